@@ -1,0 +1,15 @@
+#pragma once
+// GBK (code page 936) texts: old template files, exchange files and the ANSI interfaces of the
+// export library carry them.
+#include <QByteArray>
+#include <QString>
+
+namespace rtl {
+
+// An unmappable character becomes "?".
+QByteArray ToGbk(const QString& text);
+// A byte sequence that is not GBK becomes "?".
+QString FromGbk(const QByteArray& bytes);
+QString FromGbk(const char* text);
+
+}  // namespace rtl
