@@ -1,0 +1,2 @@
+#pragma once
+// Shared routines of the main program.
