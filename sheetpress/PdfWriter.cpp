@@ -1,0 +1,252 @@
+#include "sheetpress/PdfWriter.h"
+
+#include <cairo-pdf.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+#include <stdexcept>
+
+#include "sheetpress/FontLookup.h"
+
+namespace sheetpress {
+namespace {
+
+// The first page's size until the caller sets one: A4.
+constexpr double kDefaultWidth = 595.276;
+constexpr double kDefaultHeight = 841.89;
+
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+}  // namespace
+
+std::optional<DashPattern> ParseDashPattern(const QString& text) {
+  const QString t = text.trimmed();
+  const qsizetype open = t.indexOf(QLatin1Char('['));
+  const qsizetype close = t.indexOf(QLatin1Char(']'));
+  if (open != 0 || close < 0) return std::nullopt;
+  DashPattern pattern;
+  static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+  const QStringList items = t.mid(1, close - 1).split(separators, Qt::SkipEmptyParts);
+  bool anyPositive = false;
+  for (const QString& item : items) {
+    bool ok = false;
+    const double v = item.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0) return std::nullopt;
+    anyPositive = anyPositive || v > 0;
+    pattern.dashes.push_back(v);
+  }
+  if (!pattern.dashes.empty() && !anyPositive) return std::nullopt;
+  const QString rest = t.mid(close + 1).trimmed();
+  if (!rest.isEmpty()) {
+    bool ok = false;
+    pattern.offset = rest.toDouble(&ok);
+    if (!ok || !std::isfinite(pattern.offset)) return std::nullopt;
+  }
+  return pattern;
+}
+
+PdfDocument::PdfDocument(const QString& fileName) : fileName_(fileName) {
+  const QByteArray path = QFile::encodeName(fileName);
+  surface_ = cairo_pdf_surface_create(path.constData(), kDefaultWidth, kDefaultHeight);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::runtime_error("cannot create the PDF file");
+  }
+  cr_ = cairo_create(surface_);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  cairo_set_line_width(cr_, 1);
+  SetActiveFont(QStringLiteral("宋体"), 0, 12, 1);
+}
+
+PdfDocument::~PdfDocument() {
+  if (!closed_) Close();
+}
+
+bool PdfDocument::Close() {
+  if (closed_) return true;
+  closed_ = true;
+  cairo_status_t status = cairo_status(cr_);
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_finish(surface_);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (status != CAIRO_STATUS_SUCCESS) {
+    // A cut-off document must not pass for a written one.
+    QFile::remove(fileName_);
+    return false;
+  }
+  return true;
+}
+
+void PdfDocument::SetPage(double width, double height, int frameWidth, const FrameRect* frame) {
+  // The size belongs to the page's start; once something is drawn it stays.
+  if (!pageDrawn_ && Finite({width, height}) && width > 0 && height > 0)
+    cairo_pdf_surface_set_size(surface_, width, height);
+  if (!frame) return;
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  cairo_set_dash(cr_, nullptr, 0, 0);
+  cairo_set_line_width(cr_, std::max(0.0, frameWidth * 0.5));
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, frame->Left, frame->Top);
+  cairo_line_to(cr_, frame->Left, frame->Bottom);
+  cairo_line_to(cr_, frame->Right, frame->Bottom);
+  cairo_line_to(cr_, frame->Right, frame->Top);
+  cairo_close_path(cr_);
+  cairo_stroke(cr_);
+  Touch();
+}
+
+void PdfDocument::NewPage() {
+  cairo_new_path(cr_);
+  cairo_show_page(cr_);
+  ++page_;
+  pageDrawn_ = false;
+}
+
+PdfOutline* PdfDocument::AddOutline(PdfOutline* parent, int number, int index,
+                                    const QString& title) {
+  if (parent && !outlineSet_.count(parent)) return nullptr;  // not one of ours
+  QString name;
+  if (parent)
+    name = QStringLiteral("第%1页").arg(number);
+  else
+    name = title.isEmpty() ? QStringLiteral("表%1").arg(index) : title;
+  const QByteArray utf8 = name.toUtf8();
+  const QByteArray link = QStringLiteral("page=%1 pos=[0 0]").arg(page_).toUtf8();
+  const int id = cairo_pdf_surface_add_outline(
+      surface_, parent ? parent->id : CAIRO_PDF_OUTLINE_ROOT, utf8.constData(), link.constData(),
+      parent ? CAIRO_PDF_OUTLINE_FLAG_OPEN : cairo_pdf_outline_flags_t(0));
+  if (parent) return nullptr;
+  auto entry = std::make_unique<PdfOutline>();
+  entry->id = id;
+  PdfOutline* handle = entry.get();
+  outlineSet_.insert(handle);
+  outlines_.push_back(std::move(entry));
+  return handle;
+}
+
+void PdfDocument::SetLine(double gray, const QString& dash, double width) {
+  const double g = Clamp01(std::isfinite(gray) ? gray : 0);
+  cairo_set_source_rgb(cr_, g, g, g);
+  const std::optional<DashPattern> pattern = ParseDashPattern(dash);
+  if (pattern && !pattern->dashes.empty())
+    cairo_set_dash(cr_, pattern->dashes.data(), int(pattern->dashes.size()), pattern->offset);
+  else
+    cairo_set_dash(cr_, nullptr, 0, 0);
+  cairo_set_line_width(cr_, std::isfinite(width) && width > 0 ? width : 0);
+}
+
+void PdfDocument::DrawLine(double x1, double y1, double x2, double y2, bool stroke) {
+  if (!Finite({x1, y1, x2, y2})) return;
+  cairo_move_to(cr_, x1, y1);
+  cairo_line_to(cr_, x2, y2);
+  if (stroke) cairo_stroke(cr_);
+  Touch();
+}
+
+void PdfDocument::Stroke() {
+  cairo_stroke(cr_);
+  Touch();
+}
+
+void PdfDocument::Background(double r, double g, double b, double x1, double y1, double x2,
+                             double y2, bool noFill) {
+  if (!Finite({r, g, b})) return;
+  // Components above 1 are taken as full intensity, as a PDF viewer would.
+  cairo_set_source_rgb(cr_, Clamp01(r), Clamp01(g), Clamp01(b));
+  if (noFill || !Finite({x1, y1, x2, y2})) return;
+  cairo_rectangle(cr_, std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1),
+                  std::fabs(y2 - y1));
+  cairo_fill_preserve(cr_);
+  cairo_stroke(cr_);
+  Touch();
+}
+
+void PdfDocument::SetActiveFont(const QString& faceName, int style, double size, int charset) {
+  // Texts arrive in the system code page whatever the character set, so it picks nothing.
+  Q_UNUSED(charset);
+  const bool bold = style & 1;
+  const bool italic = style & 2;
+  if (!font_ || faceName != faceName_ || bold != bold_ || italic != italic_) {
+    font_ = &MatchFont(ResolveFamily(faceName), bold, italic);
+    faceName_ = faceName;
+    bold_ = bold;
+    italic_ = italic;
+  }
+  underline_ = style & 4;
+  if (std::isfinite(size) && size != 0) fontSize_ = std::fabs(size);
+}
+
+void PdfDocument::TextOut(double x, double y, double angle, const QString& text) {
+  if (text.isEmpty() || !font_ || !Finite({x, y, angle})) return;
+
+  // Split the text into runs of one font each; a character that the chosen face lacks is
+  // taken from the Song, then the Hei font.
+  struct Run {
+    const MatchedFont* font;
+    QByteArray utf8;
+  };
+  std::vector<Run> runs;
+  const MatchedFont& song = SongFont(bold_, italic_);
+  const MatchedFont& hei = HeiFont(bold_, italic_);
+  for (char32_t ch : text.toUcs4()) {
+    const MatchedFont* f = font_;
+    if (!f->HasChar(ch)) {
+      if (song.HasChar(ch))
+        f = &song;
+      else if (hei.HasChar(ch))
+        f = &hei;
+    }
+    if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
+    const QByteArray bytes = QString::fromUcs4(&ch, 1).toUtf8();
+    runs.back().utf8.append(bytes);
+  }
+
+  // A path collected by PdfDrawLine1 survives the text.
+  cairo_path_t* pending = nullptr;
+  if (cairo_has_current_point(cr_)) pending = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  if (angle != 0) cairo_rotate(cr_, -angle * M_PI / 180.0);
+  cairo_set_font_face(cr_, font_->face);
+  cairo_set_font_size(cr_, fontSize_);
+  cairo_font_extents_t extents;
+  cairo_font_extents(cr_, &extents);
+  // (x, y) is the top of the text as on screen; the baseline lies one ascent lower.
+  const double baseline = extents.ascent;
+  cairo_move_to(cr_, 0, baseline);
+  for (const Run& run : runs) {
+    cairo_set_font_face(cr_, run.font->face);
+    cairo_set_font_size(cr_, fontSize_);
+    cairo_show_text(cr_, run.utf8.constData());
+  }
+  if (underline_) {
+    double endX = 0, endY = 0;
+    cairo_get_current_point(cr_, &endX, &endY);
+    const double thickness = std::max(fontSize_ / 16.0, 0.5);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, 0, baseline + fontSize_ / 10.0, endX, thickness);
+    cairo_fill(cr_);
+  }
+  cairo_new_path(cr_);
+  cairo_restore(cr_);
+
+  if (pending) {
+    cairo_append_path(cr_, pending);
+    cairo_path_destroy(pending);
+  }
+  Touch();
+}
+
+}  // namespace sheetpress

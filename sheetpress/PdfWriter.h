@@ -1,0 +1,74 @@
+#pragma once
+// The PDF document behind the Pdf* exports: one cairo PDF surface, drawn page by page.
+#include <QString>
+#include <cairo.h>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "sheetpress/Sheetpress.h"
+
+namespace sheetpress {
+
+struct MatchedFont;
+
+// A dash pattern in the PDF dash-array syntax ("[3 2] 0"); empty dashes mean a solid line.
+struct DashPattern {
+  std::vector<double> dashes;
+  double offset = 0;
+};
+// Null for a text that is no valid dash array (negative lengths, all zero, garbage).
+std::optional<DashPattern> ParseDashPattern(const QString& text);
+
+struct PdfOutline {
+  int id = 0;
+};
+
+struct PdfDocument {
+ public:
+  // Throws std::runtime_error when the file cannot be created.
+  explicit PdfDocument(const QString& fileName);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  // Writes the file; false when it could not be written completely (the remains are removed).
+  bool Close();
+
+  void SetPage(double width, double height, int frameWidth, const FrameRect* frame);
+  void NewPage();
+  PdfOutline* AddOutline(PdfOutline* parent, int number, int index, const QString& title);
+  void SetLine(double gray, const QString& dash, double width);
+  void DrawLine(double x1, double y1, double x2, double y2, bool stroke);
+  void Stroke();
+  void Background(double r, double g, double b, double x1, double y1, double x2, double y2,
+                  bool noFill);
+  void SetActiveFont(const QString& faceName, int style, double size, int charset);
+  void TextOut(double x, double y, double angle, const QString& text);
+
+  int PageNumber() const { return page_; }
+
+ private:
+  void Touch() { pageDrawn_ = true; }
+
+  QString fileName_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  int page_ = 1;
+  bool pageDrawn_ = false;
+  bool closed_ = false;
+
+  // The active font.
+  QString faceName_;
+  const MatchedFont* font_ = nullptr;
+  bool bold_ = false;
+  bool italic_ = false;
+  bool underline_ = false;
+  double fontSize_ = 12;
+
+  std::vector<std::unique_ptr<PdfOutline>> outlines_;
+  std::unordered_set<const PdfOutline*> outlineSet_;
+};
+
+}  // namespace sheetpress
