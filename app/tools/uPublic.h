@@ -1,2 +1,0 @@
-#pragma once
-// Shared routines of the main program.
