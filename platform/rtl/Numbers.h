@@ -52,8 +52,11 @@ class FormatArg {
   FormatArg(unsigned v) : value_(qint64(v)) {}
   FormatArg(long v) : value_(qint64(v)) {}
   FormatArg(long long v) : value_(qint64(v)) {}
+  FormatArg(unsigned long v) : value_(qint64(v)) {}
+  FormatArg(unsigned long long v) : value_(qint64(v)) {}
   FormatArg(double v) : value_(v) {}
   FormatArg(const QString& v) : value_(v) {}
+  FormatArg(QStringView v) : value_(v.toString()) {}
   FormatArg(const char* utf8) : value_(QString::fromUtf8(utf8)) {}
   FormatArg(const char16_t* v) : value_(QString::fromUtf16(v)) {}
   const std::variant<qint64, double, QString>& Value() const { return value_; }

@@ -212,6 +212,9 @@ TEST(Format, WidthIndexAndOtherTypes) {
   EXPECT_EQ(rtl::Format("%u", {-1}), "4294967295");
   EXPECT_EQ(rtl::Format("%1:s-%0:s-%s", {"a", "b"}), "b-a-b");
   EXPECT_EQ(rtl::Format("100%%", {}), "100%");
+  const QString name = QStringLiteral("合同A");
+  EXPECT_EQ(rtl::Format("%s|%s|%d|%d", {QStringView(name).left(2), u"乙", size_t(3), qint64(-4)}),
+            QStringLiteral("合同|乙|3|-4"));
 }
 
 TEST(Format, MismatchesAreErrors) {
