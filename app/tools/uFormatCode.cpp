@@ -1,0 +1,85 @@
+#include "app/tools/uFormatCode.h"
+
+#include "platform/rtl/Dates.h"
+#include "platform/rtl/Numbers.h"
+
+namespace {
+
+// A code that stops changing can never become free; the cap only guards against a checker
+// that answers "taken" for ever.
+constexpr int kMaxFormatCodeTries = 1000000;
+
+QString PlaceholderValue(const QString& name, const QString& numberText,
+                         const QString& widthTemplate, int yearDigits, const QDate& date) {
+  if (name == QStringLiteral("年"))
+    return rtl::FormatDateTime(yearDigits == 4 ? QStringLiteral("yyyy") : QStringLiteral("yy"), date);
+  if (name == QStringLiteral("月")) return rtl::FormatDateTime(QStringLiteral("mm"), date);
+  if (name == QStringLiteral("日")) return rtl::FormatDateTime(QStringLiteral("dd"), date);
+  if (name == QStringLiteral("流水号")) return MakeFormatCodePadNumber(numberText, widthTemplate);
+  return QString();
+}
+
+}  // namespace
+
+QString FormatCodeTable(int kind) {
+  switch (kind) {
+    case 1: return QStringLiteral("ContractHTA");
+    case 4: return QStringLiteral("ContractQZA");
+    case 8: return QStringLiteral("ContractHJA");
+    default: return QString();
+  }
+}
+
+QString MakeFormatCodePadNumber(const QString& numberText, const QString& widthTemplate) {
+  if (numberText.size() > widthTemplate.size()) return QString();
+  return numberText.rightJustified(widthTemplate.size(), QLatin1Char('0'));
+}
+
+QString ExpandFormatPattern(const QString& pattern, const QString& numberText,
+                            const QString& widthTemplate, int yearDigits, const QDate& date) {
+  QString code;
+  QString placeholder;
+  bool inPlaceholder = false;
+  for (QChar c : pattern) {
+    if (c == QLatin1Char('%')) {
+      if (inPlaceholder)
+        code += PlaceholderValue(placeholder, numberText, widthTemplate, yearDigits, date);
+      placeholder.clear();
+      inPlaceholder = !inPlaceholder;
+    } else if (inPlaceholder) {
+      placeholder += c;
+    } else {
+      code += c;
+    }
+  }
+  return code;
+}
+
+bool MakeFormatCode(const QString& pattern, const QString& lowestNumber,
+                    const QString& widthTemplate, int& runningNumber, int width, int yearDigits,
+                    int monthDigits, int dayDigits, int kind, QString& code,
+                    const FormatCodeExists& exists) {
+  const QString table = FormatCodeTable(kind);
+  const int lowest = rtl::StrToIntDef(lowestNumber.trimmed(), 0);
+  QString previous;
+  for (int attempt = 0; attempt < kMaxFormatCodeTries; ++attempt) {
+    QString numberText;
+    if (lowest >= runningNumber) {
+      numberText = lowestNumber;
+      runningNumber = lowest;
+    } else {
+      numberText = QString::number(runningNumber);
+    }
+    const QString candidate =
+        ExpandFormatPattern(pattern, numberText, widthTemplate, yearDigits, QDate::currentDate());
+    if (table.isEmpty() || !exists || !exists(table, candidate)) {
+      code = candidate;
+      return true;
+    }
+    if (attempt > 0 && candidate == previous) break;
+    previous = candidate;
+    ++runningNumber;
+  }
+  code.clear();
+  return false;
+}
