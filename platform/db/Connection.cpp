@@ -1,0 +1,295 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/ColumnValue.h"
+#include "platform/db/DbError.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+// Finalizes a statement when it goes out of scope.
+struct StmtGuard {
+  sqlite3_stmt* stmt;
+  ~StmtGuard() { sqlite3_finalize(stmt); }
+};
+
+QString StatementText(const char* begin, const char* end) {
+  return QString::fromUtf8(begin, static_cast<qsizetype>(end - begin)).trimmed();
+}
+
+}  // namespace
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const QString& path, OpenMode mode) {
+  auto lock = Lock();
+  Close();
+  if (path.trimmed().isEmpty()) throw DbError(QStringLiteral("No database file name"));
+  if (mode == OpenMode::ExistingOnly && !QFileInfo(path).isFile())
+    throw DbError(QStringLiteral("Database file not found: %1").arg(path));
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+  if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* handle = nullptr;
+  const QByteArray name = path.toUtf8();
+  const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(handle);
+    throw DbError(message, path);
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  db_ = handle;
+  path_ = path;
+  try {
+    // Reads the header, so a file that is no database fails here rather than at the first query.
+    Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+    throw;
+  }
+}
+
+void Connection::Close() {
+  auto lock = Lock();
+  if (!db_) return;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (ownTransaction_) {
+    ownTransaction_ = false;
+    mutex_.unlock();
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+bool Connection::Connected() const {
+  auto lock = Lock();
+  return db_ != nullptr;
+}
+
+QString Connection::Path() const {
+  auto lock = Lock();
+  return path_;
+}
+
+void Connection::RequireOpen(const QString& statement) const {
+  if (!db_) throw DbError(QStringLiteral("Database is not connected"), statement);
+}
+
+void Connection::Raise(const QString& statement) const {
+  throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), statement);
+}
+
+sqlite3_stmt* Connection::Prepare(const QString& sql) {
+  auto lock = Lock();
+  RequireOpen(sql);
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK)
+    Raise(sql);
+  return stmt;
+}
+
+void Connection::Execute(const QString& sql, const Params& params) {
+  auto lock = Lock();
+  RequireOpen(sql);
+  const QByteArray utf8 = sql.toUtf8();
+  const char* next = utf8.constData();
+  const char* end = next + utf8.size();
+  while (next < end) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const char* begin = next;
+    if (sqlite3_prepare_v2(db_, begin, static_cast<int>(end - begin), &stmt, &tail) != SQLITE_OK)
+      Raise(StatementText(begin, tail && tail > begin ? tail : end));
+    next = tail ? tail : end;
+    if (!stmt) continue;  // blanks or comments only
+    StmtGuard guard{stmt};
+    BindParams(stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) Raise(StatementText(begin, next));
+  }
+}
+
+QVariant Connection::ScalarValue(const QString& sql, const Params& params) {
+  auto lock = Lock();
+  sqlite3_stmt* stmt = Prepare(sql);
+  StmtGuard guard{stmt};
+  BindParams(stmt, params);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return QVariant();
+  if (rc != SQLITE_ROW) Raise(sql);
+  QVariant value;
+  ReadColumnValue(stmt, 0, FieldType::Unknown, value);
+  return value;
+}
+
+int Connection::Changes() const {
+  auto lock = Lock();
+  return db_ ? sqlite3_changes(db_) : 0;
+}
+
+qint64 Connection::LastInsertRowId() const {
+  auto lock = Lock();
+  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+std::vector<ColumnInfo> Connection::TableInfo(const QString& table) {
+  auto lock = Lock();
+  const QString sql = QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(table));
+  sqlite3_stmt* stmt = Prepare(sql);
+  StmtGuard guard{stmt};
+  std::vector<ColumnInfo> columns;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ColumnInfo c;
+    c.cid = sqlite3_column_int(stmt, 0);
+    c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    c.type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+    c.notNull = sqlite3_column_int(stmt, 3) != 0;
+    if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
+      c.defaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)));
+    c.pk = sqlite3_column_int(stmt, 5);
+    columns.push_back(std::move(c));
+  }
+  if (rc != SQLITE_DONE) Raise(sql);
+  return columns;
+}
+
+QStringList Connection::ColumnNames(const QString& table) {
+  QStringList names;
+  for (const ColumnInfo& c : TableInfo(table)) names << c.name;
+  return names;
+}
+
+bool Connection::TableExists(const QString& table) {
+  return !ScalarValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = :n COLLATE NOCASE"),
+                      {{QStringLiteral("n"), table}})
+              .isNull();
+}
+
+void Connection::StartTransaction() {
+  mutex_.lock();  // kept until Commit or Rollback
+  try {
+    RequireOpen(QStringLiteral("BEGIN"));
+    if (!sqlite3_get_autocommit(db_)) throw DbError(QStringLiteral("A transaction is already active"), QStringLiteral("BEGIN"));
+    Execute(QStringLiteral("BEGIN"));
+  } catch (...) {
+    mutex_.unlock();
+    throw;
+  }
+  ownTransaction_ = true;
+}
+
+void Connection::Commit() {
+  auto lock = Lock();
+  Execute(QStringLiteral("COMMIT"));
+  if (ownTransaction_) {
+    ownTransaction_ = false;
+    mutex_.unlock();
+  }
+}
+
+void Connection::Rollback() {
+  auto lock = Lock();
+  RequireOpen(QStringLiteral("ROLLBACK"));
+  const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The lock goes once SQLite has left the transaction, whether or not ROLLBACK itself succeeded.
+  if (ownTransaction_ && sqlite3_get_autocommit(db_)) {
+    ownTransaction_ = false;
+    mutex_.unlock();
+  }
+  if (rc != SQLITE_OK) Raise(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::InTransaction() const {
+  auto lock = Lock();
+  return db_ && !sqlite3_get_autocommit(db_);
+}
+
+QString QuoteIdentifier(const QString& name) {
+  if (name.trimmed().isEmpty() || name.contains(QChar(0))) throw DbError(QStringLiteral("Invalid name: '%1'").arg(name));
+  QString quoted = name;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+  if (!value.isValid() || value.isNull()) {
+    sqlite3_bind_null(stmt, index);
+    return;
+  }
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+      return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+      sqlite3_bind_int64(stmt, index, value.toLongLong());
+      return;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+      sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(value.toULongLong()));
+      return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      sqlite3_bind_double(stmt, index, value.toDouble());
+      return;
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = value.toByteArray();
+      sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case QMetaType::QString: {
+      const QString& text = *static_cast<const QString*>(value.constData());
+      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      return;
+    }
+    case QMetaType::QDateTime: {
+      const QString text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      return;
+    }
+    case QMetaType::QDate: {
+      const QString text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      return;
+    }
+    default: {
+      const QString text = value.toString();
+      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      return;
+    }
+  }
+}
+
+void BindParams(sqlite3_stmt* stmt, const Params& params) {
+  const int count = sqlite3_bind_parameter_count(stmt);
+  for (int i = 1; i <= count; ++i) {
+    const char* raw = sqlite3_bind_parameter_name(stmt, i);
+    if (!raw) continue;
+    const QString name = QString::fromUtf8(raw + 1);  // without ':', '@' or '$'
+    for (const auto& [key, value] : params) {
+      const QString bare = key.startsWith(u':') ? key.mid(1) : key;
+      if (bare.compare(name, Qt::CaseInsensitive) == 0) {
+        BindValue(stmt, i, value);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace db

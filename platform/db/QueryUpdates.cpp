@@ -1,0 +1,190 @@
+// Writing a query's cached updates, and reading one row again.
+#include "platform/db/ColumnValue.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+// Prepared statements of one ApplyUpdates, reused for every row with the same set of columns.
+class StatementCache {
+ public:
+  explicit StatementCache(Connection& connection) : connection_(connection) {}
+  ~StatementCache() {
+    for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
+  }
+  template <typename BuildSql>
+  sqlite3_stmt* Get(const QByteArray& signature, BuildSql buildSql) {
+    sqlite3_stmt*& slot = statements_[signature];
+    if (!slot) {
+      sql_[signature] = buildSql();
+      slot = connection_.Prepare(sql_[signature]);
+    } else {
+      sqlite3_reset(slot);
+      sqlite3_clear_bindings(slot);
+    }
+    return slot;
+  }
+  void Run(sqlite3_stmt* stmt, const QByteArray& signature) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) connection_.Raise(sql_.value(signature));
+  }
+
+ private:
+  Connection& connection_;
+  QHash<QByteArray, sqlite3_stmt*> statements_;
+  QHash<QByteArray, QString> sql_;
+};
+
+// Whether the table's SID column is its INTEGER PRIMARY KEY, i.e. the rowid an INSERT assigns.
+bool SidIsRowId(Connection& connection, const QString& table) {
+  bool sid = false;
+  int keys = 0;
+  for (const ColumnInfo& column : connection.TableInfo(table)) {
+    if (column.pk > 0) ++keys;
+    if (column.pk > 0 && column.name.compare(u"SID", Qt::CaseInsensitive) == 0 &&
+        column.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+      sid = true;
+  }
+  return sid && keys == 1;
+}
+
+}  // namespace
+
+void Query::ApplyUpdates() {
+  if (!Active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+  CheckBrowseMode();
+  if (!UpdatesPending()) return;
+  Connection& connection = RequireConnection();
+  const QString table = UpdateTable();
+  if (table.isEmpty()) throw DbError(QStringLiteral("%1: No table to write the updates to").arg(Name()), sql_);
+  const QString quotedTable = QuoteIdentifier(table);
+
+  // Columns of the update table: fields read from it (under their column names), or, when the SQL
+  // gives no origins (a view, a union), every field by its name.
+  std::vector<int> writable;
+  std::vector<QString> columnNames(static_cast<size_t>(FieldCount()));
+  for (int i = 0; i < FieldCount(); ++i)
+    if (Fields(i).BaseTable().compare(table, Qt::CaseInsensitive) == 0) writable.push_back(i);
+  if (writable.empty()) {
+    for (int i = 0; i < FieldCount(); ++i)
+      if (Fields(i).BaseTable().isEmpty() || Fields(i).BaseColumn().isEmpty()) writable.push_back(i);
+  }
+  for (int i : writable) {
+    const Field& field = Fields(i);
+    columnNames[static_cast<size_t>(i)] = QuoteIdentifier(field.BaseColumn().isEmpty() ? field.FieldName() : field.BaseColumn());
+  }
+
+  const Field* key = FindField(keyField_);
+  const int sidIndex = FieldIndex(QStringLiteral("SID"));
+  const QString keyColumn = key ? (columnNames[static_cast<size_t>(key->Index())].isEmpty() ? QuoteIdentifier(key->FieldName())
+                                                                                           : columnNames[static_cast<size_t>(key->Index())])
+                                : QString();
+
+  auto lock = connection.Lock();
+  const bool readBackSid = sidIndex >= 0 && SidIsRowId(connection, table);
+  std::vector<std::pair<Row*, qint64>> assignedSids;
+  connection.Execute(QStringLiteral("SAVEPOINT qv_apply_updates"));
+  try {
+    StatementCache cache(connection);
+    QByteArray signature;
+    for (const auto& owned : AllRows()) {
+      Row* row = owned.get();
+      if (row->status == UpdateStatus::Unchanged) continue;
+      const QVariant* values = row->values.get();
+      const QVariant* original = row->original ? row->original.get() : values;
+      if (row->status != UpdateStatus::Inserted && !key)
+        throw DbError(QStringLiteral("%1: Key field '%2' not found").arg(Name(), keyField_), sql_);
+
+      signature.clear();
+      if (row->status == UpdateStatus::Inserted) {
+        signature.append('I');
+        for (int i : writable) signature.append(values[i].isValid() ? '1' : '0');
+        sqlite3_stmt* stmt = cache.Get(signature, [&] {
+          QStringList names, marks;
+          for (int i : writable) {
+            if (!values[i].isValid()) continue;
+            names << columnNames[static_cast<size_t>(i)];
+            marks << QStringLiteral("?");
+          }
+          if (names.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable);
+          return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable, names.join(u','), marks.join(u','));
+        });
+        int bind = 0;
+        for (int i : writable)
+          if (values[i].isValid()) BindValue(stmt, ++bind, values[i]);
+        cache.Run(stmt, signature);
+        if (readBackSid && !values[sidIndex].isValid())
+          assignedSids.emplace_back(row, sqlite3_last_insert_rowid(connection.Handle()));
+      } else if (row->status == UpdateStatus::Modified) {
+        signature.append('U');
+        bool any = false;
+        for (int i : writable) {
+          const bool changed = !SameValue(values[i], original[i]);
+          any = any || changed;
+          signature.append(changed ? '1' : '0');
+        }
+        if (!any) continue;
+        sqlite3_stmt* stmt = cache.Get(signature, [&] {
+          QStringList sets;
+          for (int i : writable)
+            if (!SameValue(values[i], original[i])) sets << columnNames[static_cast<size_t>(i)] + QStringLiteral("=?");
+          return QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(quotedTable, sets.join(u','), keyColumn);
+        });
+        int bind = 0;
+        for (int i : writable)
+          if (!SameValue(values[i], original[i])) BindValue(stmt, ++bind, values[i]);
+        BindValue(stmt, ++bind, original[key->Index()]);
+        cache.Run(stmt, signature);
+      } else if (row->status == UpdateStatus::Deleted) {
+        signature.append('D');
+        sqlite3_stmt* stmt = cache.Get(signature, [&] { return QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quotedTable, keyColumn); });
+        BindValue(stmt, 1, original[key->Index()]);
+        cache.Run(stmt, signature);
+      }
+    }
+  } catch (...) {
+    // Nothing of this apply stays written; the rows keep their statuses.
+    sqlite3_exec(connection.Handle(), "ROLLBACK TO qv_apply_updates; RELEASE qv_apply_updates", nullptr, nullptr, nullptr);
+    throw;
+  }
+  connection.Execute(QStringLiteral("RELEASE qv_apply_updates"));
+  for (const auto& [row, sid] : assignedSids) row->values[sidIndex] = QVariant::fromValue(sid);
+  CommitUpdates();
+}
+
+bool Query::RefreshRecord() {
+  if (!Active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+  CheckBrowseMode();
+  Row* row = CurrentRow();
+  if (!row) return false;
+  const Field& key = FieldByName(keyField_);
+  Params params = params_;
+  params.emplace_back(QStringLiteral("qv_refresh_key"), row->values[key.Index()]);
+  const QString sql = QStringLiteral("SELECT * FROM (%1) WHERE %2 = :qv_refresh_key").arg(sql_, QuoteIdentifier(key.FieldName()));
+  Connection& connection = RequireConnection();
+  auto lock = connection.Lock();
+  sqlite3_stmt* stmt = connection.Prepare(sql);
+  struct Guard {
+    sqlite3_stmt* stmt;
+    ~Guard() { sqlite3_finalize(stmt); }
+  } guard{stmt};
+  BindParams(stmt, params);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) connection.Raise(sql);
+  if (sqlite3_column_count(stmt) != FieldCount()) throw DbError(QStringLiteral("%1: Columns changed").arg(Name()), sql);
+  for (int c = 0; c < FieldCount(); ++c) {
+    QVariant value;
+    ReadColumnValue(stmt, c, Fields(c).DataType(), value);
+    row->values[c] = std::move(value);
+  }
+  row->original.reset();
+  if (row->status == UpdateStatus::Modified) row->status = UpdateStatus::Unchanged;
+  CurrentRowReloaded();
+  return true;
+}
+
+}  // namespace db
