@@ -219,6 +219,8 @@ double DateTimeToDays(const QDateTime& value) {
 QDate DaysToDate(double days) { return DaysToDateTime(days).date(); }
 
 QDateTime DaysToDateTime(double days) {
+  // 0001-01-01 to 9999-12-31; anything else is no date.
+  if (!std::isfinite(days) || days <= -693594.0 || days >= 2958466.0) return QDateTime();
   double whole = 0;
   const double fraction = std::modf(days, &whole);
   qint64 day = qint64(whole);

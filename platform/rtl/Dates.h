@@ -32,7 +32,8 @@ QDateTime ParseDateTime(const QString& text, const QString& format);  // throws 
 
 // Day numbers: whole days since 1899-12-30, the fraction is the time of day (for days before
 // that date the fraction still counts forward from midnight: -1.25 is 1899-12-29 06:00).
-// Times are kept to the millisecond.
+// Times are kept to the millisecond. Numbers outside 0001-01-01 .. 9999-12-31 give an invalid
+// date.
 double DateToDays(const QDate& date);
 double DateTimeToDays(const QDateTime& value);  // the date and time as shown, no zone shift
 QDate DaysToDate(double days);

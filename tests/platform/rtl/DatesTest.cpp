@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QDateTime kSample(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
@@ -132,6 +134,12 @@ TEST(DayNumbers, BothWays) {
   EXPECT_EQ(rtl::DaysToDateTime(45356.9999999999), QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
   EXPECT_EQ(rtl::DaysToDateTime(-1.9999999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
   EXPECT_EQ(rtl::FormatDateTime(rtl::kStampTextFormat, 45356.5), "2024-03-05 12:00:00.000");
+  EXPECT_EQ(rtl::DaysToDate(2958465), QDate(9999, 12, 31));
+  EXPECT_EQ(rtl::DaysToDate(-693593), QDate(1, 1, 1));
+  EXPECT_EQ(rtl::DaysToDateTime(-693593.5), QDateTime(QDate(1, 1, 1), QTime(12, 0)));
+  EXPECT_FALSE(rtl::DaysToDateTime(-693594).isValid());
+  EXPECT_FALSE(rtl::DaysToDateTime(1e300).isValid());
+  EXPECT_FALSE(rtl::DaysToDateTime(std::nan("")).isValid());
 }
 
 TEST(MonthArithmetic, ClampsToMonthEnd) {
