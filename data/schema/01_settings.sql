@@ -1,5 +1,5 @@
 -- Settings and system tables.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Data-version row of the project (AutoID 1); its texts are scrambled. The program adds it at the
@@ -143,7 +143,7 @@ CREATE TABLE SetgdField (
   "OrderA" INTEGER
 );
 
--- Backup/template copy of layouts: "the same columns without fmGUID"; rows selected by
+-- Backup/template copy of grid layouts: the columns of SetgdField without fmGUID; rows selected by
 -- fmName,gdName.
 CREATE TABLE SetgdFieldMoudle (
   "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
@@ -341,8 +341,10 @@ CREATE INDEX IX_SetFormat_Type ON SetFormat ("Type");
 CREATE INDEX IX_SetgdField_fmName_fmGUID_gdName ON SetgdField ("fmName", "fmGUID", "gdName");
 CREATE INDEX IX_SetgdFieldMoudle_fmName_gdName ON SetgdFieldMoudle ("fmName", "gdName");
 CREATE INDEX IX_SetMoney_GUIDA ON SetMoney ("GUIDA");
+-- Rows of SetQDBindListA are written again with REPLACE by this key.
 CREATE UNIQUE INDEX UX_SetQDBindListA_GUIDC ON SetQDBindListA ("GUIDC");
 CREATE INDEX IX_SetQDBindListA_GUIDE_MasterGroupID ON SetQDBindListA ("GUIDE", "MasterGroupID");
+-- Rows of SetQDBindListB are written again with REPLACE by this key.
 CREATE UNIQUE INDEX UX_SetQDBindListB_GUIDA ON SetQDBindListB ("GUIDA");
 CREATE INDEX IX_SetQDBindListB_GUIDE_MasterGroupID ON SetQDBindListB ("GUIDE", "MasterGroupID");
 CREATE INDEX IX_SetQDBindListB_GroupID ON SetQDBindListB ("GroupID");

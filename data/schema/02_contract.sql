@@ -1,5 +1,5 @@
 -- Contract ledger: ledger tree, contract cards, fee rows, annexes, visa and correspondence records.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Annex rows (folders and files) of contracts, custom ledgers, visas, correspondence, measurement

@@ -1,5 +1,5 @@
 -- Contract bill tables (CJZ*): one priced bill per contract or contract fee row.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Bid summary by single project; only the pricing-project reader fills it.

@@ -1,5 +1,5 @@
 -- Pricing-project import, exchange tasks and modification counters.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Copy of every grid row imported from a pricing project; read back when a pricing project is

@@ -1,5 +1,5 @@
 -- Visa pricing tables (QZZJ_*).
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Measures (措施项目) of a visa pricing; same layout as QZZJ_EditHTQD_FBFX plus CSType, FYLB.

@@ -1,5 +1,5 @@
 -- Measurement tables (Meterage*).
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Bill items of a measurement project-tree node, three sheets by QDType (1 分部分项, 2 总价措施, 3 单价措施).

@@ -1,5 +1,5 @@
 -- Progress payment tables (Progre*, FYHZ, CustomFYClass, PartTableList).
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Fee classes (产值分类) per contract and fee kind; SID is the class identity.
@@ -981,6 +981,7 @@ CREATE INDEX IX_ProgreJDFYHZ_GUIDE_Period ON ProgreJDFYHZ ("GUIDE", "Period");
 CREATE INDEX IX_ProgreJDFYHZ_GUIDB ON ProgreJDFYHZ ("GUIDB");
 CREATE INDEX IX_ProgreRGFTC_GUIDE_Period_GUIDB ON ProgreRGFTC ("GUIDE", "Period", "GUIDB");
 CREATE INDEX IX_ProgreRGFTC_GUIDC ON ProgreRGFTC ("GUIDC");
+-- Rows of ProgreRGFTC are written again with REPLACE by this key.
 CREATE UNIQUE INDEX UX_ProgreRGFTC_GUIDA ON ProgreRGFTC ("GUIDA");
 CREATE INDEX IX_ProgreTCQFB_GUIDB ON ProgreTCQFB ("GUIDB");
 CREATE INDEX IX_ProgreTCQFB_GUIDF ON ProgreTCQFB ("GUIDF");

@@ -1,5 +1,5 @@
 -- Completion settlement tables (FinishWork_*).
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Description text of the description node; one row, GUIDB = kind-1 node.
@@ -720,6 +720,7 @@ CREATE INDEX IX_FinishWork_JSQTXM_GUIDE_GUIDB ON FinishWork_JSQTXM ("GUIDE", "GU
 CREATE INDEX IX_FinishWork_JSQTXM_GUIDC ON FinishWork_JSQTXM ("GUIDC");
 CREATE INDEX IX_FinishWork_QTHZ_GUIDE_GUIDB ON FinishWork_QTHZ ("GUIDE", "GUIDB");
 CREATE INDEX IX_FinishWork_QTHZ_GUIDC ON FinishWork_QTHZ ("GUIDC");
+-- Rows of FinishWork_RGFTC are written again with REPLACE by this key.
 CREATE UNIQUE INDEX UX_FinishWork_RGFTC_GUIDA ON FinishWork_RGFTC ("GUIDA");
 CREATE INDEX IX_FinishWork_RGFTC_GUIDE_GUIDB ON FinishWork_RGFTC ("GUIDE", "GUIDB");
 CREATE INDEX IX_FinishWork_RGFTC_GUIDC ON FinishWork_RGFTC ("GUIDC");

@@ -1,5 +1,5 @@
 -- Fee-formula variables.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Fee-formula variables and fee-code lists (GroupB 7.7.1 / 7.7.2 / 7.6.1).

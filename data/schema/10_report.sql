@@ -1,5 +1,5 @@
 -- Report centre configuration tables.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Maps (report table, Chinese column caption) to a database column; the report centre refuses to

@@ -1,5 +1,5 @@
 -- Other tables.
--- Part of the template database Data/Moban/Contact.db; see data/README.md for the
+-- Belongs to the template database Data/Moban/Contact.db; see data/README.md for the
 -- conventions (SID key, flag defaults, text columns, indexes).
 
 -- Catalogue of material classes offered when classes of the material adjustment are chosen; read
