@@ -19,3 +19,23 @@ TEST(Gbk, BrokenBytesBecomeQuestionMarks) {
   EXPECT_EQ(rtl::FromGbk(QByteArray("a\xff" "b\xd6")), QStringLiteral("a?b?"));
   EXPECT_EQ(rtl::FromGbk(static_cast<const char*>(nullptr)), QString());
 }
+
+TEST(Gbk, SymbolsOfBillsAndUnits) {
+  // Byte values cross-checked with iconv's CP936 table.
+  const struct {
+    const char16_t* text;
+    QByteArray gbk;
+  } cases[] = {
+      {u"，", "\xa3\xac"},
+      {u"①", "\xa2\xd9"},
+      {u"×", "\xa1\xc1"},
+      {u"㎡", "\xa9\x4f"},
+      {u"·", "\xa1\xa4"},
+      {u"“工程”", "\xa1\xb0\xb9\xa4\xb3\xcc\xa1\xb1"},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(rtl::ToGbk(text), c.gbk) << text.toStdString();
+    EXPECT_EQ(rtl::FromGbk(c.gbk), text) << text.toStdString();
+  }
+}
