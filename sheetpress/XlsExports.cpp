@@ -1,0 +1,181 @@
+// The workbook exports: null handles are ignored (SetRowHeight and AddRowHeight need their
+// sheet), and the workbook layer's errors come back as results, never as exceptions.
+#include <QDir>
+#include <QImage>
+#include <QtGlobal>
+#include <cmath>
+#include <exception>
+
+#include "platform/xls/XlsError.h"
+#include "sheetpress/Ansi.h"
+#include "sheetpress/Screen.h"
+#include "sheetpress/Sheetpress.h"
+#include "sheetpress/XlsBook.h"
+
+using sheetpress::XlsSheet;
+using sheetpress::XlsWorkbook;
+
+namespace {
+
+void Report(const char* function, const char* what) {
+  qWarning("Sheetpress %s: %s", function, what);
+}
+
+template <class F>
+int32_t Guarded(const char* function, F&& body) {
+  try {
+    return body();
+  } catch (const xls::XlsError& e) {
+    Report(function, e.what());
+    return SP_FAILED;
+  } catch (const std::exception& e) {
+    Report(function, e.what());
+    return SP_FAILED;
+  } catch (...) {
+    Report(function, "unknown error");
+    return SP_FAILED;
+  }
+}
+
+bool InSheet(int row, int col) {
+  return row >= 0 && row < xls::kMaxRows && col >= 0 && col < xls::kMaxColumns;
+}
+
+int Twips(int pixels) {
+  return int(std::lround(double(pixels) / sheetpress::ScreenPixelsPerInch() * 1440.0));
+}
+
+}  // namespace
+
+extern "C" {
+
+void InitXls() {}
+
+XlsWorkbook* CreateXlsFile(const char* fileName) {
+  XlsWorkbook* result = nullptr;
+  Guarded("CreateXlsFile", [&] {
+    result = sheetpress::OpenWorkbook(sheetpress::FromAnsiPath(fileName)).release();
+    return SP_OK;
+  });
+  return result;
+}
+
+int32_t ClearSheet(XlsWorkbook* workbook, XlsSheet* sheet) {
+  if (!workbook || !sheet) return SP_OK;
+  return Guarded("ClearSheet", [&] {
+    sheet->sheet->Clear();
+    return SP_OK;
+  });
+}
+
+XlsSheet* AddXlsSheet(XlsWorkbook* workbook, const char* name) {
+  if (!workbook) return nullptr;
+  XlsSheet* result = nullptr;
+  Guarded("AddXlsSheet", [&] {
+    result = sheetpress::AddSheet(*workbook, sheetpress::FromAnsi(name));
+    return SP_OK;
+  });
+  return result;
+}
+
+void SetColumentWidth(XlsWorkbook* workbook, XlsSheet* sheet, int32_t firstCol, int32_t lastCol,
+                      int32_t width) {
+  if (!workbook || !sheet) return;
+  Guarded("SetColumentWidth", [&] {
+    sheet->sheet->SetColumnWidth(firstCol, lastCol, sheetpress::PixelsToColumnWidth(width));
+    return SP_OK;
+  });
+}
+
+int32_t SetRowHeight(XlsSheet* sheet, int32_t row, int32_t height) {
+  if (!sheet) return SP_INVALID_HANDLE;
+  if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
+  return Guarded("SetRowHeight", [&] {
+    sheet->sheet->SetRowHeight(row, Twips(height));
+    return SP_OK;
+  });
+}
+
+int32_t AddRowHeight(XlsSheet* sheet, int32_t row, int32_t height) {
+  if (!sheet) return SP_INVALID_HANDLE;
+  if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
+  return Guarded("AddRowHeight", [&] {
+    sheet->sheet->SetRowHeight(row, sheet->sheet->RowHeight(row) + Twips(height));
+    return SP_OK;
+  });
+}
+
+int32_t SetCell(sheetpress::XlsCell cell) {
+  if (!cell.Workbook || !cell.Sheet) return SP_OK;
+  if (!InSheet(cell.Row, cell.Col)) return SP_OUT_OF_RANGE;
+  return Guarded("SetCell", [&] {
+    sheetpress::WriteCell(cell);
+    return SP_OK;
+  });
+}
+
+int32_t MergedCell(XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1, int32_t row2) {
+  if (!sheet) return SP_OK;
+  if (!InSheet(row1, col1) || !InSheet(row2, col2)) return SP_OUT_OF_RANGE;
+  return Guarded("MergedCell", [&] {
+    sheetpress::MergeCells(*sheet, col1, col2, row1, row2);
+    return SP_OK;
+  });
+}
+
+int32_t SetPrintOption(sheetpress::XlsPrintOption option) {
+  if (!option.Sheet) return SP_OK;
+  return Guarded("SetPrintOption", [&] {
+    sheetpress::ApplyPrintOption(option);
+    return SP_OK;
+  });
+}
+
+int32_t AddPageBreak(XlsSheet* sheet, int32_t row) {
+  if (!sheet) return SP_OK;
+  if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
+  return Guarded("AddPageBreak", [&] {
+    sheet->sheet->AddPageBreak(row, 0, 255);
+    return SP_OK;
+  });
+}
+
+int32_t CloseXlsFile(XlsWorkbook* workbook) {
+  if (!workbook) return SP_OK;
+  const int32_t result = Guarded("CloseXlsFile", [&] {
+    workbook->book->Save();
+    return SP_OK;
+  });
+  // A workbook that could not be written stays for FreeXls.
+  if (result != SP_OK) return SP_WRITE_FAILED;
+  delete workbook;
+  return SP_OK;
+}
+
+void FreeXls(XlsWorkbook* workbook) { delete workbook; }
+
+int32_t AddPricedure(XlsWorkbook* workbook, XlsSheet* sheet, const QImage* picture, int32_t col,
+                     int32_t row) {
+  if (!workbook || !sheet || !picture) return SP_OK;
+  if (!InSheet(row, col) || !InSheet(row + 1, col + 10)) return SP_OUT_OF_RANGE;
+  return Guarded("AddPricedure", [&] {
+    const QString file = QDir::current().filePath(QStringLiteral("%1R%2.jpg").arg(col).arg(row));
+    if (!picture->save(file, "JPG")) return int32_t(SP_WRITE_FAILED);
+    sheet->sheet->AddPictureFile(file, xls::CellRange{row, col, row + 1, col + 10});
+    return int32_t(SP_OK);
+  });
+}
+
+int32_t AddBmp(XlsWorkbook* workbook) {
+  if (!workbook) return SP_OK;
+  return Guarded("AddBmp", [&] {
+    // A 70 x 50 pixel picture at column 2, row 10 covers about two columns and three rows.
+    xls::Sheet& first = workbook->book->SheetAt(0);
+    first.Clear();
+    first.AddPictureFile(QDir::current().filePath(QStringLiteral("0R01.jpg")),
+                         xls::CellRange{10, 2, 12, 3});
+    return SP_OK;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,459 @@
+// The workbook half: cells, formats, sheets, merged areas and print options written through the
+// exports, checked in the workbook model and in the file read back by the workbook reader.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <list>
+
+#include "platform/rtl/Gbk.h"
+#include "platform/xls/Reader.h"
+#include "sheetpress/Palette.h"
+#include "sheetpress/Sheetpress.h"
+#include "sheetpress/XlsBook.h"
+
+namespace sheetpress::test {
+namespace {
+
+QByteArray Gbk(const char* utf8) { return rtl::ToGbk(QString::fromUtf8(utf8)); }
+
+LOGFONTW MakeFont(const char* face, int height, int weight = 400) {
+  LOGFONTW font;
+  std::memset(&font, 0, sizeof font);
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  font.lfCharSet = 134;
+  const QString name = QString::fromUtf8(face);
+  for (qsizetype i = 0; i < name.size() && i < 31; ++i) font.lfFaceName[i] = name[i].unicode();
+  return font;
+}
+
+// The payloads of all records of one type in a BIFF8 stream.
+QList<QByteArray> Records(const QByteArray& stream, quint16 type) {
+  QList<QByteArray> found;
+  qsizetype pos = 0;
+  while (pos + 4 <= stream.size()) {
+    const quint16 t = quint8(stream[pos]) | quint16(quint8(stream[pos + 1]) << 8);
+    const quint16 len = quint8(stream[pos + 2]) | quint16(quint8(stream[pos + 3]) << 8);
+    if (t == type) found.append(stream.mid(pos + 4, len));
+    pos += 4 + len;
+  }
+  return found;
+}
+
+// A BIFF8 unicode string with a 16-bit length at the start of a record.
+QString BiffString(const QByteArray& data) {
+  if (data.size() < 3) return {};
+  const int count = quint8(data[0]) | (quint8(data[1]) << 8);
+  const bool wide = data[2] & 1;
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    if (wide)
+      text += QChar(char16_t(quint8(data[3 + 2 * i]) | (quint8(data[4 + 2 * i]) << 8)));
+    else
+      text += QChar(char16_t(quint8(data[3 + i])));
+  }
+  return text;
+}
+
+class XlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.filePath(QStringLiteral("报表.xls"));
+    book_ = CreateXlsFile(rtl::ToGbk(path_).constData());
+    ASSERT_NE(book_, nullptr);
+    sheet_ = AddXlsSheet(book_, Gbk("支付表").constData());
+    ASSERT_NE(sheet_, nullptr);
+  }
+  void TearDown() override { FreeXls(book_); }
+
+  XlsCell Cell(int col, int row, const QByteArray& text) {
+    text_.push_back(text);
+    XlsCell cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.Workbook = book_;
+    cell.Sheet = sheet_;
+    cell.Col = col;
+    cell.Row = row;
+    cell.Text = text_.back().constData();
+    cell.Font = MakeFont("宋体", -12);
+    cell.BackColor = kNoColor;
+    return cell;
+  }
+  // Writes the workbook and reads it back.
+  xls::BookData Reread() {
+    EXPECT_EQ(CloseXlsFile(book_), SP_OK);
+    book_ = nullptr;
+    return xls::ReadWorkbook(path_);
+  }
+  xls::Sheet& Model() { return *sheet_->sheet; }
+  const xls::CellFormat& FormatOf(int row, int col) {
+    return book_->book->FormatAt(Model().Cell(row, col).format);
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  XlsWorkbook* book_ = nullptr;
+  XlsSheet* sheet_ = nullptr;
+  std::list<QByteArray> text_;
+};
+
+struct NumberCase {
+  const char* text;
+  int horzAlign;
+  bool keepNumber;
+  bool isNumber;
+  double value;
+};
+
+TEST_F(XlsTest, RightAlignedNumericTextsBecomeNumbersUnlessCodes) {
+  const NumberCase cases[] = {
+      {"12.50", 2, true, true, 12.5},  {"0.5", 2, true, true, 0.5},
+      {"7", 2, true, true, 7},         {"0", 2, true, true, 0},
+      {" -3.25 ", 2, true, true, -3.25}, {"1E3", 2, true, true, 1000},
+      {"0123", 2, true, false, 0},     {"00.5", 2, true, false, 0},
+      {" 012", 2, true, false, 0},     {"12a", 2, true, false, 0},
+      {"1,000", 2, true, false, 0},    {"", 2, true, false, 0},
+      {"12.50", 0, true, false, 0},    {"12.50", 1, true, false, 0},
+      {"12.50", 2, false, false, 0},
+  };
+  int row = 0;
+  for (const NumberCase& c : cases) {
+    XlsCell cell = Cell(0, row++, QByteArray(c.text));
+    cell.HorzAlign = c.horzAlign;
+    cell.KeepNumber = c.keepNumber;
+    ASSERT_EQ(SetCell(cell), SP_OK) << c.text;
+  }
+  const xls::BookData book = Reread();
+  const xls::SheetData& sheet = book.SheetAt(0);
+  row = 0;
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" align " << c.horzAlign);
+    if (c.isNumber) {
+      EXPECT_EQ(sheet.Kind(row, 0), xls::ReadKind::Number);
+      EXPECT_DOUBLE_EQ(sheet.Number(row, 0), c.value);
+    } else {
+      EXPECT_NE(sheet.Kind(row, 0), xls::ReadKind::Number);
+      EXPECT_EQ(sheet.Text(row, 0), QString::fromUtf8(c.text));
+    }
+    ++row;
+  }
+}
+
+TEST_F(XlsTest, EmptyValueMarkerGivesEmptyCellWithRisingDiagonal) {
+  XlsCell marker = Cell(1, 1, "@/");
+  marker.LeftLine = marker.RightLine = 1;
+  ASSERT_EQ(SetCell(marker), SP_OK);
+  XlsCell plain = Cell(2, 1, "x");
+  plain.LeftLine = plain.RightLine = 1;
+  ASSERT_EQ(SetCell(plain), SP_OK);
+
+  EXPECT_TRUE(FormatOf(1, 1).diagonalUp);
+  EXPECT_FALSE(FormatOf(1, 2).diagonalUp);
+  EXPECT_NE(Model().Cell(1, 1).format, Model().Cell(1, 2).format);
+  // The rising diagonal reaches the file: bit 31 of the XF border word.
+  int diagonalFormats = 0;
+  for (const QByteArray& xf : Records(book_->book->WorkbookStream(), 0x00E0)) {
+    quint32 border = 0;
+    std::memcpy(&border, xf.constData() + 10, 4);
+    if (border & 0x80000000u) ++diagonalFormats;
+  }
+  EXPECT_EQ(diagonalFormats, 1);
+
+  const xls::BookData book = Reread();
+  EXPECT_EQ(book.SheetAt(0).Text(1, 1), QString());
+  EXPECT_EQ(book.SheetAt(0).Text(1, 2), QStringLiteral("x"));
+}
+
+TEST_F(XlsTest, CellsDifferingOnlyInColoursShareTheFirstFormat) {
+  XlsCell first = Cell(0, 0, Gbk("甲"));
+  first.BackColor = 0x00FFFF;  // yellow
+  first.TextColor = 0x0000FF;  // red
+  XlsCell second = Cell(1, 0, Gbk("乙"));
+  second.BackColor = 0xC6C7C6;  // grey
+  second.TextColor = 0x000000;
+  XlsCell bordered = Cell(2, 0, Gbk("丙"));
+  bordered.BackColor = 0xC6C7C6;
+  bordered.BottomLine = 0x100;  // only the low byte counts: no border
+  XlsCell bold = Cell(3, 0, Gbk("丁"));
+  bold.Font.lfWeight = 700;
+  for (const XlsCell& c : {first, second, bordered, bold}) ASSERT_EQ(SetCell(c), SP_OK);
+
+  EXPECT_EQ(Model().Cell(0, 0).format, Model().Cell(0, 1).format);
+  EXPECT_EQ(Model().Cell(0, 0).format, Model().Cell(0, 2).format);
+  EXPECT_NE(Model().Cell(0, 0).format, Model().Cell(0, 3).format);
+  EXPECT_EQ(FormatOf(0, 1).fillColor, 13);  // the first cell's yellow
+  EXPECT_EQ(FormatOf(0, 1).font.color, 10); // and its red text
+  EXPECT_TRUE(FormatOf(0, 0).wrap);
+  EXPECT_EQ(FormatOf(0, 0).font.name, QStringLiteral("宋体"));
+  EXPECT_EQ(FormatOf(0, 0).font.size, 9);
+  EXPECT_EQ(FormatOf(0, 0).font.charset, 134);
+  EXPECT_TRUE(FormatOf(0, 3).font.bold);
+}
+
+TEST(FormatKeyTest, NamesFontAlignmentBordersAndMarker) {
+  LOGFONTW font = MakeFont("宋体", -12, 700);
+  font.lfItalic = 1;
+  font.lfStrikeOut = 255;
+  EXPECT_EQ(FormatKey(font, 2, 1, false, true, false, true, false),
+            QStringLiteral("宋体0121102552110100"));
+  EXPECT_EQ(FormatKey(MakeFont("Tahoma", 1234), 0, 0, true, false, false, false, false),
+            QStringLiteral("Tahoma123400000000001"));
+}
+
+TEST(PaletteTest, ColorToPaletteIndex) {
+  const struct {
+    Color color;
+    int index;
+  } cases[] = {{kNoColor, 9}, {0x000000, 0},  {0xFFFFFE, 9},  {0x0004FF, 10},
+               {0x840400, 18}, {0x313431, 63}, {0xFFFFFF, 64}, {0x0000FF, 64},
+               {0x123456, 64}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ColorToPaletteIndex(c.color), c.index) << std::hex << c.color;
+  EXPECT_EQ(DefaultPalette().size(), 65u);
+}
+
+TEST(PaletteTest, ColoursMissingFromThePaletteTakeTheNearestWorkbookColour) {
+  EXPECT_EQ(FontColorIndex(0x0000FF), 10);  // pure red
+  EXPECT_EQ(FontColorIndex(0x0004FF), 10);
+  EXPECT_EQ(FontColorIndex(0x000000), 0);
+  EXPECT_EQ(FontColorIndex(0xFFFFFF), 9);   // white text stays white
+  EXPECT_EQ(FillColorIndex(0xC0C0C0), 22);  // silver
+  EXPECT_EQ(FillColorIndex(0xFFFFFF), -1);
+  EXPECT_EQ(FillColorIndex(kNoColor), -1);
+}
+
+TEST_F(XlsTest, AddXlsSheetTakesThePlaceholderThenAppendsThenReuses) {
+  // SetUp took the placeholder for "支付表".
+  ASSERT_EQ(book_->book->SheetCount(), 1);
+  EXPECT_EQ(book_->book->SheetAt(0).Name(), QStringLiteral("支付表"));
+  ASSERT_EQ(SetCell(Cell(0, 0, "old")), SP_OK);
+  MergedCell(sheet_, 0, 1, 0, 0);
+
+  XlsSheet* second = AddXlsSheet(book_, Gbk("汇总表").constData());
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, sheet_);
+  EXPECT_EQ(book_->book->SheetCount(), 2);
+
+  XlsSheet* again = AddXlsSheet(book_, Gbk("支付表").constData());
+  EXPECT_EQ(again, sheet_);
+  EXPECT_EQ(Model().Cell(0, 0).kind, xls::CellKind::None);
+  EXPECT_TRUE(Model().MergedAreas().isEmpty());
+  EXPECT_EQ(AddXlsSheet(nullptr, "x"), nullptr);
+
+  const xls::BookData book = Reread();
+  EXPECT_EQ(book.SheetNames(), (QStringList{QStringLiteral("支付表"), QStringLiteral("汇总表")}));
+}
+
+TEST(XlsWorkbookTest, UnusedFirstSheetKeepsThePlaceholderName) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.xls"));
+  XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->book->SheetAt(0).Name(), QStringLiteral("Sheet Sheet1"));
+  ASSERT_EQ(CloseXlsFile(book), SP_OK);
+  EXPECT_EQ(xls::ReadWorkbook(path).SheetNames(), QStringList{QStringLiteral("Sheet Sheet1")});
+}
+
+TEST(XlsWorkbookTest, AnExistingFileIsReadAndItsSheetsReused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.xls"));
+  {
+    XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+    XlsSheet* one = AddXlsSheet(book, "One");
+    AddXlsSheet(book, "Two");
+    XlsCell cell{};
+    cell.Workbook = book;
+    cell.Sheet = one;
+    cell.Text = "kept?";
+    cell.Font = MakeFont("宋体", -12);
+    ASSERT_EQ(SetCell(cell), SP_OK);
+    ASSERT_EQ(CloseXlsFile(book), SP_OK);
+  }
+  XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->book->SheetCount(), 2);
+  XlsSheet* two = AddXlsSheet(book, "Two");
+  EXPECT_EQ(two->sheet, &book->book->SheetAt(1));
+  XlsSheet* one = AddXlsSheet(book, "One");
+  EXPECT_EQ(one->sheet->Cell(0, 0).kind, xls::CellKind::None);  // taken and cleared
+  FreeXls(book);
+}
+
+TEST_F(XlsTest, MergedCellRefusesAreasWhoseCornerLiesInAnEarlierOne) {
+  ASSERT_EQ(MergedCell(sheet_, 0, 2, 0, 2), SP_OK);  // columns 0-2, rows 0-2
+  // Top-left corner (1, 1) inside the first area: nothing.
+  ASSERT_EQ(MergedCell(sheet_, 1, 4, 1, 4), SP_OK);
+  // Bottom-right corner (1, 1) inside: nothing.
+  ASSERT_EQ(MergedCell(sheet_, 0, 1, 1, 1), SP_OK);
+  // The corner (2, 2) is on the first area's last row and column: not inside by the corner
+  // test, but the areas would overlap, so nothing either.
+  ASSERT_EQ(MergedCell(sheet_, 2, 5, 2, 5), SP_OK);
+  // Beside it: added.
+  ASSERT_EQ(MergedCell(sheet_, 3, 4, 0, 1), SP_OK);
+  EXPECT_EQ(MergedCell(sheet_, 0, 300, 0, 0), SP_OUT_OF_RANGE);
+  EXPECT_EQ(MergedCell(nullptr, 0, 1, 0, 1), SP_OK);
+
+  const xls::BookData book = Reread();
+  const QList<xls::CellRange> expected{{0, 0, 2, 2}, {0, 3, 1, 4}};
+  EXPECT_EQ(book.SheetAt(0).MergedAreas(), expected);
+}
+
+TEST_F(XlsTest, FooterNamesFontAndSizeAndCountsPages) {
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  option.Font = MakeFont("宋体", -12);  // 9 points on a 96 pixels-per-inch screen
+  option.FooterPos = 1;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  const QString footer = QStringLiteral("&C&\"宋体\"&9共&N页第&P页");
+  EXPECT_EQ(Model().Print().footer, footer);
+  const QList<QByteArray> records = Records(book_->book->WorkbookStream(), 0x0015);
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(BiffString(records.front()), footer);
+
+  option.FooterPos = 0;
+  option.Font = MakeFont("Tahoma", 16);
+  SetPrintOption(option);
+  EXPECT_EQ(Model().Print().footer, QStringLiteral("&L&\"Tahoma\"&12共&N页第&P页"));
+  option.FooterPos = 7;
+  SetPrintOption(option);
+  EXPECT_TRUE(Model().Print().footer.startsWith(QStringLiteral("&R")));
+}
+
+TEST_F(XlsTest, FooterFontOfHeightZeroAddsNoFooter) {
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  EXPECT_TRUE(Model().Print().footer.isEmpty());
+}
+
+struct RepeatCase {
+  int pageHead, colHead;
+  bool repeatPageHead, repeatColHead;
+  int first, last;  // -1: none
+};
+
+TEST_F(XlsTest, RepeatedRows) {
+  const RepeatCase cases[] = {
+      {2, 1, false, true, 2, 2}, {2, 1, true, true, 0, 2},   {2, 1, true, false, 0, 1},
+      {0, 1, false, true, 0, 0}, {0, 0, true, true, -1, -1}, {2, 0, false, true, -1, -1},
+      {0, 3, true, false, -1, -1}, {2, 1, false, false, -1, -1},
+  };
+  for (const RepeatCase& c : cases) {
+    XlsPrintOption option{};
+    option.Sheet = sheet_;
+    option.PageHeadRows = c.pageHead;
+    option.ColHeadRows = c.colHead;
+    option.RepeatPageHead = c.repeatPageHead;
+    option.RepeatColHead = c.repeatColHead;
+    ASSERT_EQ(SetPrintOption(option), SP_OK);
+    EXPECT_EQ(Model().Print().titleFirstRow, c.first)
+        << c.pageHead << " " << c.colHead << " " << c.repeatPageHead << c.repeatColHead;
+    EXPECT_EQ(Model().Print().titleLastRow, c.last);
+  }
+}
+
+TEST_F(XlsTest, PaperOrientationAndMargins) {
+  const int papers[][2] = {{0, 0}, {1, 1}, {3, 52}, {9, 9}, {41, 41}, {42, 0}, {-5, 0}};
+  for (const auto& p : papers) {
+    XlsPrintOption option{};
+    option.Sheet = sheet_;
+    option.Paper = p[0];
+    SetPrintOption(option);
+    EXPECT_EQ(Model().Print().paperSize, p[1]) << p[0];
+    EXPECT_TRUE(Model().Print().portrait);
+  }
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  option.Landscape = 1;
+  option.LeftMargin = 254;
+  option.TopMargin = 127;
+  option.RightMargin = 0;
+  option.BottomMargin = 20;
+  SetPrintOption(option);
+  EXPECT_FALSE(Model().Print().portrait);
+  EXPECT_DOUBLE_EQ(Model().Print().leftMargin, 10.0);
+  EXPECT_DOUBLE_EQ(Model().Print().topMargin, 5.0);
+  EXPECT_DOUBLE_EQ(Model().Print().rightMargin, 0.0);
+  EXPECT_DOUBLE_EQ(Model().Print().bottomMargin, 20 / 25.4);
+}
+
+TEST_F(XlsTest, ColumnWidthsFollowTheMeasuredSongCharacter) {
+  // "宋体" at 16 pixels is half as wide as high.
+  EXPECT_EQ(CurrentDefaultChar().averageWidth, 8);
+  SetColumentWidth(book_, sheet_, 0, 2, 80);
+  SetColumentWidth(book_, sheet_, 3, 3, 13);
+  EXPECT_EQ(Model().ColumnWidth(0), 2560);
+  EXPECT_EQ(Model().ColumnWidth(2), 2560);
+  EXPECT_EQ(Model().ColumnWidth(3), 416);
+  SetColumentWidth(nullptr, sheet_, 4, 4, 80);
+  EXPECT_EQ(Model().ColumnWidth(4), -1);
+  SetColumentWidth(book_, sheet_, 250, 400, 80);  // refused by the workbook, only logged
+}
+
+TEST_F(XlsTest, RowHeightsInTwipsFromScreenPixels) {
+  ASSERT_EQ(SetRowHeight(sheet_, 0, 20), SP_OK);
+  EXPECT_EQ(Model().RowHeight(0), 300);
+  ASSERT_EQ(AddRowHeight(sheet_, 0, 20), SP_OK);
+  EXPECT_EQ(Model().RowHeight(0), 600);
+  ASSERT_EQ(AddRowHeight(sheet_, 1, 10), SP_OK);  // from the default 255
+  EXPECT_EQ(Model().RowHeight(1), 405);
+  EXPECT_EQ(SetRowHeight(nullptr, 0, 20), SP_INVALID_HANDLE);
+  EXPECT_EQ(AddRowHeight(nullptr, 0, 20), SP_INVALID_HANDLE);
+  EXPECT_EQ(SetRowHeight(sheet_, 65536, 20), SP_OUT_OF_RANGE);
+}
+
+TEST_F(XlsTest, TextsKeepTheirCharacters) {
+  const QByteArray longAscii(300, 'a');
+  const char* texts[] = {"工程进度款（元）", "Total 合计", "plain", "€"};
+  int row = 0;
+  for (const char* t : texts) ASSERT_EQ(SetCell(Cell(0, row++, Gbk(t))), SP_OK);
+  ASSERT_EQ(SetCell(Cell(0, row, longAscii)), SP_OK);
+  const xls::BookData book = Reread();
+  row = 0;
+  for (const char* t : texts) EXPECT_EQ(book.SheetAt(0).Text(row++, 0), QString::fromUtf8(t));
+  EXPECT_EQ(book.SheetAt(0).Text(row, 0), QString::fromLatin1(longAscii));
+}
+
+TEST_F(XlsTest, PageBreaksSpanAllColumns) {
+  ASSERT_EQ(AddPageBreak(sheet_, 40), SP_OK);
+  ASSERT_EQ(Model().PageBreaks().size(), 1);
+  EXPECT_EQ(Model().PageBreaks().front(), (xls::PageBreak{40, 0, 255}));
+  EXPECT_EQ(AddPageBreak(sheet_, -1), SP_OUT_OF_RANGE);
+  EXPECT_EQ(AddPageBreak(nullptr, 3), SP_OK);
+}
+
+TEST_F(XlsTest, CellsOutsideTheSheetAreRefused) {
+  EXPECT_EQ(SetCell(Cell(256, 0, "x")), SP_OUT_OF_RANGE);
+  EXPECT_EQ(SetCell(Cell(0, 65536, "x")), SP_OUT_OF_RANGE);
+  EXPECT_EQ(SetCell(Cell(0, -1, "x")), SP_OUT_OF_RANGE);
+  XlsCell noSheet = Cell(0, 0, "x");
+  noSheet.Sheet = nullptr;
+  EXPECT_EQ(SetCell(noSheet), SP_OK);
+  EXPECT_EQ(Model().Cell(0, 0).kind, xls::CellKind::None);
+}
+
+TEST(XlsWorkbookTest, AWorkbookThatCannotBeWrittenIsReportedAndStaysForFreeXls) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("missing/folder/a.xls"));
+  XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+  ASSERT_NE(book, nullptr);  // nothing is written before CloseXlsFile
+  EXPECT_EQ(CloseXlsFile(book), SP_WRITE_FAILED);
+  EXPECT_FALSE(QFile::exists(path));
+  FreeXls(book);
+}
+
+TEST(XlsWorkbookTest, NullHandlesAreIgnored) {
+  InitXls();
+  EXPECT_EQ(ClearSheet(nullptr, nullptr), SP_OK);
+  EXPECT_EQ(CloseXlsFile(nullptr), SP_OK);
+  FreeXls(nullptr);
+  XlsPrintOption option{};
+  EXPECT_EQ(SetPrintOption(option), SP_OK);
+  EXPECT_EQ(AddBmp(nullptr), SP_OK);
+  EXPECT_EQ(AddPricedure(nullptr, nullptr, nullptr, 0, 0), SP_OK);
+}
+
+}  // namespace
+}  // namespace sheetpress::test
