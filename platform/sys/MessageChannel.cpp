@@ -1,5 +1,6 @@
 #include "platform/sys/MessageChannel.h"
 
+#include "platform/sys/NamedMutex.h"
 #include "platform/sys/Paths.h"
 
 #include <QCryptographicHash>
@@ -208,20 +209,21 @@ Status MessageListener::Listen(const QString& className, WindowHandle window) {
   Close();
   const QString path = MessageSocketPath(className);
   if (path.isEmpty()) return Status::Failure(QStringLiteral("no socket for window class %1").arg(className));
+  // The class lock, not the socket file, says whether a receiver lives: a killed receiver leaves its
+  // socket behind but never its lock.
+  auto classLock = std::make_unique<NamedMutex>(QStringLiteral("QvWindowClass-%1").arg(className.toLower()));
+  if (!classLock->IsHeld()) return Status::Failure(classLock->Error());
+  if (classLock->AlreadyExisted()) {
+    return Status::Failure(QStringLiteral("another program listens for window class %1").arg(className));
+  }
+  QLocalServer::removeServer(path);
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server->listen(path)) {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500)) {
-      return Status::Failure(QStringLiteral("another program listens for window class %1").arg(className));
-    }
-    QLocalServer::removeServer(path);  // left behind by a program that ended without closing it
-    if (!server->listen(path)) {
-      return Status::Failure(QStringLiteral("cannot listen for window class %1: %2").arg(className, server->errorString()));
-    }
+    return Status::Failure(QStringLiteral("cannot listen for window class %1: %2").arg(className, server->errorString()));
   }
   server_ = std::move(server);
+  classLock_ = std::move(classLock);
   className_ = className;
   window_ = window;
   connect(server_.get(), &QLocalServer::newConnection, this, &MessageListener::Accept);
@@ -241,6 +243,7 @@ void MessageListener::Close() {
   }
   server_->close();  // also removes the socket file
   server_.reset();
+  classLock_.reset();
 }
 
 LResult MessageListener::Deliver(const RemoteMessage& message) {

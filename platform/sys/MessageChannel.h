@@ -21,6 +21,8 @@ class QLocalSocket;
 
 namespace sys {
 
+class NamedMutex;
+
 struct CopyData {
   quintptr dwData = 0;
   QByteArray bytes;
@@ -56,6 +58,7 @@ class MessageListener : public QObject {
   void Accept();
   void Serve(QLocalSocket* socket);
 
+  std::unique_ptr<NamedMutex> classLock_;  // held while listening: one receiver per class
   std::unique_ptr<QLocalServer> server_;
   QString className_;
   WindowHandle window_ = 0;
