@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "platform/rtl/Gbk.h"
 
 namespace {
 
@@ -59,4 +62,21 @@ QString MakeValidFileName(const QString& path) {
   // A name passed to another program must not read as an option.
   while (name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
   return path.left(slash + 1) + name;
+}
+
+void ReadLastLine(const QString& fileName, QString& text) {
+  text.clear();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString whole = utf8.decode(bytes);
+  if (utf8.hasError()) whole = rtl::FromGbk(bytes);
+  // A line break at the very end closes the last line; it does not start another.
+  if (whole.endsWith(QLatin1Char('\n'))) whole.chop(1);
+  if (whole.endsWith(QLatin1Char('\r'))) whole.chop(1);
+  const int lf = whole.lastIndexOf(QLatin1Char('\n'));
+  const int cr = whole.lastIndexOf(QLatin1Char('\r'));
+  text = whole.mid(qMax(lf, cr) + 1);
 }

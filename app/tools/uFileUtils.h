@@ -19,3 +19,7 @@ QString ReplaceFileExt(const QString& path, const QString& newExt);
 // by their full-width forms, "." and "•" by "·", control characters removed and no leading "-";
 // the folder part is kept. Callers add the extension afterwards.
 QString MakeValidFileName(const QString& path);
+
+// The last line of a text file (UTF-8, or GBK when it is not UTF-8); the whole text when it has
+// no line break; empty when the file is missing.
+void ReadLastLine(const QString& fileName, QString& text);

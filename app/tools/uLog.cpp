@@ -1,6 +1,5 @@
 #include "app/tools/uLog.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QObject>
@@ -15,6 +14,7 @@
 #include <typeinfo>
 
 #include "app/tools/uFileUtils.h"
+#include "platform/sys/Paths.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ QString ParentChain(const QObject* sender) {
 TLog* GetLog() {
   std::lock_guard lock(gLogLock);
   if (!gLog) {
-    const QString folder = gLogFolder.isEmpty() ? QCoreApplication::applicationDirPath() : gLogFolder;
+    const QString folder = gLogFolder.isEmpty() ? sys::ProgramFolder() : gLogFolder;
     gLog = std::make_unique<TLog>(MakeLogFileName(folder));
   }
   return gLog.get();

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "platform/rtl/Encoding.h"
+
 namespace {
 
 constexpr int kCountWindow = 9999;
@@ -162,3 +164,5 @@ bool IsInStringArray(const QString& text, const QStringList& array) {
 bool IsPrefixOf(const QString& prefix, const QString& text) {
   return text.startsWith(prefix, Qt::CaseSensitive);
 }
+
+void MD5HexOfText(const QString& text, QString& hex) { hex = rtl::Md5HexGbk(text, rtl::HexCase::Upper); }

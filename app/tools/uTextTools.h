@@ -45,3 +45,6 @@ QString SplitSpecPart(const QString& text);
 bool IsInStringArray(const QString& text, const QStringList& array);
 // Case-sensitive: tree keys below another key start with it.
 bool IsPrefixOf(const QString& prefix, const QString& text);
+
+// MD5 of the text's GBK bytes as 32 upper-case hexadecimal digits.
+void MD5HexOfText(const QString& text, QString& hex);
