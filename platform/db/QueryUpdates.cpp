@@ -62,19 +62,18 @@ void Query::ApplyUpdates() {
   if (table.isEmpty()) throw DbError(QStringLiteral("%1: No table to write the updates to").arg(Name()), sql_);
   const QString quotedTable = QuoteIdentifier(table);
 
-  // Columns of the update table: fields read from it (under their column names), or, when the SQL
-  // gives no origins (a view, a union), every field by its name.
+  // Columns of the update table: the fields read from it (under their column names), or, when no
+  // field comes from it (a view, a union, another declared table), every field by its name.
   std::vector<int> writable;
   std::vector<QString> columnNames(static_cast<size_t>(FieldCount()));
   for (int i = 0; i < FieldCount(); ++i)
     if (Fields(i).BaseTable().compare(table, Qt::CaseInsensitive) == 0) writable.push_back(i);
-  if (writable.empty()) {
-    for (int i = 0; i < FieldCount(); ++i)
-      if (Fields(i).BaseTable().isEmpty() || Fields(i).BaseColumn().isEmpty()) writable.push_back(i);
-  }
+  if (writable.empty())
+    for (int i = 0; i < FieldCount(); ++i) writable.push_back(i);
   for (int i : writable) {
     const Field& field = Fields(i);
-    columnNames[static_cast<size_t>(i)] = QuoteIdentifier(field.BaseColumn().isEmpty() ? field.FieldName() : field.BaseColumn());
+    const bool fromTable = field.BaseTable().compare(table, Qt::CaseInsensitive) == 0 && !field.BaseColumn().isEmpty();
+    columnNames[static_cast<size_t>(i)] = QuoteIdentifier(fromTable ? field.BaseColumn() : field.FieldName());
   }
 
   const Field* key = FindField(keyField_);

@@ -1,0 +1,179 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "DbTestUtil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using db::Connection;
+using db::DbError;
+
+TEST(Connection, OpensOnlyExistingFilesUnlessAskedToCreate) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Contact.db"));
+  Connection conn;
+  EXPECT_THROW(conn.Open(path), DbError);
+  EXPECT_FALSE(conn.Connected());
+  EXPECT_FALSE(QFile::exists(path));  // nothing created on the way
+
+  conn.Open(path, Connection::OpenMode::CreateIfMissing);
+  EXPECT_TRUE(conn.Connected());
+  EXPECT_EQ(conn.Path(), path);
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+}
+
+TEST(Connection, RefusesAFileThatIsNoDatabase) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Contact.db"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, 'x'));
+  file.close();
+  Connection conn;
+  EXPECT_THROW(conn.Open(path), DbError);
+  EXPECT_FALSE(conn.Connected());
+}
+
+class ConnectionDb : public dbtest::TempDb {};
+
+TEST_F(ConnectionDb, CloseReleasesTheFileAndKeepsTheObject) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (SID INTEGER PRIMARY KEY, Name TEXT)"));
+  conn.Close();
+  EXPECT_FALSE(conn.Connected());
+  EXPECT_TRUE(conn.Path().isEmpty());
+  EXPECT_THROW(conn.Execute(QStringLiteral("SELECT 1")), DbError);
+  // Another handle can now take the file over, e.g. for replacing it.
+  ASSERT_TRUE(QFile::remove(path));
+  conn.Open(path, Connection::OpenMode::CreateIfMissing);
+  EXPECT_FALSE(conn.TableExists(QStringLiteral("T")));
+}
+
+TEST_F(ConnectionDb, RunsScriptsWithCommentLinesAndReportsTheFailingStatement) {
+  conn.Execute(QStringLiteral(
+      "----------\n"
+      "CREATE TABLE A (SID INTEGER PRIMARY KEY AUTOINCREMENT, Name varchar(50) DEFAULT '', Rate REAL NOT NULL DEFAULT 0);\n"
+      "----------\n"
+      "INSERT INTO A (Name) VALUES ('x');\n"
+      "INSERT INTO A (Name) VALUES ('y');\n"
+      "----------\n"));
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT count(*) FROM A")).toLongLong(), 2);
+  try {
+    conn.Execute(QStringLiteral("INSERT INTO A (Name) VALUES ('z');\nINSERT INTO Missing VALUES (1);\nINSERT INTO A (Name) VALUES ('w');"));
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("no such table: Missing"))) << e.what();
+    EXPECT_EQ(e.Statement(), QStringLiteral("INSERT INTO Missing VALUES (1);"));
+  }
+  // Statements before the failing one ran, the ones after did not.
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(Name, '') FROM A")).toString(), QStringLiteral("xyz"));
+}
+
+TEST_F(ConnectionDb, BindsNamedParametersOfEveryKind) {
+  conn.Execute(QStringLiteral("CREATE TABLE P (I INTEGER, F REAL, T TEXT, B BOOLEAN, N TEXT)"));
+  conn.Execute(QStringLiteral("INSERT INTO P VALUES (:p, :p1, :p2, :p3, :p4)"),
+               {{QStringLiteral("p"), 42},
+                {QStringLiteral("p1"), 2.5},
+                {QStringLiteral(":p2"), QStringLiteral("O'Brien 工程")},
+                {QStringLiteral("p3"), true},
+                {QStringLiteral("p4"), QVariant()}});
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT typeof(I) || typeof(F) || typeof(T) || typeof(B) || typeof(N) FROM P")).toString(),
+            QStringLiteral("integerrealtextintegernull"));
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT T FROM P WHERE I = :p AND B = :b"), {{QStringLiteral("P"), 42}, {QStringLiteral("b"), 1}})
+                .toString(),
+            QStringLiteral("O'Brien 工程"));
+}
+
+TEST_F(ConnectionDb, TableInfoListsColumnsInOrder) {
+  conn.Execute(QStringLiteral("CREATE TABLE ContractHT (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA varchar(50) NOT NULL, HTJE REAL DEFAULT 0, Name TEXT)"));
+  const auto info = conn.TableInfo(QStringLiteral("ContractHT"));
+  ASSERT_EQ(info.size(), 4u);
+  EXPECT_EQ(info[0].name, QStringLiteral("SID"));
+  EXPECT_EQ(info[0].pk, 1);
+  EXPECT_EQ(info[1].type, QStringLiteral("varchar(50)"));
+  EXPECT_TRUE(info[1].notNull);
+  EXPECT_EQ(info[2].defaultValue.toString(), QStringLiteral("0"));
+  EXPECT_FALSE(info[3].defaultValue.isValid());
+  EXPECT_EQ(conn.ColumnNames(QStringLiteral("contractht")), (QStringList{"SID", "GUIDA", "HTJE", "Name"}));
+  EXPECT_TRUE(conn.TableExists(QStringLiteral("contractHT")));
+  EXPECT_FALSE(conn.TableExists(QStringLiteral("ContractHT' OR '1'='1")));
+  EXPECT_TRUE(conn.TableInfo(QStringLiteral("Nothing")).empty());
+}
+
+TEST_F(ConnectionDb, AttachReplaceAndRename) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (SID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES (1, 'a');"));
+  const QString other = dir.filePath(QStringLiteral("Other.db"));
+  {
+    Connection second;
+    second.Open(other, Connection::OpenMode::CreateIfMissing);
+    second.Execute(QStringLiteral("CREATE TABLE T (SID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES (1, 'b'), (2, 'c');"));
+  }
+  conn.Execute(QStringLiteral("ATTACH DATABASE :f AS src"), {{QStringLiteral("f"), other}});
+  conn.Execute(QStringLiteral("REPLACE INTO T SELECT * FROM src.T; DETACH DATABASE src;"));
+  conn.Execute(QStringLiteral("ALTER TABLE T RENAME TO T_Old"));
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(Name, '') FROM T_Old")).toString(), QStringLiteral("bc"));
+}
+
+TEST_F(ConnectionDb, OwnTransactionCommitsAndRollsBack) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (V INTEGER)"));
+  EXPECT_FALSE(conn.InTransaction());
+  conn.StartTransaction();
+  EXPECT_TRUE(conn.InTransaction());
+  EXPECT_THROW(conn.StartTransaction(), DbError);
+  conn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+  conn.Rollback();
+  EXPECT_FALSE(conn.InTransaction());
+  conn.StartTransaction();
+  conn.Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+  EXPECT_TRUE(QFile::exists(path + QStringLiteral("-journal")));  // rollback journal, never WAL
+  conn.Commit();
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("2"));
+  EXPECT_THROW(conn.Commit(), DbError);
+}
+
+// A transaction started by one thread holds the connection: another thread's statement waits
+// until it ends and then runs on its own.
+TEST_F(ConnectionDb, OtherThreadWaitsForTheRunningTransaction) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (V INTEGER)"));
+  conn.StartTransaction();
+  conn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+
+  std::atomic<bool> started{false};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    started = true;
+    conn.Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    done = true;
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done) << "the worker's statement ran inside another thread's transaction";
+  // The holder's own statements still run.
+  conn.Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+  conn.Rollback();
+  worker.join();
+  EXPECT_TRUE(done);
+  // The rollback took the holder's rows; the worker's row came after it.
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("2"));
+}
+
+TEST_F(ConnectionDb, LockKeepsStatementsOfOneThreadTogether) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (V INTEGER)"));
+  std::atomic<bool> done{false};
+  std::thread worker;
+  {
+    auto lock = conn.Lock();
+    worker = std::thread([&] {
+      conn.Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+      done = true;
+    });
+    conn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done);
+    conn.Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+  }
+  worker.join();
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("1,3,2"));
+}
