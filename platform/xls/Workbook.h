@@ -171,9 +171,9 @@ class Workbook {
   enum class OpenMode { Create, ReadExisting };
 
   // Create: an empty workbook with one sheet "Sheet1". ReadExisting: when the file exists, its
-  // sheets, cell values, merged areas, column widths are read from it (cell formats are
-  // approximated by the default format; dates become numbers with a date format); an unreadable
-  // file is refused with XlsError.
+  // sheets, cell values and merged areas are read from it (cell formats, widths and heights are
+  // not kept: cells take the default format, dates a date format); an unreadable file is refused
+  // with XlsError.
   explicit Workbook(const QString& path, OpenMode mode = OpenMode::Create);
   ~Workbook();
   Workbook(const Workbook&) = delete;

@@ -1,0 +1,163 @@
+#include "platform/xls/Workbook.h"
+
+#include <QFileInfo>
+
+#include "platform/xls/Reader.h"
+#include "platform/xls/XlsError.h"
+
+namespace xls {
+
+namespace {
+constexpr int kMaxFonts = 500;      // FONT records Excel 97 accepts
+constexpr int kMaxFormats = 4000;   // XF records beside the 15 style formats
+const QString kDefaultSheetName = QStringLiteral("Sheet1");
+}  // namespace
+
+Workbook::Workbook(const QString& path, OpenMode mode) : path_(path) {
+  fonts_.push_back(Font());
+  formats_.push_back(CellFormat());
+  formatIndex_.insert(FormatHash(formats_.front()), 0);
+  if (mode == OpenMode::ReadExisting && QFileInfo::exists(path)) LoadExisting();
+  if (sheets_.empty()) AddSheet(kDefaultSheetName);
+}
+
+Workbook::~Workbook() = default;
+
+Sheet& Workbook::SheetAt(int index) {
+  if (index < 0 || index >= SheetCount())
+    throw XlsError(path_, QStringLiteral("no sheet %1").arg(index));
+  return *sheets_[index];
+}
+
+const Sheet& Workbook::SheetAt(int index) const {
+  return const_cast<Workbook*>(this)->SheetAt(index);
+}
+
+Sheet* Workbook::FindSheet(const QString& name) {
+  for (auto& sheet : sheets_)
+    if (sheet->name_ == name) return sheet.get();
+  return nullptr;
+}
+
+int Workbook::IndexOf(const Sheet& sheet) const {
+  for (int i = 0; i < SheetCount(); ++i)
+    if (sheets_[i].get() == &sheet) return i;
+  return -1;
+}
+
+Sheet& Workbook::AddSheet(const QString& name) {
+  if (FindSheet(name)) throw XlsError(path_, QStringLiteral("a sheet named \"%1\" exists").arg(name));
+  sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(this, name)));
+  return *sheets_.back();
+}
+
+void Workbook::RemoveSheet(int index) {
+  if (index < 0 || index >= SheetCount())
+    throw XlsError(path_, QStringLiteral("no sheet %1").arg(index));
+  sheets_.erase(sheets_.begin() + index);
+  if (sheets_.empty()) AddSheet(kDefaultSheetName);
+}
+
+void Workbook::RemoveAllSheets() {
+  sheets_.clear();
+  AddSheet(kDefaultSheetName);
+}
+
+int Workbook::AddFont(const Font& font) {
+  for (int i = 0; i < FontCount(); ++i)
+    if (fonts_[i] == font) return i;
+  if (FontCount() >= kMaxFonts) throw XlsError(path_, QStringLiteral("too many fonts"));
+  if (font.name.isEmpty() || font.name.size() > 255)
+    throw XlsError(path_, QStringLiteral("invalid font name \"%1\"").arg(font.name));
+  fonts_.push_back(font);
+  return FontCount() - 1;
+}
+
+std::uint64_t Workbook::FormatHash(const CellFormat& f) const {
+  std::uint64_t h = qHash(f.font.name);
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  mix(f.font.HeightTwips());
+  mix(f.font.color);
+  mix(f.font.charset);
+  mix((f.font.bold << 0) | (f.font.italic << 1) | (f.font.strikeOut << 2) | (f.font.underline << 3) |
+      (f.wrap << 4) | (f.borderLeft << 5) | (f.borderTop << 6) | (f.borderRight << 7) |
+      (f.borderBottom << 8) | (f.diagonalUp << 9));
+  mix(qHash(f.numberFormat));
+  mix(static_cast<int>(f.hAlign) * 16 + static_cast<int>(f.vAlign));
+  mix(f.fillColor);
+  return h;
+}
+
+int Workbook::AddFormat(const CellFormat& format) {
+  const std::uint64_t hash = FormatHash(format);
+  for (auto it = formatIndex_.constFind(hash); it != formatIndex_.cend() && it.key() == hash; ++it)
+    if (formats_[it.value()] == format) return it.value();
+  if (FormatCount() >= kMaxFormats) throw XlsError(path_, QStringLiteral("too many cell formats"));
+  auto validColor = [](int c) { return c >= 0 && c <= kAutoColor; };
+  if (!validColor(format.font.color) || !validColor(format.fillColor))
+    throw XlsError(path_, QStringLiteral("invalid palette index"));
+  AddFont(format.font);
+  formats_.push_back(format);
+  formatIndex_.insert(hash, FormatCount() - 1);
+  return FormatCount() - 1;
+}
+
+int Workbook::AddFormat(const QString& key, const CellFormat& format) {
+  const auto it = namedFormats_.constFind(key);
+  if (it != namedFormats_.cend()) return it.value();
+  const int index = AddFormat(format);
+  namedFormats_.insert(key, index);
+  return index;
+}
+
+int Workbook::NamedFormat(const QString& key) const { return namedFormats_.value(key, -1); }
+
+void Workbook::Save() { SaveAs(path_); }
+
+void Workbook::LoadExisting() {
+  const BookData book = ReadWorkbook(path_);
+  QHash<int, int> dateFormats;  // DateStyle -> format
+  for (int s = 0; s < book.SheetCount(); ++s) {
+    const SheetData& data = book.SheetAt(s);
+    QString name = data.Name();
+    for (int n = 2; FindSheet(name); ++n) name = data.Name() + QStringLiteral("(%1)").arg(n);
+    Sheet& sheet = AddSheet(name);
+    if (data.IsEmpty()) continue;
+    for (int r = data.FirstRow(); r <= data.LastRow() && r < kMaxRows; ++r) {
+      for (int c = data.FirstCol(); c <= data.LastCol() && c < kMaxColumns; ++c) {
+        const ReadCell* cell = data.CellAt(r, c);
+        if (!cell) continue;
+        switch (cell->kind) {
+          case ReadKind::Number:
+            sheet.SetNumber(r, c, cell->number);
+            break;
+          case ReadKind::Date: {
+            const bool hasTime = cell->text.contains(QLatin1Char(':'));
+            const bool hasDate = cell->text.contains(QLatin1Char('-'));
+            const QString pattern = hasDate && hasTime ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
+                                    : hasTime          ? QStringLiteral("hh:mm:ss")
+                                                       : QStringLiteral("yyyy-mm-dd");
+            CellFormat format;
+            format.numberFormat = pattern;
+            sheet.SetNumber(r, c, cell->number, AddFormat(format));
+            break;
+          }
+          case ReadKind::Empty:
+            break;
+          default:
+            sheet.SetText(r, c, cell->text.left(kMaxTextLength));
+            break;
+        }
+      }
+    }
+    for (const CellRange& range : data.MergedAreas()) {
+      try {
+        sheet.MergeCells(range);
+      } catch (const XlsError&) {
+        // an overlapping area of a foreign file is dropped rather than written twice
+      }
+    }
+  }
+}
+
+}  // namespace xls

@@ -1,0 +1,414 @@
+// Office Open XML workbooks: the parts are read from the zip package by name only, each within a
+// size limit, and parsed with pugixml (which loads no external entities).
+#include <QDateTime>
+#include <QFile>
+#include <cstring>
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include "platform/xls/Reader.h"
+#include "platform/xls/XlsError.h"
+
+namespace xls {
+
+namespace {
+
+class Package {
+ public:
+  Package(const QString& path, const ReadLimits& limits) : path_(path), limits_(limits) {
+    int error = 0;
+    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!zip_) throw XlsError(path, QStringLiteral("not an Office Open XML workbook (damaged zip package)"));
+  }
+  ~Package() {
+    if (zip_) zip_discard(zip_);
+  }
+
+  bool Has(const QString& name) const { return Locate(name) >= 0; }
+
+  QByteArray Read(const QString& name) const {
+    const zip_int64_t index = Locate(name);
+    if (index < 0) throw XlsError(path_, QStringLiteral("the package has no part \"%1\"").arg(name));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        static_cast<qint64>(stat.size) > limits_.maxEntryBytes)
+      throw TooLarge(name);
+    zip_file_t* file = zip_fopen_index(zip_, index, 0);
+    if (!file) throw XlsError(path_, QStringLiteral("the part \"%1\" cannot be read").arg(name));
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+      const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+      if (n < 0) {
+        zip_fclose(file);
+        throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name));
+      }
+      if (n == 0) break;
+      // the declared size may lie; the bytes actually inflated count
+      if (data.size() + n > limits_.maxEntryBytes) {
+        zip_fclose(file);
+        throw TooLarge(name);
+      }
+      data.append(buffer, static_cast<qsizetype>(n));
+    }
+    if (zip_fclose(file) != 0) throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name));
+    return data;
+  }
+
+ private:
+  zip_int64_t Locate(const QString& name) const {
+    return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+  }
+  XlsError TooLarge(const QString& name) const {
+    return XlsError(path_, QStringLiteral("the part \"%1\" is larger than %2 bytes")
+                               .arg(name).arg(limits_.maxEntryBytes));
+  }
+
+  QString path_;
+  const ReadLimits& limits_;
+  zip_t* zip_ = nullptr;
+};
+
+void Parse(pugi::xml_document* doc, const QByteArray& data, const QString& path, const QString& part) {
+  const pugi::xml_parse_result result =
+      doc->load_buffer(data.constData(), data.size(), pugi::parse_default & ~pugi::parse_doctype);
+  if (!result)
+    throw XlsError(path, QStringLiteral("the part \"%1\" is not well-formed XML: %2")
+                             .arg(part, QString::fromUtf8(result.description())));
+}
+
+QString Utf8(const pugi::char_t* text) { return QString::fromUtf8(text); }
+
+// Local name of an element, whatever its namespace prefix.
+const char* LocalName(const pugi::xml_node& node) {
+  const char* name = node.name();
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* local) {
+  for (pugi::xml_node child : node.children())
+    if (std::strcmp(LocalName(child), local) == 0) return child;
+  return {};
+}
+
+// An attribute by local name ("r:id" and "id" in any namespace).
+pugi::xml_attribute Attribute(const pugi::xml_node& node, const char* local) {
+  for (pugi::xml_attribute attr : node.attributes()) {
+    const char* name = attr.name();
+    const char* colon = std::strrchr(name, ':');
+    if (std::strcmp(colon ? colon + 1 : name, local) == 0) return attr;
+  }
+  return {};
+}
+
+// Text of a shared or inline string: its <t>, or the <t> of its runs; phonetic runs are left out.
+QString StringItem(const pugi::xml_node& item) {
+  QString text;
+  for (pugi::xml_node child : item.children()) {
+    const char* name = LocalName(child);
+    if (std::strcmp(name, "t") == 0) {
+      text += Utf8(child.text().get());
+    } else if (std::strcmp(name, "r") == 0) {
+      const pugi::xml_node t = Child(child, "t");
+      if (t) text += Utf8(t.text().get());
+    }
+  }
+  return text;
+}
+
+// Resolves a relationship target against the folder of the part that names it.
+QString ResolveTarget(const QString& baseFolder, const QString& target) {
+  QStringList parts = target.startsWith(QLatin1Char('/')) ? QStringList()
+                                                          : baseFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  for (const QString& segment : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (segment == QLatin1String("..")) {
+      if (!parts.isEmpty()) parts.removeLast();
+    } else if (segment != QLatin1String(".")) {
+      parts.append(segment);
+    }
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+QString FolderOf(const QString& part) {
+  const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : part.left(slash);
+}
+
+QHash<QString, QString> Relationships(const Package& package, const QString& part, const QString& path) {
+  QHash<QString, QString> targets;  // id -> part name
+  const QString relsName = (FolderOf(part).isEmpty() ? QString() : FolderOf(part) + QLatin1Char('/')) +
+                           QStringLiteral("_rels/") + part.mid(part.lastIndexOf(QLatin1Char('/')) + 1) +
+                           QStringLiteral(".rels");
+  if (!package.Has(relsName)) return targets;
+  pugi::xml_document doc;
+  Parse(&doc, package.Read(relsName), path, relsName);
+  for (pugi::xml_node rel : Child(doc, "Relationships").children()) {
+    if (std::strcmp(LocalName(rel), "Relationship") != 0) continue;
+    if (QString::fromUtf8(rel.attribute("TargetMode").value()).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+      continue;
+    targets.insert(Utf8(rel.attribute("Id").value()),
+                   ResolveTarget(FolderOf(part), Utf8(rel.attribute("Target").value())));
+  }
+  return targets;
+}
+
+QString RelationshipOfType(const Package& package, const QString& part, const QString& path, const char* typeSuffix) {
+  const QString relsName = (FolderOf(part).isEmpty() ? QString() : FolderOf(part) + QLatin1Char('/')) +
+                           QStringLiteral("_rels/") + part.mid(part.lastIndexOf(QLatin1Char('/')) + 1) +
+                           QStringLiteral(".rels");
+  if (!package.Has(relsName)) return {};
+  pugi::xml_document doc;
+  Parse(&doc, package.Read(relsName), path, relsName);
+  for (pugi::xml_node rel : Child(doc, "Relationships").children()) {
+    if (QString::fromUtf8(rel.attribute("Type").value()).endsWith(QLatin1String(typeSuffix)))
+      return ResolveTarget(FolderOf(part), Utf8(rel.attribute("Target").value()));
+  }
+  return {};
+}
+
+// Date style of a number format, or -1 for a format that shows no date or time.
+int DateStyleOfPattern(const QString& pattern) {
+  bool date = false;
+  bool time = false;
+  bool inQuote = false;
+  bool inBracket = false;
+  QString bracket;
+  for (int i = 0; i < pattern.size(); ++i) {
+    const QChar ch = pattern[i];
+    if (inQuote) {
+      if (ch == QLatin1Char('"')) inQuote = false;
+      continue;
+    }
+    if (inBracket) {
+      if (ch == QLatin1Char(']')) {
+        inBracket = false;
+        const QString b = bracket.toLower();
+        if (!b.isEmpty() && (b[0] == QLatin1Char('h') || b[0] == QLatin1Char('m') || b[0] == QLatin1Char('s')) &&
+            b.count(b[0]) == b.size())
+          time = true;  // elapsed time [h] [mm] [ss]
+      } else {
+        bracket += ch;
+      }
+      continue;
+    }
+    switch (ch.toLower().unicode()) {
+      case '"': inQuote = true; break;
+      case '[': inBracket = true; bracket.clear(); break;
+      case '\\':
+      case '_':
+      case '*': ++i; break;  // escaped, padding and fill characters
+      case ';': i = static_cast<int>(pattern.size()); break;  // the positive section decides
+      case 'y':
+      case 'd':
+      case 'e': date = true; break;
+      case 'm': date = date || !time; break;
+      case 'h':
+      case 's': time = true; break;
+      default: break;
+    }
+  }
+  // "m" next to h or s is minutes
+  if (time && !pattern.contains(QLatin1Char('y'), Qt::CaseInsensitive) &&
+      !pattern.contains(QLatin1Char('d'), Qt::CaseInsensitive))
+    date = false;
+  if (date && time) return static_cast<int>(DateStyle::DateTime);
+  if (date) return static_cast<int>(DateStyle::Date);
+  if (time) return static_cast<int>(DateStyle::Time);
+  return -1;
+}
+
+int DateStyleOfBuiltIn(int id) {
+  if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+    return static_cast<int>(DateStyle::Date);
+  if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
+    return static_cast<int>(DateStyle::Time);
+  if (id == 22) return static_cast<int>(DateStyle::DateTime);
+  return -1;
+}
+
+// Parses "B12" into zero-based row and column.
+bool ParseRef(const char* ref, int* row, int* col) {
+  int c = 0;
+  int r = 0;
+  const char* p = ref;
+  int letters = 0;
+  while (*p >= 'A' && *p <= 'Z') {
+    c = c * 26 + (*p - 'A' + 1);
+    ++p;
+    if (++letters > 3) return false;
+  }
+  int digits = 0;
+  while (*p >= '0' && *p <= '9') {
+    r = r * 10 + (*p - '0');
+    ++p;
+    if (++digits > 7) return false;
+  }
+  if (*p != '\0' || letters == 0 || digits == 0 || r == 0) return false;
+  *row = r - 1;
+  *col = c - 1;
+  return true;
+}
+
+}  // namespace
+
+BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
+  Package package(path, limits);
+
+  QString workbookPart = RelationshipOfType(package, QStringLiteral(""), path, "/officeDocument");
+  if (workbookPart.isEmpty()) workbookPart = QStringLiteral("xl/workbook.xml");
+  if (!package.Has(workbookPart)) throw XlsError(path, QStringLiteral("the package holds no workbook"));
+
+  pugi::xml_document workbookDoc;
+  Parse(&workbookDoc, package.Read(workbookPart), path, workbookPart);
+  const pugi::xml_node workbook = Child(workbookDoc, "workbook");
+  if (!workbook) throw XlsError(path, QStringLiteral("the workbook part has no workbook"));
+  const pugi::xml_node workbookPr = Child(workbook, "workbookPr");
+  const QString date1904 = Utf8(Attribute(workbookPr, "date1904").value());
+  const bool uses1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+  const QHash<QString, QString> rels = Relationships(package, workbookPart, path);
+
+  // Shared strings.
+  QStringList shared;
+  QString sharedPart = RelationshipOfType(package, workbookPart, path, "/sharedStrings");
+  if (sharedPart.isEmpty()) sharedPart = ResolveTarget(FolderOf(workbookPart), QStringLiteral("sharedStrings.xml"));
+  if (package.Has(sharedPart)) {
+    pugi::xml_document doc;
+    Parse(&doc, package.Read(sharedPart), path, sharedPart);
+    for (pugi::xml_node item : Child(doc, "sst").children()) {
+      if (std::strcmp(LocalName(item), "si") != 0) continue;
+      if (shared.size() >= limits.maxSharedStrings)
+        throw XlsError(path, QStringLiteral("the workbook holds more than %1 shared texts").arg(limits.maxSharedStrings));
+      shared.append(StringItem(item));
+    }
+  }
+
+  // Cell formats that show dates.
+  std::vector<int> xfDateStyle;
+  QString stylesPart = RelationshipOfType(package, workbookPart, path, "/styles");
+  if (stylesPart.isEmpty()) stylesPart = ResolveTarget(FolderOf(workbookPart), QStringLiteral("styles.xml"));
+  if (package.Has(stylesPart)) {
+    pugi::xml_document doc;
+    Parse(&doc, package.Read(stylesPart), path, stylesPart);
+    const pugi::xml_node styleSheet = Child(doc, "styleSheet");
+    QHash<int, int> customStyle;
+    for (pugi::xml_node format : Child(styleSheet, "numFmts").children())
+      customStyle.insert(Attribute(format, "numFmtId").as_int(),
+                         DateStyleOfPattern(Utf8(Attribute(format, "formatCode").value())));
+    for (pugi::xml_node xf : Child(styleSheet, "cellXfs").children()) {
+      const int id = Attribute(xf, "numFmtId").as_int();
+      xfDateStyle.push_back(customStyle.contains(id) ? customStyle.value(id) : DateStyleOfBuiltIn(id));
+    }
+  }
+
+  BookData book(path);
+  qint64 totalCells = 0;
+  for (pugi::xml_node sheetNode : Child(workbook, "sheets").children()) {
+    if (std::strcmp(LocalName(sheetNode), "sheet") != 0) continue;
+    SheetData& sheet = book.AddSheet(Utf8(sheetNode.attribute("name").value()));
+    const QString part = rels.value(Utf8(Attribute(sheetNode, "id").value()));
+    if (part.isEmpty() || !package.Has(part)) continue;  // a chart sheet or a missing part reads as empty
+    pugi::xml_document doc;
+    Parse(&doc, package.Read(part), path, part);
+    const pugi::xml_node worksheet = Child(doc, "worksheet");
+    int nextRow = 0;
+    for (pugi::xml_node rowNode : Child(worksheet, "sheetData").children()) {
+      if (std::strcmp(LocalName(rowNode), "row") != 0) continue;
+      int row = nextRow;
+      if (const pugi::xml_attribute r = rowNode.attribute("r")) row = r.as_int() - 1;
+      if (row < 0 || row >= limits.maxRows)
+        throw XlsError(path, QStringLiteral("sheet \"%1\": row %2 lies outside the sheet").arg(sheet.Name()).arg(row + 1));
+      nextRow = row + 1;
+      int nextCol = 0;
+      for (pugi::xml_node c : rowNode.children()) {
+        if (std::strcmp(LocalName(c), "c") != 0) continue;
+        int cellRow = row;
+        int col = nextCol;
+        if (const pugi::xml_attribute r = c.attribute("r")) {
+          if (!ParseRef(r.value(), &cellRow, &col))
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid cell reference \"%2\"")
+                                     .arg(sheet.Name(), Utf8(r.value())));
+        }
+        if (col >= limits.maxColumns || cellRow >= limits.maxRows)
+          throw XlsError(path, QStringLiteral("sheet \"%1\": cell %2 lies outside the sheet")
+                                   .arg(sheet.Name(), Utf8(c.attribute("r").value())));
+        nextCol = col + 1;
+        const std::string type = c.attribute("t").value();
+        const pugi::xml_node v = Child(c, "v");
+        ReadCell cell;
+        if (type == "s") {
+          const int index = v.text().as_int(-1);
+          if (!v || index < 0 || index >= shared.size())
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid shared text index").arg(sheet.Name()));
+          cell.kind = ReadKind::Text;
+          cell.text = shared[index];
+        } else if (type == "inlineStr") {
+          cell.kind = ReadKind::Text;
+          cell.text = StringItem(Child(c, "is"));
+        } else if (type == "str") {
+          cell.kind = ReadKind::Text;
+          cell.text = Utf8(v.text().get());
+        } else if (type == "b") {
+          cell.kind = ReadKind::Boolean;
+          cell.number = v.text().as_int();
+          cell.text = cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        } else if (type == "e") {
+          cell.kind = ReadKind::Error;
+          cell.text = Utf8(v.text().get());
+        } else if (type == "d") {
+          // an ISO 8601 date-time
+          cell.kind = ReadKind::Date;
+          const QString iso = Utf8(v.text().get());
+          const QDateTime stamp = QDateTime::fromString(iso, Qt::ISODate);
+          if (stamp.isValid()) {
+            const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+            cell.number = base.msecsTo(QDateTime(stamp.date(), stamp.time())) / 86400000.0;
+            if (cell.number < 61) cell.number -= 1;
+            cell.text = SerialDateText(cell.number, iso.contains(QLatin1Char('T')) ? DateStyle::DateTime : DateStyle::Date);
+          } else {
+            cell.text = iso;
+          }
+        } else {
+          if (!v || !*v.text().get()) continue;  // a styled empty cell
+          bool ok = false;
+          cell.number = QString::fromUtf8(v.text().get()).toDouble(&ok);
+          if (!ok || !std::isfinite(cell.number))
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"")
+                                     .arg(sheet.Name(), Utf8(v.text().get())));
+          const int style = c.attribute("s").as_int(0);
+          const int dateStyle = style >= 0 && style < static_cast<int>(xfDateStyle.size()) ? xfDateStyle[style] : -1;
+          if (dateStyle >= 0 && cell.number >= 0) {
+            if (uses1904) cell.number += 1462;
+            cell.kind = ReadKind::Date;
+            cell.text = SerialDateText(cell.number, static_cast<DateStyle>(dateStyle));
+          } else {
+            cell.kind = ReadKind::Number;
+            cell.text = GeneralNumberText(cell.number);
+          }
+        }
+        if (cell.kind == ReadKind::Text && cell.text.isEmpty()) continue;
+        if (++totalCells > limits.maxCells)
+          throw XlsError(path, QStringLiteral("the workbook holds more than %1 cells").arg(limits.maxCells));
+        sheet.Put(cellRow, col, std::move(cell));
+      }
+    }
+    for (pugi::xml_node mergeNode : Child(worksheet, "mergeCells").children()) {
+      const QString ref = Utf8(mergeNode.attribute("ref").value());
+      const QStringList corners = ref.split(QLatin1Char(':'));
+      CellRange range;
+      if (corners.size() != 2 || !ParseRef(corners[0].toLatin1().constData(), &range.firstRow, &range.firstCol) ||
+          !ParseRef(corners[1].toLatin1().constData(), &range.lastRow, &range.lastCol))
+        continue;
+      sheet.AddMerged(range);
+    }
+  }
+  return book;
+}
+
+}  // namespace xls
