@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,15 +29,23 @@ bool SetLock(int fd, short type, bool wait) {
   }
 }
 
-int OpenLockFile(const QString& name, QString& error) {
-  const QString path = NamedMutex::LockFilePath(name);
+int OpenLockFile(const QString& path, bool create, QString& error) {
   if (path.isEmpty()) {
     error = QStringLiteral("no private runtime folder");
     return -1;
   }
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+  const int fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
   if (fd < 0) error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
   return fd;
+}
+
+// The last holder removes the file; a holder that locked a file just removed that way must start again.
+bool StillAtPath(int fd, const QString& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
 }  // namespace
@@ -47,30 +56,43 @@ QString NamedMutex::LockFilePath(const QString& name) {
   return folder + QStringLiteral("/qvmutex-") + SafeFileName(name) + QStringLiteral(".lock");
 }
 
-NamedMutex::NamedMutex(const QString& name) {
-  fd_ = OpenLockFile(name, error_);
-  if (fd_ < 0) return;
-  // Nobody else holds it when an exclusive lock can be had; turning that lock into a shared one is atomic,
-  // so no other creator can slip in between and also believe it came first.
-  if (SetLock(fd_, F_WRLCK, false)) {
-    alreadyExisted_ = false;
-  } else if (errno == EAGAIN || errno == EACCES) {
-    alreadyExisted_ = true;
-  } else {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
-    Release();
-    return;
+NamedMutex::NamedMutex(const QString& name) : path_(LockFilePath(name)) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fd_ = OpenLockFile(path_, true, error_);
+    if (fd_ < 0) return;
+    // Nobody else holds it when an exclusive lock can be had; turning that lock into a shared one is
+    // atomic, so no other creator can slip in between and also believe it came first.
+    if (SetLock(fd_, F_WRLCK, false)) {
+      alreadyExisted_ = false;
+    } else if (errno == EAGAIN || errno == EACCES) {
+      alreadyExisted_ = true;
+    } else {
+      error_ = QString::fromLocal8Bit(std::strerror(errno));
+      Close();
+      return;
+    }
+    // Another creator may hold the exclusive lock for the instant of its own test; wait that out.
+    if (!SetLock(fd_, F_RDLCK, true)) {
+      error_ = QString::fromLocal8Bit(std::strerror(errno));
+      Close();
+      return;
+    }
+    if (StillAtPath(fd_, path_)) return;
+    Close();
   }
-  // Another creator may hold the exclusive lock for the instant of its own test; wait that out.
-  if (!SetLock(fd_, F_RDLCK, true)) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
-    Release();
-  }
+  error_ = QStringLiteral("cannot settle on %1").arg(path_);
 }
 
 NamedMutex::~NamedMutex() { Release(); }
 
 void NamedMutex::Release() {
+  if (fd_ < 0) return;
+  // Only the last holder gets the exclusive lock; it removes the file while nobody can be using it.
+  if (SetLock(fd_, F_WRLCK, false) && StillAtPath(fd_, path_)) ::unlink(QFile::encodeName(path_).constData());
+  Close();
+}
+
+void NamedMutex::Close() {
   if (fd_ >= 0) {
     ::close(fd_);  // the lock goes with the last descriptor of this open file
     fd_ = -1;
@@ -79,8 +101,8 @@ void NamedMutex::Release() {
 
 bool NamedMutex::Exists(const QString& name) {
   QString error;
-  const int fd = OpenLockFile(name, error);
-  if (fd < 0) return false;
+  const int fd = OpenLockFile(LockFilePath(name), false, error);
+  if (fd < 0) return false;  // no file, no holder
   // Only asks; taking even a brief lock here would make a creator at that instant think it came second.
   struct flock lock {};
   lock.l_type = F_WRLCK;

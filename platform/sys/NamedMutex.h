@@ -3,8 +3,8 @@
 // mutexes of the online service and the updater).
 //
 // Each mutex is a lock file in the per-user runtime folder. Every holder keeps a shared lock on it, so the
-// name "exists" exactly while some live holder has it open; a file left behind by a crashed process holds
-// no lock and does not count. Several processes may hold the same name at once, as with the platform's
+// name "exists" exactly while some live holder has it open; the last holder to let go removes the file, and
+// a file left behind by a crashed process holds no lock and does not count. Several processes may hold the same name at once, as with the platform's
 // mutexes, and a name stays in existence until the last holder lets go.
 #include <QString>
 
@@ -31,6 +31,9 @@ class NamedMutex {
   static QString LockFilePath(const QString& name);
 
  private:
+  void Close();
+
+  QString path_;
   int fd_ = -1;
   bool alreadyExisted_ = false;
   QString error_;

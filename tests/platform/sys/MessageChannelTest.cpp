@@ -33,6 +33,12 @@ TEST_F(MessageChannelTest, PostReachesTheOtherProgramWithItsPayload) {
   open.copyData = sys::CopyData{5, bytes};
   EXPECT_TRUE(sys::PostMessageToClass(className_, open).Ok());
   EXPECT_EQ(peer.ReadLine(), QStringLiteral("copydata 77 5 ") + QString::fromLatin1(bytes.toHex()));
+
+  sys::RemoteMessage close;
+  close.message = sys::WM_CLOSE;
+  EXPECT_TRUE(sys::PostMessageToClass(className_, close).Ok());
+  EXPECT_TRUE(peer.WaitForExit());
+  EXPECT_FALSE(QFile::exists(sys::MessageSocketPath(className_))) << "a receiver that ends removes its socket";
 }
 
 TEST_F(MessageChannelTest, SendGetsTheReceiversResult) {

@@ -24,8 +24,7 @@ TEST(NamedMutexTest, SecondHolderInOneProcessSeesTheFirst) {
     EXPECT_TRUE(sys::NamedMutex::Exists(name)) << "the second holder keeps it";
   }
   EXPECT_FALSE(sys::NamedMutex::Exists(name));
-  // The file stays behind, and does not count.
-  EXPECT_TRUE(QFile::exists(sys::NamedMutex::LockFilePath(name)));
+  EXPECT_FALSE(QFile::exists(sys::NamedMutex::LockFilePath(name))) << "the last holder removes its file";
   sys::NamedMutex again(name);
   EXPECT_FALSE(again.AlreadyExisted());
 }
@@ -64,6 +63,7 @@ TEST(NamedMutexTest, AKilledHolderLeavesNoMutex) {
   mine.Release();
   EXPECT_TRUE(sys::NamedMutex::Exists(name));
   peer.Kill();
+  EXPECT_TRUE(QFile::exists(sys::NamedMutex::LockFilePath(name))) << "a killed holder leaves its file";
   EXPECT_FALSE(sys::NamedMutex::Exists(name));
   sys::NamedMutex after(name);
   EXPECT_FALSE(after.AlreadyExisted());
