@@ -1,5 +1,6 @@
 #include "app/tools/uFileUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -7,7 +8,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "app/tools/uLog.h"
 #include "platform/rtl/Gbk.h"
+#include "platform/sys/FileOps.h"
 
 namespace {
 
@@ -15,7 +18,110 @@ int LastFolderSeparator(const QString& path) {
   return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
+// Where a copy or move lands: inside an existing folder, else at the target itself.
+QString ShellTarget(const QString& source, const QString& target) {
+  if (sys::DirectoryExists(target))
+    return QDir(target).filePath(QFileInfo(QDir::cleanPath(source)).fileName());
+  return target;
+}
+
+bool MakeParentFolder(const QString& path) {
+  return QDir().mkpath(QFileInfo(QDir::cleanPath(path)).absolutePath());
+}
+
+bool CopyAny(const QString& source, const QString& target) {
+  const QString to = ShellTarget(source, target);
+  if (!MakeParentFolder(to)) return false;
+  if (sys::DirectoryExists(source)) return sys::CopyFolder(source, to, true).Ok();
+  return sys::CopyFile(source, to, true).Ok();
+}
+
 }  // namespace
+
+bool DeleteFolder(const QString& folder) {
+  if (sys::DeleteFolder(folder).Ok()) return true;
+  // Only the folder itself is left: its own removal does not count as a failure.
+  return sys::DirectoryExists(folder) && IsFolderEmpty(folder);
+}
+
+bool CopyFolderShell(const QString& source, const QString& target) {
+  const QFileInfo from(source);
+  if (!from.exists() && !from.isSymLink()) return false;
+  return CopyAny(source, target);
+}
+
+bool ShellFileOperation(const QString& source, const QString& target, int mode) {
+  const QString from = QDir::cleanPath(source);
+  switch (mode) {
+    case 1:
+      return CopyFolderShell(from, target);
+    case 2:
+      if (sys::DirectoryExists(from)) return sys::DeleteFolder(from).Ok();
+      return QFile::remove(from);
+    case 3: {
+      const QString to = ShellTarget(from, target);
+      return MakeParentFolder(to) && sys::MoveFile(from, to, true).Ok();
+    }
+    case 4:
+      return MakeParentFolder(target) && sys::MoveFile(from, target, false).Ok();
+    default:
+      return false;
+  }
+}
+
+bool CopyFileWithProgress(const QString& source, const QString& target, bool show,
+                          const CopyProgress& gauge) {
+  QFile in(source);
+  if (!sys::FileExists(source) || !in.open(QIODevice::ReadOnly)) return false;
+  if (!MakeParentFolder(target)) return false;
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const qint64 size = in.size();
+  const qint64 portion = qMax<qint64>(1, size / 100);
+  qint64 copied = 0;
+  if (show && gauge) gauge(0);
+  while (copied < size) {
+    const QByteArray bytes = in.read(qMin(portion, size - copied));
+    if (bytes.isEmpty() || out.write(bytes) != bytes.size()) return false;
+    copied += bytes.size();
+    if (show && gauge) gauge(int(copied * 100 / size));
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  }
+  return out.flush();
+}
+
+bool ListFolderFiles(QStringList& list, const QString& folder) {
+  const QDir dir(folder);
+  if (dir.exists() && !QFileInfo(folder).isReadable()) {
+    WriteLog(QStringLiteral("QvCopyFolder-GetFileProgress"),
+             QStringLiteral("目录无法读取：") + folder);
+    return false;
+  }
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    list << dir.filePath(name);
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    if (name.startsWith(QLatin1Char('.'))) continue;
+    const QString sub = dir.filePath(name);
+    if (IsFolderEmpty(sub))
+      list << sub;
+    else if (!ListFolderFiles(list, sub))
+      return false;
+  }
+  return true;
+}
+
+bool CopyFolderFiles(const QString& source, const QString& target, int mode,
+                     const std::function<void()>& step) {
+  QStringList paths;
+  if (!ListFolderFiles(paths, source)) return false;
+  const QString from = QDir::cleanPath(source);
+  const QString to = QDir::cleanPath(target);
+  for (const QString& path : paths) {
+    ShellFileOperation(path, to + path.mid(from.size()), mode);
+    if (step) step();
+  }
+  return true;
+}
 
 bool IsFileInUse(const QString& fileName) {
   const QByteArray native = QFile::encodeName(fileName);

@@ -2,6 +2,31 @@
 // File, folder and file-name routines of the main program.
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+// Deletes the folder and everything below it; links are removed as links. False when an entry
+// below it could not be deleted; true otherwise, also for a missing folder.
+bool DeleteFolder(const QString& folder);
+// Copies a file or folder as the desktop's copy does, without questions: into `target` when
+// that is an existing folder (keeping its name), else as `target`. Existing files are replaced.
+bool CopyFolderShell(const QString& source, const QString& target);
+// Copy (1), delete (2), move (3) or rename (4) of a file or folder; the target's folder is
+// created when missing. Returns whether the operation succeeded.
+bool ShellFileOperation(const QString& source, const QString& target, int mode);
+// Gauge of a copy in percent (0..100).
+using CopyProgress = std::function<void(int percent)>;
+// Copies one file in portions of a hundredth of its size, reporting each to the gauge when
+// `show` is set and letting pending events run; the target's folder is created when missing.
+// False for a missing source or a failed read or write.
+bool CopyFileWithProgress(const QString& source, const QString& target, bool show,
+                          const CopyProgress& gauge = {});
+// Adds the files lying directly in the folder, then per sub-folder not starting with "." the
+// folder itself when empty, else its listing. False (and a log line) on an error.
+bool ListFolderFiles(QStringList& list, const QString& folder);
+// Every path that ListFolderFiles gives is handed to ShellFileOperation with the same place
+// below the target folder; `step` is called once per path. True when the listing succeeded.
+bool CopyFolderFiles(const QString& source, const QString& target, int mode,
+                     const std::function<void()>& step = {});
 
 // True when the file exists and another process holds it (locked or not openable for writing).
 bool IsFileInUse(const QString& fileName);

@@ -80,3 +80,113 @@ TEST(IsFileInUse, MissingFreeAndLockedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small folder tree: a.txt, .hid, sub/b.txt, sub/deep/c.txt, empty/, .git/x
+class FolderTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    root_ = dir_.filePath("src");
+    QDir().mkpath(root_ + "/sub/deep");
+    QDir().mkpath(root_ + "/empty");
+    QDir().mkpath(root_ + "/.git");
+    WriteFile(root_ + "/a.txt", "A");
+    WriteFile(root_ + "/.hid", "H");
+    WriteFile(root_ + "/sub/b.txt", "B");
+    WriteFile(root_ + "/sub/deep/c.txt", "C");
+    WriteFile(root_ + "/.git/x", "X");
+  }
+  QString Path(const QString& rel) const { return dir_.filePath(rel); }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+
+  QTemporaryDir dir_;
+  QString root_;
+};
+
+TEST_F(FolderTree, ListFolderFilesSkipsDotFoldersAndListsEmptyOnes) {
+  QStringList list;
+  ASSERT_TRUE(ListFolderFiles(list, root_));
+  QStringList rel;
+  for (const QString& p : list) rel << p.mid(root_.size() + 1);
+  EXPECT_EQ(rel, QStringList({".hid", "a.txt", "empty", "sub/b.txt", "sub/deep/c.txt"}));
+}
+
+TEST_F(FolderTree, CopyFolderFilesMirrorsTheTree) {
+  int steps = 0;
+  ASSERT_TRUE(CopyFolderFiles(root_, Path("dst"), 1, [&steps] { ++steps; }));
+  EXPECT_EQ(steps, 5);
+  EXPECT_EQ(Read(Path("dst/a.txt")), "A");
+  EXPECT_EQ(Read(Path("dst/sub/deep/c.txt")), "C");
+  EXPECT_TRUE(QDir(Path("dst/empty")).exists());
+  EXPECT_FALSE(QDir(Path("dst/.git")).exists());
+  EXPECT_EQ(Read(root_ + "/a.txt"), "A");  // copied, not moved
+}
+
+TEST_F(FolderTree, CopyFolderShellIntoExistingFolderOrAsTarget) {
+  ASSERT_TRUE(CopyFolderShell(root_, Path("copy")));
+  EXPECT_EQ(Read(Path("copy/sub/b.txt")), "B");
+  QDir().mkpath(Path("into"));
+  ASSERT_TRUE(CopyFolderShell(root_, Path("into")));
+  EXPECT_EQ(Read(Path("into/src/sub/b.txt")), "B");
+  // A file into an existing folder keeps its name and replaces the older copy.
+  WriteFile(Path("into/a.txt"), "old");
+  ASSERT_TRUE(CopyFolderShell(root_ + "/a.txt", Path("into")));
+  EXPECT_EQ(Read(Path("into/a.txt")), "A");
+  EXPECT_FALSE(CopyFolderShell(Path("missing"), Path("into")));
+}
+
+TEST_F(FolderTree, ShellFileOperationModes) {
+  ASSERT_TRUE(ShellFileOperation(root_ + "/a.txt", Path("new/dir/a1.txt"), 1));
+  EXPECT_EQ(Read(Path("new/dir/a1.txt")), "A");
+  ASSERT_TRUE(ShellFileOperation(Path("new/dir/a1.txt"), Path("new/a2.txt"), 4));
+  EXPECT_FALSE(QFile::exists(Path("new/dir/a1.txt")));
+  ASSERT_TRUE(ShellFileOperation(root_ + "/sub", Path("moved/sub"), 3));
+  EXPECT_EQ(Read(Path("moved/sub/deep/c.txt")), "C");
+  EXPECT_FALSE(QDir(root_ + "/sub").exists());
+  ASSERT_TRUE(ShellFileOperation(Path("moved"), "", 2));
+  EXPECT_FALSE(QDir(Path("moved")).exists());
+  // A failure is reported, not passed off as success.
+  EXPECT_FALSE(ShellFileOperation(Path("nothing-here"), Path("x"), 1));
+  EXPECT_FALSE(ShellFileOperation(Path("nothing-here"), "", 2));
+  EXPECT_FALSE(ShellFileOperation(root_ + "/a.txt", Path("y"), 9));
+}
+
+TEST_F(FolderTree, DeleteFolderRemovesTreeButNotLinkTargets) {
+  QDir().mkpath(Path("keep"));
+  WriteFile(Path("keep/k.txt"), "K");
+  ASSERT_TRUE(QFile::link(Path("keep"), root_ + "/link"));
+  EXPECT_TRUE(DeleteFolder(root_));
+  EXPECT_FALSE(QDir(root_).exists());
+  EXPECT_EQ(Read(Path("keep/k.txt")), "K");
+  EXPECT_TRUE(DeleteFolder(Path("never-was")));
+}
+
+TEST(CopyFileWithProgress, CopiesEveryByteInPortions) {
+  QTemporaryDir dir;
+  for (int size : {0, 1, 50, 12345}) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) bytes[i] = char(i * 7);
+    WriteFile(dir.filePath("in.bin"), bytes);
+    QList<int> gauge;
+    ASSERT_TRUE(CopyFileWithProgress(dir.filePath("in.bin"), dir.filePath("out/x/copy.bin"), true,
+                                     [&gauge](int p) { gauge << p; }))
+        << size;
+    QFile out(dir.filePath("out/x/copy.bin"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), bytes) << size;
+    ASSERT_FALSE(gauge.isEmpty());
+    EXPECT_EQ(gauge.last(), size == 0 ? 0 : 100);
+    EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+    if (size == 50) {
+      EXPECT_EQ(gauge.size(), 51);  // one byte per portion
+    }
+  }
+  EXPECT_FALSE(CopyFileWithProgress(dir.filePath("missing.bin"), dir.filePath("o.bin"), false));
+}
+
+}  // namespace
