@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "sheetpress/FontLookup.h"
@@ -15,6 +16,62 @@ namespace {
 // The first page's size until the caller sets one: A4.
 constexpr double kDefaultWidth = 595.276;
 constexpr double kDefaultHeight = 841.89;
+
+// The catalog entries that cairo does not write: the outline pane shown on opening, one page
+// at a time. They are added as an incremental update (a new version of the catalog object,
+// its cross-reference entry and a trailer pointing back), which leaves the bytes that cairo
+// wrote untouched. A file whose layout is not understood stays as it is.
+void AddViewerPreferences(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadWrite)) return;
+  const qint64 size = file.size();
+  const qint64 tailStart = std::max<qint64>(0, size - 4096);
+  file.seek(tailStart);
+  const QByteArray tail = file.read(size - tailStart);
+
+  static const QRegularExpression trailerRe(QStringLiteral(
+      "trailer\\s*<<(.*)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const auto trailer = trailerRe.match(QString::fromLatin1(tail));
+  if (!trailer.hasMatch()) return;
+  const QString trailerDict = trailer.captured(1);
+  const qint64 xrefOffset = trailer.captured(2).toLongLong();
+  static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
+  static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
+  const auto root = rootRe.match(trailerDict);
+  const auto count = sizeRe.match(trailerDict);
+  if (!root.hasMatch() || !count.hasMatch()) return;
+  const qint64 rootId = root.captured(1).toLongLong();
+
+  // The catalog's offset from the one cross-reference section "0 <count>".
+  if (!file.seek(xrefOffset)) return;
+  const QByteArray head = file.read(64);
+  static const QRegularExpression xrefRe(QStringLiteral("^xref\\s*\\n0 (\\d+)\\s*\\n"));
+  const auto xref = xrefRe.match(QString::fromLatin1(head));
+  if (!xref.hasMatch() || rootId >= xref.captured(1).toLongLong()) return;
+  if (!file.seek(xrefOffset + xref.capturedLength(0) + 20 * rootId)) return;
+  const qint64 catalogOffset = file.read(10).toLongLong();
+  if (catalogOffset <= 0 || catalogOffset >= xrefOffset || !file.seek(catalogOffset)) return;
+  const QByteArray object = file.read(std::min<qint64>(4096, xrefOffset - catalogOffset));
+  const qsizetype open = object.indexOf("<<");
+  const qsizetype close = object.lastIndexOf(">>", object.indexOf("endobj"));
+  if (open < 0 || close <= open || !object.startsWith(QByteArray::number(rootId) + " 0 obj"))
+    return;
+  const QByteArray dict = object.mid(open + 2, close - open - 2);
+  if (!dict.contains("/Type /Catalog") || dict.contains("/PageMode")) return;
+
+  QByteArray update = "\n" + QByteArray::number(rootId) + " 0 obj\n<<" + dict +
+                      "   /PageMode /UseOutlines\n   /PageLayout /SinglePage\n>>\nendobj\n";
+  const qint64 newObject = size + 1;
+  const qint64 newXref = size + update.size();
+  update += "xref\n" + QByteArray::number(rootId) + " 1\n" +
+            QByteArray::number(newObject).rightJustified(10, '0') + " 00000 n \n";
+  update += "trailer\n<<" + trailerDict.toLatin1() + "   /Prev " +
+            QByteArray::number(xrefOffset) + "\n>>\nstartxref\n" + QByteArray::number(newXref) +
+            "\n%%EOF\n";
+  file.seek(size);
+  file.write(update);
+}
 
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
@@ -72,6 +129,8 @@ PdfDocument::~PdfDocument() {
 bool PdfDocument::Close() {
   if (closed_) return true;
   closed_ = true;
+  // cairo leaves out a last page that has nothing on it; the document has it all the same.
+  if (!pageDrawn_ && page_ > 1) cairo_show_page(cr_);
   cairo_status_t status = cairo_status(cr_);
   cairo_destroy(cr_);
   cr_ = nullptr;
@@ -80,10 +139,13 @@ bool PdfDocument::Close() {
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (status != CAIRO_STATUS_SUCCESS) {
-    // A cut-off document must not pass for a written one.
-    QFile::remove(fileName_);
+    // A cut-off document must not pass for a written one; only a file of our own is removed.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(QFile::encodeName(fileName_).constData(), error))
+      QFile::remove(fileName_);
     return false;
   }
+  AddViewerPreferences(fileName_);
   return true;
 }
 

@@ -69,6 +69,20 @@ int PdfProbe::CountOperator(const QString& op) const {
   return int(Tokens().count(op));
 }
 
+int PdfProbe::CountTextShows() const {
+  static const QRegularExpression show(QStringLiteral("[)>\\]]\\s*T[jJ]\\b"));
+  int count = 0;
+  for (const QByteArray& content : contents_) count += int(QString::fromLatin1(content).count(show));
+  return count;
+}
+
+bool PdfProbe::ContentMatches(const QString& pattern) const {
+  const QRegularExpression re(pattern);
+  for (const QByteArray& content : contents_)
+    if (re.match(QString::fromLatin1(content)).hasMatch()) return true;
+  return false;
+}
+
 QStringList PdfProbe::MediaBoxes() const {
   QStringList boxes;
   static const QRegularExpression box(

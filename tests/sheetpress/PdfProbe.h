@@ -19,6 +19,10 @@ class PdfProbe {
   // The page content's operators and operands as tokens, all pages together.
   QStringList Tokens() const;
   int CountOperator(const QString& op) const;
+  // Text-showing operators (Tj, TJ), whose operand is glued to them.
+  int CountTextShows() const;
+  // True when a page content matches the regular expression.
+  bool ContentMatches(const QString& pattern) const;
   // The MediaBox of every page, in file order, as "W H".
   QStringList MediaBoxes() const;
   // The text as a UTF-16BE hex string the way outline titles are written ("FEFF...").

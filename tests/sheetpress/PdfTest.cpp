@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
+#include <vector>
 
 #include "PdfProbe.h"
 #include "platform/rtl/Gbk.h"
@@ -75,6 +77,216 @@ TEST_F(PdfTest, WritesPagesOutlinesAndEmbeddedFonts) {
   EXPECT_TRUE(pdf.Raw().contains("UMing"));
   EXPECT_TRUE(pdf.Raw().contains("MicroHei"));
   EXPECT_TRUE(pdf.Raw().contains("DejaVuSans"));
+}
+
+// The object number that an outline entry with this title goes to.
+QByteArray DestOf(const PdfProbe& pdf, const QString& title) {
+  const QByteArray raw = pdf.Raw();
+  const qsizetype at = raw.indexOf("<" + PdfProbe::Utf16Hex(title) + ">");
+  if (at < 0) return {};
+  const qsizetype dest = raw.indexOf("/Dest [", at);
+  return raw.mid(dest + 7, raw.indexOf(" 0 R", dest) - dest - 7);
+}
+
+TEST_F(PdfTest, OutlineEntriesNamesAndTargets) {
+  PdfDocument* doc = Create("outline.pdf");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(AddOutline(nullptr, nullptr, 1, 1, "x"), nullptr);
+  PdfOutline* untitled = AddOutline(doc, nullptr, 1, 3, "");
+  ASSERT_NE(untitled, nullptr);
+  EXPECT_EQ(AddOutline(doc, untitled, 5, 3, Gbk("任意标题").constData()), nullptr);
+  PdfNewPage(doc);
+  EXPECT_EQ(AddOutline(doc, untitled, 6, 3, "ignored"), nullptr);
+  // An entry of another document is no parent here.
+  PdfDocument* other = Create("other.pdf");
+  PdfOutline* foreign = AddOutline(other, nullptr, 1, 1, "foreign");
+  EXPECT_EQ(AddOutline(doc, foreign, 9, 1, ""), nullptr);
+  ASSERT_EQ(ClosePdfFile(other), SP_OK);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("outline.pdf"));
+  EXPECT_EQ(pdf.PageCount(), 2);
+  EXPECT_TRUE(pdf.Raw().contains(PdfProbe::Utf16Hex(QStringLiteral("表3"))));
+  EXPECT_FALSE(pdf.Raw().contains(PdfProbe::Utf16Hex(QStringLiteral("任意标题"))));
+  EXPECT_FALSE(pdf.Raw().contains("ignored"));
+  EXPECT_FALSE(pdf.Raw().contains(PdfProbe::Utf16Hex(QStringLiteral("第9页"))));
+  const QByteArray first = DestOf(pdf, QStringLiteral("第5页"));
+  const QByteArray second = DestOf(pdf, QStringLiteral("第6页"));
+  EXPECT_FALSE(first.isEmpty());
+  EXPECT_FALSE(second.isEmpty());
+  EXPECT_NE(first, second);  // each child goes to the page that was current
+  EXPECT_EQ(DestOf(pdf, QStringLiteral("表3")), first);
+  // The top-level entry starts collapsed; the outline pane shows when the file opens.
+  EXPECT_TRUE(pdf.Raw().contains("/Count -2"));
+  EXPECT_TRUE(pdf.Raw().contains("/PageMode /UseOutlines"));
+}
+
+TEST_F(PdfTest, BackgroundWithNoFillOnlySetsTheColour) {
+  PdfDocument* doc = Create("bg.pdf");
+  PdfSetPage(doc, 300, 200, 0, nullptr);
+  PdfBg(doc, 1, 0, 0, 10, 10, 50, 50, 1);
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  PdfTextOut(doc, 10, 10, 0, Gbk("红").constData());
+  PdfNewPage(doc);
+  PdfBg(doc, 0, 0, 1, 10, 10, 50, 40, 0);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("bg.pdf"));
+  ASSERT_EQ(pdf.Contents().size(), 2);
+  const QString first = QString::fromLatin1(pdf.Contents()[0]);
+  const QString second = QString::fromLatin1(pdf.Contents()[1]);
+  EXPECT_FALSE(first.contains(QLatin1String(" re")));
+  EXPECT_TRUE(first.contains(QLatin1String("1 0 0 rg")));  // the text is red
+  EXPECT_TRUE(second.contains(QLatin1String("10 10 40 30 re B")));
+  EXPECT_EQ(pdf.MediaBoxes(), (QStringList{"300 200", "300 200"}));
+}
+
+TEST_F(PdfTest, PageSizeAndFrame) {
+  PdfDocument* doc = Create("page.pdf");
+  PdfSetPage(doc, 400, 300, 0, nullptr);  // no frame: nothing drawn
+  PdfNewPage(doc);
+  const FrameRect frame{10, 20, 390, 280};
+  PdfSetPage(doc, 500, 300, 4, &frame);
+  PdfSetPage(doc, 900, 900, 0, nullptr);  // too late: the page has a drawing
+  PdfNewPage(doc);
+  PdfSetPage(doc, -5, 0, 0, nullptr);  // no size: the last one stays
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("page.pdf"));
+  EXPECT_EQ(pdf.MediaBoxes(), (QStringList{"400 300", "500 300", "500 300"}));
+  ASSERT_EQ(pdf.Contents().size(), 3);
+  for (const char* op : {" S", " re", " l", " f"})
+    EXPECT_FALSE(QString::fromLatin1(pdf.Contents()[0]).contains(QLatin1String(op))) << op;
+  const QString framed = QString::fromLatin1(pdf.Contents()[1]);
+  EXPECT_TRUE(framed.contains(QLatin1String("2 w")));
+  EXPECT_TRUE(framed.contains(QLatin1String("10 20 380 260 re S")));
+}
+
+TEST_F(PdfTest, LinesDashesAndPaths) {
+  PdfDocument* doc = Create("lines.pdf");
+  SetPdfLine(doc, 0, "[3 2] 1", 1.5);
+  PdfDrawLine(doc, 10, 20, 30, 40);
+  SetPdfLine(doc, 0, "[ ] 0", 0.5);
+  PdfDrawLine1(doc, 1, 1, 9, 9);
+  PdfDrawLine1(doc, 9, 1, 1, 9);
+  PdfStroke(doc);
+  SetPdfLine(doc, 0, "[-1 2] 0", 1);  // not a dash pattern: solid
+  PdfDrawLine(doc, 0, 0, 5, 5);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("lines.pdf"));
+  const QString content = QString::fromLatin1(pdf.Contents().value(0));
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("\\[\\s*3 2\\s*\\] 1 d")));
+  EXPECT_TRUE(content.contains(QLatin1String("1.5 w")));
+  EXPECT_TRUE(content.contains(QLatin1String("10 20 m 30 40 l S")));
+  EXPECT_TRUE(content.contains(QLatin1String("1 1 m 9 9 l 9 1 m 1 9 l S")));
+  EXPECT_EQ(pdf.CountOperator(QStringLiteral("S")), 3);
+  EXPECT_EQ(pdf.CountOperator(QStringLiteral("d")), 2);  // dashed, then solid once
+}
+
+TEST_F(PdfTest, DocumentsThatCannotBeWrittenAreNotReportedAsWritten) {
+  EXPECT_EQ(CreatePdfFile(rtl::ToGbk(PathOf("no/such/folder/a.pdf")).constData()), nullptr);
+  EXPECT_EQ(CreatePdfFile(rtl::ToGbk(dir_.path()).constData()), nullptr);
+  EXPECT_EQ(CreatePdfFile(""), nullptr);
+  EXPECT_EQ(CreatePdfFile(nullptr), nullptr);
+  if (QFile::exists(QStringLiteral("/dev/full"))) {
+    PdfDocument* doc = CreatePdfFile("/dev/full");
+    ASSERT_NE(doc, nullptr);
+    PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+    for (int i = 0; i < 50; ++i) {
+      PdfTextOut(doc, 10, 10, 0, Gbk("满").constData());
+      PdfNewPage(doc);
+    }
+    EXPECT_EQ(ClosePdfFile(doc), SP_WRITE_FAILED);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+  }
+}
+
+TEST_F(PdfTest, NullDocumentsAreIgnored) {
+  const FrameRect frame{0, 0, 1, 1};
+  PdfSetPage(nullptr, 1, 1, 1, &frame);
+  PdfNewPage(nullptr);
+  SetPdfLine(nullptr, 0, "[ ] 0", 1);
+  PdfDrawLine(nullptr, 0, 0, 1, 1);
+  PdfDrawLine1(nullptr, 0, 0, 1, 1);
+  PdfStroke(nullptr);
+  PdfBg(nullptr, 0, 0, 0, 0, 0, 1, 1, 0);
+  PdfSetActiveFont(nullptr, "Arial", 0, 1, 1);
+  PdfTextOut(nullptr, 0, 0, 0, "x");
+  EXPECT_EQ(ClosePdfFile(nullptr), SP_OK);
+}
+
+TEST_F(PdfTest, BrokenValuesDoNotSpoilTheDocument) {
+  PdfDocument* doc = Create("broken.pdf");
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  PdfDrawLine(doc, nan, 0, 1, 1);
+  PdfBg(doc, nan, 0, 0, 0, 0, 1, 1, 0);
+  PdfSetActiveFont(doc, "", 0, 0, 1);
+  PdfTextOut(doc, 0, nan, 0, "x");
+  PdfTextOut(doc, 0, 0, 0, "");
+  SetPdfLine(doc, 0, "[0 0] 0", -3);
+  PdfSetActiveFont(doc, "NoSuchFace", 0, -14, 1);
+  PdfTextOut(doc, 10, 10, 45, Gbk("仍可写入").constData());
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+  PdfProbe pdf(PathOf("broken.pdf"));
+  EXPECT_EQ(pdf.PageCount(), 1);
+  EXPECT_EQ(pdf.CountTextShows(), 1);
+}
+
+TEST(DashPatternTest, ParsesThePdfDashArraySyntax) {
+  const struct {
+    const char* text;
+    bool valid;
+    std::vector<double> dashes;
+    double offset;
+  } cases[] = {
+      {"[ ] 0", true, {}, 0},         {"[] 0", true, {}, 0},
+      {"[3 2] 0", true, {3, 2}, 0},   {" [3,2.5] 1.5 ", true, {3, 2.5}, 1.5},
+      {"[4] 2", true, {4}, 2},        {"[0 3] 0", true, {0, 3}, 0},
+      {"[0 0] 0", false, {}, 0},      {"[-1 2] 0", false, {}, 0},
+      {"[a] 0", false, {}, 0},        {"3 2", false, {}, 0},
+      {"", false, {}, 0},             {"[3 2] x", false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto pattern = ParseDashPattern(QString::fromUtf8(c.text));
+    EXPECT_EQ(pattern.has_value(), c.valid) << c.text;
+    if (!pattern) continue;
+    EXPECT_EQ(pattern->dashes, c.dashes) << c.text;
+    EXPECT_DOUBLE_EQ(pattern->offset, c.offset) << c.text;
+  }
+}
+
+TEST(FontLookupTest, WindowsFaceNamesMapToInstalledFamilies) {
+  const struct {
+    const char* face;
+    const char* family;
+  } cases[] = {
+      {"宋体", "AR PL UMing CN"},          {"SimSun", "AR PL UMing CN"},
+      {"新宋体", "AR PL UMing CN"},        {"simsun", "AR PL UMing CN"},
+      {"黑体", "WenQuanYi Micro Hei"},     {"SimHei", "WenQuanYi Micro Hei"},
+      {"微软雅黑", "WenQuanYi Micro Hei"}, {"Tahoma", "DejaVu Sans"},
+      {"Arial", "DejaVu Sans"},            {"Times New Roman", "DejaVu Serif"},
+      {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"黑体_GB2312", "WenQuanYi Micro Hei"}, {"楷体_GB2312", "AR PL UMing CN"},
+      {"NoSuchFace", "AR PL UMing CN"},    {"", "AR PL UMing CN"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolveFamily(QString::fromUtf8(c.face)), QString::fromUtf8(c.family)) << c.face;
+}
+
+TEST(FontLookupTest, TheSongCharacterIsHalfAsWideAsHigh) {
+  const CharMetrics metrics = MeasureSongChar(16);
+  EXPECT_EQ(metrics.averageWidth, 8);
+  EXPECT_GE(metrics.height, 16);
+  EXPECT_LE(metrics.height, 18);
+}
+
+TEST(FontLookupTest, CharactersMissingFromAWesternFaceComeFromTheSongFont) {
+  const MatchedFont& western = MatchFont(QStringLiteral("DejaVu Sans"), false, false);
+  EXPECT_TRUE(western.HasChar(U'A'));
+  EXPECT_FALSE(western.HasChar(U'合'));
+  EXPECT_TRUE(SongFont(false, false).HasChar(U'合'));
+  EXPECT_TRUE(HeiFont(true, false).HasChar(U'合'));
 }
 
 }  // namespace
