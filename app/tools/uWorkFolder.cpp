@@ -1,0 +1,49 @@
+#include "app/tools/uWorkFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <unistd.h>
+
+namespace {
+
+bool Writable(const QString& folder) {
+  return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+QList<TFixedDrive> ListFixedDrives() {
+  QList<TFixedDrive> drives;
+  const QString home = QDir::homePath();
+  if (!home.isEmpty() && Writable(home)) drives << TFixedDrive{home, QStorageInfo(home).bytesAvailable()};
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (!volume.isValid() || !volume.isReady() || volume.isReadOnly()) continue;
+    if (!volume.device().startsWith("/dev/")) continue;  // no memory or network file systems
+    const QString root = volume.rootPath();
+    if (root == home || !Writable(root)) continue;
+    drives << TFixedDrive{root, volume.bytesAvailable()};
+  }
+  return drives;
+}
+
+const TFixedDrive* BestFixedDrive(const QList<TFixedDrive>& drives) {
+  const TFixedDrive* best = nullptr;
+  for (const TFixedDrive& drive : drives)
+    if (!best || drive.FreeBytes > best->FreeBytes) best = &drive;
+  return best;
+}
+
+TWorkFolders PrepareWorkFolder(const QList<TFixedDrive>& drives, const QString& configuredDefault,
+                               const QString& appDir) {
+  const QDir app(appDir);
+  const TFixedDrive* drive = BestFixedDrive(drives);
+  if (!drive) return {app.filePath(QStringLiteral("Data")), appDir};
+  const QString projects = !configuredDefault.isEmpty()
+                               ? configuredDefault
+                               : QDir(drive->Root).filePath(QStringLiteral("QVMK"));
+  QDir().mkpath(projects);
+  const QString cache = app.filePath(QStringLiteral("Cache"));
+  QDir().mkpath(cache);
+  return {projects, cache};
+}
