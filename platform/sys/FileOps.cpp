@@ -25,9 +25,7 @@ QString Fail(const QString& what, const QString& path, int error) {
   return QStringLiteral("%1 %2: %3").arg(what, path, ErrnoText(error));
 }
 
-bool LinkStat(const QString& path, struct stat& st) {
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
+bool LinkStat(const QString& path, struct stat& st) { return ::lstat(QFile::encodeName(path).constData(), &st) == 0; }
 
 // Removes `name` inside the folder `dirFd` without following links.
 Status RemoveAt(int dirFd, const char* name, const QString& shownPath) {
@@ -77,8 +75,8 @@ bool CopyModificationTime(const QString& source, const QString& target) {
 
 // Sorted so that the choice among several case variants does not depend on the file system's order.
 QStringList EntriesOf(const QString& folder) {
-  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::NoSort);
+  QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
   std::sort(names.begin(), names.end(),
             [](const QString& a, const QString& b) { return QFile::encodeName(a) < QFile::encodeName(b); });
   return names;
@@ -179,7 +177,7 @@ Status MoveFile(const QString& source, const QString& target, bool overwrite) {
   // Another file system: copy, then remove the original only once the copy is complete.
   Status copied = S_ISDIR(st.st_mode) ? CopyFolder(source, target, overwrite) : CopyFile(source, target, overwrite);
   if (!copied.Ok()) return copied;
-  return S_ISDIR(st.st_mode) ? DeleteFolder(source)
+  return S_ISDIR(st.st_mode)     ? DeleteFolder(source)
          : QFile::remove(source) ? Status()
                                  : Status::Failure(QStringLiteral("cannot delete %1").arg(source));
 }

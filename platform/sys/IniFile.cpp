@@ -155,8 +155,7 @@ void IniFile::Refresh() const {
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   Refresh();
-  const char* value =
-      data_->ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr);
+  const char* value = data_->ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr);
   return value ? QString::fromUtf8(value) : defaultValue;
 }
 
@@ -174,8 +173,8 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Refresh();
-  const SI_Error rc = data_->ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                                           value.toUtf8().constData());
+  const SI_Error rc =
+      data_->ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
   if (rc < 0) {
     lastError_ = QStringLiteral("cannot set %1/%2").arg(section, key);
     return false;
@@ -198,8 +197,7 @@ bool IniFile::SectionExists(const QString& section) const {
 
 bool IniFile::ValueExists(const QString& section, const QString& key) const {
   Refresh();
-  return data_->ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr) !=
-         nullptr;
+  return data_->ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr) != nullptr;
 }
 
 QStringList IniFile::Sections() const {

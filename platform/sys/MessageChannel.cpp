@@ -131,7 +131,8 @@ QPointer<MessageListener> LocalListener(const QString& className) {
 LResult RunOn(MessageListener* listener, const std::function<LResult()>& call) {
   if (listener->thread() == QThread::currentThread()) return call();
   LResult result = 0;
-  QMetaObject::invokeMethod(listener, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      listener, [&] { result = call(); }, Qt::BlockingQueuedConnection);
   return result;
 }
 
@@ -148,12 +149,14 @@ Result<QByteArray> Exchange(const QString& className, const QByteArray& request,
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-    return Result<QByteArray>::Failure(QStringLiteral("no window of class %1: %2").arg(className, socket.errorString()));
+    return Result<QByteArray>::Failure(
+        QStringLiteral("no window of class %1: %2").arg(className, socket.errorString()));
   }
   socket.write(request);
   while (socket.bytesToWrite() > 0) {
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
-      return Result<QByteArray>::Failure(QStringLiteral("cannot reach window of class %1: %2").arg(className, socket.errorString()));
+      return Result<QByteArray>::Failure(
+          QStringLiteral("cannot reach window of class %1: %2").arg(className, socket.errorString()));
     }
   }
   if (!wantReply) {
@@ -179,7 +182,8 @@ Result<LResult> DecodeReply(const QByteArray& body, const QString& className) {
   quint8 ok = 0;
   qint64 result = 0;
   in >> ok >> result;
-  if (in.status() != QDataStream::Ok) return Result<LResult>::Failure(QStringLiteral("malformed answer from %1").arg(className));
+  if (in.status() != QDataStream::Ok)
+    return Result<LResult>::Failure(QStringLiteral("malformed answer from %1").arg(className));
   if (!ok) return Result<LResult>::Failure(QStringLiteral("no window of class %1").arg(className));
   return static_cast<LResult>(result);
 }
@@ -220,7 +224,8 @@ Status MessageListener::Listen(const QString& className, WindowHandle window) {
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server->listen(path)) {
-    return Status::Failure(QStringLiteral("cannot listen for window class %1: %2").arg(className, server->errorString()));
+    return Status::Failure(
+        QStringLiteral("cannot listen for window class %1: %2").arg(className, server->errorString()));
   }
   server_ = std::move(server);
   classLock_ = std::move(classLock);
@@ -297,8 +302,8 @@ void MessageListener::Serve(QLocalSocket* socket) {
                 break;
               }
               case Kind::Probe: {
-                const bool match = IsWindow(window_) &&
-                                   (request.caption.isEmpty() || WindowCaption(window_) == request.caption);
+                const bool match =
+                    IsWindow(window_) && (request.caption.isEmpty() || WindowCaption(window_) == request.caption);
                 if (peer) peer->write(EncodeReply(match, 0));
                 break;
               }
@@ -306,7 +311,10 @@ void MessageListener::Serve(QLocalSocket* socket) {
           },
           Qt::QueuedConnection);
     }
-    if (bad) socket->abort();
+    if (bad) {
+      buffer->clear();
+      socket->abort();  // not one of our senders
+    }
   };
   connect(socket, &QLocalSocket::readyRead, this, drain);
   connect(socket, &QLocalSocket::disconnected, this, [socket, drain] {
@@ -319,7 +327,12 @@ void MessageListener::Serve(QLocalSocket* socket) {
 Status PostMessageToClass(const QString& className, const RemoteMessage& message, int timeoutMs) {
   if (QPointer<MessageListener> local = LocalListener(className)) {
     if (!ProbeLocal(local, {})) return Status::Failure(QStringLiteral("no window of class %1").arg(className));
-    QMetaObject::invokeMethod(local.data(), [local, message] { if (local) local->Deliver(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        local.data(),
+        [local, message] {
+          if (local) local->Deliver(message);
+        },
+        Qt::QueuedConnection);
     return {};
   }
   const Result<QByteArray> sent = Exchange(className, EncodeRequest(Kind::Post, message, {}), false, timeoutMs);

@@ -4,8 +4,8 @@
 //
 // Each mutex is a lock file in the per-user runtime folder. Every holder keeps a shared lock on it, so the
 // name "exists" exactly while some live holder has it open; the last holder to let go removes the file, and
-// a file left behind by a crashed process holds no lock and does not count. Several processes may hold the same name at once, as with the platform's
-// mutexes, and a name stays in existence until the last holder lets go.
+// a file left behind by a crashed process holds no lock and does not count. Several processes may hold the
+// same name at once, as with the platform's mutexes.
 #include <QString>
 
 namespace sys {

@@ -48,7 +48,7 @@ ProcessOutcome Decode(pid_t pid, int status) {
 }
 
 Result<ProcessOutcome> Wait(pid_t pid, int timeoutMs) {
-  timespec start {};
+  timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   long pauseNs = 200'000;
   for (;;) {
@@ -56,10 +56,11 @@ Result<ProcessOutcome> Wait(pid_t pid, int timeoutMs) {
     const pid_t done = ::waitpid(pid, &status, timeoutMs < 0 ? 0 : WNOHANG);
     if (done == pid) return Decode(pid, status);
     if (done < 0 && errno != EINTR) {
-      return Result<ProcessOutcome>::Failure(QStringLiteral("cannot wait for process %1: %2").arg(pid).arg(ErrnoText(errno)));
+      return Result<ProcessOutcome>::Failure(
+          QStringLiteral("cannot wait for process %1: %2").arg(pid).arg(ErrnoText(errno)));
     }
     if (timeoutMs >= 0) {
-      timespec now {};
+      timespec now{};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
       const qint64 elapsedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
       if (elapsedMs >= timeoutMs) {

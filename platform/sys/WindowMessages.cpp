@@ -52,8 +52,7 @@ quint32 Fnv1a(const QByteArray& bytes) {
 
 }  // namespace
 
-WindowHandle RegisterWindow(QObject* owner, MessageHandler handler, const QString& className,
-                            const QString& caption) {
+WindowHandle RegisterWindow(QObject* owner, MessageHandler handler, const QString& className, const QString& caption) {
   if (!owner || !handler) return 0;
   Registry& r = TheRegistry();
   WindowHandle window = 0;

@@ -71,7 +71,9 @@ TEST_F(IniFileTest, FileNameDifferingInCaseIsFound) {
 
 TEST_F(IniFileTest, SectionsAndKeysComeInFileOrderAndWritesKeepIt) {
   WriteBytes("order.ini",
-             "; data sources\r\n[进度支付]\r\n序号=000001\r\n名称=000002\r\n\r\n[Alpha]\r\nz=1\r\na=2\r\n[系统变量]\r\n工程名称=\r\n");
+             "; data "
+             "sources\r\n[进度支付]\r\n序号=000001\r\n名称=000002\r\n\r\n[Alpha]\r\nz=1\r\na=2\r\n[系统变量]"
+             "\r\n工程名称=\r\n");
   sys::IniFile ini(PathOf("order.ini"));
   EXPECT_EQ(ini.Sections(), (QStringList{"进度支付", "Alpha", "系统变量"}));
   EXPECT_EQ(ini.Keys("alpha"), (QStringList{"z", "a"}));
@@ -84,7 +86,8 @@ TEST_F(IniFileTest, SectionsAndKeysComeInFileOrderAndWritesKeepIt) {
   EXPECT_EQ(again.Sections(), (QStringList{"进度支付", "Alpha", "系统变量", "Beta"}));
   EXPECT_EQ(again.Keys("Alpha"), (QStringList{"z", "a", "m"}));
   EXPECT_EQ(again.ReadString("alpha", "Z"), "9");
-  EXPECT_TRUE(ReadBytes("order.ini").startsWith("; data sources\n\n[进度支付]\n序号=000001\n名称=000002\n\n[Alpha]\n")) << ReadBytes("order.ini").toStdString();
+  EXPECT_TRUE(ReadBytes("order.ini").startsWith("; data sources\n\n[进度支付]\n序号=000001\n名称=000002\n\n[Alpha]\n"))
+      << ReadBytes("order.ini").toStdString();
 }
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
@@ -110,7 +113,8 @@ TEST_F(IniFileTest, GbkFileIsReadAndWrittenBackAsUtf8) {
   EXPECT_EQ(ini.Keys("report"), (QStringList{"进度支付", "综合"}));
   EXPECT_EQ(ini.ReadString("Report", "进度支付"), "默认报表组");
   EXPECT_TRUE(ini.WriteString("Report", "计量管理", "计量组"));
-  EXPECT_EQ(ReadBytes("config.ini"), QStringLiteral("[Report]\n进度支付=默认报表组\n综合=汇总表\n计量管理=计量组\n").toUtf8());
+  EXPECT_EQ(ReadBytes("config.ini"),
+            QStringLiteral("[Report]\n进度支付=默认报表组\n综合=汇总表\n计量管理=计量组\n").toUtf8());
 }
 
 TEST_F(IniFileTest, Utf8WithSignatureIsUtf8) {
@@ -128,10 +132,9 @@ TEST_F(IniFileTest, IntegerAndBooleanTextsAsTheOldRuntimeReadThem) {
     int boolean;     // with default false: 0, 1; -1 means the default was used
   };
   const Case cases[] = {
-      {"42", 42, 1},   {"-7", -7, 1},   {"+5", 5, 1},        {"0", 0, 0},     {"1", 1, 1},
-      {"$1F", 31, 1},  {"0x10", 16, 1}, {"0X0", 0, 0},       {"abc", -99, -1}, {"12abc", -99, -1},
-      {"", -99, -1},   {"true", -99, 1}, {"FALSE", -99, 0},  {"True", -99, 1}, {"yes", -99, -1},
-      {"1.5", -99, -1}, {"$", -99, -1},  {"- 3", -99, -1},
+      {"42", 42, 1},     {"-7", -7, 1},    {"+5", 5, 1},     {"0", 0, 0},        {"1", 1, 1},    {"$1F", 31, 1},
+      {"0x10", 16, 1},   {"0X0", 0, 0},    {"abc", -99, -1}, {"12abc", -99, -1}, {"", -99, -1},  {"true", -99, 1},
+      {"FALSE", -99, 0}, {"True", -99, 1}, {"yes", -99, -1}, {"1.5", -99, -1},   {"$", -99, -1}, {"- 3", -99, -1},
   };
   sys::IniFile ini(PathOf("values.ini"));
   ini.SetAutoSave(false);

@@ -117,7 +117,7 @@ TEST_F(MessageChannelTest, SocketLivesInThePerUserFolder) {
   EXPECT_NE(sys::MessageSocketPath("QvRepDesign"), path);
   const QFileInfo folder(QFileInfo(path).absolutePath());
   EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                     QFile::WriteOther | QFile::ExeOther),
+                                    QFile::WriteOther | QFile::ExeOther),
             QFile::Permissions());
   EXPECT_LT(QFile::encodeName(sys::MessageSocketPath(QString(300, 'x'))).size(), 108);
 }

@@ -31,8 +31,8 @@ class ProcessTest : public ::testing::Test {
 };
 
 TEST_F(ProcessTest, ArgumentsArriveLiterallyWithoutAShell) {
-  const QStringList arguments = {"a b",  "\"quoted\"", "it's",   "$(touch pwned)", "`touch pwned2`", "; rm -rf x",
-                                 "*",    "",           "工程 文件.JSF", "back\\slash",    "$HOME"};
+  const QStringList arguments = {"a b", "\"quoted\"", "it's",          "$(touch pwned)", "`touch pwned2`", "; rm -rf x",
+                                 "*",   "",           "工程 文件.JSF", "back\\slash",    "$HOME"};
   sys::ProcessOptions options;
   options.wait = true;
   options.workingDirectory = dir_.path();

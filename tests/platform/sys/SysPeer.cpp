@@ -43,7 +43,10 @@ int Listen(const QString& className, const QString& caption) {
         if (message == sys::WM_COPYDATA) {
           const auto* block = reinterpret_cast<const sys::CopyDataStruct*>(lParam);
           const QByteArray bytes(static_cast<const char*>(block->lpData), block->cbData);
-          Say(QStringLiteral("copydata %1 %2 %3").arg(wParam).arg(block->dwData).arg(QString::fromLatin1(bytes.toHex())));
+          Say(QStringLiteral("copydata %1 %2 %3")
+                  .arg(wParam)
+                  .arg(block->dwData)
+                  .arg(QString::fromLatin1(bytes.toHex())));
           return block->cbData;
         }
         Say(QStringLiteral("message %1 %2 %3").arg(message).arg(wParam).arg(lParam));

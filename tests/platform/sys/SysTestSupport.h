@@ -55,7 +55,8 @@ class Peer {
   QString ReadLine(int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!process_.canReadLine()) {
-      if (deadline.hasExpired() || !process_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))) {
+      if (deadline.hasExpired() ||
+          !process_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))) {
         if (!process_.canReadLine()) return {};
       }
     }
