@@ -104,7 +104,8 @@ class IniFile::Data {
  public:
   Data() { Reset(); }
   void Reset() {
-    ini = std::make_unique<Ini>(/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false);
+    // Duplicate keys are kept as read so that the first one wins, as it always did; a write replaces them all.
+    ini = std::make_unique<Ini>(/*isUtf8=*/true, /*multiKey=*/true, /*multiLine=*/false);
     ini->SetSpaces(false);
   }
   std::unique_ptr<Ini> ini;
@@ -173,8 +174,15 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Refresh();
-  const SI_Error rc =
-      data_->ini->SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
+  const QByteArray sectionText = section.toUtf8();
+  QByteArray keyText = key.toUtf8();
+  // Replacing a key re-creates it; keep the spelling the file already has.
+  if (const Ini::TKeyVal* keys = data_->ini->GetSection(sectionText.constData())) {
+    const auto existing = keys->find(Ini::Entry(keyText.constData()));
+    if (existing != keys->end()) keyText = QByteArray(existing->first.pItem);
+  }
+  const SI_Error rc = data_->ini->SetValue(sectionText.constData(), keyText.constData(), value.toUtf8().constData(),
+                                           nullptr, /*forceReplace=*/true);
   if (rc < 0) {
     lastError_ = QStringLiteral("cannot set %1/%2").arg(section, key);
     return false;

@@ -90,6 +90,15 @@ TEST_F(IniFileTest, SectionsAndKeysComeInFileOrderAndWritesKeepIt) {
       << ReadBytes("order.ini").toStdString();
 }
 
+TEST_F(IniFileTest, OfDuplicateKeysTheFirstIsReadAndAWriteLeavesOne) {
+  WriteBytes("dup.ini", "[Site]\nQvSiteUrl=first\nDownSiteUrl=d\nqvsiteurl=second\n");
+  sys::IniFile ini(PathOf("dup.ini"));
+  EXPECT_EQ(ini.ReadString("Site", "QvSiteUrl"), "first");
+  EXPECT_EQ(ini.Keys("Site"), (QStringList{"QvSiteUrl", "DownSiteUrl"}));
+  EXPECT_TRUE(ini.WriteString("Site", "QVSITEURL", "third"));
+  EXPECT_EQ(ReadBytes("dup.ini"), "[Site]\nQvSiteUrl=third\nDownSiteUrl=d\n");
+}
+
 TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
   WriteBytes("cache.ini", "[Record]\nIncD=2\nQvGc1=a.JSF\nQvGc2=b.JSF\n[NearData]\nProjectName=x\n");
   sys::IniFile ini(PathOf("cache.ini"));
