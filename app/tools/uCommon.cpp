@@ -8,6 +8,7 @@
 #include "app/tools/uDateText.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uTextTools.h"
+#include "platform/db/Connection.h"
 #include "platform/rtl/Dates.h"
 #include "platform/rtl/Numbers.h"
 
@@ -91,4 +92,9 @@ QString BuildColumnList(const QStringList& columns, const QString& prefix,
     }
   }
   return items.join(QLatin1Char(','));
+}
+
+void BuildTableColumnList(db::Connection& connection, const QString& table, const QString& prefix,
+                          const QStringList& excluded, QString& list, const ColumnMapper& mapper) {
+  list = BuildColumnList(connection.ColumnNames(table), prefix, excluded, mapper);
 }

@@ -5,6 +5,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 // A trace line for developers on the debug output.
 void DebugOutput(const QString& text);
 // A trace line with the current time; the recalculations mark their stages with it.
@@ -24,3 +28,7 @@ using ColumnMapper = std::function<QString(const QString& column)>;
 // mapper is given; items joined by ",".
 QString BuildColumnList(const QStringList& columns, const QString& prefix,
                         const QStringList& excluded, const ColumnMapper& mapper);
+
+// BuildColumnList over the columns of a table of the database, in table order.
+void BuildTableColumnList(db::Connection& connection, const QString& table, const QString& prefix,
+                          const QStringList& excluded, QString& list, const ColumnMapper& mapper);

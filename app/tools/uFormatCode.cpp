@@ -1,5 +1,6 @@
 #include "app/tools/uFormatCode.h"
 
+#include "platform/db/Connection.h"
 #include "platform/rtl/Dates.h"
 #include "platform/rtl/Numbers.h"
 
@@ -82,4 +83,12 @@ bool MakeFormatCode(const QString& pattern, const QString& lowestNumber,
   }
   code.clear();
   return false;
+}
+
+FormatCodeExists FormatCodeExistsIn(db::Connection& connection) {
+  return [&connection](const QString& table, const QString& code) {
+    const QString sql =
+        QStringLiteral("Select 1 from %1 Where Code = :code").arg(db::QuoteIdentifier(table));
+    return !connection.ScalarValue(sql, {{QStringLiteral("code"), code}}).isNull();
+  };
 }

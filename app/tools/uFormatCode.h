@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 // What the caller reports when every code a pattern can give is taken.
 inline const QString kFormatCodeExists = QStringLiteral("编号已存在");
 
@@ -32,3 +36,7 @@ bool MakeFormatCode(const QString& pattern, const QString& lowestNumber,
                     const QString& widthTemplate, int& runningNumber, int width, int yearDigits,
                     int monthDigits, int dayDigits, int kind, QString& code,
                     const FormatCodeExists& exists);
+
+// The check against a project database: any row of the table (deleted ones too) with the code.
+// The code is bound as a parameter, never written into the statement.
+FormatCodeExists FormatCodeExistsIn(db::Connection& connection);

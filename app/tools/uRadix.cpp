@@ -1,6 +1,7 @@
 #include "app/tools/uRadix.h"
 
 #include "app/tools/uDefine.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/Numbers.h"
 
 namespace {
@@ -76,4 +77,35 @@ void FormatRateText(QString& text, int kind) {
     return;
   }
   if (!IsNonZeroText(text)) text.clear();
+}
+
+namespace {
+
+void FilterBy(db::DataSet& dataset, const QString& extraFilter, const QString& field,
+              const QString& value) {
+  const QString condition = QStringLiteral(" %1 = %2").arg(field, rtl::QuotedStr(value));
+  dataset.SetFilter(extraFilter.isEmpty() ? condition : extraFilter + QStringLiteral(" And") + condition);
+  dataset.SetFiltered(true);
+}
+
+}  // namespace
+
+double RollUpTotalToParents(db::DataSet& dataset, const QString& fieldName,
+                            const QString& parentGUID, const QString& extraFilter) {
+  FilterBy(dataset, extraFilter, QStringLiteral("GUIDB"), parentGUID);
+  double sum = 0;
+  for (dataset.First(); !dataset.Eof(); dataset.Next())
+    sum = RoundByFormat3(sum + dataset.FieldByName(fieldName).AsFloat());
+
+  FilterBy(dataset, extraFilter, QStringLiteral("GUIDA"), parentGUID);
+  if (dataset.RecordCount() == 1) {
+    dataset.First();
+    dataset.Edit();
+    dataset.FieldByName(fieldName).SetAsFloat(RoundByFormat3(sum));
+    dataset.Post();
+    const QString grandParent = dataset.FieldByName(QStringLiteral("GUIDB")).AsString();
+    FilterBy(dataset, extraFilter, QStringLiteral("GUIDB"), grandParent);
+    if (dataset.RecordCount() > 0) RollUpTotalToParents(dataset, fieldName, grandParent, extraFilter);
+  }
+  return sum;
 }

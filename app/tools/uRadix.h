@@ -4,6 +4,10 @@
 // significant digits, then formatted with the kind's mask, halves rounding away from zero.
 #include <QString>
 
+namespace db {
+class DataSet;
+}
+
 double RoundByFormat1(double value);
 double RoundByFormat2(double value);
 double RoundByFormat3(double value);
@@ -40,3 +44,9 @@ bool IsNonZeroText(const QString& text);
 // Grid display of rates: kind 4 appends "%" to a non-zero rate; kinds other than 1..4 empty a
 // zero text; kinds 1..3 leave the text alone.
 void FormatRateText(QString& text, int kind);
+
+// Sets the field of the parent row to the amount-rounded sum of its children's (rows whose GUIDB
+// is the parent), then does the same for every ancestor. `extraFilter` narrows every filter.
+// Returns the first level's sum; the dataset is left filtered as the last step left it.
+double RollUpTotalToParents(db::DataSet& dataset, const QString& fieldName,
+                            const QString& parentGUID, const QString& extraFilter);
