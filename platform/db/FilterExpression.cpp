@@ -1,12 +1,12 @@
 #include "platform/db/FilterExpression.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "platform/db/DbError.h"
+#include "platform/rtl/Numbers.h"
 
 namespace db {
 namespace {
@@ -26,7 +26,7 @@ Order CompareTexts(QStringView a, QStringView b) {
   return c < 0 ? Order::Less : (c > 0 ? Order::Greater : Order::Equal);
 }
 
-// A value's text without touching the heap for the usual field types.
+// An integer's text without touching the heap.
 class TextBuffer {
  public:
   QStringView View() const { return QStringView(data_, size_); }
@@ -42,61 +42,28 @@ class TextBuffer {
     SetAscii(chars, int(result.ptr - chars));
   }
 
-  // A float reads as its field text: 15 significant digits, trailing zeros dropped, the exponent
-  // form ("1.5E-6", "1E20") below 0.00001 and from 15 integer digits on.
-  void SetFloat(double value) {
-    if (std::isnan(value)) return SetAscii("NAN", 3);
-    if (std::isinf(value)) return value < 0 ? SetAscii("-INF", 4) : SetAscii("INF", 3);
-    if (value == 0) return SetAscii("0", 1);
-    char sci[40];
-    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
-    const int length = int(result.ptr - sci);
-    const char* e = static_cast<const char*>(std::memchr(sci, 'e', size_t(length)));
-    int exponent = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, sci + length, exponent);
-    const bool negative = sci[0] == '-';
-    char digits[20];
-    int digitCount = 0;
-    for (const char* p = sci + (negative ? 1 : 0); p < e; ++p)
-      if (*p != '.') digits[digitCount++] = *p;
-    while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
-
-    char out[48];
-    int n = 0;
-    if (negative) out[n++] = '-';
-    if (exponent >= 15 || exponent < -5) {
-      out[n++] = digits[0];
-      if (digitCount > 1) {
-        out[n++] = '.';
-        for (int i = 1; i < digitCount; ++i) out[n++] = digits[i];
-      }
-      n += std::snprintf(out + n, sizeof out - size_t(n), "E%d", exponent);
-    } else if (exponent < 0) {
-      out[n++] = '0';
-      out[n++] = '.';
-      for (int i = -1; i > exponent; --i) out[n++] = '0';
-      for (int i = 0; i < digitCount; ++i) out[n++] = digits[i];
-    } else {
-      for (int i = 0; i <= exponent; ++i) out[n++] = i < digitCount ? digits[i] : '0';
-      if (digitCount > exponent + 1) {
-        out[n++] = '.';
-        for (int i = exponent + 1; i < digitCount; ++i) out[n++] = digits[i];
-      }
-    }
-    SetAscii(out, n);
-  }
-
  private:
-  static constexpr int Capacity = 48;
+  static constexpr int Capacity = 24;
   char16_t data_[Capacity];
   int size_ = 0;
 };
 
 enum class ValueKind { Null, Boolean, Integer, Float, Text, Other };
 
+// QVariant::isNull and typeId are out of line and cost more than the comparison itself on every row;
+// the type is read inline instead. Null as isNull has it (pointer types never hold field values).
+[[gnu::always_inline]] inline int TypeIdOf(const QVariant& value) {
+  const QVariant::Private& d = value.data_ptr();
+  if (d.is_null || d.typeInterface() == nullptr) return QMetaType::UnknownType;
+  return d.typeId();
+}
+
+bool IsNull(const QVariant& value) { return TypeIdOf(value) == QMetaType::UnknownType; }
+
 ValueKind KindOf(const QVariant& value) {
-  if (value.isNull()) return ValueKind::Null;
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
+    case QMetaType::UnknownType:
+      return ValueKind::Null;
     case QMetaType::Bool:
       return ValueKind::Boolean;
     case QMetaType::Int:
@@ -124,7 +91,7 @@ ValueKind KindOf(const QVariant& value) {
 }
 
 qint64 IntegerOf(const QVariant& value) {
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
     case QMetaType::LongLong:
       return *static_cast<const qlonglong*>(value.constData());
     case QMetaType::Int:
@@ -135,7 +102,7 @@ qint64 IntegerOf(const QVariant& value) {
 }
 
 double FloatOf(const QVariant& value) {
-  if (value.typeId() == QMetaType::Double) return *static_cast<const double*>(value.constData());
+  if (TypeIdOf(value) == QMetaType::Double) return *static_cast<const double*>(value.constData());
   return value.toDouble();
 }
 
@@ -224,8 +191,8 @@ QStringView ValueText(const QVariant& value, TextBuffer& buffer, QString& spill)
       buffer.SetInteger(IntegerOf(value));
       return buffer.View();
     case ValueKind::Float:
-      buffer.SetFloat(FloatOf(value));
-      return buffer.View();
+      spill = rtl::FloatToStr(FloatOf(value));
+      return spill;
     case ValueKind::Boolean:
       return *static_cast<const bool*>(value.constData()) ? QStringView(u"True") : QStringView(u"False");
     case ValueKind::Other:
@@ -326,6 +293,8 @@ class FilterParser {
           ++pos_;
           break;
         }
+        // Callers double the backslashes of folder paths they put into a filter.
+        if (text_[pos_] == u'\\' && At(pos_ + 1) == u'\\') ++pos_;
         value += text_[pos_++];
       }
       token_.kind = TokenKind::Text;
@@ -406,8 +375,32 @@ class FilterParser {
     return int(expr_.nodes_.size()) - 1;
   }
 
-  int AddList(Expr::NodeKind kind, const std::vector<int>& items) {
+  // Rough cost of evaluating a node on a row: numbers are read in place, texts live on the heap.
+  int Cost(int index) const {
+    const Expr::Node& node = expr_.nodes_[size_t(index)];
+    switch (node.kind) {
+      case Expr::NodeKind::Constant:
+        return 0;
+      case Expr::NodeKind::FieldLiteral:
+        return expr_.literals_[size_t(node.literal)].kind == Expr::LiteralKind::Text ? 2 : 1;
+      case Expr::NodeKind::FieldField:
+      case Expr::NodeKind::Like:
+        return 3;
+      case Expr::NodeKind::Not:
+        return Cost(node.firstChild);
+      case Expr::NodeKind::And:
+      case Expr::NodeKind::Or:
+        break;
+    }
+    int sum = 0;
+    for (int i = 0; i < node.childCount; ++i) sum += Cost(expr_.children_[size_t(node.firstChild + i)]);
+    return sum;
+  }
+
+  int AddList(Expr::NodeKind kind, std::vector<int> items) {
     if (items.size() == 1) return items.front();
+    // Comparisons have no side effects, so the cheap ones go first and spare the others.
+    std::stable_sort(items.begin(), items.end(), [this](int a, int b) { return Cost(a) < Cost(b); });
     Expr::Node node;
     node.kind = kind;
     node.firstChild = int(expr_.children_.size());
@@ -689,12 +682,20 @@ void FilterExpression::Bind(const std::function<int(const QString& fieldName)>& 
     if (node.name >= 0) node.column = columns[size_t(node.name)];
     if (node.name2 >= 0) node.column2 = columns[size_t(node.name2)];
   }
+  if (!columns.empty()) {
+    lowColumn_ = *std::min_element(columns.begin(), columns.end());
+    highColumn_ = *std::max_element(columns.begin(), columns.end());
+  }
   bound_ = true;
 }
 
 bool FilterExpression::Evaluate(const QVariant* values) const {
   if (root_ < 0) return true;
   if (!bound_) throw FilterError(QStringLiteral("Filter used before its fields were bound"), text_);
+  // The nodes read their columns through one instruction, whose alternating strides defeat the
+  // hardware prefetcher on rows laid out one after the other; these two fetches keep one stride each.
+  __builtin_prefetch(values + lowColumn_);
+  __builtin_prefetch(values + highColumn_);
   return EvaluateNode(root_, values);
 }
 
@@ -715,11 +716,19 @@ bool FilterExpression::EvaluateNode(int index, const QVariant* values) const {
       return node.constant;
     case NodeKind::FieldLiteral: {
       const QVariant& value = values[node.column];
-      if (value.isNull()) return node.constant;
+      const int typeId = TypeIdOf(value);
+      if (typeId == QMetaType::UnknownType) return node.constant;
       const Literal& literal = literals_[size_t(node.literal)];
-      // The common case: a text field against a text, equality first by length.
-      if (literal.kind == LiteralKind::Text && value.typeId() == QMetaType::QString &&
-          (node.op == CompareOp::Equal || node.op == CompareOp::NotEqual)) {
+      // The usual pairs first: integer or float against a number, text against a text.
+      if (literal.kind == LiteralKind::Number) {
+        if (typeId == QMetaType::LongLong && literal.isInteger)
+          return FilterParser::Holds(CompareScalars(*static_cast<const qlonglong*>(value.constData()), literal.intValue),
+                                     node.op);
+        if (typeId == QMetaType::Double)
+          return FilterParser::Holds(CompareScalars(*static_cast<const double*>(value.constData()), literal.number),
+                                     node.op);
+      } else if (literal.kind == LiteralKind::Text && typeId == QMetaType::QString &&
+                 (node.op == CompareOp::Equal || node.op == CompareOp::NotEqual)) {
         const bool equal = TextOf(value) == literal.text;
         return node.op == CompareOp::Equal ? equal : !equal;
       }
@@ -728,7 +737,7 @@ bool FilterExpression::EvaluateNode(int index, const QVariant* values) const {
     case NodeKind::FieldField: {
       const QVariant& left = values[node.column];
       const QVariant& right = values[node.column2];
-      if (left.isNull() || right.isNull()) return false;
+      if (IsNull(left) || IsNull(right)) return false;
       Literal literal;
       switch (KindOf(right)) {
         case ValueKind::Boolean:
@@ -769,7 +778,7 @@ bool FilterExpression::EvaluateNode(int index, const QVariant* values) const {
     }
     case NodeKind::Like: {
       const QVariant& value = values[node.column];
-      if (value.isNull()) return false;
+      if (IsNull(value)) return false;
       TextBuffer buffer;
       QString spill;
       return FilterParser::Matches(ValueText(value, buffer, spill), patterns_[size_t(node.pattern)]);

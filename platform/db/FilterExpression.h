@@ -4,17 +4,19 @@
 // Language: comparisons (= <> < <= > >=) between fields and literals in either order or between two
 // fields; `like` with a quoted pattern; And / Or / Not in any letter case (Not binds tighter than And,
 // And tighter than Or); parentheses. Fields are plain names or [names in brackets]; texts are in single
-// or double quotes (the quote doubled inside stands for itself); numbers are integers or decimals,
-// optionally negative; True and False are Boolean literals. A blank text lets every row through.
+// or double quotes (the quote doubled inside stands for itself, and so does a doubled backslash; a
+// single backslash is kept as it is); numbers are integers or decimals, optionally negative; True and
+// False are Boolean literals. A blank text lets every row through.
 //
 // Meaning of a comparison:
 // - A null value makes a comparison false, except that = and <> against the empty text read a null as
-//   empty text (rows appended in memory leave texts null where stored rows hold '').
+//   empty text (rows appended in memory leave texts null where stored rows hold ''). Not turns such a
+//   false into true, as for any other row.
 // - Text against text compares the UTF-16 code units, letter case significant.
 // - A number literal against a text compares numerically when the text is a number; a text that is
 //   no number does not compare (false). Between two fields the same holds.
-// - A text literal against a number or Boolean value compares the value's text ("1", "2.5", "1E20",
-//   "True"), as the field's text would read.
+// - A text literal against a number or Boolean value compares the value's text (IntToStr, FloatToStr:
+//   "1", "2.5", "1E20"; "True"/"False"), as the field's text reads.
 // - A Boolean against a number compares truth values (any number but 0 is True).
 // - `like`: "%" and "*" stand for any run of characters (also none); every other character, "_"
 //   included, stands for itself, so typed search texts with "_" match literally. Letter case is
@@ -94,6 +96,8 @@ class FilterExpression {
   std::vector<QString> names_;
   int root_ = -1;
   bool bound_ = false;
+  int lowColumn_ = 0;  // lowest and highest bound column, fetched ahead of the evaluation
+  int highColumn_ = 0;
 };
 
 }  // namespace db

@@ -193,6 +193,13 @@ INSTANTIATE_TEST_SUITE_P(FilterForms, FilterMatchTest, ::testing::Values(
     MatchCase{"Code = 'a\"b'", {{"Code", Text("a\"b")}}, true},
     MatchCase{"Code = ' a '", {{"Code", Text("a")}}, false},
     MatchCase{"Code = 'a And b'", {{"Code", Text("a And b")}}, true},
+    // A doubled backslash stands for one (folder paths are put into filters so); a single one is kept.
+    MatchCase{"Code = '合同\\\\签证\\\\附件'", {{"Code", Text("合同\\签证\\附件")}}, true},
+    MatchCase{"Code = '合同\\签证'", {{"Code", Text("合同\\签证")}}, true},
+    MatchCase{"Code = \"a\\\\b\"", {{"Code", Text("a\\b")}}, true},
+    MatchCase{"Code = 'a\\\\\\\\b'", {{"Code", Text("a\\\\b")}}, true},
+    MatchCase{"Code = 'a\\'", {{"Code", Text("a\\")}}, true},
+    MatchCase{"Code like 'a\\\\%'", {{"Code", Text("a\\b")}}, true},
     MatchCase{"Code = 'x)'", {{"Code", Text("x)")}}, true},
     // Booleans.
     MatchCase{"invalid = True", {{"invalid", Bool(true)}}, true},
