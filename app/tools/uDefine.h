@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <array>
 #include <set>
+
+#include "platform/db/Field.h"
 
 class QObject;
 namespace db {
@@ -393,8 +394,7 @@ class TNavBarInfo {
 
 using TDynamicStrArray = QStringList;
 using TReportSysFieldArray = QStringList;
-// Field types as the dataset layer numbers them.
-using TDynamicFieldTypeArray = QList<int>;
+using TDynamicFieldTypeArray = QList<db::FieldType>;
 
 // The process-wide instances: empty at start, filled at start-up and when a project opens.
 extern TVersionInfo VersionInfo;
