@@ -45,10 +45,7 @@ QString RuntimeFolder() {
 }
 
 QString UserConfigFolder() {
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/qvcost");
-  QDir().mkpath(folder);
-  return folder;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/qvcost");
 }
 
 QString SafeFileName(const QString& name) {

@@ -10,7 +10,7 @@ QString ProgramFolder();
 // Per-user folder for lock files and local sockets (mode 0700). Empty when none can be made safe.
 QString RuntimeFolder();
 
-// Per-user configuration folder of the system (created on demand).
+// Per-user configuration folder of the system; whoever writes there creates it.
 QString UserConfigFolder();
 
 // A file name that stands for `name` alone: characters outside [A-Za-z0-9_-] are written as

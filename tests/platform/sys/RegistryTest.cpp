@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -67,7 +68,16 @@ TEST_F(RegistryTest, TheFileCanBeRedirected) {
   qputenv("QV_REGISTRY_FILE", QFile::encodeName(dir_.filePath("env.ini")));
   EXPECT_EQ(sys::Registry::FilePath(), dir_.filePath("env.ini"));
   qunsetenv("QV_REGISTRY_FILE");
-  EXPECT_TRUE(sys::Registry::FilePath().endsWith("/qvcost/registry.ini"));
+  // The default is in the user's configuration folder; asking for it creates nothing.
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
+  EXPECT_EQ(sys::Registry::FilePath(), dir_.filePath("config/qvcost/registry.ini"));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("config/qvcost")));
+  if (oldConfig.isEmpty()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  }
 }
 
 }  // namespace
