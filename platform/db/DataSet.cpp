@@ -83,10 +83,12 @@ void DataSet::SetFieldDefs(std::vector<FieldDef> defs) {
     }
   }
   fieldDefs_ = std::move(defs);
+  ClearRows();
   fields_.clear();
   fields_.reserve(fieldDefs_.size());
   for (size_t i = 0; i < fieldDefs_.size(); ++i)
     fields_.push_back(std::make_unique<Field>(this, static_cast<int>(i), fieldDefs_[i]));
+  rows_.Reset(fields_.size());
   BuildFieldIndex();
 }
 
@@ -126,21 +128,28 @@ QStringList DataSet::FieldNames() const {
 
 // ---- rows --------------------------------------------------------------------------------------
 
-std::unique_ptr<DataSet::Row> DataSet::NewRow() {
-  auto row = std::make_unique<Row>();
-  row->values = std::make_unique<QVariant[]>(fields_.size());
-  row->id = nextId_++;
-  return row;
+DataSet::Row* DataSet::NewRow() {
+  return rows_.Create(nextId_++);
+}
+
+void DataSet::EraseRow(Row* row) {
+  auto& rows = rows_.rows;
+  // Rows erased are mostly recent ones, so look from the end.
+  const auto it = std::find(rows.rbegin(), rows.rend(), row);
+  if (it == rows.rend()) return;
+  rows.erase(std::next(it).base());
+  rows_.Destroy(row);
 }
 
 QVariant* DataSet::AddRow() {
-  rows_.push_back(NewRow());
-  return rows_.back()->values.get();
+  Row* row = NewRow();
+  rows_.rows.push_back(row);
+  return row->values;
 }
 
 void DataSet::ClearRows() {
   view_.clear();
-  rows_.clear();
+  rows_.Reset(fields_.size());
   cur_ = -1;
   insertRow_ = nullptr;
   editBackup_.reset();

@@ -6,6 +6,7 @@
 // A dataset belongs to one thread at a time; only the connection is shared between threads.
 #include "platform/db/Field.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/db/RowStore.h"
 
 #include <QHash>
 #include <QString>
@@ -19,12 +20,10 @@ namespace db {
 
 class DataSetObserver;
 
-enum class UpdateStatus { Unchanged, Modified, Inserted, Deleted };
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// Identifies a row for the life of the open dataset; 0 is no row. Rows keep their bookmark across
-// sorting, filtering, edits and ApplyUpdates; a deleted row's bookmark is no longer valid.
-using Bookmark = quint64;
+// Bookmark (RowStore.h): rows keep theirs across sorting, filtering, edits and ApplyUpdates; a
+// deleted row's bookmark is no longer valid.
 
 struct LocateOptions {
   bool caseInsensitive = false;
@@ -151,12 +150,7 @@ class DataSet {
   Event AfterScroll, AfterRefresh;
 
  protected:
-  struct Row {
-    std::unique_ptr<QVariant[]> values;
-    std::unique_ptr<QVariant[]> original;  // values as read, once the row was modified
-    UpdateStatus status = UpdateStatus::Unchanged;
-    Bookmark id = 0;
-  };
+  using Row = DataRow;
 
   // keepDeletedRows: deleted rows stay (hidden) until their deletion is applied.
   explicit DataSet(bool keepDeletedRows);
@@ -173,11 +167,12 @@ class DataSet {
   void SetFieldDefs(std::vector<FieldDef> defs);
   // A new row in load order; the caller fills FieldCount() values.
   QVariant* AddRow();
-  void ReserveRows(size_t count) { rows_.reserve(count); }
+  // Room for this many more rows.
+  void ReserveRows(size_t count) { rows_.Reserve(count); }
   void ClearRows();
 
   // Rows in load order, deleted ones included (for writing the cached updates).
-  const std::vector<std::unique_ptr<Row>>& AllRows() const { return rows_; }
+  const std::vector<Row*>& AllRows() const { return rows_.rows; }
   // After the updates were written: statuses reset, deleted rows gone.
   void CommitUpdates();
   // Tells observers that values of rows changed without moving anything (e.g. keys read back).
@@ -201,7 +196,8 @@ class DataSet {
   void SetFieldValue(Field& field, const QVariant& value);
   void RequireActive() const;
   void BuildFieldIndex();
-  std::unique_ptr<Row> NewRow();
+  Row* NewRow();
+  void EraseRow(Row* row);
 
   void BeginInsert(bool append);
   void CancelEdits();
@@ -234,7 +230,7 @@ class DataSet {
   QHash<QString, int> exactIndex_;
   QHash<QString, int> foldedIndex_;
 
-  std::vector<std::unique_ptr<Row>> rows_;
+  RowStore rows_;
   std::vector<Row*> view_;
   int cur_ = -1;
   bool eof_ = true;

@@ -110,7 +110,7 @@ int DataSet::FindRow(const QString& fieldNames, const QVariant& values, LocateOp
   }
   const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
   for (size_t r = 0; r < view_.size(); ++r) {
-    const QVariant* row = view_[r]->values.get();
+    const QVariant* row = view_[r]->values;
     bool all = true;
     for (const Key& key : keys) {
       const QVariant& v = row[key.column];

@@ -56,7 +56,7 @@ void DataSet::Edit() {
     return;
   }
   Fire(BeforeEdit);
-  editBackup_ = CopyValues(view_[static_cast<size_t>(cur_)]->values.get(), fields_.size());
+  editBackup_ = CopyValues(view_[static_cast<size_t>(cur_)]->values, fields_.size());
   state_ = DataSetState::Edit;
   modified_ = false;
   Fire(AfterEdit);
@@ -70,16 +70,14 @@ void DataSet::BeginInsert(bool append) {
   RequireActive();
   CheckBrowseMode();
   Fire(BeforeInsert);
-  auto owned = NewRow();
-  Row* row = owned.get();
+  Row* row = NewRow();
   int position;
   if (append || cur_ < 0) {
-    rows_.push_back(std::move(owned));
+    rows_.rows.push_back(row);
     position = append ? static_cast<int>(view_.size()) : 0;
   } else {
     const Row* before = view_[static_cast<size_t>(cur_)];
-    auto it = std::find_if(rows_.begin(), rows_.end(), [before](const auto& r) { return r.get() == before; });
-    rows_.insert(it, std::move(owned));
+    rows_.rows.insert(std::find(rows_.rows.begin(), rows_.rows.end(), before), row);
     position = cur_;
   }
   beforeInsert_ = GetBookmark();
@@ -143,14 +141,14 @@ void DataSet::CancelEdits() {
     insertRow_ = nullptr;
     state_ = DataSetState::Browse;
     NotifyRowRemoved(index);
-    rows_.erase(std::find_if(rows_.rbegin(), rows_.rend(), [row](const auto& r) { return r.get() == row; }).base() - 1);
+    EraseRow(row);
     const int back = ViewIndexOf(beforeInsert_);
     cur_ = back >= 0 ? back : std::min(index, static_cast<int>(view_.size()) - 1);
     eof_ = bof_ = view_.empty();
     NotifyCurrent(index);
   } else if (state_ == DataSetState::Edit) {
     Row* row = view_[static_cast<size_t>(cur_)];
-    std::move(editBackup_.get(), editBackup_.get() + fields_.size(), row->values.get());
+    std::move(editBackup_.get(), editBackup_.get() + fields_.size(), row->values);
     state_ = DataSetState::Browse;
     NotifyRowChanged(cur_);
   }
@@ -178,7 +176,7 @@ void DataSet::Delete() {
   if (keepDeletedRows_ && row->status != UpdateStatus::Inserted) {
     row->status = UpdateStatus::Deleted;
   } else {
-    rows_.erase(std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }));
+    EraseRow(row);
   }
   NotifyRowRemoved(index);
   cur_ = std::min(index, static_cast<int>(view_.size()) - 1);
@@ -201,7 +199,7 @@ void DataSet::RemoveFromView(int index) {
 // ---- cached updates ----------------------------------------------------------------------------
 
 bool DataSet::UpdatesPending() const {
-  return std::any_of(rows_.begin(), rows_.end(), [](const auto& r) { return r->status != UpdateStatus::Unchanged; });
+  return std::any_of(rows_.rows.begin(), rows_.rows.end(), [](const Row* r) { return r->status != UpdateStatus::Unchanged; });
 }
 
 void DataSet::ApplyUpdates() {
@@ -212,14 +210,20 @@ void DataSet::ApplyUpdates() {
 
 void DataSet::CommitUpdates() {
   bool any = false;
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [](const auto& r) { return r->status == UpdateStatus::Deleted; }),
-              rows_.end());
-  for (auto& row : rows_) {
+  auto& rows = rows_.rows;
+  size_t kept = 0;
+  for (Row* row : rows) {
+    if (row->status == UpdateStatus::Deleted) {
+      rows_.Destroy(row);
+      continue;
+    }
     if (row->status != UpdateStatus::Unchanged) any = true;
     row->status = UpdateStatus::Unchanged;
     row->original.reset();
+    rows[kept++] = row;
   }
+  any = any || kept != rows.size();
+  rows.resize(kept);
   if (any) NotifyRowsReset();
 }
 
@@ -228,13 +232,22 @@ void DataSet::CancelUpdates() {
   CancelEdits();
   const Bookmark keep = GetBookmark();
   const int old = cur_;
-  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
-                             [](const auto& r) { return r->status == UpdateStatus::Inserted; }),
-              rows_.end());
-  for (auto& row : rows_) {
-    if (row->original) row->values = std::move(row->original);
+  auto& rows = rows_.rows;
+  size_t kept = 0;
+  const size_t count = fields_.size();
+  for (Row* row : rows) {
+    if (row->status == UpdateStatus::Inserted) {
+      rows_.Destroy(row);
+      continue;
+    }
+    if (row->original) {
+      std::move(row->original.get(), row->original.get() + count, row->values);
+      row->original.reset();
+    }
     row->status = UpdateStatus::Unchanged;
+    rows[kept++] = row;
   }
+  rows.resize(kept);
   RebuildView(nullptr);
   const int index = ViewIndexOf(keep);
   cur_ = index >= 0 ? index : (view_.empty() ? -1 : 0);

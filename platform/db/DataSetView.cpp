@@ -45,16 +45,15 @@ int CompareValues(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
-bool DataSet::Matches(const Row& row) const { return !filterActive_ || filter_.Evaluate(row.values.get()); }
+bool DataSet::Matches(const Row& row) const { return !filterActive_ || filter_.Evaluate(row.values); }
 
 void DataSet::RebuildView(const Row* keep) {
   view_.clear();
-  view_.reserve(rows_.size());
-  for (const auto& owned : rows_) {
-    Row* row = owned.get();
+  view_.reserve(rows_.rows.size());
+  for (Row* row : rows_.rows) {
     if (row->status == UpdateStatus::Deleted) continue;
     // A row being inserted stays visible until it is posted.
-    if (filterActive_ && row != insertRow_ && !filter_.Evaluate(row->values.get())) continue;
+    if (filterActive_ && row != insertRow_ && !filter_.Evaluate(row->values)) continue;
     view_.push_back(row);
   }
   SortView();
@@ -158,18 +157,18 @@ void DataSet::Refresh() {
   const Field* key = FindField(RefreshKeyField());
   const QVariant keyValue = key ? CurrentValue(key->Index()) : QVariant();
   const int old = cur_;
-  std::vector<std::unique_ptr<Row>> saved;
-  saved.swap(rows_);
+  RowStore saved = std::move(rows_);
+  rows_.Reset(fields_.size());
   view_.clear();
   try {
     ReloadData();
   } catch (...) {
-    rows_.swap(saved);
+    rows_ = std::move(saved);
     RebuildView(nullptr);
     cur_ = view_.empty() ? -1 : std::clamp(old, 0, static_cast<int>(view_.size()) - 1);
     throw;
   }
-  saved.clear();
+  saved.Reset(0);
   RebuildView(nullptr);
   int index = -1;
   if (key && keyValue.isValid()) {

@@ -54,7 +54,7 @@ void MemTable::LoadFromDataSet(const DataSet& source, bool copyStructure) {
     if (from >= 0) columns.emplace_back(i, from);
   }
   const int rows = source.RecordCount();
-  ReserveRows(AllRows().size() + static_cast<size_t>(rows));
+  ReserveRows(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
     QVariant* values = AddRow();
     for (const auto& [to, from] : columns) {

@@ -158,7 +158,7 @@ void Query::LoadRows(bool createFields) {
   for (int c = 0; c < columns; ++c) {
     if (types[static_cast<size_t>(c)] != FieldType::Unknown) continue;
     bool anyInteger = false, anyFloat = false, anyText = false, anyBlob = false;
-    for (const auto& row : rows) {
+    for (const Row* row : rows) {
       switch (row->values[c].typeId()) {
         case QMetaType::LongLong: anyInteger = true; break;
         case QMetaType::Double: anyFloat = true; break;
@@ -171,7 +171,7 @@ void Query::LoadRows(bool createFields) {
     defs[static_cast<size_t>(c)].type = found;  // undetermined stays open for the next open
     const FieldType target = found == FieldType::Unknown ? FieldType::Text : found;
     ResolveFieldType(c, target);
-    for (const auto& row : rows) {
+    for (const Row* row : rows) {
       QVariant& v = row->values[c];
       if (v.isValid()) v = CoerceValue(v, target, Fields(c).FieldName());
     }

@@ -89,10 +89,9 @@ void Query::ApplyUpdates() {
   try {
     StatementCache cache(connection);
     QByteArray signature;
-    for (const auto& owned : AllRows()) {
-      Row* row = owned.get();
+    for (Row* row : AllRows()) {
       if (row->status == UpdateStatus::Unchanged) continue;
-      const QVariant* values = row->values.get();
+      const QVariant* values = row->values;
       const QVariant* original = row->original ? row->original.get() : values;
       if (row->status != UpdateStatus::Inserted && !key)
         throw DbError(QStringLiteral("%1: Key field '%2' not found").arg(Name(), keyField_), sql_);
