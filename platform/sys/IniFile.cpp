@@ -1,6 +1,7 @@
 #include "platform/sys/IniFile.h"
 
 #include "platform/rtl/Gbk.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/sys/FileOps.h"
 
 #include <QFile>
@@ -74,28 +75,10 @@ bool IsUtf8(const QByteArray& bytes) {
   return true;
 }
 
-std::optional<qint64> ParseInteger(QString text) {
-  text = text.trimmed();
-  if (text.size() > 2 && text[0] == QChar('0') && (text[1] == QChar('x') || text[1] == QChar('X'))) {
-    text = QChar('$') + text.mid(2);
-  }
-  bool negative = false;
-  if (!text.isEmpty() && (text[0] == QChar('-') || text[0] == QChar('+'))) {
-    negative = text[0] == QChar('-');
-    text.remove(0, 1);
-  }
-  bool ok = false;
+std::optional<qint64> ParseInteger(const QString& text) {
   qint64 value = 0;
-  if (text.startsWith(QChar('$'))) {
-    const QString digits = text.mid(1);
-    if (digits.isEmpty() || digits.startsWith(QChar('+')) || digits.startsWith(QChar('-'))) return std::nullopt;
-    value = static_cast<qint64>(digits.toULongLong(&ok, 16));
-  } else {
-    if (text.isEmpty() || !text[0].isDigit()) return std::nullopt;
-    value = text.toLongLong(&ok, 10);
-  }
-  if (!ok) return std::nullopt;
-  return negative ? -value : value;
+  if (!rtl::TryStrToInt64(text.trimmed(), value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace
