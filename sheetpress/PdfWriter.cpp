@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -240,12 +241,30 @@ void PdfDocument::SetActiveFont(const QString& faceName, int style, double size,
   const bool italic = style & 2;
   if (!font_ || faceName != faceName_ || bold != bold_ || italic != italic_) {
     font_ = &MatchFont(ResolveFamily(faceName), bold, italic);
+    song_ = &SongFont(bold, italic);
+    hei_ = &HeiFont(bold, italic);
     faceName_ = faceName;
     bold_ = bold;
     italic_ = italic;
+    ascent_ = -1;
   }
   underline_ = style & 4;
-  if (std::isfinite(size) && size != 0) fontSize_ = std::fabs(size);
+  if (std::isfinite(size) && size != 0 && std::fabs(size) != fontSize_) {
+    fontSize_ = std::fabs(size);
+    ascent_ = -1;
+  }
+}
+
+void PdfDocument::UseFace(const MatchedFont* font) {
+  if (font->face != setFace_) {
+    cairo_set_font_face(cr_, font->face);
+    setFace_ = font->face;
+    setSize_ = -1;
+  }
+  if (fontSize_ != setSize_) {
+    cairo_set_font_size(cr_, fontSize_);
+    setSize_ = fontSize_;
+  }
 }
 
 void PdfDocument::TextOut(double x, double y, double angle, const QString& text) {
@@ -257,20 +276,24 @@ void PdfDocument::TextOut(double x, double y, double angle, const QString& text)
     const MatchedFont* font;
     QByteArray utf8;
   };
-  std::vector<Run> runs;
-  const MatchedFont& song = SongFont(bold_, italic_);
-  const MatchedFont& hei = HeiFont(bold_, italic_);
-  for (char32_t ch : text.toUcs4()) {
+  QVarLengthArray<Run, 2> runs;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t ch = text[i].unicode();
+    qsizetype units = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ch = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      units = 2;
+    }
     const MatchedFont* f = font_;
     if (!f->HasChar(ch)) {
-      if (song.HasChar(ch))
-        f = &song;
-      else if (hei.HasChar(ch))
-        f = &hei;
+      if (song_->HasChar(ch))
+        f = song_;
+      else if (hei_->HasChar(ch))
+        f = hei_;
     }
-    if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
-    const QByteArray bytes = QString::fromUcs4(&ch, 1).toUtf8();
-    runs.back().utf8.append(bytes);
+    if (runs.isEmpty() || runs.back().font != f) runs.append({f, {}});
+    runs.back().utf8.append(QStringView(text).mid(i, units).toUtf8());
+    i += units - 1;
   }
 
   // A path collected by PdfDrawLine1 survives the text.
@@ -278,19 +301,23 @@ void PdfDocument::TextOut(double x, double y, double angle, const QString& text)
   if (cairo_has_current_point(cr_)) pending = cairo_copy_path(cr_);
   cairo_new_path(cr_);
 
-  cairo_save(cr_);
-  cairo_translate(cr_, x, y);
-  if (angle != 0) cairo_rotate(cr_, -angle * M_PI / 180.0);
-  cairo_set_font_face(cr_, font_->face);
-  cairo_set_font_size(cr_, fontSize_);
-  cairo_font_extents_t extents;
-  cairo_font_extents(cr_, &extents);
+  UseFace(font_);
+  if (ascent_ < 0) {
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr_, &extents);
+    ascent_ = extents.ascent;
+  }
   // (x, y) is the top of the text as on screen; the baseline lies one ascent lower.
-  const double baseline = extents.ascent;
-  cairo_move_to(cr_, 0, baseline);
+  const bool turned = angle != 0;
+  if (turned) {
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_rotate(cr_, -angle * M_PI / 180.0);
+    x = y = 0;
+  }
+  cairo_move_to(cr_, x, y + ascent_);
   for (const Run& run : runs) {
-    cairo_set_font_face(cr_, run.font->face);
-    cairo_set_font_size(cr_, fontSize_);
+    UseFace(run.font);
     cairo_show_text(cr_, run.utf8.constData());
   }
   if (underline_) {
@@ -298,11 +325,15 @@ void PdfDocument::TextOut(double x, double y, double angle, const QString& text)
     cairo_get_current_point(cr_, &endX, &endY);
     const double thickness = std::max(fontSize_ / 16.0, 0.5);
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, 0, baseline + fontSize_ / 10.0, endX, thickness);
+    cairo_rectangle(cr_, x, y + ascent_ + fontSize_ / 10.0, endX - x, thickness);
     cairo_fill(cr_);
   }
   cairo_new_path(cr_);
-  cairo_restore(cr_);
+  if (turned) {
+    cairo_restore(cr_);
+    // The font matrix went back with the state.
+    setFace_ = nullptr;
+  }
 
   if (pending) {
     cairo_append_path(cr_, pending);

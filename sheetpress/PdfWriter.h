@@ -51,6 +51,8 @@ struct PdfDocument {
 
  private:
   void Touch() { pageDrawn_ = true; }
+  // Selects a face and the active size on the context unless they are set already.
+  void UseFace(const MatchedFont* font);
 
   QString fileName_;
   cairo_surface_t* surface_ = nullptr;
@@ -62,6 +64,11 @@ struct PdfDocument {
   // The active font.
   QString faceName_;
   const MatchedFont* font_ = nullptr;
+  const MatchedFont* song_ = nullptr;  // for characters the active face lacks
+  const MatchedFont* hei_ = nullptr;
+  double ascent_ = -1;                 // of the active face and size; -1 = not measured
+  cairo_font_face_t* setFace_ = nullptr;  // what the context holds
+  double setSize_ = -1;
   bool bold_ = false;
   bool italic_ = false;
   bool underline_ = false;

@@ -154,10 +154,23 @@ void WriteCell(const XlsCell& cell) {
   xls::Sheet& sheet = *cell.Sheet->sheet;
   const QByteArray bytes = cell.Text ? QByteArray(cell.Text) : QByteArray();
   const bool emptyValue = bytes == kEmptyValueMarker;
-  const int format = GetCellFormat(book, cell.Font, cell.HorzAlign, cell.VertAlign, emptyValue,
-                                   IsTrue(cell.LeftLine), IsTrue(cell.TopLine),
-                                   IsTrue(cell.RightLine), IsTrue(cell.BottomLine),
-                                   cell.TextColor, cell.BackColor);
+  const bool flags[5] = {emptyValue, IsTrue(cell.LeftLine), IsTrue(cell.TopLine),
+                         IsTrue(cell.RightLine), IsTrue(cell.BottomLine)};
+  std::string memoKey(sizeof cell.Font + 2 * sizeof(int32_t) + sizeof flags, '\0');
+  char* out = memoKey.data();
+  std::memcpy(out, &cell.Font, sizeof cell.Font);
+  std::memcpy(out + sizeof cell.Font, &cell.HorzAlign, sizeof(int32_t));
+  std::memcpy(out + sizeof cell.Font + sizeof(int32_t), &cell.VertAlign, sizeof(int32_t));
+  std::memcpy(out + sizeof cell.Font + 2 * sizeof(int32_t), flags, sizeof flags);
+  int format;
+  auto memo = cell.Workbook->formatMemo.find(memoKey);
+  if (memo != cell.Workbook->formatMemo.end()) {
+    format = memo->second;
+  } else {
+    format = GetCellFormat(book, cell.Font, cell.HorzAlign, cell.VertAlign, emptyValue, flags[1],
+                           flags[2], flags[3], flags[4], cell.TextColor, cell.BackColor);
+    cell.Workbook->formatMemo.emplace(std::move(memoKey), format);
+  }
   const QString text = rtl::FromGbk(bytes);
 
   double number = 0;

@@ -4,6 +4,7 @@
 // (or std::exception) on failure; the exports turn that into their results.
 #include <QString>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/xls/Workbook.h"
@@ -25,6 +26,9 @@ struct XlsSheet {
 struct XlsWorkbook {
   std::unique_ptr<xls::Workbook> book;
   std::unordered_map<const xls::Sheet*, std::unique_ptr<XlsSheet>> handles;
+  // Format of the raw fields that make up a format's key, so that a repeated cell skips
+  // building the key text; a miss only costs the lookup by key.
+  std::unordered_map<std::string, int> formatMemo;
 
   XlsSheet* HandleOf(xls::Sheet& sheet);
 };

@@ -2,7 +2,9 @@
 // exports, checked in the workbook model and in the file read back by the workbook reader.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
 #include <list>
@@ -453,6 +455,52 @@ TEST(XlsWorkbookTest, NullHandlesAreIgnored) {
   EXPECT_EQ(SetPrintOption(option), SP_OK);
   EXPECT_EQ(AddBmp(nullptr), SP_OK);
   EXPECT_EQ(AddPricedure(nullptr, nullptr, nullptr, 0, 0), SP_OK);
+}
+
+}  // namespace
+}  // namespace sheetpress::test
+
+namespace sheetpress::test {
+namespace {
+
+// Pictures go through a file in the current folder; the test runs in a folder of its own.
+class XlsPictureTest : public XlsTest {
+ protected:
+  void SetUp() override {
+    XlsTest::SetUp();
+    previous_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void TearDown() override {
+    QDir::setCurrent(previous_);
+    XlsTest::TearDown();
+  }
+  QString previous_;
+};
+
+TEST_F(XlsPictureTest, AddPricedureSavesThePictureAndAnchorsItOverTenColumns) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_EQ(AddPricedure(book_, sheet_, &picture, 3, 7), SP_OK);
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("3R7.jpg"))));
+  ASSERT_EQ(Model().Pictures().size(), 1);
+  EXPECT_EQ(Model().Pictures().front().anchor, (xls::CellRange{7, 3, 8, 13}));
+  EXPECT_EQ(Model().Pictures().front().width, 40);
+  EXPECT_EQ(AddPricedure(book_, sheet_, nullptr, 3, 7), SP_OK);
+  EXPECT_EQ(Model().Pictures().size(), 1);
+}
+
+TEST_F(XlsPictureTest, AddBmpPlacesTheFixedPictureOnTheClearedFirstSheet) {
+  EXPECT_EQ(AddBmp(book_), SP_FAILED);  // no "0R01.jpg" yet
+  QImage picture(70, 50, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(dir_.filePath(QStringLiteral("0R01.jpg")), "JPG"));
+  ASSERT_EQ(SetCell(Cell(0, 0, "gone")), SP_OK);
+  ASSERT_EQ(AddBmp(book_), SP_OK);
+  EXPECT_EQ(Model().Cell(0, 0).kind, xls::CellKind::None);
+  ASSERT_EQ(Model().Pictures().size(), 1);
+  EXPECT_EQ(Model().Pictures().front().anchor.firstRow, 10);
+  EXPECT_EQ(Model().Pictures().front().anchor.firstCol, 2);
 }
 
 }  // namespace
