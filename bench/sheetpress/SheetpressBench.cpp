@@ -233,17 +233,25 @@ void WorkbookOnLayer(const QString& path) {
   book.Save();
 }
 
+// The report export removes an old file before it writes (an existing workbook would be read
+// first), so every run starts without one.
+QString FreshPath(const char* name) {
+  const QString path = Dir().filePath(QString::fromUtf8(name));
+  QFile::remove(path);
+  return path;
+}
+
 void BM_PdfThroughExports(benchmark::State& state) {
-  for (auto _ : state) PdfThroughExports(Dir().filePath(QStringLiteral("flat.pdf")));
+  for (auto _ : state) PdfThroughExports(FreshPath("flat.pdf"));
 }
 void BM_PdfOnCairo(benchmark::State& state) {
-  for (auto _ : state) PdfOnCairo(Dir().filePath(QStringLiteral("cairo.pdf")));
+  for (auto _ : state) PdfOnCairo(FreshPath("cairo.pdf"));
 }
 void BM_WorkbookThroughSetCell(benchmark::State& state) {
-  for (auto _ : state) WorkbookThroughExports(Dir().filePath(QStringLiteral("flat.xls")));
+  for (auto _ : state) WorkbookThroughExports(FreshPath("flat.xls"));
 }
 void BM_WorkbookOnLayer(benchmark::State& state) {
-  for (auto _ : state) WorkbookOnLayer(Dir().filePath(QStringLiteral("layer.xls")));
+  for (auto _ : state) WorkbookOnLayer(FreshPath("layer.xls"));
 }
 
 BENCHMARK(BM_PdfThroughExports)->Unit(benchmark::kMillisecond)->Iterations(3);
