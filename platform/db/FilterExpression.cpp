@@ -721,12 +721,14 @@ bool FilterExpression::EvaluateNode(int index, const QVariant* values) const {
       const Literal& literal = literals_[size_t(node.literal)];
       // The usual pairs first: integer or float against a number, text against a text.
       if (literal.kind == LiteralKind::Number) {
-        if (typeId == QMetaType::LongLong && literal.isInteger)
-          return FilterParser::Holds(CompareScalars(*static_cast<const qlonglong*>(value.constData()), literal.intValue),
-                                     node.op);
-        if (typeId == QMetaType::Double)
-          return FilterParser::Holds(CompareScalars(*static_cast<const double*>(value.constData()), literal.number),
-                                     node.op);
+        if (typeId == QMetaType::LongLong && literal.isInteger) {
+          const qlonglong field = *static_cast<const qlonglong*>(value.constData());
+          return FilterParser::Holds(CompareScalars(field, literal.intValue), node.op);
+        }
+        if (typeId == QMetaType::Double) {
+          const double field = *static_cast<const double*>(value.constData());
+          return FilterParser::Holds(CompareScalars(field, literal.number), node.op);
+        }
       } else if (literal.kind == LiteralKind::Text && typeId == QMetaType::QString &&
                  (node.op == CompareOp::Equal || node.op == CompareOp::NotEqual)) {
         const bool equal = TextOf(value) == literal.text;

@@ -64,7 +64,7 @@ QVariant Text(const char* v) { return QVariant(QString::fromUtf8(v)); }
 QVariant Bool(bool v) { return QVariant(v); }
 
 // Filters the modules build, on rows that should and should not pass.
-INSTANTIATE_TEST_SUITE_P(FilterModules, FilterMatchTest, ::testing::Values(
+const MatchCase kModuleCases[] = {
     MatchCase{" IsDel >= 0", {{"IsDel", Int(0)}}, true},
     MatchCase{" IsDel >= 0", {{"IsDel", Int(2)}}, true},
     MatchCase{" IsDel >= 0", {{"IsDel", Int(-1)}}, false},
@@ -132,10 +132,11 @@ INSTANTIATE_TEST_SUITE_P(FilterModules, FilterMatchTest, ::testing::Values(
     MatchCase{" Level=3 And IsSel=1", {{"Level", Text("3")}, {"IsSel", Int(1)}}, true},
     MatchCase{" AutoID = -1", {{"AutoID", Int(3)}}, false},
     MatchCase{"AutoID>=0 And GUIDB='' And GUIDD = 'h'",
-              {{"AutoID", Int(4)}, {"GUIDB", kNull}, {"GUIDD", Text("h")}}, true}));
+              {{"AutoID", Int(4)}, {"GUIDB", kNull}, {"GUIDD", Text("h")}}, true}};
+INSTANTIATE_TEST_SUITE_P(FilterModules, FilterMatchTest, ::testing::ValuesIn(kModuleCases));
 
 // Each form of the language on its own.
-INSTANTIATE_TEST_SUITE_P(FilterForms, FilterMatchTest, ::testing::Values(
+const MatchCase kFormCases[] = {
     // Operators on numbers.
     MatchCase{"ProID = 1", {{"ProID", Int(1)}}, true},
     MatchCase{"ProID <> 1", {{"ProID", Int(1)}}, false},
@@ -271,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(FilterForms, FilterMatchTest, ::testing::Values(
     MatchCase{"[Full Name] = 'a b'", {{"Full Name", Text("a b")}}, true},
     MatchCase{"单位 = 'm3'", {{"单位", Text("m3")}}, true},
     MatchCase{"\t IsDel = 0 \r\n", {{"IsDel", Int(0)}}, true},
-    MatchCase{"IsDel=0", {{"IsDel", Int(0)}}, true}));
+    MatchCase{"IsDel=0", {{"IsDel", Int(0)}}, true}};
+INSTANTIATE_TEST_SUITE_P(FilterForms, FilterMatchTest, ::testing::ValuesIn(kFormCases));
 
 TEST(FilterBindTest, UnknownFieldNamesTheFieldAndTheText) {
   for (const QString& text : {QStringLiteral("Missing = 1"), QStringLiteral("IsDel = 0 And Missing like 'x%'"),
@@ -351,7 +353,9 @@ struct LikeCase {
   bool expected;
 };
 
-void PrintTo(const LikeCase& c, std::ostream* os) { *os << '\'' << c.pattern << "' on " << c.value.toString().toStdString(); }
+void PrintTo(const LikeCase& c, std::ostream* os) {
+  *os << '\'' << c.pattern << "' on " << c.value.toString().toStdString();
+}
 
 class FilterLikeTest : public ::testing::TestWithParam<LikeCase> {};
 
@@ -362,7 +366,7 @@ TEST_P(FilterLikeTest, MatchesAsExpected) {
   EXPECT_EQ(Matches("Code like '" + pattern + "'", {{"Code", c.value}}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FilterPatterns, FilterLikeTest, ::testing::Values(
+const LikeCase kLikeCases[] = {
     LikeCase{"%", Text(""), true},
     LikeCase{"%", Text("abc"), true},
     LikeCase{"*", Text("abc"), true},
@@ -396,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(FilterPatterns, FilterLikeTest, ::testing::Values(
     LikeCase{"1%", Int(21), false},
     LikeCase{"%.5", Num(2.5), true},
     LikeCase{"T%", Bool(true), true},
-    LikeCase{"%", kNull, false}));
+    LikeCase{"%", kNull, false}};
+INSTANTIATE_TEST_SUITE_P(FilterPatterns, FilterLikeTest, ::testing::ValuesIn(kLikeCases));
 
 class FilterErrorTest : public ::testing::TestWithParam<const char*> {};
 
@@ -412,7 +417,7 @@ TEST_P(FilterErrorTest, ThrowsNamingTheText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FilterInvalid, FilterErrorTest, ::testing::Values(
+const char* const kInvalidFilters[] = {
     "IsDel >= 0 And",         // missing operand
     " IsDel >= 0 And ",       // a blank kept filter joined carelessly
     "IsDel >=",               // missing operand
@@ -448,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(FilterInvalid, FilterErrorTest, ::testing::Values(
     "IsDel = -",
     "IsDel = .",
     "IsDel = 0 and",
-    "IsDel = True False"));
+    "IsDel = True False"};
+INSTANTIATE_TEST_SUITE_P(FilterInvalid, FilterErrorTest, ::testing::ValuesIn(kInvalidFilters));
 
 }  // namespace
 }  // namespace db
