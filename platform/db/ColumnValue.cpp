@@ -7,8 +7,9 @@
 namespace db {
 namespace {
 
-QString ColumnText(sqlite3_stmt* stmt, int c) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+QString ColumnText(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
 // Converts a text that should be a number; a text that is no number stays text, so nothing is lost.
@@ -26,11 +27,13 @@ void TextToTyped(QVariant& out, QString text, FieldType type) {
 }  // namespace
 
 void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
-  switch (sqlite3_column_type(stmt, c)) {
+  // One call into the statement per column; the value functions need no further locking.
+  sqlite3_value* value = sqlite3_column_value(stmt, c);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
       return;
     case SQLITE_INTEGER: {
-      const qint64 n = sqlite3_column_int64(stmt, c);
+      const qint64 n = sqlite3_value_int64(value);
       switch (type) {
         case FieldType::Integer:
         case FieldType::Unknown:
@@ -43,15 +46,15 @@ void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
           out.setValue(n != 0);
           return;
         case FieldType::Blob:
-          out.setValue(ColumnText(stmt, c).toUtf8());
+          out.setValue(ColumnText(value).toUtf8());
           return;
         default:
-          out.setValue(ColumnText(stmt, c));
+          out.setValue(ColumnText(value));
           return;
       }
     }
     case SQLITE_FLOAT: {
-      const double d = sqlite3_column_double(stmt, c);
+      const double d = sqlite3_value_double(value);
       switch (type) {
         case FieldType::Float:
         case FieldType::Unknown:
@@ -68,10 +71,10 @@ void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
           out.setValue(d != 0);
           return;
         case FieldType::Blob:
-          out.setValue(ColumnText(stmt, c).toUtf8());
+          out.setValue(ColumnText(value).toUtf8());
           return;
         default:
-          out.setValue(ColumnText(stmt, c));
+          out.setValue(ColumnText(value));
           return;
       }
     }
@@ -80,17 +83,18 @@ void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
         case FieldType::Text:
         case FieldType::DateTime:
         case FieldType::Unknown:
-          out.setValue(ColumnText(stmt, c));
+          out.setValue(ColumnText(value));
           return;
         case FieldType::Blob:
-          out.setValue(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
+          out.setValue(QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
           return;
         default:
-          TextToTyped(out, ColumnText(stmt, c), type);
+          TextToTyped(out, ColumnText(value), type);
           return;
       }
     case SQLITE_BLOB: {
-      QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+      const void* blob = sqlite3_value_blob(value);
+      QByteArray bytes(static_cast<const char*>(blob), sqlite3_value_bytes(value));
       if (type == FieldType::Text || type == FieldType::DateTime)
         out.setValue(QString::fromUtf8(bytes));
       else
@@ -99,5 +103,9 @@ void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
     }
   }
 }
+
+SqliteMutexGuard::SqliteMutexGuard(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+
+SqliteMutexGuard::~SqliteMutexGuard() { sqlite3_mutex_leave(mutex_); }
 
 }  // namespace db

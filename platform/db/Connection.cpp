@@ -126,6 +126,7 @@ QVariant Connection::ScalarValue(const QString& sql, const Params& params) {
   if (rc == SQLITE_DONE) return QVariant();
   if (rc != SQLITE_ROW) Raise(sql);
   QVariant value;
+  SqliteMutexGuard sqliteMutex(db_);
   ReadColumnValue(stmt, 0, FieldType::Unknown, value);
   return value;
 }

@@ -21,14 +21,7 @@ void DataSet::Open() {
     state_ = DataSetState::Browse;
     sortKeys_.clear();
     if (!indexFieldNames_.trimmed().isEmpty()) ParseSort();
-    filterActive_ = false;
-    filter_ = FilterExpression();
-    if (filtered_ && !filterText_.trimmed().isEmpty()) {
-      FilterExpression expr = FilterExpression::Parse(filterText_);
-      expr.Bind([this](const QString& name) { return FieldIndex(name); });
-      filterActive_ = !expr.IsEmpty();
-      filter_ = std::move(expr);
-    }
+    PrepareFilter(filterText_, filtered_);
   } catch (...) {
     state_ = DataSetState::Inactive;
     ClearRows();
@@ -55,8 +48,7 @@ void DataSet::Close() {
   fields_.clear();
   exactIndex_.clear();
   foldedIndex_.clear();
-  filter_ = FilterExpression();
-  filterActive_ = false;
+  PrepareFilter(QString(), false);
   sortKeys_.clear();
   state_ = DataSetState::Inactive;
   modified_ = false;

@@ -207,6 +207,7 @@ class DataSet {
   void SortView();
   void ParseSort();
   void ApplyFilterState(const QString& text, bool filtered);
+  void PrepareFilter(const QString& text, bool filtered);
   int ViewIndexOf(const Row* row) const;
   int ViewIndexOf(Bookmark bookmark) const;
   void MoveTo(int index);
@@ -247,6 +248,7 @@ class DataSet {
   bool filtered_ = false;
   FilterExpression filter_;
   bool filterActive_ = false;  // filtered_ with a parsed, non-empty filter
+  std::vector<int> filterColumns_;  // fields the filter reads
 
   struct SortKey {
     int field;

@@ -104,12 +104,22 @@ int DataSet::FindRow(const QString& fieldNames, const QVariant& values, LocateOp
       return -1;  // a value the field cannot hold matches no row
     }
     const bool textField = field.DataType() == FieldType::Text || field.DataType() == FieldType::DateTime;
-    key.textMatch = textField && key.value.isValid() && (options.caseInsensitive || options.partialKey);
+    // Text fields hold QString or null only, so texts compare directly.
+    key.textMatch = textField && key.value.isValid();
     if (key.textMatch) key.text = key.value.toString();
     keys.push_back(std::move(key));
   }
   const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  // Texts live apart from their rows: fetching a few rows ahead keeps the scan from waiting on memory.
+  constexpr size_t kAhead = 16;
+  const int firstColumn = keys.front().column;
+  const bool firstIsText = keys.front().textMatch;
   for (size_t r = 0; r < view_.size(); ++r) {
+    if (r + 2 * kAhead < view_.size()) __builtin_prefetch(view_[r + 2 * kAhead]->values + firstColumn);
+    if (firstIsText && r + kAhead < view_.size()) {
+      const QVariant& ahead = view_[r + kAhead]->values[firstColumn];
+      if (ahead.isValid()) __builtin_prefetch(static_cast<const QString*>(ahead.constData())->constData());
+    }
     const QVariant* row = view_[r]->values;
     bool all = true;
     for (const Key& key : keys) {
@@ -119,7 +129,12 @@ int DataSet::FindRow(const QString& fieldNames, const QVariant& values, LocateOp
           all = false;
         } else {
           const QString& have = *static_cast<const QString*>(v.constData());
-          all = options.partialKey ? have.startsWith(key.text, cs) : have.compare(key.text, cs) == 0;
+          if (options.partialKey)
+            all = have.startsWith(key.text, cs);
+          else if (cs == Qt::CaseSensitive)
+            all = have.size() == key.text.size() && have == key.text;
+          else
+            all = have.compare(key.text, cs) == 0;
         }
       } else {
         all = SameValue(v, key.value);

@@ -45,12 +45,37 @@ int CompareValues(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+void DataSet::PrepareFilter(const QString& text, bool filtered) {
+  FilterExpression expr;
+  std::vector<int> columns;
+  if (filtered && !text.trimmed().isEmpty()) {
+    expr = FilterExpression::Parse(text);
+    expr.Bind([this, &columns](const QString& name) {
+      const int index = FieldIndex(name);
+      if (index >= 0 && std::find(columns.begin(), columns.end(), index) == columns.end()) columns.push_back(index);
+      return index;
+    });
+  }
+  filterActive_ = filtered && !expr.IsEmpty();
+  filter_ = std::move(expr);
+  filterColumns_ = std::move(columns);
+}
+
 bool DataSet::Matches(const Row& row) const { return !filterActive_ || filter_.Evaluate(row.values); }
 
 void DataSet::RebuildView(const Row* keep) {
   view_.clear();
-  view_.reserve(rows_.rows.size());
-  for (Row* row : rows_.rows) {
+  const auto& rows = rows_.rows;
+  view_.reserve(rows.size());
+  // Filtering waits on memory more than it computes: ask for the values of rows a little ahead.
+  constexpr size_t kAhead = 8;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (filterActive_ && r + kAhead < rows.size()) {
+      const Row* ahead = rows[r + kAhead];
+      __builtin_prefetch(ahead);
+      for (int column : filterColumns_) __builtin_prefetch(ahead->values + column);
+    }
+    Row* row = rows[r];
     if (row->status == UpdateStatus::Deleted) continue;
     // A row being inserted stays visible until it is posted.
     if (filterActive_ && row != insertRow_ && !filter_.Evaluate(row->values)) continue;
@@ -130,15 +155,9 @@ void DataSet::SetFiltered(bool filtered) {
 
 void DataSet::ApplyFilterState(const QString& text, bool filtered) {
   CheckBrowseMode();
-  FilterExpression expr;
-  if (filtered && !text.trimmed().isEmpty()) {
-    expr = FilterExpression::Parse(text);
-    expr.Bind([this](const QString& name) { return FieldIndex(name); });
-  }
+  PrepareFilter(text, filtered);
   filterText_ = text;
   filtered_ = filtered;
-  filterActive_ = filtered && !expr.IsEmpty();
-  filter_ = std::move(expr);
   const int old = cur_;
   RebuildView(nullptr);
   cur_ = view_.empty() ? -1 : 0;

@@ -143,6 +143,7 @@ void Query::LoadRows(bool createFields) {
     throw DbError(QStringLiteral("%1: The statement now returns %2 columns instead of %3").arg(Name()).arg(columns).arg(FieldCount()), sql_);
   }
 
+  SqliteMutexGuard sqliteMutex(connection.Handle());
   std::vector<FieldType> types(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) types[static_cast<size_t>(c)] = Fields(c).DataType();
   int rc;

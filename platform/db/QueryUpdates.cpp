@@ -174,6 +174,7 @@ bool Query::RefreshRecord() {
   if (rc == SQLITE_DONE) return false;
   if (rc != SQLITE_ROW) connection.Raise(sql);
   if (sqlite3_column_count(stmt) != FieldCount()) throw DbError(QStringLiteral("%1: Columns changed").arg(Name()), sql);
+  SqliteMutexGuard sqliteMutex(connection.Handle());
   for (int c = 0; c < FieldCount(); ++c) {
     QVariant value;
     ReadColumnValue(stmt, c, Fields(c).DataType(), value);

@@ -49,7 +49,7 @@ void RowStore::Reserve(size_t count) {
   if (capacity_ - used_ >= count) return;
   // One block for a known number of rows (a query's result), so its rows lie together.
   const size_t slotCount = std::max(count, kFirstBlock);
-  blocks_.push_back(std::make_unique<std::byte[]>(slotCount * SlotSize()));
+  blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[slotCount * SlotSize()]));  // no zero fill
   used_ = 0;
   capacity_ = slotCount;
 }
@@ -57,7 +57,7 @@ void RowStore::Reserve(size_t count) {
 DataRow* RowStore::Create(Bookmark id) {
   if (used_ == capacity_) {
     const size_t slotCount = blocks_.empty() ? kFirstBlock : std::min(capacity_ * 2, kLargestBlock);
-    blocks_.push_back(std::make_unique<std::byte[]>(slotCount * SlotSize()));
+    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[slotCount * SlotSize()]));  // no zero fill
     used_ = 0;
     capacity_ = slotCount;
   }
