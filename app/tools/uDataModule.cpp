@@ -1,0 +1,222 @@
+#include "app/tools/uDataModule.h"
+
+#include "app/tools/uLog.h"
+#include "app/tools/uMemTableCopy.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/DbError.h"
+
+#include <QFileInfo>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Guards the project transaction state; recursive because the warning of a begin may run a modal
+// loop that reaches the transaction routines again on the same thread.
+std::recursive_mutex ProjectTxnLock;
+bool ProjectTxnActive = false;
+int ProjectTxnError = 0;
+std::thread::id ProjectTxnThread;
+
+QString ActiveTransactionWarning() {
+  return QStringLiteral("已存在活动事务，请联系软件开发商【") + SupportTelephone + QStringLiteral("】");
+}
+
+// The connection must be open on the project database; it is opened when it is closed.
+bool RequireProjectConnection() {
+  db::Connection& connection = dmData().ConJS;
+  const QString expected = ProjectDBFileName();
+  if (connection.Connected() && !connection.Path().isEmpty() && connection.Path() == expected) return true;
+  return OpenProjectConnection(connection, expected, false);
+}
+
+bool OpenQuery(db::Query* query, const QString& sql) {
+  if (!PrepareQuery(query)) return false;
+  query->SetSQL(sql);
+  query->Open();
+  return true;
+}
+
+}  // namespace
+
+TdmData& dmData() {
+  static TdmData module;
+  return module;
+}
+
+QString ProjectDBFileName() { return ProjectWorkDir + QStringLiteral("/") + QStringLiteral("Contact.db"); }
+
+bool ConnectProjectDB() { return OpenProjectConnection(dmData().ConJS, ProjectDBFileName(), true); }
+
+bool OpenProjectConnection(db::Connection& connection, const QString& path, bool closeFirst) {
+  if (closeFirst) connection.Close();
+  if (path.trimmed().isEmpty()) return false;
+  if (!QFileInfo(path).isFile()) return false;
+  // Never switched to another file while open.
+  if (connection.Connected()) return false;
+  try {
+    connection.Open(path, db::Connection::OpenMode::ExistingOnly);
+  } catch (const db::DbError&) {
+    ShowMessageBox(QStringLiteral("不是有效的工程文件！"), 1);
+    return false;
+  }
+  return connection.Connected();
+}
+
+void DisconnectProjectDB() {
+  try {
+    dmData().ConJS.Close();
+  } catch (...) {
+  }
+}
+
+bool PrepareQuery(db::Query* query) {
+  if (!query) return false;
+  if (!RequireProjectConnection()) return false;
+  // Cached updates are how every dataset works here, and an update that touches no row is no error.
+  query->SetConnection(&dmData().ConJS);
+  if (!query->AfterOpen) query->AfterOpen = MakeSIDReadOnly;
+  return true;
+}
+
+bool PrepareSQL(std::unique_ptr<db::Query>& sql) {
+  if (!RequireProjectConnection()) return false;
+  if (!sql) sql = std::make_unique<db::Query>();
+  sql->SetConnection(&dmData().ConJS);
+  sql->SetSQL(QString());
+  return true;
+}
+
+bool OpenProjectQuery(db::Query* query, const QString& sql) {
+  if (!query) {
+    ShowMessageBox(QStringLiteral("联系开发！"), 1);
+    return false;
+  }
+  return OpenQuery(query, sql);
+}
+
+bool OpenProjectQueryUnchecked(db::Query* query, const QString& sql) { return OpenQuery(query, sql); }
+
+void ReleaseDataSet(db::DataSet& dataSet) {
+  dataSet.Close();
+  if (auto* query = dynamic_cast<db::Query*>(&dataSet)) query->SetConnection(nullptr);
+}
+
+bool FreeSQL(std::unique_ptr<db::Query>& sql) { return FreeDataSet(sql); }
+
+void ExecProjectSQL(const QString& sql) {
+  if (sql.trimmed().isEmpty()) return;
+  db::Query query;
+  // Unbound when the project is not open: executing then raises the missing connection.
+  PrepareQuery(&query);
+  query.SetSQL(sql);
+  query.ExecSQL();
+}
+
+void ExecProjectSQLEx(const QString& sql, const db::Params& params) { dmData().ConJS.Execute(sql, params); }
+
+void ExecProjectScript(const QString& sql) { dmData().ConJS.Execute(sql); }
+
+void BeginProjectTransaction(bool& owner) {
+  std::lock_guard lock(ProjectTxnLock);
+  owner = false;
+  if (ProjectTxnActive) return;  // joins the running one
+  // A transaction this mechanism did not start: the caller works outside a project transaction.
+  if (CheckActiveTransaction()) return;
+  dmData().ConJS.StartTransaction();
+  owner = true;
+  ProjectTxnActive = true;
+  ProjectTxnError = 0;
+  ProjectTxnThread = std::this_thread::get_id();
+}
+
+void EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
+  std::lock_guard lock(ProjectTxnLock);
+  if (errorCode != 0) ProjectTxnError = errorCode;
+  if (!owner || !ProjectTxnActive) return;
+  // The connection is held by the owner's thread; ending elsewhere would wait for it for ever.
+  if (ProjectTxnThread != std::this_thread::get_id())
+    throw std::logic_error("EndProjectTransaction: the project transaction must end on the thread that began it");
+  db::Connection& connection = dmData().ConJS;
+  const bool failed = ProjectTxnError != 0;
+  ProjectTxnActive = false;
+  ProjectTxnError = 0;
+  ProjectTxnThread = {};
+  if (failed) {
+    connection.Rollback();
+    return;
+  }
+  try {
+    connection.Commit();
+  } catch (...) {
+    // A commit that fails leaves the transaction open and the connection held: undo it, and
+    // let the owner know its work did not go in.
+    try {
+      connection.Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+bool ProjectTransactionActive() {
+  std::lock_guard lock(ProjectTxnLock);
+  return ProjectTxnActive;
+}
+
+int ProjectTransactionError() {
+  std::lock_guard lock(ProjectTxnLock);
+  return ProjectTxnError;
+}
+
+void ResetProjectTransactionState() {
+  std::lock_guard lock(ProjectTxnLock);
+  ProjectTxnActive = false;
+  ProjectTxnError = 0;
+  ProjectTxnThread = {};
+}
+
+bool CheckActiveTransaction() {
+  if (!dmData().ConJS.InTransaction()) return false;
+  ShowMessageBox(ActiveTransactionWarning(), 4);
+  return true;
+}
+
+bool CheckTransactionMarkerFile() {
+  // Without a cache folder there is no journal to look for (and no folder to look relative to).
+  if (ProjectCacheDir.trimmed().isEmpty()) return false;
+  QString folder = ProjectCacheDir;
+  if (!folder.endsWith(u'/')) folder += u'/';
+  if (!QFileInfo::exists(folder + QStringLiteral("Contact.db-journal"))) return false;
+  ShowMessageBox(ActiveTransactionWarning(), 4);
+  return true;
+}
+
+bool ApplyUpdatesInTransaction(db::DataSet& dataSet) {
+  // Deleted rows are not counted, so a dataset whose rows were all deleted still has work to do.
+  if (!dataSet.Active() || (dataSet.RecordCount() == 0 && !dataSet.UpdatesPending())) return true;
+  bool owner = false;
+  int code = 0;
+  try {
+    BeginProjectTransaction(owner);
+    dataSet.ApplyUpdates();
+  } catch (const std::exception& e) {
+    code = -1;
+    WriteLog(QStringLiteral("ApplyUpdatesInTransaction"), QString::fromUtf8(e.what()));
+  }
+  try {
+    EndProjectTransaction(owner, code);
+  } catch (const std::exception& e) {
+    code = -1;
+    WriteLog(QStringLiteral("ApplyUpdatesInTransaction"), QString::fromUtf8(e.what()));
+  }
+  return code == 0;
+}
+
+void PostCurrentRecord(db::DataSet& dataSet) {
+  if (!dataSet.Active() || dataSet.RecordCount() == 0) return;
+  dataSet.Edit();
+  dataSet.Post();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The project database: the one connection every module reads and writes through, the binding of
+// queries to it, single statements, and the one project transaction that all writers share.
+#include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+#include <QString>
+#include <memory>
+#include <type_traits>
+
+// The data module: holds the project connection. Created on first use and kept for the life of
+// the process; the connection inside is opened and released as projects come and go.
+class TdmData {
+ public:
+  db::Connection ConJS;
+};
+
+TdmData& dmData();
+
+// ProjectWorkDir + "/" + "Contact.db", the file the project connection must be open on.
+QString ProjectDBFileName();
+
+// Opens the project connection on ProjectDBFileName(), closing it first.
+bool ConnectProjectDB();
+// Opens a connection on an existing database file. False, with nothing shown, for a blank path,
+// a missing file or a connection that is still open (closeFirst closes it beforehand); a file the
+// engine cannot open shows "不是有效的工程文件！" and gives false. Never creates a database.
+bool OpenProjectConnection(db::Connection& connection, const QString& path, bool closeFirst);
+// Releases the project file; errors are ignored.
+void DisconnectProjectDB();
+
+// Makes sure the project connection is open on the project database (opening it when it is
+// closed) and binds the query to it. False when the connection cannot be opened or is open on
+// another file, and for no query; the query is then left unbound.
+bool PrepareQuery(db::Query* query);
+// The same check; a statement query is created when the variable is empty, bound and its SQL
+// text cleared.
+bool PrepareSQL(std::unique_ptr<db::Query>& sql);
+// PrepareQuery, then replaces the SQL text and opens the query. No query: "联系开发！" and false.
+// Database errors propagate.
+bool OpenProjectQuery(db::Query* query, const QString& sql);
+// As OpenProjectQuery without the message for a missing query.
+bool OpenProjectQueryUnchecked(db::Query* query, const QString& sql);
+
+// Closes the dataset and detaches it from its connection (the caller then frees it).
+void ReleaseDataSet(db::DataSet& dataSet);
+
+// Closes, detaches and frees the dataset and empties the variable; an empty variable is fine.
+template <class T>
+bool FreeDataSet(std::unique_ptr<T>& dataSet) {
+  static_assert(std::is_base_of_v<db::DataSet, T>);
+  if (dataSet) {
+    ReleaseDataSet(*dataSet);
+    dataSet.reset();
+  }
+  return true;
+}
+bool FreeSQL(std::unique_ptr<db::Query>& sql);
+
+// One statement on the project connection; a blank text does nothing. Errors propagate.
+void ExecProjectSQL(const QString& sql);
+// One statement with named parameters (":p" is given as "p"), bound, never spliced into the text.
+void ExecProjectSQLEx(const QString& sql, const db::Params& params);
+// A script or statements that return no rows. Errors propagate.
+void ExecProjectScript(const QString& sql);
+
+// The project transaction. Every writer calls BeginProjectTransaction, does its work, and calls
+// EndProjectTransaction with the owner flag it got and its error code (0 success, -1 usually
+// for failure). Only the outermost caller owns the transaction and commits it, or rolls it back
+// when any participant reported a non-zero code. The owner's thread holds the connection while
+// the transaction runs, so statements of other threads wait for its end; an owner must end the
+// transaction on the thread that began it.
+void BeginProjectTransaction(bool& owner);
+// Throws when the owner's commit fails (the transaction is then rolled back) and when an owner
+// ends on another thread than the one that began. The text is the caller's own note; unused.
+void EndProjectTransaction(bool owner, int errorCode, const QString& text = QString());
+bool ProjectTransactionActive();
+int ProjectTransactionError();
+// Idle, no error recorded: the state at program start.
+void ResetProjectTransactionState();
+
+// True, with a warning naming the support telephone, when the project connection already has a
+// transaction of its own.
+bool CheckActiveTransaction();
+// True, with the same warning, when the journal of the project database lies in ProjectCacheDir
+// (an interrupted write).
+bool CheckTransactionMarkerFile();
+
+// Writes the dataset's cached updates inside the project transaction. Errors are not raised:
+// they are logged and roll the transaction back; the result tells whether the updates went in.
+bool ApplyUpdatesInTransaction(db::DataSet& dataSet);
+// Edit and Post of the current row of an active dataset that has rows.
+void PostCurrentRecord(db::DataSet& dataSet);

@@ -1,0 +1,122 @@
+#include "app/tools/uMemTableCopy.h"
+
+#include "app/tools/uLog.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Field.h"
+
+#include <exception>
+
+namespace {
+
+QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Rows are copied by value rather than through their texts: floats keep every digit, blobs stay
+// bytes and nulls stay null.
+bool CopyRows(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, bool create, int errorKind) {
+  if (!dataSet.Active()) return false;
+  if (!memTable && !create) return false;
+  try {
+    // Pending edits go in first, as a move to the first row would post them.
+    dataSet.CheckBrowseMode();
+    if (!memTable) memTable = std::make_unique<db::MemTable>();
+    memTable->LoadFromDataSet(dataSet, create);
+    return true;
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("CopyKbmTable"), ErrorText(e));
+    ShowMessageBox(QStringLiteral("CopyKbmTable\n") + ErrorText(e), errorKind);
+    return false;
+  }
+}
+
+// Controls off while rows are rewritten; on again however the rewrite ends.
+class ControlsDisabled {
+ public:
+  explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
+  ~ControlsDisabled() { dataSet_.EnableControls(); }
+  ControlsDisabled(const ControlsDisabled&) = delete;
+  ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+ private:
+  db::DataSet& dataSet_;
+};
+
+// Bookmarks of the visible rows: a row that leaves the view when it is posted does not make the
+// walk skip its neighbour.
+std::vector<db::Bookmark> VisibleRows(const db::DataSet& dataSet) {
+  std::vector<db::Bookmark> rows;
+  rows.reserve(static_cast<size_t>(dataSet.RecordCount()));
+  for (int i = 0; i < dataSet.RecordCount(); ++i) rows.push_back(dataSet.RowBookmark(i));
+  return rows;
+}
+
+void SetInRows(db::DataSet& dataSet, const std::vector<db::Bookmark>& rows, db::Field& field, const QVariant& value) {
+  for (const db::Bookmark row : rows) {
+    if (!dataSet.GotoBookmark(row)) continue;
+    dataSet.Edit();
+    field.SetValue(value);
+    dataSet.Post();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<db::MemTable> CreateMemTableFromFields(const std::vector<db::FieldDef>& fields) {
+  if (fields.empty()) return nullptr;
+  auto table = std::make_unique<db::MemTable>();
+  for (const db::FieldDef& def : fields) table->AddFieldDef(def.name, def.type, def.size);
+  table->CreateDataSet();
+  return table;
+}
+
+bool CopyKbmTable(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet) {
+  return CopyRows(memTable, dataSet, true, 3);
+}
+
+bool AppendToKbmTable(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, bool create) {
+  return CopyRows(memTable, dataSet, create, 1);
+}
+
+void SetFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName, const QVariant& value) {
+  if (!dataSet.Active()) return;
+  db::Field& field = dataSet.FieldByName(fieldName);
+  dataSet.CheckBrowseMode();
+  SetInRows(dataSet, VisibleRows(dataSet), field, value);
+}
+
+void ClearFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName) {
+  if (!dataSet.Active()) return;
+  db::Field& field = dataSet.FieldByName(fieldName);
+  ControlsDisabled controls(dataSet);
+  dataSet.CheckBrowseMode();
+  const db::Field* guid = dataSet.FindField(QStringLiteral("GUIDA"));
+  const QVariant current = guid ? guid->Value() : QVariant();
+  const QString filter = dataSet.Filter().trimmed();
+  dataSet.SetFiltered(false);
+  try {
+    SetInRows(dataSet, VisibleRows(dataSet), field, QVariant());
+  } catch (...) {
+    dataSet.SetFilter(filter);
+    dataSet.SetFiltered(!filter.isEmpty());
+    throw;
+  }
+  dataSet.SetFilter(filter);
+  dataSet.SetFiltered(!filter.isEmpty());
+  if (guid && !current.isNull()) dataSet.Locate(QStringLiteral("GUIDA"), current);
+}
+
+void DeleteAllRecords(db::DataSet& dataSet) {
+  if (!dataSet.Active() || dataSet.IsEmpty()) return;
+  dataSet.CheckBrowseMode();
+  dataSet.SetFiltered(false);
+  dataSet.SetFilter(QString());
+  while (!dataSet.IsEmpty()) {
+    dataSet.First();
+    dataSet.Delete();
+  }
+}
+
+db::DataSet& AddDataTypeMapRules(db::DataSet& dataSet) { return dataSet; }
+
+void MakeSIDReadOnly(db::DataSet& dataSet) {
+  if (db::Field* sid = dataSet.FindField(QStringLiteral("SID"))) sid->SetReadOnly(true);
+}

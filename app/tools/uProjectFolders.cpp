@@ -1,0 +1,5 @@
+#include "app/tools/uProjectFolders.h"
+
+QString ProjectWorkDir;
+QString ProjectCacheDir;
+QString SupportTelephone;
