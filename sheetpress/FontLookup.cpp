@@ -119,7 +119,22 @@ const MatchedFont& MatchFont(const QString& family, bool bold, bool italic) {
   if (it != cache.end()) return *it->second;
   auto font = std::make_unique<MatchedFont>();
   if (FcPattern* match = MatchPatternLocked(family, bold, italic)) {
+    // The CJK fonts come in one style; a missing bold or italic is made up. fontconfig marks a
+    // made-up italic with a shear matrix, which is taken out of the pattern and applied to the
+    // text matrix instead, so that the PDF keeps it with the embedded font.
+    FcMatrix* shear = nullptr;
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &shear) == FcResultMatch && shear &&
+        shear->xy != 0) {
+      font->slanted = italic;
+      FcPatternDel(match, FC_MATRIX);
+    }
+    int slant = FC_SLANT_ROMAN, weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    if (italic && slant == FC_SLANT_ROMAN) font->slanted = true;
     font->face = cairo_ft_font_face_create_for_pattern(match);
+    if (bold && weight < FC_WEIGHT_DEMIBOLD)
+      cairo_ft_font_face_set_synthesize(font->face, CAIRO_FT_SYNTHESIZE_BOLD);
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && charset)
       font->charset = FcCharSetCopy(charset);

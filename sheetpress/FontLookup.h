@@ -20,6 +20,7 @@ bool IsFamilyInstalled(const QString& family);
 struct MatchedFont {
   cairo_font_face_t* face = nullptr;
   FcCharSet* charset = nullptr;  // null: coverage unknown, assume all
+  bool slanted = false;          // italic asked for a face without one: draw it sheared
   bool HasChar(char32_t ch) const;
 };
 

@@ -261,9 +261,13 @@ void PdfDocument::UseFace(const MatchedFont* font) {
     setFace_ = font->face;
     setSize_ = -1;
   }
-  if (fontSize_ != setSize_) {
-    cairo_set_font_size(cr_, fontSize_);
+  if (fontSize_ != setSize_ || font->slanted != setSlanted_) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, fontSize_, 0, font->slanted ? -0.2 * fontSize_ : 0, fontSize_, 0,
+                      0);
+    cairo_set_font_matrix(cr_, &matrix);
     setSize_ = fontSize_;
+    setSlanted_ = font->slanted;
   }
 }
 

@@ -69,6 +69,7 @@ struct PdfDocument {
   double ascent_ = -1;                 // of the active face and size; -1 = not measured
   cairo_font_face_t* setFace_ = nullptr;  // what the context holds
   double setSize_ = -1;
+  bool setSlanted_ = false;
   bool bold_ = false;
   bool italic_ = false;
   bool underline_ = false;

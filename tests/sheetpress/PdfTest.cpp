@@ -233,6 +233,20 @@ TEST_F(PdfTest, BrokenValuesDoNotSpoilTheDocument) {
   EXPECT_EQ(pdf.CountTextShows(), 1);
 }
 
+TEST_F(PdfTest, ItalicOfASongFaceIsShearedInTheTextMatrix) {
+  PdfDocument* doc = Create("italic.pdf");
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  PdfTextOut(doc, 10, 10, 0, Gbk("正").constData());
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 2, 12, 134);
+  PdfTextOut(doc, 10, 40, 0, Gbk("斜").constData());
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+  PdfProbe pdf(PathOf("italic.pdf"));
+  // Upright: "12 0 0 -12 x y Tm"; sheared: a non-zero third entry.
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("\\b12 0 0 -12 [\\d.]+ [\\d.]+ Tm")));
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("\\b12 0 -?2\\.4 -12 [\\d.]+ [\\d.]+ Tm")));
+  EXPECT_EQ(pdf.CountTextShows(), 2);
+}
+
 TEST(DashPatternTest, ParsesThePdfDashArraySyntax) {
   const struct {
     const char* text;
