@@ -10,6 +10,7 @@
 // Where a function of the interface had no result but its writer's errors reach the caller,
 // it returns one of the SP_* codes below instead (0 = done); callers that ignore the result
 // behave as before.
+#include <cstddef>
 #include <cstdint>
 
 class QImage;
@@ -84,6 +85,16 @@ struct XlsPrintOption {
   Bool32 RepeatPageHead;
   Bool32 RepeatColHead;
 };
+
+// The records keep the interface's field order with no padding of their own; on a 32-bit
+// platform they are the 148 and 140 bytes of the interface.
+static_assert(offsetof(XlsCell, Text) == 2 * sizeof(void*) + 8);
+static_assert(offsetof(XlsCell, Font) == 3 * sizeof(void*) + 8);
+static_assert(offsetof(XlsCell, HorzAlign) == offsetof(XlsCell, Font) + 92);
+static_assert(offsetof(XlsCell, KeepNumber) == offsetof(XlsCell, HorzAlign) + 32);
+static_assert(offsetof(XlsPrintOption, Font) == sizeof(void*) + 32);
+static_assert(offsetof(XlsPrintOption, RepeatColHead) == offsetof(XlsPrintOption, Font) + 100);
+static_assert(sizeof(void*) != 4 || (sizeof(XlsCell) == 148 && sizeof(XlsPrintOption) == 140));
 
 // The frame rectangle of PdfSetPage.
 struct FrameRect {
