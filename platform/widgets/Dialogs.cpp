@@ -1,0 +1,167 @@
+#include "platform/widgets/Dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace widgets {
+namespace {
+
+DialogHook* gHook = nullptr;
+
+const char* KindName(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::Modal: return "modal window";
+    case DialogKind::Message: return "message box";
+    case DialogKind::InputText: return "input box";
+    case DialogKind::OpenFile: return "open-file dialog";
+    case DialogKind::OpenFiles: return "open-files dialog";
+    case DialogKind::SaveFile: return "save-file dialog";
+    case DialogKind::Directory: return "folder dialog";
+  }
+  return "dialog";
+}
+
+// Shows the dialog without a nested event loop, lets the answer drive it and closes it.
+int Drive(QDialog& dialog, const DialogAnswer& answer) {
+  dialog.show();
+  const int result = answer.drive(dialog);
+  if (dialog.isVisible()) dialog.done(result);
+  return dialog.result();
+}
+
+int Close(QDialog& dialog, int result) {
+  if (result == QDialog::Accepted)
+    dialog.accept();
+  else if (result == QDialog::Rejected)
+    dialog.reject();
+  else
+    dialog.done(result);
+  return dialog.result();
+}
+
+QString First(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
+
+}  // namespace
+
+DialogAnswer DialogAnswer::Accept() { return Result(QDialog::Accepted); }
+DialogAnswer DialogAnswer::Reject() { return Result(QDialog::Rejected); }
+
+UnexpectedDialog::UnexpectedDialog(const DialogRequest& r)
+    : std::runtime_error(QStringLiteral("unanswered %1: %2 %3")
+                             .arg(QString::fromLatin1(KindName(r.kind)), r.title, r.text.isEmpty() ? r.objectName : r.text)
+                             .toStdString()),
+      request(r) {}
+
+DialogHook::DialogHook() : previous_(gHook) { gHook = this; }
+
+DialogHook::~DialogHook() { gHook = previous_; }
+
+DialogHook* DialogHook::Current() { return gHook; }
+
+DialogHook& DialogHook::Push(DialogAnswer answer) {
+  answers_.push_back(std::move(answer));
+  return *this;
+}
+
+DialogAnswer DialogHook::Answer(const DialogRequest& request) {
+  requests_.push_back(request);
+  if (handler) return handler(request);
+  if (answers_.empty()) throw UnexpectedDialog(request);
+  DialogAnswer answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+int Dialogs::ShowModal(QDialog& dialog) {
+  if (DialogHook* hook = DialogHook::Current()) {
+    DialogRequest request;
+    request.kind = DialogKind::Modal;
+    request.title = dialog.windowTitle();
+    request.objectName = dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
+                                                       : dialog.objectName();
+    const DialogAnswer answer = hook->Answer(request);
+    return answer.drive ? Drive(dialog, answer) : Close(dialog, answer.result);
+  }
+  return dialog.exec();
+}
+
+QMessageBox::StandardButton Dialogs::ExecMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(ExecMessageBox(box));
+}
+
+int Dialogs::ExecMessageBox(QMessageBox& box) {
+  if (DialogHook* hook = DialogHook::Current()) {
+    DialogRequest request;
+    request.kind = DialogKind::Message;
+    request.title = box.windowTitle();
+    request.text = box.text();
+    request.objectName = box.objectName();
+    request.icon = box.icon();
+    request.buttons = box.standardButtons();
+    if (box.defaultButton()) request.defaultButton = box.standardButton(box.defaultButton());
+    const DialogAnswer answer = hook->Answer(request);
+    return answer.drive ? Drive(box, answer) : answer.result;
+  }
+  return box.exec();
+}
+
+bool Dialogs::InputText(QWidget* parent, const QString& title, const QString& label, QString& text) {
+  if (DialogHook* hook = DialogHook::Current()) {
+    DialogRequest request;
+    request.kind = DialogKind::InputText;
+    request.title = title;
+    request.text = label;
+    request.value = text;
+    const DialogAnswer answer = hook->Answer(request);
+    if (!answer.result) return false;
+    text = First(answer.texts);
+    return true;
+  }
+  bool ok = false;
+  const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+  if (ok) text = typed;
+  return ok;
+}
+
+namespace {
+
+QStringList AskFiles(DialogKind kind, const QString& caption, const QString& dir, const QString& filter) {
+  DialogRequest request;
+  request.kind = kind;
+  request.title = caption;
+  request.value = dir;
+  request.filter = filter;
+  const DialogAnswer answer = DialogHook::Current()->Answer(request);
+  return answer.result ? answer.texts : QStringList();
+}
+
+}  // namespace
+
+QString Dialogs::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+  if (DialogHook::Current()) return First(AskFiles(DialogKind::OpenFile, caption, dir, filter));
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList Dialogs::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter) {
+  if (DialogHook::Current()) return AskFiles(DialogKind::OpenFiles, caption, dir, filter);
+  return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString Dialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+  if (DialogHook::Current()) return First(AskFiles(DialogKind::SaveFile, caption, dir, filter));
+  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+  if (DialogHook::Current()) return First(AskFiles(DialogKind::Directory, caption, dir, QString()));
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+}  // namespace widgets

@@ -1,0 +1,316 @@
+#include "platform/widgets/GridView.h"
+
+#include "platform/widgets/BandedHeader.h"
+#include "platform/widgets/CellDelegate.h"
+#include "platform/widgets/CursorLink.h"
+#include "platform/widgets/DataSetModel.h"
+#include "platform/widgets/IndicatorHeader.h"
+#include "platform/widgets/Popups.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QTableView>
+#include <algorithm>
+
+namespace widgets {
+namespace {
+
+// The fixed views need the same viewport height as the scrolling one, whose horizontal scroll bar
+// takes room at the bottom.
+class GridTableView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void SetBottomMargin(int margin) {
+    if (viewportMargins().bottom() != margin) setViewportMargins(0, 0, 0, margin);
+  }
+  void Relayout() { updateGeometries(); }
+};
+
+}  // namespace
+
+GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetModel(this)) {
+  delegate_ = new CellDelegate(*this);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  left_ = MakeView(true);
+  main_ = MakeView(false);
+  right_ = MakeView(true);
+  layout->addWidget(left_);
+  layout->addWidget(main_, 1);
+  layout->addWidget(right_);
+  selection_ = main_->selectionModel();
+  for (QTableView* fixed : {left_, right_}) {
+    QItemSelectionModel* own = fixed->selectionModel();
+    fixed->setSelectionModel(selection_);
+    delete own;
+    connect(fixed->verticalScrollBar(), &QScrollBar::valueChanged, main_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, fixed->verticalScrollBar(), &QScrollBar::setValue);
+  }
+  connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridView::UpdateMargins);
+  link_ = new CursorLink(*main_, *model_);
+  connect(selection_, &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            for (QTableView* v : Views()) v->verticalHeader()->viewport()->update();
+            emit FocusedRowChanged(current.isValid() ? current.row() : -1, previous.isValid() ? previous.row() : -1);
+          });
+  connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] {
+    for (QTableView* v : Views()) v->verticalHeader()->viewport()->update();
+    emit SelectionChanged();
+  });
+  connect(model_, &DataSetModelBase::EditFailed, this, &GridView::ReportEditError);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    ApplyFilters();
+    ApplyLayout();
+  });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &GridView::ApplyFilters);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::ApplyFilters);
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+    if (!filters_.isEmpty()) ApplyFilters();
+    for (QTableView* v : Views()) v->verticalHeader()->viewport()->update();
+  });
+  ApplyOptions();
+  ApplyLayout();
+}
+
+GridView::~GridView() { model_->SetDataSet(nullptr); }
+
+QTableView* GridView::MakeView(bool fixed) {
+  auto* view = new GridTableView(this);
+  view->setFrameShape(QFrame::NoFrame);
+  auto* header = new BandedHeader(*columns_, view);
+  view->setHorizontalHeader(header);
+  auto* indicator = new IndicatorHeader(*this, view);
+  indicator->RowEditing = [this] {
+    const db::DataSet* ds = DataSet();
+    return ds && ds->Active() && ds->State() != db::DataSetState::Browse;
+  };
+  view->setVerticalHeader(indicator);
+  view->setModel(model_);
+  view->setItemDelegate(delegate_);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setWordWrap(false);
+  view->setCornerButtonEnabled(false);
+  view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  if (fixed) {
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int logical, int, int size) { columns_->TakeSectionWidth(logical, size); });
+  connect(header, &QHeaderView::sectionMoved, this, [this, header] { columns_->TakeOrderFromHeader(*header); });
+  connect(header, &QHeaderView::sectionClicked, this, &GridView::HeaderClicked);
+  connect(header, &QHeaderView::customContextMenuRequested, this,
+          [this, view](const QPoint& pos) { ShowFilterMenu(view, pos); });
+  connect(view, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit CellClick(index.row(), ColumnOf(index)); });
+  connect(view, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit CellDblClick(index.row(), ColumnOf(index)); });
+  return view;
+}
+
+void GridView::SetDataSet(db::DataSet* dataSet) {
+  model_->SetColumnFields(columns_->ColumnFields());
+  model_->SetDataSet(dataSet);
+}
+
+db::DataSet* GridView::DataSet() const { return model_->DataSet(); }
+QAbstractItemModel* GridView::ItemModel() const { return model_; }
+QAbstractItemView* GridView::FocusView() const { return main_; }
+
+void GridView::FieldsChanged() {
+  // Every model column is one column of the view, named by its id.
+  model_->SetColumnFields(columns_->ColumnFields());
+}
+
+int GridView::RowCount() const { return model_->rowCount(); }
+
+int GridView::FocusedRow() const {
+  const QModelIndex current = selection_->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void GridView::SetFocusedRow(int row) {
+  const QModelIndex current = selection_->currentIndex();
+  const QModelIndex target = model_->index(row, current.isValid() ? current.column() : 0);
+  if (target.isValid()) main_->setCurrentIndex(target);
+}
+
+QList<int> GridView::SelectedRows() const {
+  QList<int> rows;
+  for (const QModelIndex& index : selection_->selectedRows()) rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void GridView::SelectRows(const QList<int>& rows) {
+  QItemSelection selection;
+  for (int row : rows) {
+    const QModelIndex index = model_->index(row, 0);
+    if (index.isValid()) selection.select(index, index);
+  }
+  selection_->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QModelIndex GridView::CellIndex(int row, const GridColumn* column) const {
+  return column ? model_->index(row, column->Id()) : QModelIndex();
+}
+
+QVariant GridView::Value(int row, const QString& fieldName) const {
+  return model_->FieldValue(model_->index(row, 0), fieldName);
+}
+
+QString GridView::DisplayText(int row, const GridColumn* column) const {
+  const QModelIndex index = CellIndex(row, column);
+  return index.isValid() ? DisplayTextOf(index) : QString();
+}
+
+bool GridView::PostEditor() {
+  delegate_->CommitOpenEditor();
+  return model_->Post();
+}
+
+void GridView::SortByColumn(const GridColumn* column, Qt::SortOrder order) {
+  if (!column) return;
+  sortColumn_ = column->Id();
+  sortOrder_ = order;
+  model_->sort(column->Id(), order);
+  for (QTableView* v : Views()) {
+    v->horizontalHeader()->setSortIndicatorShown(true);
+    v->horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
+  }
+}
+
+void GridView::HeaderClicked(int logicalIndex) {
+  const GridColumn* column = columns_->ColumnById(logicalIndex);
+  if (!options_.sorting || !column || !column->Sorting() || column->FieldName().isEmpty()) {
+    // Keep the headers' marks where the data is sorted.
+    for (QTableView* v : Views()) v->horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
+    return;
+  }
+  const Qt::SortOrder order =
+      sortColumn_ == logicalIndex && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  SortByColumn(column, order);
+}
+
+QStringList GridView::ColumnValues(const GridColumn* column, int limit) const {
+  QSet<QString> seen;
+  QStringList values;
+  for (int r = 0; r < model_->rowCount() && values.size() < limit; ++r) {
+    const QString text = DisplayText(r, column);
+    if (!seen.contains(text)) {
+      seen.insert(text);
+      values << text;
+    }
+  }
+  values.sort();
+  return values;
+}
+
+void GridView::ShowFilterMenu(QTableView* view, const QPoint& pos) {
+  if (!options_.filtering) return;
+  const GridColumn* column = columns_->ColumnById(view->horizontalHeader()->logicalIndexAt(pos));
+  if (!column) return;
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(QStringLiteral("(全部)"), this, [this, column] { SetColumnFilter(column, {}); });
+  menu->addSeparator();
+  for (const QString& value : ColumnValues(column))
+    menu->addAction(value.isEmpty() ? QStringLiteral("(空白)") : value, this,
+                    [this, column, value] { SetColumnFilter(column, {value}); });
+  PopupAt(*menu, view->horizontalHeader()->viewport()->mapToGlobal(pos));
+}
+
+void GridView::SetColumnFilter(const GridColumn* column, const QStringList& values) {
+  if (!column) return;
+  if (values.isEmpty())
+    filters_.remove(column->Id());
+  else
+    filters_.insert(column->Id(), values);
+  ApplyFilters();
+}
+
+void GridView::ClearFilters() {
+  filters_.clear();
+  ApplyFilters();
+}
+
+bool GridView::RowFilteredOut(int row) const {
+  for (auto it = filters_.begin(); it != filters_.end(); ++it)
+    if (!it.value().contains(DisplayText(row, columns_->ColumnById(it.key())))) return true;
+  return false;
+}
+
+void GridView::ApplyFilters() {
+  const int rows = model_->rowCount();
+  for (int r = 0; r < rows; ++r) {
+    const bool hide = !filters_.isEmpty() && RowFilteredOut(r);
+    for (QTableView* v : Views())
+      if (v->isRowHidden(r) != hide) v->setRowHidden(r, hide);
+  }
+}
+
+void GridView::ApplyOptions() {
+  const QAbstractItemView::EditTriggers triggers =
+      options_.editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers;
+  for (QTableView* v : Views()) {
+    v->setEditTriggers(triggers);
+    v->setSelectionMode(options_.multiSelect ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+    QHeaderView* header = v->horizontalHeader();
+    header->setSectionsMovable(options_.moving);
+    header->setSectionResizeMode(options_.sizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+  }
+  link_->SetMultiSelect(options_.multiSelect);
+}
+
+void GridView::ApplyLayout() {
+  if (Updating()) return;
+  const bool anyLeft = columns_->RegionWidth(ColumnSet::Region::Left) > 0;
+  const bool anyRight = columns_->RegionWidth(ColumnSet::Region::Right) > 0;
+  QTableView* indicatorView = anyLeft ? left_ : main_;
+  const int headerHeight = columns_->TotalHeaderHeight();
+  const int rowHeight = RowHeight();
+  const std::pair<QTableView*, ColumnSet::Region> regions[] = {
+      {left_, ColumnSet::Region::Left}, {main_, ColumnSet::Region::Center}, {right_, ColumnSet::Region::Right}};
+  for (const auto& [view, region] : regions) {
+    columns_->ApplyToHeader(*view->horizontalHeader(), region);
+    view->horizontalHeader()->setVisible(headerHeight > 0);
+    view->horizontalHeader()->updateGeometry();
+    QHeaderView* vertical = view->verticalHeader();
+    vertical->setMinimumSectionSize(std::min(rowHeight, 8));
+    vertical->setDefaultSectionSize(rowHeight);
+    vertical->setVisible(indicatorVisible_ && view == indicatorView);
+    vertical->updateGeometry();
+  }
+  left_->setVisible(anyLeft);
+  right_->setVisible(anyRight);
+  const int indicator = indicatorVisible_ ? IndicatorWidth() : 0;
+  if (anyLeft) left_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Left) + indicator);
+  if (anyRight) right_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Right));
+  for (QTableView* v : Views()) static_cast<GridTableView*>(v)->Relayout();
+  UpdateMargins();
+  for (QTableView* v : Views()) v->horizontalHeader()->viewport()->update();
+}
+
+void GridView::UpdateMargins() {
+  QScrollBar* bar = main_->horizontalScrollBar();
+  const bool shown = bar->maximum() > bar->minimum() && main_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  const int margin = shown ? bar->sizeHint().height() : 0;
+  static_cast<GridTableView*>(left_)->SetBottomMargin(margin);
+  static_cast<GridTableView*>(right_)->SetBottomMargin(margin);
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+  ColumnView::resizeEvent(event);
+  UpdateMargins();
+}
+
+}  // namespace widgets

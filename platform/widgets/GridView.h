@@ -1,0 +1,98 @@
+#pragma once
+// A table or banded table over a dataset. Three item views share one model and one selection: the
+// left-fixed bands, the scrolling middle and the right-fixed bands; the indicator column (row
+// numbers and the focused-row mark) sits at the far left. The focused row is the dataset's cursor.
+//
+// Filtering here hides rows in the view only, by the values of columns; the dataset's own filter is
+// the windows' business. Grouping rows under group headers is not offered.
+#include "platform/widgets/ColumnView.h"
+
+#include <QHash>
+#include <QStringList>
+
+class QMenu;
+class QTableView;
+class QItemSelectionModel;
+
+namespace db {
+class DataSet;
+}
+
+namespace widgets {
+
+class CellDelegate;
+class CursorLink;
+class DataSetModel;
+
+class GridView : public ColumnView {
+  Q_OBJECT
+ public:
+  explicit GridView(QWidget* parent = nullptr);
+  ~GridView() override;
+
+  void SetDataSet(db::DataSet* dataSet);
+  db::DataSet* DataSet() const;
+  DataSetModel* Model() const { return model_; }
+  QAbstractItemModel* ItemModel() const override;
+  QAbstractItemView* FocusView() const override;
+
+  int RowCount() const;
+  // The focused row (the dataset's current row), -1 when none.
+  int FocusedRow() const;
+  void SetFocusedRow(int row);
+  // Selected rows in ascending order (the focused row alone unless multi-select is on).
+  QList<int> SelectedRows() const;
+  void SelectRows(const QList<int>& rows);
+  QModelIndex CellIndex(int row, const GridColumn* column) const;
+  QVariant Value(int row, const QString& fieldName) const;
+  QString DisplayText(int row, const GridColumn* column) const;
+  // Stores an open editor's text and posts the focused row; false when the dataset refused.
+  bool PostEditor();
+
+  void SetColumnFilter(const GridColumn* column, const QStringList& values);
+  void ClearFilters();
+  bool RowFilteredOut(int row) const;
+  // The distinct display texts of a column, sorted (what the filter menu offers).
+  QStringList ColumnValues(const GridColumn* column, int limit = 500) const;
+
+  // Sorts by a column (the dataset's sort order), as a click on its caption does.
+  void SortByColumn(const GridColumn* column, Qt::SortOrder order);
+
+  QTableView* MainView() const { return main_; }
+  QTableView* LeftView() const { return left_; }
+  QTableView* RightView() const { return right_; }
+  CellDelegate* Delegate() const { return delegate_; }
+
+ signals:
+  void FocusedRowChanged(int row, int previous);
+  void SelectionChanged();
+  void CellClick(int row, widgets::GridColumn* column);
+  void CellDblClick(int row, widgets::GridColumn* column);
+
+ protected:
+  void ApplyLayout() override;
+  void ApplyOptions() override;
+  void FieldsChanged() override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QTableView* MakeView(bool fixed);
+  void HeaderClicked(int logicalIndex);
+  void ShowFilterMenu(QTableView* view, const QPoint& pos);
+  void ApplyFilters();
+  void UpdateMargins();
+  QList<QTableView*> Views() const { return {left_, main_, right_}; }
+
+  DataSetModel* model_;
+  CellDelegate* delegate_;
+  QTableView* left_;
+  QTableView* main_;
+  QTableView* right_;
+  QItemSelectionModel* selection_;
+  CursorLink* link_;
+  QHash<int, QStringList> filters_;  // by column id
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+}  // namespace widgets

@@ -1,0 +1,40 @@
+#include "platform/widgets/IndicatorHeader.h"
+
+#include "platform/widgets/ColumnView.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace widgets {
+
+IndicatorHeader::IndicatorHeader(ColumnView& owner, QWidget* parent) : QHeaderView(Qt::Vertical, parent), owner_(owner) {
+  setSectionResizeMode(QHeaderView::Fixed);
+  setSectionsClickable(true);
+  setHighlightSections(false);
+}
+
+QSize IndicatorHeader::sizeHint() const {
+  QSize size = QHeaderView::sizeHint();
+  size.setWidth(owner_.IndicatorWidth());
+  return size;
+}
+
+void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  auto* view = qobject_cast<QAbstractItemView*>(parentWidget());
+  const QModelIndex current = view && view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
+  IndicatorDrawInfo info;
+  info.painter = painter;
+  info.rect = rect;
+  info.index = model() ? model()->index(logicalIndex, 0) : QModelIndex();
+  info.row = logicalIndex;
+  info.text = QString::number(logicalIndex + 1);
+  info.font = font();
+  info.current = current.isValid() && current.row() == logicalIndex;
+  info.selected = view && view->selectionModel() && view->selectionModel()->isRowSelected(logicalIndex, QModelIndex());
+  info.editing = info.current && RowEditing && RowEditing();
+  info.background = palette().color(QPalette::Button);
+  info.textColor = palette().color(QPalette::ButtonText);
+  owner_.PaintIndicator(info);
+}
+
+}  // namespace widgets
