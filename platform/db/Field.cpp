@@ -175,7 +175,10 @@ QVariant Field::Value() const { return dataSet_->CurrentValue(index_); }
 
 QVariant Field::OldValue() const {
   const QVariant* original = dataSet_->CurrentOriginal();
-  return original ? original[index_] : Value();
+  if (original) return original[index_];
+  // A row not yet written has no old values.
+  if (dataSet_->State() == DataSetState::Insert || dataSet_->CurrentStatus() == UpdateStatus::Inserted) return QVariant();
+  return Value();
 }
 
 void Field::SetValue(const QVariant& value) { dataSet_->SetFieldValue(*this, value); }

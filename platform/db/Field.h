@@ -68,7 +68,7 @@ class Field {
 
   // Value of the current row (null when the dataset has no current row).
   QVariant Value() const;
-  // Value the current row had when it was read or last applied.
+  // Value the current row had when it was read or last applied (null for a row not yet written).
   QVariant OldValue() const;
   // Stores a value in the current row: checks state and read-only, converts to the field type, runs
   // OnValidate (which may throw to refuse it), notifies, runs OnChange.

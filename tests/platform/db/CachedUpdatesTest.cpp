@@ -45,6 +45,9 @@ TEST_F(CachedUpdates, EditsWaitInMemoryWithTheirStatus) {
   EXPECT_EQ(q.RowStatus(0), UpdateStatus::Modified);
   EXPECT_EQ(q.RowStatus(1), UpdateStatus::Unchanged);
   EXPECT_EQ(q.RowStatus(2), UpdateStatus::Inserted);
+  q.First();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Name")).OldValue().toString(), QStringLiteral("One"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Uno"));
   // Posting an edit that changed nothing leaves the row unchanged.
   q.SetRecNo(2);
   q.Edit();

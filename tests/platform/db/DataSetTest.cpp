@@ -150,6 +150,10 @@ TEST_F(Rows, FieldsNeedEditStateAndHonourReadOnly) {
   EXPECT_TRUE(t.FieldByName(QStringLiteral("JE")).IsNull());
   EXPECT_EQ(t.FieldByName(QStringLiteral("JE")).AsFloat(), 0.0);
   EXPECT_EQ(t.FieldByName(QStringLiteral("JE")).OldValue().toDouble(), 10.0);
+  t.Post();
+  t.Append();
+  t.FieldByName(QStringLiteral("JE")).SetAsFloat(1);
+  EXPECT_FALSE(t.FieldByName(QStringLiteral("JE")).OldValue().isValid());
 }
 
 TEST_F(Rows, FieldHandlers) {
