@@ -5,13 +5,32 @@
 #include "platform/db/Field.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Rows are copied by value rather than through their texts: floats keep every digit, blobs stay
-// bytes and nulls stay null.
+// bytes and nulls stay null. Row by row, so that the rows copied before a failing one stay.
+void AppendRows(db::MemTable& memTable, const db::DataSet& dataSet) {
+  std::vector<std::pair<db::Field*, int>> columns;  // ours, the dataset's
+  for (int i = 0; i < memTable.FieldCount(); ++i) {
+    const int from = dataSet.FieldIndex(memTable.Fields(i).FieldName());
+    if (from >= 0) columns.emplace_back(&memTable.Fields(i), from);
+  }
+  for (int row = 0; row < dataSet.RecordCount(); ++row) {
+    memTable.Append();
+    try {
+      for (const auto& [field, from] : columns) field->SetValue(dataSet.RowValue(row, from));
+      memTable.Post();
+    } catch (...) {
+      memTable.Cancel();
+      throw;
+    }
+  }
+}
+
 bool CopyRows(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, bool create, int errorKind) {
   if (!dataSet.Active()) return false;
   if (!memTable && !create) return false;
@@ -19,7 +38,20 @@ bool CopyRows(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, boo
     // Pending edits go in first, as a move to the first row would post them.
     dataSet.CheckBrowseMode();
     if (!memTable) memTable = std::make_unique<db::MemTable>();
-    memTable->LoadFromDataSet(dataSet, create);
+    if (create) {
+      memTable->CopyStructure(dataSet);
+      memTable->CreateDataSet();
+    } else if (!memTable->Active()) {
+      memTable->Open();
+    }
+    memTable->DisableControls();
+    try {
+      AppendRows(*memTable, dataSet);
+    } catch (...) {
+      memTable->EnableControls();
+      throw;
+    }
+    memTable->EnableControls();
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("CopyKbmTable"), ErrorText(e));
