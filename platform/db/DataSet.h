@@ -175,8 +175,6 @@ class DataSet {
   const std::vector<Row*>& AllRows() const { return rows_.rows; }
   // After the updates were written: statuses reset, deleted rows gone.
   void CommitUpdates();
-  // Tells observers that values of rows changed without moving anything (e.g. keys read back).
-  void RowsRewritten();
   // The type of a field whose column declared none, once its values are known.
   void ResolveFieldType(int index, FieldType type);
   std::vector<FieldDef>& MutableFieldDefs() { return fieldDefs_; }

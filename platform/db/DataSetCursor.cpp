@@ -225,6 +225,4 @@ void DataSet::NotifyCurrent(int oldRow) {
 
 #undef QV_NOTIFY
 
-void DataSet::RowsRewritten() { NotifyRowsReset(); }
-
 }  // namespace db

@@ -167,6 +167,18 @@ TEST_F(QueryDb, RefreshRereadsAndKeepsTheRowByKey) {
   EXPECT_NE(q.RecNo(), recNo);
 }
 
+TEST_F(QueryDb, FailedRefreshKeepsTheRowsInMemory) {
+  Query q(&conn);
+  q.SetSQL(QStringLiteral("select * from ContractHT"));
+  q.Open();
+  q.Next();
+  conn.Execute(QStringLiteral("DROP TABLE ContractHT"));
+  EXPECT_THROW(q.Refresh(), DbError);
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("GUIDA")).AsString(), QStringLiteral("g2"));
+}
+
 TEST_F(QueryDb, RefreshRecordReadsTheCurrentRowAgain) {
   Query q(&conn);
   q.SetSQL(QStringLiteral("select * from ContractHT where IsDel = :d"));
