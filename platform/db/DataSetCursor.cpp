@@ -115,7 +115,7 @@ int DataSet::FindRow(const QString& fieldNames, const QVariant& values, LocateOp
   const int firstColumn = keys.front().column;
   const bool firstIsText = keys.front().textMatch;
   for (size_t r = 0; r < view_.size(); ++r) {
-    if (r + 2 * kAhead < view_.size()) __builtin_prefetch(view_[r + 2 * kAhead]->values + firstColumn);
+    if (r + 2 * kAhead < view_.size()) __builtin_prefetch(RowStore::ValuesAddress(view_[r + 2 * kAhead]) + firstColumn);
     if (firstIsText && r + kAhead < view_.size()) {
       const QVariant& ahead = view_[r + kAhead]->values[firstColumn];
       if (ahead.isValid()) __builtin_prefetch(static_cast<const QString*>(ahead.constData())->constData());

@@ -68,12 +68,12 @@ void DataSet::RebuildView(const Row* keep) {
   const auto& rows = rows_.rows;
   view_.reserve(rows.size());
   // Filtering waits on memory more than it computes: ask for the values of rows a little ahead.
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 12;
   for (size_t r = 0; r < rows.size(); ++r) {
     if (filterActive_ && r + kAhead < rows.size()) {
       const Row* ahead = rows[r + kAhead];
       __builtin_prefetch(ahead);
-      for (int column : filterColumns_) __builtin_prefetch(ahead->values + column);
+      for (int column : filterColumns_) __builtin_prefetch(RowStore::ValuesAddress(ahead) + column);
     }
     Row* row = rows[r];
     if (row->status == UpdateStatus::Deleted) continue;

@@ -6,7 +6,7 @@
 namespace db {
 namespace {
 
-constexpr size_t kHeader = (sizeof(DataRow) + alignof(QVariant) - 1) / alignof(QVariant) * alignof(QVariant);
+constexpr size_t kHeader = RowStore::kHeaderSize;
 constexpr size_t kFirstBlock = 256;
 constexpr size_t kLargestBlock = 16384;
 

@@ -22,6 +22,12 @@ struct DataRow {
 
 class RowStore {
  public:
+  // Where a row's values start, found without reading the row (for fetching rows ahead).
+  static constexpr size_t kHeaderSize = (sizeof(DataRow) + alignof(QVariant) - 1) / alignof(QVariant) * alignof(QVariant);
+  static const QVariant* ValuesAddress(const DataRow* row) {
+    return reinterpret_cast<const QVariant*>(reinterpret_cast<const std::byte*>(row) + kHeaderSize);
+  }
+
   RowStore() = default;
   ~RowStore();
   RowStore(RowStore&& other) noexcept;
