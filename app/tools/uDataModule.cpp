@@ -1,5 +1,6 @@
 #include "app/tools/uDataModule.h"
 
+#include "app/tools/uDataSetBookmark.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uMemTableCopy.h"
 #include "app/tools/uProjectFolders.h"
@@ -101,6 +102,7 @@ bool OpenProjectQueryUnchecked(db::Query* query, const QString& sql) { return Op
 
 void ReleaseDataSet(db::DataSet& dataSet) {
   dataSet.Close();
+  ClearSavedBookmarks(&dataSet);
   if (auto* query = dynamic_cast<db::Query*>(&dataSet)) query->SetConnection(nullptr);
 }
 

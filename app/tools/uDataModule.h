@@ -46,7 +46,8 @@ bool OpenProjectQueryUnchecked(db::Query* query, const QString& sql);
 // Closes the dataset and detaches it from its connection (the caller then frees it).
 void ReleaseDataSet(db::DataSet& dataSet);
 
-// Closes, detaches and frees the dataset and empties the variable; an empty variable is fine.
+// Closes, detaches and frees the dataset (forgetting bookmarks stored for it) and empties the
+// variable; an empty variable is fine.
 template <class T>
 bool FreeDataSet(std::unique_ptr<T>& dataSet) {
   static_assert(std::is_base_of_v<db::DataSet, T>);
