@@ -1,0 +1,96 @@
+#pragma once
+// The busy window: an animated sign without border that floats over the main window while a long
+// job runs; the main window's panels are disabled meanwhile (WM_MAINENABLE). One job at a time: a
+// request while the window shows is refused and the caller is told so. An error that escapes a
+// job is logged and shown once the window has closed.
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class QTimer;
+
+using TWorkProc = std::function<void()>;
+
+enum class TWorkStatus {
+  Finished,  // the job ran to its end (DoWorkModel)
+  Started,   // the job was handed over and runs on
+  Refused,   // the busy window was already up: the job was not run
+  Failed,    // the job raised an error (DoWorkModel), or could not be started
+};
+
+class TfmLoadBall : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfmLoadBall(QWidget* parent = nullptr);
+  ~TfmLoadBall() override;
+
+  // Shows the window and runs the job on a worker thread at once; returns at once.
+  TWorkStatus RunThread(TWorkProc job, const QString& text = QString());
+  // Shows the window (not modally), runs before on this thread and the job on a worker thread;
+  // when the job ends, done runs on this thread while the window still shows, then it closes.
+  TWorkStatus DoWorkSyn(TWorkProc before, TWorkProc done, TWorkProc job);
+
+  static constexpr int FrameCount = 12;
+  const QImage& Frame(int index) const { return frames_[size_t(index)]; }
+  int FrameIndex() const { return frameIndex_; }
+  // Frames drawn since the window was last shown.
+  int FramesDrawn() const { return framesDrawn_; }
+  bool Busy() const { return isVisible(); }
+  // Milliseconds of the last job, from its start to the closing of the window.
+  qint64 Elapsed() const { return elapsed_; }
+  // The error of the last job, empty when it ended normally.
+  QString LastError() const;
+  // How long DoWorkModel's worker waits before it runs the job (1000 ms), so the sign is seen.
+  int StartDelay() const { return startDelay_; }
+  void SetStartDelay(int ms) { startDelay_ = ms; }
+
+  // Places the window in the middle of the main window.
+  void CentreOnMainForm();
+
+  // For DoWorkModel and DoWorkSyn: the common start and end of a job.
+  void Start();
+  void End(const QString& routine);
+  void SetError(const QString& error);
+
+ signals:
+  void JobEnded();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void NextFrame();
+  bool StartWorker(TWorkProc body, const QString& routine, std::function<void()> afterJob);
+
+  std::vector<QImage> frames_;
+  QTimer* Timer3;
+  int frameIndex_ = 0;
+  int framesDrawn_ = 0;
+  qint64 startTick_ = 0;
+  qint64 elapsed_ = 0;
+  int startDelay_ = 1000;
+  TWorkProc done_;
+  mutable std::mutex errorLock_;
+  QString error_;
+  bool sentDisable_ = false;
+};
+
+// The second busy window of the design is this one.
+using TfmLoadBallN = TfmLoadBall;
+
+// The busy window, created on first use and kept; centred on the main window at each call.
+TfmLoadBall* ShowLoadBall();
+TfmLoadBall* LoadBallForm();
+
+// Runs the job on a worker thread (after the start delay) and shows the busy window modally until
+// it has ended; events keep flowing meanwhile. Finished, Failed (the error is shown and in
+// LastError) or Refused.
+TWorkStatus DoWorkModel(TfmLoadBall* ball, TWorkProc job, const QString& text = QString());
+// Shows the busy window on top and runs the job on the main thread when the event loop next comes
+// round; returns at once: Started or Refused.
+TWorkStatus DoWorkSyn(TfmLoadBall* ball, TWorkProc job, const QString& text = QString());

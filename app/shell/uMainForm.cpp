@@ -1,0 +1,22 @@
+#include "app/shell/uMainForm.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+
+namespace {
+
+QPointer<QWidget> gMainForm;
+// Read by worker threads (busy window messages), written on the main thread.
+std::atomic<sys::WindowHandle> gMainHandle{0};
+
+}  // namespace
+
+QWidget* MainForm() { return gMainForm.data(); }
+
+sys::WindowHandle MainFormHandle() { return gMainHandle.load(); }
+
+void SetMainForm(QWidget* form, sys::WindowHandle handle) {
+  gMainForm = form;
+  gMainHandle = handle;
+}

@@ -1,0 +1,263 @@
+#include "app/shell/uMessAgeBox.h"
+
+#include "app/shell/uMainForm.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Fonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QThread>
+
+namespace {
+
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonTop = 112;
+
+// Line breaks as stored ("\n\r", "\r\r" ...) become plain line breaks on screen only.
+QString DisplayText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QLabel* MakePicture(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(15, 35, 32, 32);
+  label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
+  label->hide();
+  return label;
+}
+
+QPushButton* MakeButton(TfmMessAgeBox* box, const char* name, const QString& caption, int result, int slot) {
+  auto* button = new QPushButton(caption, box);
+  button->setObjectName(QLatin1String(name));
+  button->setGeometry(QRect(TfmMessAgeBox::ButtonSlot(slot), QSize(kButtonWidth, kButtonHeight)));
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, box, [box, result] { box->done(result); });
+  return button;
+}
+
+// Runs the dialog through the modal routine; the dialog goes in every case.
+int RunDialog(TfmMessAgeBox& box) { return widgets::Dialogs::ShowModal(box); }
+
+}  // namespace
+
+TfmMessAgeBox::TfmMessAgeBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("TfmMessAgeBox"));
+  setWindowTitle(QStringLiteral("提示"));
+  setFont(widgets::SystemFont());
+  setFixedSize(470, 146);
+
+  MsgCaption = new QLabel(this);
+  MsgCaption->setObjectName(QStringLiteral("MsgCaption"));
+  MsgCaption->setGeometry(60, 8, 400, 98);
+  MsgCaption->setWordWrap(true);
+  MsgCaption->setTextFormat(Qt::PlainText);
+  MsgCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  Image1 = MakePicture(this, "Image1", QStyle::SP_MessageBoxInformation);
+  Image2 = MakePicture(this, "Image2", QStyle::SP_MessageBoxWarning);
+  Image3 = MakePicture(this, "Image3", QStyle::SP_MessageBoxCritical);
+
+  cxButton1 = MakeButton(this, "cxButton1", QStringLiteral("是"), mrYes, 0);
+  cxButton2 = MakeButton(this, "cxButton2", QStringLiteral("否"), mrNo, 1);
+  cxButton3 = MakeButton(this, "cxButton3", QStringLiteral("取消"), mrCancel, 2);
+  cxButton4 = MakeButton(this, "cxButton4", QStringLiteral("取消"), mrAbort, 2);
+  cxButton4->hide();
+
+  cxCheckBox1 = new QCheckBox(QStringLiteral("下次不再显示"), this);
+  cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+  cxCheckBox1->setGeometry(12, kButtonTop + 3, 150, 20);
+}
+
+QPoint TfmMessAgeBox::ButtonSlot(int slot) { return QPoint(222 + slot * (kButtonWidth + 6), kButtonTop); }
+
+void TfmMessAgeBox::SetText(const QString& text) {
+  setProperty("messageText", text);
+  MsgCaption->setText(DisplayText(text));
+}
+
+QString TfmMessAgeBox::Text() const { return property("messageText").toString(); }
+
+void TfmMessAgeBox::SetUpKind(int kind) {
+  cxCheckBox1->hide();
+  setWindowTitle(QStringLiteral("提示"));
+  switch (kind) {
+    case 1:
+    case 3:
+    case 4:
+      Image1->show();
+      cxButton1->setText(QStringLiteral("确定"));
+      cxButton1->move(ButtonSlot(2));
+      cxButton1->show();
+      cxButton2->hide();
+      cxButton3->hide();
+      if (kind == 3) {
+        Image1->hide();
+        Image3->show();
+        setWindowTitle(QStringLiteral("错误"));
+      } else if (kind == 4) {
+        Image1->hide();
+        Image2->show();
+      }
+      break;
+    case 2:
+      Image2->show();
+      cxButton1->show();
+      cxButton2->show();
+      cxButton3->show();
+      break;
+    case 5:
+      Image2->show();
+      cxButton1->setText(QStringLiteral("重试"));
+      cxButton1->move(ButtonSlot(1));
+      cxButton1->show();
+      cxButton2->hide();
+      cxButton3->show();
+      break;
+    case 6:
+      // cxButton2 becomes a second "取消" in the right slot; cxButton3 lies in front of it.
+      Image2->show();
+      cxButton1->setText(QStringLiteral("确定"));
+      cxButton2->setText(QStringLiteral("取消"));
+      cxButton1->move(ButtonSlot(1));
+      cxButton2->move(ButtonSlot(2));
+      cxButton1->show();
+      cxButton2->show();
+      cxButton3->show();
+      cxButton3->raise();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfmMessAgeBox::reject() { done(mrCancel); }
+
+void TfmMessAgeBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    QApplication::clipboard()->setText(Text());
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    event->accept();
+    return;
+  }
+  // Enter and Return must not pick a button the user did not choose.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+int MessageBoxResult(int modalResult) {
+  switch (modalResult) {
+    case TfmMessAgeBox::mrYes: return 1;
+    case TfmMessAgeBox::mrNo: return 2;
+    case TfmMessAgeBox::mrCancel: return 3;
+    default: return 0;
+  }
+}
+
+namespace {
+
+int ShowOnMainThread(const QString& text, int kind) {
+  TfmMessAgeBox box(MainForm());
+  box.SetText(text);
+  box.SetUpKind(kind);
+  return MessageBoxResult(RunDialog(box));
+}
+
+}  // namespace
+
+int ShowMessAgeBoxWindow(const QString& text, int kind) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!qobject_cast<QApplication*>(app)) return 3;  // no screen to ask on: read as closed unanswered
+  if (QThread::currentThread() == app->thread()) return ShowOnMainThread(text, kind);
+  // A worker's question waits for the answer given on the main thread.
+  int result = 3;
+  QMetaObject::invokeMethod(
+      app, [&] { result = ShowOnMainThread(text, kind); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+void InstallMessageBox() { SetMessageBoxHook(&ShowMessAgeBoxWindow); }
+
+int ShowMessageBoxOnce(const QString& text, int kind, bool& dontShowAgain) {
+  if (dontShowAgain) return kind == 6 ? TfmMessAgeBox::mrYes : TfmMessAgeBox::mrNone;
+  TfmMessAgeBox box(MainForm());
+  box.SetText(text);
+  box.SetUpKind(kind);
+  box.cxCheckBox1->show();
+  const int modal = RunDialog(box);
+  dontShowAgain = box.cxCheckBox1->isChecked();
+  switch (modal) {
+    case TfmMessAgeBox::mrYes:
+    case TfmMessAgeBox::mrNo:
+    case TfmMessAgeBox::mrCancel: return modal;
+    default: return TfmMessAgeBox::mrNone;
+  }
+}
+
+void ShowTestInfo(const QString&) {}
+
+void ShowTestError(const QString&) {}
+
+int AskApplyTemplateMode() {
+  TfmMessAgeBox box(MainForm());
+  box.setWindowTitle(QStringLiteral("提示"));
+  box.Image2->show();
+  box.cxCheckBox1->hide();
+  box.cxButton1->setText(QStringLiteral("全部应用"));
+  box.cxButton2->setText(QStringLiteral("替换应用"));
+  box.cxButton3->setText(QStringLiteral("取消"));
+  box.SetText(QStringLiteral("1.全部应用：应用模板到所选单位工程的所有清单上。\n\r"
+                             "2.替换应用：应用模板到所选单位工程的所有已选用此模板的清单上。\n\r"));
+  const int modal = RunDialog(box);
+  if (modal == TfmMessAgeBox::mrYes) return 1;
+  if (modal == TfmMessAgeBox::mrNo) return 2;
+  return 0;
+}
+
+int AskOpenWithoutAnnexFolder() {
+  TfmMessAgeBox box(MainForm());
+  box.setWindowTitle(QStringLiteral("警告"));
+  box.Image2->hide();
+  box.cxCheckBox1->hide();
+  box.setFixedSize(500, 300);
+  box.MsgCaption->setGeometry(30, 0, 440, 220);
+  const int top = 300 - 34;
+  box.cxButton1->setText(QStringLiteral("忽略附件打开"));
+  // The dialog is 30 pixels wider: cxButton2's slot moves right by 30, cxButton1 sits 30 left of it.
+  const int button2Left = TfmMessAgeBox::ButtonSlot(1).x() + 30;
+  box.cxButton1->setGeometry(button2Left - 30, top, kButtonWidth + 30, kButtonHeight);
+  box.cxButton1->show();
+  box.cxButton2->hide();
+  box.cxButton3->move(TfmMessAgeBox::ButtonSlot(2).x() + 30, top);
+  box.cxButton3->show();
+  box.SetText(QStringLiteral(
+      "    当前澄衡计价工程对应附件文件夹缺失！\r\r    每个澄衡计价工程均由工程文件和附件文件夹两部分组成，它们存放路径必须相同，"
+      "且必须保持名称上的一致性（如：结算工程1.jsf与结算工程1_附件）。在windows下对工程文件名称、附件文件夹名称的修改，"
+      "或者不完全拷贝，均有可能破坏这两项要求，导致此错误发生，请查找原因并相应处理后再打开工程。\r\r    "
+      "另外，对澄衡计价工程的复制或转移，既可通过对工程文件及附件文件夹的完整拷贝实现，也可使用系统提供的“生成含附件的集成文件（*.jsfx）"
+      "与“载入集成文件”功能实现。\r\r    如果确认本工程无附件或不需要保留以前的附件，可以选择“忽略附件打开”方式打开工程"
+      "（该方式下系统将重新创建相应的附件文件夹）。"));
+  const int modal = RunDialog(box);
+  if (modal == TfmMessAgeBox::mrYes) return 1;
+  if (modal == TfmMessAgeBox::mrCancel) return 2;
+  return 0;
+}
