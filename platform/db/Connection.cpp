@@ -57,10 +57,6 @@ void Connection::Close() {
   auto lock = Lock();
   if (!db_) return;
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (ownTransaction_) {
-    ownTransaction_ = false;
-    mutex_.unlock();
-  }
   sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
@@ -176,37 +172,21 @@ bool Connection::TableExists(const QString& table) {
 }
 
 void Connection::StartTransaction() {
-  mutex_.lock();  // kept until Commit or Rollback
-  try {
-    RequireOpen(QStringLiteral("BEGIN"));
-    if (!sqlite3_get_autocommit(db_)) throw DbError(QStringLiteral("A transaction is already active"), QStringLiteral("BEGIN"));
-    Execute(QStringLiteral("BEGIN"));
-  } catch (...) {
-    mutex_.unlock();
-    throw;
-  }
-  ownTransaction_ = true;
+  auto lock = Lock();
+  RequireOpen(QStringLiteral("BEGIN"));
+  if (!sqlite3_get_autocommit(db_)) throw DbError(QStringLiteral("A transaction is already active"), QStringLiteral("BEGIN"));
+  Execute(QStringLiteral("BEGIN"));
 }
 
 void Connection::Commit() {
   auto lock = Lock();
   Execute(QStringLiteral("COMMIT"));
-  if (ownTransaction_) {
-    ownTransaction_ = false;
-    mutex_.unlock();
-  }
 }
 
 void Connection::Rollback() {
   auto lock = Lock();
   RequireOpen(QStringLiteral("ROLLBACK"));
-  const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  // The lock goes once SQLite has left the transaction, whether or not ROLLBACK itself succeeded.
-  if (ownTransaction_ && sqlite3_get_autocommit(db_)) {
-    ownTransaction_ = false;
-    mutex_.unlock();
-  }
-  if (rc != SQLITE_OK) Raise(QStringLiteral("ROLLBACK"));
+  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) Raise(QStringLiteral("ROLLBACK"));
 }
 
 bool Connection::InTransaction() const {

@@ -62,9 +62,9 @@ class Connection {
   QStringList ColumnNames(const QString& table);
   bool TableExists(const QString& table);
 
-  // The connection's own transaction. StartTransaction takes the connection lock and keeps it until
-  // Commit or Rollback, so other threads' statements wait until the transaction ends; all three
-  // must run on the thread that started it.
+  // The connection's own transaction. It belongs to the connection, not to a thread: while it runs,
+  // the statements of every thread (a background job's as well as the window's) are part of it, and
+  // any thread may end it. Hold Lock() where another thread's statements must not come in between.
   void StartTransaction();
   void Commit();
   void Rollback();
@@ -88,7 +88,6 @@ class Connection {
   mutable QRecursiveMutex mutex_;
   sqlite3* db_ = nullptr;
   QString path_;
-  bool ownTransaction_ = false;  // StartTransaction holds one extra lock while true
 };
 
 // An identifier quoted for SQL ("name", inner quotes doubled); throws DbError for an empty name or

@@ -133,30 +133,27 @@ TEST_F(ConnectionDb, OwnTransactionCommitsAndRollsBack) {
   EXPECT_THROW(conn.Commit(), DbError);
 }
 
-// A transaction started by one thread holds the connection: another thread's statement waits
-// until it ends and then runs on its own.
-TEST_F(ConnectionDb, OtherThreadWaitsForTheRunningTransaction) {
+// The transaction belongs to the connection: a background thread's statements run inside it and
+// share its fate, and another thread may end it.
+TEST_F(ConnectionDb, OtherThreadsStatementsJoinTheRunningTransaction) {
   conn.Execute(QStringLiteral("CREATE TABLE T (V INTEGER)"));
   conn.StartTransaction();
   conn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
-
-  std::atomic<bool> started{false};
-  std::atomic<bool> done{false};
   std::thread worker([&] {
-    started = true;
     conn.Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
-    done = true;
+    EXPECT_TRUE(conn.InTransaction());
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(done) << "the worker's statement ran inside another thread's transaction";
-  // The holder's own statements still run.
-  conn.Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
-  conn.Rollback();
   worker.join();
-  EXPECT_TRUE(done);
-  // The rollback took the holder's rows; the worker's row came after it.
-  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("2"));
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("1,2"));
+  conn.Rollback();
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+
+  conn.StartTransaction();
+  conn.Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+  std::thread committer([&] { conn.Commit(); });
+  committer.join();
+  EXPECT_FALSE(conn.InTransaction());
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT group_concat(V) FROM T")).toString(), QStringLiteral("3"));
 }
 
 TEST_F(ConnectionDb, LockKeepsStatementsOfOneThreadTogether) {
