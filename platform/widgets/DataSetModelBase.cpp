@@ -162,7 +162,10 @@ void DataSetModelBase::CursorFromDataSet() {
 }
 
 void DataSetModelBase::CursorAfterInsert(int row) {
-  if (cursor_ >= row) ++cursor_;
+  // Rows are inserted at the cursor and become current there, which the dataset does not tell as a
+  // move; rows before the cursor push it down.
+  if (cursor_ > row) ++cursor_;
+  EmitCursor();
 }
 
 void DataSetModelBase::CursorAfterRemove(int row) {

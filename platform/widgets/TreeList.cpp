@@ -1,0 +1,493 @@
+#include "platform/widgets/TreeList.h"
+
+#include "platform/widgets/BandedHeader.h"
+#include "platform/widgets/CellDelegate.h"
+#include "platform/widgets/CursorLink.h"
+#include "platform/widgets/DataSetTreeModel.h"
+#include "platform/widgets/TreeChecks.h"
+#include "platform/widgets/TreeListModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace widgets {
+namespace {
+
+constexpr int kImageSize = 16;
+
+// The tree view with room at its left for the indicator column and the indent hook.
+class TreeListView : public QTreeView {
+ public:
+  explicit TreeListView(TreeList& owner) : QTreeView(&owner), owner_(owner), indicator_(new Indicator(*this)) {}
+
+  void SetIndicator(bool visible, int width) {
+    indicatorWidth_ = visible ? width : 0;
+    indicator_->setVisible(visible);
+    setViewportMargins(indicatorWidth_, 0, 0, 0);
+    PlaceIndicator();
+  }
+  void UpdateIndicator() { indicator_->update(); }
+
+ protected:
+  void updateGeometries() override {
+    QTreeView::updateGeometries();
+    PlaceIndicator();
+  }
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+    bool done = false;
+    owner_.PaintIndent(painter, rect, index, done);
+    if (!done) QTreeView::drawBranches(painter, rect, index);
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QTreeView::scrollContentsBy(dx, dy);
+    indicator_->update();
+  }
+
+ private:
+  class Indicator : public QWidget {
+   public:
+    explicit Indicator(TreeListView& view) : QWidget(&view), view_(view) { hide(); }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      TreeList& owner = view_.owner_;
+      const int top = view_.header()->isVisible() ? view_.header()->height() : 0;
+      IndicatorDrawInfo corner;
+      corner.painter = &painter;
+      corner.rect = QRect(0, 0, width(), top);
+      corner.font = font();
+      corner.background = palette().color(QPalette::Button);
+      corner.textColor = palette().color(QPalette::ButtonText);
+      if (top > 0) owner.PaintIndicator(corner);
+      const QModelIndex current = view_.currentIndex();
+      const db::DataSet* ds = owner.DataSet();
+      const bool editing = ds && ds->Active() && ds->State() != db::DataSetState::Browse;
+      QModelIndex index = view_.indexAt(QPoint(0, 0));
+      // Scrolling goes by whole rows, so the scroll position is the number of rows above the top.
+      int row = view_.verticalScrollBar()->value();
+      while (index.isValid()) {
+        const QRect cell = view_.visualRect(index);
+        if (cell.top() >= view_.viewport()->height()) break;
+        IndicatorDrawInfo info;
+        info.painter = &painter;
+        info.rect = QRect(0, top + cell.top(), width(), cell.height());
+        info.index = index.siblingAtColumn(0);
+        info.row = row;
+        info.text = QString::number(row + 1);
+        info.font = font();
+        info.current = current.isValid() && current.siblingAtColumn(0) == info.index;
+        info.selected = view_.selectionModel() && view_.selectionModel()->isRowSelected(index.row(), index.parent());
+        info.editing = info.current && editing;
+        info.background = palette().color(QPalette::Button);
+        info.textColor = palette().color(QPalette::ButtonText);
+        owner.PaintIndicator(info);
+        index = view_.indexBelow(index);
+        ++row;
+      }
+    }
+
+   private:
+    TreeListView& view_;
+  };
+
+  void PlaceIndicator() {
+    const int frame = frameWidth();
+    indicator_->setGeometry(frame, frame, indicatorWidth_, viewport()->geometry().bottom() - frame + 1);
+    indicator_->raise();
+  }
+
+  TreeList& owner_;
+  Indicator* indicator_;
+  int indicatorWidth_ = 0;
+};
+
+TreeListView* AsTreeListView(QTreeView* view) { return static_cast<TreeListView*>(view); }
+
+}  // namespace
+
+TreeList::TreeList(QWidget* parent)
+    : ColumnView(parent), boundModel_(new DataSetTreeModel(this)), unboundModel_(new TreeListModel(0, this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new TreeListView(*this);
+  view_ = view;
+  view_->setFrameShape(QFrame::NoFrame);
+  view_->setHeader(new BandedHeader(*columns_, view_));
+  view_->setUniformRowHeights(true);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setAllColumnsShowFocus(true);
+  view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view_->setExpandsOnDoubleClick(false);
+  delegate_ = new CellDelegate(*this);
+  view_->setItemDelegate(delegate_);
+  layout->addWidget(view_);
+  QHeaderView* header = view_->header();
+  header->setStretchLastSection(false);
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int logical, int, int size) { columns_->TakeSectionWidth(logical, size); });
+  connect(header, &QHeaderView::sectionMoved, this, [this, header] { columns_->TakeOrderFromHeader(*header); });
+  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { emit NodeExpanded(NodeOf(index)); });
+  connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { emit NodeCollapsed(NodeOf(index)); });
+  connect(view_, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit CellClick(NodeOf(index), ColumnOf(index)); });
+  connect(view_, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit CellDblClick(NodeOf(index), ColumnOf(index)); });
+  connect(boundModel_, &DataSetModelBase::EditFailed, this, &TreeList::ReportEditError);
+  UseModel(unboundModel_);
+  ApplyOptions();
+  ApplyLayout();
+}
+
+TreeList::~TreeList() { boundModel_->SetDataSet(nullptr); }
+
+void TreeList::UseModel(QAbstractItemModel* model) {
+  if (view_->model() == model) return;
+  delete link_;
+  link_ = nullptr;
+  QItemSelectionModel* old = view_->selectionModel();
+  view_->setModel(model);
+  delete old;
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex& previous) {
+            AsTreeListView(view_)->UpdateIndicator();
+            if (current.siblingAtColumn(0) != previous.siblingAtColumn(0))
+              emit FocusedNodeChanged(NodeOf(current), NodeOf(previous));
+          });
+  if (model == boundModel_) {
+    link_ = new CursorLink(*view_, *boundModel_);
+    link_->SetMultiSelect(options_.multiSelect);
+  }
+  ApplyLayout();
+}
+
+void TreeList::SetDataSet(db::DataSet* dataSet, const QString& keyField, const QString& parentField,
+                          const QString& rootValue) {
+  boundModel_->SetColumnFields(columns_->ColumnFields());
+  boundModel_->SetTreeFields(keyField, parentField, rootValue);
+  boundModel_->SetDataSet(dataSet);
+  UseModel(dataSet ? static_cast<QAbstractItemModel*>(boundModel_) : unboundModel_);
+}
+
+db::DataSet* TreeList::DataSet() const { return Bound() ? boundModel_->DataSet() : nullptr; }
+bool TreeList::Bound() const { return view_->model() == boundModel_; }
+QAbstractItemModel* TreeList::ItemModel() const { return view_->model(); }
+QAbstractItemView* TreeList::FocusView() const { return view_; }
+
+void TreeList::FieldsChanged() {
+  boundModel_->SetColumnFields(columns_->ColumnFields());
+  unboundModel_->SetColumnCount(columns_->ColumnCount());
+  ApplyLayout();
+}
+
+TreeNode TreeList::NodeOf(const QModelIndex& index) const {
+  return index.isValid() ? TreeNode(const_cast<TreeList*>(this), index.siblingAtColumn(0)) : TreeNode();
+}
+
+TreeNode TreeList::AddNode(const TreeNode& parent, const QVariantList& values) {
+  if (Bound()) return {};
+  return NodeOf(unboundModel_->AddNode(parent.Index(), values));
+}
+
+TreeNode TreeList::InsertNode(const TreeNode& parent, int position, const QVariantList& values) {
+  if (Bound()) return {};
+  return NodeOf(unboundModel_->InsertNode(parent.Index(), position, values));
+}
+
+bool TreeList::DeleteNode(const TreeNode& node) { return !Bound() && unboundModel_->RemoveNode(node.Index()); }
+
+void TreeList::Clear() {
+  if (!Bound()) unboundModel_->Clear();
+}
+
+void TreeList::SetKeyColumn(const GridColumn* column) {
+  if (column) unboundModel_->SetKeyColumn(column->Id());
+}
+
+int TreeList::Count() const { return ItemModel()->rowCount(); }
+
+TreeNode TreeList::TopNode(int i) const { return NodeOf(ItemModel()->index(i, 0)); }
+
+void TreeList::ForEachNode(const std::function<bool(const TreeNode&)>& visit) const {
+  const QAbstractItemModel* model = ItemModel();
+  std::vector<QModelIndex> stack;
+  for (int r = model->rowCount() - 1; r >= 0; --r) stack.push_back(model->index(r, 0));
+  while (!stack.empty()) {
+    const QModelIndex index = stack.back();
+    stack.pop_back();
+    if (!visit(NodeOf(index))) return;
+    for (int r = model->rowCount(index) - 1; r >= 0; --r) stack.push_back(model->index(r, 0, index));
+  }
+}
+
+std::vector<TreeNode> TreeList::AllNodes() const {
+  std::vector<TreeNode> nodes;
+  ForEachNode([&](const TreeNode& node) {
+    nodes.push_back(node);
+    return true;
+  });
+  return nodes;
+}
+
+int TreeList::AbsoluteCount() const {
+  int count = 0;
+  ForEachNode([&](const TreeNode&) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+TreeNode TreeList::FocusedNode() const { return NodeOf(view_->currentIndex()); }
+
+void TreeList::SetFocusedNode(const TreeNode& node) {
+  if (!node.Valid()) return;
+  const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+  view_->setCurrentIndex(node.Index(column));
+  view_->scrollTo(node.Index(column));
+}
+
+TreeNode TreeList::FindNodeByKey(const QString& key) const {
+  return NodeOf(Bound() ? boundModel_->FindKey(key) : unboundModel_->FindKey(key));
+}
+
+TreeNode TreeList::FindNodeByText(const GridColumn* column, const QString& text, Qt::CaseSensitivity cs) const {
+  TreeNode found;
+  if (!column) return found;
+  ForEachNode([&](const TreeNode& node) {
+    if (DisplayTextOf(node.Index(column->Id())).compare(text, cs) == 0) {
+      found = node;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+void TreeList::FullExpand() { view_->expandAll(); }
+
+void TreeList::FullCollapse() { view_->collapseAll(); }
+
+void TreeList::ExpandToLevel(int level) {
+  const bool enabled = view_->updatesEnabled();
+  view_->setUpdatesEnabled(false);
+  ForEachNode([&](const TreeNode& node) {
+    if (node.HasChildren()) view_->setExpanded(node.Index(), node.Level() < level);
+    return true;
+  });
+  view_->setUpdatesEnabled(enabled);
+}
+
+void TreeList::ExpandBelowKey(const QString& key) {
+  const TreeNode node = FindNodeByKey(key);
+  if (node.Valid()) view_->expandRecursively(node.Index());
+}
+
+void TreeList::SetCheckBoxes(bool on) {
+  checkBoxes_ = on;
+  boundModel_->SetCheckable(on);
+  unboundModel_->SetCheckable(on);
+  view_->viewport()->update();
+}
+
+void TreeList::SetImages(const QList<QIcon>& images) {
+  images_ = images;
+  view_->viewport()->update();
+}
+
+void TreeList::SetImageIndexByValue(const QString& fieldOrColumnName, const QHash<QString, int>& images) {
+  imageField_ = fieldOrColumnName;
+  imageByValue_ = images;
+  view_->viewport()->update();
+}
+
+int TreeList::NodeImageIndex(const TreeNode& node) const {
+  if (OnGetNodeImageIndex) return OnGetNodeImageIndex(node);
+  if (imageField_.isEmpty()) return -1;
+  return imageByValue_.value(node.Value(imageField_).toString(), -1);
+}
+
+int TreeList::TreeColumnId() const {
+  for (GridColumn* c : columns_->DisplayOrder())
+    if (columns_->Shown(*c)) return c->Id();
+  return 0;
+}
+
+QRect TreeList::CheckRectIn(const QRect& cell) const {
+  return CellDelegate::CheckRect(cell, Qt::AlignLeft, view_);
+}
+
+int TreeList::PaintDecorations(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  if (index.column() != TreeColumnId()) return 0;
+  int used = 0;
+  if (checkBoxes_) {
+    const QRect box = CheckRectIn(rect);
+    QStyleOptionButton opt;
+    opt.rect = box;
+    opt.state = QStyle::State_Enabled;
+    switch (CheckStateOfNode(*ItemModel(), index)) {
+      case Qt::Checked: opt.state |= QStyle::State_On; break;
+      case Qt::PartiallyChecked: opt.state |= QStyle::State_NoChange; break;
+      default: opt.state |= QStyle::State_Off; break;
+    }
+    view_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, painter, view_);
+    used = box.right() - rect.left() + 3;
+  }
+  const int image = NodeImageIndex(NodeOf(index));
+  if (image >= 0 && image < images_.size()) {
+    const QRect target(rect.left() + used + 1, rect.top() + (rect.height() - kImageSize) / 2, kImageSize, kImageSize);
+    images_[image].paint(painter, target);
+    used += kImageSize + 3;
+  }
+  return used;
+}
+
+bool TreeList::DecorationClicked(const QPoint& pos, const QRect& rect, const QModelIndex& index) {
+  if (!checkBoxes_ || index.column() != TreeColumnId() || !CheckRectIn(rect).contains(pos)) return false;
+  const TreeNode node = NodeOf(index);
+  node.SetCheckState(node.CheckState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  emit NodeCheckChanged(node);
+  return true;
+}
+
+void TreeList::PaintIndent(QPainter* painter, const QRect& rect, const QModelIndex& index, bool& done) const {
+  const bool selected = view_->selectionModel() && view_->selectionModel()->isRowSelected(index.row(), index.parent());
+  IndentDrawInfo info;
+  info.painter = painter;
+  info.rect = rect;
+  info.index = index.siblingAtColumn(0);
+  info.selected = selected;
+  info.background = palette().color(QPalette::Base);
+  if (OnCustomDrawIndentCell) OnCustomDrawIndentCell(info);
+  done = info.done;
+  if (!done) painter->fillRect(rect, info.background);
+}
+
+bool TreeList::PostEditor() {
+  delegate_->CommitOpenEditor();
+  return !Bound() || boundModel_->Post();
+}
+
+void TreeList::ApplyOptions() {
+  view_->setEditTriggers(options_.editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                          : QAbstractItemView::NoEditTriggers);
+  view_->setSelectionMode(options_.multiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
+  view_->header()->setSectionsMovable(options_.moving);
+  view_->header()->setSectionResizeMode(options_.sizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+  view_->setSortingEnabled(false);
+  if (link_) link_->SetMultiSelect(options_.multiSelect);
+}
+
+void TreeList::ApplyLayout() {
+  if (Updating()) return;
+  columns_->ApplyToHeader(*view_->header(), ColumnSet::Region::All);
+  view_->header()->setVisible(columns_->TotalHeaderHeight() > 0);
+  view_->header()->updateGeometry();
+  view_->setTreePosition(TreeColumnId());
+  AsTreeListView(view_)->SetIndicator(indicatorVisible_, IndicatorWidth());
+  view_->doItemsLayout();
+  view_->header()->viewport()->update();
+}
+
+// ---- TreeNode ----------------------------------------------------------------------------------
+
+TreeNode::TreeNode(TreeList* list, const QModelIndex& index) : list_(list), index_(index.siblingAtColumn(0)) {}
+
+QModelIndex TreeNode::Index(int column) const {
+  return Valid() ? QModelIndex(index_).siblingAtColumn(column) : QModelIndex();
+}
+
+int TreeNode::Level() const {
+  if (!Valid()) return -1;
+  int level = 0;
+  for (QModelIndex p = index_.parent(); p.isValid(); p = p.parent()) ++level;
+  return level;
+}
+
+TreeNode TreeNode::Parent() const { return Valid() ? list_->NodeOf(index_.parent()) : TreeNode(); }
+
+int TreeNode::Count() const { return Valid() ? index_.model()->rowCount(Index()) : 0; }
+
+TreeNode TreeNode::Child(int i) const {
+  return Valid() ? list_->NodeOf(index_.model()->index(i, 0, Index())) : TreeNode();
+}
+
+int TreeNode::IndexInParent() const { return Valid() ? index_.row() : -1; }
+
+TreeNode TreeNode::Next() const {
+  if (!Valid()) return {};
+  if (Count() > 0) return Child(0);
+  for (QModelIndex i = Index(); i.isValid(); i = i.parent()) {
+    const QModelIndex sibling = i.sibling(i.row() + 1, 0);
+    if (sibling.isValid()) return list_->NodeOf(sibling);
+  }
+  return {};
+}
+
+bool TreeNode::Expanded() const { return Valid() && list_->View()->isExpanded(Index()); }
+
+void TreeNode::Expand(bool recursive) const {
+  if (!Valid()) return;
+  if (recursive)
+    list_->View()->expandRecursively(Index());
+  else
+    list_->View()->expand(Index());
+}
+
+void TreeNode::Collapse(bool recursive) const {
+  if (!Valid()) return;
+  if (recursive) {
+    std::vector<QModelIndex> stack{Index()};
+    while (!stack.empty()) {
+      const QModelIndex i = stack.back();
+      stack.pop_back();
+      list_->View()->collapse(i);
+      for (int r = 0; r < i.model()->rowCount(i); ++r) stack.push_back(i.model()->index(r, 0, i));
+    }
+  } else {
+    list_->View()->collapse(Index());
+  }
+}
+
+QVariant TreeNode::Value(int columnId) const { return Valid() ? Index(columnId).data(Qt::EditRole) : QVariant(); }
+
+QVariant TreeNode::Value(const QString& name) const {
+  if (!Valid()) return {};
+  if (list_->Bound()) {
+    const QVariant value = list_->BoundModel()->FieldValue(Index(), name);
+    if (value.isValid() || list_->DataSet()->FindField(name)) return value;
+  }
+  const GridColumn* column = list_->ColumnByFieldName(name);
+  if (!column) column = list_->ColumnByName(name);
+  return column ? Value(column->Id()) : QVariant();
+}
+
+QString TreeNode::Text(int columnId) const { return Valid() ? list_->DisplayTextOf(Index(columnId)) : QString(); }
+
+bool TreeNode::SetValue(int columnId, const QVariant& value) const {
+  return Valid() && list_->ItemModel()->setData(Index(columnId), value, Qt::EditRole);
+}
+
+int TreeNode::DataSetRow() const { return Valid() && list_->Bound() ? list_->BoundModel()->DataSetRow(Index()) : -1; }
+
+Qt::CheckState TreeNode::CheckState() const {
+  return Valid() ? CheckStateOfNode(*list_->ItemModel(), Index()) : Qt::Unchecked;
+}
+
+void TreeNode::SetCheckState(Qt::CheckState state) const {
+  if (Valid()) SetCheckStatePropagated(*list_->ItemModel(), Index(), state);
+}
+
+bool TreeNode::Focused() const { return Valid() && list_->FocusedNode() == *this; }
+
+void TreeNode::Focus() const {
+  if (Valid()) list_->SetFocusedNode(*this);
+}
+
+}  // namespace widgets
