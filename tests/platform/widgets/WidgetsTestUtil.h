@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace widgets::test {
 
