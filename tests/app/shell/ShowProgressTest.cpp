@@ -1,0 +1,91 @@
+// The progress window: the shared instance stepped from a loop, the main window disabled while it
+// shows, steps after closing, swallowed keys, and the second instance of the free routines.
+#include "app/shell/uShowProgress.h"
+
+#include "ShellTestUtil.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShowProgressTest, SharedInstanceAdvancedFromALoop) {
+  RecordingWindow main;
+  main.show();
+  MainFormScope scope(&main, main.handle);
+
+  TfmShowProgress* p = ShowProgressForm();
+  ASSERT_EQ(p, ShowProgressForm());
+  p->InitShow(10, "正在分析数据，请稍后...");
+  EXPECT_EQ(p->Label(), "正在分析数据，请稍后...……");
+  EXPECT_EQ(p->Position(), 0);
+  EXPECT_EQ(p->Maximum(), 10);
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_TRUE(p->IsShowing());
+  EXPECT_FALSE(main.isEnabled());
+
+  std::vector<int> seen;
+  for (int i = 0; i < 12; ++i) {
+    if (i == 5)
+      p->Run("正在写入数据", 1);
+    else
+      p->Run(1);
+    seen.push_back(p->Position());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));  // limited by the gauge
+  EXPECT_EQ(p->Label(), "正在写入数据……");
+
+  // Keys do nothing, Escape included.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(p, &esc);
+  EXPECT_TRUE(p->isVisible());
+
+  p->close();
+  EXPECT_FALSE(p->isVisible());
+  EXPECT_FALSE(p->IsShowing());
+  EXPECT_TRUE(main.isEnabled());
+
+  // Reused for the next operation; after closing, a bare step neither moves nor shows it.
+  p->InitShow(4, "第二次");
+  EXPECT_EQ(p->Position(), 0);
+  p->Run(1);
+  p->close();
+  const int atClose = p->Position();
+  EXPECT_EQ(atClose, 4);  // closing fills the gauge
+  p->jdt->setValue(1);
+  p->Run(1);
+  EXPECT_EQ(p->Position(), 1);
+  EXPECT_FALSE(p->isVisible());
+  p->Run("带文字", 2);  // a step with a text still moves the hidden gauge
+  EXPECT_EQ(p->Position(), 3);
+  EXPECT_FALSE(p->isVisible());
+}
+
+TEST(ShowProgressTest, SecondInstanceOfTheFreeRoutines) {
+  EXPECT_EQ(FinishShowProgress(true), 0);  // nothing to finish
+  EXPECT_EQ(SecondProgressForm(), nullptr);
+  EXPECT_EQ(StepProgressBar(1), 0);
+  EXPECT_EQ(SecondProgressForm(), nullptr);
+
+  EXPECT_EQ(ShowProgressBar("正在导出", 3, true), 0);
+  TfmShowProgress* second = SecondProgressForm();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, ShowProgressForm());
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_EQ(second->Label(), "正在导出");
+  StepProgressBar(1);
+  StepProgressBar(1);
+  EXPECT_EQ(second->Position(), 2);
+  FinishShowProgress(false);
+  EXPECT_EQ(SecondProgressForm(), second);
+  EXPECT_EQ(second->Position(), 3);
+  ShowProgressBar("再次", 5, false);  // the same window again, from 0
+  EXPECT_EQ(SecondProgressForm(), second);
+  EXPECT_EQ(second->Position(), 0);
+  FinishShowProgress(true);
+  EXPECT_EQ(SecondProgressForm(), nullptr);
+}
+
+}  // namespace
