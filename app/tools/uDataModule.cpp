@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -19,7 +18,6 @@ namespace {
 std::recursive_mutex ProjectTxnLock;
 bool ProjectTxnActive = false;
 int ProjectTxnError = 0;
-std::thread::id ProjectTxnThread;
 
 QString ActiveTransactionWarning() {
   return QStringLiteral("已存在活动事务，请联系软件开发商【") + SupportTelephone + QStringLiteral("】");
@@ -131,21 +129,16 @@ void BeginProjectTransaction(bool& owner) {
   owner = true;
   ProjectTxnActive = true;
   ProjectTxnError = 0;
-  ProjectTxnThread = std::this_thread::get_id();
 }
 
 void EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
   std::lock_guard lock(ProjectTxnLock);
   if (errorCode != 0) ProjectTxnError = errorCode;
   if (!owner || !ProjectTxnActive) return;
-  // The connection is held by the owner's thread; ending elsewhere would wait for it for ever.
-  if (ProjectTxnThread != std::this_thread::get_id())
-    throw std::logic_error("EndProjectTransaction: the project transaction must end on the thread that began it");
   db::Connection& connection = dmData().ConJS;
   const bool failed = ProjectTxnError != 0;
   ProjectTxnActive = false;
   ProjectTxnError = 0;
-  ProjectTxnThread = {};
   if (failed) {
     connection.Rollback();
     return;
@@ -177,7 +170,6 @@ void ResetProjectTransactionState() {
   std::lock_guard lock(ProjectTxnLock);
   ProjectTxnActive = false;
   ProjectTxnError = 0;
-  ProjectTxnThread = {};
 }
 
 bool CheckActiveTransaction() {

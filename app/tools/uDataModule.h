@@ -69,12 +69,11 @@ void ExecProjectScript(const QString& sql);
 // The project transaction. Every writer calls BeginProjectTransaction, does its work, and calls
 // EndProjectTransaction with the owner flag it got and its error code (0 success, -1 usually
 // for failure). Only the outermost caller owns the transaction and commits it, or rolls it back
-// when any participant reported a non-zero code. The owner's thread holds the connection while
-// the transaction runs, so statements of other threads wait for its end; an owner must end the
-// transaction on the thread that began it.
+// when any participant reported a non-zero code. While it runs, the statements of every thread on
+// the project connection (background jobs as well as windows) belong to it.
 void BeginProjectTransaction(bool& owner);
-// Throws when the owner's commit fails (the transaction is then rolled back) and when an owner
-// ends on another thread than the one that began. The text is the caller's own note; unused.
+// Throws when the owner's commit fails (the transaction is then rolled back). The text is the
+// caller's own note; unused.
 void EndProjectTransaction(bool owner, int errorCode, const QString& text = QString());
 bool ProjectTransactionActive();
 int ProjectTransactionError();

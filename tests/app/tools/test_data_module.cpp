@@ -309,49 +309,32 @@ TEST_F(ProjectDBTest, AnotherThreadJoinsTheRunningTransactionAndItsCodeRollsItBa
   EXPECT_EQ(Count(), 1);  // the worker's failure undid the owner's insert
 }
 
-TEST_F(ProjectDBTest, StatementsOfAnotherThreadWaitForTheOwnersEnd) {
+// A background job joins the window's project transaction: its rows go in or out with the
+// owner's, and its error code makes the owner roll back.
+TEST_F(ProjectDBTest, AnotherThreadJoinsTheRunningTransaction) {
   ASSERT_TRUE(ConnectProjectDB());
-  bool owner = false;
-  BeginProjectTransaction(owner);
-  Insert("b");
-  std::atomic<bool> joined = false;
-  std::atomic<bool> written = false;
-  std::thread worker([&] {
+  // The worker's code decides: 0 commits both rows once, -1 rolls both back.
+  for (const auto& [workerCode, rowsKept] : {std::pair{0, 2}, std::pair{-1, 0}}) {
+    const int before = Count();
+    bool owner = false;
+    BeginProjectTransaction(owner);
+    ASSERT_TRUE(owner);
+    Insert(QStringLiteral("owner%1").arg(workerCode));
     bool workerOwner = true;
-    BeginProjectTransaction(workerOwner);
-    joined = true;
-    ExecProjectSQL("INSERT INTO T (GUIDA) VALUES ('c')");
-    written = true;
-    EndProjectTransaction(workerOwner, 0);
-  });
-  while (!joined) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(written);
-  EXPECT_EQ(Count(), 2);  // the owner sees only its own rows meanwhile
-  EndProjectTransaction(owner, 0);
-  worker.join();
-  EXPECT_TRUE(written);
-  EXPECT_EQ(Count(), 3);
-  EXPECT_FALSE(ProjectTransactionActive());
-}
-
-TEST_F(ProjectDBTest, TheOwnerMustEndOnItsOwnThread) {
-  ASSERT_TRUE(ConnectProjectDB());
-  bool owner = false;
-  BeginProjectTransaction(owner);
-  bool refused = false;
-  std::thread other([&] {
-    try {
-      EndProjectTransaction(true, 0);
-    } catch (const std::logic_error&) {
-      refused = true;
-    }
-  });
-  other.join();
-  EXPECT_TRUE(refused);
-  EXPECT_TRUE(ProjectTransactionActive());
-  EndProjectTransaction(owner, 0);
-  EXPECT_FALSE(dmData().ConJS.InTransaction());
+    std::thread worker([&] {
+      BeginProjectTransaction(workerOwner);
+      Insert(QStringLiteral("worker%1").arg(workerCode));
+      EndProjectTransaction(workerOwner, workerCode);
+    });
+    worker.join();
+    EXPECT_FALSE(workerOwner);
+    EXPECT_TRUE(ProjectTransactionActive());
+    EXPECT_EQ(Count(), before + 2);  // the worker's row is inside the same transaction
+    EndProjectTransaction(owner, 0);
+    EXPECT_FALSE(ProjectTransactionActive());
+    EXPECT_FALSE(dmData().ConJS.InTransaction());
+    EXPECT_EQ(Count(), before + rowsKept) << "worker code " << workerCode;
+  }
 }
 
 TEST_F(ProjectDBTest, TheJournalInTheCacheFolderMarksAnInterruptedWrite) {
