@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <stdexcept>
+
+#include "ProjectDbTestUtil.h"
+#include "app/tools/uUpgradeScript.h"
+#include "platform/db/DbError.h"
+#include "platform/rtl/Gbk.h"
+
+namespace {
+
+TEST(UpgradeScriptText, SplitAndMarks) {
+  const QStringList parts = SplitUpgradeScript("\xEF\xBB\xBF--2019-01-01;\r\nCREATE TABLE\tA (x);\nINSERT INTO A\r\nVALUES (1)");
+  ASSERT_EQ(parts.size(), 3);
+  EXPECT_EQ(parts[0], "--2019-01-01");
+  EXPECT_TRUE(IsSqlCommentLine(parts[0]));
+  EXPECT_EQ(parts[1], " CREATE TABLEA (x)");
+  EXPECT_EQ(parts[2], " INSERT INTO A VALUES (1)");
+  EXPECT_TRUE(IsSqlCommentLine("  /*2019-01-01"));
+  EXPECT_FALSE(IsSqlCommentLine("- -x"));
+}
+
+TEST(UpgradeScriptText, Stamps) {
+  struct Case {
+    const char* text;
+    QDateTime expected;
+  };
+  const Case cases[] = {
+      {"", QDateTime(QDate(2018, 1, 1), QTime(0, 0))},
+      {"  ", QDateTime(QDate(2018, 1, 1), QTime(0, 0))},
+      {"2019-03-01", QDateTime(QDate(2019, 3, 1), QTime(0, 0))},
+      {"2019-03-01 10:20:30.045", QDateTime(QDate(2019, 3, 1), QTime(10, 20, 30, 45))},
+      {"2019-3-1 10:20", QDateTime(QDate(2019, 3, 1), QTime(10, 20))},
+      {"2019-03-01 10:20:30.5", QDateTime(QDate(2019, 3, 1), QTime(10, 20, 30, 500))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseStampText(c.text), c.expected) << c.text;
+  for (const char* bad : {"2019-03-01*/", "2019/03/01", "2019-02-30", "v1.2", "2019-03-01 25:00"})
+    EXPECT_THROW(ParseStampText(bad), std::invalid_argument) << bad;
+  // Later by time within a day, by day across months: compared as dates, not as texts.
+  EXPECT_LT(ParseStampText("2019-3-9"), ParseStampText("2019-03-10"));
+}
+
+TEST(UpgradeScriptText, AlterStatements) {
+  struct Case {
+    const char* statement;
+    int changeType;
+    const char* table;
+    const char* field;
+    int fieldType;
+    const char* definition;
+  };
+  const Case cases[] = {
+      {"ALTER TABLE ContractHT ADD IsNew INTEGER DEFAULT 0", 1, "ContractHT", "IsNew", 1, "INTEGER DEFAULT 0"},
+      {"alter table ContractHT add column Memo varchar(200)", 1, "ContractHT", "Memo", 2, "varchar(200)"},
+      {"ALTER TABLE \"Set Radix\" ADD \"Add\" REAL", 1, "Set Radix", "Add", 3, "REAL"},
+      {"ALTER TABLE Address ADD Addr TEXT", 1, "Address", "Addr", 5, "TEXT"},
+      {"ALTER TABLE ContractHT ALTER COLUMN HTMoney REAL DEFAULT 0", 2, "ContractHT", "HTMoney", 3, "REAL DEFAULT 0"},
+      {"ALTER TABLE ContractHT ALTER Name VARCHAR(500) DEFAULT 'TEXT'", 2, "ContractHT", "Name", 2,
+       "VARCHAR(500) DEFAULT 'TEXT'"},
+      {"ALTER TABLE ContractHT DROP COLUMN Remark", 3, "ContractHT", "Remark", 0, ""},
+      {"ALTER TABLE ContractHT DROP Remark", 3, "ContractHT", "Remark", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    FTableField change;
+    ASSERT_TRUE(ParseAlterStatement(c.statement, change));
+    EXPECT_EQ(change.ChangeType, c.changeType);
+    EXPECT_EQ(change.TableName, c.table);
+    EXPECT_EQ(change.FieldName, c.field);
+    EXPECT_EQ(change.FieldType, c.fieldType);
+    EXPECT_EQ(change.AlterFieldStr, c.definition);
+    EXPECT_EQ(change.DataSize, 0);
+  }
+  FTableField change;
+  EXPECT_FALSE(ParseAlterStatement("ALTER TABLE T RENAME TO U", change));
+  EXPECT_FALSE(ParseAlterStatement("CREATE TABLE T (a)", change));
+}
+
+TEST(UpgradeScriptText, ConditionalRows) {
+  FInsertRec rec;
+  ASSERT_TRUE(ParseIfNotExists(
+      "IF NOT EXISTS(Select * from SetRadix Where Name in ('a','b)')) BEGIN Insert Into SetRadix (Name) Values ('Weekend') END",
+      rec));
+  EXPECT_EQ(rec.IfSQL, "Select * from SetRadix Where Name in ('a','b)')");
+  EXPECT_EQ(rec.InsertSQL, "Insert Into SetRadix (Name) Values ('Weekend')");
+  EXPECT_EQ(rec.UpdateSQL, "");
+
+  ASSERT_TRUE(ParseIfNotExists("if not exists(Select 1 From T Where A=1) begin Insert Into T(A) Values(1) end "
+                               "else begin Update T Set B=2 Where A=1 end",
+                               rec));
+  EXPECT_EQ(rec.IfSQL, "Select 1 From T Where A=1");
+  EXPECT_EQ(rec.InsertSQL, "Insert Into T(A) Values(1)");
+  EXPECT_EQ(rec.UpdateSQL, "Update T Set B=2 Where A=1");
+
+  EXPECT_FALSE(ParseIfNotExists("IF NOT EXISTS(Select 1 BEGIN", rec));
+  EXPECT_FALSE(ParseIfNotExists("Insert Into T Values (1)", rec));
+}
+
+class UpgradeRunner : public dbtools_test::ProjectDb {
+ protected:
+  void SetUp() override {
+    CreateProject({"UpgradeList", "SetSysConfig", "SetQDBindListA", "PartTableList", "ProgreHTNFBFX"});
+  }
+  QString Script(const QByteArray& text) {
+    const QString path = dir_.filePath(QString("script%1.sql").arg(++scripts_));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+  int Versions(int orderA = 1) {
+    return Scalar("Select count(*) From UpgradeList Where OrderA = :n", {{"n", orderA}}).toInt();
+  }
+  QString LastVersion(int orderA = 1) {
+    return Scalar("Select DBVer From UpgradeList Where OrderA = :n Order By SID Desc Limit 1", {{"n", orderA}}).toString();
+  }
+  bool HasColumn(const QString& table, const QString& column) {
+    return Db().ColumnNames(table).contains(column, Qt::CaseInsensitive);
+  }
+  void ExpectNoTransaction() {
+    EXPECT_FALSE(ProjectTransactionActive());
+    EXPECT_EQ(ProjectTransactionError(), 0);
+    EXPECT_FALSE(Db().InTransaction());
+  }
+  int scripts_ = 0;
+};
+
+TEST_F(UpgradeRunner, BlocksRunOnlyAfterTheStoredStamp) {
+  Db().Execute("Insert Into UpgradeList (DBVer, DBUpDate, OrderA) Values ('2020-01-01 00:00:00.000', '', 1)");
+  const QString old = Script("--2019-12-31 23:59:59.999;\nALTER TABLE SetSysConfig ADD Old1 INTEGER;\n");
+  RunUpgradeScript(old, 1);
+  EXPECT_FALSE(HasColumn("SetSysConfig", "Old1"));
+  EXPECT_EQ(Versions(), 1);
+
+  const QString script = Script(
+      "--2019-06-01;\nALTER TABLE SetSysConfig ADD Old2 INTEGER;\n"
+      "--2020-01-02 08:00:00.000;\nALTER TABLE SetSysConfig ADD New1 INTEGER DEFAULT 3;\n"
+      "Insert Into SetSysConfig (GUIDA) Values ('x');\n");
+  RunUpgradeScript(script, 1);
+  EXPECT_FALSE(HasColumn("SetSysConfig", "Old2"));
+  EXPECT_TRUE(HasColumn("SetSysConfig", "New1"));
+  EXPECT_EQ(Scalar("Select New1 From SetSysConfig Where GUIDA = 'x'").toInt(), 3);
+  EXPECT_EQ(Versions(), 2);
+  EXPECT_EQ(LastVersion(), "2020-01-02 08:00:00.000");
+  EXPECT_EQ(Versions(2), 0);  // another script's state is its own
+
+  RunUpgradeScript(script, 1);  // again: all blocks are old now
+  EXPECT_EQ(Versions(), 2);
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 1);
+  ExpectNoTransaction();
+}
+
+TEST_F(UpgradeRunner, ScriptWithoutMarksRunsEveryTimeAndRecordsAnEmptyStamp) {
+  const QString script = Script("Insert Into SetSysConfig (GUIDA) Values ('x')");
+  RunUpgradeScript(script, 2);
+  RunUpgradeScript(script, 2);
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 2);
+  EXPECT_EQ(Versions(2), 2);
+  EXPECT_EQ(LastVersion(2), "");
+}
+
+TEST_F(UpgradeRunner, AddingAnExistingColumnIsSkipped) {
+  const QString script = Script("--2021-01-01;\nALTER TABLE SetSysConfig ADD COLUMN formname TEXT;\n"
+                                "ALTER TABLE SetSysConfig ADD SetValue VARCHAR(10);\n");
+  RunUpgradeScript(script, 1);  // nothing ran: no version
+  EXPECT_EQ(Versions(), 0);
+  const QString more = Script("--2021-01-01;\nALTER TABLE SetSysConfig ADD SetValue VARCHAR(10);\n"
+                              "ALTER TABLE SetSysConfig ADD Extra TEXT;\n");
+  RunUpgradeScript(more, 1);
+  EXPECT_TRUE(HasColumn("SetSysConfig", "Extra"));
+  EXPECT_EQ(Versions(), 1);
+  EXPECT_EQ(LastVersion(), "2021-01-01");
+}
+
+TEST_F(UpgradeRunner, TypeChangeKeepsRowsIndexesUniqueKeysAndNumbering) {
+  Db().Execute("Insert Into SetQDBindListA (GUIDC, GUIDE, MasterGroupID, Code, Name) Values ('c1', 'e', 'm', '001', 'one');"
+               "Insert Into SetQDBindListA (GUIDC, GUIDE, MasterGroupID, Code, Name) Values ('c2', 'e', 'm', '2', 'two');"
+               "Insert Into SetQDBindListA (GUIDC, Code) Values ('c3', 'x');"
+               "Delete From SetQDBindListA Where GUIDC = 'c3';");
+  const auto indexesBefore = Scalar("Select group_concat(name, ',') From (Select name From sqlite_master "
+                                    "Where type = 'index' And tbl_name = 'SetQDBindListA' Order By name)").toString();
+  const QString script = Script("--2021-02-01;\nALTER TABLE SetQDBindListA ALTER COLUMN Code INTEGER DEFAULT 7;\n");
+  RunUpgradeScript(script, 1);
+
+  const auto info = Db().TableInfo("SetQDBindListA");
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(info[0].name, "SID");
+  for (const auto& c : info)
+    if (c.name == "Code") {
+      EXPECT_EQ(c.type, "INTEGER");
+      EXPECT_EQ(c.defaultValue.toString(), "7");
+    }
+  // Rows, with the new type applied to the values.
+  EXPECT_EQ(Scalar("Select count(*) From SetQDBindListA").toInt(), 2);
+  EXPECT_EQ(Scalar("Select typeof(Code) || Code From SetQDBindListA Where GUIDC = 'c1'").toString(), "integer1");
+  EXPECT_EQ(Scalar("Select Name From SetQDBindListA Where GUIDC = 'c2'").toString(), "two");
+  // Indexes, the unique key among them.
+  EXPECT_EQ(Scalar("Select group_concat(name, ',') From (Select name From sqlite_master "
+                   "Where type = 'index' And tbl_name = 'SetQDBindListA' Order By name)").toString(),
+            indexesBefore);
+  EXPECT_THROW(Db().Execute("Insert Into SetQDBindListA (GUIDC) Values ('c1')"), db::DbError);
+  // SID stays the autoincrement key and does not reuse the number of the deleted row.
+  Db().Execute("Insert Into SetQDBindListA (GUIDC) Values ('c4')");
+  EXPECT_EQ(Scalar("Select SID From SetQDBindListA Where GUIDC = 'c4'").toInt(), 4);
+  EXPECT_EQ(Scalar("Select count(*) From sqlite_master Where name Like '%Tmp%'").toInt(), 0);
+  // A type change alone records no version.
+  EXPECT_EQ(Versions(), 0);
+  ExpectNoTransaction();
+}
+
+TEST_F(UpgradeRunner, DropRemovesTheColumnAndItsIndexOnly) {
+  Db().Execute("Insert Into SetSysConfig (GUIDA, FormName, Mod, SetValue) Values ('a', 'F', '', '1')");
+  const QString script = Script("--2021-03-01;\nALTER TABLE SetSysConfig DROP COLUMN Mod;\n"
+                                "ALTER TABLE SetSysConfig DROP COLUMN NoSuchColumn;\n");
+  RunUpgradeScript(script, 1);
+  EXPECT_FALSE(HasColumn("SetSysConfig", "Mod"));
+  EXPECT_TRUE(HasColumn("SetSysConfig", "SetValue"));
+  EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'a'").toString(), "1");
+  ExpectNoTransaction();
+}
+
+TEST_F(UpgradeRunner, NewProgressBillColumnsReachThePartitionTables) {
+  Db().Execute("CREATE TABLE ProgreHTNFBFX_12 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT);"
+               "CREATE TABLE ProgreHTNFBFX_13 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT, Rate REAL);"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_12');"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_13');"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_99');");
+  RunUpgradeScript(Script("--2021-04-01;\nALTER TABLE ProgreHTNFBFX ADD Rate REAL DEFAULT 1;\n"), 1);
+  EXPECT_TRUE(HasColumn("ProgreHTNFBFX", "Rate"));
+  EXPECT_TRUE(HasColumn("ProgreHTNFBFX_12", "Rate"));
+  EXPECT_EQ(Versions(), 1);
+}
+
+TEST_F(UpgradeRunner, FailingStatementRollsBackAndIsReported) {
+  Db().Execute("Insert Into SetSysConfig (GUIDA) Values ('before')");
+  const QString script = Script("--2021-05-01;\nALTER TABLE SetSysConfig ADD Fresh INTEGER;\n"
+                                "Insert Into SetSysConfig (GUIDA) Values ('during');\n"
+                                "ALTER TABLE SetQDBindListA ALTER COLUMN Name TEXT;\n"
+                                "Insert Into NoSuchTable Values (1);\n");
+  EXPECT_THROW(RunUpgradeScript(script, 1), db::DbError);
+  ExpectNoTransaction();
+  EXPECT_FALSE(HasColumn("SetSysConfig", "Fresh"));
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 1);
+  EXPECT_EQ(Versions(), 0);
+  EXPECT_EQ(Scalar("Select count(*) From sqlite_master Where name Like '%Tmp%'").toInt(), 0);
+  // The project goes on working: a later transaction commits.
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  EXPECT_TRUE(owner);
+  ExecProjectSQL("Insert Into SetSysConfig (GUIDA) Values ('after')");
+  EndProjectTransaction(owner, 0);
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 2);
+}
+
+TEST_F(UpgradeRunner, UnreadableStampStopsTheScript) {
+  const QString script = Script("Insert Into SetSysConfig (GUIDA) Values ('x');\n--2021-06-01 */;\n");
+  EXPECT_THROW(RunUpgradeScript(script, 1), std::invalid_argument);
+  ExpectNoTransaction();
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 0);
+}
+
+TEST_F(UpgradeRunner, MissingOrBlankFileDoesNothing) {
+  RunUpgradeScript(dir_.filePath("none.sql"), 1);
+  RunInsertUpgradeScript(Script(" \r\n\t"), 3);
+  EXPECT_EQ(Versions(1) + Versions(3), 0);
+  ExpectNoTransaction();
+}
+
+TEST_F(UpgradeRunner, ConditionalRowsInsertOrUpdate) {
+  Db().Execute("Insert Into SetSysConfig (GUIDA, SetValue) Values ('have', '0')");
+  const QString script = Script(
+      "--2021-07-01;\n"
+      "IF NOT EXISTS(Select * From SetSysConfig Where GUIDA='have') BEGIN Insert Into SetSysConfig (GUIDA) Values ('dup') END "
+      "ELSE BEGIN Update SetSysConfig Set SetValue='1' Where GUIDA='have' END;\n"
+      "IF NOT EXISTS(Select * From SetSysConfig Where GUIDA='new') BEGIN "
+      "Insert Into SetSysConfig (GUIDA, SetValue) Values ('new', '5') END;\n"
+      "IF NOT EXISTS(Select * From SetSysConfig Where GUIDA='have') BEGIN "
+      "Insert Into SetSysConfig (GUIDA) Values ('never') END;\n");
+  RunInsertUpgradeScript(script, 3);
+  EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'have'").toString(), "1");
+  EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'new'").toString(), "5");
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 2);
+  EXPECT_EQ(LastVersion(3), "2021-07-01");
+
+  const QString failing = Script("--2021-08-01;\nInsert Into SetSysConfig (GUIDA) Values ('z');\nBad statement;\n");
+  EXPECT_THROW(RunInsertUpgradeScript(failing, 3), db::DbError);
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig Where GUIDA = 'z'").toInt(), 0);
+  EXPECT_EQ(LastVersion(3), "2021-07-01");
+  ExpectNoTransaction();
+}
+
+TEST_F(UpgradeRunner, ScriptsInTheAnsiCodePageAreRead) {
+  const QString script = Script(rtl::ToGbk("Insert Into SetSysConfig (GUIDA) Values ('工程');"));
+  RunUpgradeScript(script, 1);
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig Where GUIDA = :g", {{"g", QString("工程")}}).toInt(), 1);
+}
+
+}  // namespace
