@@ -38,8 +38,7 @@ void GridColumn::SetVisible(bool visible) {
 
 void GridColumn::SetBandIndex(int bandIndex) {
   bandIndex_ = bandIndex;
-  owner_->Normalize();
-  Changed();
+  owner_->MoveColumn(this, owner_->ColumnCount());  // last in its new band
 }
 
 int GridColumn::ColIndex() const {

@@ -31,7 +31,6 @@ class GridTableView : public QTableView {
 }  // namespace
 
 GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetModel(this)) {
-  delegate_ = new CellDelegate(*this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -75,7 +74,13 @@ GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetMode
   ApplyLayout();
 }
 
-GridView::~GridView() { model_->SetDataSet(nullptr); }
+GridView::~GridView() {
+  // The views call back into this object while they go; they go first.
+  disconnect(model_, nullptr, this, nullptr);
+  delete link_;
+  for (QTableView* v : Views()) delete v;
+  model_->SetDataSet(nullptr);
+}
 
 QTableView* GridView::MakeView(bool fixed) {
   auto* view = new GridTableView(this);
@@ -89,7 +94,10 @@ QTableView* GridView::MakeView(bool fixed) {
   };
   view->setVerticalHeader(indicator);
   view->setModel(model_);
-  view->setItemDelegate(delegate_);
+  // One delegate per view: an editor's commit must reach only the view that opened it.
+  auto* delegate = new CellDelegate(*this);
+  delegates_[fixed ? (left_ ? 2 : 0) : 1] = delegate;
+  view->setItemDelegate(delegate);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setWordWrap(false);
   view->setCornerButtonEnabled(false);
@@ -169,8 +177,14 @@ QString GridView::DisplayText(int row, const GridColumn* column) const {
   return index.isValid() ? DisplayTextOf(index) : QString();
 }
 
+CellDelegate* GridView::Delegate() const {
+  for (CellDelegate* d : delegates_)
+    if (d->OpenEditor()) return d;
+  return delegates_[1];
+}
+
 bool GridView::PostEditor() {
-  delegate_->CommitOpenEditor();
+  for (CellDelegate* d : delegates_) d->CommitOpenEditor();
   return model_->Post();
 }
 

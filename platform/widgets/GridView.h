@@ -61,7 +61,8 @@ class GridView : public ColumnView {
   QTableView* MainView() const { return main_; }
   QTableView* LeftView() const { return left_; }
   QTableView* RightView() const { return right_; }
-  CellDelegate* Delegate() const { return delegate_; }
+  // The delegate of the view holding an open editor (else the scrolling view's).
+  CellDelegate* Delegate() const;
 
  signals:
   void FocusedRowChanged(int row, int previous);
@@ -84,10 +85,10 @@ class GridView : public ColumnView {
   QList<QTableView*> Views() const { return {left_, main_, right_}; }
 
   DataSetModel* model_;
-  CellDelegate* delegate_;
-  QTableView* left_;
-  QTableView* main_;
-  QTableView* right_;
+  CellDelegate* delegates_[3] = {};
+  QTableView* left_ = nullptr;
+  QTableView* main_ = nullptr;
+  QTableView* right_ = nullptr;
   QItemSelectionModel* selection_;
   CursorLink* link_;
   QHash<int, QStringList> filters_;  // by column id

@@ -143,7 +143,13 @@ TreeList::TreeList(QWidget* parent)
   ApplyLayout();
 }
 
-TreeList::~TreeList() { boundModel_->SetDataSet(nullptr); }
+TreeList::~TreeList() {
+  // The view calls back into this object while it goes; it goes first.
+  disconnect(boundModel_, nullptr, this, nullptr);
+  delete link_;
+  delete view_;
+  boundModel_->SetDataSet(nullptr);
+}
 
 void TreeList::UseModel(QAbstractItemModel* model) {
   if (view_->model() == model) return;
