@@ -1,0 +1,114 @@
+#include "platform/widgets/Dialogs.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace widgets {
+namespace {
+
+class NameDialog : public QDialog {
+ public:
+  NameDialog() {
+    setObjectName("TfmName");
+    setWindowTitle("名称");
+    edit = new QLineEdit(this);
+  }
+  void accept() override {
+    accepted = edit->text();
+    QDialog::accept();
+  }
+  QLineEdit* edit;
+  QString accepted;
+};
+
+TEST(Dialogs, AnswersComeFromTheQueueAndRequestsAreRecorded) {
+  DialogHook hook;
+  hook.Push(DialogAnswer::Result(QMessageBox::No))
+      .Push(DialogAnswer::Text("第1期"))
+      .Push(DialogAnswer::Cancel())
+      .Push(DialogAnswer::Files({"/tmp/a.xls", "/tmp/b.xls"}))
+      .Push(DialogAnswer::Files({"/tmp/out.pdf"}))
+      .Push(DialogAnswer::Files({"/tmp"}));
+
+  EXPECT_EQ(Dialogs::ExecMessage(nullptr, QMessageBox::Question, "提示", "是否保存？",
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+            QMessageBox::No);
+  QString period = "1";
+  EXPECT_TRUE(Dialogs::InputText(nullptr, "新增", "期数：", period));
+  EXPECT_EQ(period, "第1期");
+  QString untouched = "x";
+  EXPECT_FALSE(Dialogs::InputText(nullptr, "新增", "期数：", untouched));
+  EXPECT_EQ(untouched, "x");
+  EXPECT_EQ(Dialogs::GetOpenFileNames(nullptr, "打开", "/tmp", "*.xls"), (QStringList{"/tmp/a.xls", "/tmp/b.xls"}));
+  EXPECT_EQ(Dialogs::GetSaveFileName(nullptr, "保存", {}, "*.pdf"), "/tmp/out.pdf");
+  EXPECT_EQ(Dialogs::GetExistingDirectory(nullptr, "目录"), "/tmp");
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+
+  ASSERT_EQ(hook.Requests().size(), 6u);
+  const DialogRequest& box = hook.Requests()[0];
+  EXPECT_EQ(box.kind, DialogKind::Message);
+  EXPECT_EQ(box.text, "是否保存？");
+  EXPECT_EQ(box.icon, QMessageBox::Question);
+  EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.defaultButton, QMessageBox::Yes);
+  EXPECT_EQ(hook.Requests()[1].value, "1");
+  EXPECT_EQ(hook.Requests()[3].filter, "*.xls");
+}
+
+TEST(Dialogs, ModalWindowsAreClosedOrDrivenWithAResult) {
+  DialogHook hook;
+  NameDialog accepted;
+  accepted.edit->setText("合同A");
+  hook.Push(DialogAnswer::Accept());
+  EXPECT_EQ(Dialogs::ShowModal(accepted), QDialog::Accepted);
+  EXPECT_EQ(accepted.accepted, "合同A") << "accept() of the window ran";
+
+  NameDialog driven;
+  hook.Push(DialogAnswer::Drive([](QDialog& d) {
+    EXPECT_TRUE(d.isVisible());
+    auto& dialog = static_cast<NameDialog&>(d);
+    dialog.edit->setText("合同B");
+    dialog.accept();
+    return QDialog::Rejected;  // ignored: the window closed itself
+  }));
+  EXPECT_EQ(Dialogs::ShowModal(driven), QDialog::Accepted);
+  EXPECT_EQ(driven.accepted, "合同B");
+  EXPECT_FALSE(driven.isVisible());
+
+  NameDialog other;
+  hook.Push(DialogAnswer::Result(5));
+  EXPECT_EQ(Dialogs::ShowModal(other), 5);
+  EXPECT_EQ(hook.Requests()[0].objectName, "TfmName");
+  EXPECT_EQ(hook.Requests()[0].title, "名称");
+
+  // A message box driven by clicking one of its own buttons.
+  QMessageBox box(QMessageBox::Warning, "提示", "删除？", QMessageBox::Ok | QMessageBox::Cancel);
+  hook.Push(DialogAnswer::Drive([](QDialog& d) {
+    static_cast<QMessageBox&>(d).button(QMessageBox::Cancel)->click();
+    return 0;
+  }));
+  EXPECT_EQ(Dialogs::ExecMessageBox(box), QMessageBox::Cancel);
+}
+
+TEST(Dialogs, HandlerAnswersAndUnansweredRequestsThrow) {
+  DialogHook hook;
+  hook.handler = [](const DialogRequest& r) {
+    return DialogAnswer::Result(r.text.contains("继续") ? QMessageBox::Yes : QMessageBox::No);
+  };
+  EXPECT_EQ(Dialogs::ExecMessage(nullptr, QMessageBox::Question, "", "继续？", QMessageBox::Yes | QMessageBox::No),
+            QMessageBox::Yes);
+  EXPECT_EQ(Dialogs::ExecMessage(nullptr, QMessageBox::Question, "", "退出？", QMessageBox::Yes | QMessageBox::No),
+            QMessageBox::No);
+  {
+    DialogHook inner;  // hooks nest
+    EXPECT_THROW(Dialogs::GetOpenFileName(nullptr, "打开"), UnexpectedDialog);
+    EXPECT_EQ(DialogHook::Current(), &inner);
+  }
+  EXPECT_EQ(DialogHook::Current(), &hook);
+  EXPECT_EQ(hook.Requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace widgets
