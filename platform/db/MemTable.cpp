@@ -55,12 +55,22 @@ void MemTable::LoadFromDataSet(const DataSet& source, bool copyStructure) {
   }
   const int rows = source.RecordCount();
   ReserveRows(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    QVariant* values = AddRow();
-    for (const auto& [to, from] : columns) {
-      const QVariant& value = source.RowValue(r, from);
-      if (value.isValid()) values[to] = CoerceValue(value, Fields(to).DataType(), Fields(to).FieldName());
+  // A row is converted whole before it is added, so a value that does not convert leaves no
+  // half-filled row behind; the rows loaded before it stay and are shown.
+  std::vector<QVariant> converted(static_cast<size_t>(FieldCount()));
+  try {
+    for (int r = 0; r < rows; ++r) {
+      for (const auto& [to, from] : columns) {
+        const QVariant& value = source.RowValue(r, from);
+        converted[static_cast<size_t>(to)] =
+            value.isValid() ? CoerceValue(value, Fields(to).DataType(), Fields(to).FieldName()) : QVariant();
+      }
+      QVariant* values = AddRow();
+      for (const auto& [to, from] : columns) values[to] = std::move(converted[static_cast<size_t>(to)]);
     }
+  } catch (...) {
+    RowsAdded();
+    throw;
   }
   RowsAdded();
 }

@@ -92,3 +92,21 @@ TEST_F(MemCopy, CopyStructureThenEditAndEmpty) {
   EXPECT_FALSE(m.Active());
   EXPECT_TRUE(m.FieldDefs().empty());
 }
+
+// A value that does not fit the target's type stops the load without leaving a half-filled row:
+// the rows before it are there whole, and nothing of the failing row is.
+TEST_F(MemCopy, AValueThatDoesNotConvertLeavesNoHalfFilledRow) {
+  Query rows{&conn};
+  rows.SetSQL(QStringLiteral("select GUIDA, Name from ProgreTree where GUIDA in ('a', 'b') order by GUIDA desc"));
+  rows.Open();  // 'b' with no name, then 'a' named "O'Brien"
+  MemTable m;
+  m.AddFieldDef(QStringLiteral("GUIDA"), FieldType::Text, 50);
+  m.AddFieldDef(QStringLiteral("Name"), FieldType::Integer);  // "O'Brien" is no integer
+  m.CreateDataSet();
+  EXPECT_THROW(m.LoadFromDataSet(rows, false), db::DbError);
+  ASSERT_EQ(m.RecordCount(), 1);
+  m.First();
+  EXPECT_EQ(m.FieldByName(QStringLiteral("GUIDA")).AsString(), QStringLiteral("b"));
+  m.Last();
+  EXPECT_EQ(m.RecNo(), 1);
+}
