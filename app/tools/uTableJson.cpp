@@ -1,0 +1,172 @@
+#include "app/tools/uTableJson.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+#include "app/tools/uDataModule.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uTableName.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json FieldJson(const db::Field& field) {
+  // A null stays null (left out again on import) rather than turning into 0 or "".
+  if (field.IsNull()) return nullptr;
+  switch (field.DataType()) {
+    case db::FieldType::Integer:
+      return field.AsInteger();
+    case db::FieldType::Boolean:
+      return field.AsBoolean();
+    case db::FieldType::Float:
+      return field.AsFloat();
+    default:
+      return field.AsString().toStdString();
+  }
+}
+
+// The value to bind for a JSON member; false for members of other kinds.
+bool JsonValue(const ordered_json& value, const std::string& name, QVariant& out) {
+  switch (value.type()) {
+    case ordered_json::value_t::string:
+      out = QString::fromStdString(value.get<std::string>());
+      return true;
+    case ordered_json::value_t::boolean:
+      out = value.get<bool>() ? 1 : 0;
+      return true;
+    case ordered_json::value_t::number_integer:
+      out = QVariant::fromValue(value.get<qint64>());
+      return true;
+    case ordered_json::value_t::number_unsigned: {
+      const auto number = value.get<std::uint64_t>();
+      if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+        throw std::out_of_range("number out of range in member " + name);
+      out = QVariant::fromValue(static_cast<qint64>(number));
+      return true;
+    }
+    case ordered_json::value_t::number_float: {
+      const double number = value.get<double>();
+      if (!std::isfinite(number)) throw std::out_of_range("number out of range in member " + name);
+      out = number;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool ExportDataSetToJson(db::DataSet& query, const QString& fileName) {
+  ordered_json root;
+  root["Ver"] = "0.0.0.001";
+  root["TimeStamp"] = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toStdString();
+  ordered_json rows = ordered_json::array();
+  if (query.Active()) {
+    const db::Bookmark bookmark = query.GetBookmark();
+    query.DisableControls();
+    for (query.First(); !query.Eof(); query.Next()) {
+      ordered_json row = ordered_json::object();
+      for (int i = 0; i < query.FieldCount(); ++i) {
+        const db::Field& field = query.Fields(i);
+        if (field.FieldName().compare(QLatin1String("SID"), Qt::CaseInsensitive) == 0) continue;
+        row[field.FieldName().toStdString()] = FieldJson(field);
+      }
+      rows.push_back(std::move(row));
+    }
+    if (bookmark != 0) query.GotoBookmark(bookmark);
+    query.EnableControls();
+  }
+  root["RowList"] = std::move(rows);
+
+  QFile::remove(fileName);
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string text = root.dump(2);
+  const bool written = file.write("\xEF\xBB\xBF", 3) == 3 &&
+                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+  return written && file.flush();
+}
+
+void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
+  db::Connection& conn = dmData().ConJS;
+  const QString table = CheckedTableName(conn, tableName);
+  const QStringList columns = conn.ColumnNames(tableName.trimmed());
+  if (!rows.is_array()) throw std::invalid_argument("the row list is not an array");
+  for (const auto& row : rows) {
+    if (!row.is_object()) throw std::invalid_argument("a row of the row list is not an object");
+    QStringList names;
+    QStringList marks;
+    db::Params params;
+    for (const auto& [name, value] : row.items()) {
+      const QString column = TableColumnName(columns, QString::fromStdString(name));
+      QVariant bound;
+      if (column.isEmpty() || names.contains(db::QuoteIdentifier(column)) || !JsonValue(value, name, bound)) continue;
+      const QString mark = QStringLiteral("p%1").arg(params.size());
+      names << db::QuoteIdentifier(column);
+      marks << QLatin1Char(':') + mark;
+      params.emplace_back(mark, bound);
+    }
+    if (names.isEmpty())
+      ExecProjectSQLEx(QStringLiteral("Insert Into %1 Default Values").arg(table), {});
+    else
+      ExecProjectSQLEx(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                       params);
+  }
+}
+
+bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute, const QString& where) {
+  if (fileName.trimmed().isEmpty()) return false;
+  if (!pathIsAbsolute || QDir::isRelativePath(fileName)) {
+    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("not an absolute path: %1").arg(fileName));
+    return false;
+  }
+  if (!QFileInfo(fileName).isFile()) return false;
+
+  bool owner = false;
+  bool begun = false;
+  try {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + fileName.toStdString());
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    const ordered_json root = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+    if (!root.is_object() || !root.contains("RowList")) throw std::invalid_argument("no RowList in the file");
+
+    BeginProjectTransaction(owner);
+    begun = true;
+    const QString table = CheckedTableName(dmData().ConJS, tableName);
+    ExecProjectSQLEx(where.trimmed().isEmpty() ? QStringLiteral("DELETE FROM %1").arg(table)
+                                               : QStringLiteral("DELETE FROM %1 where %2").arg(table, where),
+                     {});
+    InsertJsonRows(tableName, root["RowList"]);
+    begun = false;
+    EndProjectTransaction(owner, 0);  // a failing commit is rolled back and raised
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(error.what())));
+    if (begun) EndProjectTransaction(owner, -1);
+    return false;
+  }
+  return true;
+}
+
+int ParseBoolText(const QString& text) {
+  if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return 0;
+  if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return 1;
+  return -1;
+}
+
+int GetMaxAutoID(const QString& tableName) {
+  const QString table = CheckedTableName(dmData().ConJS, tableName);
+  const QVariant value = dmData().ConJS.ScalarValue(QStringLiteral("Select IfNull(max(AutoID),0) as AID from %1").arg(table));
+  return value.isNull() ? 0 : value.toInt();
+}

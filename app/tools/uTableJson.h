@@ -1,0 +1,35 @@
+#pragma once
+// Settings tables carried between projects as JSON template files, and two small table routines
+// of the ledgers.
+#include <QString>
+#include <nlohmann/json.hpp>
+
+namespace db {
+class DataSet;
+}
+
+// {"Ver":"0.0.0.001","TimeStamp":"yyyyMMddHHmmsszzz","RowList":[{field: value, ...}, ...]}:
+// one object per row from the first, every field but SID in field order; integers and floats as
+// JSON numbers, Booleans as true/false, everything else as text, null values as null. Written as UTF-8 with a byte-order
+// mark, indented, replacing an existing file. False when the file cannot be written.
+bool ExportDataSetToJson(db::DataSet& query, const QString& fileName);
+
+// Replaces rows of a table by the rows of such a file, in one project transaction: the rows
+// matching the where text (all rows when it is empty) are deleted, then each object of "RowList"
+// is inserted. The where text is the caller's own fixed condition, never text from a user or a
+// file. Nothing happens (false) when the file does not exist; a path that is not absolute is not
+// accepted. Any error rolls the whole import back, is logged, and gives false.
+bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute,
+                         const QString& where = QString());
+
+// The rows of a JSON array into a table, inside the running project transaction: members whose
+// names are columns of the table (any case) and whose values are texts, numbers or Booleans are
+// inserted, values bound as parameters; other members are left out. Throws for a table that does
+// not exist, a row that is not an object, a number out of range, and database errors.
+void InsertJsonRows(const QString& tableName, const nlohmann::ordered_json& rows);
+
+// 0 for "FALSE", 1 for "TRUE" (any case), -1 for anything else.
+int ParseBoolText(const QString& text);
+// The largest AutoID of a table, deleted rows included; 0 for an empty table. Throws db::DbError
+// for an unknown table.
+int GetMaxAutoID(const QString& tableName);

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ProjectDbTestUtil.h"
+#include "app/tools/uTableJson.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+TEST(ParseBoolText, Cases) {
+  EXPECT_EQ(ParseBoolText("True"), 1);
+  EXPECT_EQ(ParseBoolText("TRUE"), 1);
+  EXPECT_EQ(ParseBoolText("false"), 0);
+  EXPECT_EQ(ParseBoolText("yes"), -1);
+  EXPECT_EQ(ParseBoolText(""), -1);
+  EXPECT_EQ(ParseBoolText(" true"), -1);
+}
+
+class TableJson : public dbtools_test::ProjectDb {
+ protected:
+  void SetUp() override { CreateProject({"ProInfo", "SetZiD"}); }
+  QString File(const QByteArray& text) {
+    const QString path = dir_.filePath(QString("t%1.XXMB").arg(++files_));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+  // Every column but SID of every row, in SID order.
+  QStringList Rows(const QString& table) {
+    db::Query q(&Db());
+    q.SetSQL("Select * From " + table + " Order By SID");
+    q.Open();
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList values;
+      for (int i = 1; i < q.FieldCount(); ++i)
+        values << q.Fields(i).FieldName() + "=" + (q.Fields(i).IsNull() ? "null" : q.Fields(i).AsString());
+      rows << values.join("|");
+    }
+    return rows;
+  }
+  int files_ = 0;
+};
+
+TEST_F(TableJson, RoundTripBetweenTwoProjects) {
+  Db().Execute(
+      "Insert Into ProInfo (AutoID, GUIDA, Code, Name, DataName, Ver, OrderA) "
+      "Values (1, '{A}-C', '01', '工程名称', 'It''s \"quoted\"; --', 3, 7);"
+      "Insert Into ProInfo (AutoID, GUIDA, Code, Name, DataName, Ver, OrderA) "
+      "Values (2, '{B}-C', '02', '建设单位', '', -5, 0);"
+      "Delete From ProInfo Where AutoID = 99;");
+  const QStringList source = Rows("ProInfo");
+  db::Query q;
+  ASSERT_TRUE(OpenProjectQuery(&q, "Select * from ProInfo"));
+  q.Last();
+  const QString path = dir_.filePath("基本信息.XXMB");
+  ASSERT_TRUE(ExportDataSetToJson(q, path));
+  EXPECT_EQ(q.RecNo(), 2);  // the dataset stays on its row
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  const auto root = nlohmann::ordered_json::parse(bytes.mid(3).toStdString());
+  EXPECT_EQ(root["Ver"], "0.0.0.001");
+  EXPECT_EQ(root["TimeStamp"].get<std::string>().size(), 17u);
+  ASSERT_EQ(root["RowList"].size(), 2u);
+  const auto& first = root["RowList"][0];
+  EXPECT_FALSE(first.contains("SID"));
+  EXPECT_EQ(first.begin().key(), "AutoID");  // field order
+  EXPECT_TRUE(first["Ver"].is_number_integer());
+  EXPECT_TRUE(first["Code"].is_string());
+
+  // Another project with rows of its own, which the import replaces.
+  QTemporaryDir other;
+  ProjectWorkDir = other.path();
+  {
+    db::Connection seed;
+    seed.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
+    seed.Execute(dbtools_test::TemplateTableSql("ProInfo"));
+    seed.Execute("Insert Into ProInfo (Code, Name) Values ('old', 'old')");
+  }
+  ASSERT_TRUE(ConnectProjectDB());
+  ASSERT_TRUE(ImportTableFromJson("ProInfo", path, true));
+  EXPECT_EQ(Rows("ProInfo").join("\n").toStdString(), source.join("\n").toStdString());
+  EXPECT_EQ(Scalar("Select min(SID) From ProInfo").toInt(), 2);  // numbered anew
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
+TEST_F(TableJson, WhereTextLimitsTheDeletion) {
+  Db().Execute("Insert Into SetZiD (Type, Name) Values (5, 'date');"
+               "Insert Into SetZiD (Type, Name) Values (6, 'kept');");
+  const QString path = File(R"({"RowList":[{"Type":5,"Name":"新","IsCheck":true,"ShowView":false}]})");
+  ASSERT_TRUE(ImportTableFromJson("SetZiD", path, true, " Type=5"));
+  EXPECT_EQ(Rows("SetZiD").size(), 2);
+  EXPECT_EQ(Scalar("Select Name From SetZiD Where Type = 5").toString(), "新");
+  EXPECT_EQ(Scalar("Select Name From SetZiD Where Type = 6").toString(), "kept");
+  EXPECT_EQ(Scalar("Select IsCheck From SetZiD Where Type = 5").toInt(), 1);
+  EXPECT_EQ(Scalar("Select ShowView From SetZiD Where Type = 5").toString(), "0");
+}
+
+TEST_F(TableJson, MemberNamesAreCheckedAndValuesBound) {
+  Db().Execute("Insert Into SetZiD (Name) Values ('keep me')");
+  const QString path = File(R"({"RowList":[
+      {"name":"x') ; Drop Table SetZiD; --", "Code":1.5, "Name) Values ('y'); Drop Table ProInfo; --":"z",
+       "NoSuchColumn":"v", "Type":[1], "GUIDA":{"a":1}, "GUIDB":null, "AutoID":12},
+      {}]})");
+  ASSERT_TRUE(ImportTableFromJson("SetZiD", path, true, " Name='keep me'"));
+  EXPECT_TRUE(Db().TableExists("ProInfo"));
+  EXPECT_EQ(Scalar("Select count(*) From SetZiD").toInt(), 2);
+  EXPECT_EQ(Scalar("Select Name From SetZiD Where AutoID = 12").toString(), "x') ; Drop Table SetZiD; --");
+  EXPECT_EQ(Scalar("Select Code From SetZiD Where AutoID = 12").toString(), "1.5");
+  EXPECT_TRUE(Scalar("Select Type From SetZiD Where AutoID = 12").isNull());
+  EXPECT_EQ(Scalar("Select IsDel From SetZiD Where AutoID Is Null").toInt(), 0);  // the empty row: defaults
+}
+
+TEST_F(TableJson, BadFilesChangeNothing) {
+  Db().Execute("Insert Into SetZiD (Name) Values ('keep')");
+  const char* bad[] = {
+      R"({"RowList":[{"Name":"a"},{"AutoID":18446744073709551615}]})",  // beyond 64 bits
+      R"({"RowList":[{"Name":"a"},{"AutoID":1e400}]})",
+      R"({"RowList":[{"Name":"a"}, 5]})",
+      R"({"RowList":{"Name":"a"}})",
+      R"({"Rows":[]})",
+      R"({"RowList":[{"Name":"a"})",
+  };
+  for (const char* text : bad) {
+    EXPECT_FALSE(ImportTableFromJson("SetZiD", File(text), true)) << text;
+    EXPECT_EQ(Rows("SetZiD").size(), 1) << text;
+    EXPECT_FALSE(ProjectTransactionActive());
+    EXPECT_FALSE(Db().InTransaction());
+  }
+  EXPECT_FALSE(ImportTableFromJson("SetZiD", dir_.filePath("missing.XXMB"), true));
+  EXPECT_FALSE(ImportTableFromJson("SetZiD", "relative.XXMB", false));
+  EXPECT_FALSE(ImportTableFromJson("NoSuchTable", File(R"({"RowList":[]})"), true));
+  EXPECT_EQ(Rows("SetZiD").size(), 1);
+}
+
+TEST_F(TableJson, MaxAutoID) {
+  EXPECT_EQ(GetMaxAutoID("ProInfo"), 0);
+  Db().Execute("Insert Into ProInfo (AutoID, IsDel) Values (4, -1); Insert Into ProInfo (AutoID) Values (2)");
+  EXPECT_EQ(GetMaxAutoID("ProInfo"), 4);
+  EXPECT_THROW(GetMaxAutoID("ProInfo where 1=0 union select 99"), db::DbError);
+}
+
+}  // namespace
