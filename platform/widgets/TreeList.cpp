@@ -12,110 +12,98 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTreeView>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace widgets {
 namespace {
 
 constexpr int kImageSize = 16;
 
-// The tree view with room at its left for the indicator column and the indent hook.
+// The tree view with the indent hook.
 class TreeListView : public QTreeView {
  public:
-  explicit TreeListView(TreeList& owner) : QTreeView(&owner), owner_(owner), indicator_(new Indicator(*this)) {}
-
-  void SetIndicator(bool visible, int width) {
-    indicatorWidth_ = visible ? width : 0;
-    indicator_->setVisible(visible);
-    setViewportMargins(indicatorWidth_, 0, 0, 0);
-    PlaceIndicator();
-  }
-  void UpdateIndicator() { indicator_->update(); }
+  explicit TreeListView(TreeList& owner) : QTreeView(&owner), owner_(owner) {}
 
  protected:
-  void updateGeometries() override {
-    QTreeView::updateGeometries();
-    PlaceIndicator();
-  }
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
     bool done = false;
     owner_.PaintIndent(painter, rect, index, done);
     if (!done) QTreeView::drawBranches(painter, rect, index);
   }
-  void scrollContentsBy(int dx, int dy) override {
-    QTreeView::scrollContentsBy(dx, dy);
-    indicator_->update();
+
+ private:
+  TreeList& owner_;
+};
+
+// The indicator column: a strip left of the tree view, painted row by row against the view's rows
+// and repainted whenever the view's rows are.
+class TreeIndicator : public QWidget {
+ public:
+  TreeIndicator(TreeList& owner, QTreeView& view) : QWidget(&owner), owner_(owner), view_(view) {
+    view.viewport()->installEventFilter(this);
+    hide();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && isVisible()) update();
+    return QWidget::eventFilter(watched, event);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int top = view_.viewport()->geometry().top();
+    const int bottom = view_.viewport()->geometry().bottom();
+    IndicatorDrawInfo corner;
+    corner.painter = &painter;
+    corner.rect = QRect(0, 0, width(), top);
+    corner.font = font();
+    corner.background = palette().color(QPalette::Button);
+    corner.textColor = palette().color(QPalette::ButtonText);
+    if (top > 0) owner_.PaintIndicator(corner);
+    const QModelIndex current = view_.currentIndex().siblingAtColumn(0);
+    const db::DataSet* ds = owner_.DataSet();
+    const bool editing = ds && ds->Active() && ds->State() != db::DataSetState::Browse;
+    QModelIndex index = view_.indexAt(QPoint(0, 0));
+    // Scrolling goes by whole rows, so the scroll position is the number of rows above the top.
+    int row = view_.verticalScrollBar()->value();
+    while (index.isValid()) {
+      const QRect cell = view_.visualRect(index);
+      if (top + cell.top() > bottom) break;
+      IndicatorDrawInfo info;
+      info.painter = &painter;
+      info.rect = QRect(0, top + cell.top(), width(), cell.height());
+      info.index = index.siblingAtColumn(0);
+      info.row = row;
+      info.text = QString::number(row + 1);
+      info.font = font();
+      info.current = current.isValid() && current == info.index;
+      info.selected = view_.selectionModel() && view_.selectionModel()->isRowSelected(index.row(), index.parent());
+      info.editing = info.current && editing;
+      info.background = palette().color(QPalette::Button);
+      info.textColor = palette().color(QPalette::ButtonText);
+      owner_.PaintIndicator(info);
+      index = view_.indexBelow(index);
+      ++row;
+    }
   }
 
  private:
-  class Indicator : public QWidget {
-   public:
-    explicit Indicator(TreeListView& view) : QWidget(&view), view_(view) { hide(); }
-
-   protected:
-    void paintEvent(QPaintEvent*) override {
-      QPainter painter(this);
-      TreeList& owner = view_.owner_;
-      const int top = view_.header()->isVisible() ? view_.header()->height() : 0;
-      IndicatorDrawInfo corner;
-      corner.painter = &painter;
-      corner.rect = QRect(0, 0, width(), top);
-      corner.font = font();
-      corner.background = palette().color(QPalette::Button);
-      corner.textColor = palette().color(QPalette::ButtonText);
-      if (top > 0) owner.PaintIndicator(corner);
-      const QModelIndex current = view_.currentIndex();
-      const db::DataSet* ds = owner.DataSet();
-      const bool editing = ds && ds->Active() && ds->State() != db::DataSetState::Browse;
-      QModelIndex index = view_.indexAt(QPoint(0, 0));
-      // Scrolling goes by whole rows, so the scroll position is the number of rows above the top.
-      int row = view_.verticalScrollBar()->value();
-      while (index.isValid()) {
-        const QRect cell = view_.visualRect(index);
-        if (cell.top() >= view_.viewport()->height()) break;
-        IndicatorDrawInfo info;
-        info.painter = &painter;
-        info.rect = QRect(0, top + cell.top(), width(), cell.height());
-        info.index = index.siblingAtColumn(0);
-        info.row = row;
-        info.text = QString::number(row + 1);
-        info.font = font();
-        info.current = current.isValid() && current.siblingAtColumn(0) == info.index;
-        info.selected = view_.selectionModel() && view_.selectionModel()->isRowSelected(index.row(), index.parent());
-        info.editing = info.current && editing;
-        info.background = palette().color(QPalette::Button);
-        info.textColor = palette().color(QPalette::ButtonText);
-        owner.PaintIndicator(info);
-        index = view_.indexBelow(index);
-        ++row;
-      }
-    }
-
-   private:
-    TreeListView& view_;
-  };
-
-  void PlaceIndicator() {
-    const int frame = frameWidth();
-    indicator_->setGeometry(frame, frame, indicatorWidth_, viewport()->geometry().bottom() - frame + 1);
-    indicator_->raise();
-  }
-
   TreeList& owner_;
-  Indicator* indicator_;
-  int indicatorWidth_ = 0;
+  QTreeView& view_;
 };
 
-TreeListView* AsTreeListView(QTreeView* view) { return static_cast<TreeListView*>(view); }
 
 }  // namespace
 
 TreeList::TreeList(QWidget* parent)
     : ColumnView(parent), boundModel_(new DataSetTreeModel(this)), unboundModel_(new TreeListModel(0, this)) {
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* view = new TreeListView(*this);
-  view_ = view;
+  layout->setSpacing(0);
+  view_ = new TreeListView(*this);
+  indicator_ = new TreeIndicator(*this, *view_);
+  layout->addWidget(indicator_);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setHeader(new BandedHeader(*columns_, view_));
   view_->setUniformRowHeights(true);
@@ -147,6 +135,7 @@ TreeList::~TreeList() {
   // The view calls back into this object while it goes; it goes first.
   disconnect(boundModel_, nullptr, this, nullptr);
   delete link_;
+  delete indicator_;
   delete view_;
   boundModel_->SetDataSet(nullptr);
 }
@@ -160,7 +149,7 @@ void TreeList::UseModel(QAbstractItemModel* model) {
   delete old;
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
-            AsTreeListView(view_)->UpdateIndicator();
+            indicator_->update();
             if (current.siblingAtColumn(0) != previous.siblingAtColumn(0))
               emit FocusedNodeChanged(NodeOf(current), NodeOf(previous));
           });
@@ -396,7 +385,8 @@ void TreeList::ApplyLayout() {
   view_->header()->setVisible(columns_->TotalHeaderHeight() > 0);
   view_->header()->updateGeometry();
   view_->setTreePosition(TreeColumnId());
-  AsTreeListView(view_)->SetIndicator(indicatorVisible_, IndicatorWidth());
+  indicator_->setVisible(indicatorVisible_);
+  indicator_->setFixedWidth(IndicatorWidth());
   view_->doItemsLayout();
   view_->header()->viewport()->update();
 }

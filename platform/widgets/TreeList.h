@@ -114,6 +114,7 @@ class TreeList : public ColumnView {
   DataSetTreeModel* boundModel_;
   TreeListModel* unboundModel_;
   QTreeView* view_;
+  QWidget* indicator_;
   CellDelegate* delegate_;
   CursorLink* link_ = nullptr;
   bool checkBoxes_ = false;
