@@ -1,0 +1,533 @@
+#include "app/shell/uBaseForm.h"
+
+#include "app/shell/uConfig.h"
+#include "app/shell/uMainForm.h"
+#include "app/shell/uShowProgress.h"
+#include "app/shell/uWinMessages.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uMemTableCopy.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uTableName.h"
+#include "platform/rtl/Colors.h"
+#include "platform/widgets/Fonts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <stdexcept>
+
+int ProjectModified = 0;
+
+// The writers' own edits (keys, marks) are not user edits: the marking handlers stand aside.
+struct TfmBaseForm::Suspend {
+  explicit Suspend(TfmBaseForm& f) : form(f) { ++form.markingSuspended_; }
+  ~Suspend() { --form.markingSuspended_; }
+  TfmBaseForm& form;
+};
+
+namespace {
+
+QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+db::Field* IsDrfField(db::DataSet& d) { return d.FindField(QStringLiteral("IsDrf")); }
+
+void SendMainProgress(int msgType, int rowCount = 0) {
+  TMsgInfoEvent event;
+  ClearMsgInfoEvent(event);
+  event.MsgType = msgType;
+  event.RowCount = rowCount;
+  SendMsgInfo(MainFormHandle(), WM_MAINPROGRESS, event);
+}
+
+}  // namespace
+
+TfmBaseForm::TfmBaseForm(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("baseForm"));
+  resize(1074, 520);
+  setFont(widgets::SystemFont());
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, rtl::ToQColor(16115934));
+  setPalette(pal);
+
+  actEsc = new QAction(QStringLiteral("退出"), this);
+  actEsc->setObjectName(QStringLiteral("actEsc"));
+  actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
+  actEsc->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(actEsc);
+  connect(actEsc, &QAction::triggered, this, &TfmBaseForm::reject);
+  actReLoad = new QAction(QStringLiteral("重新加载"), this);
+  actReLoad->setObjectName(QStringLiteral("actReLoad"));
+  actSaveData = new QAction(QStringLiteral("保存数据"), this);
+  actSaveData->setObjectName(QStringLiteral("actSaveData"));
+  connect(actSaveData, &QAction::triggered, this, [this] { SaveDataLists(); });
+
+  qryBase = CreateQuery(QStringLiteral("qryBase"));
+  BindMarking(qryBase, true);
+}
+
+TfmBaseForm::~TfmBaseForm() {
+  for (db::Query* q : queries_) {
+    try {
+      q->Close();
+    } catch (...) {
+    }
+  }
+  config_.reset();
+}
+
+sys::WindowHandle TfmBaseForm::Handle() {
+  if (!handle_)
+    handle_ = sys::RegisterWindow(
+        this, [this](quint32 m, sys::WParam w, sys::LParam l) { return WndProc(m, w, l); },
+        QString::fromLatin1(metaObject()->className()), windowTitle());
+  return handle_;
+}
+
+sys::LResult TfmBaseForm::WndProc(quint32 message, sys::WParam, sys::LParam lParam) {
+  switch (message) {
+    case WM_MSGINFO: DoMsgInfo(MsgInfoFromLParam(lParam)); break;
+    case WM_SAVEPENDING: SaveDataLists(); break;
+    case WM_BASEFORM1925: break;
+    case WM_REPAINTFORM: update(); break;
+    default: break;
+  }
+  return 0;
+}
+
+TConfig* TfmBaseForm::GetConfig() {
+  if (!config_) config_ = std::make_unique<TConfig>(this);
+  return config_.get();
+}
+
+void TfmBaseForm::InitOnShow() { LoadData(); }
+
+db::Query* TfmBaseForm::CreateQuery(const QString& name, int tag) {
+  ownedQueries_.push_back(std::make_unique<db::Query>());
+  db::Query* q = ownedQueries_.back().get();
+  q->SetName(name);
+  q->SetTag(tag);
+  q->AfterOpen = [this](db::DataSet& d) { AfterQueryOpen(d); };
+  queries_.push_back(q);
+  return q;
+}
+
+void TfmBaseForm::SetFieldAttr(db::DataSet& dataSet, const QString& fieldName, TFieldAttr attr) {
+  fieldAttrs_[&dataSet][fieldName] = attr;
+  if (dataSet.Active()) AfterQueryOpen(dataSet);
+}
+
+void TfmBaseForm::AfterQueryOpen(db::DataSet& d) {
+  MakeSIDReadOnly(d);
+  const auto attrs = fieldAttrs_.value(&d);
+  for (auto it = attrs.begin(); it != attrs.end(); ++it) {
+    db::Field* f = d.FindField(it.key());
+    if (!f) continue;
+    f->SetTag(it->required ? 1 : 0);
+    if (it->notStored)
+      f->SetOrigin(QStringLiteral("1"));
+    else if (it->keyOnSave)
+      f->SetOrigin(QStringLiteral("0"));
+    else
+      f->SetOrigin(QString());
+  }
+  // Fields are new after every open: their change tracking is too.
+  if (tracked_.value(&d)) TrackFieldChanges(d);
+}
+
+void TfmBaseForm::BindMarking(db::Query* q, bool withDelete) {
+  q->OnNewRecord = [this](db::DataSet& d) { qryBaseNewRecord(d); };
+  q->AfterInsert = [this](db::DataSet& d) { qryBaseAfterEdit(d); };
+  q->AfterEdit = [this](db::DataSet& d) { qryBaseAfterEdit(d); };
+  q->AfterPost = [this](db::DataSet& d) { qryBaseAfterPost(d); };
+  if (withDelete) q->AfterDelete = [this](db::DataSet& d) { qryBaseAfterDelete(d); };
+}
+
+void TfmBaseForm::InitFormComponents() {
+  for (db::Query* q : queries_) {
+    if (q->Tag() < 0) continue;
+    if (q != qryBase) BindMarking(q, false);
+    tracked_[q] = true;
+    if (q->Active()) TrackFieldChanges(*q);
+  }
+}
+
+void TfmBaseForm::qryBaseNewRecord(db::DataSet& d) {
+  if (markingSuspended_) return;
+  d.SetTag(1);
+  if (db::Field* f = IsDrfField(d)) f->SetAsInteger(1);
+  ProjectModified = 1;
+}
+
+void TfmBaseForm::qryBaseAfterEdit(db::DataSet& d) {
+  if (markingSuspended_) return;
+  d.SetTag(qMax(d.Tag(), 1));
+  if (db::Field* f = IsDrfField(d)) {
+    const qint64 mark = f->AsInteger();
+    if (mark == 0) f->SetAsInteger(2);
+    else if (mark == -1) f->SetAsInteger(1);
+  }
+  ProjectModified = 1;
+}
+
+void TfmBaseForm::qryBaseAfterPost(db::DataSet& d) {
+  if (markingSuspended_) return;
+  d.SetTag(qMax(d.Tag(), 1));
+  ProjectModified = 1;
+}
+
+void TfmBaseForm::qryBaseAfterDelete(db::DataSet& d) {
+  if (markingSuspended_) return;
+  // The row that moves up into the deleted row's place keeps its own mark.
+  d.SetTag(qMax(d.Tag(), 1));
+  ProjectModified = 1;
+}
+
+void TfmBaseForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!componentsReady_) InitFormComponents();
+  InitOnShow();
+  componentsReady_ = true;
+}
+
+void TfmBaseForm::closeEvent(QCloseEvent* event) {
+  SaveDataLists();
+  QDialog::closeEvent(event);
+  event->accept();
+}
+
+void TfmBaseForm::reject() {
+  if (CloseOnEsc) QDialog::reject();
+}
+
+// ---- queries ----
+
+bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, bool force, const QString& table) {
+  if (!d || sql.trimmed().isEmpty()) return false;
+  if (d->Active()) {
+    // Rows that could not be written stay in the dataset rather than being thrown away.
+    if (!ZCSaveData(d, table)) return false;
+    if (!UnregisterDataSetName(*d)) {
+      QString current = d->SQL();
+      current.remove(QLatin1Char('\r'));
+      current.remove(QLatin1Char('\n'));
+      if (current == sql && !force) return false;
+    }
+  }
+  if (!PrepareQuery(d)) {
+    WriteLog(QStringLiteral("OpenSQLData"), QStringLiteral("OpenSQLData Query设置连接出错！"));
+    return false;
+  }
+  try {
+    d->SetSQL(sql);
+    d->Close();
+    d->Open();
+    d->First();
+    return true;
+  } catch (const std::exception& e) {
+    const QString head = QStringLiteral("OpenSQLData 加载时出错！") + QLatin1Char('\n') + ErrorText(e);
+    WriteLog(QStringLiteral("OpenSQLData"), head + QStringLiteral(" 出错语句: ") + sql);
+    ShowMessageBox(head + QStringLiteral(" 出错语句: ") + sql, 3);
+    return false;
+  }
+}
+
+bool TfmBaseForm::OpenSQLData(db::Query* q, const QString& sql) {
+  if (!q || sql.trimmed().isEmpty()) return false;
+  try {
+    if (!PrepareQuery(q)) return false;
+    q->Close();
+    q->SetSQL(sql);
+    q->Open();
+    q->First();
+    return true;
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("OpenSQLData"), QStringLiteral("OpenSQLData 加载时出错！") + QLatin1Char('\n') + ErrorText(e) +
+                                                QStringLiteral(" 出错语句: ") + sql);
+    return false;
+  }
+}
+
+void TfmBaseForm::InitSQLData(db::Query* q, const QString& table, const QString& tail, bool all) {
+  if (!q || table.trimmed().isEmpty()) return;
+  const QString sql = all ? QStringLiteral("Select SID,* From ") + table + tail
+                          : QStringLiteral("Select SID,* From ") + table + QStringLiteral(" Where SID = -1 ") + tail;
+  try {
+    if (!PrepareQuery(q)) return;
+    q->Close();
+    q->SetSQL(sql);
+    q->Open();
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmBaseForm.InitSQLData"), ErrorText(e));
+    ShowMessageBox(QStringLiteral("加载时错误！") + QLatin1Char('\n') + ErrorText(e), 3);
+  }
+}
+
+bool TfmBaseForm::OpenQuerySQL(db::Query* q, const QString& sql) {
+  if (!q) {
+    ShowMessageBox(QStringLiteral("联系开发！"), 1);
+    return false;
+  }
+  if (!PrepareQuery(q)) return false;
+  q->Close();
+  q->SetSQL(sql);
+  q->Open();
+  return true;
+}
+
+void TfmBaseForm::RefreshQuery(db::DataSet* d) {
+  auto* q = dynamic_cast<db::Query*>(d);
+  if (!q || !q->Active() || q->SQL().trimmed().isEmpty()) return;
+  q->Close();
+  q->Open();
+}
+
+void TfmBaseForm::ExecSQLText(const QString& sql) { ExecProjectSQL(sql); }
+
+bool TfmBaseForm::ExecQuerySQL(const QString& sql) {
+  ExecProjectSQL(sql);
+  return true;
+}
+
+bool TfmBaseForm::ExecSQL(const QString& sql) {
+  ExecProjectScript(sql);
+  return true;
+}
+
+void TfmBaseForm::ExecSQLParams(const QString& sql, const db::Params& params) { ExecProjectSQLEx(sql, params); }
+
+// ---- row saving ----
+
+void TfmBaseForm::AddDataList(db::DataSet* d, const QString& tableName) { AddDataListChecked(d, tableName, {}); }
+
+void TfmBaseForm::AddDataListChecked(db::DataSet* d, const QString& tableName, const TCheckField& checkField) {
+  if (!d || !d->Active()) return;
+  DataLists.push_back(TDataList{d, tableName, checkField});
+}
+
+TStatementRunner TfmBaseForm::ProjectRunner(std::unique_ptr<db::Query>& holder) {
+  if (!PrepareSQL(holder)) throw std::runtime_error("无法连接工程数据库");
+  db::Query* q = holder.get();
+  return [q](const TSqlStatement& s) {
+    q->SetSQL(s.sql);
+    q->ClearParams();
+    for (const auto& [name, value] : s.params) q->SetParam(name, value);
+    q->ExecSQL();
+  };
+}
+
+void TfmBaseForm::FinishMarks(TSaveMarks& marks, bool, bool ok) {
+  if (!ok) {
+    marks.Clear();
+    return;
+  }
+  Suspend s(*this);
+  marks.Apply();
+}
+
+void TfmBaseForm::ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error) {
+  WriteLog(routine, (dataSetName.isEmpty() ? QStringLiteral("vQuery.Name=nil") : dataSetName) + QStringLiteral(" : ") + error);
+  ShowMessageBox(QStringLiteral("保存数据出错！") + QLatin1Char('\n') + error, 3);
+}
+
+bool TfmBaseForm::EndTransaction(bool owner, int code, const QString& routine) {
+  try {
+    EndProjectTransaction(owner, code, routine);
+  } catch (const std::exception& e) {
+    ReportSaveError(routine, QString(), ErrorText(e));
+    return false;
+  }
+  return code == 0;
+}
+
+void TfmBaseForm::SaveDataList(const TDataList& list) {
+  db::DataSet* d = list.Query;
+  if (!d || !d->Active() || !IsDirtyDataSet(*d)) return;
+  const QString table = SaveTableName(*d, list.TableName);
+  CheckedTableName(dmData().ConJS, table);
+  std::unique_ptr<db::Query> holder;
+  const TStatementRunner run = ProjectRunner(holder);
+  TRowPassOptions options;
+  options.writer = TRowWriter::SaveDataList;
+  options.checkField = list.CheckField.FieldName;
+  TSaveMarks marks;
+  {
+    Suspend s(*this);
+    RunRowPass(*d, table, options, run, marks);
+  }
+  AfterSaveDataSet(*d);
+  if (pendingMarks_) {
+    pendingMarks_->Merge(std::move(marks));
+  } else {
+    Suspend s(*this);
+    marks.Apply();
+  }
+}
+
+bool TfmBaseForm::SaveDataLists() {
+  if (!CanSaveData()) return true;
+  bool owner = false;
+  try {
+    BeginProjectTransaction(owner);
+  } catch (const std::exception& e) {
+    ReportSaveError(QStringLiteral("SaveDataLists"), QString(), ErrorText(e));
+    AfterSaveData();
+    return false;
+  }
+  int code = 0;
+  QString error, failedName;
+  TSaveMarks marks;
+  pendingMarks_ = &marks;
+  try {
+    DataLists.clear();
+    CollectDataLists();
+    if (!DataLists.empty()) {
+      ProcessMessages();
+      for (const TDataList& list : DataLists) {
+        failedName = list.Query ? list.Query->Name() : QString();
+        SaveDataList(list);
+      }
+    }
+  } catch (const std::exception& e) {
+    code = -1;
+    error = ErrorText(e);
+  }
+  pendingMarks_ = nullptr;
+  const bool ok = EndTransaction(owner, code, QStringLiteral("SaveDataLists"));
+  if (code != 0) ReportSaveError(QStringLiteral("SaveDataLists"), failedName, error);
+  FinishMarks(marks, owner, ok);
+  AfterSaveData();
+  return ok;
+}
+
+bool TfmBaseForm::ZCSaveData(db::DataSet* d, const QString& tableName) {
+  if (!d || !IsDirtyDataSet(*d)) return true;
+  const QString table = SaveTableName(*d, tableName);
+  if (table.isEmpty()) {
+    WriteLog(QStringLiteral("ZCSaveData"), d->Name() + QStringLiteral(" : 没有可写入的数据表"));
+    return true;
+  }
+  {
+    Suspend s(*this);
+    PostCurrentRecord(*d);
+  }
+  bool owner = false;
+  try {
+    BeginProjectTransaction(owner);
+  } catch (const std::exception& e) {
+    ReportSaveError(QStringLiteral("ZCSaveData"), d->Name(), ErrorText(e));
+    return false;
+  }
+  SendMainProgress(1, d->RecordCount());
+  int code = 0;
+  QString error;
+  TSaveMarks marks;
+  try {
+    CheckedTableName(dmData().ConJS, table);
+    std::unique_ptr<db::Query> holder;
+    const TStatementRunner run = ProjectRunner(holder);
+    TRowPassOptions options;
+    options.writer = TRowWriter::ZCSaveData;
+    options.rowDone = [] { SendMainProgress(2); };
+    {
+      Suspend s(*this);
+      RunRowPass(*d, table, options, run, marks);
+    }
+    AfterSaveDataSet(*d);
+  } catch (const std::exception& e) {
+    code = -1;
+    error = ErrorText(e);
+  }
+  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCSaveData"));
+  if (code != 0) ReportSaveError(QStringLiteral("ZCSaveData"), d->Name(), error);
+  FinishMarks(marks, owner, ok);
+  SendMainProgress(3);
+  return ok;
+}
+
+bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
+                                bool nameCheck) {
+  bool owner = false;
+  try {
+    BeginProjectTransaction(owner);
+  } catch (const std::exception& e) {
+    ReportSaveError(QStringLiteral("ZCArrSaveData "), QString(), ErrorText(e));
+    return false;
+  }
+  int code = 0;
+  QString error, failedName;
+  TSaveMarks marks;
+  try {
+    std::unique_ptr<db::Query> holder;
+    const TStatementRunner run = ProjectRunner(holder);
+    for (size_t i = 0; i < dataSets.size(); ++i) {
+      db::DataSet* d = dataSets[i];
+      if (!d || !IsDirtyDataSet(*d) || !d->Active()) continue;
+      failedName = d->Name();
+      const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
+      CheckedTableName(dmData().ConJS, table);
+      TRowPassOptions options;
+      options.writer = TRowWriter::ZCArrSaveData;
+      options.nameCheck = nameCheck;
+      options.insertAllStored = d->Name() == QLatin1String("qryQZ");
+      {
+        Suspend s(*this);
+        RunRowPass(*d, table, options, run, marks);
+      }
+      AfterSaveDataSet(*d);
+      ProcessMessages();
+    }
+  } catch (const std::exception& e) {
+    code = -1;
+    error = ErrorText(e);
+  }
+  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCArrSaveData"));
+  if (code != 0) ReportSaveError(QStringLiteral("ZCArrSaveData "), failedName, error);
+  FinishMarks(marks, owner, ok);
+  return ok;
+}
+
+bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmShowProgress* progress,
+                                const QStringList& tableNames) {
+  bool owner = false;
+  try {
+    BeginProjectTransaction(owner);
+  } catch (const std::exception& e) {
+    ReportSaveError(QStringLiteral("ZCArrSaveData "), QString(), ErrorText(e));
+    return false;
+  }
+  int code = 0;
+  QString error, failedName;
+  TSaveMarks marks;
+  try {
+    std::unique_ptr<db::Query> holder;
+    const TStatementRunner run = ProjectRunner(holder);
+    for (size_t i = 0; i < dataSets.size(); ++i) {
+      db::DataSet* d = dataSets[i];
+      if (!d || !d->Active()) continue;
+      failedName = d->Name();
+      const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
+      CheckedTableName(dmData().ConJS, table);
+      TRowPassOptions options;
+      options.writer = TRowWriter::ZCArrSaveDataProgress;
+      options.statementDone = [] { ProcessMessages(); };
+      {
+        Suspend s(*this);
+        RunRowPass(*d, table, options, run, marks);
+      }
+      AfterSaveDataSet(*d);
+      if (progress) progress->Run(1);
+      ProcessMessages();
+    }
+  } catch (const std::exception& e) {
+    code = -1;
+    error = ErrorText(e);
+  }
+  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCArrSaveData"));
+  if (code != 0) ReportSaveError(QStringLiteral("ZCArrSaveData "), failedName, error);
+  FinishMarks(marks, owner, ok);
+  return ok;
+}

@@ -1,0 +1,331 @@
+#include "app/shell/uRowSaving.h"
+
+#include "app/tools/uDateText.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uGuid.h"
+#include "platform/db/Query.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Named(const db::Field& field, const char* name) {
+  return field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool NotStored(const db::Field& field) { return field.Origin() == QLatin1String("1"); }
+bool Changed(const db::Field& field) { return field.ChangeMark() == QLatin1String("1"); }
+bool Writable(const db::Field& field) { return FieldSQLValue(field).isValid(); }
+
+QString ParamName(int index) { return QStringLiteral("p%1").arg(index); }
+
+bool BlankText(const db::Field& field) { return field.AsString().trimmed().isEmpty(); }
+
+// A required text left blank, or a required integer 0 or less.
+bool MissesRequired(const db::DataSet& d) {
+  for (int i = 0; i < d.FieldCount(); ++i) {
+    const db::Field& f = d.Fields(i);
+    if (f.Tag() <= 0) continue;
+    if (f.DataType() == db::FieldType::Text && BlankText(f)) return true;
+    if (f.DataType() == db::FieldType::Integer && f.AsInteger() <= 0) return true;
+  }
+  return false;
+}
+
+// Blank text, or an integer 0 or less.
+bool BlankCheckValue(const db::Field& f) {
+  if (f.DataType() == db::FieldType::Integer) return f.AsInteger() <= 0;
+  return BlankText(f);
+}
+
+struct StatementContext {
+  const db::DataSet& d;
+  QString table;  // quoted
+  TRowWriter writer;
+  int position;
+  QString stamp;
+  bool orderChanged;  // dataset Tag 3
+};
+
+QVariant OrderValue(const StatementContext& c, const db::Field& f) {
+  return c.orderChanged ? QVariant(qint64(c.position)) : FieldSQLValue(f);
+}
+
+void AddKeyCondition(const StatementContext& c, TSqlStatement& s, bool bySIDWhenKnown) {
+  const db::Field* sid = c.d.FindField(QStringLiteral("SID"));
+  if (bySIDWhenKnown && sid && sid->AsInteger() > 0) {
+    s.sql += QStringLiteral(" WHERE \"SID\" = :k");
+    s.params.emplace_back(QStringLiteral("k"), sid->AsInteger());
+  } else {
+    s.sql += QStringLiteral(" WHERE \"GUIDA\" = :k");
+    s.params.emplace_back(QStringLiteral("k"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
+  }
+}
+
+TSqlStatement OrderStatement(const StatementContext& c) {
+  TSqlStatement s;
+  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET \"OrderA\" = :p0, \"UpdateA\" = :stamp");
+  s.params.emplace_back(QStringLiteral("p0"), qint64(c.position));
+  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  if (c.writer == TRowWriter::ZCArrSaveDataProgress)
+    AddKeyCondition(c, s, false);
+  else
+    AddKeyCondition(c, s, true);
+  return s;
+}
+
+TSqlStatement UpdateStatement(const StatementContext& c) {
+  const bool progress = c.writer == TRowWriter::ZCArrSaveDataProgress;
+  QStringList sets;
+  TSqlStatement s;
+  for (int i = 0; i < c.d.FieldCount(); ++i) {
+    const db::Field& f = c.d.Fields(i);
+    if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
+    if (!progress && !Changed(f)) continue;
+    if (Named(f, "GUIDA") && c.writer != TRowWriter::SaveDataList) continue;
+    QVariant value;
+    if (Named(f, "IsDrf")) {
+      if (!progress) continue;  // the mark is the program's, not the row's data
+      value = qint64(1);
+    } else if (Named(f, "OrderA")) {
+      value = OrderValue(c, f);
+    } else {
+      value = FieldSQLValue(f);
+    }
+    const QString p = ParamName(int(s.params.size()));
+    sets << db::QuoteIdentifier(f.FieldName()) + QStringLiteral(" = :") + p;
+    s.params.emplace_back(p, value);
+  }
+  if (sets.isEmpty()) return {};  // the stamp alone is not written
+  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
+          QStringLiteral(", \"UpdateA\" = :stamp");
+  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  if (progress) {
+    s.sql += QStringLiteral(" WHERE \"IsDel\" >= 0 AND \"GUIDA\" = :k");
+    s.params.emplace_back(QStringLiteral("k"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
+  } else {
+    AddKeyCondition(c, s, c.writer != TRowWriter::ZCArrSaveData);
+  }
+  return s;
+}
+
+TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
+  const bool progress = c.writer == TRowWriter::ZCArrSaveDataProgress;
+  QStringList columns, values;
+  TSqlStatement s;
+  for (int i = 0; i < c.d.FieldCount(); ++i) {
+    const db::Field& f = c.d.Fields(i);
+    if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
+    if (!allStored && !progress && !Changed(f)) continue;
+    QVariant value;
+    if (Named(f, "OrderA"))
+      value = qint64(c.position);
+    else if (Named(f, "IsDrf"))
+      value = qint64(progress ? 1 : 0);
+    else
+      value = FieldSQLValue(f);
+    const QString p = ParamName(int(s.params.size()));
+    columns << db::QuoteIdentifier(f.FieldName());
+    values << QStringLiteral(":") + p;
+    s.params.emplace_back(p, value);
+  }
+  if (columns.isEmpty()) return {};
+  s.sql = QStringLiteral("INSERT INTO ") + c.table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+          QStringLiteral(", \"UpdateA\") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(", :stamp)");
+  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  return s;
+}
+
+// Puts the dataset back as the pass found it.
+class PassState {
+ public:
+  explicit PassState(db::DataSet& d) : d_(d), filter_(d.Filter()), filtered_(d.Filtered()) {
+    if (d_.State() == db::DataSetState::Edit || d_.State() == db::DataSetState::Insert) d_.Post();
+    if (!d_.IsEmpty()) bookmark_ = d_.GetBookmark();
+    d_.DisableControls();
+    d_.SetFiltered(false);
+  }
+  ~PassState() {
+    try {
+      if (d_.State() == db::DataSetState::Edit || d_.State() == db::DataSetState::Insert) d_.Cancel();
+      d_.SetFilter(filter_);
+      d_.SetFiltered(filtered_);
+      if (bookmark_) d_.GotoBookmark(bookmark_);
+    } catch (...) {
+      // the dataset stays usable; its view is only not where it was
+    }
+    d_.EnableControls();
+  }
+
+ private:
+  db::DataSet& d_;
+  QString filter_;
+  bool filtered_;
+  db::Bookmark bookmark_ = 0;
+};
+
+std::vector<db::Bookmark> AllRows(const db::DataSet& d) {
+  std::vector<db::Bookmark> rows;
+  rows.reserve(size_t(d.RecordCount()));
+  for (int i = 0; i < d.RecordCount(); ++i) rows.push_back(d.RowBookmark(i));
+  return rows;
+}
+
+}  // namespace
+
+QVariant FieldSQLValue(const db::Field& field) {
+  switch (field.DataType()) {
+    case db::FieldType::Text: return field.IsNull() ? QString() : field.AsString();
+    case db::FieldType::Integer: return field.IsNull() ? qint64(0) : field.AsInteger();
+    case db::FieldType::Float: return field.IsNull() ? 0.0 : field.AsFloat();
+    default: return QVariant();
+  }
+}
+
+bool IsDirtyDataSet(const db::DataSet& dataSet) {
+  return dataSet.Tag() > 0 && dataSet.Active() && dataSet.RecordCount() >= 0;
+}
+
+QString SaveTableName(const db::DataSet& dataSet, const QString& table) {
+  if (!table.trimmed().isEmpty()) return table.trimmed();
+  if (const auto* query = dynamic_cast<const db::Query*>(&dataSet)) {
+    // A table the caller declared; what UpdateTable reads out of the SQL text is not taken.
+    const QString declared = query->UpdateTable();
+    if (!declared.isEmpty() && declared != db::TableAfterFrom(query->SQL())) return declared;
+  }
+  QString found;
+  for (int i = 0; i < dataSet.FieldCount(); ++i) {
+    const db::Field& f = dataSet.Fields(i);
+    if (NotStored(f) || f.BaseTable().isEmpty()) continue;
+    if (found.isEmpty())
+      found = f.BaseTable();
+    else if (found.compare(f.BaseTable(), Qt::CaseInsensitive) != 0)
+      return QString();  // stored fields of two tables: no one table to write
+  }
+  return found;
+}
+
+void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& options, const TStatementRunner& run,
+                TSaveMarks& marks) {
+  PassState state(d);
+  const bool progress = options.writer == TRowWriter::ZCArrSaveDataProgress;
+  StatementContext c{d, db::QuoteIdentifier(table), options.writer, 1, NowStamp(), d.Tag() == 3};
+  db::Field* guida = d.FindField(QStringLiteral("GUIDA"));
+  db::Field* isDrf = progress ? nullptr : &d.FieldByName(QStringLiteral("IsDrf"));
+  db::Field* check = options.checkField.trimmed().isEmpty() ? nullptr : d.FindField(options.checkField.trimmed());
+  db::Field* name = options.nameCheck ? d.FindField(QStringLiteral("Name")) : nullptr;
+  db::Field* fyName = options.nameCheck ? d.FindField(QStringLiteral("FYName")) : nullptr;
+  auto newKey = options.newKey ? options.newKey : [] { return NewGUIDString(); };
+  // A row left out that still has something to write keeps the dataset dirty for the next save.
+  bool pendingLeft = false;
+  auto leftOut = [&] {
+    if (isDrf && (isDrf->AsInteger() == 1 || isDrf->AsInteger() == 2)) pendingLeft = true;
+  };
+
+  for (const db::Bookmark row : AllRows(d)) {
+    const int position = c.position++;
+    if (!d.GotoBookmark(row)) continue;
+    c.position = position;
+
+    if (guida && guida->AsString().trimmed().isEmpty()) {
+      if (guida->Origin() != QLatin1String("0")) {
+        leftOut();
+        c.position = position + 1;
+        continue;
+      }
+      d.Edit();
+      guida->SetAsString(newKey());
+      d.Post();
+    }
+    if ((name && BlankText(*name)) || (fyName && BlankText(*fyName)) || MissesRequired(d)) {
+      leftOut();
+      c.position = position + 1;
+      continue;
+    }
+    if (check && BlankCheckValue(*check)) {
+      pendingLeft = true;  // the rest waits for the next save
+      break;
+    }
+
+    TSqlStatement statement;
+    bool written = true;
+    if (progress) {
+      switch (d.CurrentStatus()) {
+        case db::UpdateStatus::Modified: statement = UpdateStatement(c); break;
+        case db::UpdateStatus::Inserted: statement = InsertStatement(c, true); break;
+        default:
+          if (c.orderChanged) statement = OrderStatement(c);
+          break;
+      }
+    } else {
+      switch (isDrf->AsInteger()) {
+        case -1: written = false; break;
+        case 0:
+          if (c.orderChanged) statement = OrderStatement(c);
+          break;
+        case 1: statement = InsertStatement(c, options.insertAllStored); break;
+        case 2: statement = UpdateStatement(c); break;
+        default: break;
+      }
+    }
+    if (!written) {
+      c.position = position + 1;
+      continue;
+    }
+    if (!statement.IsEmpty()) {
+      run(statement);
+      if (options.statementDone) options.statementDone();
+    }
+    if (!progress) marks.AddRow(&d, row);
+    if (options.rowDone) options.rowDone();
+    c.position = position + 1;
+  }
+  marks.AddDataSet(&d, !progress && !pendingLeft, !pendingLeft);
+}
+
+TSaveMarks::Entry& TSaveMarks::EntryOf(db::DataSet* dataSet) {
+  for (Entry& e : sets_)
+    if (e.dataSet == dataSet) return e;
+  sets_.push_back(Entry{dataSet, {}, false, false});
+  return sets_.back();
+}
+
+void TSaveMarks::AddRow(db::DataSet* dataSet, db::Bookmark row) { EntryOf(dataSet).rows.push_back(row); }
+
+void TSaveMarks::AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag) {
+  Entry& e = EntryOf(dataSet);
+  e.clearMarks = clearMarks;
+  e.resetTag = resetTag;
+}
+
+void TSaveMarks::Merge(TSaveMarks&& other) {
+  for (Entry& o : other.sets_) {
+    Entry& e = EntryOf(o.dataSet);
+    e.rows.insert(e.rows.end(), o.rows.begin(), o.rows.end());
+    e.clearMarks = o.clearMarks;
+    e.resetTag = o.resetTag;
+  }
+  other.sets_.clear();
+}
+
+void TSaveMarks::Apply() {
+  for (Entry& e : sets_) {
+    db::DataSet& d = *e.dataSet;
+    if (!d.Active()) continue;
+    {
+      PassState state(d);
+      if (db::Field* isDrf = d.FindField(QStringLiteral("IsDrf"))) {
+        for (db::Bookmark row : e.rows) {
+          if (!d.GotoBookmark(row)) continue;
+          if (isDrf->AsInteger() == 0) continue;
+          d.Edit();
+          isDrf->SetAsInteger(0);
+          d.Post();
+        }
+      }
+    }
+    if (e.clearMarks) ClearFieldChangeMarks(d);
+    if (e.resetTag) d.SetTag(0);
+  }
+  sets_.clear();
+}

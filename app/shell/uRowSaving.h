@@ -1,0 +1,80 @@
+#pragma once
+// Writing the marked rows of a module window's datasets back to the project database. The pass over
+// a dataset builds one statement per row from its mark (IsDrf) and the field attributes, with every
+// value bound as a parameter; the in-memory marks are cleared only once the statements are
+// committed, so a rolled-back save leaves every edit to be written again.
+//
+// Field attributes: required: Tag > 0; not stored: Origin "1"; key made on save: Origin "0" on
+// GUIDA; changed: change mark "1".
+#include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TSqlStatement {
+  QString sql;
+  db::Params params;
+  bool IsEmpty() const { return sql.isEmpty(); }
+};
+
+using TStatementRunner = std::function<void(const TSqlStatement&)>;
+
+enum class TRowWriter { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress };
+
+struct TRowPassOptions {
+  TRowWriter writer = TRowWriter::SaveDataList;
+  // SaveDataList: the first row whose check field is blank (or 0 or less) ends the pass.
+  QString checkField;
+  // ZCArrSaveData: rows with a blank Name or FYName are skipped.
+  bool nameCheck = false;
+  // ZCArrSaveData: inserts take every stored field, changed or not.
+  bool insertAllStored = false;
+  // Called after each row that was not skipped (a statement or none).
+  std::function<void()> rowDone;
+  // Called after each statement run.
+  std::function<void()> statementDone;
+  // Gives a new row key; NewGUIDString by default.
+  std::function<QString()> newKey;
+};
+
+// What passes leave to be done once their statements are committed: written rows get IsDrf 0,
+// datasets Tag 0 and no change marks. The progress writer only resets the Tag; a dataset with rows
+// left out that still have something to write keeps its Tag and marks for the next save.
+class TSaveMarks {
+ public:
+  void AddRow(db::DataSet* dataSet, db::Bookmark row);
+  // After a pass: change marks cleared and Tag reset, each when asked.
+  void AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag);
+  bool Empty() const { return sets_.empty(); }
+  void Merge(TSaveMarks&& other);
+  // The dataset's position, filter and controls are left as they were.
+  void Apply();
+  void Clear() { sets_.clear(); }
+
+ private:
+  struct Entry {
+    db::DataSet* dataSet = nullptr;
+    std::vector<db::Bookmark> rows;
+    bool clearMarks = false;
+    bool resetTag = false;
+  };
+  Entry& EntryOf(db::DataSet* dataSet);
+  std::vector<Entry> sets_;
+};
+
+// Tag > 0, open, and its record count readable.
+bool IsDirtyDataSet(const db::DataSet& dataSet);
+// The value a field contributes to a statement: texts (null as ""), integers and floats (null as
+// 0); an invalid QVariant for fields of other types, which are left out.
+QVariant FieldSQLValue(const db::Field& field);
+// The table the rows go to: the given name, else the table the dataset declares for its updates,
+// else the one table its stored fields come from, as the database reports it. Empty when none.
+QString SaveTableName(const db::DataSet& dataSet, const QString& table);
+
+// One pass of a writer over a dataset (all rows, the filter switched off). Database errors
+// propagate; the filter, the position and the controls are restored in every case. Rows written are
+// recorded in marks, not cleared.
+void RunRowPass(db::DataSet& dataSet, const QString& table, const TRowPassOptions& options,
+                const TStatementRunner& run, TSaveMarks& marks);
