@@ -13,9 +13,6 @@ std::unique_ptr<db::Query> SystemConfigQuery;
 
 namespace {
 
-// The program kind written into the version row: this program is kind 2.
-constexpr int kProgramKind = 2;
-
 // Fixed, part of the stored format: rows written with other values read back as other texts.
 constexpr std::array<quint8, 8> VersionKeyTable = {0x5A, 0x3C, 0x96, 0x71, 0x0F, 0xE2, 0x48, 0xB5};
 

@@ -10,6 +10,9 @@ namespace db {
 class Query;
 }
 
+// The kind of this program, written into the data-version row and the contract digest.
+inline constexpr int kProgramKind = 2;
+
 // Every row of SetSysConfig, opened when a project opens and kept for the program's life. A switch
 // is found by the triple GUIDA (the caller's key), FormName, Mod.
 extern std::unique_ptr<db::Query> SystemConfigQuery;
