@@ -82,6 +82,12 @@ bool Finite(std::initializer_list<double> values) {
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// A width of 0 means the thinnest line the device can show, as in PDF; cairo strokes nothing
+// at 0, so such lines (the report's thin page frame among them) get a width below any device
+// pixel, which viewers and printers draw as their thinnest line.
+constexpr double kHairline = 0.1;
+double StrokeWidth(double width) { return std::isfinite(width) && width > 0 ? width : kHairline; }
+
 }  // namespace
 
 std::optional<DashPattern> ParseDashPattern(const QString& text) {
@@ -157,7 +163,7 @@ void PdfDocument::SetPage(double width, double height, int frameWidth, const Fra
   if (!frame) return;
   cairo_set_source_rgb(cr_, 0, 0, 0);
   cairo_set_dash(cr_, nullptr, 0, 0);
-  cairo_set_line_width(cr_, std::max(0.0, frameWidth * 0.5));
+  cairo_set_line_width(cr_, StrokeWidth(frameWidth * 0.5));
   cairo_new_path(cr_);
   cairo_move_to(cr_, frame->Left, frame->Top);
   cairo_line_to(cr_, frame->Left, frame->Bottom);
@@ -205,7 +211,7 @@ void PdfDocument::SetLine(double gray, const QString& dash, double width) {
     cairo_set_dash(cr_, pattern->dashes.data(), int(pattern->dashes.size()), pattern->offset);
   else
     cairo_set_dash(cr_, nullptr, 0, 0);
-  cairo_set_line_width(cr_, std::isfinite(width) && width > 0 ? width : 0);
+  cairo_set_line_width(cr_, StrokeWidth(width));
 }
 
 void PdfDocument::DrawLine(double x1, double y1, double x2, double y2, bool stroke) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -41,9 +42,14 @@ bool InSheet(int row, int col) {
   return row >= 0 && row < xls::kMaxRows && col >= 0 && col < xls::kMaxColumns;
 }
 
-int Twips(int pixels) {
-  return int(std::lround(double(pixels) / sheetpress::ScreenPixelsPerInch() * 1440.0));
+long Twips(int pixels) {
+  return std::lround(double(pixels) / sheetpress::ScreenPixelsPerInch() * 1440.0);
 }
+
+// The most a row of the sheet holds. Taller rows (the filler row of a nearly empty page) get
+// that much and negative ones none, so that one row never costs the caller its sheet.
+constexpr long kMaxRowTwips = 8192;
+int RowTwips(long twips) { return int(std::clamp(twips, 0L, kMaxRowTwips)); }
 
 }  // namespace
 
@@ -91,7 +97,7 @@ int32_t SetRowHeight(XlsSheet* sheet, int32_t row, int32_t height) {
   if (!sheet) return SP_INVALID_HANDLE;
   if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
   return Guarded("SetRowHeight", [&] {
-    sheet->sheet->SetRowHeight(row, Twips(height));
+    sheet->sheet->SetRowHeight(row, RowTwips(Twips(height)));
     return SP_OK;
   });
 }
@@ -100,7 +106,7 @@ int32_t AddRowHeight(XlsSheet* sheet, int32_t row, int32_t height) {
   if (!sheet) return SP_INVALID_HANDLE;
   if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
   return Guarded("AddRowHeight", [&] {
-    sheet->sheet->SetRowHeight(row, sheet->sheet->RowHeight(row) + Twips(height));
+    sheet->sheet->SetRowHeight(row, RowTwips(sheet->sheet->RowHeight(row) + Twips(height)));
     return SP_OK;
   });
 }

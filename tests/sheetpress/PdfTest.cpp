@@ -162,6 +162,23 @@ TEST_F(PdfTest, PageSizeAndFrame) {
   EXPECT_TRUE(framed.contains(QLatin1String("10 20 380 260 re S")));
 }
 
+TEST_F(PdfTest, LinesOfWidthZeroAreDrawnAsTheThinnestLine) {
+  PdfDocument* doc = Create("hairline.pdf");
+  const FrameRect frame{10, 20, 390, 280};
+  PdfSetPage(doc, 400, 300, 0, &frame);  // the thin page frame
+  SetPdfLine(doc, 0, "[ ] 0", 0);
+  PdfDrawLine(doc, 20, 100, 380, 100);
+  SetPdfLine(doc, 0, "[ ] 0", 0.5);
+  PdfDrawLine(doc, 20, 110, 380, 110);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("hairline.pdf"));
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("0\\.1 w\\b[^w]*10 20 380 260 re S")));
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("0\\.1 w\\b[^w]*20 100 m 380 100 l S")));
+  EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("0\\.5 w\\b[^w]*20 110 m 380 110 l S")));
+  EXPECT_EQ(pdf.CountOperator(QStringLiteral("S")), 3);
+}
+
 TEST_F(PdfTest, LinesDashesAndPaths) {
   PdfDocument* doc = Create("lines.pdf");
   SetPdfLine(doc, 0, "[3 2] 1", 1.5);

@@ -406,6 +406,27 @@ TEST_F(XlsTest, RowHeightsInTwipsFromScreenPixels) {
   EXPECT_EQ(SetRowHeight(sheet_, 65536, 20), SP_OUT_OF_RANGE);
 }
 
+TEST_F(XlsTest, RowHeightsBeyondWhatARowHoldsAreCutNotRefused) {
+  // A filler row of a nearly empty page is taller than a row can be; a line of height 0
+  // less one pixel is below nothing.
+  const struct {
+    int row, set, add, twips;
+  } cases[] = {
+      {0, 900, 0, 8192}, {1, 546, 0, 8190}, {2, -1, 0, 0},
+      {3, 500, 100, 8192}, {4, 10, -50, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SetRowHeight(sheet_, c.row, c.set), SP_OK) << c.row;
+    if (c.add) {
+      ASSERT_EQ(AddRowHeight(sheet_, c.row, c.add), SP_OK) << c.row;
+    }
+    EXPECT_EQ(Model().RowHeight(c.row), c.twips) << c.row;
+  }
+  // Such rows still reach the file.
+  ASSERT_EQ(SetCell(Cell(0, 0, "filler")), SP_OK);
+  EXPECT_EQ(Reread().SheetAt(0).Text(0, 0), QStringLiteral("filler"));
+}
+
 TEST_F(XlsTest, TextsKeepTheirCharacters) {
   const QByteArray longAscii(300, 'a');
   const char* texts[] = {"工程进度款（元）", "Total 合计", "plain", "€"};
