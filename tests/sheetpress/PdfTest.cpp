@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -248,6 +250,60 @@ TEST_F(PdfTest, BrokenValuesDoNotSpoilTheDocument) {
   PdfProbe pdf(PathOf("broken.pdf"));
   EXPECT_EQ(pdf.PageCount(), 1);
   EXPECT_EQ(pdf.CountTextShows(), 1);
+}
+
+// The text matrices of the page contents, in order: a b c d e f of each "Tm".
+QList<QList<double>> TextMatrices(const PdfProbe& pdf) {
+  QList<QList<double>> found;
+  static const QRegularExpression tm(QStringLiteral(
+      "(-?[\\d.]+) (-?[\\d.]+) (-?[\\d.]+) (-?[\\d.]+) (-?[\\d.]+) (-?[\\d.]+) Tm"));
+  for (const QByteArray& content : pdf.Contents()) {
+    auto it = tm.globalMatch(QString::fromLatin1(content));
+    while (it.hasNext()) {
+      const auto m = it.next();
+      QList<double> values;
+      for (int i = 1; i <= 6; ++i) values.append(m.captured(i).toDouble());
+      found.append(values);
+    }
+  }
+  return found;
+}
+
+TEST_F(PdfTest, TextHangsBelowItsPointAndTurnsCounterClockwise) {
+  // (x, y) is the top-left corner of the text box, as on screen: the baseline lies one ascent
+  // below it, along the text's "down" direction once turned. Page space has y downwards, so
+  // the text matrix (after the page's flip) reads a b c d as below for the em size.
+  const struct {
+    double angle;
+    double a, b, c, d;  // the text matrix for size 20
+    double dx, dy;      // direction from (x, y) to the baseline origin, in ascents
+  } cases[] = {
+      {0, 20, 0, 0, -20, 0, 1},
+      {90, 0, -20, -20, 0, 1, 0},    // runs up the page, its top to the left
+      {-90, 0, 20, 20, 0, -1, 0},    // runs down the page
+      {180, -20, 0, 0, 20, 0, -1},
+  };
+  PdfDocument* doc = Create("turned.pdf");
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 20, 134);
+  for (const auto& c : cases) PdfTextOut(doc, 200, 300, c.angle, Gbk("字").constData());
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  const QList<QList<double>> matrices = TextMatrices(PdfProbe(PathOf("turned.pdf")));
+  ASSERT_EQ(matrices.size(), std::size(cases));
+  const double ascent = matrices[0][5] - 300;
+  EXPECT_GT(ascent, 0.8 * 20);  // the Song face's ascent, below its em
+  EXPECT_LE(ascent, 20.0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const QList<double>& m = matrices[qsizetype(i)];
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle);
+    EXPECT_NEAR(m[0], c.a, 1e-3);
+    EXPECT_NEAR(m[1], c.b, 1e-3);
+    EXPECT_NEAR(m[2], c.c, 1e-3);
+    EXPECT_NEAR(m[3], c.d, 1e-3);
+    EXPECT_NEAR(m[4], 200 + c.dx * ascent, 1e-3);
+    EXPECT_NEAR(m[5], 300 + c.dy * ascent, 1e-3);
+  }
 }
 
 TEST_F(PdfTest, ItalicOfASongFaceIsShearedInTheTextMatrix) {
