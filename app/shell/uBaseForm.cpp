@@ -194,13 +194,15 @@ void TfmBaseForm::showEvent(QShowEvent* event) {
 }
 
 void TfmBaseForm::closeEvent(QCloseEvent* event) {
+  // Closing is never refused; what is pending is written first.
   SaveDataLists();
-  QDialog::closeEvent(event);
   event->accept();
 }
 
 void TfmBaseForm::reject() {
-  if (CloseOnEsc) QDialog::reject();
+  if (!CloseOnEsc) return;
+  setResult(QDialog::Rejected);
+  close();
 }
 
 // ---- queries ----

@@ -81,7 +81,8 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
   for (int i = 0; i < c.d.FieldCount(); ++i) {
     const db::Field& f = c.d.Fields(i);
     if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
-    if (!progress && !Changed(f)) continue;
+    // Moved rows get their position also when something else of them was edited.
+    if (!progress && !Changed(f) && !(c.orderChanged && Named(f, "OrderA"))) continue;
     if (Named(f, "GUIDA") && c.writer != TRowWriter::SaveDataList) continue;
     QVariant value;
     if (Named(f, "IsDrf")) {

@@ -1,0 +1,419 @@
+// A module window on the window base over a test project: rows edited in a grid, marked, written by
+// the save with the right rows and values, a failed save rolled back with the edits kept and the
+// error shown, and the queries, messages and life cycle of the base.
+#include "app/shell/uBaseForm.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/widgets/DataSetModel.h"
+
+#include "ShellTestUtil.h"
+#include "TestForms.h"
+#include "TestProject.h"
+
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BaseFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
+      shown_.push_back({text, kind});
+      return 1;
+    });
+    ProjectModified = 0;
+    form_ = std::make_unique<TfmTestItems>();
+    form_->show();
+    d_ = form_->qryItems;
+    ASSERT_TRUE(d_->Active());
+    form_->SetFieldAttr(*d_, "GUIDA", TFieldAttr{false, false, true});
+    form_->SetFieldAttr(*d_, "Name", TFieldAttr{true, false, false});
+    model_ = std::make_unique<widgets::DataSetModel>(d_);
+    model_->SetColumnFields({"Name", "Qty", "Num", "Memo"});
+    grid_.setModel(model_.get());
+    grid_.resize(600, 300);
+    grid_.show();
+  }
+  void TearDown() override {
+    form_.reset();
+    SetMessageBoxHook(previousHook_);
+  }
+
+  // Types a value into a cell of the grid, as its editor hands it to the model.
+  void Type(int row, const QString& field, const QVariant& value) {
+    const QModelIndex index = model_->index(row, model_->ColumnOfField(field));
+    ASSERT_TRUE(model_->flags(index) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model_->setData(index, value, Qt::EditRole));
+  }
+  int Mark(int row) { return int(d_->RowValue(row, d_->FieldIndex("IsDrf")).toLongLong()); }
+  QVariant Db(const QString& guid, const QString& column) {
+    return project_.Scalar("select \"" + column + "\" from Item where GUIDA = :g", {{"g", guid}});
+  }
+
+  TestProject project_;
+  TMessageBoxHook previousHook_;
+  std::vector<std::pair<QString, int>> shown_;
+  std::unique_ptr<TfmTestItems> form_;
+  db::Query* d_ = nullptr;
+  std::unique_ptr<widgets::DataSetModel> model_;
+  QTableView grid_;
+};
+
+TEST_F(BaseFormTest, EditsInTheGridMarkRowsAndTheProject) {
+  EXPECT_EQ(d_->Tag(), 0);
+  EXPECT_EQ(ProjectModified, 0);
+  Type(1, "Qty", 21.5);
+  ASSERT_TRUE(model_->Post());
+  EXPECT_EQ(Mark(1), 2);
+  EXPECT_EQ(Mark(0), 0);
+  EXPECT_EQ(d_->Tag(), 1);
+  EXPECT_EQ(ProjectModified, 1);
+  EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "1");
+  EXPECT_EQ(d_->FieldByName("Name").ChangeMark(), "");
+
+  // Placeholder rows become new rows; new rows stay new.
+  d_->Append();
+  EXPECT_EQ(d_->FieldByName("IsDrf").AsInteger(), 1);
+  d_->FieldByName("IsDrf").SetAsInteger(-1);
+  d_->Post();
+  const int last = d_->RecordCount() - 1;
+  Type(last, "Name", "模板行");
+  model_->Post();
+  EXPECT_EQ(Mark(last), 1);
+  Type(last, "Qty", 1);
+  model_->Post();
+  EXPECT_EQ(Mark(last), 1);
+
+  // Deleting a row leaves the row after it as it was.
+  Type(2, "Memo", "改过");
+  model_->Post();
+  d_->First();
+  d_->Delete();
+  EXPECT_EQ(Mark(0), 2);
+  EXPECT_EQ(d_->Tag(), 1);
+}
+
+TEST_F(BaseFormTest, AQueryWithANegativeTagIsNeverMarked) {
+  ASSERT_TRUE(form_->OpenSQLData(form_->qryPlain, "select * from Item"));
+  db::Query* q = form_->qryPlain;
+  q->Edit();
+  q->FieldByName("Name").SetAsString("x");
+  q->Post();
+  EXPECT_EQ(q->FieldByName("IsDrf").AsInteger(), 0);
+  EXPECT_EQ(q->Tag(), -1);
+  EXPECT_EQ(q->FieldByName("Name").ChangeMark(), "");
+  EXPECT_EQ(ProjectModified, 0);
+}
+
+TEST_F(BaseFormTest, SaveWritesTheMarkedRowsOnly) {
+  Type(1, "Qty", 21.5);
+  Type(1, "Memo", "x'); DROP TABLE Item; --");  // a value, nothing more
+  d_->Append();  // new row, key made on save
+  d_->FieldByName("Name").SetAsString("模板");
+  d_->FieldByName("Num").SetAsInteger(7);
+  d_->FieldByName("OrderA").SetAsInteger(0);  // written as the row's position
+  d_->Post();
+  d_->Append();  // new row without its required name: not written, keeps its mark
+  d_->FieldByName("Qty").SetAsFloat(1);
+  d_->Post();
+
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(form_->afterSaves, 1);
+  EXPECT_EQ(form_->savedDataSets, QStringList{"qryItems"});
+
+  // Updated: the changed fields only, stamped; others untouched.
+  EXPECT_DOUBLE_EQ(Db("{B}-C", "Qty").toDouble(), 21.5);
+  EXPECT_EQ(Db("{B}-C", "Memo").toString(), "x'); DROP TABLE Item; --");
+  EXPECT_EQ(Db("{B}-C", "UpdateA").toString().size(), 17);
+  EXPECT_TRUE(Db("{A}-C", "UpdateA").isNull());
+  EXPECT_TRUE(Db("{C}-C", "UpdateA").isNull());
+  // Inserted under a new key, in its position, unmarked in the table.
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 4);
+  const QString key = project_.Scalar("select GUIDA from Item where Name = '模板'").toString();
+  EXPECT_TRUE(key.startsWith('{') && key.endsWith("}-C")) << key.toStdString();
+  EXPECT_EQ(Db(key, "OrderA").toInt(), 4);
+  EXPECT_EQ(Db(key, "IsDrf").toInt(), 0);
+  EXPECT_EQ(Db(key, "Num").toInt(), 7);
+
+  // In memory: written rows unmarked; the row left out keeps its mark and the dataset stays dirty.
+  EXPECT_EQ(Mark(1), 0);
+  EXPECT_EQ(Mark(3), 0);
+  EXPECT_EQ(Mark(4), 1);
+  EXPECT_EQ(d_->Tag(), 1);
+  EXPECT_EQ(ProjectModified, 1);
+
+  // Once the missing name is given, the next save writes that row and nothing else again.
+  const QString stampB = Db("{B}-C", "UpdateA").toString();
+  d_->Last();
+  d_->Edit();
+  d_->FieldByName("Name").SetAsString("补上");
+  d_->Post();
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 5);
+  EXPECT_EQ(Db("{B}-C", "UpdateA").toString(), stampB);
+  EXPECT_EQ(Mark(4), 0);
+  EXPECT_EQ(d_->Tag(), 0);
+  EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "");
+}
+
+TEST_F(BaseFormTest, AFailedSaveRollsBackKeepsTheEditsAndShowsTheError) {
+  Type(0, "Qty", 99);    // written first ...
+  Type(2, "Name", "boom");  // ... then refused by the database
+  model_->Post();
+  d_->Append();
+  d_->FieldByName("Name").SetAsString("新行");
+  d_->Post();
+
+  EXPECT_FALSE(form_->SaveDataLists());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].second, 3);
+  EXPECT_TRUE(shown_[0].first.contains("名称不允许")) << shown_[0].first.toStdString();
+  EXPECT_EQ(form_->afterSaves, 1);
+  EXPECT_FALSE(ProjectTransactionActive());
+
+  // Nothing of it reached the table.
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+  EXPECT_TRUE(Db("{A}-C", "UpdateA").isNull());
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 3);
+  // Every edit is still there, marked, for the next save.
+  EXPECT_EQ(Mark(0), 2);
+  EXPECT_EQ(Mark(2), 2);
+  EXPECT_EQ(Mark(3), 1);
+  EXPECT_EQ(d_->Tag(), 1);
+  EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "1");
+  EXPECT_DOUBLE_EQ(d_->RowValue(0, d_->FieldIndex("Qty")).toDouble(), 99);
+
+  Type(2, "Name", "钢筋笼");
+  model_->Post();
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 99);
+  EXPECT_EQ(Db("{C}-C", "Name").toString(), "钢筋笼");
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 4);
+  EXPECT_EQ(shown_.size(), 1u);
+}
+
+TEST_F(BaseFormTest, SaveInsideAnOuterTransactionRollsBackWithIt) {
+  Type(0, "Qty", 42);
+  model_->Post();
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  ASSERT_TRUE(owner);
+  EXPECT_TRUE(form_->SaveDataLists());  // joined, not committed by it
+  EndProjectTransaction(owner, -1);
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+}
+
+TEST_F(BaseFormTest, NothingToSaveWhenRefusedOrClean) {
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_EQ(form_->savedDataSets, QStringList{});  // Tag 0: not written
+  form_->canSave = false;
+  Type(0, "Qty", 1);
+  model_->Post();
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_EQ(form_->afterSaves, 1);  // CanSaveData false: nothing happens at all
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+}
+
+TEST_F(BaseFormTest, OrderRewrittenWhenTheRowsWereMoved) {
+  // Rows shown in another order; Tag 3 says their order is to be kept.
+  ASSERT_TRUE(form_->OpenSQLData(d_, "select * from Item order by Num desc", false, QString()));
+  d_->SetTag(3);
+  d_->First();
+  d_->Edit();
+  d_->FieldByName("Num").SetAsInteger(30);  // IsDrf 2 and Tag stays 3
+  d_->Post();
+  EXPECT_EQ(d_->Tag(), 3);
+  // The middle row is a placeholder: skipped, but its place still counts.
+  d_->Next();
+  d_->Edit();
+  d_->FieldByName("IsDrf").SetAsInteger(-1);
+  d_->Post();
+  EXPECT_TRUE(form_->ZCSaveData(d_, QString()));  // the table comes from the dataset itself
+  EXPECT_EQ(Db("{C}-C", "OrderA").toInt(), 1);
+  EXPECT_EQ(Db("{C}-C", "Num").toInt(), 30);
+  EXPECT_EQ(Db("{B}-C", "OrderA").toInt(), 2);  // left alone: placeholder
+  EXPECT_EQ(Db("{A}-C", "OrderA").toInt(), 3);
+  EXPECT_EQ(d_->Tag(), 0);
+}
+
+TEST_F(BaseFormTest, ZCSaveDataReportsToTheStatusBar) {
+  RecordingWindow main{"TfmNewMain"};
+  MainFormScope scope(&main, main.handle);
+  Type(0, "Qty", 5);
+  Type(1, "Qty", 6);
+  model_->Post();
+  EXPECT_TRUE(form_->ZCSaveData(d_, "Item"));
+  EXPECT_EQ(main.MsgTypesOf(WM_MAINPROGRESS), (std::vector<int>{1, 2, 2, 2, 3}));
+  EXPECT_EQ(main.received.front().event.RowCount, 3);
+
+  // A failed ZCSaveData is reported and keeps its marks.
+  Type(2, "Name", "boom");
+  model_->Post();
+  EXPECT_FALSE(form_->ZCSaveData(d_, "Item"));
+  EXPECT_EQ(Mark(2), 2);
+  ASSERT_EQ(shown_.size(), 1u);
+}
+
+TEST_F(BaseFormTest, OpenSQLDataReopensOnlyForNewTextForceOrTheReloadList) {
+  const QString sql = "select * from Item where IsDel >= 0 order by OrderA";
+  Type(0, "Qty", 7);
+  model_->Post();
+  EXPECT_FALSE(form_->OpenSQLData(d_, sql, false, QString()));  // same text: rows written, not reopened
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 7);
+  project_.Scalar("update Item set Name = '外部修改' where GUIDA = '{A}-C'");
+  EXPECT_EQ(d_->FieldByName("Name").AsString(), "土方开挖");
+  EXPECT_TRUE(form_->OpenSQLData(d_, sql, true, QString()));
+  EXPECT_EQ(d_->FieldByName("Name").AsString(), "外部修改");
+  EXPECT_TRUE(d_->FieldByName("SID").ReadOnly());
+
+  project_.Scalar("update Item set Name = '再改' where GUIDA = '{A}-C'");
+  RegisterDataSetName(*d_);
+  EXPECT_TRUE(form_->OpenSQLData(d_, sql, false, QString()));
+  EXPECT_EQ(d_->FieldByName("Name").AsString(), "再改");
+  EXPECT_FALSE(form_->OpenSQLData(d_, sql, false, QString()));  // taken off the list by the reopen
+
+  // Field attributes and change tracking outlive the reopen.
+  EXPECT_EQ(d_->FieldByName("Name").Tag(), 1);
+  EXPECT_EQ(d_->FieldByName("GUIDA").Origin(), "0");
+  Type(0, "Memo", "m");
+  EXPECT_EQ(d_->FieldByName("Memo").ChangeMark(), "1");
+
+  // A dataset whose rows cannot be written is not reopened over them.
+  Type(0, "Name", "boom");
+  model_->Post();
+  EXPECT_FALSE(form_->OpenSQLData(d_, "select * from Item", true, QString()));
+  EXPECT_EQ(d_->SQL(), sql);
+  EXPECT_EQ(Mark(0), 2);
+
+  // A broken statement: logged and shown, false.
+  shown_.clear();
+  Type(0, "Name", "ok");
+  model_->Post();
+  EXPECT_FALSE(form_->OpenSQLData(d_, "select * from NoSuchTable", true, QString()));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].first.startsWith("OpenSQLData 加载时出错！"));
+  EXPECT_FALSE(form_->OpenSQLData(d_, "   ", true, QString()));
+}
+
+TEST_F(BaseFormTest, QueryOperations) {
+  db::Query q;
+  form_->InitSQLData(&q, "Item", "", false);
+  ASSERT_TRUE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_GE(q.FieldIndex("Name"), 0);
+  form_->InitSQLData(&q, "Item", " order by SID", true);
+  EXPECT_EQ(q.RecordCount(), 3);
+  form_->InitSQLData(&q, "NoSuchTable", "", true);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].first.startsWith("加载时错误！\n"));
+
+  EXPECT_FALSE(form_->OpenQuerySQL(nullptr, "select 1"));
+  EXPECT_EQ(shown_.back().first, "联系开发！");
+  EXPECT_TRUE(form_->OpenQuerySQL(&q, "select * from Item"));
+  EXPECT_TRUE(form_->ExecSQL("update Item set Num = 9 where GUIDA = '{A}-C'"));
+  form_->RefreshQuery(&q);
+  EXPECT_EQ(q.FieldByName("Num").AsInteger(), 9);
+  form_->ExecSQLParams("update Item set Memo = :p where GUIDA = :p1", {{"p", "参数"}, {"p1", "{B}-C"}});
+  EXPECT_EQ(Db("{B}-C", "Memo").toString(), "参数");
+  EXPECT_THROW(form_->ExecSQLText("update NoSuchTable set x = 1"), std::exception);
+}
+
+TEST_F(BaseFormTest, ShowHideShowLoadsTwiceInitialisesOnce) {
+  EXPECT_EQ(form_->inits, 1);
+  EXPECT_EQ(form_->loads, 1);
+  form_->hide();
+  form_->show();
+  EXPECT_EQ(form_->inits, 1);
+  EXPECT_EQ(form_->loads, 2);
+  EXPECT_TRUE(form_->ComponentsReady());
+}
+
+TEST_F(BaseFormTest, MessagesAndClosing) {
+  const sys::WindowHandle h = form_->Handle();
+  EXPECT_EQ(sys::WindowClassName(h), "TfmTestItems");
+  TMsgInfoEvent e;
+  e.MsgType = MSG_FILTERCHANGED;
+  e.MsgValue = "IsDel >= 0";
+  SendMsgInfo(h, WM_MSGINFO, e);
+  ASSERT_EQ(form_->infos.size(), 1u);
+  EXPECT_EQ(form_->infos[0].MsgValue, "IsDel >= 0");
+
+  Type(0, "Qty", 3);
+  model_->Post();
+  SendMsg(h, WM_SAVEPENDING);  // 1924 saves
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 3);
+
+  // Closing writes what is pending; Esc closes only windows that allow it.
+  Type(1, "Qty", 4);
+  model_->Post();
+  form_->CloseOnEsc = false;
+  form_->actEsc->trigger();
+  EXPECT_TRUE(form_->isVisible());
+  form_->CloseOnEsc = true;
+  form_->actEsc->trigger();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_DOUBLE_EQ(Db("{B}-C", "Qty").toDouble(), 4);
+
+  Type(2, "Qty", 5);
+  model_->Post();
+  form_->show();
+  form_->close();
+  EXPECT_DOUBLE_EQ(Db("{C}-C", "Qty").toDouble(), 5);
+}
+
+TEST_F(BaseFormTest, SeveralDatasetsInOneTransaction) {
+  db::Query* notes = form_->CreateQuery("qryNotes");
+  form_->SetFieldAttr(*notes, "GUIDA", TFieldAttr{false, false, true});
+  ASSERT_TRUE(form_->OpenSQLData(notes, "select * from Note", false, "Note"));
+  form_->hide();
+  form_->show();  // marking is bound at the first show; this query came later
+  // Bind by hand as a module does for queries made after showing.
+  notes->OnNewRecord = [this](db::DataSet& d) { form_->qryBaseNewRecord(d); };
+  notes->AfterPost = [this](db::DataSet& d) { form_->qryBaseAfterPost(d); };
+  TrackFieldChanges(*notes);
+  notes->Append();
+  notes->FieldByName("Name").SetAsString("备注");
+  notes->Post();
+  notes->Append();  // blank name: skipped by the name check
+  notes->Post();
+  Type(0, "Qty", 8);
+  model_->Post();
+
+  EXPECT_TRUE(form_->ZCArrSaveData({d_, notes}, {"Item", "Note"}, true));
+  EXPECT_EQ(project_.Scalar("select count(*) from Note").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 8);
+
+  // A failure in the second dataset takes the first one's rows back too.
+  Type(1, "Qty", 80);
+  model_->Post();
+  notes->Append();
+  notes->FieldByName("Name").SetAsString("另一条");
+  notes->Post();
+  EXPECT_FALSE(form_->ZCArrSaveData({d_, notes}, {"Item", "NoSuchTable"}, false));
+  EXPECT_DOUBLE_EQ(Db("{B}-C", "Qty").toDouble(), 20);
+  EXPECT_EQ(Mark(1), 2);
+  ASSERT_EQ(shown_.size(), 1u);
+}
+
+TEST_F(BaseFormTest, ProgressWriterUsesTheCachedUpdateStatus) {
+  Type(0, "Qty", 11);
+  model_->Post();
+  d_->Append();
+  d_->FieldByName("Name").SetAsString("新增");
+  d_->Post();
+  TfmShowProgress progress;
+  progress.InitShow(1, "保存");
+  EXPECT_TRUE(form_->ZCArrSaveData(std::vector<db::DataSet*>{d_}, &progress, {"Item"}));
+  EXPECT_EQ(progress.Position(), 1);
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 11);
+  EXPECT_EQ(Db("{A}-C", "IsDrf").toInt(), 1);
+  EXPECT_EQ(project_.Scalar("select IsDrf from Item where Name = '新增'").toInt(), 1);
+  EXPECT_EQ(Mark(0), 2);  // marks in memory are left as they are
+  EXPECT_EQ(d_->Tag(), 0);
+  progress.close();
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// A temporary project: Contact.db in a temporary folder with a small item table and the settings
+// table of the windows, connected as the project database.
+#include "app/tools/uDataModule.h"
+#include "app/tools/uProjectFolders.h"
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline const char* kTestSchema = R"(
+CREATE TABLE Item (
+  "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
+  "GUIDA" TEXT, "Name" TEXT, "Qty" REAL, "Num" INTEGER, "Memo" TEXT,
+  "OrderA" INTEGER, "IsDrf" INTEGER DEFAULT 0, "IsDel" INTEGER DEFAULT 0, "UpdateA" TEXT);
+CREATE TABLE Note ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "GUIDA" TEXT, "Name" TEXT,
+  "OrderA" INTEGER, "IsDrf" INTEGER DEFAULT 0, "IsDel" INTEGER DEFAULT 0, "UpdateA" TEXT);
+CREATE TABLE FormConfig ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "GUIDA" TEXT, "Form" TEXT,
+  "Control" TEXT, "Key" TEXT, "Value" TEXT, "IsDel" INTEGER DEFAULT 0);
+-- A value the database refuses, to make a save fail half-way.
+CREATE TRIGGER ItemRefuses BEFORE UPDATE ON Item WHEN NEW.Name = 'boom'
+BEGIN SELECT RAISE(ABORT, '名称不允许'); END;
+CREATE TRIGGER ItemRefusesInsert BEFORE INSERT ON Item WHEN NEW.Name = 'boom'
+BEGIN SELECT RAISE(ABORT, '名称不允许'); END;
+INSERT INTO Item (GUIDA, Name, Qty, Num, OrderA) VALUES
+  ('{A}-C', '土方开挖', 10.5, 1, 1), ('{B}-C', '混凝土', 20, 2, 2), ('{C}-C', '钢筋', 3.25, 3, 3);
+)";
+
+class TestProject {
+ public:
+  TestProject() {
+    EXPECT_TRUE(dir_.isValid());
+    ProjectWorkDir = dir_.path();
+    {
+      db::Connection c;
+      c.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
+      c.Execute(QString::fromUtf8(kTestSchema));
+    }
+    ResetProjectTransactionState();
+    EXPECT_TRUE(ConnectProjectDB());
+  }
+  ~TestProject() {
+    DisconnectProjectDB();
+    ProjectWorkDir.clear();
+  }
+  QVariant Scalar(const QString& sql, const db::Params& params = {}) { return dmData().ConJS.ScalarValue(sql, params); }
+  QString Path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
