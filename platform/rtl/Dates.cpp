@@ -57,8 +57,9 @@ std::vector<Token> Tokenize(const QString& format) {
       ++i;
       continue;
     }
+    // A run is the same character repeated: "Mm" is two one-letter tokens.
     qsizetype j = i + 1;
-    while (j < n && format.at(j).toUpper().unicode() == u) ++j;
+    while (j < n && format.at(j) == c) ++j;
     tokens.push_back(Token{kind, int(j - i), QString()});
     i = j;
   }

@@ -12,12 +12,14 @@ inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 inline const QString kStampFormat = QStringLiteral("YYYYMMDDHHMMSSZZZ");
 inline const QString kStampTextFormat = QStringLiteral("YYYY-MM-DD HH:MM:SS.ZZZ");
 
-// Tokens, in any letter case: yyyy (4 digits) or yy (2); m / mm month, or minutes when the
-// last letter token before was h; d / dd day; h / hh hours (24-hour); n / nn minutes;
-// s / ss seconds; z (no padding) / zzz milliseconds. A single letter writes no padding, two
-// letters pad to two digits. Text in '...' or "..." and every other character is copied.
-// mmm, mmmm, ddd and longer runs write the number with two digits: the program asks for no
-// names.
+// Tokens, in any letter case, each a run of one repeated character: yyyy (4 digits; also
+// yyy) or yy (2; also y); m / mm month, or minutes when the last letter before was h;
+// d / dd day; h / hh hours (24-hour); n / nn minutes; s / ss seconds; z (no padding) / zzz
+// milliseconds. A single letter writes no padding, two letters pad to two digits. Text in
+// '...' or "..." and every other character is copied; "/" and ":" stay as they are, since
+// the program's date and time separators are those. mmm, mmmm, ddd and longer runs write the
+// number with two digits and "am/pm" is plain text: the program asks for no names and no
+// 12-hour clock.
 QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatDateTime(const QString& format, const QDate& value);
 QString FormatDateTime(const QString& format, double days);

@@ -35,11 +35,31 @@ TEST(FormatDateTime, TokensTable) {
       {u"nn", u"08"},
       {u"'It''s' yyyy", u"Its 2024"},
       {u"dd.mm.yyyy G", u"05.03.2024 G"},
+      {u"yyyymmddhhnnsszzz", u"20240305070809045"},
+      {u"YYYYMMDDHHMMSS", u"20240305070809"},
+      {u"YYYY-MM-DD HH:MM:SS", u"2024-03-05 07:08:09"},
+      {u"HH:MM:SS.ZZZ", u"07:08:09.045"},
+      {u"yyyy-MM-dd hh:mm:ss", u"2024-03-05 07:08:09"},
+      {u"yyyy年m月d日", u"2024年3月5日"},
+      {u"hh:nn", u"07:08"},
+      {u"YYYY", u"2024"}, {u"YY", u"24"}, {u"y", u"24"}, {u"yyy", u"2024"},
+      {u"zz", u"045"},
+      // A run is one repeated character, so mixed case splits it.
+      {u"Mm", u"33"},
+      {u"hhMm", u"0783"},              // M after the hours is minutes, the m after that a month
+      {u"Dd", u"55"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(rtl::FormatDateTime(QString::fromUtf16(c.format), kSample),
               QString::fromUtf16(c.expected))
         << QString::fromUtf16(c.format).toStdString();
+}
+
+TEST(FormatDateTime, AfternoonAndMidnightOnTheTwentyFourHourClock) {
+  const QDateTime afternoon(QDate(2024, 12, 31), QTime(15, 4, 0, 7));
+  EXPECT_EQ(rtl::FormatDateTime("yyyy-MM-dd HH:mm:SS", afternoon), "2024-12-31 15:04:00");
+  EXPECT_EQ(rtl::FormatDateTime(rtl::kStampFormat, afternoon), "20241231150400007");
+  EXPECT_EQ(rtl::FormatDateTime("h:n", QDateTime(QDate(2024, 1, 1), QTime(0, 0))), "0:0");
 }
 
 TEST(FormatDateTime, PadsLargeAndSmallYears) {
@@ -67,6 +87,27 @@ TEST(ParseDateTime, ProjectDateFormats) {
         << QString::fromUtf16(c.text).toStdString();
     EXPECT_EQ(value.date(), c.expected);
     EXPECT_EQ(value.time(), QTime(0, 0));
+  }
+}
+
+TEST(ParseDateTime, DateAndTimeFormats) {
+  const struct {
+    const char16_t* text;
+    const char16_t* format;
+    QDateTime expected;
+  } cases[] = {
+      {u"2024-03-05 07:08:09", u"yyyy-MM-dd hh:mm:ss", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))},
+      {u"2024-03-05 17:08:09", u"YYYY-MM-DD HH:MM:SS", QDateTime(QDate(2024, 3, 5), QTime(17, 8, 9))},
+      {u"20240305070809", u"YYYYMMDDHHMMSS", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))},
+      {u"2024-03-05 07:08:09", u"yyyy-MM-dd HH:mm:SS", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))},
+      {u"07:08:09.045", u"HH:MM:SS.ZZZ", QDateTime(QDate(1899, 12, 30), QTime(7, 8, 9, 45))},
+      {u"2024-3-5 7:8:9", u"yyyy-mm-dd hh:nn:ss", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))},
+  };
+  for (const auto& c : cases) {
+    QDateTime value;
+    ASSERT_TRUE(rtl::TryParseDateTime(QString::fromUtf16(c.text), QString::fromUtf16(c.format), value))
+        << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(value, c.expected) << QString::fromUtf16(c.text).toStdString();
   }
 }
 
