@@ -1,7 +1,7 @@
 #include "platform/rtl/DecimalDigits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace rtl::detail {
@@ -41,9 +41,12 @@ DecimalDigits ToDecimal18(double value) {
   DecimalDigits d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
-  // glibc prints the exact binary value correctly rounded, so "%.17e" is the 18-digit expansion.
+  // to_chars rounds the exact binary value correctly and never looks at the locale, so
+  // 17 places of scientific form are the 18-digit expansion whatever LC_NUMERIC says.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 17).ptr;
+  *end = 0;
   d.digits.reserve(18);
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)

@@ -140,6 +140,14 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args) {
                          spec.type == u'n');
         break;
       }
+      case u'g': {
+        if (!std::holds_alternative<double>(value)) Invalid(pattern);
+        const double v = std::get<double>(value);
+        // The exponent keeps at least three digits here, unlike FloatToStr.
+        const int precision = spec.precision < 0 ? 15 : std::clamp(spec.precision, 1, 18);
+        text = std::isfinite(v) ? detail::GeneralText(v, precision, 3) : FloatToStr(v);
+        break;
+      }
       default:
         Invalid(pattern);
     }

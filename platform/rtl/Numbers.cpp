@@ -134,22 +134,25 @@ QString ApplySection(const QString& section, const DecimalDigits& d, bool minus)
 
 }  // namespace
 
-QString FloatToStr(double value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  DecimalDigits d = detail::ToDecimal18(value);
-  detail::RoundToSignificant(d, 15);
+namespace detail {
+
+QString GeneralText(double value, int precision, int exponentDigits) {
+  DecimalDigits d = ToDecimal18(value);
+  RoundToSignificant(d, precision);
   if (d.IsZero()) return QStringLiteral("0");
   QString out;
   if (d.negative) out.append(u'-');
   const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
-  if (d.exponent > 15 || d.exponent < -4) {
+  if (d.exponent > precision || d.exponent < -4) {
     out.append(digits.at(0));
     if (digits.size() > 1) {
       out.append(u'.');
       out.append(digits.mid(1));
     }
     out.append(u'E');
-    out.append(QString::number(d.exponent - 1));
+    const int exponent = d.exponent - 1;
+    if (exponent < 0) out.append(u'-');
+    out.append(QString::number(std::abs(exponent)).rightJustified(exponentDigits, u'0'));
   } else if (d.exponent <= 0) {
     out.append(QStringLiteral("0."));
     out.append(QString(-d.exponent, u'0'));
@@ -163,6 +166,13 @@ QString FloatToStr(double value) {
     out.append(digits.mid(d.exponent));
   }
   return out;
+}
+
+}  // namespace detail
+
+QString FloatToStr(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  return detail::GeneralText(value, 15, 0);
 }
 
 QString FormatFloat(const QString& mask, double value) {

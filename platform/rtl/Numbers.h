@@ -68,8 +68,10 @@ class FormatArg {
 // "%[index:][-][width][.precision]type" with the types d (precision = minimum digits,
 // zero-padded), u, x (hexadecimal, upper case), s (precision = maximum length),
 // f (fixed, 2 decimals unless a precision is given), n (as f with thousands grouping),
-// and "%%". Type letters may be upper or lower case. A pattern that does not fit its
-// arguments throws ConvertError.
+// g (general, 15 significant digits unless a precision is given; exponent form "1.5E-006"
+// with at least three exponent digits), and "%%". Width and precision may be "*", taken
+// from the next (integer) argument. Type letters may be upper or lower case. A pattern that
+// does not fit its arguments throws ConvertError.
 QString Format(const QString& pattern, std::initializer_list<FormatArg> args);
 
 }  // namespace rtl

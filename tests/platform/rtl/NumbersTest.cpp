@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -74,6 +75,49 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"#,##0", 123456789012345678.0, "123,456,789,012,345,680"},
         MaskCase{"0.00", 1e20, "1E20"}, MaskCase{"", 2.5, "2.5"}));
 
+// Amounts of cost work at the half and just below it, and the masks the program builds:
+// decimal masks "0.#..#" of the number formats, eight places, fixed places, rates, sizes.
+INSTANTIATE_TEST_SUITE_P(
+    CostMasks, FormatFloatCases,
+    testing::Values(
+        // Exactly representable halves round away from zero.
+        MaskCase{"0.00", 1234567.125, "1234567.13"}, MaskCase{"0.00", -1234567.125, "-1234567.13"},
+        MaskCase{"#,##0.00", 1234567.125, "1,234,567.13"}, MaskCase{"0.00", 100.125, "100.13"},
+        MaskCase{"0.##", 1234567.125, "1234567.13"},
+        // The binary value decides: 12345678901.995 lies above the half, 1234567.005, 0.045,
+        // 1.115 and 5.015 below it, 8.345 and 1234.5675 above.
+        MaskCase{"0.00", 12345678901.995, "12345678902.00"},
+        MaskCase{"#,##0.00", 12345678901.995, "12,345,678,902.00"},
+        MaskCase{"0.##", -12345678901.995, "-12345678902"},
+        MaskCase{"0.00", 1234567.005, "1234567.00"}, MaskCase{"0.00", 0.045, "0.04"},
+        MaskCase{"0.00", 1.115, "1.11"}, MaskCase{"0.00", 5.015, "5.01"},
+        MaskCase{"0.00", 8.345, "8.35"}, MaskCase{"0.###", 1234.5675, "1234.568"},
+        MaskCase{"0.00", 99999999.995, "100000000.00"},
+        // Just below a half at the third place: the 18 digits still see the nines.
+        MaskCase{"0.00", 0.0049999999999999, "0.00"}, MaskCase{"0.##", 0.0049999999999999, "0"},
+        MaskCase{"0.###", 0.0049999999999999, "0.005"},
+        MaskCase{"0.00", -0.0049999999999999, "0.00"}, MaskCase{"0.##", -0.0049999999999999, "0"},
+        // Nothing that rounds to zero keeps its sign.
+        MaskCase{"#,##0", -0.4, "0"}, MaskCase{"0.0", -0.04, "0.0"}, MaskCase{"#.##", -0.001, ""},
+        MaskCase{"0.###", -0.0004, "0"}, MaskCase{"0.########", -4e-9, "0"},
+        // Exponent texts expanded with "0." and decimals + 1 "#"; eight and six fixed places.
+        MaskCase{"0.#######", 1e-5, "0.00001"}, MaskCase{"0.####", 1.5e-3, "0.0015"},
+        MaskCase{"0.00000000", 1.23456789, "1.23456789"},
+        MaskCase{"0.00000000", 0.5, "0.50000000"}, MaskCase{"0.00000000", 123.456, "123.45600000"},
+        MaskCase{"0.000000", 2.5e-5, "0.000025"}, MaskCase{"0.000", 4e-7, "0.000"},
+        // Percent and other trailing text is literal: no scaling by 100.
+        MaskCase{"0.0%", 12.345, "12.3%"}, MaskCase{"0.00%", -5, "-5.00%"},
+        MaskCase{"0%", 0.5, "1%"}, MaskCase{"0.0'%'", 7.25, "7.3%"},
+        // File sizes at the unit boundaries.
+        MaskCase{"###,#0B", 1024, "1,024B"}, MaskCase{"###,##00K", 1025 / 1024.0, "01K"},
+        MaskCase{"###,##0.00M", 1048577 / 1048576.0, "1.00M"},
+        MaskCase{"###,##0.00G", 5368709120 / 1073741824.0, "5.00G"},
+        // Sections with grouping; a positive value that rounds to zero takes the zero section.
+        MaskCase{"#,##0.00;(#,##0.00)", -1234567.125, "(1,234,567.13)"},
+        MaskCase{"#,##0.00;-#,##0.00;'-'", 0.004, "-"},
+        MaskCase{"#,##0.00;-#,##0.00;'-'", -0.004, "-"},
+        MaskCase{"#,##0.00;-#,##0.00;'-'", -0.005, "-0.01"}));
+
 TEST(FormatFloat, NonFiniteValues) {
   EXPECT_EQ(rtl::FormatFloat("0.00", std::nan("")), "NAN");
   EXPECT_EQ(rtl::FormatFloat("0.00", INFINITY), "INF");
@@ -108,7 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{0.0000099, "9.9E-6"}, GeneralCase{1.5e-6, "1.5E-6"},
                     GeneralCase{-1.5e-6, "-1.5E-6"},
                     GeneralCase{5e-324, "4.94065645841247E-324"},
-                    GeneralCase{DBL_MAX, "1.79769313486232E308"}));
+                    GeneralCase{DBL_MAX, "1.79769313486232E308"},
+                    // Amounts keep their digits; noise past the fifteenth goes.
+                    GeneralCase{1234567.125, "1234567.125"},
+                    GeneralCase{-1234567.125, "-1234567.125"},
+                    GeneralCase{12345678901.995, "12345678901.995"},
+                    GeneralCase{0.0049999999999999, "0.0049999999999999"},
+                    GeneralCase{100.1 + 200.2, "300.3"}, GeneralCase{4.35 * 100, "435"},
+                    GeneralCase{-1e-7, "-1E-7"},
+                    GeneralCase{123456789012345.67, "123456789012346"}));
 
 TEST(FloatToStr, ReadsBackThroughStrToFloat) {
   for (double v : {0.1 + 0.2, 1e15, 1.5e-6, -2.5e20, 123.456, 1e-300}) {
@@ -217,10 +269,55 @@ TEST(Format, WidthIndexAndOtherTypes) {
             QStringLiteral("合同|乙|3|-4"));
 }
 
+TEST(Format, WidthsPrecisionsAndGeneralNumbersTable) {
+  const struct {
+    std::function<QString()> format;
+    const char16_t* expected;
+  } cases[] = {
+      {[] { return rtl::Format("%s%s", {"ab", u"工程"}); }, u"ab工程"},
+      {[] { return rtl::Format("%6s/%s", {"3", "10"}); }, u"     3/10"},
+      {[] { return rtl::Format("%6s/%s", {"1234567", "8"}); }, u"1234567/8"},
+      {[] { return rtl::Format("[%-10s]", {"ab"}); }, u"[ab        ]"},
+      {[] { return rtl::Format("[%-4s]", {u"合同"}); }, u"[合同  ]"},
+      {[] { return rtl::Format("[%5.2f]", {3.14159}); }, u"[ 3.14]"},
+      {[] { return rtl::Format("[%-8.3f]", {-2.5}); }, u"[-2.500  ]"},
+      {[] { return rtl::Format("%.*f", {2, 2.675}); }, u"2.67"},
+      {[] { return rtl::Format("[%*.*f]", {8, 1, 1.25}); }, u"[     1.3]"},
+      {[] { return rtl::Format("%f", {0.123456}); }, u"0.12"},
+      {[] { return rtl::Format("%.2f", {-0.004}); }, u"0.00"},
+      {[] { return rtl::Format("%.2f", {1234567.125}); }, u"1234567.13"},
+      {[] { return rtl::Format("%n", {-12345678901.995}); }, u"-12,345,678,902.00"},
+      {[] { return rtl::Format("%.3d", {7}); }, u"007"},
+      {[] { return rtl::Format("%d\\%d\\%d", {6, 1, 2}); }, u"6\\1\\2"},
+      {[] { return rtl::Format("%s_QVMKTR_2018", {"QV"}); }, u"QV_QVMKTR_2018"},
+      {[] { return rtl::Format("%x", {0x8B4514}); }, u"8B4514"},
+      // General numbers: 15 significant digits, no "-0", three exponent digits.
+      {[] { return rtl::Format("%g", {1234.5}); }, u"1234.5"},
+      {[] { return rtl::Format("%g", {2.0}); }, u"2"},
+      {[] { return rtl::Format("%g", {0.1 + 0.2}); }, u"0.3"},
+      {[] { return rtl::Format("%g", {-0.0}); }, u"0"},
+      {[] { return rtl::Format("%g", {12345678901.995}); }, u"12345678901.995"},
+      {[] { return rtl::Format("%g", {-1234567.125}); }, u"-1234567.125"},
+      {[] { return rtl::Format("%g", {0.00001}); }, u"0.00001"},
+      {[] { return rtl::Format("%g", {1.5e-6}); }, u"1.5E-006"},
+      {[] { return rtl::Format("%g", {1e20}); }, u"1E020"},
+      {[] { return rtl::Format("%g", {-2.5e300}); }, u"-2.5E300"},
+      {[] { return rtl::Format("%.3g", {12345.0}); }, u"1.23E004"},
+      {[] { return rtl::Format("%.3g", {0.5}); }, u"0.5"},
+      {[] { return rtl::Format("%G", {1e15}); }, u"1E015"},
+      {[] { return rtl::Format("Money=%g,FileFormat=%s", {1234567.125, "'.pdf'"}); },
+       u"Money=1234567.125,FileFormat='.pdf'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.format(), QString::fromUtf16(c.expected));
+}
+
 TEST(Format, MismatchesAreErrors) {
   EXPECT_THROW(rtl::Format("%d", {"x"}), rtl::ConvertError);
   EXPECT_THROW(rtl::Format("%s", {1}), rtl::ConvertError);
   EXPECT_THROW(rtl::Format("%f", {1}), rtl::ConvertError);
+  EXPECT_THROW(rtl::Format("%g", {1}), rtl::ConvertError);
+  EXPECT_THROW(rtl::Format("%g", {"1.5"}), rtl::ConvertError);
+  EXPECT_THROW(rtl::Format("%.*f", {1.5, 2.0}), rtl::ConvertError);
   EXPECT_THROW(rtl::Format("%d %d", {1}), rtl::ConvertError);
   EXPECT_THROW(rtl::Format("%q", {1}), rtl::ConvertError);
   EXPECT_THROW(rtl::Format("50%", {}), rtl::ConvertError);
