@@ -109,7 +109,7 @@ struct FrameRect {
 // Results of the functions that report their writer's errors.
 enum : int32_t {
   SP_OK = 0,
-  SP_INVALID_HANDLE = -1,  // a handle that the function requires is null or foreign
+  SP_INVALID_HANDLE = -1,  // a handle that the function requires is null
   SP_OUT_OF_RANGE = -2,    // a row or column outside the sheet (65536 rows, 256 columns)
   SP_WRITE_FAILED = -3,    // the file could not be written
   SP_FAILED = -4,          // any other error of the writer
