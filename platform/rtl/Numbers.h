@@ -17,8 +17,9 @@ class ConvertError : public std::runtime_error {
 };
 
 // Formats by a mask: '0' (digit or 0) and '#' (digit or nothing) placeholders, '.' decimal
-// point, ',' thousands grouping, quoted ('...' or "...") and plain literal text, and up to three
-// ';' sections for positive, negative and zero values. Rounds half away from zero at the
+// point, ',' thousands grouping, quoted ('...' or "...") and plain literal text ("%" too: it
+// does not scale; the program writes no exponent masks, so "E+" is plain text as well), and up
+// to three ';' sections for positive, negative and zero values. Rounds half away from zero at the
 // mask's last decimal, judged on the value's 18-digit decimal expansion. An empty mask gives
 // FloatToStr; a value of 1E18 or more gives FloatToStr as well.
 QString FormatFloat(const QString& mask, double value);
