@@ -85,7 +85,8 @@ QString FaceName(const LOGFONTW& font) {
 }
 
 int PointsOfHeight(int32_t lfHeight) {
-  return int(std::lround(std::abs(double(lfHeight)) / ScreenPixelsPerInch() * 72.0));
+  // Halves go to the even size, as the report fonts always did: 14 px at 96 ppi is 10 pt, not 11.
+  return int(std::nearbyint(std::abs(double(lfHeight)) / ScreenPixelsPerInch() * 72.0));
 }
 
 QString FormatKey(const LOGFONTW& font, int horzAlign, int vertAlign, bool emptyValue,

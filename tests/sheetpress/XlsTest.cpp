@@ -194,6 +194,19 @@ TEST_F(XlsTest, CellsDifferingOnlyInColoursShareTheFirstFormat) {
   EXPECT_TRUE(FormatOf(0, 3).font.bold);
 }
 
+// Font heights in pixels become whole points; a half goes to the even size (96 ppi without a screen).
+TEST_F(XlsTest, FontPointsRoundHalvesToEven) {
+  const struct { int lfHeight; int points; } cases[] = {{-12, 9}, {-14, 10}, {-18, 14}, {-22, 16}, {-15, 11}};
+  int col = 0;
+  for (const auto& c : cases) {
+    XlsCell cell = Cell(col, 0, Gbk("字"));
+    cell.Font.lfHeight = c.lfHeight;
+    ASSERT_EQ(SetCell(cell), SP_OK);
+    EXPECT_EQ(FormatOf(0, col).font.size, c.points) << c.lfHeight;
+    ++col;
+  }
+}
+
 TEST(FormatKeyTest, NamesFontAlignmentBordersAndMarker) {
   LOGFONTW font = MakeFont("宋体", -12, 700);
   font.lfItalic = 1;
