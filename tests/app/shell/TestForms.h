@@ -46,6 +46,10 @@ class TfmTestLedger : public TfmBaseForm {
  public:
   using TfmBaseForm::TfmBaseForm;
   std::vector<TMsgInfoEvent> infos;
-  int repaints = 0;
+  std::vector<quint32> messages;
   void DoMsgInfo(const TMsgInfoEvent& e) override { infos.push_back(e); }
+  sys::LResult WndProc(quint32 message, sys::WParam w, sys::LParam l) override {
+    messages.push_back(message);
+    return TfmBaseForm::WndProc(message, w, l);
+  }
 };

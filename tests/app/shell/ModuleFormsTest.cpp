@@ -1,0 +1,217 @@
+// Window messages between registered windows, the module-window registry and OpenModuleForm,
+// broadcasts to the module windows and the save notice to the active page's windows.
+#include "app/shell/uModuleForms.h"
+#include "app/shell/uBaseForm.h"
+#include "app/shell/uWinMessages.h"
+
+#include "ShellTestUtil.h"
+#include "TestForms.h"
+#include "TestProject.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window's side: a tab control for the module pages.
+class TabHost : public TModuleFormHost {
+ public:
+  TabHost() { tabs.resize(800, 500); }
+  QWidget* Owner() override { return &tabs; }
+  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
+    auto* page = new QWidget;
+    pageIndex = tabs.addTab(page, caption);
+    page->resize(tabs.size());
+    return page;
+  }
+  void ShowModulePage(int pageIndex) override {
+    tabs.setCurrentIndex(pageIndex);
+    shownPages.push_back(pageIndex);
+  }
+  int MainMenuPageIndex() const override { return 4; }
+  QString ActiveMenuPage() const override { return menuPage; }
+  QTabWidget tabs;
+  QString menuPage = "tsGCXX";
+  std::vector<int> shownPages;
+};
+
+class ModuleFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateModuleFormList();
+    ModuleFormCounter = 0;
+    SetModuleFormHost(&host_);
+    RegisterModuleFormClass("TfmTestLedger", [](QWidget* owner) { return new TfmTestLedger(owner); });
+    RegisterModuleFormClass("TfmReportMain", [](QWidget* owner) { return new TfmTestLedger(owner); });
+    RegisterModuleFormClass("TfmTestItems", [](QWidget* owner) { return new TfmTestItems(owner); });
+    host_.tabs.show();
+  }
+  void TearDown() override {
+    SetModuleFormHost(nullptr);
+    ModuleWindowHandles = {};
+  }
+  TestProject project_;
+  TabHost host_;
+};
+
+TEST(WindowMessagesTest, SentAndPostedBetweenRegisteredWindows) {
+  RecordingWindow a("TfmA"), b("TfmB");
+  TMsgInfoEvent e;
+  e.MsgType = 1125;
+  e.MsgValue = "合同";
+  e.RowCount = 3;
+  EXPECT_EQ(SendMsgInfo(b.handle, WM_MSGINFO, e), 0);
+  ASSERT_EQ(b.received.size(), 1u);  // synchronous: there before the call returns
+  EXPECT_EQ(b.received[0].event.MsgValue, "合同");
+  EXPECT_EQ(b.received[0].event.RowCount, 3);
+  EXPECT_EQ(b.received[0].wParam, 0u);
+  EXPECT_TRUE(a.received.empty());
+
+  SendMsg(a.handle, WM_SAVEPENDING);
+  ASSERT_EQ(a.received.size(), 1u);
+  EXPECT_EQ(a.received[0].lParam, 0);
+
+  // A bare message posted comes with the event loop, not before.
+  ASSERT_TRUE(sys::PostMessage(b.handle, WM_REPAINTFORM, 0, 0));
+  EXPECT_EQ(b.Count(WM_REPAINTFORM), 0);
+  ASSERT_TRUE(WaitFor([&] { return b.Count(WM_REPAINTFORM) == 1; }));
+
+  // Handle 0: a window never opened; nothing happens.
+  EXPECT_EQ(SendMsgInfo(0, WM_MSGINFO, e), 0);
+  EXPECT_EQ(SendMsg(0, WM_MSGINFO), 0);
+}
+
+TEST(WindowMessagesTest, ClearingKeepsValuesAAndRowCount) {
+  TMsgInfoEvent e;
+  e.MsgType = 5;
+  e.MsgValue = "v";
+  e.MsgValueA = "a";
+  e.RowCount = 9;
+  e.MsgHandle = 7;
+  ClearMsgInfoEvent(e);
+  EXPECT_EQ(e.MsgType, 0);
+  EXPECT_EQ(e.MsgValue, "");
+  EXPECT_EQ(e.MsgHandle, 0u);
+  EXPECT_EQ(e.MsgValueA, "a");
+  EXPECT_EQ(e.RowCount, 9);
+}
+
+TEST_F(ModuleFormsTest, OpenModuleFormCreatesOnceAndNotifiesAfter) {
+  TfmBaseForm* first = OpenModuleForm("签证台账", "TfmTestLedger", "台账管理", 4, 2, 7, 11, 12, "");
+  ASSERT_NE(first, nullptr);
+  auto* ledger = static_cast<TfmTestLedger*>(first);
+  EXPECT_EQ(ledger->objectName(), "Fm_1");
+  EXPECT_EQ(ledger->OperType, 2);
+  EXPECT_EQ(ledger->FormTag, 7);
+  EXPECT_EQ(ledger->IEditID, 11);
+  EXPECT_EQ(ledger->BillType, 12);
+  EXPECT_EQ(ledger->ModuleName, "台账管理");
+  EXPECT_FALSE(ledger->CloseOnEsc);
+  EXPECT_TRUE(ledger->ShownOnce);
+  EXPECT_EQ(host_.tabs.count(), 1);
+  EXPECT_EQ(host_.tabs.tabText(0), "签证台账");
+  EXPECT_EQ(CurrentModuleForm.Handle, ledger->Handle());
+  EXPECT_EQ(CurrentModuleForm.MenuPageIndex, 4);
+
+  db::MemTable& list = ModuleFormList();
+  ASSERT_EQ(list.RecordCount(), 1);
+  list.First();
+  EXPECT_EQ(list.FieldByName("FormNameA").AsString(), "TfmTestLedger2签证台账");
+  EXPECT_EQ(list.FieldByName("FormName").AsString(), "Fm_1");
+  EXPECT_EQ(list.FieldByName("FormType").AsInteger(), 4);
+  EXPECT_EQ(sys::WindowHandle(list.FieldByName("Handle").AsInteger()), ledger->Handle());
+  EXPECT_EQ(list.FieldByName("MenuHandle").AsInteger(), 0);
+  EXPECT_TRUE(ledger->infos.empty());
+
+  // The same key again: no second window; it is told and its page shown.
+  OpenModuleForm("工程信息", "TfmTestItems", "工程信息", 1, 0, 0, 0, 0, "");
+  EXPECT_EQ(host_.tabs.currentIndex(), 1);
+  TfmBaseForm* again = OpenModuleForm("签证台账", "TfmTestLedger", "台账管理", 4, 2, 0, 0, 0, "");
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(host_.tabs.count(), 2);
+  EXPECT_EQ(host_.tabs.currentIndex(), 0);
+  ASSERT_EQ(ledger->infos.size(), 1u);
+  EXPECT_EQ(ledger->infos[0].MsgType, 2081);
+  EXPECT_EQ(ledger->infos[0].MsgFormType, 4);
+  EXPECT_EQ(ledger->infos[0].MsgHandle, quint32(ledger->Handle()));
+
+  // Another record of the same class is another window.
+  TfmBaseForm* forRecord = OpenModuleForm("签证台账", "TfmTestLedger", "台账管理", 4, 2, 0, 0, 0, "{R}-C");
+  EXPECT_NE(forRecord, first);
+  EXPECT_EQ(forRecord->objectName(), "Fm_3");
+  EXPECT_EQ(OpenModuleForm("x", "TfmUnknown", "", 0, 0, 0, 0, 0, ""), nullptr);
+}
+
+TEST_F(ModuleFormsTest, TheReportCentreIsAlsoToldToRefresh) {
+  auto* report = static_cast<TfmTestLedger*>(OpenModuleForm("报表中心", "TfmReportMain", "报表中心", 10, 0, 0, 0, 0, ""));
+  auto* other = static_cast<TfmTestLedger*>(OpenModuleForm("签证台账", "TfmTestLedger", "", 4, 2, 0, 0, 0, ""));
+  EXPECT_TRUE(report->messages.empty());
+  OpenModuleForm("报表中心", "TfmReportMain", "报表中心", 10, 0, 0, 0, 0, "");
+  OpenModuleForm("签证台账", "TfmTestLedger", "", 4, 2, 0, 0, 0, "");
+  EXPECT_EQ(report->messages, (std::vector<quint32>{WM_MSGINFO, WM_REPORTREFRESH}));
+  EXPECT_EQ(other->messages, (std::vector<quint32>{WM_MSGINFO}));
+  EXPECT_EQ(ModuleFormList().RecordCount(), 2);
+}
+
+TEST_F(ModuleFormsTest, BroadcastsReachTheKindsTheModeNames) {
+  struct Opened {
+    int formType;
+    TfmTestLedger* window;
+  };
+  std::vector<Opened> windows;
+  for (int kind : {1, 4, 6, 7, 8, 9, 10}) {
+    auto* w = static_cast<TfmTestLedger*>(
+        OpenModuleForm(QString("窗口%1").arg(kind), "TfmTestLedger", "", kind, 0, 0, 0, 0, ""));
+    windows.push_back({kind, w});
+  }
+  ModuleFormList().Locate("FormType", 8);
+  SendMsgToModuleForms(1133, 0, "");
+  for (auto& o : windows) {
+    ASSERT_EQ(o.window->infos.size(), 1u) << o.formType;
+    EXPECT_EQ(o.window->infos[0].MsgType, 1133);
+    o.window->infos.clear();
+  }
+  EXPECT_EQ(ModuleFormList().FieldByName("FormType").AsInteger(), 8);  // position kept
+
+  EXPECT_FALSE(SendMsgToModuleForms(1147, 1, "重算完成"));
+  for (auto& o : windows) {
+    SCOPED_TRACE(o.formType);
+    if (o.formType == 7 || o.formType == 8 || o.formType == 9) {
+      ASSERT_EQ(o.window->infos.size(), 1u);
+      EXPECT_EQ(o.window->infos[0].MsgType, 1147);
+      EXPECT_EQ(o.window->infos[0].MsgValue, "重算完成");
+    } else if (o.formType == 4 || o.formType == 6) {
+      ASSERT_EQ(o.window->infos.size(), 1u);
+      EXPECT_EQ(o.window->infos[0].MsgType, 1125);
+    } else {
+      EXPECT_TRUE(o.window->infos.empty());
+    }
+  }
+}
+
+TEST_F(ModuleFormsTest, TheActivePagesWindowsAreToldToSave) {
+  auto* info = static_cast<TfmTestItems*>(OpenModuleForm("基本信息", "TfmTestItems", "", 1, 0, 0, 0, 0, ""));
+  ModuleWindowHandles.ProjectInfo = info->Handle();
+  db::Query* q = info->qryItems;
+  ASSERT_TRUE(q->Active());
+  q->Edit();
+  q->FieldByName("Qty").SetAsFloat(77);
+  q->Post();
+
+  host_.menuPage = "tsJDZF";  // another page: the project information window is left alone
+  NotifyActiveModuleWindow();
+  EXPECT_DOUBLE_EQ(project_.Scalar("select Qty from Item where GUIDA = '{A}-C'").toDouble(), 10.5);
+  host_.menuPage = "tsGCXX";
+  NotifyActiveModuleWindow();
+  EXPECT_DOUBLE_EQ(project_.Scalar("select Qty from Item where GUIDA = '{A}-C'").toDouble(), 77);
+}
+
+TEST_F(ModuleFormsTest, AnnexWindowsAreRegisteredUnderTheirOwner) {
+  RegisterAnnexForm("TfmContractFJ", "Fm_9", "Fm_1", 9, 42, 43);
+  db::MemTable& list = ModuleFormList();
+  ASSERT_TRUE(list.Locate("FormNameA", QString("Fm_1系统文件夹\\")));
+  EXPECT_EQ(list.FieldByName("TreeHandle").AsInteger(), 43);
+  EXPECT_EQ(list.FieldByName("Index").AsInteger(), 9);
+}
+
+}  // namespace
