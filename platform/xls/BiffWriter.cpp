@@ -376,6 +376,15 @@ void BiffWriter::WriteSst() {
     const bool compressed = biff::Stream::Compressible(text);
     const int charSize = compressed ? 1 : 2;
     if (room() < 3 + (text.isEmpty() ? 0 : charSize)) next();
+    // Readers that join a split text only with the record right after it (libfreexl among
+    // them) lose a text spread over three records; one that fits two from a record's start
+    // begins there.
+    auto records = [&](int firstRoom) {
+      const int rest = static_cast<int>(text.size()) - (firstRoom - 3) / charSize;
+      const int perContinue = (biff::kMaxRecordData - 1) / charSize;
+      return 1 + (rest > 0 ? (rest + perContinue - 1) / perContinue : 0);
+    };
+    if (records(room()) > 2 && records(biff::kMaxRecordData) <= 2) next();
     if (i % perBucket == 0)
       buckets.emplace_back(out_.Size(), static_cast<std::uint16_t>(out_.Size() - recordStart));
     out_.U16(text.size());

@@ -122,6 +122,24 @@ TEST_F(WriterTest, TextsSpanningManyContinueRecordsAreLaidOutWhole) {
   EXPECT_EQ(test::SharedTexts(stream), texts);
 }
 
+TEST_F(WriterTest, LongTextsThatFitTwoRecordsReadBackWhereverTheyFall) {
+  // libfreexl joins a split text only with the record right after it
+  const QString path = PathOf(QStringLiteral("fits.xls"));
+  QStringList texts;
+  for (int i = 0; i < 700; ++i) texts << QStringLiteral("第%1行").arg(i);
+  texts << QString(5000, QChar(u'量')) << QStringLiteral("中") << QString(8221, QChar(u'价'))
+        << QString(16000, QLatin1Char('x')) << QString(16444, QLatin1Char('y')) << QStringLiteral("末");
+  {
+    Workbook book(path);
+    for (int i = 0; i < texts.size(); ++i) book.SheetAt(0).SetText(i, 0, texts[i]);
+    const QByteArray stream = book.WorkbookStream();
+    EXPECT_EQ(test::SharedTexts(stream), texts);
+    book.Save();
+  }
+  const BookData read = ReadXls(path);
+  for (int i = 0; i < texts.size(); ++i) ASSERT_EQ(read.SheetAt(0).Text(i, 0), texts[i]) << i;
+}
+
 TEST_F(WriterTest, RemovingAllSheetsLeavesOneDefaultSheet) {
   Workbook book(PathOf(QStringLiteral("a.xls")));
   book.AddSheet(QStringLiteral("B"));
