@@ -18,6 +18,11 @@ QString SheetData::Text(int row, int col) const {
   return cell ? cell->text : QString();
 }
 
+QString SheetData::ShownText(int row, int col) const {
+  const ReadCell* cell = CellAt(row, col);
+  return cell ? cell->shown : QString();
+}
+
 ReadKind SheetData::Kind(int row, int col) const {
   const ReadCell* cell = CellAt(row, col);
   return cell ? cell->kind : ReadKind::Empty;
@@ -30,6 +35,7 @@ double SheetData::Number(int row, int col) const {
 
 void SheetData::Put(int row, int col, ReadCell cell) {
   if (cell.kind == ReadKind::Empty && cell.text.isEmpty()) return;
+  if (cell.shown.isNull()) cell.shown = cell.text;
   cells_.insert(Key(row, col), std::move(cell));
   if (lastRow_ < 0) {
     firstRow_ = lastRow_ = row;

@@ -15,8 +15,10 @@ enum class ReadKind : std::uint8_t { Empty, Number, Text, Boolean, Error, Date }
 struct ReadCell {
   ReadKind kind = ReadKind::Empty;
   double number = 0;  // numbers, booleans (0/1) and dates (serial day number, 1900 system)
-  QString text;       // what the cell shows: numbers in the General format, dates as
+  QString text;       // the value as text: numbers in the General format, dates as
                       // "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" or "hh:mm:ss"
+  QString shown;      // what the cell shows through its number format ("12.50", "12%",
+                      // "2024年3月5日"); equal to text for texts and General numbers
 };
 
 class SheetData {
@@ -30,8 +32,10 @@ class SheetData {
   bool IsEmpty() const { return lastRow_ < 0; }
   // nullptr for a cell that holds nothing.
   const ReadCell* CellAt(int row, int col) const;
-  // The shown text, empty for an empty cell.
+  // The value as text, empty for an empty cell. Importers that parse numbers read this.
   QString Text(int row, int col) const;
+  // The text the cell shows through its number format, empty for an empty cell.
+  QString ShownText(int row, int col) const;
   ReadKind Kind(int row, int col) const;
   double Number(int row, int col) const;
   const QList<CellRange>& MergedAreas() const { return merged_; }

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include "platform/xls/NumberFormat.h"
 #include "platform/xls/Reader.h"
 #include "platform/xls/XlsError.h"
 
@@ -173,66 +174,6 @@ QString RelationshipOfType(const Package& package, const QString& part, const QS
   return {};
 }
 
-// Date style of a number format, or -1 for a format that shows no date or time.
-int DateStyleOfPattern(const QString& pattern) {
-  bool date = false;
-  bool time = false;
-  bool inQuote = false;
-  bool inBracket = false;
-  QString bracket;
-  for (int i = 0; i < pattern.size(); ++i) {
-    const QChar ch = pattern[i];
-    if (inQuote) {
-      if (ch == QLatin1Char('"')) inQuote = false;
-      continue;
-    }
-    if (inBracket) {
-      if (ch == QLatin1Char(']')) {
-        inBracket = false;
-        const QString b = bracket.toLower();
-        if (!b.isEmpty() && (b[0] == QLatin1Char('h') || b[0] == QLatin1Char('m') || b[0] == QLatin1Char('s')) &&
-            b.count(b[0]) == b.size())
-          time = true;  // elapsed time [h] [mm] [ss]
-      } else {
-        bracket += ch;
-      }
-      continue;
-    }
-    switch (ch.toLower().unicode()) {
-      case '"': inQuote = true; break;
-      case '[': inBracket = true; bracket.clear(); break;
-      case '\\':
-      case '_':
-      case '*': ++i; break;  // escaped, padding and fill characters
-      case ';': i = static_cast<int>(pattern.size()); break;  // the positive section decides
-      case 'y':
-      case 'd':
-      case 'e': date = true; break;
-      case 'm': date = date || !time; break;
-      case 'h':
-      case 's': time = true; break;
-      default: break;
-    }
-  }
-  // "m" next to h or s is minutes
-  if (time && !pattern.contains(QLatin1Char('y'), Qt::CaseInsensitive) &&
-      !pattern.contains(QLatin1Char('d'), Qt::CaseInsensitive))
-    date = false;
-  if (date && time) return static_cast<int>(DateStyle::DateTime);
-  if (date) return static_cast<int>(DateStyle::Date);
-  if (time) return static_cast<int>(DateStyle::Time);
-  return -1;
-}
-
-int DateStyleOfBuiltIn(int id) {
-  if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
-    return static_cast<int>(DateStyle::Date);
-  if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
-    return static_cast<int>(DateStyle::Time);
-  if (id == 22) return static_cast<int>(DateStyle::DateTime);
-  return -1;
-}
-
 // Parses "B12" into zero-based row and column.
 bool ParseRef(const char* ref, int* row, int* col) {
   int c = 0;
@@ -289,7 +230,8 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     }
   }
 
-  // Cell formats that show dates.
+  // The number format code of each cell format, and whether it shows dates.
+  std::vector<QString> xfCode;
   std::vector<int> xfDateStyle;
   QString stylesPart = RelationshipOfType(package, workbookPart, path, "/styles");
   if (stylesPart.isEmpty()) stylesPart = ResolveTarget(FolderOf(workbookPart), QStringLiteral("styles.xml"));
@@ -297,13 +239,13 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     pugi::xml_document doc;
     Parse(&doc, package.Read(stylesPart), path, stylesPart);
     const pugi::xml_node styleSheet = Child(doc, "styleSheet");
-    QHash<int, int> customStyle;
+    QHash<int, QString> customCodes;
     for (pugi::xml_node format : Child(styleSheet, "numFmts").children())
-      customStyle.insert(Attribute(format, "numFmtId").as_int(),
-                         DateStyleOfPattern(Utf8(Attribute(format, "formatCode").value())));
+      customCodes.insert(Attribute(format, "numFmtId").as_int(), Utf8(Attribute(format, "formatCode").value()));
     for (pugi::xml_node xf : Child(styleSheet, "cellXfs").children()) {
       const int id = Attribute(xf, "numFmtId").as_int();
-      xfDateStyle.push_back(customStyle.contains(id) ? customStyle.value(id) : DateStyleOfBuiltIn(id));
+      xfCode.push_back(customCodes.contains(id) ? customCodes.value(id) : BuiltInFormatCode(id));
+      xfDateStyle.push_back(DateStyleOfFormat(xfCode.back()));
     }
   }
 
@@ -382,7 +324,8 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
             throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"")
                                      .arg(sheet.Name(), Utf8(v.text().get())));
           const int style = c.attribute("s").as_int(0);
-          const int dateStyle = style >= 0 && style < static_cast<int>(xfDateStyle.size()) ? xfDateStyle[style] : -1;
+          const bool styled = style >= 0 && style < static_cast<int>(xfDateStyle.size());
+          const int dateStyle = styled ? xfDateStyle[style] : -1;
           if (dateStyle >= 0 && cell.number >= 0) {
             if (uses1904) cell.number += 1462;
             cell.kind = ReadKind::Date;
@@ -391,6 +334,7 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
             cell.kind = ReadKind::Number;
             cell.text = GeneralNumberText(cell.number);
           }
+          if (styled && !xfCode[style].isEmpty()) cell.shown = FormatNumber(cell.number, xfCode[style]);
         }
         if (cell.kind == ReadKind::Text && cell.text.isEmpty()) continue;
         if (++totalCells > limits.maxCells)
