@@ -3,12 +3,16 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "app/shell/uMessAgeBox.h"
 #include "platform/sys/Version.h"
+#include "platform/widgets/Fonts.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(sys::kProductName));
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
+  widgets::InstallSystemFonts();
+  InstallMessageBox();
 
   // The module windows stand on the shell that is still being built; until then the program
   // opens its main window empty.
