@@ -151,21 +151,38 @@ void DataSet::ClearRows() {
 
 const QVariant& DataSet::CurrentValue(int field) const {
   static const QVariant null;
-  if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return null;
-  return view_[static_cast<size_t>(cur_)]->values[field];
+  const Row* row = ReadRow();
+  return row ? row->values[field] : null;
 }
 
-const QVariant* DataSet::CurrentOriginal() const {
-  if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return nullptr;
-  const Row* row = view_[static_cast<size_t>(cur_)];
-  if (row->original) return row->original.get();
-  if (state_ == DataSetState::Edit && editBackup_ && row->status == UpdateStatus::Unchanged) return editBackup_.get();
-  return nullptr;
+QVariant DataSet::CurrentOldValue(int field) const {
+  const Row* row = ReadRow();
+  if (!row) return QVariant();
+  if (row->original) return row->original[field];
+  const bool atCursor = cur_ >= 0 && row == view_[static_cast<size_t>(cur_)];
+  // A row not yet written has no old values.
+  if (row->status == UpdateStatus::Inserted || (atCursor && state_ == DataSetState::Insert)) return QVariant();
+  if (atCursor && state_ == DataSetState::Edit && editBackup_) return editBackup_[field];
+  return row->values[field];
 }
 
 UpdateStatus DataSet::CurrentStatus() const {
-  if (cur_ < 0) return UpdateStatus::Unchanged;
-  return view_[static_cast<size_t>(cur_)]->status;
+  const Row* row = ReadRow();
+  return row ? row->status : UpdateStatus::Unchanged;
+}
+
+QString DataSet::RowDisplayText(int row, int field) const {
+  RequireActive();
+  if (row < 0 || row >= static_cast<int>(view_.size()) || field < 0 || field >= FieldCount())
+    throw DbError(QStringLiteral("%1: No row %2, field %3 to read").arg(name_).arg(row).arg(field));
+  // Handlers may read other rows' texts in turn, so the row read before comes back afterwards.
+  struct Restore {
+    const Row*& slot;
+    const Row* saved;
+    ~Restore() { slot = saved; }
+  } restore{textRow_, textRow_};
+  textRow_ = view_[static_cast<size_t>(row)];
+  return fields_[static_cast<size_t>(field)]->DisplayText();
 }
 
 void DataSet::RequireActive() const {

@@ -80,6 +80,11 @@ class DataSet {
   const QVariant& RowValue(int row, int field) const { return view_[static_cast<size_t>(row)]->values[field]; }
   UpdateStatus RowStatus(int row) const { return view_[static_cast<size_t>(row)]->status; }
   Bookmark RowBookmark(int row) const { return view_[static_cast<size_t>(row)]->id; }
+  // Display text of a field in any visible row (0-based), through the field's OnGetText, for views
+  // that show rows other than the current one. While the handler runs, every field of this dataset
+  // reads that row (values, old values, status); the cursor, state and events are left alone, and a
+  // handler that tries to set a value gets a DbError.
+  QString RowDisplayText(int row, int field) const;
   // Update status of the current row (Unchanged when there is none).
   UpdateStatus CurrentStatus() const;
 
@@ -189,8 +194,13 @@ class DataSet {
  private:
   friend class Field;
 
+  // The row fields read: the one whose text is being read, else the current row (nullptr: none).
+  const Row* ReadRow() const {
+    if (textRow_) return textRow_;
+    return cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[static_cast<size_t>(cur_)] : nullptr;
+  }
   const QVariant& CurrentValue(int field) const;
-  const QVariant* CurrentOriginal() const;
+  QVariant CurrentOldValue(int field) const;
   void SetFieldValue(Field& field, const QVariant& value);
   void RequireActive() const;
   void BuildFieldIndex();
@@ -218,6 +228,7 @@ class DataSet {
   void NotifyRowInserted(int row);
   void NotifyRowRemoved(int row);
   void NotifyCurrent(int oldRow);
+  void NotifyCurrentReplaced(int oldRow);
 
   bool keepDeletedRows_;
   QString name_;
@@ -241,6 +252,8 @@ class DataSet {
   Row* insertRow_ = nullptr;
   Bookmark beforeInsert_ = 0;
   bool modified_ = false;
+  // Set while RowDisplayText runs a field's text handler on another row.
+  mutable const Row* textRow_ = nullptr;
 
   QString filterText_;
   bool filtered_ = false;

@@ -222,6 +222,11 @@ void DataSet::NotifyCurrent(int oldRow) {
   if (oldRow == cur_) return;
   QV_NOTIFY(CurrentRowMoved(*this, oldRow, cur_));
 }
+// Another row is current even when the position stayed: views must not keep the old row's focus.
+void DataSet::NotifyCurrentReplaced(int oldRow) {
+  if (oldRow < 0 && cur_ < 0) return;
+  QV_NOTIFY(CurrentRowMoved(*this, oldRow, cur_));
+}
 
 #undef QV_NOTIFY
 

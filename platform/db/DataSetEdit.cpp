@@ -19,6 +19,8 @@ void DataSet::SetFieldValue(Field& field, const QVariant& value) {
   RequireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+  // A text handler reading another row must not write into the cursor's.
+  if (textRow_) throw DbError(QStringLiteral("%1: Values cannot change while a row's text is read").arg(name_));
   if (field.ReadOnly()) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
   QVariant converted = CoerceValue(value, field.DataType(), field.FieldName());
   QVariant& slot = view_[static_cast<size_t>(cur_)]->values[field.Index()];
@@ -88,7 +90,7 @@ void DataSet::BeginInsert(bool append) {
   insertRow_ = row;
   state_ = DataSetState::Insert;
   NotifyRowInserted(position);
-  NotifyCurrent(old);
+  NotifyCurrentReplaced(old);
   try {
     Fire(OnNewRecord);
   } catch (...) {
@@ -140,12 +142,12 @@ void DataSet::CancelEdits() {
     view_.erase(view_.begin() + index);
     insertRow_ = nullptr;
     state_ = DataSetState::Browse;
-    NotifyRowRemoved(index);
-    EraseRow(row);
     const int back = ViewIndexOf(beforeInsert_);
     cur_ = back >= 0 ? back : std::min(index, static_cast<int>(view_.size()) - 1);
     eof_ = bof_ = view_.empty();
-    NotifyCurrent(index);
+    NotifyRowRemoved(index);
+    EraseRow(row);
+    NotifyCurrentReplaced(index);
   } else if (state_ == DataSetState::Edit) {
     Row* row = view_[static_cast<size_t>(cur_)];
     std::move(editBackup_.get(), editBackup_.get() + fields_.size(), row->values);
@@ -178,22 +180,24 @@ void DataSet::Delete() {
   } else {
     EraseRow(row);
   }
-  NotifyRowRemoved(index);
   cur_ = std::min(index, static_cast<int>(view_.size()) - 1);
   eof_ = bof_ = view_.empty();
-  NotifyCurrent(index);
+  NotifyRowRemoved(index);
+  NotifyCurrentReplaced(index);
   Fire(AfterDelete);
   Scrolled();
 }
 
 void DataSet::RemoveFromView(int index) {
+  const int old = cur_;
   view_.erase(view_.begin() + index);
-  NotifyRowRemoved(index);
-  if (cur_ >= static_cast<int>(view_.size())) {
-    cur_ = static_cast<int>(view_.size()) - 1;
-    NotifyCurrent(index);
-  }
+  if (cur_ > index || cur_ >= static_cast<int>(view_.size())) --cur_;
   if (view_.empty()) eof_ = bof_ = true;
+  NotifyRowRemoved(index);
+  if (old == index)
+    NotifyCurrentReplaced(old);
+  else
+    NotifyCurrent(old);
 }
 
 // ---- cached updates ----------------------------------------------------------------------------

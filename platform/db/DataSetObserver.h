@@ -20,7 +20,10 @@ class DataSetObserver {
   virtual void RowInserted(DataSet& dataSet, int row) {}
   // The row at this position left the view (rows after it moved up by one).
   virtual void RowRemoved(DataSet& dataSet, int row) {}
-  // The cursor moved; -1 when there is no current row.
+  // The current row changed: the cursor moved, or another row came under it at the same position
+  // (oldRow == newRow after an Insert at the cursor, or after the current row was deleted or left the
+  // filter). Sent after the RowInserted/RowRemoved that caused it, so newRow is always where the cursor
+  // now is among the visible rows; -1 when there is no current row.
   virtual void CurrentRowMoved(DataSet& dataSet, int oldRow, int newRow) {}
 };
 

@@ -173,13 +173,7 @@ Field::Field(DataSet* dataSet, int index, const FieldDef& def)
 
 QVariant Field::Value() const { return dataSet_->CurrentValue(index_); }
 
-QVariant Field::OldValue() const {
-  const QVariant* original = dataSet_->CurrentOriginal();
-  if (original) return original[index_];
-  // A row not yet written has no old values.
-  if (dataSet_->State() == DataSetState::Insert || dataSet_->CurrentStatus() == UpdateStatus::Inserted) return QVariant();
-  return Value();
-}
+QVariant Field::OldValue() const { return dataSet_->CurrentOldValue(index_); }
 
 void Field::SetValue(const QVariant& value) { dataSet_->SetFieldValue(*this, value); }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using db::DataSet;
 using db::DbError;
 using db::FieldType;
@@ -300,7 +303,7 @@ TEST_F(Rows, ObserversHearCheapNoticesAndNothingWhileDisabled) {
   t.Post();
   t.Insert();
   t.Cancel();
-  EXPECT_EQ(r.calls, (QStringList{"moved 0>1", "row 1", "row 1", "inserted 1", "removed 1"}));
+  EXPECT_EQ(r.calls, (QStringList{"moved 0>1", "row 1", "row 1", "inserted 1", "moved 1>1", "removed 1", "moved 1>1"}));
   r.calls.clear();
 
   t.DisableControls();
@@ -336,4 +339,150 @@ TEST_F(Rows, EditOnAnEmptyDataSetInserts) {
   EXPECT_EQ(t.RecordCount(), 1);
   t.EmptyTable();
   EXPECT_THROW(t.Delete(), DbError);
+}
+
+TEST_F(Rows, TheCurrentRowChangingInPlaceIsToldAsAMove) {
+  struct Case {
+    const char* name;
+    std::function<void(MemTable&)> act;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"insert at the cursor", [](MemTable& m) { m.Insert(); }, {"inserted 1", "moved 1>1"}},
+      {"append", [](MemTable& m) { m.Append(); }, {"inserted 4", "moved 1>4"}},
+      {"cancelled insert",
+       [](MemTable& m) {
+         m.Insert();
+         m.Cancel();
+       },
+       {"inserted 1", "moved 1>1", "removed 1", "moved 1>1"}},
+      {"cancelled append",
+       [](MemTable& m) {
+         m.Append();
+         m.Cancel();
+       },
+       {"inserted 4", "moved 1>4", "removed 4", "moved 4>1"}},
+      {"delete", [](MemTable& m) { m.Delete(); }, {"removed 1", "moved 1>1"}},
+      {"delete the last row",
+       [](MemTable& m) {
+         m.Last();
+         m.Delete();
+       },
+       {"moved 1>3", "removed 3", "moved 3>2"}},
+      {"posted row leaves the filter",
+       [](MemTable& m) {
+         m.Edit();
+         m.FieldByName(QStringLiteral("ProID")).SetAsInteger(9);
+         m.Post();
+       },
+       {"row 1", "removed 1", "moved 1>1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.ClearFieldDefs();
+    SetUp();
+    t.SetFilter(QStringLiteral("ProID < 9"));
+    t.SetFiltered(true);
+    t.SetRecNo(2);
+    Recorder r;
+    t.AddObserver(&r);
+    c.act(t);
+    t.RemoveObserver(&r);
+    EXPECT_EQ(r.calls, c.calls);
+  }
+}
+
+// A view that knows the rows only from the notices: its idea of the current row must always be the
+// dataset's.
+TEST_F(Rows, AViewFollowsTheCursorFromTheNoticesAlone) {
+  struct Follower : db::DataSetObserver {
+    explicit Follower(DataSet& d) : ds(d) { RowsReset(d); }
+    void RowsReset(DataSet& d) override {
+      rows.clear();
+      for (int r = 0; r < d.RecordCount(); ++r) rows.push_back(d.RowBookmark(r));
+      cursor = d.RecNo() - 1;
+    }
+    void RowInserted(DataSet& d, int row) override { rows.insert(rows.begin() + row, d.RowBookmark(row)); }
+    void RowRemoved(DataSet&, int row) override { rows.erase(rows.begin() + row); }
+    void CurrentRowMoved(DataSet&, int, int newRow) override { cursor = newRow; }
+    db::Bookmark Current() const { return cursor >= 0 && cursor < int(rows.size()) ? rows[size_t(cursor)] : 0; }
+    DataSet& ds;
+    std::vector<db::Bookmark> rows;
+    int cursor = -1;
+  };
+  Follower f(t);
+  t.AddObserver(&f);
+  const std::function<void()> steps[] = {
+      [&] { t.SetRecNo(3); },
+      [&] { t.Insert(); },
+      [&] { t.FieldByName(QStringLiteral("SID")).SetAsInteger(7); },
+      [&] { t.Post(); },
+      [&] { t.Delete(); },
+      [&] { t.Insert(); },
+      [&] { t.Cancel(); },
+      [&] { t.Append(); },
+      [&] { t.Cancel(); },
+      [&] { t.First(); },
+      [&] { t.Delete(); },
+      [&] { t.Last(); },
+      [&] { t.Delete(); },
+      [&] { t.Delete(); },
+      [&] { t.Delete(); },
+      [&] { t.Insert(); },
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    s();
+    SCOPED_TRACE(step++);
+    ASSERT_EQ(f.rows.size(), size_t(t.RecordCount()));
+    EXPECT_EQ(f.Current(), t.GetBookmark());
+    EXPECT_EQ(f.cursor, t.RecNo() - 1);
+  }
+  t.RemoveObserver(&f);
+}
+
+TEST_F(Rows, DisplayTextOfAnyRowThroughTheFieldsHandler) {
+  db::Field& je = t.FieldByName(QStringLiteral("JE"));
+  db::Field& name = t.FieldByName(QStringLiteral("Name"));
+  const int jeIndex = je.Index();
+  // The handler reads other fields of the row and the row's old value, as grid handlers do.
+  je.OnGetText = [&](const db::Field& f, QString& text, bool display) {
+    text = display ? QStringLiteral("%1:%2 (was %3)").arg(name.AsString()).arg(f.AsFloat()).arg(f.OldValue().toDouble())
+                   : f.AsString();
+  };
+  t.SetRecNo(2);
+  t.Edit();
+  je.SetAsFloat(31);
+  int scrolls = 0;
+  t.AfterScroll = [&](DataSet&) { ++scrolls; };
+  Recorder r;
+  t.AddObserver(&r);
+  const QString expected[] = {"beta:10 (was 10)", "Alpha:31 (was 30)", "alpha:20 (was 20)", "Gamma:20 (was 20)"};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(t.RowDisplayText(row, jeIndex), expected[row]) << row;
+  EXPECT_EQ(t.RecNo(), 2);
+  EXPECT_EQ(t.State(), db::DataSetState::Edit);
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_TRUE(r.calls.isEmpty());
+  EXPECT_EQ(je.DisplayText(), expected[1]);  // the fields read the current row again
+  // Without a handler the text is the value's.
+  EXPECT_EQ(t.RowDisplayText(3, name.Index()), QStringLiteral("Gamma"));
+  EXPECT_EQ(t.RowDisplayText(0, t.FieldIndex(QStringLiteral("SID"))), QStringLiteral("1"));
+  t.RemoveObserver(&r);
+}
+
+TEST_F(Rows, RowDisplayTextRefusesWritesAndRowsThatAreNotThere) {
+  db::Field& name = t.FieldByName(QStringLiteral("Name"));
+  name.OnGetText = [&](const db::Field& f, QString& text, bool) {
+    f.Owner()->FieldByName(QStringLiteral("ProID")).SetAsInteger(5);
+    text = f.AsString();
+  };
+  t.Edit();
+  EXPECT_THROW(t.RowDisplayText(2, name.Index()), DbError);
+  EXPECT_EQ(t.RowValue(2, t.FieldIndex(QStringLiteral("ProID"))).toInt(), 1);
+  EXPECT_EQ(t.RowValue(0, t.FieldIndex(QStringLiteral("ProID"))).toInt(), 1);
+  name.OnGetText = nullptr;
+  EXPECT_EQ(name.AsString(), QStringLiteral("beta"));  // back on the current row after the error
+  EXPECT_THROW(t.RowDisplayText(4, name.Index()), DbError);
+  EXPECT_THROW(t.RowDisplayText(-1, name.Index()), DbError);
+  EXPECT_THROW(t.RowDisplayText(0, 99), DbError);
 }
