@@ -1,6 +1,10 @@
 #include "app/tools/uFormatCode.h"
 
+#include "app/tools/uDataModule.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uShowMessage.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/rtl/Dates.h"
 #include "platform/rtl/Numbers.h"
 
@@ -91,4 +95,80 @@ FormatCodeExists FormatCodeExistsIn(db::Connection& connection) {
         QStringLiteral("Select 1 from %1 Where Code = :code").arg(db::QuoteIdentifier(table));
     return !connection.ScalarValue(sql, {{QStringLiteral("code"), code}}).isNull();
   };
+}
+
+namespace {
+
+// The first row of the kind, as the settings editor shows it.
+const QString kFormatRowSql = QStringLiteral("Select * from SetFormat Where Type=:Type Order By SID Limit 1");
+
+}  // namespace
+
+bool GetNextFormatNo(int kind, int& runningNumber, QString& code) {
+  db::Query row;
+  if (!PrepareQuery(&row)) {
+    WriteLog(QStringLiteral("GetNextFormatNo"), QStringLiteral("project database not open"));
+    return false;
+  }
+  bool owner = false;
+  bool begun = false;
+  bool found = false;
+  int running = 1;
+  QString built;
+  try {
+    BeginProjectTransaction(owner);
+    begun = true;
+    row.SetSQL(kFormatRowSql);
+    row.SetParam(QStringLiteral("Type"), kind);
+    row.Open();
+    if (!row.IsEmpty()) {
+      const auto number = [&row](const char* field) {
+        return int(row.FieldByName(QString::fromLatin1(field)).AsInteger());
+      };
+      running = number("NowNo") + 1;
+      QString pattern = row.FieldByName(QStringLiteral("FormatValue")).AsString();
+      if (pattern.trimmed().isEmpty())
+        pattern = row.FieldByName(QStringLiteral("Code")).AsString() +
+                  row.FieldByName(QStringLiteral("LiuCode")).AsString();
+      found = MakeFormatCode(pattern, row.FieldByName(QStringLiteral("NoB")).AsString(),
+                             row.FieldByName(QStringLiteral("NoE")).AsString(), running,
+                             number("LiuPostion"), number("YearPostion"), number("MonthPostion"),
+                             number("DayPostion"), kind, built,
+                             FormatCodeExistsIn(dmData().ConJS));
+    } else {
+      found = true;
+    }
+    row.Close();
+    begun = false;
+    EndProjectTransaction(owner, 0);
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("GetNextFormatNo"), QString::fromUtf8(error.what()));
+    if (begun) {
+      try {
+        EndProjectTransaction(owner, -1);
+      } catch (const std::exception& rollback) {
+        WriteLog(QStringLiteral("GetNextFormatNo"), QString::fromUtf8(rollback.what()));
+      }
+    }
+    return false;
+  }
+  runningNumber = running;
+  if (!found) {
+    // Shown only now: no transaction is held while the box waits for the user.
+    code.clear();
+    ShowMessageBox(kFormatCodeExists, 4);
+    return false;
+  }
+  code = built;
+  return true;
+}
+
+bool IncFormatNo(int kind) {
+  db::Query update;
+  if (!PrepareQuery(&update)) return false;
+  update.SetSQL(QStringLiteral("Update SetFormat Set NowNo = IfNull(NowNo, 0) + 1 Where SID = "
+                               "(Select SID from SetFormat Where Type=:Type Order By SID Limit 1)"));
+  update.SetParam(QStringLiteral("Type"), kind);
+  update.ExecSQL();
+  return true;
 }

@@ -40,3 +40,15 @@ bool MakeFormatCode(const QString& pattern, const QString& lowestNumber,
 // The check against a project database: any row of the table (deleted ones too) with the code.
 // The code is bound as a parameter, never written into the statement.
 FormatCodeExists FormatCodeExistsIn(db::Connection& connection);
+
+// The next code of a kind (1 contracts, 4 visas and changes, 8 correspondence) from its row of
+// SetFormat, read in the project transaction: running number NowNo + 1 and the code of the row's
+// pattern (Code + LiuCode when FormatValue is blank) checked against the kind's table. NowNo is
+// not advanced, so two calls propose the same code. A kind without a row gives running number 1
+// and an empty code. False when no free code exists ("编号已存在" is shown) and when the row
+// cannot be read (logged; the transaction is rolled back and the outputs are left as they were).
+bool GetNextFormatNo(int kind, int& runningNumber, QString& code);
+
+// Adds 1 to NowNo of the kind's SetFormat row, inside whatever project transaction runs. False,
+// with nothing changed, when the project database cannot be reached; database errors propagate.
+bool IncFormatNo(int kind);

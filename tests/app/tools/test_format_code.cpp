@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QSet>
 
+#include "ProjectDbTestUtil.h"
 #include "app/tools/uFormatCode.h"
+#include "app/tools/uLog.h"
 
 namespace {
 
@@ -123,6 +125,149 @@ TEST(MakeFormatCode, ChecksEveryCandidateUntilAFreeOne) {
   ASSERT_TRUE(MakeFormatCode("C%流水号%", "1", "9999", running, 4, 4, 2, 2, 1, code, taken.Checker()));
   EXPECT_EQ(code, "C0501");
   EXPECT_EQ(running, 501);
+}
+
+// A project with the numbering rows of the three kinds and the tables their codes go to.
+class FormatNoTest : public dbtools_test::ProjectDb {
+ protected:
+  void SetUp() override {
+    CreateProject({"SetFormat", "ContractHTA", "ContractQZA", "ContractHJA"});
+    AddFormat(1, "HT-%年%-%流水号%", "", "", "1", "9999", 4, 6);
+    // A blank pattern is Code + LiuCode; a quote in the code must reach the check unharmed.
+    AddFormat(4, " ", "Q'Z", "%流水号%", "20", "999", 2, 3);
+    AddFormat(8, "HJ-固定", "", "", "1", "99", 2, 0);
+    AddFormat(1, "第二行-%流水号%", "", "", "1", "9999", 4, 50);  // a second row of a kind is not read
+  }
+  void AddFormat(int type, const char* pattern, const char* code, const char* liuCode, const char* noB,
+                 const char* noE, int yearDigits, int nowNo) {
+    Db().Execute("Insert Into SetFormat (Type, FormatValue, Code, LiuCode, NoB, NoE, YearPostion, NowNo) "
+                 "Values (:t, :f, :c, :l, :b, :e, :y, :n)",
+                 {{"t", type},
+                  {"f", QString::fromUtf8(pattern)},
+                  {"c", QString::fromUtf8(code)},
+                  {"l", QString::fromUtf8(liuCode)},
+                  {"b", QString::fromUtf8(noB)},
+                  {"e", QString::fromUtf8(noE)},
+                  {"y", yearDigits},
+                  {"n", nowNo}});
+  }
+  void Take(const QString& table, const QString& code) {
+    Db().Execute(QString("Insert Into %1 (GUIDA, Code, IsDel) Values ('g', :c, -1)").arg(table), {{"c", code}});
+  }
+  int NowNo(int type) { return Scalar("Select NowNo from SetFormat Where Type=:t Order By SID", {{"t", type}}).toInt(); }
+};
+
+TEST_F(FormatNoTest, ProposesTheNextCodeOfEachKindWithoutAdvancing) {
+  const struct {
+    int kind;
+    QString code;
+    int running;
+  } cases[] = {
+      {1, "HT-" + kYear + "-0007", 7},
+      {4, "Q'Z020", 20},  // the lowest number is higher than NowNo + 1
+      {8, "HJ-固定", 1},
+      {2, "", 1},  // no row
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) {  // proposing twice gives the same code
+      int running = -5;
+      QString code = "stale";
+      EXPECT_TRUE(GetNextFormatNo(c.kind, running, code)) << c.kind;
+      EXPECT_EQ(code, c.code) << c.kind;
+      EXPECT_EQ(running, c.running) << c.kind;
+    }
+  }
+  EXPECT_EQ(NowNo(1), 6);
+  EXPECT_FALSE(ProjectTransactionActive());
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FormatNoTest, TakenCodesDeletedRowsIncludedAreSkipped) {
+  Take("ContractHTA", "HT-" + kYear + "-0007");
+  Take("ContractQZA", "Q'Z020");
+  int running = 0;
+  QString code;
+  ASSERT_TRUE(GetNextFormatNo(1, running, code));
+  EXPECT_EQ(code, "HT-" + kYear + "-0008");
+  EXPECT_EQ(running, 8);
+  ASSERT_TRUE(GetNextFormatNo(4, running, code));
+  EXPECT_EQ(code, "Q'Z021");
+  EXPECT_EQ(running, 21);
+}
+
+TEST_F(FormatNoTest, NoFreeCodeIsReportedAfterTheTransactionEnds) {
+  Take("ContractHJA", "HJ-固定");
+  bool transactionDuringBox = true;
+  SetMessageBoxHook([&](const QString& text, int kind) {
+    shown_.push_back({text, kind});
+    transactionDuringBox = ProjectTransactionActive();
+    return 1;
+  });
+  int running = 0;
+  QString code = "stale";
+  EXPECT_FALSE(GetNextFormatNo(8, running, code));
+  EXPECT_TRUE(code.isEmpty());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "编号已存在");
+  EXPECT_EQ(shown_[0].kind, 4);
+  EXPECT_FALSE(transactionDuringBox);
+  EXPECT_EQ(ProjectTransactionError(), 0);
+}
+
+TEST_F(FormatNoTest, AFailedReadRollsBackTheCallersTransactionAndLeavesTheOutputs) {
+  QTemporaryDir logs;
+  CloseLog();
+  SetLogFolder(logs.path());
+  Db().Execute("Drop Table ContractQZA");
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  ASSERT_TRUE(owner);
+  AddFormat(9, "X", "", "", "1", "9", 2, 0);  // written inside the caller's transaction
+  int running = -5;
+  QString code = "stale";
+  EXPECT_FALSE(GetNextFormatNo(4, running, code));
+  EXPECT_EQ(running, -5);
+  EXPECT_EQ(code, "stale");
+  EXPECT_NE(ProjectTransactionError(), 0);
+  EndProjectTransaction(owner, 0);
+  EXPECT_TRUE(Scalar("Select SID from SetFormat Where Type=9").isNull()) << "rolled back";
+  EXPECT_TRUE(shown_.empty());
+  CloseLog();
+  SetLogFolder(QString());
+  QFile log(logs.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("(GetNextFormatNo): "));
+}
+
+TEST_F(FormatNoTest, IncFormatNoAdvancesTheFirstRowOfTheKind) {
+  EXPECT_TRUE(IncFormatNo(1));
+  EXPECT_EQ(NowNo(1), 7);
+  EXPECT_EQ(Scalar("Select NowNo from SetFormat Where Type=1 Order By SID Desc").toInt(), 50);
+  int running = 0;
+  QString code;
+  ASSERT_TRUE(GetNextFormatNo(1, running, code));
+  EXPECT_EQ(code, "HT-" + kYear + "-0008");
+
+  Db().Execute("Update SetFormat Set NowNo = Null Where Type = 8");
+  EXPECT_TRUE(IncFormatNo(8));
+  EXPECT_EQ(NowNo(8), 1);
+  EXPECT_TRUE(IncFormatNo(2));  // no row: nothing to change
+  EXPECT_EQ(Scalar("Select Count(*) from SetFormat").toInt(), 4);
+}
+
+TEST_F(FormatNoTest, WithoutTheProjectDatabaseNothingIsProposedOrAdvanced) {
+  DisconnectProjectDB();
+  const QString saved = ProjectWorkDir;
+  ProjectWorkDir = dir_.filePath("gone");
+  int running = -5;
+  QString code = "stale";
+  EXPECT_FALSE(GetNextFormatNo(1, running, code));
+  EXPECT_EQ(running, -5);
+  EXPECT_EQ(code, "stale");
+  EXPECT_FALSE(IncFormatNo(1));
+  ProjectWorkDir = saved;
+  ASSERT_TRUE(ConnectProjectDB());
+  EXPECT_EQ(NowNo(1), 6);
 }
 
 }  // namespace
