@@ -3,14 +3,20 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "app/tools/uDateText.h"
 #include "app/tools/uDefine.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uShowMessage.h"
 #include "app/tools/uTextTools.h"
 #include "platform/db/Connection.h"
 #include "platform/rtl/Dates.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/sys/Process.h"
 
 void DebugOutput(const QString& text) {
   qDebug().noquote() << QStringLiteral(">>>>>    ") + text + QStringLiteral("    ");
@@ -97,4 +103,64 @@ QString BuildColumnList(const QStringList& columns, const QString& prefix,
 void BuildTableColumnList(db::Connection& connection, const QString& table, const QString& prefix,
                           const QStringList& excluded, QString& list, const ColumnMapper& mapper) {
   list = BuildColumnList(connection.ColumnNames(table), prefix, excluded, mapper);
+}
+
+bool ShowHelpTopic(const QString& helpFile, const QString& /*topic*/) {
+  if (helpFile.isEmpty() || !QFileInfo(helpFile).isFile()) {
+    ShowMessageBox(QStringLiteral("帮助文件不存在"), 4);
+    return false;
+  }
+  const sys::Status opened = sys::OpenWithDefaultProgram(helpFile);
+  if (!opened.Ok()) {
+    WriteLog(QStringLiteral("ShowHelpTopic"), helpFile + QStringLiteral(": ") + opened.Error());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::mutex gChoiceHookLock;
+TCopyOrReplaceHook gCopyOrReplaceHook;
+TChoiceBoxHook gChoiceBoxHook;
+
+// "关闭" of the copy-or-replace window: the caller stops.
+constexpr int kCopyOrReplaceStop = 3;
+
+template <class Hook>
+Hook CurrentHook(const Hook& hook) {
+  std::lock_guard lock(gChoiceHookLock);
+  return hook;
+}
+
+}  // namespace
+
+TCopyOrReplaceHook SetCopyOrReplaceHook(TCopyOrReplaceHook hook) {
+  std::lock_guard lock(gChoiceHookLock);
+  return std::exchange(gCopyOrReplaceHook, std::move(hook));
+}
+
+int AskCopyOrReplace(const QString& text, int page) {
+  const TCopyOrReplaceHook hook = CurrentHook(gCopyOrReplaceHook);
+  if (hook) return hook(text, page);
+  WriteLog(QStringLiteral("AskCopyOrReplace"), text);
+  return kCopyOrReplaceStop;
+}
+
+TChoiceBoxHook SetChoiceBoxHook(TChoiceBoxHook hook) {
+  std::lock_guard lock(gChoiceHookLock);
+  return std::exchange(gChoiceBoxHook, std::move(hook));
+}
+
+int AskDeleteOrKeep(const QString& format, std::initializer_list<rtl::FormatArg> arguments) {
+  constexpr int kCancel = 2;
+  const QString text = rtl::Format(format, arguments);
+  const TChoiceBoxHook hook = CurrentHook(gChoiceBoxHook);
+  if (!hook) {
+    WriteLog(QStringLiteral("AskDeleteOrKeep"), text);
+    return kCancel;
+  }
+  const int button = hook(QStringLiteral("提示"), text,
+                          {QStringLiteral("删除"), QStringLiteral("保留"), QStringLiteral("取消")});
+  return button == 0 || button == 1 ? button : kCancel;
 }
