@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QAbstractItemView>
 #include <QObject>
+#include <QWidget>
 #include <cxxabi.h>
 #include <sys/file.h>
 
@@ -10,10 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
+#include "app/tools/uCommon.h"
 #include "app/tools/uFileUtils.h"
+#include "platform/widgets/TreeList.h"
 #include "platform/sys/Paths.h"
 
 namespace {
@@ -193,6 +199,38 @@ bool TakesParentChain(const QObject* sender) {
   return parent && parent->inherits("QStackedWidget");  // a tab sheet
 }
 
+// The list that drops down from an editor.
+bool IsPopupList(const QObject* sender) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(sender);
+  return view && view->window() && (view->window()->windowFlags() & Qt::Popup) == Qt::Popup;
+}
+
+// Bound tree lists whose failures are known and not worth a developer's notice.
+bool IsQuietTreeList(const QString& name) {
+  static const QStringList names = {
+      QStringLiteral("gdHTNFBFX"),       QStringLiteral("gdHTNCSXM"),      QStringLiteral("gdViewHTNQTXM"),
+      QStringLiteral("TreeList_JSFBFX"), QStringLiteral("TreeList_JSCSXM"), QStringLiteral("TreeList_JSQTSM"),
+      QStringLiteral("TreeList_RGFTC"),  QStringLiteral("TreeList_CLTZ"),   QStringLiteral("gdHTNTree"),
+      QStringLiteral("gdRGFTree"),       QStringLiteral("gdCLFTree"),       QStringLiteral("gdJSQDTree"),
+      QStringLiteral("gdNavBar"),        QStringLiteral("gdListJSDJCS")};
+  return names.contains(name);
+}
+
+std::mutex gTestErrorLock;
+TTestErrorHook gTestErrorHook;
+
+void PassTestError(const QString& text) {
+  TTestErrorHook hook;
+  {
+    std::lock_guard lock(gTestErrorLock);
+    hook = gTestErrorHook;
+  }
+  if (hook)
+    hook(text);
+  else
+    DebugOutput(text);
+}
+
 QString ParentChain(const QObject* sender) {
   QStringList names;
   for (const QObject* p = sender->parent(); p; p = p->parent()) names.prepend(p->objectName());
@@ -246,13 +284,30 @@ void WriteLog(const QString& routine, const QString& text) {
 int LogApplicationException(const QObject* sender, const std::exception& error) {
   const QString info = ExceptionClassName(error) +
                        QStringLiteral("\r\nErrorInfo： ") + QString::fromUtf8(error.what());
-  QString className, component, parentInfo;
+  QString className, component, parentInfo, testError;
   if (sender) {
     className = QString::fromLatin1(sender->metaObject()->className());
     component = sender->objectName();
-    if (TakesParentChain(sender)) parentInfo = ParentChain(sender);
+    const QString message = QString::fromUtf8(error.what());
+    const auto* tree = qobject_cast<const widgets::TreeList*>(sender);
+    if (tree && tree->Bound()) {
+      parentInfo = ParentChain(sender);
+      if (!IsQuietTreeList(component)) testError = component + QStringLiteral(": ") + message;
+    } else if (IsPopupList(sender)) {
+      // A drop-down list belongs to no window's layout: no chain.
+    } else if (!tree && TakesParentChain(sender)) {
+      parentInfo = ParentChain(sender);
+    } else {
+      testError = message;
+    }
   }
   // No stack of the throw point is kept on this platform: the address part stays empty.
   WriteEntry(className, component, QString(), parentInfo, info);
+  if (!testError.isEmpty()) PassTestError(testError);
   return 0;
+}
+
+TTestErrorHook SetTestErrorHook(TTestErrorHook hook) {
+  std::lock_guard lock(gTestErrorLock);
+  return std::exchange(gTestErrorHook, std::move(hook));
 }

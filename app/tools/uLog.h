@@ -6,6 +6,7 @@
 #include <QString>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -73,3 +74,9 @@ void SetLogFolder(const QString& folder);
 void WriteLog(const QString& routine, const QString& text);
 // One entry for an exception that reached the application. Returns 0.
 int LogApplicationException(const QObject* sender, const std::exception& error);
+
+// Where LogApplicationException sends the texts that are only of use to developers (the message
+// window's ShowTestError). Until one is installed they go to the debug output (DebugOutput), so
+// users never see them. Returns the hook installed before; an empty hook restores the default.
+using TTestErrorHook = std::function<void(const QString& text)>;
+TTestErrorHook SetTestErrorHook(TTestErrorHook hook);

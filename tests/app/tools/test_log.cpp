@@ -16,7 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include <QFrame>
+#include <QListView>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "GuiTestUtil.h"
 #include "app/tools/uLog.h"
+#include "platform/db/MemTable.h"
+#include "platform/widgets/TreeList.h"
 
 namespace {
 
@@ -184,6 +193,82 @@ TEST(WriteLog, EntriesReachTheFileWhenTheProcessExits) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_TRUE(ReadAll(DayFile(dir)).contains("(FinalizationEvent): last words Offset->"));
+}
+
+TEST(LogApplicationException, ParentChainsAndTextsForDevelopers) {
+  REQUIRE_GUI();
+  QTemporaryDir dir;
+  CloseLog();
+  SetLogFolder(dir.path());
+  QStringList passed;
+  const TTestErrorHook saved = SetTestErrorHook([&](const QString& text) { passed << text; });
+
+  QWidget form;
+  form.setObjectName("fmContract");
+  QFrame panel(&form);
+  panel.setObjectName("plTop");
+  db::MemTable rows;
+  rows.AddFieldDef("DataID", db::FieldType::Text);
+  rows.AddFieldDef("Parent", db::FieldType::Text);
+  rows.CreateDataSet();
+
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QObject>()> make;
+    QString entry;    // what follows the time stamp
+    QString passed;   // the developer's text; empty when none
+  };
+  const auto tree = [&](const char* name, bool bound) {
+    return [&, name, bound] {
+      auto list = std::make_unique<widgets::TreeList>(&panel);
+      list->setObjectName(name);
+      if (bound) list->SetDataSet(&rows, "DataID", "Parent", "00000000");
+      return std::unique_ptr<QObject>(std::move(list));
+    };
+  };
+  const Case cases[] = {
+      {"bound tree list", tree("TreeList_QTXM", true), "widgets::TreeList >>> TreeList_QTXM(fmContract->plTop): ",
+       "TreeList_QTXM: 索引越界"},
+      {"known tree list", tree("gdNavBar", true), "widgets::TreeList >>> gdNavBar(fmContract->plTop): ", ""},
+      {"unbound tree list", tree("tlPlain", false), "widgets::TreeList >>> tlPlain(): ", "索引越界"},
+      {"panel",
+       [&] {
+         auto frame = std::make_unique<QFrame>(&panel);
+         frame->setObjectName("plInner");
+         return std::unique_ptr<QObject>(std::move(frame));
+       },
+       "QFrame >>> plInner(fmContract->plTop): ", ""},
+      {"popup list",
+       [] {
+         auto popup = std::make_unique<QListView>();
+         popup->setWindowFlags(Qt::Popup);
+         popup->setObjectName("lstDrop");
+         return std::unique_ptr<QObject>(std::move(popup));
+       },
+       "QListView >>> lstDrop(): ", ""},
+      {"button",
+       [&] {
+         auto button = std::make_unique<QPushButton>(&panel);
+         button->setObjectName("btnSave");
+         return std::unique_ptr<QObject>(std::move(button));
+       },
+       "QPushButton >>> btnSave(): ", "索引越界"},
+  };
+  for (const Case& c : cases) {
+    passed.clear();
+    const std::unique_ptr<QObject> sender = c.make();
+    EXPECT_EQ(LogApplicationException(sender.get(), std::out_of_range("索引越界")), 0);
+    EXPECT_EQ(passed, c.passed.isEmpty() ? QStringList() : QStringList{c.passed}) << c.name;
+  }
+  passed.clear();
+  LogApplicationException(nullptr, std::out_of_range("无发送者"));
+  EXPECT_TRUE(passed.isEmpty());
+  SetTestErrorHook(saved);
+  CloseLog();
+  SetLogFolder(QString());
+
+  const QString text = QString::fromUtf8(ReadAll(DayFile(dir)));
+  for (const Case& c : cases) EXPECT_TRUE(text.contains(c.entry + "std::out_of_range\r\n")) << c.name;
 }
 
 }  // namespace
