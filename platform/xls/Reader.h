@@ -64,7 +64,7 @@ struct ReadLimits {
   qint64 maxCells = 10'000'000;             // all sheets together
   qint64 maxEntryBytes = 256LL << 20;       // one uncompressed part of an OOXML package
   qint64 maxSharedStrings = 5'000'000;
-  qint64 maxSheetCells = 8'000'000;         // declared dimensions of one .xls sheet
+  qint64 maxSheetCells = 8'000'000;         // cells of one .xls sheet
   int maxRows = 1'048'576;
   int maxColumns = 16'384;
 };

@@ -1,18 +1,21 @@
-// Excel 97-2003 workbooks: cells through libfreexl; number formats, formula results and merged
-// areas from the BIFF8 stream itself (libfreexl does not report them).
-#include <QDate>
+// Excel 97-2003 (BIFF8) and Excel 5.0/95 (BIFF5/BIFF7) workbooks, read from the workbook stream
+// of their compound file: sheets, cell values with their number formats, cached formula results
+// and merged areas.
 #include <QFile>
-#include <QHash>
-#include <QTime>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iconv.h>
+#include <vector>
 
-#include <freexl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
 
+#include "platform/rtl/Gbk.h"
 #include "platform/xls/NumberFormat.h"
 #include "platform/xls/Reader.h"
 #include "platform/xls/XlsError.h"
@@ -21,65 +24,193 @@ namespace xls {
 
 namespace {
 
-QString FreexlMessage(int code) {
-  switch (code) {
-    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("the workbook does not exist");
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("not enough memory to read the workbook");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-      return QStringLiteral("not an Excel 97-2003 workbook");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("the file holds no workbook");
-    case FREEXL_UNSUPPORTED_CHARSET:
-    case FREEXL_INVALID_CHARACTER:
-      return QStringLiteral("the workbook's texts cannot be decoded");
-    case FREEXL_CRAFTED_FILE: return QStringLiteral("the workbook is damaged or crafted");
-    default: return QStringLiteral("the workbook is damaged (error %1)").arg(code);
-  }
-}
+enum RecordType : unsigned {
+  kFormula = 0x0006,
+  kEof = 0x000A,
+  kDateMode = 0x0022,
+  kFilePass = 0x002F,
+  kContinue = 0x003C,
+  kCodePage = 0x0042,
+  kBoundSheet = 0x0085,
+  kMulRk = 0x00BD,
+  kRString = 0x00D6,
+  kXf = 0x00E0,
+  kMergedCells = 0x00E5,
+  kSst = 0x00FC,
+  kLabelSst = 0x00FD,
+  kNumber = 0x0203,
+  kLabel = 0x0204,
+  kBoolErr = 0x0205,
+  kString = 0x0207,
+  kArray = 0x0221,
+  kTable = 0x0236,
+  kRk = 0x027E,
+  kFormat = 0x041E,
+  kShrFmla = 0x04BC,
+  kBof = 0x0809,
+};
 
-class Handle {
+constexpr unsigned kSheetColumns = 256;
+
+// Bytes of a record ran out before its contents did.
+struct ShortRecord {};
+
+// Texts stored as 8-bit bytes: Latin-1 in BIFF8 (the high byte left out), the workbook's code
+// page in BIFF5. Some other programs write BIFF8 with GBK bytes and code page 936.
+class CodePage {
  public:
-  ~Handle() {
-    if (handle_) freexl_close(handle_);
+  CodePage() = default;
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+  ~CodePage() {
+    if (iconv_ != kNoIconv) iconv_close(iconv_);
   }
-  const void** Out() { return &handle_; }
-  const void* Get() const { return handle_; }
+
+  // False when the code page is one this system cannot convert.
+  bool Set(unsigned codePage, bool biff8) {
+    gbk_ = codePage == 936;
+    latin1_ = !gbk_ && (biff8 || codePage == 1200 || codePage == 367 || codePage == 28591);
+    if (gbk_ || latin1_) return true;
+    const QByteArray name = codePage == 32768 ? QByteArray("MACINTOSH")
+                            : codePage == 32769 ? QByteArray("CP1252")
+                                                : "CP" + QByteArray::number(codePage);
+    iconv_ = iconv_open("UTF-16LE", name.constData());
+    return iconv_ != kNoIconv;
+  }
+  bool Latin1() const { return latin1_; }
+
+  QString Decode(const char* bytes, qsizetype size) const {
+    if (latin1_) return QString::fromLatin1(bytes, size);
+    if (gbk_) return rtl::FromGbk(QByteArray(bytes, size));
+    QString out(size, Qt::Uninitialized);  // never more characters than bytes
+    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = static_cast<size_t>(size);
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = static_cast<size_t>(size) * 2;
+    while (inLeft > 0) {
+      if (iconv(iconv_, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG || outLeft < 2) break;
+      const char16_t unknown = u'?';  // a byte the code page does not map
+      std::memcpy(outPtr, &unknown, 2);
+      outPtr += 2;
+      outLeft -= 2;
+      ++in;
+      --inLeft;
+    }
+    out.truncate((outPtr - reinterpret_cast<char*>(out.data())) / 2);
+    return out;
+  }
 
  private:
-  const void* handle_ = nullptr;
+  static inline const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+  bool gbk_ = false;
+  bool latin1_ = true;
+  iconv_t iconv_ = kNoIconv;
 };
 
-double SerialOf(const QDate& date) {
-  const qint64 days = QDate(1899, 12, 30).daysTo(date);
-  return days < 61 ? days - 1 : days;  // before March 1900 the 1900 system is one day behind
-}
-
-// What libfreexl does not report, read from the BIFF8 stream itself: number formats of the
-// cells, cached results of formulas, booleans and errors, and merged areas.
-struct SheetFacts {
-  struct Number {
-    int xf = -1;
-    double value = 0;  // exact, where libfreexl hands dates over as texts to the second
-  };
-  QHash<std::uint64_t, Number> numbers;
-  QList<QPair<std::uint64_t, ReadCell>> values;  // formula results, booleans and errors
-  QList<CellRange> merged;
-  bool worksheet = true;  // false for chart, macro and dialog sheets, which hold no cells
-  int valueRecords = 0;   // records of cells with values, of any kind
+struct Record {
+  unsigned type = 0;
+  qsizetype body = 0;
+  unsigned length = 0;
+  qsizetype Next() const { return body + length; }
 };
 
-struct StreamFacts {
-  QHash<int, QString> formats;            // FORMAT index -> code
-  std::vector<int> xfFormat;              // XF index -> FORMAT index
-  bool date1904 = false;
-  QList<SheetFacts> sheets;               // in BOUNDSHEET order
-
-  // The format code of an XF, empty for General.
-  QString CodeOf(int xf) const {
-    if (xf < 0 || xf >= static_cast<int>(xfFormat.size())) return {};
-    const int id = xfFormat[xf];
-    return formats.contains(id) ? formats.value(id) : BuiltInFormatCode(id);
+// A record's body and the CONTINUE records after it, read as one run of bytes. Where a text's
+// characters go on in the next piece, that piece starts with the text's option byte again
+// (BIFF8), so the characters may switch between 8 and 16 bits at each record boundary.
+class Pieces {
+ public:
+  Pieces(const unsigned char* data, qsizetype size, const Record& first) : data_(data) {
+    pieces_.push_back({first.body, first.Next()});
+    qsizetype pos = first.Next();
+    while (pos + 4 <= size && Word(pos) == kContinue) {
+      const qsizetype body = pos + 4;
+      const qsizetype end = body + Word(pos + 2);
+      if (end > size) break;  // the record walk reports it
+      pieces_.push_back({body, end});
+      pos = end;
+    }
+    at_ = first.body;
   }
+
+  bool AtEnd() {
+    while (at_ == pieces_[piece_].end && piece_ + 1 < pieces_.size()) at_ = pieces_[++piece_].begin;
+    return at_ == pieces_[piece_].end;
+  }
+  qsizetype Left() const {
+    qsizetype left = pieces_[piece_].end - at_;
+    for (size_t i = piece_ + 1; i < pieces_.size(); ++i) left += pieces_[i].end - pieces_[i].begin;
+    return left;
+  }
+  unsigned U8() {
+    if (AtEnd()) throw ShortRecord();
+    return data_[at_++];
+  }
+  unsigned U16() { return U8() | (U8() << 8); }
+  std::uint32_t U32() { return U16() | (static_cast<std::uint32_t>(U16()) << 16); }
+  void Skip(qint64 count) {
+    while (count > 0) {
+      if (AtEnd()) throw ShortRecord();
+      const qint64 n = std::min<qint64>(count, pieces_[piece_].end - at_);
+      at_ += n;
+      count -= n;
+    }
+  }
+
+  // `count` characters, 16-bit when `wide`; 8-bit ones through the code page. `optionBytes`:
+  // each further piece starts with an option byte telling the width of its characters.
+  QString Chars(unsigned count, bool wide, const CodePage& codePage, bool optionBytes) {
+    QString text;
+    QByteArray bytes;  // 8-bit characters waiting to be decoded together (GBK pairs may be split)
+    auto flush = [&] {
+      if (bytes.isEmpty()) return;
+      text += codePage.Decode(bytes.constData(), bytes.size());
+      bytes.clear();
+    };
+    unsigned done = 0;
+    while (done < count) {
+      if (at_ == pieces_[piece_].end) {
+        if (piece_ + 1 >= pieces_.size()) throw ShortRecord();
+        at_ = pieces_[++piece_].begin;
+        if (optionBytes) wide = U8() & 1;
+        continue;
+      }
+      const qsizetype room = pieces_[piece_].end - at_;
+      const unsigned n = static_cast<unsigned>(std::min<qsizetype>(count - done, wide ? room / 2 : room));
+      if (n == 0) throw ShortRecord();  // half a 16-bit character
+      const char* from = reinterpret_cast<const char*>(data_ + at_);
+      if (wide) {
+        flush();
+        const qsizetype old = text.size();
+        text.resize(old + n);
+        qFromLittleEndian<quint16>(from, n, text.data() + old);
+      } else if (codePage.Latin1()) {
+        if (text.isEmpty() && n == count) {
+          at_ += n;
+          return QString::fromLatin1(from, n);
+        }
+        text += QLatin1StringView(from, n);
+      } else {
+        bytes.append(from, n);
+      }
+      at_ += wide ? 2 * n : n;
+      done += n;
+    }
+    flush();
+    return text;
+  }
+
+ private:
+  struct Piece {
+    qsizetype begin;
+    qsizetype end;
+  };
+  unsigned Word(qsizetype pos) const { return data_[pos] | (data_[pos + 1] << 8); }
+  const unsigned char* data_;
+  std::vector<Piece> pieces_;
+  size_t piece_ = 0;
+  qsizetype at_ = 0;
 };
 
 double RkValue(std::uint32_t rk) {
@@ -93,8 +224,6 @@ double RkValue(std::uint32_t rk) {
   return rk & 1 ? value / 100 : value;
 }
 
-std::uint64_t CellKey(unsigned row, unsigned col) { return (static_cast<std::uint64_t>(row) << 32) | col; }
-
 QString ErrorText(unsigned code) {
   switch (code) {
     case 0x00: return QStringLiteral("#NULL!");
@@ -107,346 +236,433 @@ QString ErrorText(unsigned code) {
   }
 }
 
+ReadCell BooleanCell(bool value) {
+  ReadCell cell;
+  cell.kind = ReadKind::Boolean;
+  cell.number = value;
+  cell.text = value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  return cell;
+}
+
+ReadCell ErrorCell(unsigned code) {
+  ReadCell cell;
+  cell.kind = ReadKind::Error;
+  cell.text = ErrorText(code);
+  return cell;
+}
+
+// The workbook stream of a compound file: "Workbook" for BIFF8, "Book" for Excel 5.0/95.
 QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
   gsf_init();
   GError* error = nullptr;
   const QByteArray nativePath = QFile::encodeName(path);
   GsfInput* input = gsf_input_stdio_new(nativePath.constData(), &error);
   if (error) g_error_free(error);
-  if (!input) return {};
+  if (!input) throw XlsError(path, QStringLiteral("the workbook cannot be opened"));
   error = nullptr;
   GsfInfile* ole = gsf_infile_msole_new(input, &error);
   if (error) g_error_free(error);
   g_object_unref(input);
-  if (!ole) return {};
-  GsfInput* stream = gsf_infile_child_by_name(ole, "Workbook");
-  QByteArray data;
-  if (stream) {
-    const gsf_off_t size = gsf_input_size(stream);
-    if (size > 0 && size <= maxBytes) {
-      data.resize(size);
-      if (!gsf_input_read(stream, size, reinterpret_cast<guint8*>(data.data()))) data.clear();
+  if (!ole) {
+    // Excel 2.x-4.0 wrote the records straight into the file, without a compound file around them
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray head = file.read(4);
+      if (head.size() == 4 && head[0] == 0x09 && (head[1] == 0x00 || head[1] == 0x02 || head[1] == 0x04))
+        throw XlsError(path, QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"));
     }
-    g_object_unref(stream);
+    throw XlsError(path, QStringLiteral("not an Excel 97-2003 workbook"));
+  }
+  GsfInput* stream = nullptr;
+  for (const char* name : {"Workbook", "Book"}) {
+    for (int i = 0; !stream && i < gsf_infile_num_children(ole); ++i) {
+      const char* child = gsf_infile_name_by_index(ole, i);
+      if (child && QByteArray(child).compare(name, Qt::CaseInsensitive) == 0) stream = gsf_infile_child_by_index(ole, i);
+    }
   }
   g_object_unref(ole);
+  if (!stream) throw XlsError(path, QStringLiteral("the file holds no workbook"));
+  const gsf_off_t size = gsf_input_size(stream);
+  QByteArray data;
+  if (size > maxBytes) {
+    g_object_unref(stream);
+    throw XlsError(path, QStringLiteral("the workbook stream is larger than %1 bytes").arg(maxBytes));
+  }
+  data.resize(static_cast<qsizetype>(size));
+  const bool read = size == 0 || gsf_input_read(stream, size, reinterpret_cast<guint8*>(data.data()));
+  g_object_unref(stream);
+  if (!read) throw XlsError(path, QStringLiteral("the workbook stream cannot be read (the file is truncated or damaged)"));
   return data;
 }
 
-StreamFacts ReadStreamFacts(const QByteArray& data) {
-  StreamFacts facts;
-  auto u8 = [&data](qsizetype pos) { return static_cast<unsigned>(static_cast<unsigned char>(data[pos])); };
-  auto u16 = [&](qsizetype pos) { return u8(pos) | (u8(pos + 1) << 8); };
-  auto u32 = [&](qsizetype pos) { return u16(pos) | (static_cast<std::uint32_t>(u16(pos + 2)) << 16); };
-  auto f64 = [&](qsizetype pos) {
-    std::uint64_t bits = u32(pos) | (static_cast<std::uint64_t>(u32(pos + 4)) << 32);
+class BiffReader {
+ public:
+  BiffReader(const QString& path, const QByteArray& data, const ReadLimits& limits)
+      : path_(path), data_(reinterpret_cast<const unsigned char*>(data.constData())), size_(data.size()), limits_(limits) {}
+
+  BookData Read() {
+    ReadGlobals();
+    BookData book(path_);
+    for (const SheetEntry& entry : sheets_) {
+      SheetData& sheet = book.AddSheet(entry.name);
+      if (entry.worksheet) ReadSheet(entry.offset, sheet);  // chart, macro and module sheets hold no cells
+      cells_ += sheet.CellCount();
+    }
+    return book;
+  }
+
+ private:
+  struct SheetEntry {
+    QString name;
+    std::uint32_t offset = 0;
+    bool worksheet = true;
+  };
+  struct XfFormat {
+    QString code;  // empty for General
+    int dateStyle = -1;
+  };
+
+  [[noreturn]] void Fail(const QString& message) const { throw XlsError(path_, message); }
+
+  unsigned U8(qsizetype pos) const { return data_[pos]; }
+  unsigned U16(qsizetype pos) const { return data_[pos] | (data_[pos + 1] << 8); }
+  std::uint32_t U32(qsizetype pos) const { return U16(pos) | (static_cast<std::uint32_t>(U16(pos + 2)) << 16); }
+  double F64(qsizetype pos) const {
+    const std::uint64_t bits = U32(pos) | (static_cast<std::uint64_t>(U32(pos + 4)) << 32);
     double value;
     std::memcpy(&value, &bits, 8);
     return value;
-  };
-  // Characters of a string in one record: Latin-1 bytes or UTF-16LE.
-  auto chars = [&](qsizetype pos, unsigned count, bool wide) {
-    QString text;
-    text.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-      text.append(QChar(wide ? u16(pos + 2 * i) : u8(pos + i)));
-    return text;
-  };
-
-  QList<QPair<std::uint32_t, bool>> offsets;  // each sheet's stream offset, and whether it is a worksheet
-  qsizetype pos = 0;
-  while (pos + 4 <= data.size()) {
-    const unsigned type = u16(pos);
-    const unsigned length = u16(pos + 2);
-    const qsizetype body = pos + 4;
-    if (body + length > data.size()) break;
-    if (type == 0x0085 && length >= 8) {
-      offsets.append({u32(body), u8(body + 5) == 0});
-    } else if (type == 0x041E && length >= 5) {  // FORMAT
-      const unsigned count = u16(body + 2);
-      const bool wide = u8(body + 4) & 1;
-      if (5 + count * (wide ? 2u : 1u) <= length) facts.formats.insert(u16(body), chars(body + 5, count, wide));
-    } else if (type == 0x00E0 && length >= 4) {  // XF
-      facts.xfFormat.push_back(u16(body + 2));
-    } else if (type == 0x0022 && length >= 2) {
-      facts.date1904 = u16(body) == 1;
-    }
-    pos = body + length;
-    if (type == 0x000A) break;
   }
 
-  for (const auto& [offset, worksheet] : offsets) {
-    SheetFacts sheet;
-    sheet.worksheet = worksheet;
-    if (!worksheet) {
-      facts.sheets.append(sheet);
-      continue;
+  Record At(qsizetype pos) const {
+    if (pos + 4 > size_) Fail(QStringLiteral("the workbook stream ends in the middle of a record (the file is truncated or damaged)"));
+    Record record{U16(pos), pos + 4, U16(pos + 2)};
+    if (record.Next() > size_)
+      Fail(QStringLiteral("a record at byte %1 runs past the end of the workbook stream (the file is truncated or damaged)")
+               .arg(pos));
+    return record;
+  }
+
+  // A text with its length in `lengthBytes` bytes: in BIFF8 an option byte and 8- or 16-bit
+  // characters, then the formatting runs and phonetic block of rich texts; in BIFF5 the bytes
+  // of the code page.
+  QString ReadText(Pieces& pieces, int lengthBytes) const {
+    const unsigned count = lengthBytes == 1 ? pieces.U8() : pieces.U16();
+    if (!biff8_) return pieces.Chars(count, false, codePage_, false);
+    const unsigned options = pieces.U8();
+    const unsigned runs = options & 0x08 ? pieces.U16() : 0;
+    const std::uint32_t phonetic = options & 0x04 ? pieces.U32() : 0;
+    QString text = pieces.Chars(count, options & 0x01, codePage_, true);
+    pieces.Skip(4LL * runs);
+    pieces.Skip(phonetic);
+    return text;
+  }
+
+  // The text of a record starting at `offset` in its body, going on into CONTINUE records.
+  QString TextOf(const Record& record, unsigned offset, int lengthBytes, const char* what) const {
+    Pieces pieces(data_, size_, record);
+    try {
+      pieces.Skip(offset);
+      return ReadText(pieces, lengthBytes);
+    } catch (const ShortRecord&) {
+      Fail(QStringLiteral("the text of a %1 record at byte %2 is cut off (the file is damaged)")
+               .arg(QLatin1String(what))
+               .arg(record.body - 4));
     }
-    pos = offset;
-    ReadCell* pendingString = nullptr;  // a formula whose text follows in a STRING record
-    while (pos + 4 <= data.size()) {
-      const unsigned type = u16(pos);
-      const unsigned length = u16(pos + 2);
-      const qsizetype body = pos + 4;
-      if (body + length > data.size()) break;
-      if (type != 0x0207) pendingString = nullptr;
-      if (type == 0x00FD || type == 0x0204 || type == 0x0203 || type == 0x027E || type == 0x00BD) ++sheet.valueRecords;
-      switch (type) {
-        case 0x0203:  // NUMBER
-          if (length >= 14)
-            sheet.numbers.insert(CellKey(u16(body), u16(body + 2)), {static_cast<int>(u16(body + 4)), f64(body + 6)});
+  }
+
+  void ReadGlobals() {
+    const Record bof = At(0);
+    if (bof.type != kBof || bof.length < 4) {
+      if ((bof.type & 0xF9FF) == 0x0009)  // BOF of Excel 2.x-4.0
+        Fail(QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"));
+      Fail(QStringLiteral("the workbook stream does not start with a beginning-of-file record (damaged file)"));
+    }
+    const unsigned version = U16(bof.body);
+    if (version == 0x0600)
+      biff8_ = true;
+    else if (version == 0x0500)
+      biff8_ = false;
+    else
+      Fail(QStringLiteral("an unknown workbook version (0x%1); save it as Excel 97-2003").arg(version, 4, 16, QLatin1Char('0')));
+    if (U16(bof.body + 2) != 0x0005) Fail(QStringLiteral("the workbook stream does not start with the workbook globals"));
+
+    std::vector<Record> sheetRecords;
+    std::vector<Record> formatRecords;
+    std::vector<int> xfFormats;
+    Record sst;
+    bool hasSst = false;
+    unsigned codePage = biff8_ ? 1200 : 1252;
+    qsizetype pos = bof.Next();
+    for (;;) {
+      if (pos >= size_) Fail(QStringLiteral("the workbook stream ends before the end of its globals (the file is truncated)"));
+      const Record r = At(pos);
+      pos = r.Next();
+      if (r.type == kEof) break;
+      switch (r.type) {
+        case kFilePass: Fail(QStringLiteral("the workbook is protected by a password"));
+        case kCodePage:
+          if (r.length >= 2) codePage = U16(r.body);
           break;
-        case 0x027E:  // RK
-          if (length >= 10)
-            sheet.numbers.insert(CellKey(u16(body), u16(body + 2)), {static_cast<int>(u16(body + 4)), RkValue(u32(body + 6))});
+        case kDateMode:
+          if (r.length >= 2) date1904_ = U16(r.body) == 1;
           break;
-        case 0x00BD:  // MULRK
-          if (length >= 6) {
-            const unsigned row = u16(body);
-            const unsigned first = u16(body + 2);
-            for (unsigned i = 0; 4 + 6 * i + 6 <= length - 2; ++i)
-              sheet.numbers.insert(CellKey(row, first + i),
-                                   {static_cast<int>(u16(body + 4 + 6 * i)), RkValue(u32(body + 6 + 6 * i))});
-          }
+        case kBoundSheet:
+          if (r.length < 8) Fail(QStringLiteral("a sheet entry at byte %1 is too short (damaged file)").arg(r.body - 4));
+          sheetRecords.push_back(r);
           break;
-        case 0x0205:  // BOOLERR
-          if (length >= 8) {
-            ReadCell cell;
-            const unsigned value = u8(body + 6);
-            if (u8(body + 7) == 0) {
-              cell.kind = ReadKind::Boolean;
-              cell.number = value != 0;
-              cell.text = value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else {
-              cell.kind = ReadKind::Error;
-              cell.text = ErrorText(value);
-            }
-            sheet.values.append({CellKey(u16(body), u16(body + 2)), cell});
-          }
+        case kFormat:
+          if (r.length >= 3) formatRecords.push_back(r);
           break;
-        case 0x0006:  // FORMULA: its cached result
-          if (length >= 20) {
-            const std::uint64_t key = CellKey(u16(body), u16(body + 2));
-            ReadCell cell;
-            if (u16(body + 12) == 0xFFFF) {
-              const unsigned kind = u8(body + 6);
-              if (kind == 0) {
-                cell.kind = ReadKind::Text;
-                sheet.values.append({key, cell});
-                pendingString = &sheet.values.last().second;
-                break;
-              }
-              if (kind == 1) {
-                cell.kind = ReadKind::Boolean;
-                cell.number = u8(body + 8) != 0;
-                cell.text = cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-              } else if (kind == 2) {
-                cell.kind = ReadKind::Error;
-                cell.text = ErrorText(u8(body + 8));
-              } else {
-                break;  // an empty text
-              }
-              sheet.values.append({key, cell});
-            } else {
-              cell.kind = ReadKind::Number;
-              cell.number = f64(body + 6);
-              if (!std::isfinite(cell.number)) break;
-              sheet.numbers.insert(key, {static_cast<int>(u16(body + 4)), cell.number});
-              sheet.values.append({key, cell});
-            }
-          }
+        case kXf:
+          if (r.length >= 4) xfFormats.push_back(static_cast<int>(U16(r.body + 2)));
           break;
-        case 0x0207:  // STRING: the text result of the formula before it
-          if (pendingString && length >= 3) {
-            const unsigned count = u16(body);
-            bool wide = u8(body + 2) & 1;
-            QString text;
-            qsizetype at = body + 3;
-            qsizetype end = body + length;
-            while (static_cast<unsigned>(text.size()) < count) {
-              if (at >= end) {  // the text goes on in a CONTINUE record with a fresh option byte
-                if (end + 5 > data.size() || u16(end) != 0x003C) break;
-                const unsigned more = u16(end + 2);
-                at = end + 4;
-                end = at + more;
-                if (end > data.size() || more < 1) break;
-                wide = u8(at++) & 1;
-              }
-              const unsigned fit = static_cast<unsigned>((end - at) / (wide ? 2 : 1));
-              const unsigned n = std::min(fit, count - static_cast<unsigned>(text.size()));
-              if (n == 0) break;
-              text += chars(at, n, wide);
-              at += n * (wide ? 2 : 1);
-            }
-            pendingString->text = text;
-            pendingString = nullptr;
-          }
-          break;
-        case 0x00E5:  // MERGEDCELLS
-          if (length >= 2) {
-            const unsigned count = std::min(u16(body), (length - 2) / 8);
-            for (unsigned i = 0; i < count; ++i) {
-              const qsizetype p = body + 2 + 8 * i;
-              sheet.merged.append(CellRange{static_cast<int>(u16(p)), static_cast<int>(u16(p + 4)),
-                                            static_cast<int>(u16(p + 2)), static_cast<int>(u16(p + 6))});
-            }
-          }
+        case kSst:
+          if (r.length < 8) Fail(QStringLiteral("the shared text table is too short (damaged file)"));
+          sst = r;
+          hasSst = true;
           break;
         default:
           break;
       }
-      pos = body + length;
-      if (type == 0x000A) break;
     }
-    facts.sheets.append(sheet);
+    if (!codePage_.Set(codePage, biff8_))
+      Fail(QStringLiteral("the workbook's code page %1 cannot be converted").arg(codePage));
+
+    for (const Record& r : sheetRecords) {
+      SheetEntry entry;
+      entry.offset = U32(r.body);
+      entry.worksheet = U8(r.body + 5) == 0;
+      entry.name = TextOf(r, 6, 1, "sheet entry");
+      sheets_.push_back(entry);
+    }
+    QHash<int, QString> formats;
+    for (const Record& r : formatRecords) formats.insert(static_cast<int>(U16(r.body)), TextOf(r, 2, biff8_ ? 2 : 1, "number format"));
+    xfFormats_.reserve(xfFormats.size());
+    for (const int id : xfFormats) {
+      XfFormat format;
+      format.code = formats.contains(id) ? formats.value(id) : BuiltInFormatCode(id);
+      if (format.code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) format.code.clear();
+      format.dateStyle = format.code.isEmpty() ? -1 : DateStyleOfFormat(format.code);
+      xfFormats_.push_back(format);
+    }
+    if (hasSst) ReadSharedTexts(sst);
   }
-  return facts;
-}
+
+  void ReadSharedTexts(const Record& record) {
+    Pieces pieces(data_, size_, record);
+    pieces.Skip(4);
+    const std::uint32_t count = pieces.U32();
+    if (count > limits_.maxSharedStrings)
+      Fail(QStringLiteral("the workbook has too many shared texts (%1, at most %2 are read)").arg(count).arg(limits_.maxSharedStrings));
+    sst_.reserve(std::min<qsizetype>(count, pieces.Left() / 3 + 1));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      // a table that holds fewer texts than it declares is read as far as it goes; a cell that
+      // refers past its end is refused
+      if (pieces.AtEnd()) break;
+      try {
+        sst_.append(ReadText(pieces, 2));
+      } catch (const ShortRecord&) {
+        Fail(QStringLiteral("the shared text table is cut off in text %1 of %2 (the file is truncated or damaged)")
+                 .arg(i + 1)
+                 .arg(count));
+      }
+    }
+  }
+
+  void ReadSheet(std::uint32_t offset, SheetData& sheet) {
+    sheet_ = &sheet;
+    if (static_cast<qint64>(offset) + 4 > size_)
+      Fail(QStringLiteral("sheet \"%1\" lies beyond the end of the workbook stream (the file is truncated or damaged)")
+               .arg(sheet.Name()));
+    const Record bof = At(offset);
+    if (bof.type != kBof || bof.length < 4)
+      Fail(QStringLiteral("sheet \"%1\" does not start where the workbook says (damaged file)").arg(sheet.Name()));
+    if (U16(bof.body + 2) != 0x0010) return;  // a chart or macro sheet
+
+    int depth = 1;
+    bool pendingString = false;  // a formula's text result follows in a STRING record
+    unsigned pendingRow = 0, pendingCol = 0;
+    qsizetype pos = bof.Next();
+    while (depth > 0) {
+      if (pos >= size_)
+        Fail(QStringLiteral("sheet \"%1\" ends before its end record (the file is truncated)").arg(sheet.Name()));
+      const Record r = At(pos);
+      pos = r.Next();
+      if (r.type == kBof) {
+        ++depth;  // an embedded chart: its records are no cells of the sheet
+        continue;
+      }
+      if (r.type == kEof) {
+        --depth;
+        continue;
+      }
+      if (depth > 1) continue;
+      if (pendingString && r.type != kString && r.type != kShrFmla && r.type != kArray && r.type != kTable)
+        pendingString = false;
+      switch (r.type) {
+        case kNumber:
+          Need(r, 14);
+          PutNumber(U16(r.body), U16(r.body + 2), U16(r.body + 4), F64(r.body + 6));
+          break;
+        case kRk:
+          Need(r, 10);
+          PutNumber(U16(r.body), U16(r.body + 2), U16(r.body + 4), RkValue(U32(r.body + 6)));
+          break;
+        case kMulRk: {
+          Need(r, 12);
+          const unsigned row = U16(r.body);
+          const unsigned first = U16(r.body + 2);
+          const unsigned count = (r.length - 6) / 6;  // the last column closes the record
+          Position(row, first + count - 1);
+          for (unsigned i = 0; i < count; ++i)
+            PutNumber(row, first + i, U16(r.body + 4 + 6 * i), RkValue(U32(r.body + 6 + 6 * i)));
+          break;
+        }
+        case kLabelSst: {
+          Need(r, 10);
+          const std::uint32_t index = U32(r.body + 6);
+          if (index >= static_cast<std::uint32_t>(sst_.size()))
+            Fail(QStringLiteral("sheet \"%1\": a cell refers to shared text %2, but the table holds %3")
+                     .arg(sheet.Name())
+                     .arg(index)
+                     .arg(sst_.size()));
+          PutText(U16(r.body), U16(r.body + 2), sst_[index]);
+          break;
+        }
+        case kLabel:
+        case kRString:
+          Need(r, biff8_ ? 9 : 8);
+          PutText(U16(r.body), U16(r.body + 2), TextOf(r, 6, 2, "text cell"));
+          break;
+        case kBoolErr:
+          Need(r, 8);
+          Put(U16(r.body), U16(r.body + 2), U8(r.body + 7) ? ErrorCell(U8(r.body + 6)) : BooleanCell(U8(r.body + 6) != 0));
+          break;
+        case kFormula: {
+          Need(r, 20);
+          const unsigned row = U16(r.body);
+          const unsigned col = U16(r.body + 2);
+          if (U16(r.body + 12) != 0xFFFF) {
+            PutNumber(row, col, U16(r.body + 4), F64(r.body + 6));
+            break;
+          }
+          switch (U8(r.body + 6)) {
+            case 0:
+              Position(row, col);
+              pendingString = true;
+              pendingRow = row;
+              pendingCol = col;
+              break;
+            case 1: Put(row, col, BooleanCell(U8(r.body + 8) != 0)); break;
+            case 2: Put(row, col, ErrorCell(U8(r.body + 8))); break;
+            default: break;  // an empty text
+          }
+          break;
+        }
+        case kString:
+          if (pendingString) {
+            Need(r, biff8_ ? 3 : 2);
+            PutText(pendingRow, pendingCol, TextOf(r, 0, 2, "formula text"));
+            pendingString = false;
+          }
+          break;
+        case kMergedCells: {
+          Need(r, 2);
+          const unsigned count = std::min<unsigned>(U16(r.body), (r.length - 2) / 8);
+          for (unsigned i = 0; i < count; ++i) {
+            const qsizetype p = r.body + 2 + 8 * i;
+            sheet.AddMerged(CellRange{static_cast<int>(U16(p)), static_cast<int>(U16(p + 4)), static_cast<int>(U16(p + 2)),
+                                      static_cast<int>(U16(p + 6))});
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    sheet_ = nullptr;
+  }
+
+  void Need(const Record& r, unsigned length) const {
+    if (r.length < length)
+      Fail(QStringLiteral("sheet \"%1\": a cell record (type 0x%2) at byte %3 is too short (damaged file)")
+               .arg(sheet_->Name())
+               .arg(r.type, 4, 16, QLatin1Char('0'))
+               .arg(r.body - 4));
+  }
+
+  // Rows have 16 bits in the record and always fit; columns end with IV.
+  void Position(unsigned row, unsigned col) const {
+    if (col >= kSheetColumns)
+      Fail(QStringLiteral("sheet \"%1\": a cell at row %2, column %3 lies outside the 65536 rows and 256 columns of a sheet (damaged file)")
+               .arg(sheet_->Name())
+               .arg(row + 1)
+               .arg(col + 1));
+  }
+
+  void Put(unsigned row, unsigned col, ReadCell cell) {
+    Position(row, col);
+    sheet_->Put(static_cast<int>(row), static_cast<int>(col), std::move(cell));
+    const qint64 inSheet = sheet_->CellCount();
+    if (inSheet > limits_.maxSheetCells)
+      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells));
+    if (cells_ + inSheet > limits_.maxCells)
+      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells));
+  }
+
+  void PutText(unsigned row, unsigned col, const QString& text) {
+    if (text.isEmpty()) {
+      Position(row, col);
+      return;
+    }
+    ReadCell cell;
+    cell.kind = ReadKind::Text;
+    cell.text = text;
+    Put(row, col, std::move(cell));
+  }
+
+  // A number's kind and texts follow its cell's number format.
+  void PutNumber(unsigned row, unsigned col, unsigned xf, double value) {
+    if (!std::isfinite(value)) {
+      Put(row, col, ErrorCell(0x24));
+      return;
+    }
+    ReadCell cell;
+    cell.kind = ReadKind::Number;
+    cell.number = value;
+    const XfFormat* format = xf < xfFormats_.size() ? &xfFormats_[xf] : nullptr;
+    if (format && format->dateStyle >= 0 && value >= 0) {
+      if (date1904_) cell.number += 1462;
+      cell.kind = ReadKind::Date;
+      cell.text = SerialDateText(cell.number, static_cast<DateStyle>(format->dateStyle));
+    } else {
+      cell.text = GeneralNumberText(value);
+    }
+    if (format && !format->code.isEmpty()) cell.shown = FormatNumber(cell.number, format->code);
+    Put(row, col, std::move(cell));
+  }
+
+  QString path_;
+  const unsigned char* data_;
+  qsizetype size_;
+  const ReadLimits& limits_;
+  bool biff8_ = true;
+  bool date1904_ = false;
+  CodePage codePage_;
+  std::vector<SheetEntry> sheets_;
+  std::vector<XfFormat> xfFormats_;
+  QList<QString> sst_;
+  SheetData* sheet_ = nullptr;
+  qint64 cells_ = 0;  // in the sheets read before
+};
 
 }  // namespace
 
 BookData ReadXls(const QString& path, const ReadLimits& limits) {
-  const QByteArray nativePath = QFile::encodeName(path);
   if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"));
-
-  // A first pass over the sheets' declared sizes, before libfreexl allocates their cells.
-  unsigned sheetCount = 0;
-  {
-    Handle info;
-    const int rc = freexl_open_info(nativePath.constData(), info.Out());
-    if (rc != FREEXL_OK) throw XlsError(path, FreexlMessage(rc));
-    if (!info.Get()) throw XlsError(path, QStringLiteral("the workbook cannot be read (damaged, or a text too long)"));
-    unsigned password = 0;
-    if (freexl_get_info(info.Get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
-      throw XlsError(path, QStringLiteral("the workbook is protected by a password"));
-    if (freexl_get_info(info.Get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-      throw XlsError(path, QStringLiteral("the workbook's sheets cannot be read"));
-    qint64 total = 0;
-    for (unsigned s = 0; s < sheetCount; ++s) {
-      unsigned rows = 0;
-      unsigned short cols = 0;
-      if (freexl_select_active_worksheet(info.Get(), s) != FREEXL_OK ||
-          freexl_worksheet_dimensions(info.Get(), &rows, &cols) != FREEXL_OK)
-        continue;
-      const qint64 cells = static_cast<qint64>(rows) * cols;
-      total += cells;
-      if (cells > limits.maxSheetCells || total > limits.maxCells)
-        throw XlsError(path, QStringLiteral("the workbook declares too many cells (%1 rows x %2 columns)")
-                                 .arg(rows).arg(cols));
-    }
-  }
-
-  Handle xls;
-  int rc = freexl_open(nativePath.constData(), xls.Out());
-  if (rc != FREEXL_OK) throw XlsError(path, FreexlMessage(rc));
-  // libfreexl gives up on some files (texts spread over more than two records) without a code
-  if (!xls.Get()) throw XlsError(path, QStringLiteral("the workbook cannot be read (damaged, or a text too long)"));
-  unsigned count = 0;
-  if (freexl_get_info(xls.Get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-    throw XlsError(path, QStringLiteral("the workbook's sheets cannot be read"));
-  unsigned biffVersion = 0;
-  freexl_get_info(xls.Get(), FREEXL_BIFF_VERSION, &biffVersion);
-  const StreamFacts facts =
-      biffVersion == FREEXL_BIFF_VER_8 ? ReadStreamFacts(WorkbookStreamOf(path, limits.maxEntryBytes)) : StreamFacts();
-  // A number's kind and texts follow its cell's number format; `raw` is the stored value.
-  auto present = [&facts](ReadCell* cell, int xf, double raw) {
-    const QString code = facts.CodeOf(xf);
-    if (code.isEmpty()) return;
-    const int style = DateStyleOfFormat(code);
-    cell->number = raw;
-    if (style >= 0 && raw >= 0) {
-      if (facts.date1904) cell->number += 1462;
-      cell->kind = ReadKind::Date;
-      cell->text = SerialDateText(cell->number, static_cast<DateStyle>(style));
-    } else {
-      cell->kind = ReadKind::Number;
-      cell->text = GeneralNumberText(cell->number);
-    }
-    cell->shown = FormatNumber(cell->number, code);
-  };
-
-  BookData book(path);
-  for (unsigned s = 0; s < count; ++s) {
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(xls.Get(), s, &name) != FREEXL_OK)
-      throw XlsError(path, QStringLiteral("sheet %1 cannot be read").arg(s + 1));
-    SheetData& sheet = book.AddSheet(QString::fromUtf8(name ? name : ""));
-    const SheetFacts* sheetFacts = s < static_cast<unsigned>(facts.sheets.size()) ? &facts.sheets[s] : nullptr;
-    if (sheetFacts && !sheetFacts->worksheet) continue;  // libfreexl has no cells for a chart sheet
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(xls.Get(), s) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls.Get(), &rows, &cols) != FREEXL_OK)
-      throw XlsError(path, QStringLiteral("sheet \"%1\" cannot be read").arg(sheet.Name()));
-    for (unsigned r = 0; r < rows; ++r) {
-      for (unsigned c = 0; c < cols; ++c) {
-        FreeXL_CellValue value;
-        rc = freexl_get_cell_value(xls.Get(), r, static_cast<unsigned short>(c), &value);
-        if (rc != FREEXL_OK)
-          throw XlsError(path, QStringLiteral("sheet \"%1\": %2").arg(sheet.Name(), FreexlMessage(rc)));
-        ReadCell cell;
-        switch (value.type) {
-          case FREEXL_CELL_INT:
-            cell.kind = ReadKind::Number;
-            cell.number = value.value.int_value;
-            cell.text = GeneralNumberText(cell.number);
-            break;
-          case FREEXL_CELL_DOUBLE:
-            cell.kind = ReadKind::Number;
-            cell.number = value.value.double_value;
-            cell.text = GeneralNumberText(cell.number);
-            break;
-          case FREEXL_CELL_TEXT:
-          case FREEXL_CELL_SST_TEXT:
-            cell.kind = ReadKind::Text;
-            cell.text = QString::fromUtf8(value.value.text_value ? value.value.text_value : "");
-            if (cell.text.isEmpty()) continue;
-            break;
-          case FREEXL_CELL_DATE:
-          case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME: {
-            cell.kind = ReadKind::Date;
-            cell.text = QString::fromUtf8(value.value.text_value ? value.value.text_value : "");
-            const QString datePart = cell.text.left(10);
-            const QString timePart = value.type == FREEXL_CELL_TIME ? cell.text : cell.text.mid(11);
-            if (value.type != FREEXL_CELL_TIME) {
-              const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
-              if (date.isValid()) cell.number = SerialOf(date);
-            }
-            if (value.type != FREEXL_CELL_DATE) {
-              const QTime time = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
-              if (time.isValid()) cell.number += time.msecsSinceStartOfDay() / 86400000.0;
-            }
-            break;
-          }
-          default:
-            continue;
-        }
-        if (sheetFacts && cell.kind != ReadKind::Text) {
-          const auto number = sheetFacts->numbers.constFind(CellKey(r, c));
-          if (number != sheetFacts->numbers.cend()) present(&cell, number->xf, number->value);
-        }
-        sheet.Put(static_cast<int>(r), static_cast<int>(c), std::move(cell));
-      }
-    }
-    if (!sheetFacts) continue;
-    // libfreexl loses the cells of worksheets behind a chart sheet; an empty result is no answer
-    if (sheet.IsEmpty() && sheetFacts->valueRecords > 0)
-      throw XlsError(path, QStringLiteral("the cells of sheet \"%1\" cannot be read (a chart sheet before it?)")
-                               .arg(sheet.Name()));
-    for (auto [key, cell] : sheetFacts->values) {
-      const int row = static_cast<int>(key >> 32);
-      const int col = static_cast<int>(key & 0xFFFFFFFF);
-      if (cell.kind == ReadKind::Text && cell.text.isEmpty()) continue;
-      if (cell.kind == ReadKind::Number) {
-        cell.text = GeneralNumberText(cell.number);
-        present(&cell, sheetFacts->numbers.value(key).xf, cell.number);
-      }
-      sheet.Put(row, col, std::move(cell));
-    }
-    for (const CellRange& range : sheetFacts->merged) sheet.AddMerged(range);
-  }
-  return book;
+  const QByteArray stream = WorkbookStreamOf(path, limits.maxEntryBytes);
+  return BiffReader(path, stream, limits).Read();
 }
 
 }  // namespace xls

@@ -241,22 +241,31 @@ TEST_F(ReaderTest, DamagedFilesGiveClearErrors) {
 }
 
 TEST_F(ReaderTest, WorkbookBombsAreRefused) {
-  // an .xls whose dimensions cover the whole sheet
+  // an .xls whose dimensions cover the whole sheet holds two cells: the limits count cells
   const QString corners = PathOf(QStringLiteral("corners.xls"));
   {
     Workbook book(corners);
     book.SheetAt(0).SetNumber(0, 0, 1);
     book.SheetAt(0).SetNumber(kMaxRows - 1, kMaxColumns - 1, 2);
+    book.AddSheet(QStringLiteral("B")).SetNumber(0, 0, 3);
     book.Save();
   }
-  ExpectRefused(corners, QStringLiteral("too many cells"));
+  const BookData cornersBook = ReadWorkbook(corners);
+  EXPECT_EQ(cornersBook.SheetAt(0).CellCount(), 2);
+  EXPECT_EQ(cornersBook.SheetAt(0).Text(kMaxRows - 1, kMaxColumns - 1), QStringLiteral("2"));
+  ReadLimits limits;
+  limits.maxSheetCells = 1;
+  ExpectRefused(corners, QStringLiteral("too many cells"), limits);
+  limits = ReadLimits();
+  limits.maxCells = 2;  // two in the first sheet, one in the second
+  ExpectRefused(corners, QStringLiteral("too many cells"), limits);
 
   // a part that inflates beyond the limit
   const QString big = PathOf(QStringLiteral("big.xlsx"));
   QByteArray sheet = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)";
   sheet += QByteArray(3 << 20, ' ') + "</worksheet>";
   WriteZip(big, HandMadePackage(sheet));
-  ReadLimits limits;
+  limits = ReadLimits();
   limits.maxEntryBytes = 1 << 20;
   ExpectRefused(big, QStringLiteral("larger than"), limits);
   EXPECT_NO_THROW(ReadWorkbook(big));

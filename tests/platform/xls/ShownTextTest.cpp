@@ -3,12 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <algorithm>
 #include <QTemporaryDir>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 #include <xlsxwriter.h>
 
 #include "platform/xls/Biff.h"
@@ -101,37 +96,9 @@ class ShownTextTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-test::Record MakeRecord(unsigned type, const QByteArray& data) { return {type, data, 0}; }
-
-// A stream of records again, each BOUNDSHEET pointing at the BOF of its sheet.
-QByteArray JoinRecords(const std::vector<test::Record>& records) {
-  biff::Stream out;
-  std::vector<int> sheetOffsets;
-  std::vector<int> bofs;
-  for (const test::Record& r : records) {
-    if (r.type == 0x0085) sheetOffsets.push_back(out.Size() + 4);
-    if (r.type == 0x0809) bofs.push_back(out.Size());
-    out.U16(r.type);
-    out.U16(r.data.size());
-    out.Bytes(r.data);
-  }
-  for (size_t i = 0; i < sheetOffsets.size(); ++i) out.PatchU32(sheetOffsets[i], bofs.at(i + 1));
-  return out.Take();
-}
-
-void WriteOle(const QString& path, const QByteArray& stream) {
-  gsf_init();
-  GsfOutput* file = gsf_output_stdio_new(path.toUtf8().constData(), nullptr);
-  ASSERT_NE(file, nullptr);
-  GsfOutfile* ole = gsf_outfile_msole_new(file);
-  GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-  ASSERT_TRUE(gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.constData())));
-  gsf_output_close(child);
-  g_object_unref(child);
-  gsf_output_close(GSF_OUTPUT(ole));
-  g_object_unref(ole);
-  g_object_unref(file);
-}
+using test::JoinRecords;
+using test::MakeRecord;
+using test::WriteOle;
 
 // A FORMULA record with a cached result (8 bytes) and the formula "=1".
 QByteArray Formula(int row, int col, unsigned xf, const QByteArray& result) {
@@ -312,28 +279,12 @@ TEST_F(ShownTextTest, XlsFormulaResultsBooleansErrorsAndChartSheetsAreRead) {
   const QString path = PathOf(QStringLiteral("formulas.xls"));
   WriteOle(path, JoinRecords(patched));
 
-  // libfreexl loses the cells of the sheet behind the chart: refused, never shown empty
-  try {
-    ReadWorkbook(path);
-    ADD_FAILURE() << "a workbook with lost cells was read";
-  } catch (const XlsError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("\"末\""))) << error.Message().toStdString();
-  }
-  // without that sheet the chart reads as an empty sheet
-  int sheets = 0;
-  patched.erase(std::remove_if(patched.begin(), patched.end(),
-                               [&sheets](const test::Record& r) { return r.type == 0x0085 && ++sheets == 4; }),
-                patched.end());
-  int bofs = 0;
-  patched.erase(std::remove_if(patched.begin(), patched.end(),
-                               [&bofs](const test::Record& r) {
-                                 if (r.type == 0x0809) ++bofs;
-                                 return bofs == 5;
-                               }),
-                patched.end());
-  WriteOle(path, JoinRecords(patched));
+  // the sheet behind the chart keeps its cells
   const BookData book = ReadWorkbook(path);
-  ASSERT_EQ(book.SheetNames(), (QStringList{QStringLiteral("数据"), QStringLiteral("空"), QStringLiteral("图表")}));
+  ASSERT_EQ(book.SheetNames(), (QStringList{QStringLiteral("数据"), QStringLiteral("空"), QStringLiteral("图表"),
+                                            QStringLiteral("末")}));
+  EXPECT_EQ(book.SheetAt(3).Text(3, 2), QStringLiteral("最后"));
+  EXPECT_EQ(book.SheetAt(3).CellCount(), 1);
   const SheetData& data = book.SheetAt(0);
   const struct {
     int col;

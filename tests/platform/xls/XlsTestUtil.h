@@ -1,13 +1,20 @@
 #pragma once
-// Helpers of the workbook tests: a temporary folder, the records of a BIFF stream, and direct
-// reading through libfreexl.
+// Helpers of the workbook tests: the records of a BIFF stream, compound files around a
+// hand-made stream, and direct reading through libfreexl.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <freexl.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "platform/xls/Biff.h"
 
 namespace xls::test {
 
@@ -42,6 +49,39 @@ inline std::vector<Record> RecordsOfType(const QByteArray& stream, unsigned type
   for (const Record& r : Records(stream))
     if (r.type == type) out.push_back(r);
   return out;
+}
+
+inline Record MakeRecord(unsigned type, const QByteArray& data) { return {type, data, 0}; }
+
+// A stream of records again, each BOUNDSHEET pointing at the BOF of its sheet.
+inline QByteArray JoinRecords(const std::vector<Record>& records) {
+  biff::Stream out;
+  std::vector<int> sheetOffsets;
+  std::vector<int> bofs;
+  for (const Record& r : records) {
+    if (r.type == 0x0085) sheetOffsets.push_back(out.Size() + 4);
+    if (r.type == 0x0809) bofs.push_back(out.Size());
+    out.U16(r.type);
+    out.U16(r.data.size());
+    out.Bytes(r.data);
+  }
+  for (size_t i = 0; i < sheetOffsets.size(); ++i) out.PatchU32(sheetOffsets[i], bofs.at(i + 1));
+  return out.Take();
+}
+
+// A compound file holding the stream under `name` ("Book" for Excel 5.0/95 workbooks).
+inline void WriteOle(const QString& path, const QByteArray& stream, const char* name = "Workbook") {
+  gsf_init();
+  GsfOutput* file = gsf_output_stdio_new(path.toUtf8().constData(), nullptr);
+  ASSERT_NE(file, nullptr);
+  GsfOutfile* ole = gsf_outfile_msole_new(file);
+  GsfOutput* child = gsf_outfile_new_child(ole, name, FALSE);
+  ASSERT_TRUE(gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.constData())));
+  gsf_output_close(child);
+  g_object_unref(child);
+  gsf_output_close(GSF_OUTPUT(ole));
+  g_object_unref(ole);
+  g_object_unref(file);
 }
 
 // The shared texts of a stream, decoded from the SST record and its CONTINUE records.
