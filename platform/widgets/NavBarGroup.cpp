@@ -4,6 +4,7 @@
 #include "platform/widgets/NavBar.h"
 #include "platform/widgets/NavBarItem.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -77,12 +78,9 @@ NavBarGroup::NavBarGroup(NavBar& bar, NavBarGroup* parentGroup, const QString& c
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(0, 2, 0, 2);
   bodyLayout->setSpacing(0);
-  links_ = new QVBoxLayout;
-  links_->setSpacing(0);
-  nested_ = new QVBoxLayout;
-  nested_->setSpacing(0);
-  bodyLayout->addLayout(links_);
-  bodyLayout->addLayout(nested_);
+  children_ = new QVBoxLayout;
+  children_->setSpacing(0);
+  bodyLayout->addLayout(children_);
   layout->addWidget(body_);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -125,28 +123,33 @@ NavBarGroup* NavBarGroup::Group(int i) const {
 
 NavBarItem* NavBarGroup::AddItem(const QString& caption, const QString& hint, int imageIndex) {
   auto* item = new NavBarItem(bar_, *this, caption, hint, imageIndex);
-  links_->addWidget(item);
+  children_->addWidget(item);
   items_.push_back(item);
   return item;
 }
 
 NavBarGroup* NavBarGroup::AddGroup(const QString& caption, const QString& hint, int imageIndex) {
   auto* group = new NavBarGroup(bar_, this, caption, hint, imageIndex);
-  nested_->addWidget(group);
+  children_->addWidget(group);
   groups_.push_back(group);
   return group;
 }
 
 CheckListBox* NavBarGroup::CheckList() {
   if (!checkList_) {
-    checkList_ = new CheckListBox(body_);
+    // The control area: the list indented in line with the links.
+    auto* area = new QWidget(body_);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8 + 10 * Level(), 0, 0, 0);
+    checkList_ = new CheckListBox(area);
     checkList_->setFrameShape(QFrame::NoFrame);
     // The group's own colour shows through.
     QPalette pal = checkList_->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Window));
     checkList_->setPalette(pal);
     checkList_->setFixedHeight(0);
-    static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, checkList_);
+    row->addWidget(checkList_);
+    body_->layout()->addWidget(area);
   }
   return checkList_;
 }

@@ -56,8 +56,7 @@ class NavBarGroup : public QWidget {
   bool expanded_ = true;
   Header* header_;
   QWidget* body_;
-  QVBoxLayout* links_;
-  QVBoxLayout* nested_;
+  QVBoxLayout* children_;  // links and nested groups in the order they were added
   CheckListBox* checkList_ = nullptr;
   std::vector<NavBarItem*> items_;
   std::vector<NavBarGroup*> groups_;

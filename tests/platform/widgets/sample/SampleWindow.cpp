@@ -1,12 +1,28 @@
-// A sample window for looking at the grids: a tree list and a banded grid with fixed bands and the
-// indicator column over memory tables. With --screenshot FILE it saves a picture of itself and ends.
+// Sample windows for looking at the widgets: a tree list and a banded grid with fixed bands and the
+// indicator column over memory tables; and a module-style window with a ribbon, a navigation bar, a
+// vertical grid and a status bar with its gauge. With --screenshot FILE both are saved, one above
+// the other, in one picture and the program ends.
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Colors.h"
+#include "platform/widgets/BarManager.h"
+#include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/NavBar.h"
+#include "platform/widgets/NavBarGroup.h"
+#include "platform/widgets/NavBarItem.h"
+#include "platform/widgets/Ribbon.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QWidgetAction>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -30,6 +46,103 @@ std::unique_ptr<db::MemTable> Table(const QStringList& fields, const std::vector
   }
   table->First();
   return table;
+}
+
+// The second window: bars, navigation, a card of one contract and the status bar.
+QWidget* ModuleWindow(db::DataSet* contract, QStyle* style) {
+  auto* window = new QWidget;
+  window->setWindowTitle(QStringLiteral("进度支付"));
+  window->resize(1100, 430);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* bars = new widgets::BarManager(window);
+  for (const char* c : {"默认", "预算合同文件", "合同内", "显示"}) bars->AddCategory(QString::fromUtf8(c));
+  auto* ribbon = new widgets::Ribbon(window);
+  const int tab = ribbon->AddTab(QStringLiteral("进度支付"));
+  ribbon->AddTab(QStringLiteral("报表"));
+  QToolBar* contracts = bars->AddBar("barHTWJ", QStringLiteral("预算合同文件"), 1);
+  QToolBar* inside = bars->AddBar("barHTN", QStringLiteral("合同内"), 2);
+  QToolBar* show = bars->AddBar("barShow", QStringLiteral("显示"), 3);
+  bars->LinkItem(contracts, bars->AddItem("actHTWJSel", QStringLiteral("选择合同"), 1, {},
+                                          style->standardIcon(QStyle::SP_DirOpenIcon)), true);
+  bars->LinkItem(inside, bars->AddItem("actImportSS", QStringLiteral("导入"), 2, {},
+                                       style->standardIcon(QStyle::SP_ArrowDown)));
+  bars->LinkItem(inside, bars->AddItem("actExportSS", QStringLiteral("导出"), 2, {},
+                                       style->standardIcon(QStyle::SP_ArrowUp)));
+  QAction* sub = bars->AddSubItem("subSelGCL", QStringLiteral("选用工程量"), 2,
+                                  style->standardIcon(QStyle::SP_FileDialogContentsView));
+  bars->SubMenu("subSelGCL")->addAction(bars->AddItem("actFromJL", QStringLiteral("从计量管理导入")));
+  bars->LinkItem(inside, sub, true);
+  bars->LinkItem(show, bars->AddItem("btnSetGrid", QStringLiteral("表格设置"), 3, {},
+                                     style->standardIcon(QStyle::SP_FileDialogDetailedView)));
+  bars->LinkItem(show, bars->AddCheckItem("cbHideQD", QStringLiteral("隐藏工程量为0清单"), 3));
+  auto* combo = new QComboBox;
+  combo->addItems({QStringLiteral("本期产值*支付比例"), QStringLiteral("本期产值")});
+  bars->LinkItem(show, bars->AddControlItem("cbFYHZMode", combo, 3));
+  ribbon->AddGroup(tab, contracts);
+  ribbon->AddGroup(tab, inside);
+  ribbon->AddGroup(tab, show);
+  bars->SetBarEnabled(show, false);  // no sheet is open yet
+  layout->addWidget(ribbon);
+
+  auto* split = new QSplitter(window);
+  auto* nav = new widgets::NavBar(split);
+  nav->SetImages({style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileIcon),
+                  style->standardIcon(QStyle::SP_FileDialogInfoView)});
+  widgets::NavBarGroup* root = nav->AddGroup(QStringLiteral("某某大厦施工合同"), "{HT1}", 0);
+  nav->AddItem(root, QStringLiteral("编制说明"), "{SM}", 2);
+  widgets::NavBarGroup* period = nav->AddGroup(QStringLiteral("第1期"), "{P1}", 0, root);
+  for (const char* page : {"形象进度编辑", "合同内", "合同外", "本期费用汇总"})
+    nav->AddItem(period, QString::fromUtf8(page), QString(), 1);
+  widgets::NavBarItem* add = nav->AddItem(root, QStringLiteral("增加一期进度"), "{ADD}", -1);
+  add->SetItalic(true);
+  add->SetTextColor(rtl::ToQColor(6579300));
+  widgets::NavBarGroup* kinds = nav->AddGroup(QStringLiteral("统计专业"), "{ZY}", 0);
+  widgets::CheckListBox* checks = kinds->CheckList();
+  for (const char* k : {"土建", "安装", "市政"}) checks->AddItem(QString::fromUtf8(k));
+  checks->SetChecked(1, true);
+  kinds->SetControlHeight(18 * checks->count());
+  nav->SelectItem(nav->ItemByCaption(QStringLiteral("合同内")));
+
+  auto* card = new widgets::VerticalGrid(split);
+  card->SetRowHeaderWidth(130);
+  widgets::VerticalGridRow* basic = card->AddCategory("catBasic", QStringLiteral("合同信息"));
+  card->AddEditorRow("rowName", QStringLiteral("合同名称"), "Name", basic);
+  widgets::VerticalGridRow* money = card->AddEditorRow("rowMoney", QStringLiteral("合同金额"), "Money", basic);
+  money->Properties() = widgets::EditorProperties::Of(widgets::EditorKind::Number);
+  widgets::VerticalGridRow* pay = card->AddCategory("catPay", QStringLiteral("支付设置"));
+  widgets::VerticalGridRow* rate = card->AddEditorRow("rowRate", QStringLiteral("支付比例"), QString(), pay);
+  rate->Properties() = widgets::EditorProperties::Of(widgets::EditorKind::Number);
+  rate->OnGetDisplayText = [](QString& text) { widgets::RateText(text); };
+  rate->StoreOwnValue(80);
+  widgets::VerticalGridRow* mode = card->AddEditorRow("rowMode", QStringLiteral("计算方式"), QString(), pay);
+  mode->Properties() = widgets::EditorProperties::List({QStringLiteral("按风险系数计算"), QStringLiteral("直接录入")});
+  mode->StoreOwnValue(QStringLiteral("按风险系数计算"));
+  widgets::VerticalGridRow* check = card->AddEditorRow("rowEnd", QStringLiteral("已结束"), QString(), pay);
+  check->Properties() = widgets::EditorProperties::Of(widgets::EditorKind::CheckBox);
+  check->StoreOwnValue(1);
+  widgets::VerticalGridRow* date = card->AddEditorRow("rowDate", QStringLiteral("截止日期"), QString(), pay);
+  date->Properties() = widgets::EditorProperties::Of(widgets::EditorKind::Date);
+  date->StoreOwnValue(QStringLiteral("2024-06-30"));
+  card->SetDataSet(contract);
+  card->SetFocusedRow(money);
+  split->addWidget(nav);
+  split->addWidget(card);
+  split->setSizes({230, 870});
+  layout->addWidget(split, 1);
+
+  auto* status = new widgets::StatusBar(window);
+  status->AddPanel(80, QStringLiteral("工程文件"));
+  status->AddPanel(320, QStringLiteral("/home/user/工程/某某大厦.JSF"));
+  status->AddPanel(60, QStringLiteral("第1期"));
+  status->AddPanel(120, QStringLiteral("正在保存数据..."));
+  status->SetStretchPanel(3);
+  status->StartGauge(10);
+  status->StepGauge(6);
+  layout->addWidget(status);
+  return window;
 }
 
 }  // namespace
@@ -114,14 +227,29 @@ int main(int argc, char** argv) {
   window.setSizes({330, 770});
   window.show();
 
+  auto contract = Table({"Name", "Money:f"}, {{"某某大厦施工合同", 2125700.0}});
+  QWidget* module = ModuleWindow(contract.get(), app.style());
+  module->move(window.x(), window.y() + window.height() + 40);
+  module->show();
+
   const QStringList args = app.arguments();
   const int at = args.indexOf("--screenshot");
   if (at >= 0 && at + 1 < args.size()) {
     const QString file = args[at + 1];
     QTimer::singleShot(300, [&] {
-      const bool saved = window.grab().save(file);
+      const QPixmap grid = window.grab();
+      const QPixmap second = module->grab();
+      QPixmap both(std::max(grid.width(), second.width()), grid.height() + second.height() + 8);
+      both.fill(Qt::darkGray);
+      QPainter painter(&both);
+      painter.drawPixmap(0, 0, grid);
+      painter.drawPixmap(0, grid.height() + 8, second);
+      painter.end();
+      const bool saved = both.save(file);
       app.exit(saved ? 0 : 1);
     });
   }
-  return app.exec();
+  const int result = app.exec();
+  delete module;
+  return result;
 }
