@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/widgets/ButtonEdit.h"
 #include "platform/widgets/CellDelegate.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridModel.h"
 
@@ -110,6 +111,8 @@ QWidget* VerticalGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
       emit self->commitData(button);
       grid->EmitButtonClick(row);
     });
+  } else if (auto* date = qobject_cast<DateEdit*>(editor)) {
+    connect(date, &DateEdit::DateChosen, self, [self, date] { emit self->commitData(date); });
   }
   return editor;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/widgets/ButtonEdit.h"
 #include "platform/widgets/CellDelegate.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/VerticalGridDelegate.h"
 #include "platform/widgets/VerticalGridModel.h"
@@ -192,6 +193,16 @@ TEST(VerticalGrid, InPlaceEditorsStoreTextChoicesAndChecks) {
   EXPECT_EQ(c.memo->Value().toString(), "见附件");
   delegate->CommitOpenEditor();
 
+  // A date chosen is stored at once.
+  c.memo->Properties() = EditorProperties::Of(EditorKind::Date);
+  c.grid.View()->edit(c.ValueCell(c.memo));
+  auto* date = qobject_cast<DateEdit*>(delegate->OpenEditor());
+  ASSERT_NE(date, nullptr);
+  date->SetText("2024-06-30");
+  emit date->DateChosen();
+  EXPECT_EQ(c.memo->Value().toString(), "2024-06-30");
+  delegate->CommitOpenEditor();
+
   // A click on the check box cycles the stored values.
   QTreeView* view = c.grid.View();
   const QRect cell = view->visualRect(c.ValueCell(c.check));
@@ -202,7 +213,7 @@ TEST(VerticalGrid, InPlaceEditorsStoreTextChoicesAndChecks) {
   EXPECT_EQ(c.table->FieldByName("IsHTQD").AsInteger(), 1);
 
   EXPECT_EQ(events, (QStringList{"changed rowName", "changed rowUnit", "closeup rowUnit 万元", "changed rowMemo",
-                                 "button rowMemo", "changed rowCheck", "changed rowCheck"}));
+                                 "button rowMemo", "changed rowMemo", "changed rowCheck", "changed rowCheck"}));
 }
 
 TEST(VerticalGrid, NoEditorWhereNothingMayBeEdited) {
