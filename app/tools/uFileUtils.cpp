@@ -1,14 +1,18 @@
 #include "app/tools/uFileUtils.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QStringDecoder>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "app/tools/uLog.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/sys/FileOps.h"
 
@@ -34,6 +38,40 @@ bool CopyAny(const QString& source, const QString& target) {
   if (!MakeParentFolder(to)) return false;
   if (sys::DirectoryExists(source)) return sys::CopyFolder(source, to, true).Ok();
   return sys::CopyFile(source, to, true).Ok();
+}
+
+bool HasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The copying routines' own gauge when the caller brings none; without a window system it is
+// left out and the work goes on.
+class PrivateProgress {
+ public:
+  explicit PrivateProgress(int maximum) {
+    if (!HasWindows()) return;
+    dialog_ = std::make_unique<QProgressDialog>();
+    dialog_->setWindowTitle(QStringLiteral("进度"));
+    dialog_->setLabelText(QStringLiteral("正在分析数据，请稍后..."));
+    dialog_->setCancelButton(nullptr);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(0);
+    dialog_->setRange(0, maximum);
+    dialog_->setValue(0);
+    dialog_->show();
+  }
+  void SetValue(int value) {
+    if (dialog_) dialog_->setValue(value);
+  }
+  void Step() {
+    if (dialog_) dialog_->setValue(dialog_->value() + 1);
+  }
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
+void ProcessEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -71,21 +109,38 @@ bool ShellFileOperation(const QString& source, const QString& target, int mode) 
 
 bool CopyFileWithProgress(const QString& source, const QString& target, bool show,
                           const CopyProgress& gauge) {
+  if (!sys::FileExists(source)) {
+    if (HasWindows())
+      widgets::Dialogs::ExecMessage(nullptr, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                                    QStringLiteral("源文件不存在"), QMessageBox::Ok);
+    else
+      WriteLog(QStringLiteral("CopyFileWithProgress"), QStringLiteral("源文件不存在：") + source);
+    return false;
+  }
   QFile in(source);
-  if (!sys::FileExists(source) || !in.open(QIODevice::ReadOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return false;
   if (!MakeParentFolder(target)) return false;
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const qint64 size = in.size();
   const qint64 portion = qMax<qint64>(1, size / 100);
   qint64 copied = 0;
-  if (show && gauge) gauge(0);
+  std::unique_ptr<PrivateProgress> window;
+  if (show && !gauge) window = std::make_unique<PrivateProgress>(100);
+  const auto report = [&](int percent) {
+    if (!show) return;
+    if (gauge)
+      gauge(percent);
+    else
+      window->SetValue(percent);
+  };
+  report(0);
   while (copied < size) {
     const QByteArray bytes = in.read(qMin(portion, size - copied));
     if (bytes.isEmpty() || out.write(bytes) != bytes.size()) return false;
     copied += bytes.size();
-    if (show && gauge) gauge(int(copied * 100 / size));
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    report(int(copied * 100 / size));
+    ProcessEvents();
   }
   return out.flush();
 }
@@ -116,9 +171,15 @@ bool CopyFolderFiles(const QString& source, const QString& target, int mode,
   if (!ListFolderFiles(paths, source)) return false;
   const QString from = QDir::cleanPath(source);
   const QString to = QDir::cleanPath(target);
+  std::unique_ptr<PrivateProgress> window;
+  if (!step) window = std::make_unique<PrivateProgress>(int(paths.size()));
   for (const QString& path : paths) {
     ShellFileOperation(path, to + path.mid(from.size()), mode);
-    if (step) step();
+    if (step)
+      step();
+    else
+      window->Step();
+    ProcessEvents();
   }
   return true;
 }

@@ -16,15 +16,17 @@ bool ShellFileOperation(const QString& source, const QString& target, int mode);
 // Gauge of a copy in percent (0..100).
 using CopyProgress = std::function<void(int percent)>;
 // Copies one file in portions of a hundredth of its size, reporting each to the gauge when
-// `show` is set and letting pending events run; the target's folder is created when missing.
-// False for a missing source or a failed read or write.
+// `show` is set (to a progress window of its own, "正在分析数据，请稍后...", when no gauge is
+// given) and letting pending events run; the target's folder is created when missing. False for
+// a failed read or write, and for a missing source after the plain message "源文件不存在".
 bool CopyFileWithProgress(const QString& source, const QString& target, bool show,
                           const CopyProgress& gauge = {});
 // Adds the files lying directly in the folder, then per sub-folder not starting with "." the
 // folder itself when empty, else its listing. False (and a log line) on an error.
 bool ListFolderFiles(QStringList& list, const QString& folder);
 // Every path that ListFolderFiles gives is handed to ShellFileOperation with the same place
-// below the target folder; `step` is called once per path. True when the listing succeeded.
+// below the target folder; `step` is called once per path, or without one a progress window of
+// the routine's own steps. True when the listing succeeded.
 bool CopyFolderFiles(const QString& source, const QString& target, int mode,
                      const std::function<void()>& step = {});
 

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "GuiTestUtil.h"
 #include "app/tools/uFileUtils.h"
+#include "platform/widgets/Dialogs.h"
 
 namespace {
 
@@ -15,6 +19,32 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
+}
+
+// What a progress window of the copying routines showed while they worked.
+struct ShownProgress {
+  QString title, label;
+  int maximum = -1;
+  int windows = 0;
+};
+
+ShownProgress WatchProgress() {
+  ShownProgress shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QProgressDialog*>(w);
+    if (!dialog || !dialog->isVisible()) continue;
+    ++shown.windows;
+    shown.title = dialog->windowTitle();
+    shown.label = dialog->labelText();
+    shown.maximum = dialog->maximum();
+  }
+  return shown;
+}
+
+int ProgressWindowsLeft() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) count += qobject_cast<QProgressDialog*>(w) ? 1 : 0;
+  return count;
 }
 
 TEST(FileNameParts, FolderAndExtension) {
@@ -127,6 +157,18 @@ TEST_F(FolderTree, CopyFolderFilesMirrorsTheTree) {
   EXPECT_EQ(Read(root_ + "/a.txt"), "A");  // copied, not moved
 }
 
+TEST_F(FolderTree, CopyFolderFilesWithoutAStepShowsItsOwnWindow) {
+  REQUIRE_GUI();
+  ShownProgress shown;
+  QTimer::singleShot(0, [&shown] { shown = WatchProgress(); });
+  ASSERT_TRUE(CopyFolderFiles(root_, Path("dst"), 1));
+  EXPECT_EQ(shown.windows, 1);
+  EXPECT_EQ(shown.label, "正在分析数据，请稍后...");
+  EXPECT_EQ(shown.maximum, 5);  // one step per listed path
+  EXPECT_EQ(Read(Path("dst/sub/deep/c.txt")), "C");
+  EXPECT_EQ(ProgressWindowsLeft(), 0);
+}
+
 TEST_F(FolderTree, CopyFolderShellIntoExistingFolderOrAsTarget) {
   ASSERT_TRUE(CopyFolderShell(root_, Path("copy")));
   EXPECT_EQ(Read(Path("copy/sub/b.txt")), "B");
@@ -186,7 +228,32 @@ TEST(CopyFileWithProgress, CopiesEveryByteInPortions) {
       EXPECT_EQ(gauge.size(), 51);  // one byte per portion
     }
   }
+  REQUIRE_GUI();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Result(QMessageBox::Ok));
   EXPECT_FALSE(CopyFileWithProgress(dir.filePath("missing.bin"), dir.filePath("o.bin"), false));
+  ASSERT_EQ(hook.Requests().size(), 1u);
+  EXPECT_EQ(hook.Requests()[0].kind, widgets::DialogKind::Message);
+  EXPECT_EQ(hook.Requests()[0].text, "源文件不存在");
+  EXPECT_FALSE(QFile::exists(dir.filePath("o.bin")));
+}
+
+TEST(CopyFileWithProgress, WithoutAGaugeItsOwnWindowShowsOnlyWhenAsked) {
+  REQUIRE_GUI();
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("in.bin"), QByteArray(300, 'x'));
+  for (bool show : {true, false}) {
+    ShownProgress shown;
+    QTimer::singleShot(0, [&shown] { shown = WatchProgress(); });
+    ASSERT_TRUE(CopyFileWithProgress(dir.filePath("in.bin"), dir.filePath("copy.bin"), show));
+    EXPECT_EQ(shown.windows, show ? 1 : 0);
+    if (show) {
+      EXPECT_EQ(shown.title, "进度");
+      EXPECT_EQ(shown.label, "正在分析数据，请稍后...");
+      EXPECT_EQ(shown.maximum, 100);
+    }
+    EXPECT_EQ(ProgressWindowsLeft(), 0);
+  }
 }
 
 }  // namespace
