@@ -478,7 +478,9 @@ class BiffReader {
     const Record bof = At(offset);
     if (bof.type != kBof || bof.length < 4)
       Fail(QStringLiteral("sheet \"%1\" does not start where the workbook says (damaged file)").arg(sheet.Name()));
-    if (U16(bof.body + 2) != 0x0010) return;  // a chart or macro sheet
+    const unsigned kind = U16(bof.body + 2);
+    if (kind == 0x0005) Fail(QStringLiteral("sheet \"%1\" does not start where the workbook says (damaged file)").arg(sheet.Name()));
+    if (kind != 0x0010) return;  // a chart, macro or module sheet
 
     int depth = 1;
     bool pendingString = false;  // a formula's text result follows in a STRING record

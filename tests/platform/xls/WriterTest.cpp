@@ -112,14 +112,17 @@ TEST_F(WriterTest, LongSharedTextTableIsSplitIntoContinueRecords) {
 }
 
 TEST_F(WriterTest, TextsSpanningManyContinueRecordsAreLaidOutWhole) {
-  // libfreexl cannot take texts spread over more than two records; the layout is checked here.
-  Workbook book(PathOf(QStringLiteral("long.xls")));
+  const QString path = PathOf(QStringLiteral("long.xls"));
+  Workbook book(path);
   const QStringList texts = {QStringLiteral("a"), QString(20000, QChar(u'量')),
                              QString(17000, QLatin1Char('x')) + QStringLiteral("终"), QString(kMaxTextLength, QLatin1Char('y'))};
   for (int i = 0; i < texts.size(); ++i) book.SheetAt(0).SetText(i, 0, texts[i]);
   const QByteArray stream = book.WorkbookStream();
   for (const test::Record& record : test::Records(stream)) ASSERT_LE(record.data.size(), 8224);
   EXPECT_EQ(test::SharedTexts(stream), texts);
+  book.Save();
+  const BookData read = ReadXls(path);
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(read.SheetAt(0).Text(i, 0), texts[i]) << i;
 }
 
 TEST_F(WriterTest, LongTextsThatFitTwoRecordsReadBackWhereverTheyFall) {
