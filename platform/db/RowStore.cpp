@@ -1,6 +1,9 @@
 #include "platform/db/RowStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace db {
@@ -9,8 +12,32 @@ namespace {
 constexpr size_t kHeader = RowStore::kHeaderSize;
 constexpr size_t kFirstBlock = 256;
 constexpr size_t kLargestBlock = 16384;
+constexpr size_t kHugePage = size_t(2) << 20;
 
 }  // namespace
+
+void RowStore::FreeBlock::operator()(std::byte* block) const { std::free(block); }
+
+// Not zero-filled. A scan of many rows crosses a small page every few rows, and the address
+// translations cost more than the reads, so large blocks ask for huge pages; the rounding up to
+// whole huge pages becomes more slots.
+void RowStore::AddBlock(size_t slotCount) {
+  size_t bytes = slotCount * SlotSize();
+  void* block = nullptr;
+  if (bytes >= kHugePage) {
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    block = std::aligned_alloc(kHugePage, bytes);
+    if (block) madvise(block, bytes, MADV_HUGEPAGE);  // only advice: the block works without
+  }
+  if (!block) {
+    bytes = slotCount * SlotSize();
+    block = std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+  }
+  blocks_.push_back(Block(static_cast<std::byte*>(block)));
+  used_ = 0;
+  capacity_ = bytes / SlotSize();
+}
 
 RowStore::~RowStore() { Release(); }
 
@@ -48,19 +75,11 @@ void RowStore::Reserve(size_t count) {
   rows.reserve(rows.size() + count);
   if (capacity_ - used_ >= count) return;
   // One block for a known number of rows (a query's result), so its rows lie together.
-  const size_t slotCount = std::max(count, kFirstBlock);
-  blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[slotCount * SlotSize()]));  // no zero fill
-  used_ = 0;
-  capacity_ = slotCount;
+  AddBlock(std::max(count, kFirstBlock));
 }
 
 DataRow* RowStore::Create(Bookmark id) {
-  if (used_ == capacity_) {
-    const size_t slotCount = blocks_.empty() ? kFirstBlock : std::min(capacity_ * 2, kLargestBlock);
-    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[slotCount * SlotSize()]));  // no zero fill
-    used_ = 0;
-    capacity_ = slotCount;
-  }
+  if (used_ == capacity_) AddBlock(blocks_.empty() ? kFirstBlock : std::min(capacity_ * 2, kLargestBlock));
   std::byte* slot = blocks_.back().get() + used_++ * SlotSize();
   auto* row = new (slot) DataRow();
   row->values = reinterpret_cast<QVariant*>(slot + kHeader);

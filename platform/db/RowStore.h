@@ -51,7 +51,14 @@ class RowStore {
   size_t SlotSize() const;
 
   size_t fieldCount_ = 0;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  struct FreeBlock {
+    void operator()(std::byte* block) const;
+  };
+  using Block = std::unique_ptr<std::byte[], FreeBlock>;
+  // A new last block of at least this many slots.
+  void AddBlock(size_t slotCount);
+
+  std::vector<Block> blocks_;
   size_t used_ = 0;      // slots used in the last block
   size_t capacity_ = 0;  // slots of the last block
 };

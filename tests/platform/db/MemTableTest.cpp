@@ -110,3 +110,47 @@ TEST_F(MemCopy, AValueThatDoesNotConvertLeavesNoHalfFilledRow) {
   m.Last();
   EXPECT_EQ(m.RecNo(), 1);
 }
+
+// Enough wide rows that the row store reaches its largest blocks (those on huge pages, whose spare
+// room becomes more rows): every value reads back in its own row, also after a filter pass and
+// deletions.
+TEST(MemTableRows, ManyWideRowsKeepTheirValues) {
+  constexpr int kFields = 24;
+  constexpr int kRows = 40000;
+  MemTable m;
+  for (int f = 0; f < kFields; ++f) m.AddFieldDef(QStringLiteral("F%1").arg(f), f % 2 ? FieldType::Integer : FieldType::Text);
+  m.CreateDataSet();
+  m.DisableControls();
+  for (int r = 0; r < kRows; ++r) {
+    m.Append();
+    for (int f = 0; f < kFields; ++f) {
+      if (f % 2)
+        m.Fields(f).SetAsInteger(qint64(r) * kFields + f);
+      else
+        m.Fields(f).SetAsString(QString::number(r));
+    }
+    m.Post();
+  }
+  m.EnableControls();
+  auto rowIntact = [&](int row, int r) {
+    for (int f = 0; f < kFields; ++f) {
+      const QVariant expected = f % 2 ? QVariant::fromValue(qint64(r) * kFields + f) : QVariant(QString::number(r));
+      if (m.RowValue(row, f) != expected) return false;
+    }
+    return true;
+  };
+  ASSERT_EQ(m.RecordCount(), kRows);
+  for (int r = 0; r < kRows; ++r) ASSERT_TRUE(rowIntact(r, r)) << r;
+  m.SetFilter(QStringLiteral("F1 >= %1").arg(qint64(kRows - 3) * kFields + 1));
+  m.SetFiltered(true);
+  ASSERT_EQ(m.RecordCount(), 3);
+  EXPECT_TRUE(rowIntact(0, kRows - 3));
+  m.SetFiltered(false);
+  m.First();
+  m.Delete();
+  m.Last();
+  m.Delete();
+  ASSERT_EQ(m.RecordCount(), kRows - 2);
+  EXPECT_TRUE(rowIntact(0, 1));
+  EXPECT_TRUE(rowIntact(kRows - 3, kRows - 2));
+}
