@@ -36,7 +36,7 @@ double SheetData::Number(int row, int col) const {
 void SheetData::Put(int row, int col, ReadCell cell) {
   if (cell.kind == ReadKind::Empty && cell.text.isEmpty()) return;
   if (cell.shown.isNull()) cell.shown = cell.text;
-  cells_.insert(Key(row, col), std::move(cell));
+  cells_.emplace(Key(row, col), std::move(cell));
   if (lastRow_ < 0) {
     firstRow_ = lastRow_ = row;
     firstCol_ = lastCol_ = col;

@@ -44,6 +44,7 @@ class SheetData {
   // Used by the readers.
   explicit SheetData(const QString& name = QString()) : name_(name) {}
   void Put(int row, int col, ReadCell cell);
+  void Reserve(qsizetype cells) { cells_.reserve(cells); }
   void AddMerged(const CellRange& range) { merged_.append(range); }
 
  private:

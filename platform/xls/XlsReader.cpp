@@ -2,6 +2,7 @@
 // of their compound file: sheets, cell values with their number formats, cached formula results
 // and merged areas.
 #include <QFile>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +39,7 @@ enum RecordType : unsigned {
   kMergedCells = 0x00E5,
   kSst = 0x00FC,
   kLabelSst = 0x00FD,
+  kDimensions = 0x0200,
   kNumber = 0x0203,
   kLabel = 0x0204,
   kBoolErr = 0x0205,
@@ -140,7 +142,7 @@ class Pieces {
   }
   qsizetype Left() const {
     qsizetype left = pieces_[piece_].end - at_;
-    for (size_t i = piece_ + 1; i < pieces_.size(); ++i) left += pieces_[i].end - pieces_[i].begin;
+    for (qsizetype i = piece_ + 1; i < pieces_.size(); ++i) left += pieces_[i].end - pieces_[i].begin;
     return left;
   }
   unsigned U8() {
@@ -208,8 +210,8 @@ class Pieces {
   };
   unsigned Word(qsizetype pos) const { return data_[pos] | (data_[pos + 1] << 8); }
   const unsigned char* data_;
-  std::vector<Piece> pieces_;
-  size_t piece_ = 0;
+  QVarLengthArray<Piece, 4> pieces_;  // most texts sit in one record
+  qsizetype piece_ = 0;
   qsizetype at_ = 0;
 };
 
@@ -472,6 +474,9 @@ class BiffReader {
 
   void ReadSheet(std::uint32_t offset, SheetData& sheet) {
     sheet_ = &sheet;
+    qsizetype end = size_;  // where the next sheet begins
+    for (const SheetEntry& other : sheets_)
+      if (other.offset > offset) end = std::min<qsizetype>(end, other.offset);
     if (static_cast<qint64>(offset) + 4 > size_)
       Fail(QStringLiteral("sheet \"%1\" lies beyond the end of the workbook stream (the file is truncated or damaged)")
                .arg(sheet.Name()));
@@ -567,6 +572,16 @@ class BiffReader {
             Need(r, biff8_ ? 3 : 2);
             PutText(pendingRow, pendingCol, TextOf(r, 0, 2, "formula text"));
             pendingString = false;
+          }
+          break;
+        case kDimensions:
+          // only a hint: cells outside it are read all the same, and a sheet cannot hold more
+          // cells than its records have room for
+          if (r.length >= (biff8_ ? 10u : 8u) && sheet.CellCount() == 0) {
+            const qint64 rows = biff8_ ? static_cast<qint64>(U32(r.body + 4)) - U32(r.body) : qint64(U16(r.body + 2)) - U16(r.body);
+            const qint64 cols = biff8_ ? qint64(U16(r.body + 10)) - U16(r.body + 8) : qint64(U16(r.body + 6)) - U16(r.body + 4);
+            const qint64 room = (end - pos) / 10;
+            if (rows > 0 && cols > 0) sheet.Reserve(std::min({rows * cols, room, limits_.maxSheetCells}));
           }
           break;
         case kMergedCells: {
