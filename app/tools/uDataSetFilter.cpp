@@ -80,17 +80,6 @@ QString Quoted(const QVariant& value) {
   return u'\'' + text + u'\'';
 }
 
-class ControlsDisabled {
- public:
-  explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
-  ~ControlsDisabled() { dataSet_.EnableControls(); }
-  ControlsDisabled(const ControlsDisabled&) = delete;
-  ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
- private:
-  db::DataSet& dataSet_;
-};
-
 }  // namespace
 
 TFormNameSource SetFilterFormNameSource(TFormNameSource source) {
@@ -189,7 +178,7 @@ bool LocateFieldText(db::DataSet& dataSet, const QString& fieldName, const QStri
 
 bool LocateByFields(db::DataSet& query, const QStringList& fieldNames, const QVariantList& values) {
   if (fieldNames.isEmpty() || fieldNames.size() != values.size()) return false;
-  ControlsDisabled controls(query);
+  db::ControlsDisabled controls(query);
   const QString saved = query.Filter();
   const bool savedOn = query.Filtered();
   QString filter;

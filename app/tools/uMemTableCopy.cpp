@@ -60,18 +60,6 @@ bool CopyRows(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, boo
   }
 }
 
-// Controls off while rows are rewritten; on again however the rewrite ends.
-class ControlsDisabled {
- public:
-  explicit ControlsDisabled(db::DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
-  ~ControlsDisabled() { dataSet_.EnableControls(); }
-  ControlsDisabled(const ControlsDisabled&) = delete;
-  ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
- private:
-  db::DataSet& dataSet_;
-};
-
 // Bookmarks of the visible rows: a row that leaves the view when it is posted does not make the
 // walk skip its neighbour.
 std::vector<db::Bookmark> VisibleRows(const db::DataSet& dataSet) {
@@ -118,7 +106,7 @@ void SetFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName, const
 void ClearFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName) {
   if (!dataSet.Active()) return;
   db::Field& field = dataSet.FieldByName(fieldName);
-  ControlsDisabled controls(dataSet);
+  db::ControlsDisabled controls(dataSet);
   dataSet.CheckBrowseMode();
   const db::Field* guid = dataSet.FindField(QStringLiteral("GUIDA"));
   const QVariant current = guid ? guid->Value() : QVariant();

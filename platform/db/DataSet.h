@@ -111,6 +111,9 @@ class DataSet {
   virtual void ApplyUpdates();
   // Puts every row back as read: edits undone, inserted rows dropped, deleted rows back.
   void CancelUpdates();
+  // The cached updates were written by the caller's own statements: every row becomes unchanged
+  // and deleted rows go, nothing is written.
+  void CommitUpdates();
 
   // Filter text evaluated on the rows in memory while Filtered is on. Changing either re-evaluates
   // and moves to the first row; an invalid text throws FilterError and leaves the dataset as it was.
@@ -178,8 +181,6 @@ class DataSet {
 
   // Rows in load order, deleted ones included (for writing the cached updates).
   const std::vector<Row*>& AllRows() const { return rows_.rows; }
-  // After the updates were written: statuses reset, deleted rows gone.
-  void CommitUpdates();
   // The type of a field whose column declared none, once its values are known.
   void ResolveFieldType(int index, FieldType type);
   std::vector<FieldDef>& MutableFieldDefs() { return fieldDefs_; }
@@ -272,6 +273,18 @@ class DataSet {
   bool pendingReset_ = false;
   bool pendingStructure_ = false;
   std::vector<DataSetObserver*> observers_;
+};
+
+// Controls off for the life of the guard, on again however the scope ends.
+class ControlsDisabled {
+ public:
+  explicit ControlsDisabled(DataSet& dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
+  ~ControlsDisabled() { dataSet_.EnableControls(); }
+  ControlsDisabled(const ControlsDisabled&) = delete;
+  ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+ private:
+  DataSet& dataSet_;
 };
 
 }  // namespace db
