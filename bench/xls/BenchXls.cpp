@@ -1,5 +1,6 @@
 // Writing a sheet of 100,000 cells (numbers and Chinese texts, five formats) as Excel 97, against
-// libxlsxwriter writing the same cells as .xlsx; and reading the file back.
+// libxlsxwriter writing the same cells as .xlsx; and reading the file back, against libfreexl
+// reading every cell of it.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <freexl.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -87,6 +90,25 @@ void ReadBack(const QString& path) {
   benchmark::DoNotOptimize(book.SheetAt(0).CellCount());
 }
 
+// Every cell's value through libfreexl, which reads no formats, formula results or merged areas.
+void ReadFreexl(const QString& path) {
+  const void* handle = nullptr;
+  if (freexl_open(path.toUtf8().constData(), &handle) != FREEXL_OK) std::abort();
+  unsigned rows = 0;
+  unsigned short cols = 0;
+  freexl_select_active_worksheet(handle, 0);
+  freexl_worksheet_dimensions(handle, &rows, &cols);
+  int values = 0;
+  for (unsigned r = 0; r < rows; ++r)
+    for (unsigned c = 0; c < cols; ++c) {
+      FreeXL_CellValue value;
+      freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &value);
+      values += value.type != FREEXL_CELL_NULL;
+    }
+  freexl_close(handle);
+  benchmark::DoNotOptimize(values);
+}
+
 void BM_WriteXls(benchmark::State& state) {
   for (auto _ : state) WriteOurs(Dir() + QStringLiteral("/ours.xls"));
 }
@@ -97,6 +119,10 @@ void BM_ReadXls(benchmark::State& state) {
   WriteOurs(Dir() + QStringLiteral("/read.xls"));
   for (auto _ : state) ReadBack(Dir() + QStringLiteral("/read.xls"));
 }
+void BM_ReadXlsFreexl(benchmark::State& state) {
+  WriteOurs(Dir() + QStringLiteral("/read.xls"));
+  for (auto _ : state) ReadFreexl(Dir() + QStringLiteral("/read.xls"));
+}
 void BM_ReadXlsx(benchmark::State& state) {
   WriteYardstick(Dir() + QStringLiteral("/read.xlsx"));
   for (auto _ : state) ReadBack(Dir() + QStringLiteral("/read.xlsx"));
@@ -104,6 +130,7 @@ void BM_ReadXlsx(benchmark::State& state) {
 BENCHMARK(BM_WriteXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsxYardstick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsFreexl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
 
 template <typename F>
@@ -131,9 +158,11 @@ int main(int argc, char** argv) {
   const double write = MedianMs([&] { WriteOurs(ours); });
   const double reference = MedianMs([&] { WriteYardstick(yardstick); });
   const double read = MedianMs([&] { ReadBack(ours); });
-  std::printf("write 100000 cells as .xls: %.1f ms; libxlsxwriter as .xlsx: %.1f ms; read back: %.1f ms\n", write,
-              reference, read);
+  const double freexl = MedianMs([&] { ReadFreexl(ours); });
+  std::printf("write 100000 cells as .xls: %.1f ms; libxlsxwriter as .xlsx: %.1f ms; read back: %.1f ms; "
+              "libfreexl reading it: %.1f ms\n", write, reference, read, freexl);
   std::printf("ratio: write_xls_vs_libxlsxwriter %.3f\n", write / reference);
   std::printf("ratio: read_xls_vs_libxlsxwriter_write %.3f\n", read / reference);
+  std::printf("ratio: read_xls_vs_libfreexl_read %.3f\n", read / freexl);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
 
 #include "platform/xls/XlsError.h"
@@ -73,7 +74,9 @@ QString GeneralNumberText(double value) {
   if (magnitude < 1e11 && magnitude >= 1e-9) {
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     const int decimals = std::clamp(10 - exponent, 0, 20);
-    QString text = QString::number(value, 'f', decimals);
+    char fixed[64];  // below 1e11 with at most 20 decimals
+    const auto written = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed, decimals);
+    QString text = QString::fromLatin1(fixed, written.ptr - fixed);
     if (text.contains(QLatin1Char('.'))) {
       while (text.endsWith(QLatin1Char('0'))) text.chop(1);
       if (text.endsWith(QLatin1Char('.'))) text.chop(1);
