@@ -282,17 +282,18 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
       if (child && QByteArray(child).compare(name, Qt::CaseInsensitive) == 0) stream = gsf_infile_child_by_index(ole, i);
     }
   }
-  g_object_unref(ole);
-  if (!stream) throw XlsError(path, QStringLiteral("the file holds no workbook"));
+  if (!stream) {
+    g_object_unref(ole);
+    throw XlsError(path, QStringLiteral("the file holds no workbook"));
+  }
   const gsf_off_t size = gsf_input_size(stream);
   QByteArray data;
-  if (size > maxBytes) {
-    g_object_unref(stream);
-    throw XlsError(path, QStringLiteral("the workbook stream is larger than %1 bytes").arg(maxBytes));
-  }
-  data.resize(static_cast<qsizetype>(size));
-  const bool read = size == 0 || gsf_input_read(stream, size, reinterpret_cast<guint8*>(data.data()));
+  const bool fits = size <= maxBytes;
+  if (fits) data.resize(static_cast<qsizetype>(size));
+  const bool read = fits && (size == 0 || gsf_input_read(stream, size, reinterpret_cast<guint8*>(data.data())));
   g_object_unref(stream);
+  g_object_unref(ole);
+  if (!fits) throw XlsError(path, QStringLiteral("the workbook stream is larger than %1 bytes").arg(maxBytes));
   if (!read) throw XlsError(path, QStringLiteral("the workbook stream cannot be read (the file is truncated or damaged)"));
   return data;
 }

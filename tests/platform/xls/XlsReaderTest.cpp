@@ -11,6 +11,7 @@
 #include "platform/rtl/Gbk.h"
 #include "platform/xls/Biff.h"
 #include "platform/xls/Reader.h"
+#include "platform/xls/Workbook.h"
 #include "platform/xls/XlsError.h"
 #include "tests/platform/xls/XlsTestUtil.h"
 
@@ -548,6 +549,44 @@ TEST_F(XlsReaderTest, FilesWithoutAReadableWorkbookStream) {
   limits.maxEntryBytes = 10000;
   ExpectRefused(big, QStringLiteral("larger than 10000 bytes"), limits);
   EXPECT_EQ(ReadXls(big).SheetAt(0).CellCount(), 2001);
+}
+
+TEST_F(XlsReaderTest, MangledStreamsAreReadOrRefusedButNeverCrash) {
+  QByteArray stream;
+  {
+    Workbook book(dir_.filePath(QStringLiteral("unused.xls")));
+    CellFormat date;
+    date.numberFormat = QStringLiteral("yyyy-mm-dd");
+    const int dateFormat = book.AddFormat(date);
+    for (int r = 0; r < 300; ++r) {
+      book.SheetAt(0).SetText(r, 0, QStringLiteral("第%1行").arg(r) + QString(r * 20, QChar(u'量')));
+      book.SheetAt(0).SetNumber(r, 1, r * 1.25, r % 3 ? 0 : dateFormat);
+      book.SheetAt(0).SetNumber(r, 2, r);
+    }
+    book.SheetAt(0).MergeCells({0, 3, 1, 4});
+    book.AddSheet(QStringLiteral("乙")).SetText(2, 2, QStringLiteral("x"));
+    stream = book.WorkbookStream();
+  }
+  const QString path = dir_.filePath(QStringLiteral("mangled.xls"));
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  int read = 0;
+  int refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    QByteArray mangled = stream;
+    for (int i = 0; i < 1 + round % 4; ++i) mangled[next() % mangled.size()] = static_cast<char>(next() >> 24);
+    if (round % 5 == 0) mangled.truncate(next() % mangled.size());
+    test::WriteOle(path, mangled);
+    try {
+      ReadXls(path);
+      ++read;
+    } catch (const XlsError& error) {
+      EXPECT_EQ(error.FileName(), path);
+      ++refused;
+    }
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
