@@ -8,8 +8,11 @@
 #include "platform/db/DbError.h"
 
 #include <QFileInfo>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,21 @@ namespace {
 std::recursive_mutex ProjectTxnLock;
 bool ProjectTxnActive = false;
 int ProjectTxnError = 0;
+using TxnCallback = std::function<void(bool)>;
+// Waiting for the end of the running transaction.
+std::vector<TxnCallback> ProjectTxnCallbacks;
+
+void RunTxnCallbacks(std::vector<TxnCallback> callbacks, bool committed) {
+  for (TxnCallback& callback : callbacks) {
+    try {
+      callback(committed);
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("AfterProjectTransaction"), QString::fromUtf8(e.what()));
+    } catch (...) {
+      WriteLog(QStringLiteral("AfterProjectTransaction"), QStringLiteral("unknown error"));
+    }
+  }
+}
 
 QString ActiveTransactionWarning() {
   return QStringLiteral("已存在活动事务，请联系软件开发商【") + SupportTelephone + QStringLiteral("】");
@@ -132,28 +150,53 @@ void BeginProjectTransaction(bool& owner) {
 }
 
 void EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
-  std::lock_guard lock(ProjectTxnLock);
-  if (errorCode != 0) ProjectTxnError = errorCode;
-  if (!owner || !ProjectTxnActive) return;
-  db::Connection& connection = dmData().ConJS;
-  const bool failed = ProjectTxnError != 0;
-  ProjectTxnActive = false;
-  ProjectTxnError = 0;
-  if (failed) {
-    connection.Rollback();
-    return;
-  }
-  try {
-    connection.Commit();
-  } catch (...) {
-    // A commit that fails leaves the transaction open and the connection held: undo it, and
-    // let the owner know its work did not go in.
-    try {
-      connection.Rollback();
-    } catch (...) {
+  std::vector<TxnCallback> callbacks;
+  bool committed = false;
+  std::exception_ptr endError;
+  {
+    std::lock_guard lock(ProjectTxnLock);
+    if (errorCode != 0) ProjectTxnError = errorCode;
+    if (!owner || !ProjectTxnActive) return;
+    db::Connection& connection = dmData().ConJS;
+    const bool failed = ProjectTxnError != 0;
+    ProjectTxnActive = false;
+    ProjectTxnError = 0;
+    callbacks.swap(ProjectTxnCallbacks);
+    if (failed) {
+      try {
+        connection.Rollback();
+      } catch (...) {
+        endError = std::current_exception();
+      }
+    } else {
+      try {
+        connection.Commit();
+        committed = true;
+      } catch (...) {
+        // A commit that fails leaves the transaction open and the connection held: undo it, and
+        // let the owner know its work did not go in.
+        endError = std::current_exception();
+        try {
+          connection.Rollback();
+        } catch (...) {
+        }
+      }
     }
-    throw;
   }
+  RunTxnCallbacks(std::move(callbacks), committed);
+  if (endError) std::rethrow_exception(endError);
+}
+
+void AfterProjectTransaction(std::function<void(bool committed)> callback) {
+  if (!callback) return;
+  {
+    std::lock_guard lock(ProjectTxnLock);
+    if (ProjectTxnActive) {
+      ProjectTxnCallbacks.push_back(std::move(callback));
+      return;
+    }
+  }
+  RunTxnCallbacks({std::move(callback)}, true);
 }
 
 bool ProjectTransactionActive() {
@@ -167,9 +210,15 @@ int ProjectTransactionError() {
 }
 
 void ResetProjectTransactionState() {
-  std::lock_guard lock(ProjectTxnLock);
-  ProjectTxnActive = false;
-  ProjectTxnError = 0;
+  std::vector<TxnCallback> callbacks;
+  {
+    std::lock_guard lock(ProjectTxnLock);
+    ProjectTxnActive = false;
+    ProjectTxnError = 0;
+    callbacks.swap(ProjectTxnCallbacks);
+  }
+  // Whatever was waiting is not known to be in the database.
+  RunTxnCallbacks(std::move(callbacks), false);
 }
 
 bool CheckActiveTransaction() {

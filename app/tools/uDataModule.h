@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -75,6 +76,14 @@ void BeginProjectTransaction(bool& owner);
 // Throws when the owner's commit fails (the transaction is then rolled back). The text is the
 // caller's own note; unused.
 void EndProjectTransaction(bool owner, int errorCode, const QString& text = QString());
+// What a participant does once the transaction it took part in is over: committed tells whether
+// its statements are in the database. Registered while a project transaction runs, the callback
+// waits for the owner's EndProjectTransaction and runs after its commit or rollback (also when the
+// commit fails), on the owner's thread; an owner that registers before its own end is told by that
+// end. With no project transaction running the statements already went in, and it runs at once
+// with true. Callbacks run outside the transaction lock, so they may start another transaction; one
+// that throws is logged and the others still run.
+void AfterProjectTransaction(std::function<void(bool committed)> callback);
 bool ProjectTransactionActive();
 int ProjectTransactionError();
 // Idle, no error recorded: the state at program start.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uFormRedraw.h"
+#include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DbError.h"
@@ -394,6 +397,131 @@ TEST_F(ProjectDBTest, AFailedApplyInsideAnotherWritersTransactionRollsBackTheWho
   EXPECT_TRUE(ProjectTransactionActive());
   EndProjectTransaction(owner, 0);
   EXPECT_EQ(Count(), 1);
+}
+
+// What the callbacks of AfterProjectTransaction were told, and what they saw when told.
+struct Outcome {
+  std::vector<bool> results;
+  bool activeWhenRun = true;
+  bool inTransactionWhenRun = true;
+  std::function<void(bool)> Record() {
+    return [this](bool committed) {
+      results.push_back(committed);
+      activeWhenRun = ProjectTransactionActive();
+      inTransactionWhenRun = dmData().ConJS.InTransaction();
+    };
+  }
+};
+
+TEST_F(ProjectDBTest, ParticipantsLearnTheOutcomeWhenTheOwnerEnds) {
+  ASSERT_TRUE(ConnectProjectDB());
+  struct Case {
+    const char* name;
+    int innerCode;
+    int outerCode;
+    bool committed;
+  };
+  for (const Case& c : {Case{"committed", 0, 0, true}, Case{"owner fails", 0, -1, false},
+                        Case{"participant fails", -1, 0, false}}) {
+    SCOPED_TRACE(c.name);
+    Outcome nested, owner;
+    bool outer = false, inner = true;
+    BeginProjectTransaction(outer);
+    BeginProjectTransaction(inner);
+    Insert("inner");
+    AfterProjectTransaction(nested.Record());
+    EndProjectTransaction(inner, c.innerCode);
+    EXPECT_TRUE(nested.results.empty());  // the outcome is not known before the owner ends
+    AfterProjectTransaction(owner.Record());
+    EndProjectTransaction(outer, c.outerCode);
+    for (Outcome* o : {&nested, &owner}) {
+      EXPECT_EQ(o->results, std::vector<bool>{c.committed});
+      EXPECT_FALSE(o->activeWhenRun);
+      EXPECT_FALSE(o->inTransactionWhenRun);
+    }
+    EXPECT_EQ(Count("GUIDA = 'inner'"), c.committed ? 1 : 0);
+    // Told once: the next transaction knows nothing of them.
+    bool next = false;
+    BeginProjectTransaction(next);
+    EndProjectTransaction(next, 0);
+    EXPECT_EQ(nested.results.size(), 1u);
+    ExecProjectSQL("DELETE FROM T WHERE GUIDA <> 'a'");
+  }
+}
+
+TEST_F(ProjectDBTest, WithoutARunningTransactionTheCallbackRunsAtOnce) {
+  ASSERT_TRUE(ConnectProjectDB());
+  Outcome o;
+  AfterProjectTransaction(o.Record());
+  EXPECT_EQ(o.results, std::vector<bool>{true});
+  AfterProjectTransaction({});  // nothing to call
+}
+
+TEST_F(ProjectDBTest, ACallbackMayStartTheNextTransaction) {
+  ASSERT_TRUE(ConnectProjectDB());
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  bool nestedOwner = true;
+  AfterProjectTransaction([&](bool committed) {
+    ASSERT_TRUE(committed);
+    BeginProjectTransaction(nestedOwner);
+    Insert("after");
+    EndProjectTransaction(nestedOwner, 0);
+  });
+  Insert("first");
+  EndProjectTransaction(owner, 0);
+  EXPECT_TRUE(nestedOwner);  // its own transaction, not a part of the one that ended
+  EXPECT_FALSE(ProjectTransactionActive());
+  EXPECT_EQ(Count("GUIDA IN ('first', 'after')"), 2);
+}
+
+TEST_F(ProjectDBTest, AFailedCommitTellsTheCallbacksAndStillRaises) {
+  ASSERT_TRUE(ConnectProjectDB());
+  ExecProjectScript(
+      "PRAGMA foreign_keys = ON;"
+      "CREATE TABLE P (ID INTEGER PRIMARY KEY);"
+      "CREATE TABLE C (ID INTEGER, PID INTEGER REFERENCES P(ID) DEFERRABLE INITIALLY DEFERRED);");
+  Outcome o;
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  ExecProjectSQL("INSERT INTO C VALUES (1, 99)");
+  AfterProjectTransaction(o.Record());
+  EXPECT_THROW(EndProjectTransaction(owner, 0), db::DbError);
+  EXPECT_EQ(o.results, std::vector<bool>{false});
+}
+
+TEST_F(ProjectDBTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
+  ASSERT_TRUE(ConnectProjectDB());
+  QTemporaryDir logDir;
+  CloseLog();
+  SetLogFolder(logDir.path());
+  Outcome before, after;
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  AfterProjectTransaction(before.Record());
+  AfterProjectTransaction([](bool) { throw std::runtime_error("标记未清除"); });
+  AfterProjectTransaction(after.Record());
+  EXPECT_NO_THROW(EndProjectTransaction(owner, 0));
+  CloseLog();
+  SetLogFolder(QString());
+  EXPECT_EQ(before.results, std::vector<bool>{true});
+  EXPECT_EQ(after.results, std::vector<bool>{true});
+  QFile log(logDir.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("AfterProjectTransaction")) << text.toStdString();
+  EXPECT_TRUE(text.contains("标记未清除")) << text.toStdString();
+}
+
+TEST_F(ProjectDBTest, AResetTellsWhatWasWaitingThatNothingWentIn) {
+  ASSERT_TRUE(ConnectProjectDB());
+  Outcome o;
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  AfterProjectTransaction(o.Record());
+  dmData().ConJS.Rollback();
+  ResetProjectTransactionState();
+  EXPECT_EQ(o.results, std::vector<bool>{false});
 }
 
 TEST_F(ProjectDBTest, PostCurrentRecordLeavesAnEmptyDatasetAlone) {
