@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
+#include <memory>
 #include <stdexcept>
 
 int ProjectModified = 0;
@@ -321,13 +323,24 @@ TStatementRunner TfmBaseForm::ProjectRunner(std::unique_ptr<db::Query>& holder) 
   };
 }
 
-void TfmBaseForm::FinishMarks(TSaveMarks& marks, bool, bool ok) {
-  if (!ok) {
+void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
+  if (marks.Empty()) return;
+  // A writer inside another caller's transaction learns the outcome only when the owner ends it.
+  auto pending = std::make_shared<TSaveMarks>(std::move(marks));
+  QPointer<TfmBaseForm> self(this);
+  AfterProjectTransaction([self, pending](bool committed) {
+    if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
+    Suspend s(*self);
+    pending->Apply();
+  });
+}
+
+bool TfmBaseForm::EndSave(bool owner, int code, const QString& routine, TSaveMarks& marks) {
+  if (code == 0)
+    ClearMarksAfterCommit(std::move(marks));
+  else
     marks.Clear();
-    return;
-  }
-  Suspend s(*this);
-  marks.Apply();
+  return EndTransaction(owner, code, routine);
 }
 
 void TfmBaseForm::ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error) {
@@ -361,12 +374,10 @@ void TfmBaseForm::SaveDataList(const TDataList& list) {
     RunRowPass(*d, table, options, run, marks);
   }
   AfterSaveDataSet(*d);
-  if (pendingMarks_) {
+  if (pendingMarks_)
     pendingMarks_->Merge(std::move(marks));
-  } else {
-    Suspend s(*this);
-    marks.Apply();
-  }
+  else
+    ClearMarksAfterCommit(std::move(marks));
 }
 
 bool TfmBaseForm::SaveDataLists() {
@@ -398,9 +409,8 @@ bool TfmBaseForm::SaveDataLists() {
     error = ErrorText(e);
   }
   pendingMarks_ = nullptr;
-  const bool ok = EndTransaction(owner, code, QStringLiteral("SaveDataLists"));
+  const bool ok = EndSave(owner, code, QStringLiteral("SaveDataLists"), marks);
   if (code != 0) ReportSaveError(QStringLiteral("SaveDataLists"), failedName, error);
-  FinishMarks(marks, owner, ok);
   AfterSaveData();
   return ok;
 }
@@ -443,57 +453,26 @@ bool TfmBaseForm::ZCSaveData(db::DataSet* d, const QString& tableName) {
     code = -1;
     error = ErrorText(e);
   }
-  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCSaveData"));
+  const bool ok = EndSave(owner, code, QStringLiteral("ZCSaveData"), marks);
   if (code != 0) ReportSaveError(QStringLiteral("ZCSaveData"), d->Name(), error);
-  FinishMarks(marks, owner, ok);
   SendMainProgress(3);
   return ok;
 }
 
 bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
                                 bool nameCheck) {
-  bool owner = false;
-  try {
-    BeginProjectTransaction(owner);
-  } catch (const std::exception& e) {
-    ReportSaveError(QStringLiteral("ZCArrSaveData "), QString(), ErrorText(e));
-    return false;
-  }
-  int code = 0;
-  QString error, failedName;
-  TSaveMarks marks;
-  try {
-    std::unique_ptr<db::Query> holder;
-    const TStatementRunner run = ProjectRunner(holder);
-    for (size_t i = 0; i < dataSets.size(); ++i) {
-      db::DataSet* d = dataSets[i];
-      if (!d || !IsDirtyDataSet(*d) || !d->Active()) continue;
-      failedName = d->Name();
-      const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
-      CheckedTableName(dmData().ConJS, table);
-      TRowPassOptions options;
-      options.writer = TRowWriter::ZCArrSaveData;
-      options.nameCheck = nameCheck;
-      options.insertAllStored = d->Name() == QLatin1String("qryQZ");
-      {
-        Suspend s(*this);
-        RunRowPass(*d, table, options, run, marks);
-      }
-      AfterSaveDataSet(*d);
-      ProcessMessages();
-    }
-  } catch (const std::exception& e) {
-    code = -1;
-    error = ErrorText(e);
-  }
-  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCArrSaveData"));
-  if (code != 0) ReportSaveError(QStringLiteral("ZCArrSaveData "), failedName, error);
-  FinishMarks(marks, owner, ok);
-  return ok;
+  return ArrSaveData(dataSets, tableNames, TRowWriter::ZCArrSaveData, nameCheck, nullptr);
 }
 
 bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmShowProgress* progress,
                                 const QStringList& tableNames) {
+  return ArrSaveData(dataSets, tableNames, TRowWriter::ZCArrSaveDataProgress, false, progress);
+}
+
+bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
+                              TRowWriter writer, bool nameCheck, TfmShowProgress* progress) {
+  // The progress writer takes every open dataset and goes by the rows' cached statuses.
+  const bool byStatus = writer == TRowWriter::ZCArrSaveDataProgress;
   bool owner = false;
   try {
     BeginProjectTransaction(owner);
@@ -509,13 +488,18 @@ bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmSh
     const TStatementRunner run = ProjectRunner(holder);
     for (size_t i = 0; i < dataSets.size(); ++i) {
       db::DataSet* d = dataSets[i];
-      if (!d || !d->Active()) continue;
+      if (!d || !d->Active() || (!byStatus && !IsDirtyDataSet(*d))) continue;
       failedName = d->Name();
       const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
       CheckedTableName(dmData().ConJS, table);
       TRowPassOptions options;
-      options.writer = TRowWriter::ZCArrSaveDataProgress;
-      options.statementDone = [] { ProcessMessages(); };
+      options.writer = writer;
+      if (byStatus) {
+        options.statementDone = [] { ProcessMessages(); };
+      } else {
+        options.nameCheck = nameCheck;
+        options.insertAllStored = d->Name() == QLatin1String("qryQZ");
+      }
       {
         Suspend s(*this);
         RunRowPass(*d, table, options, run, marks);
@@ -528,8 +512,7 @@ bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmSh
     code = -1;
     error = ErrorText(e);
   }
-  const bool ok = EndTransaction(owner, code, QStringLiteral("ZCArrSaveData"));
+  const bool ok = EndSave(owner, code, QStringLiteral("ZCArrSaveData"), marks);
   if (code != 0) ReportSaveError(QStringLiteral("ZCArrSaveData "), failedName, error);
-  FinishMarks(marks, owner, ok);
   return ok;
 }

@@ -105,7 +105,8 @@ class TfmBaseForm : public QDialog {
 
   // Row saving. Every writer returns true when its rows are in the database (committed, or
   // nothing to write) and false when an error rolled them back; the error is logged and shown, and
-  // the rows keep their marks.
+  // the rows keep their marks. Inside another caller's project transaction true means the rows went
+  // into it; their marks are cleared only if its owner commits.
   void AddDataList(db::DataSet* dataSet, const QString& tableName);
   void AddDataListChecked(db::DataSet* dataSet, const QString& tableName, const TCheckField& checkField);
   bool SaveDataLists();
@@ -129,9 +130,15 @@ class TfmBaseForm : public QDialog {
   void BindMarking(db::Query* query, bool withDelete);
   void AfterQueryOpen(db::DataSet& dataSet);
   TStatementRunner ProjectRunner(std::unique_ptr<db::Query>& holder);
-  // Clears written marks once the transaction is over: at once when it committed or belongs to an
-  // outer caller, never when it was rolled back.
-  void FinishMarks(TSaveMarks& marks, bool owner, bool ok);
+  // Written marks are cleared when the project transaction commits, by whoever owns it; after a
+  // rollback every edit keeps its mark.
+  void ClearMarksAfterCommit(TSaveMarks&& marks);
+  // Ends the writer's part: marks of a failed part are dropped (the rows stay marked), the others
+  // wait for the commit. True when the part succeeded and, for an owner, committed.
+  bool EndSave(bool owner, int code, const QString& routine, TSaveMarks& marks);
+  // Both ZCArrSaveData writers.
+  bool ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, TRowWriter writer,
+                   bool nameCheck, TfmShowProgress* progress);
   void ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error);
   bool EndTransaction(bool owner, int code, const QString& routine);
 

@@ -147,13 +147,12 @@ bool SendMsgToModuleForms(int kind, int mode, const QString& text) {
   QCoreApplication::processEvents();
 
   const QString remembered = list.IsEmpty() ? QString() : list.FieldByName(QStringLiteral("FormNameA")).AsString();
-  list.DisableControls();
   struct Restore {
     db::MemTable& list;
     QString key;
+    db::ControlsDisabled controlsOff{list};
     ~Restore() {
       list.First();
-      list.EnableControls();
       if (!key.isEmpty()) list.Locate(QStringLiteral("FormNameA"), key);
     }
   } restore{list, remembered};

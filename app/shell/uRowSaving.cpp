@@ -137,13 +137,17 @@ TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
   return s;
 }
 
-// Puts the dataset back as the pass found it.
+// Pending edits posted; the position to come back to.
+db::Bookmark PostedBookmark(db::DataSet& d) {
+  if (d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert) d.Post();
+  return d.IsEmpty() ? 0 : d.GetBookmark();
+}
+
+// Puts the dataset back as the pass found it; its controls come on last.
 class PassState {
  public:
-  explicit PassState(db::DataSet& d) : d_(d), filter_(d.Filter()), filtered_(d.Filtered()) {
-    if (d_.State() == db::DataSetState::Edit || d_.State() == db::DataSetState::Insert) d_.Post();
-    if (!d_.IsEmpty()) bookmark_ = d_.GetBookmark();
-    d_.DisableControls();
+  explicit PassState(db::DataSet& d)
+      : d_(d), filter_(d.Filter()), filtered_(d.Filtered()), bookmark_(PostedBookmark(d)), controlsOff_(d) {
     d_.SetFiltered(false);
   }
   ~PassState() {
@@ -155,14 +159,14 @@ class PassState {
     } catch (...) {
       // the dataset stays usable; its view is only not where it was
     }
-    d_.EnableControls();
   }
 
  private:
   db::DataSet& d_;
   QString filter_;
   bool filtered_;
-  db::Bookmark bookmark_ = 0;
+  db::Bookmark bookmark_;
+  db::ControlsDisabled controlsOff_;
 };
 
 std::vector<db::Bookmark> AllRows(const db::DataSet& d) {
@@ -219,8 +223,11 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
   auto newKey = options.newKey ? options.newKey : [] { return NewGUIDString(); };
   // A row left out that still has something to write keeps the dataset dirty for the next save.
   bool pendingLeft = false;
+  // The progress writer: a row left out with an edit to write keeps the cached statuses.
+  bool statusLeft = false;
   auto leftOut = [&] {
     if (isDrf && (isDrf->AsInteger() == 1 || isDrf->AsInteger() == 2)) pendingLeft = true;
+    if (progress && d.CurrentStatus() != db::UpdateStatus::Unchanged) statusLeft = true;
   };
 
   for (const db::Bookmark row : AllRows(d)) {
@@ -281,22 +288,23 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
     if (options.rowDone) options.rowDone();
     c.position = position + 1;
   }
-  marks.AddDataSet(&d, !progress && !pendingLeft, !pendingLeft);
+  marks.AddDataSet(&d, !progress && !pendingLeft, !pendingLeft, progress && !statusLeft);
 }
 
 TSaveMarks::Entry& TSaveMarks::EntryOf(db::DataSet* dataSet) {
   for (Entry& e : sets_)
     if (e.dataSet == dataSet) return e;
-  sets_.push_back(Entry{dataSet, {}, false, false});
+  sets_.push_back(Entry{dataSet, {}, false, false, false});
   return sets_.back();
 }
 
 void TSaveMarks::AddRow(db::DataSet* dataSet, db::Bookmark row) { EntryOf(dataSet).rows.push_back(row); }
 
-void TSaveMarks::AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag) {
+void TSaveMarks::AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag, bool commitUpdates) {
   Entry& e = EntryOf(dataSet);
   e.clearMarks = clearMarks;
   e.resetTag = resetTag;
+  e.commitUpdates = commitUpdates;
 }
 
 void TSaveMarks::Merge(TSaveMarks&& other) {
@@ -305,6 +313,7 @@ void TSaveMarks::Merge(TSaveMarks&& other) {
     e.rows.insert(e.rows.end(), o.rows.begin(), o.rows.end());
     e.clearMarks = o.clearMarks;
     e.resetTag = o.resetTag;
+    e.commitUpdates = o.commitUpdates;
   }
   other.sets_.clear();
 }
@@ -324,6 +333,8 @@ void TSaveMarks::Apply() {
           d.Post();
         }
       }
+      // The rows' statuses told the progress writer what to write; what it wrote is now read.
+      if (e.commitUpdates) d.CommitUpdates();
     }
     if (e.clearMarks) ClearFieldChangeMarks(d);
     if (e.resetTag) d.SetTag(0);

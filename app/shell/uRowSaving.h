@@ -40,13 +40,16 @@ struct TRowPassOptions {
 };
 
 // What passes leave to be done once their statements are committed: written rows get IsDrf 0,
-// datasets Tag 0 and no change marks. The progress writer only resets the Tag; a dataset with rows
-// left out that still have something to write keeps its Tag and marks for the next save.
+// datasets Tag 0 and no change marks. The progress writer leaves IsDrf and change marks alone and
+// takes its rows' cached statuses as written instead, so a second call writes nothing new; a dataset
+// with rows left out that still have something to write keeps its Tag, marks and statuses for the
+// next save.
 class TSaveMarks {
  public:
   void AddRow(db::DataSet* dataSet, db::Bookmark row);
-  // After a pass: change marks cleared and Tag reset, each when asked.
-  void AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag);
+  // After a pass: change marks cleared, Tag reset and cached updates taken as written, each when
+  // asked.
+  void AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag, bool commitUpdates = false);
   bool Empty() const { return sets_.empty(); }
   void Merge(TSaveMarks&& other);
   // The dataset's position, filter and controls are left as they were.
@@ -59,6 +62,7 @@ class TSaveMarks {
     std::vector<db::Bookmark> rows;
     bool clearMarks = false;
     bool resetTag = false;
+    bool commitUpdates = false;
   };
   Entry& EntryOf(db::DataSet* dataSet);
   std::vector<Entry> sets_;

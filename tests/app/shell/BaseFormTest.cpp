@@ -12,6 +12,8 @@
 #include "TestProject.h"
 
 #include <QTableView>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +206,64 @@ TEST_F(BaseFormTest, SaveInsideAnOuterTransactionRollsBackWithIt) {
   EXPECT_TRUE(form_->SaveDataLists());  // joined, not committed by it
   EndProjectTransaction(owner, -1);
   EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+}
+
+TEST_F(BaseFormTest, AWriterInsideAnOuterTransactionClearsItsMarksOnlyWhenTheOwnerCommits) {
+  struct Case {
+    const char* name;
+    std::function<bool(TfmTestItems&, db::Query*)> write;
+  } writers[] = {
+      {"SaveDataLists", [](TfmTestItems& f, db::Query*) { return f.SaveDataLists(); }},
+      {"SaveDataList", [](TfmTestItems& f, db::Query* d) {
+         f.SaveDataList(TDataList{d, "Item", {}});
+         return true;
+       }},
+      {"ZCSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCSaveData(d, "Item"); }},
+      {"ZCArrSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCArrSaveData({d}, {"Item"}, false); }},
+  };
+  for (const Case& w : writers) {
+    for (const int ownerCode : {-1, 0}) {
+      SCOPED_TRACE(std::string(w.name) + (ownerCode ? " rolled back" : " committed"));
+      const double qty = ownerCode ? 42 : 43;
+      Type(0, "Qty", qty);
+      model_->Post();
+      bool owner = false;
+      BeginProjectTransaction(owner);
+      ASSERT_TRUE(owner);
+      EXPECT_TRUE(w.write(*form_, d_));
+      // Nothing is known of the outcome yet: the marks are all still there.
+      EXPECT_EQ(Mark(0), 2);
+      EXPECT_EQ(d_->Tag(), 1);
+      EndProjectTransaction(owner, ownerCode);
+      if (ownerCode) {
+        EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+        EXPECT_EQ(Mark(0), 2);
+        EXPECT_EQ(d_->Tag(), 1);
+        EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "1");
+        // The kept marks take the edit in with the next save of the window's own.
+        EXPECT_TRUE(form_->SaveDataLists());
+        EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), qty);
+      } else {
+        EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), qty);
+      }
+      EXPECT_EQ(Mark(0), 0);
+      EXPECT_EQ(d_->Tag(), 0);
+      EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "");
+      ExecProjectSQL("UPDATE Item SET Qty = 10.5 WHERE GUIDA = '{A}-C'");
+    }
+  }
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(BaseFormTest, AWindowClosedBeforeTheOwnerEndsIsLeftAlone) {
+  Type(0, "Qty", 7);
+  model_->Post();
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  EXPECT_TRUE(form_->SaveDataLists());
+  form_.reset();
+  EndProjectTransaction(owner, 0);  // the waiting marks belong to a window that is gone
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 7);
 }
 
 TEST_F(BaseFormTest, NothingToSaveWhenRefusedOrClean) {
@@ -414,6 +474,60 @@ TEST_F(BaseFormTest, ProgressWriterUsesTheCachedUpdateStatus) {
   EXPECT_EQ(Mark(0), 2);  // marks in memory are left as they are
   EXPECT_EQ(d_->Tag(), 0);
   progress.close();
+}
+
+TEST_F(BaseFormTest, ASecondCallOfTheProgressWriterWritesNothingNew) {
+  Type(0, "Qty", 11);
+  model_->Post();
+  d_->Append();
+  d_->FieldByName("Name").SetAsString("新增");
+  d_->Post();
+  const std::vector<db::DataSet*> sets{d_};
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EXPECT_FALSE(d_->UpdatesPending());
+  // Changed behind the window's back: a second write of the edited row would undo it.
+  ExecProjectSQL("UPDATE Item SET Qty = 12 WHERE GUIDA = '{A}-C'");
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EXPECT_EQ(project_.Scalar("select count(*) from Item where Name = '新增'").toInt(), 1);
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 4);
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 12);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(BaseFormTest, TheProgressWriterKeepsWhatIsNotKnownToBeWritten) {
+  const std::vector<db::DataSet*> sets{d_};
+  // Rolled back by the owner: the rows still tell what is to be written.
+  Type(0, "Qty", 11);
+  model_->Post();
+  d_->Append();
+  d_->FieldByName("Name").SetAsString("新增");
+  d_->Post();
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EndProjectTransaction(owner, -1);
+  EXPECT_TRUE(d_->UpdatesPending());
+  EXPECT_EQ(project_.Scalar("select count(*) from Item").toInt(), 3);
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EXPECT_EQ(project_.Scalar("select count(*) from Item where Name = '新增'").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 11);
+  EXPECT_FALSE(d_->UpdatesPending());
+
+  // A new row left out (its required name blank) keeps every status for the next call.
+  d_->Append();
+  d_->Post();
+  Type(1, "Qty", 21);
+  model_->Post();
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EXPECT_DOUBLE_EQ(Db("{B}-C", "Qty").toDouble(), 21);
+  EXPECT_TRUE(d_->UpdatesPending());
+  d_->Last();  // the appended row
+  d_->Edit();
+  d_->FieldByName("Name").SetAsString("补名");
+  d_->Post();
+  EXPECT_TRUE(form_->ZCArrSaveData(sets, nullptr, {"Item"}));
+  EXPECT_EQ(project_.Scalar("select count(*) from Item where Name = '补名'").toInt(), 1);
+  EXPECT_FALSE(d_->UpdatesPending());
 }
 
 }  // namespace
