@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "app/shell/uMessAgeBox.h"
+#include "app/shell/uShellHooks.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(sys::kProductName));
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
-  InstallMessageBox();
+  InstallShellHooks();
 
   // The module windows stand on the shell that is still being built; until then the program
   // opens its main window empty.

@@ -184,15 +184,56 @@ int ShowOnMainThread(const QString& text, int kind) {
 
 }  // namespace
 
-int ShowMessAgeBoxWindow(const QString& text, int kind) {
+int AskOnMainThread(const std::function<int()>& ask, int noScreen) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!qobject_cast<QApplication*>(app)) return 3;  // no screen to ask on: read as closed unanswered
-  if (QThread::currentThread() == app->thread()) return ShowOnMainThread(text, kind);
+  if (!qobject_cast<QApplication*>(app)) return noScreen;
+  if (QThread::currentThread() == app->thread()) return ask();
   // A worker's question waits for the answer given on the main thread.
-  int result = 3;
+  int result = noScreen;
   QMetaObject::invokeMethod(
-      app, [&] { result = ShowOnMainThread(text, kind); }, Qt::BlockingQueuedConnection);
+      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
   return result;
+}
+
+int ShowMessAgeBoxWindow(const QString& text, int kind) {
+  // No screen to ask on: read as closed unanswered.
+  return AskOnMainThread([&] { return ShowOnMainThread(text, kind); }, 3);
+}
+
+int ShowChoiceBoxWindow(const QString& caption, const QString& text, const QStringList& buttons) {
+  constexpr int kClosed = -1;
+  return AskOnMainThread(
+      [&] {
+        TfmMessAgeBox box(MainForm());
+        box.setWindowTitle(caption);
+        box.SetText(text);
+        box.Image2->show();
+        box.cxCheckBox1->hide();
+        // Each button closes with its own result: "取消" among the caller's buttons is a choice,
+        // not the Escape of the box.
+        const TfmMessAgeBox::ModalResult results[] = {TfmMessAgeBox::mrYes, TfmMessAgeBox::mrNo,
+                                                      TfmMessAgeBox::mrAbort};
+        QPushButton* buttonsOfBox[] = {box.cxButton1, box.cxButton2, box.cxButton3};
+        const int count = int(qMin<qsizetype>(buttons.size(), 3));
+        for (int i = 0; i < 3; ++i) {
+          QPushButton* button = buttonsOfBox[i];
+          QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+          if (i >= count) {
+            button->hide();
+            continue;
+          }
+          const int result = results[i];
+          QObject::connect(button, &QPushButton::clicked, &box, [&box, result] { box.done(result); });
+          button->setText(buttons[i]);
+          button->move(TfmMessAgeBox::ButtonSlot(3 - count + i));
+          button->show();
+        }
+        const int modal = RunDialog(box);
+        for (int i = 0; i < count; ++i)
+          if (modal == results[i]) return i;
+        return kClosed;
+      },
+      kClosed);
 }
 
 void InstallMessageBox() { SetMessageBoxHook(&ShowMessAgeBoxWindow); }

@@ -4,6 +4,8 @@
 // routine of the widgets layer, so tests answer it.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -48,6 +50,15 @@ class TfmMessAgeBox : public QDialog {
 int ShowMessAgeBoxWindow(const QString& text, int kind);
 // Makes ShowMessageBox show the dialog above.
 void InstallMessageBox();
+
+// Runs a question on the main thread: at once there, from a worker by waiting for it. Without an
+// application that can show windows the question is not asked and noScreen is the answer.
+int AskOnMainThread(const std::function<int()>& ask, int noScreen);
+
+// The dialog with the caller's buttons (at most three, cxButton1..3, placed from the right slot
+// leftwards as the box's own kinds place theirs), its warning picture, the caption and the text,
+// the check box hidden. The index of the button pressed; -1 for Escape or closing.
+int ShowChoiceBoxWindow(const QString& caption, const QString& text, const QStringList& buttons);
 
 // Mapping of the dialog's result to the result of ShowMessageBox.
 int MessageBoxResult(int modalResult);

@@ -1,6 +1,7 @@
 #include "app/shell/uShowProgress.h"
 
 #include "app/shell/uMainForm.h"
+#include "app/tools/uBudgetProgress.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QApplication>
@@ -128,6 +129,40 @@ void TfmShowProgress::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 TfmShowProgress* ShowProgressForm() {
   if (!gShared) gShared = new TfmShowProgress(nullptr);
   return gShared;
+}
+
+bool ShowProgressFormExists() { return !gShared.isNull(); }
+
+namespace {
+
+// The conversion drives the gauge itself: steps go straight to it, shown or not.
+class TBudgetProgressOnShared : public BudgetProgressWindow {
+ public:
+  bool Exists() const override { return ShowProgressFormExists(); }
+  void Create() override {
+    TfmShowProgress* form = ShowProgressForm();
+    form->setWindowTitle(QStringLiteral("进度"));
+    form->jdt->setValue(0);
+  }
+  void SetLabel(const QString& text) override { ShowProgressForm()->lbllbts->setText(text); }
+  void Restart(int maximum) override {
+    QProgressBar* gauge = ShowProgressForm()->jdt;
+    gauge->setRange(0, qMax(0, maximum));
+    gauge->setValue(0);
+  }
+  void Step() override {
+    QProgressBar* gauge = ShowProgressForm()->jdt;
+    gauge->setValue(qMin(gauge->value() + 1, gauge->maximum()));
+  }
+  void Show() override { ShowProgressForm()->show(); }
+  void Repaint() override { ShowProgressForm()->repaint(); }
+};
+
+}  // namespace
+
+BudgetProgressWindow* BudgetProgressOnShowProgress() {
+  static TBudgetProgressOnShared window;
+  return &window;
 }
 
 TfmShowProgress* SecondProgressForm() { return gSecond; }

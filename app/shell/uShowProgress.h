@@ -51,6 +51,12 @@ class TfmShowProgress : public QDialog {
 
 // The shared instance, created on first use and kept for the program's life.
 TfmShowProgress* ShowProgressForm();
+// Whether the shared instance exists yet.
+bool ShowProgressFormExists();
+
+class BudgetProgressWindow;
+// The shared instance as the pricing-file conversion's progress window.
+BudgetProgressWindow* BudgetProgressOnShowProgress();
 
 // The second instance: created when missing; label, gauge 0 of maximum, shown when show is set.
 int ShowProgressBar(const QString& text, int maximum, bool show);

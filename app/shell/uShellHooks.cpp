@@ -1,0 +1,16 @@
+#include "app/shell/uShellHooks.h"
+
+#include "app/shell/uCopyOrReplace.h"
+#include "app/shell/uMessAgeBox.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uBudgetProgress.h"
+#include "app/tools/uCommon.h"
+#include "app/tools/uLog.h"
+
+void InstallShellHooks() {
+  InstallMessageBox();
+  SetChoiceBoxHook(&ShowChoiceBoxWindow);
+  SetCopyOrReplaceHook(&ShowCopyOrReplaceWindow);
+  SetBudgetProgressWindow(BudgetProgressOnShowProgress());
+  SetTestErrorHook(&ShowTestError);
+}
