@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <memory>
 #include <stdexcept>
 
@@ -330,8 +331,16 @@ void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
   QPointer<TfmBaseForm> self(this);
   AfterProjectTransaction([self, pending](bool committed) {
     if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
-    Suspend s(*self);
-    pending->Apply();
+    auto apply = [self, pending] {
+      if (!self) return;
+      Suspend s(*self);
+      pending->Apply();
+    };
+    // The owner may end on a worker thread; the datasets belong to the window's.
+    if (QThread::currentThread() == self->thread())
+      apply();
+    else
+      QMetaObject::invokeMethod(self.data(), apply, Qt::QueuedConnection);
   });
 }
 

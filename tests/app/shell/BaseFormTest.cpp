@@ -13,6 +13,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <thread>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -264,6 +265,21 @@ TEST_F(BaseFormTest, AWindowClosedBeforeTheOwnerEndsIsLeftAlone) {
   form_.reset();
   EndProjectTransaction(owner, 0);  // the waiting marks belong to a window that is gone
   EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 7);
+}
+
+TEST_F(BaseFormTest, MarksOfATransactionOwnedOnAWorkerAreClearedOnTheWindowsThread) {
+  Type(0, "Qty", 9);
+  model_->Post();
+  bool owner = false;
+  std::thread([&owner] { BeginProjectTransaction(owner); }).join();
+  ASSERT_TRUE(owner);
+  EXPECT_TRUE(form_->SaveDataLists());  // joins the worker's transaction
+  std::thread([owner] { EndProjectTransaction(owner, 0); }).join();
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 9);
+  EXPECT_EQ(Mark(0), 2);  // not touched from the worker
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Mark(0), 0);
+  EXPECT_EQ(d_->Tag(), 0);
 }
 
 TEST_F(BaseFormTest, NothingToSaveWhenRefusedOrClean) {
