@@ -56,7 +56,7 @@ void DataSetModel::RowInserted(db::DataSet&, int row) {
   beginInsertRows(QModelIndex(), row, row);
   ++rows_;
   endInsertRows();
-  CursorAfterInsert(row);
+  CursorRowInserted(row);
 }
 
 void DataSetModel::RowRemoved(db::DataSet&, int row) {
@@ -65,7 +65,7 @@ void DataSetModel::RowRemoved(db::DataSet&, int row) {
   beginRemoveRows(QModelIndex(), row, row);
   --rows_;
   endRemoveRows();
-  CursorAfterRemove(row);
+  CursorRowRemoved(row);
 }
 
 }  // namespace widgets

@@ -161,27 +161,29 @@ void DataSetModelBase::CursorFromDataSet() {
   EmitCursor();
 }
 
-void DataSetModelBase::CursorAfterInsert(int row) {
-  // Rows are inserted at the cursor and become current there, which the dataset does not tell as a
-  // move; rows before the cursor push it down.
-  if (cursor_ > row) ++cursor_;
-  EmitCursor();
+void DataSetModelBase::CursorRowInserted(int row) {
+  if (cursor_ >= row) ++cursor_;
 }
 
-void DataSetModelBase::CursorAfterRemove(int row) {
-  // The dataset tells a move afterwards only when its cursor does not end on the same position.
-  if (row < cursor_)
+void DataSetModelBase::CursorRowRemoved(int row) {
+  if (cursor_ > row)
     --cursor_;
-  else if (row == cursor_)
-    cursor_ = std::min(row, DataSetRowCount() - 1);
-  EmitCursor();
+  else if (cursor_ == row)
+    cursor_ = -1;
 }
 
-void DataSetModelBase::EmitCursor() { emit CursorMoved(CurrentIndex()); }
+void DataSetModelBase::EmitCursor() {
+  toldRow_ = cursor_ >= 0 && cursor_ < DataSetRowCount() ? dataSet_->RowBookmark(cursor_) : 0;
+  emit CursorMoved(CurrentIndex());
+}
 
 void DataSetModelBase::CurrentRowMoved(db::DataSet&, int, int newRow) {
   SyncGuard guard(*this);
   cursor_ = newRow;
+  // The same row at a new position (rows removed before it, a reset already told) is no move for the
+  // views: their current index went along with the model's own signals.
+  const db::Bookmark current = newRow >= 0 && newRow < DataSetRowCount() ? dataSet_->RowBookmark(newRow) : 0;
+  if (current == toldRow_) return;
   EmitCursor();
 }
 

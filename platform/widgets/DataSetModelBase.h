@@ -85,10 +85,13 @@ class DataSetModelBase : public QAbstractItemModel, protected db::DataSetObserve
   bool HasRows() const { return dataSet_ && dataSet_->Active(); }
   int DataSetRowCount() const { return HasRows() ? dataSet_->RecordCount() : 0; }
   void ResolveFields();
-  // Cursor bookkeeping shared by both models; each ends by telling the views.
+  // Takes the cursor from the dataset after a reset and tells the views, whose current index the
+  // reset cleared.
   void CursorFromDataSet();
-  void CursorAfterInsert(int row);
-  void CursorAfterRemove(int row);
+  // Keep CursorRow() on the row last told current while rows come and go; where the cursor ends
+  // up is the dataset's to say (CurrentRowMoved follows).
+  void CursorRowInserted(int row);
+  void CursorRowRemoved(int row);
   void EmitCursor();
 
   // Called when the dataset (or the column fields) changed as a whole.
@@ -105,6 +108,7 @@ class DataSetModelBase : public QAbstractItemModel, protected db::DataSetObserve
   std::vector<int> fieldOfColumn_;
   bool readOnly_ = false;
   int cursor_ = -1;
+  db::Bookmark toldRow_ = 0;  // the row the views were last told is current (0: none)
   int syncing_ = 0;
 };
 

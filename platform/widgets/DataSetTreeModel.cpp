@@ -150,13 +150,13 @@ void DataSetTreeModel::RowChanged(db::DataSet&, int row) {
 void DataSetTreeModel::RowInserted(db::DataSet&, int row) {
   SyncGuard guard(*this);
   Relayout();
-  CursorAfterInsert(row);
+  CursorRowInserted(row);
 }
 
 void DataSetTreeModel::RowRemoved(db::DataSet&, int row) {
   SyncGuard guard(*this);
   Relayout();
-  CursorAfterRemove(row);
+  CursorRowRemoved(row);
 }
 
 DataSetTreeModel::Node* DataSetTreeModel::NodeOf(const QModelIndex& index) const {

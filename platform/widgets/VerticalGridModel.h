@@ -58,8 +58,8 @@ class VerticalGridModel : public QAbstractItemModel, private db::DataSetObserver
   void DataSetChanged(db::DataSet&) override { ValuesChanged(); }
   void RowsReset(db::DataSet&) override { ValuesChanged(); }
   void RowChanged(db::DataSet& dataSet, int row) override;
-  void RowInserted(db::DataSet&, int) override { ValuesChanged(); }
-  void RowRemoved(db::DataSet&, int) override { ValuesChanged(); }
+  // Rows coming and going elsewhere leave the current row's values alone; when another row comes
+  // under the cursor the dataset tells it as a move.
   void CurrentRowMoved(db::DataSet&, int, int) override { ValuesChanged(); }
   // Every value cell may show something else now.
   void ValuesChanged();

@@ -1,10 +1,13 @@
 #include "platform/widgets/DataSetModel.h"
 
 #include "platform/widgets/CursorLink.h"
+#include "platform/widgets/DataSetTreeModel.h"
 #include "platform/db/DbError.h"
 #include "WidgetsTestUtil.h"
 
 #include <QTableView>
+#include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace widgets {
@@ -115,10 +118,10 @@ TEST(DataSetModel, CursorFollowsTheDataSetAndTheViewMovesTheDataSet) {
   EXPECT_EQ(table->RecNo(), 1);
 
   table->Last();
-  table->Delete();  // the cursor moves up: the dataset says so
+  table->Delete();  // the cursor moves up
   EXPECT_EQ(view.currentIndex().row(), 2);
   table->SetRecNo(2);
-  table->Delete();  // the cursor stays on position 1: no move is told, the view still follows
+  table->Delete();  // the next row comes under the cursor at the same position
   EXPECT_EQ(table->RecNo(), 2);
   EXPECT_EQ(view.currentIndex().row(), 1);
   EXPECT_EQ(model.index(view.currentIndex().row(), 2).data().toString(), table->FieldByName("Name").AsString());
@@ -128,6 +131,111 @@ TEST(DataSetModel, CursorFollowsTheDataSetAndTheViewMovesTheDataSet) {
   EXPECT_EQ(view.currentIndex().row(), 0);
   table->SetFilter("Code = 'none'");
   EXPECT_FALSE(view.currentIndex().isValid());
+}
+
+// Another row under the cursor, by inserts, deletes, cancels, filters and sorts: the views end on the
+// dataset's current row and hear of it once.
+struct CursorCase {
+  const char* what;
+  std::function<void(db::DataSet&)> prepare;
+  std::function<void(db::DataSet&)> act;
+};
+
+const std::vector<CursorCase>& CursorCases() {
+  static const std::vector<CursorCase> cases = {
+      {"insert before a middle row", [](db::DataSet& t) { t.SetRecNo(2); }, [](db::DataSet& t) { t.Insert(); }},
+      {"insert before the first row", [](db::DataSet& t) { t.First(); }, [](db::DataSet& t) { t.Insert(); }},
+      {"append", [](db::DataSet& t) { t.SetRecNo(2); }, [](db::DataSet& t) { t.Append(); }},
+      {"delete a middle row", [](db::DataSet& t) { t.SetRecNo(2); }, [](db::DataSet& t) { t.Delete(); }},
+      {"delete the last row", [](db::DataSet& t) { t.Last(); }, [](db::DataSet& t) { t.Delete(); }},
+      {"delete the only row",
+       [](db::DataSet& t) {
+         t.SetFilter("Code = '0102'");
+         t.SetFiltered(true);
+       },
+       [](db::DataSet& t) { t.Delete(); }},
+      {"cancel an insert",
+       [](db::DataSet& t) {
+         t.SetRecNo(3);
+         t.Insert();
+       },
+       [](db::DataSet& t) { t.Cancel(); }},
+      {"cancel an append", [](db::DataSet& t) { t.Append(); }, [](db::DataSet& t) { t.Cancel(); }},
+      {"a posted row leaves the filter",
+       [](db::DataSet& t) {
+         t.SetFilter("Money > 100");
+         t.SetFiltered(true);
+         t.SetRecNo(2);
+         t.Edit();
+         t.FieldByName("Money").SetValue(50.0);
+       },
+       [](db::DataSet& t) { t.Post(); }},
+      {"the last row leaves the filter on post",
+       [](db::DataSet& t) {
+         t.SetFilter("Money > 100");
+         t.SetFiltered(true);
+         t.Last();
+         t.Edit();
+         t.FieldByName("Money").SetValue(50.0);
+       },
+       [](db::DataSet& t) { t.Post(); }},
+      {"a move", [](db::DataSet& t) { t.First(); }, [](db::DataSet& t) { t.SetRecNo(3); }},
+      {"a sort that moves the current row", [](db::DataSet& t) { t.First(); },
+       [](db::DataSet& t) { t.SetIndexFieldNames("Money DESC"); }},
+  };
+  return cases;
+}
+
+std::unique_ptr<db::MemTable> Levels() {
+  return MakeTable({"Code", "Parent", "Name", "Money:f"}, {{"01", "", "土建", 1200.5},
+                                                           {"0101", "01", "土方", 0.0},
+                                                           {"0102", "01", "桩基", 88000.0},
+                                                           {"02", "", "安装", 450.0}});
+}
+
+void CheckCursorCases(const std::function<std::unique_ptr<DataSetModelBase>()>& makeModel,
+                      const std::function<std::unique_ptr<QAbstractItemView>()>& makeView) {
+  for (const CursorCase& c : CursorCases()) {
+    SCOPED_TRACE(c.what);
+    auto table = Levels();
+    auto model = makeModel();
+    model->SetDataSet(table.get());
+    auto view = makeView();
+    view->setModel(model.get());
+    new CursorLink(*view, *model);
+    c.prepare(*table);
+    int told = 0;
+    QObject::connect(model.get(), &DataSetModelBase::CursorMoved, [&] { ++told; });
+
+    c.act(*table);
+
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(model->CursorRow(), table->RecNo() - 1);
+    const QModelIndex current = view->currentIndex();
+    if (table->RecNo() == 0) {
+      EXPECT_FALSE(current.isValid());
+      continue;
+    }
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(model->DataSetRow(current), table->RecNo() - 1);
+    EXPECT_EQ(current.data(BookmarkRole).value<db::Bookmark>(), table->GetBookmark());
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(current.row(), current.parent()));
+  }
+}
+
+TEST(DataSetModel, ViewsFollowAnotherRowUnderTheCursorOnce) {
+  CheckCursorCases([] { return std::make_unique<DataSetModel>(); },
+                   [] { return std::make_unique<QTableView>(); });
+}
+
+TEST(DataSetTreeModel, ViewsFollowAnotherRowUnderTheCursorOnce) {
+  CheckCursorCases(
+      [] {
+        auto model = std::make_unique<DataSetTreeModel>();
+        model->SetTreeFields("Code", "Parent", "");
+        return model;
+      },
+      [] { return std::make_unique<QTreeView>(); });
 }
 
 TEST(DataSetModel, EditsGoThroughTheFieldAndStayOpenUntilTheRowIsLeft) {

@@ -141,6 +141,18 @@ TEST(VerticalGrid, BoundRowsFollowTheCursorAndUnboundRowsKeepTheirValues) {
   c.grid.SetDataSet(nullptr);
 }
 
+TEST(VerticalGrid, BoundRowsShowTheRowThatCameUnderTheCursor) {
+  Card c;
+  c.table->Insert();
+  EXPECT_EQ(c.name->DisplayText(), "") << "the new row";
+  c.table->Cancel();
+  EXPECT_EQ(c.name->DisplayText(), "土建合同");
+  c.table->Delete();
+  EXPECT_EQ(c.name->DisplayText(), "安装合同");
+  c.table->Delete();
+  EXPECT_EQ(c.name->Value(), QVariant());
+}
+
 TEST(VerticalGrid, ValuesSetByCodeGoThroughTheFieldAndSignal) {
   Card c;
   QStringList changed;
