@@ -2,9 +2,20 @@
 
 #include "platform/db/Field.h"
 
+#include <QDebug>
 #include <algorithm>
 
 namespace widgets {
+
+QString RowDisplayText(const db::DataSet& dataSet, int row, int field) {
+  try {
+    return dataSet.RowDisplayText(row, field);
+  } catch (const std::exception& e) {
+    // A failing text handler must not take the view's painting down; the stored value is still true.
+    qWarning().noquote() << dataSet.Name() << dataSet.Fields(field).FieldName() << e.what();
+    return db::ValueToText(dataSet.RowValue(row, field));
+  }
+}
 
 DataSetModelBase::DataSetModelBase(QObject* parent) : QAbstractItemModel(parent) {}
 
@@ -62,12 +73,13 @@ QVariant DataSetModelBase::data(const QModelIndex& index, int role) const {
   const int row = DataSetRow(index);
   if (row < 0 || !HasRows() || row >= dataSet_->RecordCount()) return {};
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+      const int field = FieldIndexOfColumn(index.column());
+      return field < 0 ? QVariant() : QVariant(RowDisplayText(*dataSet_, row, field));
+    }
     case Qt::EditRole: {
       const int field = FieldIndexOfColumn(index.column());
-      if (field < 0) return {};
-      const QVariant& value = dataSet_->RowValue(row, field);
-      return role == Qt::DisplayRole ? QVariant(db::ValueToText(value)) : value;
+      return field < 0 ? QVariant() : dataSet_->RowValue(row, field);
     }
     case BookmarkRole: return QVariant::fromValue(dataSet_->RowBookmark(row));
     case UpdateStatusRole: return static_cast<int>(dataSet_->RowStatus(row));

@@ -1,7 +1,8 @@
 #pragma once
 // What the flat and the tree models over a dataset share: the model's columns bound to fields, the
-// values read from the dataset's rows, editing through the dataset, and the dataset's cursor told to
-// the views (CursorMoved) and taken from them (MoveCursorTo).
+// values read from the dataset's rows (display texts through the fields' OnGetText, in every row),
+// editing through the dataset, and the dataset's cursor told to the views (CursorMoved) and taken
+// from them (MoveCursorTo).
 //
 // Editing: a value set on a cell moves the dataset to that row (posting the row left behind), puts
 // it in edit state and sets the field: text goes through Field::SetText (so OnSetText handlers
@@ -22,6 +23,10 @@ enum ModelRole {
   UpdateStatusRole,                   // db::UpdateStatus of the row as int
   DataSetRowRole,                     // the row's position in the dataset's visible rows
 };
+
+// A visible row's text for showing, through the field's OnGetText; the stored value's text when the
+// handler fails.
+QString RowDisplayText(const db::DataSet& dataSet, int row, int field);
 
 class DataSetModelBase : public QAbstractItemModel, protected db::DataSetObserver {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/widgets/DataSetModelBase.h"
 #include "platform/widgets/VerticalGridRow.h"
 
 namespace widgets {
@@ -35,6 +36,13 @@ QVariant VerticalGridModel::RowValue(const VerticalGridRow& row) const {
   if (!HasCurrentRow()) return {};
   const db::Field* field = dataSet_->FindField(row.FieldName());
   return field ? field->Value() : QVariant();
+}
+
+QString VerticalGridModel::DisplayText(const VerticalGridRow& row) const {
+  if (!row.Bound() || row.IsCategory()) return db::ValueToText(RowValue(row));
+  if (!HasCurrentRow()) return {};
+  const db::Field* field = dataSet_->FindField(row.FieldName());
+  return field ? RowDisplayText(*dataSet_, dataSet_->RecNo() - 1, field->Index()) : QString();
 }
 
 bool VerticalGridModel::RowEditable(const VerticalGridRow& row) const {
@@ -74,7 +82,7 @@ QVariant VerticalGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::EditRole: return RowValue(*row);
     case Qt::DisplayRole: {
-      QString text = db::ValueToText(RowValue(*row));
+      QString text = DisplayText(*row);
       if (row->OnGetDisplayText) row->OnGetDisplayText(text);
       return text;
     }

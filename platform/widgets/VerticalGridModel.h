@@ -32,6 +32,8 @@ class VerticalGridModel : public QAbstractItemModel, private db::DataSetObserver
   // The value a row shows (null for categories and for bound rows without a current row).
   QVariant RowValue(const VerticalGridRow& row) const;
   bool RowEditable(const VerticalGridRow& row) const;
+  // The value's text before the row's own display hook: a bound row's through the field's OnGetText.
+  QString DisplayText(const VerticalGridRow& row) const;
 
   // Rows added, removed or changed by the grid.
   void BeginInsert(VerticalGridRow* parent, int position);

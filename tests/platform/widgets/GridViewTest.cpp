@@ -274,6 +274,53 @@ TEST(GridView, DisplayHooksAndCustomDraw) {
   EXPECT_EQ(image.pixelColor(inGrid), QColor(222, 232, 245));
 }
 
+TEST(GridView, FieldTextHandlersShowInEveryRow) {
+  BandedGrid g;
+  int scrolls = 0;
+  g.table->AfterScroll = [&](db::DataSet&) { ++scrolls; };
+  // Handlers read the row being shown, whichever row the cursor is on.
+  g.table->FieldByName("Unit").OnGetText = [](const db::Field& f, QString& text, bool display) {
+    text = display && !f.AsString().isEmpty() ? QStringLiteral("[%1]").arg(f.AsString()) : f.AsString();
+  };
+  g.table->FieldByName("FL").OnGetText = [](const db::Field& f, QString& text, bool) {
+    text = QString::number(f.AsFloat() * 2);
+  };
+  g.rate->OnGetDisplayText = [](const QModelIndex&, QString& text) { RateText(text); };
+  g.table->SetRecNo(2);
+
+  struct Expected {
+    int row;
+    const char* unit;
+    const char* rate;  // the field's text, then the column's hook
+  };
+  for (const Expected& e : {Expected{0, "", ""}, Expected{1, "[m3]", "7%"}, Expected{2, "[m3]", ""}}) {
+    SCOPED_TRACE(e.row);
+    EXPECT_EQ(g.grid.DisplayText(e.row, g.unit), e.unit);
+    EXPECT_EQ(g.grid.DisplayText(e.row, g.rate), e.rate);
+    EXPECT_EQ(g.grid.CellIndex(e.row, g.unit).data(Qt::EditRole).toString(), e.row == 0 ? "" : "m3")
+        << "editing works on the stored value";
+  }
+
+  // What is painted goes the same way.
+  QHash<int, QString> painted;
+  g.grid.OnCustomDrawCell = [&](CellDrawInfo& info) {
+    if (info.column == g.unit) painted.insert(info.index.row(), info.text);
+  };
+  g.grid.grab();
+  EXPECT_EQ(painted.value(0), "");
+  EXPECT_EQ(painted.value(1), "[m3]");
+  EXPECT_EQ(painted.value(2), "[m3]");
+  EXPECT_EQ(g.table->RecNo(), 2);
+  EXPECT_EQ(scrolls, 1) << "only the move made by the test";
+
+  // A handler that fails leaves the stored value showing.
+  g.table->FieldByName("Unit").OnGetText = [](const db::Field& f, QString&, bool) {
+    if (f.AsString() == u"m3") throw db::DbError("no text");
+  };
+  EXPECT_EQ(g.grid.DisplayText(1, g.unit), "m3");
+  EXPECT_EQ(g.grid.DisplayText(0, g.unit), "");
+}
+
 TEST(GridView, LayoutSavesAndRestoresThroughJson) {
   BandedGrid g;
   g.grid.SetHeaderHeight(26);

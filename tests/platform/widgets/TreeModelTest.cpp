@@ -251,6 +251,19 @@ TEST_F(TreeListTest, FocusedNodeIsTheDataSetCursor) {
   EXPECT_EQ(focused, (QStringList{"电气", "回填"}));
 }
 
+TEST_F(TreeListTest, FieldTextHandlersShowOnEveryNode) {
+  table->FieldByName("Name").OnGetText = [](const db::Field& f, QString& text, bool display) {
+    text = display ? f.Owner()->FieldByName("DataID").AsString() + " " + f.AsString() : f.AsString();
+  };
+  list.ColumnByName("colID")->OnGetDisplayText = [](const QModelIndex&, QString& text) { text.prepend(u'#'); };
+  table->Locate("DataID", "0002");
+  const TreeNode dig = list.FindNodeByKey("000100010001");
+  EXPECT_EQ(dig.Text(0), "000100010001 挖土");
+  EXPECT_EQ(dig.Parent().Text(0), "00010001 土方");
+  EXPECT_EQ(dig.Text(1), "#000100010001") << "a column's own hook still applies";
+  EXPECT_EQ(table->FieldByName("Name").AsString(), "安装") << "the cursor stays";
+}
+
 TEST_F(TreeListTest, NodeImagesByValueOrHook) {
   list.SetImages({QIcon(), QIcon(), QIcon()});
   list.SetImageIndexByValue("Parent", {{"00000000", 2}});

@@ -153,6 +153,20 @@ TEST(VerticalGrid, BoundRowsShowTheRowThatCameUnderTheCursor) {
   EXPECT_EQ(c.name->Value(), QVariant());
 }
 
+TEST(VerticalGrid, BoundRowsShowTheFieldTextHandler) {
+  Card c;
+  c.table->FieldByName("Money").OnGetText = [](const db::Field& f, QString& text, bool display) {
+    text = display ? QString::number(f.AsFloat() / 10000) : f.AsString();
+  };
+  c.money->OnGetDisplayText = [](QString& text) { BlankZeroText(text); };
+  EXPECT_EQ(c.money->DisplayText(), "152.34");
+  EXPECT_EQ(c.money->Value().toDouble(), 1523400.0);
+  c.table->Next();
+  EXPECT_EQ(c.money->DisplayText(), "") << "the row's own hook on top of the field's text";
+  c.memo->SetValue("手写");
+  EXPECT_EQ(c.memo->DisplayText(), "手写");
+}
+
 TEST(VerticalGrid, ValuesSetByCodeGoThroughTheFieldAndSignal) {
   Card c;
   QStringList changed;
