@@ -49,6 +49,19 @@ TEST_F(IniFileTest, RoundTripOfTextsIntegersAndBooleans) {
   EXPECT_FALSE(QByteArray(ReadBytes("config.ini")).startsWith("\xEF\xBB\xBF"));
 }
 
+TEST_F(IniFileTest, AMissingFileReadsAsDefaultsAndIsNotCreatedByReading) {
+  const sys::IniFile ini(PathOf("Data/ver.ini"));
+  EXPECT_EQ(ini.ReadInteger("Version", "ForceUpdateState", -1), -1);
+  EXPECT_EQ(ini.ReadString("Site", "DownSiteUrl", "http://d/"), "http://d/");
+  EXPECT_TRUE(ini.ReadBool("Content", "IFBlank", true));
+  EXPECT_FALSE(ini.SectionExists("Version"));
+  EXPECT_TRUE(ini.Sections().isEmpty());
+  EXPECT_TRUE(ini.Keys("Version").isEmpty());
+  EXPECT_TRUE(ini.LastError().isEmpty());
+  EXPECT_FALSE(QFile::exists(PathOf("Data/ver.ini")));
+  EXPECT_FALSE(QDir(PathOf("Data")).exists());
+}
+
 TEST_F(IniFileTest, NamesMatchWithoutRegardToCaseAndKeepTheirSpelling) {
   WriteBytes("ver.ini", "[Version]\nForceUpdateState=1\n");
   sys::IniFile ini(PathOf("ver.ini"));
