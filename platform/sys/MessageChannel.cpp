@@ -28,7 +28,7 @@ constexpr quint32 kMagic = 0x51564D47;  // "QVMG"
 constexpr quint8 kVersion = 1;
 constexpr quint32 kMaxFrame = 64u << 20;
 
-enum class Kind : quint8 { Post = 1, Send = 2, Probe = 3 };
+enum class Kind : quint8 { Post = 1, Send = 2, Probe = 3, ShowMaximized = 4 };
 
 struct Request {
   Kind kind = Kind::Post;
@@ -62,7 +62,7 @@ std::optional<Request> DecodeRequest(const QByteArray& body) {
   qint64 lParam = 0;
   Request r;
   in >> magic >> version >> kind >> r.message.message >> wParam >> lParam >> hasData;
-  if (magic != kMagic || version != kVersion || kind < 1 || kind > 3) return std::nullopt;
+  if (magic != kMagic || version != kVersion || kind < 1 || kind > 4) return std::nullopt;
   r.kind = static_cast<Kind>(kind);
   r.message.wParam = static_cast<WParam>(wParam);
   r.message.lParam = static_cast<LParam>(lParam);
@@ -134,6 +134,16 @@ LResult RunOn(MessageListener* listener, const std::function<LResult()>& call) {
   QMetaObject::invokeMethod(
       listener, [&] { result = call(); }, Qt::BlockingQueuedConnection);
   return result;
+}
+
+// What the platform does to another program's window on ShowWindow: the window object itself is shown,
+// its message handler never hears of it. Any window object with the slots of a top-level widget will do.
+bool ShowMaximizedHere(WindowHandle window) {
+  QObject* object = WindowObject(window);
+  if (!object || object->metaObject()->indexOfMethod("showMaximized()") < 0) return false;
+  if (!QMetaObject::invokeMethod(object, "showMaximized")) return false;
+  if (object->metaObject()->indexOfMethod("raise()") >= 0) QMetaObject::invokeMethod(object, "raise");
+  return true;
 }
 
 bool ProbeLocal(MessageListener* listener, const QString& caption) {
@@ -307,6 +317,11 @@ void MessageListener::Serve(QLocalSocket* socket) {
                 if (peer) peer->write(EncodeReply(match, 0));
                 break;
               }
+              case Kind::ShowMaximized: {
+                const bool shown = ShowMaximizedHere(window_);
+                if (peer) peer->write(EncodeReply(shown, 0));
+                break;
+              }
             }
           },
           Qt::QueuedConnection);
@@ -347,6 +362,21 @@ Result<LResult> SendMessageToClass(const QString& className, const RemoteMessage
   const Result<QByteArray> answer = Exchange(className, EncodeRequest(Kind::Send, message, {}), true, timeoutMs);
   if (!answer.Ok()) return Result<LResult>::Failure(answer.Error());
   return DecodeReply(answer.Value(), className);
+}
+
+Status ShowClassWindowMaximized(const QString& className, int timeoutMs) {
+  if (QPointer<MessageListener> local = LocalListener(className)) {
+    if (!ProbeLocal(local, {})) return Status::Failure(QStringLiteral("no window of class %1").arg(className));
+    const bool shown = RunOn(local, [local] { return local && ShowMaximizedHere(local->Window()) ? 1 : 0; }) != 0;
+    return shown ? Status() : Status::Failure(QStringLiteral("the window of class %1 cannot be shown").arg(className));
+  }
+  const Result<QByteArray> answer =
+      Exchange(className, EncodeRequest(Kind::ShowMaximized, {}, {}), true, timeoutMs);
+  if (!answer.Ok()) return Status::Failure(answer.Error());
+  if (!DecodeReply(answer.Value(), className).Ok()) {
+    return Status::Failure(QStringLiteral("the window of class %1 cannot be shown").arg(className));
+  }
+  return {};
 }
 
 bool WindowClassExists(const QString& className, const QString& caption, int timeoutMs) {

@@ -74,7 +74,13 @@ Status PostMessageToClass(const QString& className, const RemoteMessage& message
 // class listens or no answer comes within the time-out.
 Result<LResult> SendMessageToClass(const QString& className, const RemoteMessage& message, int timeoutMs = 5000);
 
-// True when a window of the class listens (and, when `caption` is not empty, has that caption).
+// Shows the window of the class maximised and brings it forward, as the platform does to another program's
+// window: the receiving program shows its window object itself (a top-level widget) and the window's handler
+// never sees a message. Fails when no window of the class listens or it is no widget that can be shown.
+Status ShowClassWindowMaximized(const QString& className, int timeoutMs = 2000);
+
+// True when a window of the class listens (and, when `caption` is not empty, has that caption). A message for
+// the window of a class with a given caption is posted after this check.
 bool WindowClassExists(const QString& className, const QString& caption = {}, int timeoutMs = 2000);
 
 }  // namespace sys

@@ -1,5 +1,6 @@
 #include "platform/sys/Process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -147,13 +148,16 @@ QString& OpenerSetting() {
 void SetDesktopOpener(const QString& program) { OpenerSetting() = program; }
 QString DesktopOpener() { return OpenerSetting(); }
 
-Status OpenWithDefaultProgram(const QString& target) {
+Status OpenWithDefaultProgram(const QString& target, const QString& workingDirectory) {
   if (target.trimmed().isEmpty()) return Status::Failure(QStringLiteral("nothing to open"));
   const QUrl url(target);
   const bool isAddress = url.isValid() && url.scheme().size() > 1 && !target.startsWith(QChar('/'));
-  const QString argument =
-      isAddress ? target : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()).toString(QUrl::FullyEncoded);
-  const Result<ProcessOutcome> started = StartProcess(DesktopOpener(), {argument});
+  const QString local = workingDirectory.isEmpty() ? QFileInfo(target).absoluteFilePath()
+                                                   : QFileInfo(QDir(workingDirectory), target).absoluteFilePath();
+  const QString argument = isAddress ? target : QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded);
+  ProcessOptions options;
+  options.workingDirectory = workingDirectory;
+  const Result<ProcessOutcome> started = StartProcess(DesktopOpener(), {argument}, options);
   if (!started.Ok()) return Status::Failure(started.Error());
   return {};
 }

@@ -31,8 +31,9 @@ Result<ProcessOutcome> StartProcess(const QString& program, const QStringList& a
 
 // Opens a file, folder or address ("http://...", "mailto:...") with the desktop's default program through
 // xdg-open. Local paths are passed as file addresses, so a name beginning with "-" is never read as an
-// option. The result says whether the opener could be started.
-Status OpenWithDefaultProgram(const QString& target);
+// option. With a working folder, a relative path is taken inside it and the opener runs there. The result
+// says whether the opener could be started.
+Status OpenWithDefaultProgram(const QString& target, const QString& workingDirectory = {});
 
 // The program that OpenWithDefaultProgram runs ("xdg-open"); tests put a stand-in here.
 void SetDesktopOpener(const QString& program);

@@ -97,6 +97,12 @@ QString WindowClassName(WindowHandle window) {
   return it == r.windows.end() ? QString() : it->second.className;
 }
 
+QObject* WindowObject(WindowHandle window) {
+  QPointer<QObject> owner;
+  std::shared_ptr<MessageHandler> handler;
+  return Lookup(window, owner, handler) ? owner.data() : nullptr;
+}
+
 WindowHandle FindWindow(const QString& className, const QString& caption) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);

@@ -36,6 +36,8 @@ bool IsWindow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, const QString& caption);
 QString WindowCaption(WindowHandle window);
 QString WindowClassName(WindowHandle window);
+// The object the window was registered with; null for an unknown window.
+QObject* WindowObject(WindowHandle window);
 
 // The first registered window of the class whose caption is `caption`; an empty class or caption matches
 // any. 0 when there is none.

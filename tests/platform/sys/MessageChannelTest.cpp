@@ -111,6 +111,53 @@ TEST_F(MessageChannelTest, AKilledReceiverLeavesNoReceiverAndItsSocketIsTakenOve
   EXPECT_EQ(sys::SendMessageToClass(className_, notice).ValueOr(-1), 1);
 }
 
+TEST_F(MessageChannelTest, ShowingMaximizedReachesTheWindowNotItsHandler) {
+  systest::Peer peer({"listen", className_, "澄衡一号"});
+  ASSERT_EQ(peer.ReadLine(), "ready");
+  const sys::Status shown = sys::ShowClassWindowMaximized(className_.toUpper());
+  ASSERT_TRUE(shown.Ok()) << shown.Error().toStdString();
+  EXPECT_EQ(peer.ReadLine(), "shown maximized");
+  EXPECT_EQ(peer.ReadLine(), "raised");
+
+  // The handler heard nothing of it: the next thing it prints is the close.
+  sys::RemoteMessage close;
+  close.message = sys::WM_CLOSE;
+  EXPECT_TRUE(sys::PostMessageToClass(className_, close).Ok());
+  EXPECT_EQ(peer.ReadLine(), QStringLiteral("message %1 0 0").arg(sys::WM_CLOSE));
+  ASSERT_TRUE(peer.WaitForExit());
+  EXPECT_FALSE(sys::ShowClassWindowMaximized(className_, 500).Ok()) << "no receiver any more";
+}
+
+// A top-level window as far as showing goes.
+class ShowableWindow : public QObject {
+  Q_OBJECT
+ public:
+  int maximized = 0;
+  int raised = 0;
+ public slots:
+  void showMaximized() { ++maximized; }
+  void raise() { ++raised; }
+};
+
+TEST_F(MessageChannelTest, ShowingMaximizedInTheSameProgram) {
+  const auto ignore = [](quint32, sys::WParam, sys::LParam) -> sys::LResult { return 0; };
+  struct Case {
+    bool widget;
+    bool shown;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.widget ? "window object with show slots" : "plain object");
+    ShowableWindow showable;
+    QObject plain;
+    QObject* owner = c.widget ? static_cast<QObject*>(&showable) : &plain;
+    sys::MessageListener listener;
+    ASSERT_TRUE(listener.Listen(className_, sys::RegisterWindow(owner, ignore, className_)).Ok());
+    EXPECT_EQ(sys::ShowClassWindowMaximized(className_).Ok(), c.shown);
+    EXPECT_EQ(showable.maximized, c.widget ? 1 : 0);
+    EXPECT_EQ(showable.raised, c.widget ? 1 : 0);
+  }
+}
+
 TEST_F(MessageChannelTest, SocketLivesInThePerUserFolder) {
   const QString path = sys::MessageSocketPath("TfmNewMain");
   EXPECT_EQ(sys::MessageSocketPath("TFMNEWMAIN"), path);
@@ -123,3 +170,5 @@ TEST_F(MessageChannelTest, SocketLivesInThePerUserFolder) {
 }
 
 }  // namespace
+
+#include "MessageChannelTest.moc"

@@ -122,4 +122,34 @@ TEST_F(ProcessTest, OpenWithDefaultProgramPassesOneSafeArgument) {
   EXPECT_FALSE(sys::OpenWithDefaultProgram("https://example.com").Ok());
 }
 
+TEST_F(ProcessTest, OpenWithDefaultProgramInAFolder) {
+  systest::App();
+  const QString previous = sys::DesktopOpener();
+  sys::SetDesktopOpener(QV_SYS_PEER);
+  qputenv("QV_PEER_OUT", QFile::encodeName(P("opened.txt")));
+  qputenv("QV_PEER_CWD", QFile::encodeName(P("cwd.txt")));
+  struct Restore {
+    QString opener;
+    ~Restore() {
+      sys::SetDesktopOpener(opener);
+      qunsetenv("QV_PEER_OUT");
+      qunsetenv("QV_PEER_CWD");
+    }
+  } restore{previous};
+
+  const QString folder = P("台账管理/附件 1");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto cwd = [&] {
+    QFile f(P("cwd.txt"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  // A bare name is the file of that folder, not of the caller's working folder.
+  ASSERT_TRUE(sys::OpenWithDefaultProgram("-签证 单.pdf", folder).Ok());
+  ASSERT_TRUE(systest::WaitFor([&] { return ReadArguments(P("opened.txt")).size() == 1 && !cwd().isEmpty(); }));
+  EXPECT_EQ(QUrl(ReadArguments(P("opened.txt")).value(0)).toLocalFile(), folder + "/-签证 单.pdf");
+  EXPECT_EQ(QDir(cwd()).canonicalPath(), QDir(folder).canonicalPath());
+
+  EXPECT_FALSE(sys::OpenWithDefaultProgram("a.pdf", P("no such folder")).Ok());
+}
+
 }  // namespace

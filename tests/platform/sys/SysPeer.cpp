@@ -1,16 +1,19 @@
 // The other program of the two-process tests.
 //   hold-mutex NAME        holds the named mutex, prints "held 0|1", waits until stdin closes
-//   listen CLASS CAPTION   serves window messages for CLASS, prints each one, ends on WM_CLOSE
+//   listen CLASS CAPTION   serves window messages for CLASS, prints each one and each showing of the window,
+//                          ends on WM_CLOSE
 //   register-message NAME  prints the registered message number of NAME
 //   args FILE ARG...       writes the arguments to FILE, one per line, each as hex of its UTF-8 bytes
 //   exit CODE              ends with CODE
 //   nice FILE              writes its scheduling priority to FILE
-// Started with any other first argument and QV_PEER_OUT set, it writes all its arguments to that file.
+// Started with any other first argument and QV_PEER_OUT set, it writes all its arguments to that file (and its
+// working folder to the file QV_PEER_CWD names, when set).
 #include "platform/sys/MessageChannel.h"
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/WindowMessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
@@ -35,8 +38,16 @@ int WriteArguments(const QString& file, const QStringList& arguments) {
   return 0;
 }
 
+// Stands in for a top-level widget: the slots a program's window is shown through.
+class PeerWindow : public QObject {
+  Q_OBJECT
+ public slots:
+  void showMaximized() { Say(QStringLiteral("shown maximized")); }
+  void raise() { Say(QStringLiteral("raised")); }
+};
+
 int Listen(const QString& className, const QString& caption) {
-  QObject window;
+  PeerWindow window;
   const sys::WindowHandle handle = sys::RegisterWindow(
       &window,
       [](quint32 message, sys::WParam wParam, sys::LParam lParam) -> sys::LResult {
@@ -93,6 +104,13 @@ int main(int argc, char** argv) {
     out.write(QByteArray::number(::getpriority(PRIO_PROCESS, 0)));
     return 0;
   }
+  if (qEnvironmentVariableIsSet("QV_PEER_CWD")) {
+    QFile out(qEnvironmentVariable("QV_PEER_CWD"));
+    if (!out.open(QIODevice::WriteOnly)) return 2;
+    out.write(QDir::currentPath().toUtf8());
+  }
   if (qEnvironmentVariableIsSet("QV_PEER_OUT")) return WriteArguments(qEnvironmentVariable("QV_PEER_OUT"), args);
   return 1;
 }
+
+#include "SysPeer.moc"

@@ -95,8 +95,10 @@ TEST_F(WindowMessagesTest, FindWindowByClassAndCaption) {
   sys::SetWindowCaption(handle_, "澄衡一号 - 工程");
   EXPECT_EQ(sys::FindWindow({}, "澄衡一号 - 工程"), handle_);
   EXPECT_EQ(sys::WindowClassName(handle_), "TfmNewMain");
+  EXPECT_EQ(sys::WindowObject(handle_), &owner_);
   sys::UnregisterWindow(handle_);
   EXPECT_EQ(sys::FindWindow("TfmNewMain"), 0u);
+  EXPECT_EQ(sys::WindowObject(handle_), nullptr);
 }
 
 TEST(RegisterWindowMessageTest, SameNumberForTheSameNameEverywhere) {
