@@ -111,16 +111,19 @@ void ClearFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName) {
   const db::Field* guid = dataSet.FindField(QStringLiteral("GUIDA"));
   const QVariant current = guid ? guid->Value() : QVariant();
   const QString filter = dataSet.Filter().trimmed();
-  dataSet.SetFiltered(false);
+  // Only the rows the filter shows; the filter is put back afterwards since a cleared row may
+  // leave it.
+  const auto putBack = [&] {
+    dataSet.SetFilter(filter);
+    dataSet.SetFiltered(!filter.isEmpty());
+  };
   try {
     SetInRows(dataSet, VisibleRows(dataSet), field, QVariant());
   } catch (...) {
-    dataSet.SetFilter(filter);
-    dataSet.SetFiltered(!filter.isEmpty());
+    putBack();
     throw;
   }
-  dataSet.SetFilter(filter);
-  dataSet.SetFiltered(!filter.isEmpty());
+  putBack();
   if (guid && !current.isNull()) dataSet.Locate(QStringLiteral("GUIDA"), current);
 }
 

@@ -21,7 +21,7 @@ bool AppendToKbmTable(std::unique_ptr<db::MemTable>& memTable, db::DataSet& data
 
 // Sets the field in every visible row of an open dataset, posting each row.
 void SetFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName, const QVariant& value);
-// Sets the field to null in every row, hidden ones too; the filter and current row stay.
+// Sets the field to null in every row the filter shows; the filter (trimmed) and current row stay.
 void ClearFieldForAllRecords(db::DataSet& dataSet, const QString& fieldName);
 // When the dataset shows rows: removes its filter and deletes every row.
 void DeleteAllRecords(db::DataSet& dataSet);

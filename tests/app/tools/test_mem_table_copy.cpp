@@ -153,13 +153,20 @@ TEST_F(WholeDataSetTest, SettingAFieldReachesEveryVisibleRowEvenWhenRowsLeaveThe
   EXPECT_THROW(SetFieldForAllRecords(rows_, "NoSuchField", 1), db::DbError);
 }
 
-TEST_F(WholeDataSetTest, ClearingAFieldReachesHiddenRowsAndKeepsFilterAndRow) {
+TEST_F(WholeDataSetTest, ClearingAFieldReachesTheShownRowsOnlyAndKeepsFilterAndRow) {
   ClearFieldForAllRecords(rows_, "Name");
   EXPECT_EQ(rows_.FieldByName("GUIDA").AsString(), "c");
   EXPECT_EQ(rows_.Filter(), "IsDel >= 0");  // trimmed, as saved
   EXPECT_TRUE(rows_.Filtered());
   EXPECT_EQ(rows_.RecordCount(), 3);
-  for (const QVariant& name : All("Name")) EXPECT_TRUE(name.isNull());
+  EXPECT_EQ(All("Name"), (std::vector<QVariant>{QVariant(), QString("two"), QVariant(), QString("four"), QVariant()}));
+
+  // Rows that leave the filter when cleared are still all cleared, and the filter comes back.
+  rows_.SetFilter(" Money > 1");
+  ClearFieldForAllRecords(rows_, "Money");
+  EXPECT_EQ(All("Money"), (std::vector<QVariant>{0.1 + 0.2, QVariant(), QVariant(), QVariant(), QVariant()}));
+  EXPECT_EQ(rows_.Filter(), "Money > 1");
+  EXPECT_TRUE(rows_.IsEmpty());
 }
 
 TEST_F(WholeDataSetTest, DeletingAllRowsTakesHiddenOnesOnlyWhenSomeAreShown) {
