@@ -267,23 +267,24 @@ void SoftDeleteByFilter(db::DataSet& query, const QString& keptFilter, const QSt
   SoftDeleteMatching(query, keptFilter, filter);
 }
 
-void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
-  if (!query.Active()) return;
-  EditFrame frame(query, view);
-  if (view) {
-    try {
-      view->PostEditor();
-    } catch (...) {
-    }
-  }
+namespace {
+
+// The grid's selected rows, the last selected first, after its open editor went in (a failing
+// editor does not stop the deletion).
+std::vector<db::Bookmark> SelectedBookmarks(db::DataSet& query, RowGridView* view) {
   std::vector<db::Bookmark> rows;
-  if (view) {
-    const QList<int> selected = view->SelectedRows();
-    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
-      if (*it >= 0 && *it < query.RecordCount()) rows.push_back(query.RowBookmark(*it));
+  if (!view) return rows;
+  try {
+    view->PostEditor();
+  } catch (...) {
   }
-  MarkRows(query, rows);
-  Refilter(query, FinalFilter(QString()));
+  const QList<int> selected = view->SelectedRows();
+  for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+    if (*it >= 0 && *it < query.RecordCount()) rows.push_back(query.RowBookmark(*it));
+  return rows;
+}
+
+void FocusFirstRow(db::DataSet& query) {
   try {
     if (!query.IsEmpty()) {
       query.CheckBrowseMode();
@@ -291,6 +292,34 @@ void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
     }
   } catch (...) {
   }
+}
+
+}  // namespace
+
+void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
+  if (!query.Active()) return;
+  EditFrame frame(query, view);
+  MarkRows(query, SelectedBookmarks(query, view));
+  Refilter(query, FinalFilter(QString()));
+  FocusFirstRow(query);
+}
+
+void SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view,
+                              const TLinkedRowsDeleter& deleteLinkedRows, const QString& childKeptFilter,
+                              const QString& keptFilter) {
+  if (!dataSet.Active()) return;
+  EditFrame frame(dataSet, view);
+  for (const db::Bookmark row : SelectedBookmarks(dataSet, view)) {
+    if (!dataSet.GotoBookmark(row)) continue;
+    const QString guid = dataSet.FieldByName(QStringLiteral("GUIDA")).AsString();
+    MarkDeleted(dataSet);
+    dataSet.Post();
+    if (childQuery) SoftDeleteByGUIDC(*childQuery, childKeptFilter, guid);
+    if (deleteLinkedRows) deleteLinkedRows(guid);
+  }
+  Refilter(dataSet, keptFilter.trimmed().isEmpty() ? QStringLiteral(" IsDel >= 0 ")
+                                                   : QStringLiteral(" IsDel >= 0 and ") + keptFilter);
+  FocusFirstRow(dataSet);
 }
 
 void SoftDeleteAllRows(db::DataSet& query, RowGridView* view) {

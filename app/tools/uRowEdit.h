@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 // What these routines need of the grid that shows the dataset.
@@ -63,3 +64,14 @@ void SoftDeleteByFilter(db::DataSet& query, const QString& keptFilter, const QSt
 void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view);
 // Every row, hidden ones too; final filter " IsDel >= 0".
 void SoftDeleteAllRows(db::DataSet& query, RowGridView* view);
+
+// Soft-deletes what hangs on a deleted row elsewhere (the caller passes the deletion of the row's
+// linked contract bill rows); empty when nothing is linked.
+using TLinkedRowsDeleter = std::function<void(const QString& guid)>;
+// The grid's selected rows, the last one first; for each, the child rows whose GUIDC is its GUIDA
+// (SoftDeleteByGUIDC with the child's kept filter) when a child dataset is given, and its linked
+// rows when a deleter is given. Final filter " IsDel >= 0 and " + the kept filter, or
+// " IsDel >= 0 " when that is blank; then the first row.
+void SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view,
+                              const TLinkedRowsDeleter& deleteLinkedRows, const QString& childKeptFilter,
+                              const QString& keptFilter);

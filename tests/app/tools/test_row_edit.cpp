@@ -264,4 +264,78 @@ TEST_F(RowEditTest, DeletingAllRowsTakesHiddenOnesToo) {
   ExpectFrameRestored();
 }
 
+TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
+  db::MemTable children;
+  children.AddFieldDef("GUIDA", db::FieldType::Text);
+  children.AddFieldDef("GUIDC", db::FieldType::Text);
+  children.AddFieldDef("IsDel", db::FieldType::Integer);
+  children.CreateDataSet();
+  for (const char* owner : {"a", "a", "b", "c"}) {
+    children.Append();
+    children.FieldByName("GUIDC").SetValue(QString(owner));
+    children.FieldByName("IsDel").SetValue(0);
+    children.Post();
+  }
+  const auto childIsDel = [&children] {
+    children.SetFiltered(false);
+    std::vector<qint64> values;
+    for (int row = 0; row < children.RecordCount(); ++row)
+      values.push_back(children.RowValue(row, children.FieldIndex("IsDel")).toLongLong());
+    return values;
+  };
+
+  struct Case {
+    const char* name;
+    bool withChild;
+    bool linked;
+    const char* keptFilter;
+    const char* finalFilter;
+    std::vector<qint64> childIsDel;
+    QStringList linkedGuids;
+  };
+  const Case cases[] = {
+      {"child and linked", true, true, " GUIDB <> 'x' ", " IsDel >= 0 and  GUIDB <> 'x' ", {-1, -1, 0, -1}, {"c", "a"}},
+      {"rows alone", false, false, "  ", " IsDel >= 0 ", {0, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reset = [](db::DataSet& table, const std::vector<int>& isDel) {
+      table.SetFiltered(false);
+      for (int row = 0; row < table.RecordCount(); ++row) {
+        table.SetRecNo(row + 1);
+        table.Edit();
+        table.FieldByName("IsDel").SetValue(isDel[static_cast<size_t>(row)]);
+        table.Post();
+      }
+    };
+    reset(rows_, {0, 0, 0, -1});
+    reset(children, {0, 0, 0, 0});
+    rows_.SetFilter(" IsDel >= 0");
+    rows_.SetFiltered(true);
+    rows_.Locate("GUIDA", QString("b"));
+    grid_.selected = {0, 2};
+    QStringList linked;
+    const TLinkedRowsDeleter deleter = [&linked](const QString& guid) { linked << guid; };
+    SoftDeleteSelectedBranch(rows_, c.withChild ? &children : nullptr, &grid_, c.linked ? deleter : TLinkedRowsDeleter(),
+                             " GUIDC <> ''", c.keptFilter);
+    EXPECT_EQ(IsDel(), (std::vector<qint64>{-1, 0, -1, -1}));
+    EXPECT_EQ(rows_.Filter(), c.finalFilter);
+    EXPECT_TRUE(rows_.Filtered());
+    EXPECT_EQ(Guid(), "b");
+    EXPECT_EQ(linked, c.linkedGuids);
+    if (c.withChild) EXPECT_EQ(children.Filter(), " IsDel >= 0 And GUIDC <> ''");
+    EXPECT_EQ(childIsDel(), c.childIsDel);
+    ExpectFrameRestored();
+  }
+}
+
+TEST_F(RowEditTest, ABranchOfAnInactiveDataSetIsLeftAlone) {
+  rows_.Close();
+  grid_.selected = {0};
+  bool called = false;
+  SoftDeleteSelectedBranch(rows_, nullptr, &grid_, [&called](const QString&) { called = true; }, {}, {});
+  EXPECT_FALSE(called);
+  EXPECT_EQ(grid_.begun, 0);
+}
+
 }  // namespace
