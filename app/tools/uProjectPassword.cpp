@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDes.h"
@@ -46,6 +48,9 @@ QString JoinedParts(int arrangement) {
     default: return QString();
   }
 }
+
+std::mutex gDialogLock;
+TProjectPasswordDialog gPasswordDialog;
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
@@ -93,6 +98,25 @@ int ProjectPasswordDialogMode(int kind) {
     case 3: return 3;
     default: return 0;
   }
+}
+
+TProjectPasswordDialog SetProjectPasswordDialog(TProjectPasswordDialog dialog) {
+  std::lock_guard lock(gDialogLock);
+  return std::exchange(gPasswordDialog, std::move(dialog));
+}
+
+int ShowProjectPassword(int kind) {
+  const int mode = ProjectPasswordDialogMode(kind);
+  TProjectPasswordDialog dialog;
+  {
+    std::lock_guard lock(gDialogLock);
+    dialog = gPasswordDialog;
+  }
+  if (!dialog) {
+    WriteLog(QStringLiteral("ShowProjectPassword"), QStringLiteral("no password window for mode %1").arg(mode));
+    return 0;
+  }
+  return dialog(mode) == 1 ? 1 : 0;
 }
 
 QString ComposeDigestText(int arrangement) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "ProjectDbTestUtil.h"
 #include "app/tools/uProjectPassword.h"
@@ -52,6 +53,35 @@ TEST_F(ProjectPassword, StoredOnceThenUpdated) {
   ASSERT_TRUE(SetWpcProPwd(""));
   EXPECT_EQ(ProjectPasswordDialogMode(1), 1);
   EXPECT_FALSE(ProjectTransactionActive());
+}
+
+TEST_F(ProjectPassword, TheWindowOpensInTheModeOfTheKind) {
+  std::vector<int> modes;
+  int answer = 1;
+  const TProjectPasswordDialog saved = SetProjectPasswordDialog([&](int mode) {
+    modes.push_back(mode);
+    return answer;
+  });
+  struct Case {
+    int kind;
+    bool stored;
+    int mode;
+  };
+  const Case cases[] = {{1, false, 1}, {2, false, 1}, {1, true, 2}, {2, true, 2}, {3, false, 3}, {3, true, 3}, {7, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(SetWpcProPwd(c.stored ? "E10ADC3949BA59ABBE56E057F20F883E" : ""));
+    modes.clear();
+    EXPECT_EQ(ShowProjectPassword(c.kind), 1);
+    EXPECT_EQ(modes, std::vector<int>{c.mode});
+  }
+  answer = 0;
+  EXPECT_EQ(ShowProjectPassword(3), 0);
+
+  // No window to ask with: not confirmed.
+  SetProjectPasswordDialog({});
+  EXPECT_EQ(ShowProjectPassword(3), 0);
+  SetProjectPasswordDialog(saved);
 }
 
 TEST_F(ProjectPassword, FailureIsReportedAndRolledBack) {
