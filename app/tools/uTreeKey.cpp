@@ -191,6 +191,7 @@ void MakeTreeKeyForParent(int parentSID, const QString& tableName, TTreeClass& t
 
 bool GetTreeInfo(TTreeClass& tree, const QString& tableName) {
   QString parentKey = tree.Parent;
+  bool parentFound = true;
   if (tree.IsNew) {
     const QString table = CheckedTableName(ProjectDb(), tableName);
     if (!tree.Parent.trimmed().isEmpty()) {
@@ -201,6 +202,7 @@ bool GetTreeInfo(TTreeClass& tree, const QString& tableName) {
       } else {
         WriteLog(QStringLiteral("GetTreeInfo 3"), QStringLiteral("ParentID 错误"));
         parentKey.clear();
+        parentFound = false;
       }
     } else {
       int recorded = CounterRowSonCount(table);
@@ -223,7 +225,7 @@ bool GetTreeInfo(TTreeClass& tree, const QString& tableName) {
   tree.SonCount = 0;
   tree.SonAll = 0;
   tree.ParSonAll += 1;
-  return true;
+  return parentFound;
 }
 
 void UpdateSonCount(const TTreeClass& tree) {

@@ -36,6 +36,8 @@ void MakeTreeKeyForParent(int parentSID, const QString& tableName, TTreeClass& t
 // One key of a series of new children of one parent (see the record's IsNew and Parent). The
 // first call of a series reads the parent row, or the counter row for top-level rows (adding the
 // counter row when the table has none). After the series the caller runs UpdateSonCount once.
+// A named parent that is not in the table is logged ("ParentID 错误") and the series goes on under
+// an empty parent key; that call returns false, every other true.
 // Throws db::DbError for an unknown table or a database error.
 bool GetTreeInfo(TTreeClass& tree, const QString& tableName);
 // Records the last number of a series in the parent row (or the counter row).

@@ -285,7 +285,7 @@ TEST_F(TreeKeyDb, ChildrenOfANamedParentContinueAfterItsSonCount) {
   TTreeClass tree;
   tree.Init();
   tree.Parent = "0000000000000001";
-  GetTreeInfo(tree, "ContractHT");
+  EXPECT_TRUE(GetTreeInfo(tree, "ContractHT"));
   EXPECT_EQ(tree.DataID, "000000000000000100000003");
   EXPECT_EQ(tree.Level, 2);
   GetTreeInfo(tree, "ContractHT");
@@ -300,7 +300,7 @@ TEST_F(TreeKeyDb, UnknownNamedParentIsLoggedAndChangesNoRow) {
   TTreeClass tree;
   tree.Init();
   tree.Parent = "0000000000000099";
-  GetTreeInfo(tree, "ContractHT");
+  EXPECT_FALSE(GetTreeInfo(tree, "ContractHT"));
   EXPECT_EQ(tree.DataID, "00000001");
   EXPECT_EQ(tree.Parent, "");
   UpdateSonCount(tree);  // no row is named by an empty key
