@@ -40,6 +40,9 @@ class BaseFormTest : public ::testing::Test {
     grid_.show();
   }
   void TearDown() override {
+    // The model observes a dataset of the window: it goes first.
+    grid_.setModel(nullptr);
+    model_.reset();
     form_.reset();
     SetMessageBoxHook(previousHook_);
   }
@@ -262,6 +265,8 @@ TEST_F(BaseFormTest, AWindowClosedBeforeTheOwnerEndsIsLeftAlone) {
   bool owner = false;
   BeginProjectTransaction(owner);
   EXPECT_TRUE(form_->SaveDataLists());
+  grid_.setModel(nullptr);
+  model_.reset();
   form_.reset();
   EndProjectTransaction(owner, 0);  // the waiting marks belong to a window that is gone
   EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 7);
