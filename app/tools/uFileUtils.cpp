@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -120,8 +121,10 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool sho
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
   if (!MakeParentFolder(target)) return false;
-  QFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  // Written aside and put in place at the end: a copy onto the source itself, or one that fails
+  // half-way, leaves the file that was there untouched.
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
   const qint64 size = in.size();
   const qint64 portion = qMax<qint64>(1, size / 100);
   qint64 copied = 0;
@@ -137,12 +140,15 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool sho
   report(0);
   while (copied < size) {
     const QByteArray bytes = in.read(qMin(portion, size - copied));
-    if (bytes.isEmpty() || out.write(bytes) != bytes.size()) return false;
+    if (bytes.isEmpty() || out.write(bytes) != bytes.size()) {
+      out.cancelWriting();
+      return false;
+    }
     copied += bytes.size();
     report(int(copied * 100 / size));
     ProcessEvents();
   }
-  return out.flush();
+  return out.commit();
 }
 
 bool ListFolderFiles(QStringList& list, const QString& folder) {

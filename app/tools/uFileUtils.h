@@ -18,7 +18,8 @@ using CopyProgress = std::function<void(int percent)>;
 // Copies one file in portions of a hundredth of its size, reporting each to the gauge when
 // `show` is set (to a progress window of its own, "正在分析数据，请稍后...", when no gauge is
 // given) and letting pending events run; the target's folder is created when missing. False for
-// a failed read or write, and for a missing source after the plain message "源文件不存在".
+// a failed read or write, which leaves an earlier target as it was, and for a missing source
+// after the plain message "源文件不存在".
 bool CopyFileWithProgress(const QString& source, const QString& target, bool show,
                           const CopyProgress& gauge = {});
 // Adds the files lying directly in the folder, then per sub-folder not starting with "." the

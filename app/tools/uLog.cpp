@@ -107,19 +107,19 @@ bool TLog::Flush() {
     if (!FLogBuff->isEmpty()) {
       taken = FLogBuff;
       FLogBuff = (FLogBuff == &FBuffA) ? &FBuffB : &FBuffA;
-      FLogBuff->clear();
+      FLogBuff->resize(0);  // keeps its room: clear() would give it back
     }
   }
   bool ok = true;
   if (taken) {
     ok = FS.isOpen() && FS.write(*taken) == taken->size() && FS.flush();
     if (ok) {
-      taken->clear();
+      taken->resize(0);
     } else {
       // Keep the entries: put them in front of whatever was queued meanwhile.
       std::lock_guard lock(FCS);
       FLogBuff->prepend(*taken);
-      taken->clear();
+      taken->resize(0);
     }
   }
   QString wanted;

@@ -238,6 +238,20 @@ TEST(CopyFileWithProgress, CopiesEveryByteInPortions) {
   EXPECT_FALSE(QFile::exists(dir.filePath("o.bin")));
 }
 
+TEST(CopyFileWithProgress, ACopyOntoItselfKeepsTheFile) {
+  QTemporaryDir dir;
+  QByteArray bytes(5000, '\0');
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 13);
+  WriteFile(dir.filePath("in.bin"), bytes);
+  const QString sameFiles[] = {dir.filePath("in.bin"), dir.path() + "/./in.bin"};
+  for (const QString& target : sameFiles) {
+    EXPECT_TRUE(CopyFileWithProgress(dir.filePath("in.bin"), target, false)) << target.toStdString();
+    QFile in(dir.filePath("in.bin"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), bytes) << target.toStdString();
+  }
+}
+
 TEST(CopyFileWithProgress, WithoutAGaugeItsOwnWindowShowsOnlyWhenAsked) {
   REQUIRE_GUI();
   QTemporaryDir dir;
