@@ -1,6 +1,9 @@
 #include "app/tools/uRowEdit.h"
 
 #include "app/tools/uGuid.h"
+
+#include <QCursor>
+#include <QGuiApplication>
 #include "platform/db/Field.h"
 
 #include <algorithm>
@@ -11,16 +14,19 @@ namespace {
 
 const QString kTopParent = QStringLiteral("00000000");
 
-// Controls off and the grid in update mode for the time of one routine.
+// The hourglass, controls off and the grid in update mode for the time of one routine.
 class EditFrame {
  public:
-  EditFrame(db::DataSet& dataSet, RowGridView* view) : dataSet_(dataSet), view_(view) {
+  EditFrame(db::DataSet& dataSet, RowGridView* view)
+      : dataSet_(dataSet), view_(view), cursor_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (cursor_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     dataSet_.DisableControls();
     if (view_) view_->BeginUpdate();
   }
   ~EditFrame() {
     if (view_) view_->EndUpdate();
     dataSet_.EnableControls();
+    if (cursor_) QGuiApplication::restoreOverrideCursor();
   }
   EditFrame(const EditFrame&) = delete;
   EditFrame& operator=(const EditFrame&) = delete;
@@ -28,6 +34,7 @@ class EditFrame {
  private:
   db::DataSet& dataSet_;
   RowGridView* view_;
+  bool cursor_;
 };
 
 void Set(db::DataSet& dataSet, const char* field, const QVariant& value) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
+#include <vector>
 
 #include "GuiTestUtil.h"
 #include "app/tools/uGridRowView.h"
@@ -90,6 +92,22 @@ TEST_F(GridRowViewTest, NestedUpdatesEndWithTheOutermost) {
   EXPECT_FALSE(grid_.updatesEnabled());
   view.EndUpdate();
   EXPECT_TRUE(grid_.updatesEnabled());
+}
+
+TEST_F(GridRowViewTest, TheHourglassShowsWhileRowsAreDeleted) {
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  grid_.SelectRows({1});
+  std::vector<Qt::CursorShape> during;
+  GridRowView view(grid_);
+  SoftDeleteSelectedBranch(rows_, nullptr, &view,
+                           [&during](const QString&) {
+                             const QCursor* cursor = QGuiApplication::overrideCursor();
+                             during.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+                           },
+                           {}, {});
+  EXPECT_EQ(during, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(LiveKeys(), (QStringList{"a", "c", "d"}));
 }
 
 }  // namespace
