@@ -27,7 +27,8 @@ bool EndFilter(db::DataSet& query);
 // neither finds one the dataset goes back to the row it was on and the result is false.
 bool LocateFieldText(db::DataSet& dataSet, const QString& fieldName, const QString& text);
 // Moves to the first row, filtered or not, whose fields equal the values (compared as the filter
-// compares quoted texts); the dataset keeps its filter. False, without moving, when none does.
+// compares quoted texts); the dataset keeps its filter. False when none does, or when the kept
+// filter hides it; the dataset is then on the first row its filter shows.
 bool LocateByFields(db::DataSet& query, const QStringList& fieldNames, const QVariantList& values);
 // Locates the text exactly, else the first row whose field text in upper case equals it.
 bool LocateMemTableText(db::MemTable& memTable, const QString& fieldName, const QString& text);

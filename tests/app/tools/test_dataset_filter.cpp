@@ -149,6 +149,7 @@ TEST_F(DataSetFilterTest, LocateByFieldsFindsTheRowAndKeepsTheFilter) {
   EXPECT_EQ(rows_.RecordCount(), 3);
   EXPECT_FALSE(LocateByFields(rows_, {"GUIDB", "Name"}, {"p9", "Pump"}));
   EXPECT_EQ(rows_.Filter(), " IsDel >= 0");
+  EXPECT_EQ(rows_.RecNo(), 1);  // where putting the filter back left it
   // A value with a quote is a value; the row matches but stays hidden by the kept filter.
   EXPECT_FALSE(LocateByFields(rows_, {"GUIDB", "Name"}, {"p1", "O'Neil valve"}));
   rows_.SetFiltered(false);
