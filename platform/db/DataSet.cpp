@@ -9,7 +9,12 @@ namespace db {
 
 DataSet::DataSet(bool keepDeletedRows) : keepDeletedRows_(keepDeletedRows) {}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet() {
+  // A view may outlive its dataset; it is told so and lets go.
+  const std::vector<DataSetObserver*> observers = std::move(observers_);
+  observers_.clear();
+  for (DataSetObserver* observer : observers) observer->DataSetDestroyed(*this);
+}
 
 // ---- open, close, fields -------------------------------------------------------------------------
 

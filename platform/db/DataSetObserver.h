@@ -10,6 +10,9 @@ class DataSet;
 class DataSetObserver {
  public:
   virtual ~DataSetObserver() = default;
+  // The dataset is being destroyed: forget it (it is no longer to be read or told to remove this
+  // observer). Sent even while controls are disabled.
+  virtual void DataSetDestroyed(DataSet& dataSet) {}
   // Opened, closed or fields replaced: everything, fields included, must be read again.
   virtual void DataSetChanged(DataSet& dataSet) {}
   // Rows were added, removed or reordered in ways not told one by one: read all rows again.

@@ -32,6 +32,13 @@ void DataSetModelBase::SetDataSet(db::DataSet* dataSet) {
   ResetFromDataSet();
 }
 
+void DataSetModelBase::DataSetDestroyed(db::DataSet& dataSet) {
+  if (dataSet_ != &dataSet) return;
+  dataSet_ = nullptr;  // it has already let go of us
+  SyncGuard guard(*this);
+  ResetFromDataSet();
+}
+
 void DataSetModelBase::SetColumnFields(const QStringList& fieldNames) {
   explicitColumns_ = !fieldNames.isEmpty();
   columnFields_ = fieldNames;

@@ -103,6 +103,7 @@ class DataSetModelBase : public QAbstractItemModel, protected db::DataSetObserve
   virtual void ResetFromDataSet() = 0;
 
   void CurrentRowMoved(db::DataSet& dataSet, int oldRow, int newRow) override;
+  void DataSetDestroyed(db::DataSet& dataSet) override;
 
  private:
   bool Fail(const std::exception& e);

@@ -58,6 +58,11 @@ class VerticalGridModel : public QAbstractItemModel, private db::DataSetObserver
 
  private:
   void DataSetChanged(db::DataSet&) override { ValuesChanged(); }
+  void DataSetDestroyed(db::DataSet& dataSet) override {
+    if (dataSet_ != &dataSet) return;
+    dataSet_ = nullptr;
+    ValuesChanged();
+  }
   void RowsReset(db::DataSet&) override { ValuesChanged(); }
   void RowChanged(db::DataSet& dataSet, int row) override;
   // Rows coming and going elsewhere leave the current row's values alone; when another row comes

@@ -42,6 +42,23 @@ TEST(DataSetModel, ShowsRowsAndFieldsOfTheDataSet) {
   EXPECT_EQ(model.ColumnOfField("money"), 2);
 }
 
+// A model (and its view) may outlive its dataset: it empties itself and never touches the dataset again.
+TEST(DataSetModel, OutlivesItsDataSet) {
+  auto table = Bills();
+  DataSetModel model(table.get());
+  DataSetTreeModel tree;
+  tree.SetTreeFields("SID", "Code", "");
+  tree.SetDataSet(table.get());
+  QTableView view;
+  view.setModel(&model);
+  ASSERT_EQ(model.rowCount(), 4);
+  table.reset();
+  EXPECT_EQ(model.DataSet(), nullptr);
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(tree.rowCount(), 0);
+  model.SetDataSet(nullptr);  // nothing left to let go of
+}
+
 TEST(DataSetModel, FollowsInsertsDeletesAndEditsRowByRow) {
   auto table = Bills();
   DataSetModel model(table.get());
