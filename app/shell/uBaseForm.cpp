@@ -11,6 +11,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableName.h"
 #include "platform/rtl/Colors.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QAction>
@@ -150,6 +151,10 @@ void TfmBaseForm::BindMarking(db::Query* q, bool withDelete) {
 }
 
 void TfmBaseForm::InitFormComponents() {
+  for (widgets::DateEdit* editor : findChildren<widgets::DateEdit*>()) {
+    editor->SetButtons(true, true);
+    editor->setFont(widgets::SystemFont(QStringLiteral("Tahoma"), 9));
+  }
   for (db::Query* q : queries_) {
     if (q->Tag() < 0) continue;
     if (q != qryBase) BindMarking(q, false);
@@ -208,6 +213,12 @@ void TfmBaseForm::reject() {
   close();
 }
 
+void TfmBaseForm::done(int result) {
+  // Qt ends a dialog without a close event, so the close handling would not run.
+  if (isVisible()) SaveDataLists();
+  QDialog::done(result);
+}
+
 // ---- queries ----
 
 bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, bool force, const QString& table) {
@@ -247,6 +258,7 @@ bool TfmBaseForm::OpenSQLData(db::Query* q, const QString& sql) {
     q->Close();
     q->SetSQL(sql);
     q->Open();
+    MakeSIDReadOnly(*q);  // also for a query the window did not make
     q->First();
     return true;
   } catch (const std::exception& e) {
@@ -280,6 +292,7 @@ bool TfmBaseForm::OpenQuerySQL(db::Query* q, const QString& sql) {
   q->Close();
   q->SetSQL(sql);
   q->Open();
+  MakeSIDReadOnly(*q);
   return true;
 }
 

@@ -124,6 +124,8 @@ class TfmBaseForm : public QDialog {
 
  public slots:
   void reject() override;
+  // However a dialog ends (accept, a result, Esc), what is pending is written first.
+  void done(int result) override;
 
  private:
   struct Suspend;

@@ -82,6 +82,22 @@ void TfmLoadBall::CentreOnMainForm() {
   if (QWidget* main = MainForm()) move(main->geometry().center() - rect().center());
 }
 
+sys::WindowHandle TfmLoadBall::Handle() {
+  if (!handle_)
+    handle_ = sys::RegisterWindow(
+        this,
+        [this](quint32 message, sys::WParam wParam, sys::LParam lParam) -> sys::LResult {
+          if (message == WM_SHOWBUSY && (wParam == 1 || lParam == 1)) {
+            CentreOnMainForm();
+            setWindowModality(Qt::ApplicationModal);
+            show();
+          }
+          return 0;
+        },
+        QStringLiteral("TfmLoadBall"));
+  return handle_;
+}
+
 void TfmLoadBall::Start() {
   startTick_ = QDateTime::currentMSecsSinceEpoch();
   SetError(QString());

@@ -3,6 +3,8 @@
 // job runs; the main window's panels are disabled meanwhile (WM_MAINENABLE). One job at a time: a
 // request while the window shows is refused and the caller is told so. An error that escapes a
 // job is logged and shown once the window has closed.
+#include "platform/sys/WindowMessages.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -50,6 +52,10 @@ class TfmLoadBall : public QWidget {
   // Places the window in the middle of the main window.
   void CentreOnMainForm();
 
+  // The window's message handle; WM_SHOWBUSY with 1 (in WParam or LParam) shows it modally, until
+  // the job it covers closes it.
+  sys::WindowHandle Handle();
+
   // For DoWorkModel and DoWorkSyn: the common start and end of a job.
   void Start();
   void End(const QString& routine);
@@ -78,6 +84,7 @@ class TfmLoadBall : public QWidget {
   mutable std::mutex errorLock_;
   QString error_;
   bool sentDisable_ = false;
+  sys::WindowHandle handle_ = 0;
 };
 
 // The second busy window of the design is this one.

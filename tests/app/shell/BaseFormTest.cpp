@@ -6,6 +6,10 @@
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/widgets/DataSetModel.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/widgets/Fonts.h"
+
+#include <QToolButton>
 
 #include "ShellTestUtil.h"
 #include "TestForms.h"
@@ -394,6 +398,10 @@ TEST_F(BaseFormTest, QueryOperations) {
   EXPECT_FALSE(form_->OpenQuerySQL(nullptr, "select 1"));
   EXPECT_EQ(shown_.back().first, "联系开发！");
   EXPECT_TRUE(form_->OpenQuerySQL(&q, "select * from Item"));
+  EXPECT_TRUE(q.FieldByName("SID").ReadOnly());  // also on a query the window did not make
+  db::Query other;
+  EXPECT_TRUE(form_->OpenSQLData(&other, "select * from Item"));
+  EXPECT_TRUE(other.FieldByName("SID").ReadOnly());
   EXPECT_TRUE(form_->ExecSQL("update Item set Num = 9 where GUIDA = '{A}-C'"));
   form_->RefreshQuery(&q);
   EXPECT_EQ(q.FieldByName("Num").AsInteger(), 9);
@@ -443,6 +451,45 @@ TEST_F(BaseFormTest, MessagesAndClosing) {
   form_->show();
   form_->close();
   EXPECT_DOUBLE_EQ(Db("{C}-C", "Qty").toDouble(), 5);
+}
+
+TEST_F(BaseFormTest, EndingTheDialogWritesWhatIsPending) {
+  // accept() and done() end a dialog without a close event; they write all the same.
+  struct Case {
+    std::function<void(TfmBaseForm&)> end;
+    int result;
+  } cases[] = {{[](TfmBaseForm& f) { f.accept(); }, QDialog::Accepted}, {[](TfmBaseForm& f) { f.done(7); }, 7}};
+  double qty = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qty);
+    form_->show();
+    Type(0, "Qty", qty);
+    model_->Post();
+    c.end(*form_);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(form_->result(), c.result);
+    EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), qty);
+    EXPECT_EQ(Mark(0), 0);
+    ++qty;
+  }
+  // A dialog that is not up writes nothing when told to end.
+  Type(0, "Qty", 99);
+  model_->Post();
+  form_->done(0);
+  EXPECT_NE(Db("{A}-C", "Qty").toDouble(), 99);
+}
+
+TEST(BaseFormComponentsTest, DateEditorsGetBothButtonsAndTheirFontOnFirstShow) {
+  TestProject project;
+  TfmTestItems form;
+  auto* editor = new widgets::DateEdit(&form);
+  editor->SetButtons(false, false);
+  editor->setFont(widgets::SystemFont(QStringLiteral("宋体"), 12));
+  form.show();
+  EXPECT_TRUE(editor->ClearButton()->isVisibleTo(editor));
+  EXPECT_TRUE(editor->TodayButton()->isVisibleTo(editor));
+  EXPECT_EQ(editor->font().family(), widgets::SystemFont(QStringLiteral("Tahoma"), 9).family());
+  EXPECT_EQ(editor->font().pointSize(), 9);
 }
 
 TEST_F(BaseFormTest, SeveralDatasetsInOneTransaction) {

@@ -146,6 +146,25 @@ TEST_F(LoadBallTest, BeforeJobAndDoneOfTheSecondDescription) {
   EXPECT_EQ(shown_[0].first, "读取失败");
 }
 
+TEST_F(LoadBallTest, ShowBusyMessageShowsTheSignModally) {
+  const sys::WindowHandle h = ball_->Handle();
+  EXPECT_EQ(sys::WindowClassName(h), "TfmLoadBall");
+  // Only the value 1 asks for it (WParam in one description, LParam in the other).
+  sys::SendMessage(h, WM_SHOWBUSY, 0, 0);
+  sys::SendMessage(h, WM_SHOWBUSY, 0, 2);
+  EXPECT_FALSE(ball_->isVisible());
+  EXPECT_TRUE(main_.MsgTypesOf(WM_MAINENABLE).empty());
+  for (const auto& [wParam, lParam] : {std::pair<sys::WParam, sys::LParam>{0, 1}, {1, 0}}) {
+    sys::SendMessage(h, WM_SHOWBUSY, wParam, lParam);
+    EXPECT_TRUE(ball_->isVisible());
+    EXPECT_TRUE(ball_->isModal());
+    ball_->close();
+    EXPECT_FALSE(ball_->isVisible());
+  }
+  EXPECT_EQ(main_.MsgTypesOf(WM_MAINENABLE), (std::vector<int>{1, 3, 1, 3}));
+  ball_->setWindowModality(Qt::NonModal);
+}
+
 TEST_F(LoadBallTest, TwelveFramesShownInOrderAndAgainFromTheFirst) {
   std::set<QRgb> firstPixels;
   for (int i = 0; i < TfmLoadBall::FrameCount; ++i) {
