@@ -199,6 +199,10 @@ TEST_F(TemplateDb, StartsWithTheRowsTheModulesRelyOn) {
         {"单价措施定额人工费"}, {"其他项目合计"}, {"暂列金额"}, {"专业工程暂估价"}, {"计日工合计"}, {"总承包服务费"}}},
       {"document folders users can file in",
        "SELECT count(*) > 0 FROM ContractFjList WHERE Source = 11 AND FJType = 0 AND IsDefault = 0 AND IsDel = 0", {{"1"}}},
+      {"document folders carry their path below the module folder",
+       "SELECT count(*) FROM ContractFjList c LEFT JOIN ContractFjList p ON p.GUIDA = c.GUIDB WHERE c.Source = 11 "
+       "AND c.Address IS NOT (CASE WHEN c.GUIDB = '' THEN c.FjName ELSE p.Address || '\\' || c.FjName END)",
+       {{"0"}}},
       {"data version made by the program", "SELECT count(*) FROM DataVer", {{"0"}}},
       {"repair stages made by the program", "SELECT count(*) FROM RepairWay", {{"0"}}},
       {"key values made by the program", "SELECT count(*) FROM KeyValue", {{"0"}}},
