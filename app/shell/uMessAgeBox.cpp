@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QStyle>
 #include <QThread>
 
@@ -19,6 +20,9 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 112;
+// The message area; the picture sits level with its middle, as the text does.
+constexpr QRect kMessageArea(60, 8, 400, 98);
+constexpr int kPictureSize = 32;
 
 // Line breaks as stored ("\n\r", "\r\r" ...) become plain line breaks on screen only.
 QString DisplayText(QString text) {
@@ -31,8 +35,8 @@ QString DisplayText(QString text) {
 QLabel* MakePicture(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap) {
   auto* label = new QLabel(parent);
   label->setObjectName(QLatin1String(name));
-  label->setGeometry(15, 35, 32, 32);
-  label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
+  label->setGeometry(15, kMessageArea.center().y() - kPictureSize / 2 + 1, kPictureSize, kPictureSize);
+  label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(kPictureSize, kPictureSize));
   label->hide();
   return label;
 }
@@ -61,7 +65,7 @@ TfmMessAgeBox::TfmMessAgeBox(QWidget* parent)
 
   MsgCaption = new QLabel(this);
   MsgCaption->setObjectName(QStringLiteral("MsgCaption"));
-  MsgCaption->setGeometry(60, 8, 400, 98);
+  MsgCaption->setGeometry(kMessageArea);
   MsgCaption->setWordWrap(true);
   MsgCaption->setTextFormat(Qt::PlainText);
   MsgCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

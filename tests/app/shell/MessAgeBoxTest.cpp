@@ -33,6 +33,7 @@ struct Seen {
   QStringList visibleButtons;  // captions, left to right
   QList<int> slotXs;            // x of each visible button
   bool info = false, warning = false, error = false, check = false;
+  int pictureOffMiddle = 0;  // vertical distance of the shown picture from the text's middle
 };
 
 Seen Look(QDialog& d) {
@@ -54,6 +55,9 @@ Seen Look(QDialog& d) {
   s.warning = box.Image2->isVisible();
   s.error = box.Image3->isVisible();
   s.check = box.cxCheckBox1->isVisible();
+  for (QLabel* picture : {box.Image1, box.Image2, box.Image3})
+    if (picture->isVisible())
+      s.pictureOffMiddle = std::abs(picture->geometry().center().y() - box.MsgCaption->geometry().center().y());
   return s;
 }
 
@@ -129,6 +133,7 @@ TEST_F(MessAgeBoxTest, EachKindShowsItsTitlePictureAndButtons) {
     EXPECT_FALSE(seen.check);
     EXPECT_EQ(seen.visibleButtons, c.buttons);
     EXPECT_EQ(seen.slotXs, c.slotXs);
+    EXPECT_LE(seen.pictureOffMiddle, 1);
     ASSERT_EQ(hook.Requests().size(), 1u);
     EXPECT_EQ(hook.Requests()[0].objectName, "TfmMessAgeBox");
   }
