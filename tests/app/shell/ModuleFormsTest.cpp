@@ -10,6 +10,7 @@
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -187,6 +188,32 @@ TEST_F(ModuleFormsTest, BroadcastsReachTheKindsTheModeNames) {
       EXPECT_TRUE(o.window->infos.empty());
     }
   }
+}
+
+// A receiver that fails on every notification.
+class TfmFailingLedger : public TfmTestLedger {
+ public:
+  using TfmTestLedger::TfmTestLedger;
+  void DoMsgInfo(const TMsgInfoEvent&) override { throw std::runtime_error("刷新失败"); }
+};
+
+TEST_F(ModuleFormsTest, AFailingReceiverReachesTheCallerWithTheRegistryAndMainWindowRestored) {
+  QWidget main;
+  main.show();
+  MainFormScope scope(&main, 0);
+  RegisterModuleFormClass("TfmFailingLedger", [](QWidget* owner) { return new TfmFailingLedger(owner); });
+  auto* first = static_cast<TfmTestLedger*>(OpenModuleForm("计量", "TfmTestLedger", "", 7, 0, 0, 0, 0, ""));
+  OpenModuleForm("进度", "TfmFailingLedger", "", 8, 0, 0, 0, 0, "");
+  auto* third = static_cast<TfmTestLedger*>(OpenModuleForm("结算", "TfmTestLedger", "", 9, 0, 0, 0, 0, ""));
+  ASSERT_TRUE(first && third);
+  ModuleFormList().Locate("FormType", 9);
+
+  EXPECT_THROW(SendMsgToModuleForms(1133, 0, ""), std::runtime_error);
+  EXPECT_EQ(first->infos.size(), 1u);
+  EXPECT_TRUE(third->infos.empty());  // the rows after the failing one are not reached
+  EXPECT_EQ(ModuleFormList().FieldByName("FormType").AsInteger(), 9);
+  EXPECT_TRUE(main.isEnabled());  // the progress window went
+  EXPECT_FALSE(ModuleFormList().ControlsDisabled());
 }
 
 TEST_F(ModuleFormsTest, TheActivePagesWindowsAreToldToSave) {
