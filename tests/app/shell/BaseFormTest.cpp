@@ -324,6 +324,31 @@ TEST_F(BaseFormTest, OrderRewrittenWhenTheRowsWereMoved) {
   EXPECT_EQ(d_->Tag(), 0);
 }
 
+TEST_F(BaseFormTest, ZCSaveDataWithoutATableWritesWhereTheRowsComeFrom) {
+  // The table is never read out of the statement: a "from" inside a text, or a statement that
+  // ends right after its table, does not change where the rows go.
+  const QString statements[] = {
+      "select 'a from Note' as Hint, * from Item where IsDel >= 0 order by OrderA",
+      "select * from Item",
+  };
+  double qty = 40;
+  for (const QString& sql : statements) {
+    SCOPED_TRACE(sql.toStdString());
+    ASSERT_TRUE(form_->OpenSQLData(d_, sql, true, "Item"));
+    d_->First();
+    d_->Edit();
+    d_->FieldByName("Qty").SetAsFloat(qty);
+    d_->Post();
+    ASSERT_EQ(d_->FieldByName("GUIDA").AsString(), "{A}-C");
+    EXPECT_TRUE(form_->ZCSaveData(d_, ""));
+    EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), qty);
+    EXPECT_EQ(project_.Scalar("select count(*) from Note").toInt(), 0);
+    EXPECT_EQ(d_->Tag(), 0);
+    qty += 1;
+  }
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(BaseFormTest, ZCSaveDataReportsToTheStatusBar) {
   RecordingWindow main{"TfmNewMain"};
   MainFormScope scope(&main, main.handle);
