@@ -43,6 +43,14 @@ void DateEdit::SetText(const QString& text) {
 
 QDate DateEdit::Date() const { return QDate::fromString(Text(), format_); }
 
+void DateEdit::SetFormat(const QString& format) {
+  const QDate date = Date();
+  const QString typed = Text();
+  format_ = format;
+  if (date.isValid()) SetDate(date);
+  else edit_->setText(typed);
+}
+
 void DateEdit::SetDate(const QDate& date) { edit_->setText(date.isValid() ? date.toString(format_) : QString()); }
 
 void DateEdit::SetButtons(bool clear, bool today) {

@@ -18,6 +18,9 @@ class DateEdit : public QWidget {
   void SetText(const QString& text);
   QDate Date() const;  // invalid when empty or not a date
   void SetDate(const QDate& date);
+  // Shows the date in another format (Qt's date format text); an empty editor stays empty.
+  void SetFormat(const QString& format);
+  QString Format() const { return format_; }
   void SetButtons(bool clear, bool today);
   void Today();
   void Clear();
