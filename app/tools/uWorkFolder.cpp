@@ -1,5 +1,7 @@
 #include "app/tools/uWorkFolder.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -16,7 +18,11 @@ bool Writable(const QString& folder) {
 QList<TFixedDrive> ListFixedDrives() {
   QList<TFixedDrive> drives;
   const QString home = QDir::homePath();
-  if (!home.isEmpty() && Writable(home)) drives << TFixedDrive{home, QStorageInfo(home).bytesAvailable()};
+  if (!home.isEmpty() && Writable(home)) {
+    // Where no mount holds the home folder (a bare chroot) its free space is unknown: count it as none.
+    const QStorageInfo storage(home);
+    drives << TFixedDrive{home, storage.isValid() ? std::max<qint64>(storage.bytesAvailable(), 0) : 0};
+  }
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!volume.isValid() || !volume.isReady() || volume.isReadOnly()) continue;
     if (!volume.device().startsWith("/dev/")) continue;  // no memory or network file systems

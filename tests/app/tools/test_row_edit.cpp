@@ -323,7 +323,9 @@ TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
     EXPECT_TRUE(rows_.Filtered());
     EXPECT_EQ(Guid(), "b");
     EXPECT_EQ(linked, c.linkedGuids);
-    if (c.withChild) EXPECT_EQ(children.Filter(), " IsDel >= 0 And GUIDC <> ''");
+    if (c.withChild) {
+      EXPECT_EQ(children.Filter(), " IsDel >= 0 And GUIDC <> ''");
+    }
     EXPECT_EQ(childIsDel(), c.childIsDel);
     ExpectFrameRestored();
   }

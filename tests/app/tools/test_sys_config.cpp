@@ -12,7 +12,7 @@ namespace {
 TEST(VersionScramble, RoundTripAndKeyCycle) {
   EXPECT_EQ(ScrambleVersionText(""), "");
   EXPECT_EQ(UnscrambleVersionText(""), "");
-  for (const QString text : {QString("1.1.1812.31083"), QString("2"), QString("ÿ\x01 Ab.-9")}) {
+  for (const QString& text : {QString("1.1.1812.31083"), QString("2"), QString("ÿ\x01 Ab.-9")}) {
     const QString scrambled = ScrambleVersionText(text);
     EXPECT_EQ(scrambled.size(), text.size() * 2);
     EXPECT_EQ(UnscrambleVersionText(scrambled), text);

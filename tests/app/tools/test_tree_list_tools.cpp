@@ -162,7 +162,9 @@ TEST_F(TreeListToolsTest, ExpandBelowLevelOpensOneNodeAboveTheLevel) {
     list_.FullCollapse();
     EXPECT_EQ(ExpandDBTreeNodeBelowLevel(list_, c.key, c.level), c.result) << c.key << " " << c.level;
     const TreeNode node = Node(c.key);
-    if (node.Valid()) EXPECT_EQ(node.Expanded(), c.result) << c.key;
+    if (node.Valid()) {
+      EXPECT_EQ(node.Expanded(), c.result) << c.key;
+    }
     EXPECT_EQ(Expanded().size(), c.result ? 1 : 0) << "not recursive";
   }
 }
