@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace rtl {
@@ -75,10 +77,11 @@ QByteArray ToGbk(const QString& text) {
   return out;
 }
 
-QString FromGbk(const QByteArray& bytes) {
+namespace {
+
+QString Decode(Converter& c, const QByteArray& bytes) {
   QString out;
   if (bytes.isEmpty()) return out;
-  Converter& c = Decoder();
   std::lock_guard<std::mutex> guard(c.lock);
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.constData());
@@ -112,6 +115,35 @@ QString FromGbk(const QByteArray& bytes) {
   }
   out.resize((outPtr - reinterpret_cast<char*>(out.data())) / 2);
   return out;
+}
+
+QByteArray CodePageName(unsigned codePage) {
+  if (codePage == 32768) return QByteArrayLiteral("MACINTOSH");
+  if (codePage == 32769) return QByteArrayLiteral("CP1252");
+  return "CP" + QByteArray::number(codePage);
+}
+
+// One converter per code page met, kept for the life of the process.
+Converter* CodePageDecoder(unsigned codePage) {
+  static std::mutex lock;
+  static std::map<unsigned, std::unique_ptr<Converter>> decoders;
+  std::lock_guard<std::mutex> guard(lock);
+  auto& slot = decoders[codePage];
+  if (!slot) slot = std::make_unique<Converter>("UTF-16LE", CodePageName(codePage).constData());
+  return slot->cd == reinterpret_cast<iconv_t>(-1) ? nullptr : slot.get();
+}
+
+}  // namespace
+
+QString FromGbk(const QByteArray& bytes) { return Decode(Decoder(), bytes); }
+
+bool CodePageSupported(unsigned codePage) { return codePage == 936 || CodePageDecoder(codePage); }
+
+QString FromCodePage(const QByteArray& bytes, unsigned codePage) {
+  if (codePage == 936) return FromGbk(bytes);
+  Converter* decoder = CodePageDecoder(codePage);
+  if (!decoder) return QString(bytes.size(), u'?');
+  return Decode(*decoder, bytes);
 }
 
 QString FromGbk(const char* text) {

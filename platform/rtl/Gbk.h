@@ -12,4 +12,9 @@ QByteArray ToGbk(const QString& text);
 QString FromGbk(const QByteArray& bytes);
 QString FromGbk(const char* text);
 
+// Texts in another Windows code page (old workbooks): 936 is GBK, the rest goes through iconv
+// ("CP" + number, 32768 Macintosh). A byte the code page does not map becomes "?".
+bool CodePageSupported(unsigned codePage);
+QString FromCodePage(const QByteArray& bytes, unsigned codePage);
+
 }  // namespace rtl

@@ -5,10 +5,8 @@
 #include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <iconv.h>
 #include <vector>
 
 #include <gsf/gsf-infile-msole.h>
@@ -61,54 +59,22 @@ struct ShortRecord {};
 // page in BIFF5. Some other programs write BIFF8 with GBK bytes and code page 936.
 class CodePage {
  public:
-  CodePage() = default;
-  CodePage(const CodePage&) = delete;
-  CodePage& operator=(const CodePage&) = delete;
-  ~CodePage() {
-    if (iconv_ != kNoIconv) iconv_close(iconv_);
-  }
-
   // False when the code page is one this system cannot convert.
   bool Set(unsigned codePage, bool biff8) {
-    gbk_ = codePage == 936;
-    latin1_ = !gbk_ && (biff8 || codePage == 1200 || codePage == 367 || codePage == 28591);
-    if (gbk_ || latin1_) return true;
-    const QByteArray name = codePage == 32768 ? QByteArray("MACINTOSH")
-                            : codePage == 32769 ? QByteArray("CP1252")
-                                                : "CP" + QByteArray::number(codePage);
-    iconv_ = iconv_open("UTF-16LE", name.constData());
-    return iconv_ != kNoIconv;
+    codePage_ = codePage;
+    latin1_ = codePage != 936 && (biff8 || codePage == 1200 || codePage == 367 || codePage == 28591);
+    return latin1_ || rtl::CodePageSupported(codePage);
   }
   bool Latin1() const { return latin1_; }
 
   QString Decode(const char* bytes, qsizetype size) const {
     if (latin1_) return QString::fromLatin1(bytes, size);
-    if (gbk_) return rtl::FromGbk(QByteArray(bytes, size));
-    QString out(size, Qt::Uninitialized);  // never more characters than bytes
-    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(bytes);
-    size_t inLeft = static_cast<size_t>(size);
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    size_t outLeft = static_cast<size_t>(size) * 2;
-    while (inLeft > 0) {
-      if (iconv(iconv_, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
-      if (errno == E2BIG || outLeft < 2) break;
-      const char16_t unknown = u'?';  // a byte the code page does not map
-      std::memcpy(outPtr, &unknown, 2);
-      outPtr += 2;
-      outLeft -= 2;
-      ++in;
-      --inLeft;
-    }
-    out.truncate((outPtr - reinterpret_cast<char*>(out.data())) / 2);
-    return out;
+    return rtl::FromCodePage(QByteArray(bytes, size), codePage_);
   }
 
  private:
-  static inline const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
-  bool gbk_ = false;
+  unsigned codePage_ = 1252;
   bool latin1_ = true;
-  iconv_t iconv_ = kNoIconv;
 };
 
 struct Record {

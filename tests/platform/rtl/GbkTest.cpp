@@ -39,3 +39,14 @@ TEST(Gbk, SymbolsOfBillsAndUnits) {
     EXPECT_EQ(rtl::FromGbk(c.gbk), text) << text.toStdString();
   }
 }
+
+TEST(Gbk, OtherCodePages) {
+  EXPECT_EQ(rtl::FromCodePage(QByteArray("\x80 caf\xe9"), 1252), QStringLiteral("€ café"));
+  EXPECT_EQ(rtl::FromCodePage(QByteArray("\xd6\xd0"), 936), QStringLiteral("中"));
+  EXPECT_EQ(rtl::FromCodePage(QByteArray("\x8e"), 32768), QStringLiteral("é"));  // Macintosh
+  EXPECT_TRUE(rtl::CodePageSupported(1252));
+  EXPECT_FALSE(rtl::CodePageSupported(99999));
+  EXPECT_EQ(rtl::FromCodePage(QByteArray("ab"), 99999), QStringLiteral("??"));
+  // A byte the code page leaves unmapped.
+  EXPECT_EQ(rtl::FromCodePage(QByteArray("a\x81" "b"), 1252), QStringLiteral("a?b"));
+}
