@@ -4,6 +4,7 @@
 
 #include "platform/xls/Reader.h"
 #include "platform/xls/XlsError.h"
+#include "platform/xls/XlsLayout.h"
 
 namespace xls {
 
@@ -115,41 +116,102 @@ int Workbook::NamedFormat(const QString& key) const { return namedFormats_.value
 void Workbook::Save() { SaveAs(path_); }
 
 void Workbook::LoadExisting() {
-  const BookData book = ReadWorkbook(path_);
-  QHash<int, int> dateFormats;  // DateStyle -> format
+  const QString suffix = QFileInfo(path_).suffix().toLower();
+  const bool ooxml = suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") || suffix == QLatin1String("zip");
+  BookLayout layout;
+  const BookData book = ooxml ? ReadWorkbook(path_) : ReadXlsWithLayout(path_, &layout);
+  palette_ = layout.palette;
+
+  QHash<int, int> formatOfXf;
+  auto formatOf = [&](int xf) {
+    if (xf < 0 || xf >= static_cast<int>(layout.xfs.size())) return kDefaultFormat;
+    const auto it = formatOfXf.constFind(xf);
+    if (it != formatOfXf.cend()) return it.value();
+    int format = kDefaultFormat;
+    try {
+      format = AddFormat(layout.xfs[xf]);
+    } catch (const XlsError&) {
+      // more fonts or formats than a workbook holds: the rest show in the default format
+    }
+    formatOfXf.insert(xf, format);
+    return format;
+  };
+
+  const SheetLayout noLayout;
+  QHash<int, int> dateFormats;  // DateStyle -> format, where the file's own formats are not known
   for (int s = 0; s < book.SheetCount(); ++s) {
     const SheetData& data = book.SheetAt(s);
+    const SheetLayout& sheetLayout = s < static_cast<int>(layout.sheets.size()) ? layout.sheets[s] : noLayout;
     QString name = data.Name();
     for (int n = 2; FindSheet(name); ++n) name = data.Name() + QStringLiteral("(%1)").arg(n);
     Sheet& sheet = AddSheet(name);
-    if (data.IsEmpty()) continue;
-    for (int r = data.FirstRow(); r <= data.LastRow() && r < kMaxRows; ++r) {
+
+    auto cellFormat = [&](int r, int c) {
+      const auto it = sheetLayout.cellXf.constFind(SheetLayout::Key(r, c));
+      return it == sheetLayout.cellXf.cend() ? kDefaultFormat : formatOf(it.value());
+    };
+    for (int r = data.FirstRow(); !data.IsEmpty() && r <= data.LastRow() && r < kMaxRows; ++r) {
       for (int c = data.FirstCol(); c <= data.LastCol() && c < kMaxColumns; ++c) {
         const ReadCell* cell = data.CellAt(r, c);
         if (!cell) continue;
         switch (cell->kind) {
           case ReadKind::Number:
-            sheet.SetNumber(r, c, cell->number);
+            sheet.SetNumber(r, c, cell->number, cellFormat(r, c));
             break;
           case ReadKind::Date: {
+            if (!layout.xfs.empty()) {
+              sheet.SetNumber(r, c, cell->number, cellFormat(r, c));
+              break;
+            }
             const bool hasTime = cell->text.contains(QLatin1Char(':'));
             const bool hasDate = cell->text.contains(QLatin1Char('-'));
-            const QString pattern = hasDate && hasTime ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
-                                    : hasTime          ? QStringLiteral("hh:mm:ss")
-                                                       : QStringLiteral("yyyy-mm-dd");
-            CellFormat format;
-            format.numberFormat = pattern;
-            sheet.SetNumber(r, c, cell->number, AddFormat(format));
+            const int style = hasDate && hasTime ? 1 : hasTime ? 2 : 0;
+            if (!dateFormats.contains(style)) {
+              CellFormat format;
+              format.numberFormat = style == 1   ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
+                                    : style == 2 ? QStringLiteral("hh:mm:ss")
+                                                 : QStringLiteral("yyyy-mm-dd");
+              dateFormats.insert(style, AddFormat(format));
+            }
+            sheet.SetNumber(r, c, cell->number, dateFormats.value(style));
             break;
           }
           case ReadKind::Empty:
             break;
           default:
-            sheet.SetText(r, c, cell->text.left(kMaxTextLength));
+            sheet.SetText(r, c, cell->text.left(kMaxTextLength), cellFormat(r, c));
             break;
         }
       }
     }
+    // cells with no value: blank cells, empty texts and formulas with no result
+    for (auto it = sheetLayout.cellXf.cbegin(); it != sheetLayout.cellXf.cend(); ++it) {
+      const int r = static_cast<int>(it.key() >> 8);
+      const int c = static_cast<int>(it.key() & 0xFF);
+      if (!data.CellAt(r, c)) sheet.SetBlank(r, c, formatOf(it.value()));
+    }
+
+    for (const ColumnLayout& column : sheetLayout.columns) {
+      if (column.width >= 0) sheet.SetColumnWidth(column.firstCol, column.lastCol, column.width);
+      const int format = formatOf(column.xf);
+      if (format != kDefaultFormat) sheet.SetColumnFormat(column.firstCol, column.lastCol, format);
+    }
+    if (sheetLayout.defaultColumnWidth >= 0) {
+      for (int c = 0; c < kMaxColumns; ++c)
+        if (sheet.ColumnWidth(c) < 0) sheet.SetColumnWidth(c, c, sheetLayout.defaultColumnWidth);
+    }
+    for (const auto& [row, height] : sheetLayout.rowHeights) sheet.SetRowHeight(row, height);
+
+    sheet.Print() = sheetLayout.print;
+    sheet.SetPrintTitleRows(sheetLayout.print.titleFirstRow, sheetLayout.print.titleLastRow);
+    for (const PageBreak& pageBreak : sheetLayout.pageBreaks) {
+      try {
+        sheet.AddPageBreak(pageBreak.row, pageBreak.firstCol, pageBreak.lastCol);
+      } catch (const XlsError&) {
+        // a break above the first row breaks nothing
+      }
+    }
+
     for (const CellRange& range : data.MergedAreas()) {
       try {
         sheet.MergeCells(range);

@@ -171,9 +171,10 @@ class Workbook {
   enum class OpenMode { Create, ReadExisting };
 
   // Create: an empty workbook with one sheet "Sheet1". ReadExisting: when the file exists, its
-  // sheets, cell values and merged areas are read from it (cell formats, widths and heights are
-  // not kept: cells take the default format, dates a date format); an unreadable file is refused
-  // with XlsError.
+  // sheets, cell values and merged areas are read from it, and of an .xls also its palette,
+  // cell formats, column widths and formats, row heights, print settings and page breaks, as
+  // far as this model holds them (XlsLayout.h says what is approximated); formulas keep their
+  // values, pictures are not kept. An unreadable file is refused with XlsError.
   explicit Workbook(const QString& path, OpenMode mode = OpenMode::Create);
   ~Workbook();
   Workbook(const Workbook&) = delete;

@@ -1,6 +1,6 @@
 // Excel 97-2003 (BIFF8) and Excel 5.0/95 (BIFF5/BIFF7) workbooks, read from the workbook stream
 // of their compound file: sheets, cell values with their number formats, cached formula results
-// and merged areas.
+// and merged areas; for the writer's read-existing path also the layout (XlsLayout.h).
 #include <QFile>
 #include <QVarLengthArray>
 #include <QtEndian>
@@ -18,6 +18,7 @@
 #include "platform/xls/NumberFormat.h"
 #include "platform/xls/Reader.h"
 #include "platform/xls/XlsError.h"
+#include "platform/xls/XlsLayout.h"
 
 namespace xls {
 
@@ -26,22 +27,37 @@ namespace {
 enum RecordType : unsigned {
   kFormula = 0x0006,
   kEof = 0x000A,
+  kHeader = 0x0014,
+  kFooter = 0x0015,
+  kName = 0x0018,
+  kHPageBreaks = 0x001B,
   kDateMode = 0x0022,
+  kLeftMargin = 0x0026,  // right, top and bottom follow
+  kBottomMargin = 0x0029,
   kFilePass = 0x002F,
+  kFont = 0x0031,
   kContinue = 0x003C,
   kCodePage = 0x0042,
+  kDefColWidth = 0x0055,
+  kColInfo = 0x007D,
   kBoundSheet = 0x0085,
+  kPalette = 0x0092,
+  kStandardWidth = 0x0099,
+  kSetup = 0x00A1,
   kMulRk = 0x00BD,
+  kMulBlank = 0x00BE,
   kRString = 0x00D6,
   kXf = 0x00E0,
   kMergedCells = 0x00E5,
   kSst = 0x00FC,
   kLabelSst = 0x00FD,
   kDimensions = 0x0200,
+  kBlank = 0x0201,
   kNumber = 0x0203,
   kLabel = 0x0204,
   kBoolErr = 0x0205,
   kString = 0x0207,
+  kRow = 0x0208,
   kArray = 0x0221,
   kTable = 0x0236,
   kRk = 0x027E,
@@ -51,6 +67,7 @@ enum RecordType : unsigned {
 };
 
 constexpr unsigned kSheetColumns = 256;
+constexpr int kWriterColumnWidth = kDefaultColumnWidth * 256 + 160;  // the writer's default column
 
 // Bytes of a record ran out before its contents did.
 struct ShortRecord {};
@@ -212,6 +229,22 @@ ReadCell BooleanCell(bool value) {
   return cell;
 }
 
+// A fill as the model holds it: a solid fill keeps its palette index; any other pattern becomes
+// the palette colour nearest to its two colours mixed in the pattern's proportion.
+int FillColorOf(unsigned pattern, unsigned fore, unsigned back, const Palette& palette) {
+  // the share of the foreground colour in each pattern
+  static constexpr double kShare[19] = {0,    1,    0.5,  0.75, 0.25, 0.5,    0.5,   0.5,   0.5,   0.5,
+                                        0.75, 0.25, 0.25, 0.25, 0.25, 0.4375, 0.375, 0.125, 0.0625};
+  if (pattern == 0 || pattern > 18) return kAutoColor;
+  if (pattern == 1 && fore < kAutoColor) return static_cast<int>(fore);
+  // indexes beyond the palette are system colours: window text and window background
+  const QRgb f = fore < kAutoColor ? palette.Color(static_cast<int>(fore)) : qRgb(0, 0, 0);
+  const QRgb b = back < kAutoColor ? palette.Color(static_cast<int>(back)) : qRgb(255, 255, 255);
+  const double share = kShare[pattern];
+  auto mix = [share](int a, int c) { return static_cast<int>(std::lround(a * share + c * (1 - share))); };
+  return palette.NearestIndex(qRgb(mix(qRed(f), qRed(b)), mix(qGreen(f), qGreen(b)), mix(qBlue(f), qBlue(b))));
+}
+
 ReadCell ErrorCell(unsigned code) {
   ReadCell cell;
   cell.kind = ReadKind::Error;
@@ -266,16 +299,32 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
 
 class BiffReader {
  public:
-  BiffReader(const QString& path, const QByteArray& data, const ReadLimits& limits)
-      : path_(path), data_(reinterpret_cast<const unsigned char*>(data.constData())), size_(data.size()), limits_(limits) {}
+  BiffReader(const QString& path, const QByteArray& data, const ReadLimits& limits, BookLayout* layout = nullptr)
+      : path_(path),
+        data_(reinterpret_cast<const unsigned char*>(data.constData())),
+        size_(data.size()),
+        limits_(limits),
+        layout_(layout) {}
 
   BookData Read() {
     ReadGlobals();
     BookData book(path_);
-    for (const SheetEntry& entry : sheets_) {
+    if (layout_) {
+      layout_->sheets.assign(sheets_.size(), SheetLayout());
+      for (const PrintTitles& titles : titles_) {
+        if (titles.sheet >= layout_->sheets.size()) continue;
+        layout_->sheets[titles.sheet].print.titleFirstRow = titles.firstRow;
+        layout_->sheets[titles.sheet].print.titleLastRow = titles.lastRow;
+      }
+    }
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+      const SheetEntry& entry = sheets_[i];
       SheetData& sheet = book.AddSheet(entry.name);
+      sheetLayout_ = layout_ ? &layout_->sheets[i] : nullptr;
       if (entry.worksheet) ReadSheet(entry.offset, sheet);  // chart, macro and module sheets hold no cells
       cells_ += sheet.CellCount();
+      if (sheetLayout_) layoutCells_ += sheetLayout_->cellXf.size();
+      sheetLayout_ = nullptr;
     }
     return book;
   }
@@ -289,6 +338,11 @@ class BiffReader {
   struct XfFormat {
     QString code;  // empty for General
     int dateStyle = -1;
+  };
+  struct PrintTitles {
+    size_t sheet = 0;
+    int firstRow = 0;
+    int lastRow = 0;
   };
 
   [[noreturn]] void Fail(const QString& message) const { throw XlsError(path_, message); }
@@ -340,6 +394,114 @@ class BiffReader {
     }
   }
 
+  // As TextOf, false for a text that is cut off: the layout does without it.
+  bool TryTextOf(const Record& record, unsigned offset, int lengthBytes, QString* text) const {
+    Pieces pieces(data_, size_, record);
+    try {
+      pieces.Skip(offset);
+      *text = ReadText(pieces, lengthBytes);
+      return true;
+    } catch (const ShortRecord&) {
+      return false;
+    }
+  }
+
+  Font FontOf(const Record& r) const {
+    Font font;
+    if (r.length < 14) return font;
+    const unsigned twips = U16(r.body);
+    if (twips >= 20 && twips <= 409 * 20) font.size = twips / 20.0;
+    const unsigned flags = U16(r.body + 2);
+    font.italic = flags & 0x02;
+    font.strikeOut = flags & 0x08;
+    const unsigned color = U16(r.body + 4);
+    font.color = color < kAutoColor ? static_cast<int>(color) : kAutoColor;
+    font.bold = U16(r.body + 6) >= 600;
+    font.underline = U8(r.body + 10) != 0;
+    font.charset = static_cast<std::uint8_t>(U8(r.body + 12));
+    QString name;
+    if (r.length > 14 && TryTextOf(r, 14, 1, &name)) {
+      const qsizetype nul = name.indexOf(QChar(0));
+      if (nul >= 0) name.truncate(nul);
+      if (!name.trimmed().isEmpty()) font.name = name;
+    }
+    return font;
+  }
+
+  // A cell XF in the model's terms; `fonts` in record order, `code` its number format.
+  CellFormat FormatOf(const Record& r, const std::vector<Font>& fonts, const QString& code) const {
+    CellFormat format;
+    if (r.length < 4) return format;
+    format.numberFormat = code;
+    const unsigned font = U16(r.body);
+    const unsigned record = font < 4 ? font : font - 1;  // font index 4 does not exist
+    if (font != 4 && record < fonts.size())
+      format.font = fonts[record];
+    else if (!fonts.empty())
+      format.font = fonts.front();
+    if (r.length < 20) return format;
+    static constexpr HAlign kHAlign[8] = {HAlign::General, HAlign::Left, HAlign::Center, HAlign::Right,
+                                          HAlign::Fill,    HAlign::Justify,
+                                          HAlign::Center,   // centred across the selection
+                                          HAlign::Justify}; // distributed
+    const unsigned align = U8(r.body + 6);
+    format.hAlign = kHAlign[align & 0x07];
+    const unsigned vAlign = (align >> 4) & 0x07;
+    format.vAlign = vAlign <= 3 ? static_cast<VAlign>(vAlign) : vAlign == 4 ? VAlign::Justify : VAlign::Bottom;
+    format.wrap = align & 0x08;
+    const std::uint32_t border = U32(r.body + 10);
+    const std::uint32_t more = U32(r.body + 14);
+    format.borderLeft = border & 0x000F;
+    format.borderRight = border & 0x00F0;
+    format.borderTop = border & 0x0F00;
+    format.borderBottom = border & 0xF000;
+    format.diagonalUp = (border & 0x80000000u) && ((more >> 21) & 0x0F) != 0;
+    const unsigned colors = U16(r.body + 18);
+    format.fillColor = FillColorOf(more >> 26, colors & 0x7F, (colors >> 7) & 0x7F, layout_->palette);
+    return format;
+  }
+
+  void ReadPalette(const Record& r) {
+    if (r.length < 2) return;
+    const unsigned count = std::min<unsigned>({U16(r.body), (r.length - 2) / 4u, static_cast<unsigned>(kPaletteSize)});
+    for (unsigned i = 0; i < count; ++i) {
+      const qsizetype p = r.body + 2 + 4 * i;
+      layout_->palette.SetColor(kFirstPaletteIndex + static_cast<int>(i), qRgb(U8(p), U8(p + 1), U8(p + 2)));
+    }
+  }
+
+  // The built-in name Print_Titles of a sheet: its whole-row areas are the print-title rows.
+  void ReadPrintTitles(const Record& r) {
+    if (r.length < 16 || !(U16(r.body) & 0x0020)) return;
+    const unsigned nameLength = U8(r.body + 3);
+    const unsigned formulaLength = U16(r.body + 4);
+    const unsigned itab = U16(r.body + 8);
+    if (nameLength != 1 || itab == 0) return;  // a name for the whole book is no sheet's titles
+    const bool wide = U8(r.body + 14) & 1;
+    const unsigned nameEnd = wide ? 17 : 16;
+    if (r.length < nameEnd || (wide ? U16(r.body + 15) : U8(r.body + 15)) != 0x07) return;
+    qsizetype p = r.body + nameEnd;
+    const qsizetype end = std::min<qsizetype>(r.Next(), p + formulaLength);
+    while (p < end) {
+      const unsigned token = U8(p);
+      if (token == 0x29 && p + 3 <= end) {  // a list of areas follows
+        p += 3;
+      } else if (token == 0x10) {           // between two areas of the list
+        ++p;
+      } else if ((token == 0x3B || token == 0x5B || token == 0x7B) && p + 11 <= end) {
+        const unsigned firstRow = U16(p + 3);
+        const unsigned lastRow = U16(p + 5);
+        const unsigned firstCol = U16(p + 7) & 0x3FFF;
+        const unsigned lastCol = U16(p + 9) & 0x3FFF;
+        if (firstCol == 0 && lastCol >= 0xFF && firstRow <= lastRow)
+          titles_.push_back({itab - 1u, static_cast<int>(firstRow), static_cast<int>(lastRow)});
+        p += 11;
+      } else {
+        break;
+      }
+    }
+  }
+
   void ReadGlobals() {
     const Record bof = At(0);
     if (bof.type != kBof || bof.length < 4) {
@@ -359,6 +521,8 @@ class BiffReader {
     std::vector<Record> sheetRecords;
     std::vector<Record> formatRecords;
     std::vector<int> xfFormats;
+    std::vector<Record> fontRecords;  // for the layout
+    std::vector<Record> xfRecords;
     Record sst;
     bool hasSst = false;
     unsigned codePage = biff8_ ? 1200 : 1252;
@@ -384,7 +548,18 @@ class BiffReader {
           if (r.length >= 3) formatRecords.push_back(r);
           break;
         case kXf:
-          if (r.length >= 4) xfFormats.push_back(static_cast<int>(U16(r.body + 2)));
+          // a short XF keeps its place: cells count XFs by position
+          xfFormats.push_back(r.length >= 4 ? static_cast<int>(U16(r.body + 2)) : 0);
+          if (layout_ && xfRecords.size() < 0x10000) xfRecords.push_back(r);
+          break;
+        case kFont:
+          if (layout_ && fontRecords.size() < 0x10000) fontRecords.push_back(r);
+          break;
+        case kPalette:
+          if (layout_) ReadPalette(r);
+          break;
+        case kName:
+          if (layout_ && biff8_) ReadPrintTitles(r);
           break;
         case kSst:
           if (r.length < 8) Fail(QStringLiteral("the shared text table is too short (damaged file)"));
@@ -414,6 +589,14 @@ class BiffReader {
       if (format.code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) format.code.clear();
       format.dateStyle = format.code.isEmpty() ? -1 : DateStyleOfFormat(format.code);
       xfFormats_.push_back(format);
+    }
+    // Excel 5.0/95 lays its XFs out otherwise; their cells keep the default format
+    if (layout_ && biff8_) {
+      std::vector<Font> fonts;
+      fonts.reserve(fontRecords.size());
+      for (const Record& r : fontRecords) fonts.push_back(FontOf(r));
+      layout_->xfs.reserve(xfRecords.size());
+      for (size_t i = 0; i < xfRecords.size(); ++i) layout_->xfs.push_back(FormatOf(xfRecords[i], fonts, xfFormats_[i].code));
     }
     if (hasSst) ReadSharedTexts(sst);
   }
@@ -454,6 +637,8 @@ class BiffReader {
     if (kind == 0x0005) Fail(QStringLiteral("sheet \"%1\" does not start where the workbook says (damaged file)").arg(sheet.Name()));
     if (kind != 0x0010) return;  // a chart, macro or module sheet
 
+    defColWidth_ = -1;
+    standardWidth_ = -1;
     int depth = 1;
     bool pendingString = false;  // a formula's text result follows in a STRING record
     unsigned pendingRow = 0, pendingCol = 0;
@@ -472,6 +657,7 @@ class BiffReader {
         continue;
       }
       if (depth > 1) continue;
+      if (sheetLayout_) ReadLayout(r);
       if (pendingString && r.type != kString && r.type != kShrFmla && r.type != kArray && r.type != kTable)
         pendingString = false;
       switch (r.type) {
@@ -565,7 +751,129 @@ class BiffReader {
           break;
       }
     }
+    if (sheetLayout_) {
+      const int width = standardWidth_ >= 0 ? standardWidth_ : defColWidth_ >= 0 ? defColWidth_ * 256 + 160 : -1;
+      sheetLayout_->defaultColumnWidth = width == kWriterColumnWidth ? -1 : width;
+    }
     sheet_ = nullptr;
+  }
+
+  static void Margin(double inches, double* into) {
+    if (std::isfinite(inches) && inches >= 0 && inches < 100) *into = inches;
+  }
+
+  // A sheet record for the layout: cells' XFs, columns, rows and print settings.
+  void ReadLayout(const Record& r) {
+    SheetLayout& layout = *sheetLayout_;
+    PrintSettings& print = layout.print;
+    switch (r.type) {
+      case kNumber:
+      case kRk:
+      case kLabelSst:
+      case kLabel:
+      case kRString:
+      case kBoolErr:
+      case kFormula:
+      case kBlank:
+        if (r.length >= 6) NoteXf(U16(r.body), U16(r.body + 2), U16(r.body + 4));
+        break;
+      case kMulRk:
+      case kMulBlank: {
+        if (r.length < 6) break;
+        const unsigned row = U16(r.body);
+        const unsigned first = U16(r.body + 2);
+        const unsigned step = r.type == kMulRk ? 6 : 2;
+        const unsigned count = (r.length - 6) / step;  // the last column closes the record
+        for (unsigned i = 0; i < count; ++i) NoteXf(row, first + i, U16(r.body + 4 + step * i));
+        break;
+      }
+      case kColInfo: {
+        if (r.length < 10) break;
+        const unsigned first = U16(r.body);
+        const unsigned last = std::min<unsigned>(U16(r.body + 2), kSheetColumns - 1);
+        if (first > last) break;
+        const unsigned width = U16(r.body + 4);
+        const unsigned flags = U16(r.body + 8);
+        ColumnLayout column{static_cast<int>(first), static_cast<int>(last), -1, static_cast<int>(U16(r.body + 6))};
+        if (flags & 0x0001)
+          column.width = 0;  // hidden
+        else if ((flags & 0x0006) || width != kWriterColumnWidth)
+          column.width = static_cast<int>(width);
+        layout.columns.push_back(column);
+        break;
+      }
+      case kRow: {
+        if (r.length < 16) break;
+        const int row = static_cast<int>(U16(r.body));
+        const int height = std::min<int>(U16(r.body + 6) & 0x7FFF, 8192);
+        const unsigned flags = U16(r.body + 12);
+        if (flags & 0x0020)
+          layout.rowHeights[row] = 0;  // hidden
+        else if ((flags & 0x0040) || height != kDefaultRowHeight)
+          layout.rowHeights[row] = height;
+        break;
+      }
+      case kDefColWidth:
+        if (r.length >= 2) defColWidth_ = static_cast<int>(U16(r.body));
+        break;
+      case kStandardWidth:
+        if (r.length >= 2) standardWidth_ = static_cast<int>(U16(r.body));
+        break;
+      case kSetup: {
+        if (r.length < 12) break;
+        const unsigned flags = U16(r.body + 10);
+        if (!(flags & 0x0004)) {  // else paper and orientation were never set
+          print.paperSize = static_cast<int>(U16(r.body));
+          if (!(flags & 0x0040)) print.portrait = flags & 0x0002;
+        }
+        if (r.length >= 32) {
+          Margin(F64(r.body + 16), &print.headerMargin);
+          Margin(F64(r.body + 24), &print.footerMargin);
+        }
+        break;
+      }
+      case kLeftMargin:
+      case kLeftMargin + 1:
+      case kLeftMargin + 2:
+      case kBottomMargin: {
+        double* const margins[4] = {&print.leftMargin, &print.rightMargin, &print.topMargin, &print.bottomMargin};
+        if (r.length >= 8) Margin(F64(r.body), margins[r.type - kLeftMargin]);
+        break;
+      }
+      case kHeader:
+      case kFooter: {
+        QString text;
+        if (r.length > 0 && TryTextOf(r, 0, biff8_ ? 2 : 1, &text)) (r.type == kHeader ? print.header : print.footer) = text;
+        break;
+      }
+      case kHPageBreaks: {
+        if (r.length < 2) break;
+        const unsigned size = biff8_ ? 6 : 2;
+        const unsigned count = std::min<unsigned>(U16(r.body), (r.length - 2) / size);
+        for (unsigned i = 0; i < count; ++i) {
+          const qsizetype p = r.body + 2 + size * i;
+          PageBreak pageBreak{static_cast<int>(U16(p)), 0, static_cast<int>(kSheetColumns) - 1};
+          if (biff8_ && U16(p + 2) <= U16(p + 4)) {
+            pageBreak.firstCol = static_cast<int>(std::min<unsigned>(U16(p + 2), kSheetColumns - 1));
+            pageBreak.lastCol = static_cast<int>(std::min<unsigned>(U16(p + 4), kSheetColumns - 1));
+          }
+          layout.pageBreaks.append(pageBreak);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void NoteXf(unsigned row, unsigned col, unsigned xf) {
+    if (col >= kSheetColumns) return;
+    sheetLayout_->cellXf.insert(SheetLayout::Key(static_cast<int>(row), static_cast<int>(col)), static_cast<std::uint16_t>(xf));
+    const qint64 inSheet = sheetLayout_->cellXf.size();
+    if (inSheet > limits_.maxSheetCells)
+      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells));
+    if (layoutCells_ + inSheet > limits_.maxCells)
+      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells));
   }
 
   void Need(const Record& r, unsigned length) const {
@@ -639,6 +947,12 @@ class BiffReader {
   QList<QString> sst_;
   SheetData* sheet_ = nullptr;
   qint64 cells_ = 0;  // in the sheets read before
+  BookLayout* layout_ = nullptr;
+  SheetLayout* sheetLayout_ = nullptr;
+  qint64 layoutCells_ = 0;  // cell records of the sheets read before
+  std::vector<PrintTitles> titles_;
+  int defColWidth_ = -1;    // of the sheet being read
+  int standardWidth_ = -1;
 };
 
 }  // namespace
@@ -647,6 +961,12 @@ BookData ReadXls(const QString& path, const ReadLimits& limits) {
   if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"));
   const QByteArray stream = WorkbookStreamOf(path, limits.maxEntryBytes);
   return BiffReader(path, stream, limits).Read();
+}
+
+BookData ReadXlsWithLayout(const QString& path, BookLayout* layout, const ReadLimits& limits) {
+  if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"));
+  const QByteArray stream = WorkbookStreamOf(path, limits.maxEntryBytes);
+  return BiffReader(path, stream, limits, layout).Read();
 }
 
 }  // namespace xls

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -82,6 +85,24 @@ inline void WriteOle(const QString& path, const QByteArray& stream, const char* 
   gsf_output_close(GSF_OUTPUT(ole));
   g_object_unref(ole);
   g_object_unref(file);
+}
+
+// The stream `name` of a compound file, empty when there is none.
+inline QByteArray ReadOle(const QString& path, const char* name = "Workbook") {
+  gsf_init();
+  GsfInput* input = gsf_input_stdio_new(path.toUtf8().constData(), nullptr);
+  if (!input) return {};
+  GsfInfile* ole = gsf_infile_msole_new(input, nullptr);
+  g_object_unref(input);
+  if (!ole) return {};
+  QByteArray data;
+  if (GsfInput* stream = gsf_infile_child_by_name(ole, name)) {
+    data.resize(static_cast<qsizetype>(gsf_input_size(stream)));
+    if (!gsf_input_read(stream, data.size(), reinterpret_cast<guint8*>(data.data()))) data.clear();
+    g_object_unref(stream);
+  }
+  g_object_unref(ole);
+  return data;
 }
 
 // The shared texts of a stream, decoded from the SST record and its CONTINUE records.
