@@ -25,8 +25,8 @@
 //  - scale, fit to pages, centring, print area, column titles and vertical page breaks are
 //    dropped; formulas, pictures, comments and charts are dropped (formulas keep their cached
 //    values).
-// Workbooks of Excel 5.0/95 keep widths, heights and print settings; their cells take the
-// default format.
+// Workbooks of Excel 5.0/95 keep widths, heights, page breaks and print settings but their print
+// titles; their cells take the default format.
 #include <QHash>
 #include <QList>
 #include <QString>

@@ -451,6 +451,62 @@ TEST_F(XlsReaderTest, Excel95WorkbooksInTheirCodePage) {
   }
 }
 
+// Read before sheets are added, an Excel 5.0/95 workbook keeps its columns, rows and print
+// settings; its XFs are laid out otherwise, so its cells take the default format.
+TEST_F(XlsReaderTest, Excel95WorkbookReadFirstKeepsItsLayout) {
+  Builder b(0x0500);
+  b.Bof(0x0005);
+  b.CodePage(936);
+  for (int i = 0; i < 2; ++i) {
+    biff::Stream xf;
+    xf.U16(0);
+    xf.U16(0);
+    xf.U16(0x0001);
+    xf.U8(0x0A);  // would be centred and wrapped
+    xf.Zeros(11);
+    b.Rec(0x00E0, xf.Take());
+  }
+  biff::Stream name;
+  name.U8(2);
+  name.Bytes("95");
+  b.SheetEntry(name.Take());
+  b.Eof();
+  b.BeginSheet();
+  auto words = [&b](unsigned type, std::initializer_list<unsigned> values) {
+    biff::Stream r;
+    for (unsigned v : values) r.U16(v);
+    b.Rec(type, r.Take());
+  };
+  words(0x007D, {1, 2, 4000, 15, 0x0002, 0});
+  words(0x0208, {0, 0, 1, 500, 0, 0, 0x0140, 15});
+  words(0x001B, {2, 7, 0});  // rows only; the break above row 0 breaks nothing
+  words(0x00A1, {9, 100, 1, 1, 1, 0x0000, 600, 600, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  const QByteArray header = rtl::ToGbk(QStringLiteral("&C页眉"));
+  biff::Stream headerRecord;
+  headerRecord.U8(header.size());
+  headerRecord.Bytes(header);
+  b.Rec(0x0014, headerRecord.Take());
+  b.Number(0, 0, 12.5, 1);
+  b.Eof();
+  const QString path = Write(QStringLiteral("old.xls"), b.Take(), "Book");
+
+  Workbook book(path, Workbook::OpenMode::ReadExisting);
+  ASSERT_EQ(book.SheetCount(), 1);
+  const Sheet& sheet = book.SheetAt(0);
+  EXPECT_EQ(sheet.Name(), QStringLiteral("95"));
+  EXPECT_EQ(sheet.Cell(0, 0).number, 12.5);
+  EXPECT_EQ(sheet.Cell(0, 0).format, kDefaultFormat);
+  EXPECT_EQ(sheet.ColumnWidth(1), 4000);
+  EXPECT_EQ(sheet.ColumnWidth(2), 4000);
+  EXPECT_EQ(sheet.ColumnWidth(3), -1);
+  EXPECT_EQ(sheet.RowHeight(0), 500);
+  EXPECT_EQ(sheet.PageBreaks(), (QList<PageBreak>{{7, 0, 255}}));
+  EXPECT_EQ(sheet.Print().paperSize, 9);
+  EXPECT_FALSE(sheet.Print().portrait);
+  EXPECT_EQ(sheet.Print().header, QStringLiteral("&C页眉"));
+  EXPECT_EQ(sheet.Print().headerMargin, 0);
+}
+
 // A workbook with one sheet and two shared texts; the hooks add to the globals and the sheet.
 QByteArray SmallBook(const std::function<void(Builder&)>& globals = {}, const std::function<void(Builder&)>& cells = {},
                      unsigned version = 0x0600) {
