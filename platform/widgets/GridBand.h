@@ -1,7 +1,7 @@
 #pragma once
 // A band: a caption over a run of adjacent columns in the second header row. Its width is always the
 // sum of its visible columns' widths. Fixed bands stay at the left or right edge while the rest
-// scrolls (grid views).
+// scrolls (grid views and tree lists).
 #include <QList>
 #include <QString>
 #include <Qt>

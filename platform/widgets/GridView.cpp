@@ -4,6 +4,7 @@
 #include "platform/widgets/CellDelegate.h"
 #include "platform/widgets/CursorLink.h"
 #include "platform/widgets/DataSetModel.h"
+#include "platform/widgets/FixedParts.h"
 #include "platform/widgets/IndicatorHeader.h"
 #include "platform/widgets/Popups.h"
 
@@ -17,16 +18,7 @@
 namespace widgets {
 namespace {
 
-// The fixed views need the same viewport height as the scrolling one, whose horizontal scroll bar
-// takes room at the bottom.
-class GridTableView : public QTableView {
- public:
-  using QTableView::QTableView;
-  void SetBottomMargin(int margin) {
-    if (viewportMargins().bottom() != margin) setViewportMargins(0, 0, 0, margin);
-  }
-  void Relayout() { updateGeometries(); }
-};
+using GridTableView = PartView<QTableView>;
 
 }  // namespace
 
@@ -42,11 +34,8 @@ GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetMode
   layout->addWidget(right_);
   selection_ = main_->selectionModel();
   for (QTableView* fixed : {left_, right_}) {
-    QItemSelectionModel* own = fixed->selectionModel();
-    fixed->setSelectionModel(selection_);
-    delete own;
-    connect(fixed->verticalScrollBar(), &QScrollBar::valueChanged, main_->verticalScrollBar(), &QScrollBar::setValue);
-    connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, fixed->verticalScrollBar(), &QScrollBar::setValue);
+    ShareSelection(*main_, *fixed);
+    FollowVertically(*main_, *fixed);
   }
   connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridView::UpdateMargins);
   link_ = new CursorLink(*main_, *model_);
@@ -315,9 +304,7 @@ void GridView::ApplyLayout() {
 }
 
 void GridView::UpdateMargins() {
-  QScrollBar* bar = main_->horizontalScrollBar();
-  const bool shown = bar->maximum() > bar->minimum() && main_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-  const int margin = shown ? bar->sizeHint().height() : 0;
+  const int margin = HorizontalBarHeight(*main_);
   static_cast<GridTableView*>(left_)->SetBottomMargin(margin);
   static_cast<GridTableView*>(right_)->SetBottomMargin(margin);
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/CellDelegate.h"
 #include "platform/widgets/CursorLink.h"
 #include "platform/widgets/DataSetTreeModel.h"
+#include "platform/widgets/FixedParts.h"
 #include "platform/widgets/TreeChecks.h"
 #include "platform/widgets/TreeListModel.h"
 
@@ -19,10 +20,10 @@ namespace {
 
 constexpr int kImageSize = 16;
 
-// The tree view with the indent hook.
-class TreeListView : public QTreeView {
+// A part of the tree list, with the indent hook.
+class TreeListView : public PartView<QTreeView> {
  public:
-  explicit TreeListView(TreeList& owner) : QTreeView(&owner), owner_(owner) {}
+  explicit TreeListView(TreeList& owner) : PartView<QTreeView>(&owner), owner_(owner) {}
 
  protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
@@ -101,30 +102,21 @@ TreeList::TreeList(QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  view_ = new TreeListView(*this);
+  left_ = MakeView();
+  view_ = MakeView();
+  right_ = MakeView();
+  for (QTreeView* fixed : {left_, right_}) {
+    fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FollowVertically(*view_, *fixed);
+    fixed->hide();
+  }
   indicator_ = new TreeIndicator(*this, *view_);
   layout->addWidget(indicator_);
-  view_->setFrameShape(QFrame::NoFrame);
-  view_->setHeader(new BandedHeader(*columns_, view_));
-  view_->setUniformRowHeights(true);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setAllColumnsShowFocus(true);
-  view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  view_->setExpandsOnDoubleClick(false);
-  delegate_ = new CellDelegate(*this);
-  view_->setItemDelegate(delegate_);
-  layout->addWidget(view_);
-  QHeaderView* header = view_->header();
-  header->setStretchLastSection(false);
-  connect(header, &QHeaderView::sectionResized, this,
-          [this](int logical, int, int size) { columns_->TakeSectionWidth(logical, size); });
-  connect(header, &QHeaderView::sectionMoved, this, [this, header] { columns_->TakeOrderFromHeader(*header); });
-  connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { emit NodeExpanded(NodeOf(index)); });
-  connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { emit NodeCollapsed(NodeOf(index)); });
-  connect(view_, &QAbstractItemView::clicked, this,
-          [this](const QModelIndex& index) { emit CellClick(NodeOf(index), ColumnOf(index)); });
-  connect(view_, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { emit CellDblClick(NodeOf(index), ColumnOf(index)); });
+  layout->addWidget(left_);
+  layout->addWidget(view_, 1);
+  layout->addWidget(right_);
+  connect(view_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TreeList::UpdateMargins);
   connect(boundModel_, &DataSetModelBase::EditFailed, this, &TreeList::ReportEditError);
   UseModel(unboundModel_);
   ApplyOptions();
@@ -132,12 +124,53 @@ TreeList::TreeList(QWidget* parent)
 }
 
 TreeList::~TreeList() {
-  // The view calls back into this object while it goes; it goes first.
+  // The views call back into this object while they go; they go first.
   disconnect(boundModel_, nullptr, this, nullptr);
   delete link_;
   delete indicator_;
-  delete view_;
+  for (QTreeView* v : Views()) delete v;
   boundModel_->SetDataSet(nullptr);
+}
+
+QTreeView* TreeList::MakeView() {
+  auto* view = new TreeListView(*this);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setHeader(new BandedHeader(*columns_, view));
+  view->setUniformRowHeights(true);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setAllColumnsShowFocus(true);
+  view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view->setExpandsOnDoubleClick(false);
+  // One delegate per part: an editor's commit must reach only the part that opened it.
+  auto* delegate = new CellDelegate(*this);
+  delegates_ << delegate;
+  view->setItemDelegate(delegate);
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int logical, int, int size) { columns_->TakeSectionWidth(logical, size); });
+  connect(header, &QHeaderView::sectionMoved, this, [this, header] { columns_->TakeOrderFromHeader(*header); });
+  connect(view, &QTreeView::expanded, this,
+          [this, view](const QModelIndex& index) { FollowExpansion(view, index, true); });
+  connect(view, &QTreeView::collapsed, this,
+          [this, view](const QModelIndex& index) { FollowExpansion(view, index, false); });
+  connect(view, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit CellClick(NodeOf(index), ColumnOf(index)); });
+  connect(view, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit CellDblClick(NodeOf(index), ColumnOf(index)); });
+  return view;
+}
+
+void TreeList::FollowExpansion(QTreeView* from, const QModelIndex& index, bool expanded) {
+  if (followingExpansion_) return;
+  followingExpansion_ = true;
+  for (QTreeView* v : Views())
+    if (v != from) v->setExpanded(index, expanded);
+  followingExpansion_ = false;
+  if (expanded)
+    emit NodeExpanded(NodeOf(index));
+  else
+    emit NodeCollapsed(NodeOf(index));
 }
 
 void TreeList::UseModel(QAbstractItemModel* model) {
@@ -145,7 +178,9 @@ void TreeList::UseModel(QAbstractItemModel* model) {
   delete link_;
   link_ = nullptr;
   QItemSelectionModel* old = view_->selectionModel();
-  view_->setModel(model);
+  for (QTreeView* v : Views()) v->setModel(model);
+  ShareSelection(*view_, *left_);
+  ShareSelection(*view_, *right_);
   delete old;
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -172,6 +207,15 @@ db::DataSet* TreeList::DataSet() const { return Bound() ? boundModel_->DataSet()
 bool TreeList::Bound() const { return view_->model() == boundModel_; }
 QAbstractItemModel* TreeList::ItemModel() const { return view_->model(); }
 QAbstractItemView* TreeList::FocusView() const { return view_; }
+
+QTreeView* TreeList::TreeView() const {
+  const GridColumn* column = columns_->ColumnById(TreeColumnId());
+  switch (column ? columns_->RegionOf(*column) : ColumnSet::Region::Center) {
+    case ColumnSet::Region::Left: return left_;
+    case ColumnSet::Region::Right: return right_;
+    default: return view_;
+  }
+}
 
 void TreeList::FieldsChanged() {
   boundModel_->SetColumnFields(columns_->ColumnFields());
@@ -263,18 +307,23 @@ TreeNode TreeList::FindNodeByText(const GridColumn* column, const QString& text,
   return found;
 }
 
-void TreeList::FullExpand() { view_->expandAll(); }
+// These two tell no node; every part does it itself.
+void TreeList::FullExpand() {
+  for (QTreeView* v : Views()) v->expandAll();
+}
 
-void TreeList::FullCollapse() { view_->collapseAll(); }
+void TreeList::FullCollapse() {
+  for (QTreeView* v : Views()) v->collapseAll();
+}
 
 void TreeList::ExpandToLevel(int level) {
-  const bool enabled = view_->updatesEnabled();
-  view_->setUpdatesEnabled(false);
+  const bool enabled = updatesEnabled();
+  setUpdatesEnabled(false);
   ForEachNode([&](const TreeNode& node) {
     if (node.HasChildren()) view_->setExpanded(node.Index(), node.Level() < level);
     return true;
   });
-  view_->setUpdatesEnabled(enabled);
+  setUpdatesEnabled(enabled);
 }
 
 void TreeList::ExpandBelowKey(const QString& key) {
@@ -286,18 +335,18 @@ void TreeList::SetCheckBoxes(bool on) {
   checkBoxes_ = on;
   boundModel_->SetCheckable(on);
   unboundModel_->SetCheckable(on);
-  view_->viewport()->update();
+  for (QTreeView* v : Views()) v->viewport()->update();
 }
 
 void TreeList::SetImages(const QList<QIcon>& images) {
   images_ = images;
-  view_->viewport()->update();
+  for (QTreeView* v : Views()) v->viewport()->update();
 }
 
 void TreeList::SetImageIndexByValue(const QString& fieldOrColumnName, const QHash<QString, int>& images) {
   imageField_ = fieldOrColumnName;
   imageByValue_ = images;
-  view_->viewport()->update();
+  for (QTreeView* v : Views()) v->viewport()->update();
 }
 
 int TreeList::NodeImageIndex(const TreeNode& node) const {
@@ -363,32 +412,66 @@ void TreeList::PaintIndent(QPainter* painter, const QRect& rect, const QModelInd
 }
 
 bool TreeList::PostEditor() {
-  delegate_->CommitOpenEditor();
+  for (CellDelegate* d : delegates_) d->CommitOpenEditor();
   return !Bound() || boundModel_->Post();
 }
 
 void TreeList::ApplyOptions() {
-  view_->setEditTriggers(options_.editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
-                                          : QAbstractItemView::NoEditTriggers);
-  view_->setSelectionMode(options_.multiSelect ? QAbstractItemView::ExtendedSelection
-                                               : QAbstractItemView::SingleSelection);
-  view_->header()->setSectionsMovable(options_.moving);
-  view_->header()->setSectionResizeMode(options_.sizing ? QHeaderView::Interactive : QHeaderView::Fixed);
-  view_->setSortingEnabled(false);
+  for (QTreeView* v : Views()) {
+    v->setEditTriggers(options_.editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                        : QAbstractItemView::NoEditTriggers);
+    v->setSelectionMode(options_.multiSelect ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+    v->header()->setSectionsMovable(options_.moving);
+    v->header()->setSectionResizeMode(options_.sizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    v->setSortingEnabled(false);
+  }
   if (link_) link_->SetMultiSelect(options_.multiSelect);
 }
 
 void TreeList::ApplyLayout() {
   if (Updating()) return;
-  columns_->ApplyToHeader(*view_->header(), ColumnSet::Region::All);
-  view_->header()->setVisible(columns_->TotalHeaderHeight() > 0);
-  view_->header()->updateGeometry();
-  view_->setTreePosition(TreeColumnId());
+  const bool anyLeft = columns_->RegionWidth(ColumnSet::Region::Left) > 0;
+  const bool anyRight = columns_->RegionWidth(ColumnSet::Region::Right) > 0;
+  const QTreeView* tree = TreeView();
+  const std::pair<QTreeView*, ColumnSet::Region> regions[] = {
+      {left_, ColumnSet::Region::Left}, {view_, ColumnSet::Region::Center}, {right_, ColumnSet::Region::Right}};
+  for (const auto& [v, region] : regions) {
+    columns_->ApplyToHeader(*v->header(), region);
+    v->header()->setVisible(columns_->TotalHeaderHeight() > 0);
+    v->header()->updateGeometry();
+    v->setTreePosition(TreeColumnId());
+    // Only the part with the tree column shows arrows and indent; the others keep their rows flush.
+    v->setRootIsDecorated(v == tree);
+    if (v == tree)
+      v->resetIndentation();
+    else
+      v->setIndentation(0);
+  }
+  left_->setVisible(anyLeft);
+  right_->setVisible(anyRight);
+  if (anyLeft) left_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Left));
+  if (anyRight) right_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Right));
   indicator_->setVisible(indicatorVisible_);
   indicator_->setFixedWidth(IndicatorWidth());
-  view_->doItemsLayout();
-  view_->header()->viewport()->update();
+  for (QTreeView* v : Views()) {
+    static_cast<TreeListView*>(v)->Relayout();
+    v->doItemsLayout();
+  }
+  UpdateMargins();
+  for (QTreeView* v : Views()) v->header()->viewport()->update();
+}
+
+void TreeList::UpdateMargins() {
+  const int margin = HorizontalBarHeight(*view_);
+  static_cast<TreeListView*>(left_)->SetBottomMargin(margin);
+  static_cast<TreeListView*>(right_)->SetBottomMargin(margin);
+}
+
+void TreeList::resizeEvent(QResizeEvent* event) {
+  ColumnView::resizeEvent(event);
+  UpdateMargins();
 }
 
 }  // namespace widgets

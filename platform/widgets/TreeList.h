@@ -41,7 +41,12 @@ class TreeList : public ColumnView {
   TreeListModel* UnboundModel() const { return unboundModel_; }
   QAbstractItemModel* ItemModel() const override;
   QAbstractItemView* FocusView() const override;
+  // The scrolling part; expanding and collapsing here reaches the other parts.
   QTreeView* View() const { return view_; }
+  QTreeView* LeftView() const { return left_; }
+  QTreeView* RightView() const { return right_; }
+  // The part that draws the tree (its expand arrows and indent).
+  QTreeView* TreeView() const;
 
   // Unbound nodes; values by column id.
   TreeNode AddNode(const TreeNode& parent, const QVariantList& values = {});
@@ -106,16 +111,25 @@ class TreeList : public ColumnView {
   void ApplyLayout() override;
   void ApplyOptions() override;
   void FieldsChanged() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QTreeView* MakeView();
   void UseModel(QAbstractItemModel* model);
   QRect CheckRectIn(const QRect& cell) const;
+  // A node expanded or collapsed in one part: the same in the others, and one event.
+  void FollowExpansion(QTreeView* from, const QModelIndex& index, bool expanded);
+  void UpdateMargins();
+  QList<QTreeView*> Views() const { return {left_, view_, right_}; }
 
   DataSetTreeModel* boundModel_;
   TreeListModel* unboundModel_;
-  QTreeView* view_;
+  QTreeView* left_ = nullptr;
+  QTreeView* view_ = nullptr;
+  QTreeView* right_ = nullptr;
   QWidget* indicator_;
-  CellDelegate* delegate_;
+  QList<CellDelegate*> delegates_;
+  bool followingExpansion_ = false;
   CursorLink* link_ = nullptr;
   bool checkBoxes_ = false;
   QList<QIcon> images_;

@@ -100,6 +100,14 @@ TEST(GridView, FixedBandsAreFrozenViews) {
   EXPECT_TRUE(g.grid.LeftView()->selectionModel()->isRowSelected(2, {}));
   EXPECT_EQ(g.table->RecNo(), 3);
 
+  // A narrower grid scrolls the middle sideways; the fixed views keep room for its bar.
+  g.grid.resize(500, 300);
+  QCoreApplication::sendPostedEvents();  // the scroll areas lay out their bars on a posted request
+  ASSERT_GT(g.grid.MainView()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(g.grid.LeftView()->viewport()->height(), g.grid.MainView()->viewport()->height());
+  EXPECT_EQ(g.grid.RightView()->viewport()->height(), g.grid.MainView()->viewport()->height());
+  EXPECT_EQ(g.grid.LeftView()->verticalHeader()->height(), g.grid.LeftView()->viewport()->height());
+
   // Unfixing the band moves its columns into the scrolling view.
   g.grid.Band(0)->SetFixed(BandFixed::None);
   EXPECT_FALSE(g.grid.LeftView()->isVisibleTo(&g.grid));

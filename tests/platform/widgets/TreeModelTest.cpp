@@ -6,8 +6,12 @@
 
 #include "WidgetsTestUtil.h"
 
+#include <QHeaderView>
+#include <QTest>
+#include <QScrollBar>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace widgets {
 namespace {
@@ -272,6 +276,146 @@ TEST_F(TreeListTest, NodeImagesByValueOrHook) {
   list.OnGetNodeImageIndex = [](const TreeNode& n) { return n.HasChildren() ? 1 : 0; };
   EXPECT_EQ(list.NodeImageIndex(list.FindNodeByKey("00010001")), 1);
   EXPECT_EQ(list.NodeImageIndex(list.FindNodeByKey("000100010001")), 0);
+}
+
+// A bound tree list whose first band is fixed to the left, too narrow for all its columns.
+class FixedTreeListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table = Tree();
+    list.BeginUpdate();
+    list.CreateBand("项目", BandFixed::Left);
+    list.CreateBand("明细");
+    name = list.CreateColumn("colName", "名称", "Name", 150, 0);
+    id = list.CreateColumn("colID", "编码", "DataID", 300, 1);
+    parent = list.CreateColumn("colParent", "上级", "Parent", 300, 1);
+    list.EndUpdate();
+    list.SetIndicatorVisible(true);
+    list.SetDataSet(table.get(), "DataID", "Parent", "00000000");
+    list.resize(420, 140);
+    list.show();
+  }
+  // Where a column's left edge is painted, in the list's own coordinates (nullopt when hidden there).
+  static std::optional<int> ColumnX(const QTreeView* view, const GridColumn* column) {
+    const QHeaderView* header = view->header();
+    if (!view->isVisible() || header->isSectionHidden(column->Id())) return std::nullopt;
+    return view->viewport()->mapTo(view->parentWidget(), QPoint(header->sectionViewportPosition(column->Id()), 0)).x();
+  }
+  std::unique_ptr<db::MemTable> table;
+  TreeList list;
+  GridColumn *name, *id, *parent;
+};
+
+TEST_F(FixedTreeListTest, FixedColumnsStayWhileTheRestScrolls) {
+  QTreeView* left = list.LeftView();
+  QTreeView* main = list.View();
+  ASSERT_TRUE(left->isVisible());
+  EXPECT_FALSE(list.RightView()->isVisible());
+  EXPECT_EQ(left->width(), 150);
+  EXPECT_EQ(list.TreeView(), left) << "the first shown column is fixed, so the fixed part draws the tree";
+  EXPECT_GT(left->indentation(), 0);
+  EXPECT_TRUE(left->rootIsDecorated());
+  EXPECT_EQ(main->indentation(), 0);
+  EXPECT_FALSE(main->rootIsDecorated());
+  EXPECT_EQ(ColumnX(main, name), std::nullopt);
+  EXPECT_EQ(ColumnX(left, id), std::nullopt);
+
+  const std::optional<int> nameX = ColumnX(left, name);
+  const std::optional<int> idX = ColumnX(main, id);
+  ASSERT_TRUE(nameX && idX);
+  EXPECT_EQ(*idX, *nameX + 150) << "the scrolling part starts right of the fixed one";
+  QScrollBar* bar = main->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(ColumnX(left, name), nameX) << "the fixed column does not move";
+  EXPECT_EQ(*ColumnX(main, id), *idX - bar->maximum());
+
+  // Rows stay level: the same node at the same height in both parts, also scrolled down.
+  list.FullExpand();
+  ASSERT_GT(main->verticalScrollBar()->maximum(), 0);
+  main->verticalScrollBar()->setValue(2);
+  EXPECT_EQ(left->verticalScrollBar()->value(), 2);
+  const QModelIndex node = list.FindNodeByKey("0002").Index();
+  EXPECT_EQ(left->visualRect(node.siblingAtColumn(name->Id())).top(),
+            main->visualRect(node.siblingAtColumn(id->Id())).top());
+  EXPECT_EQ(left->viewport()->height(), main->viewport()->height()) << "room left for the horizontal bar";
+}
+
+TEST_F(FixedTreeListTest, ExpansionFollowsBetweenParts) {
+  QStringList events;
+  QObject::connect(&list, &TreeList::NodeExpanded, [&](const TreeNode& n) { events << "+" + n.Text(0); });
+  QObject::connect(&list, &TreeList::NodeCollapsed, [&](const TreeNode& n) { events << "-" + n.Text(0); });
+  struct Case {
+    QTreeView* from;
+    const char* key;
+    bool expand;
+    const char* event;
+  };
+  const Case cases[] = {{list.LeftView(), "0001", true, "+土建"},
+                        {list.View(), "0002", true, "+安装"},
+                        {list.View(), "0001", false, "-土建"},
+                        {list.LeftView(), "0002", false, "-安装"},
+                        {list.RightView(), "00010001", true, "+土方"}};
+  for (const Case& c : cases) {
+    events.clear();
+    const QModelIndex index = list.FindNodeByKey(c.key).Index();
+    c.from->setExpanded(index, c.expand);
+    for (QTreeView* v : {list.LeftView(), list.View(), list.RightView()})
+      EXPECT_EQ(v->isExpanded(index), c.expand) << c.key << " in " << (v == list.View() ? "main" : "a fixed part");
+    EXPECT_EQ(events, QStringList{c.event}) << "one event per node, whichever part it came from";
+  }
+  list.FullExpand();
+  for (QTreeView* v : {list.LeftView(), list.View(), list.RightView()})
+    EXPECT_TRUE(v->isExpanded(list.FindNodeByKey("00010001").Index()));
+  list.ExpandToLevel(1);
+  EXPECT_TRUE(list.LeftView()->isExpanded(list.FindNodeByKey("0001").Index()));
+  EXPECT_FALSE(list.LeftView()->isExpanded(list.FindNodeByKey("00010001").Index()));
+  list.FullCollapse();
+  EXPECT_FALSE(list.LeftView()->isExpanded(list.FindNodeByKey("0001").Index()));
+}
+
+TEST_F(FixedTreeListTest, FocusedNodeIsSharedByTheParts) {
+  QStringList focused;
+  QObject::connect(&list, &TreeList::FocusedNodeChanged,
+                   [&](const TreeNode& n, const TreeNode&) { focused << n.Text(0); });
+  list.FullExpand();
+  // A click in the fixed part moves the dataset and the scrolling part.
+  QTreeView* left = list.LeftView();
+  const QRect cell = left->visualRect(list.FindNodeByKey("00010001").Index(name->Id()));
+  ASSERT_FALSE(cell.isEmpty());
+  QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(table->FieldByName("Name").AsString(), "土方");
+  EXPECT_EQ(list.FocusedNode().Text(0), "土方");
+  EXPECT_EQ(list.View()->currentIndex().siblingAtColumn(0), list.FindNodeByKey("00010001").Index());
+  // The dataset moving marks the row in every part.
+  table->Locate("DataID", "00020001");
+  const QModelIndex power = list.FindNodeByKey("00020001").Index();
+  EXPECT_EQ(left->currentIndex().siblingAtColumn(0), power);
+  EXPECT_TRUE(left->selectionModel()->isRowSelected(power.row(), power.parent()));
+  EXPECT_TRUE(list.View()->selectionModel()->isRowSelected(power.row(), power.parent()));
+  EXPECT_EQ(focused, (QStringList{"土方", "电气"}));
+}
+
+TEST_F(FixedTreeListTest, FixedKindOfTheFirstBandChoosesTheTreePart) {
+  struct Case {
+    BandFixed first;
+    bool leftShown;
+    bool rightShown;
+    bool treeInLeft;
+  };
+  // A right-fixed first band goes to the right edge, so the tree is the first free column.
+  for (const Case& c : {Case{BandFixed::None, false, false, false}, Case{BandFixed::Right, false, true, false},
+                        Case{BandFixed::Left, true, false, true}}) {
+    list.Band(0)->SetFixed(c.first);
+    const int fixed = static_cast<int>(c.first);
+    EXPECT_EQ(list.LeftView()->isVisible(), c.leftShown) << fixed;
+    EXPECT_EQ(list.RightView()->isVisible(), c.rightShown) << fixed;
+    EXPECT_EQ(list.TreeView(), c.treeInLeft ? list.LeftView() : list.View()) << fixed;
+    EXPECT_EQ(list.View()->indentation() > 0, !c.treeInLeft) << fixed;
+    EXPECT_EQ(ColumnX(list.View(), name).has_value(), c.first == BandFixed::None)
+        << fixed << ": an unfixed band's columns come back to the scrolling part";
+    EXPECT_EQ(list.TreeColumnId(), c.first == BandFixed::Right ? id->Id() : name->Id()) << fixed;
+  }
 }
 
 TEST(TreeListUnbound, NodesAddedByCode) {
