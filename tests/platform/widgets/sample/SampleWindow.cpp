@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QWidgetAction>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QSplitter>
@@ -174,9 +176,11 @@ int main(int argc, char** argv) {
 
   auto* list = new widgets::TreeList(&window);
   list->BeginUpdate();
-  list->CreateBand(QStringLiteral("合同"));
+  list->CreateBand(QStringLiteral("合同"), widgets::BandFixed::Left);
+  list->CreateBand(QStringLiteral("明细"));
   list->CreateColumn("colName", QStringLiteral("名称"), "Name", 170, 0);
-  list->CreateColumn("colMoney", QStringLiteral("金额"), "Money", 90, 0)->OnGetDisplayText =
+  list->CreateColumn("colID", QStringLiteral("编码"), "DataID", 110, 1);
+  list->CreateColumn("colMoney", QStringLiteral("金额"), "Money", 90, 1)->OnGetDisplayText =
       [](const QModelIndex&, QString& text) { widgets::BlankZeroText(text); };
   list->EndUpdate();
   list->SetIndicatorVisible(true);
@@ -237,6 +241,9 @@ int main(int argc, char** argv) {
   if (at >= 0 && at + 1 < args.size()) {
     const QString file = args[at + 1];
     QTimer::singleShot(300, [&] {
+      // Scrolled to the far right, so that the picture shows the fixed band staying put.
+      QScrollBar* bar = list->View()->horizontalScrollBar();
+      bar->setValue(bar->maximum());
       const QPixmap grid = window.grab();
       const QPixmap second = module->grab();
       QPixmap both(std::max(grid.width(), second.width()), grid.height() + second.height() + 8);
