@@ -88,8 +88,11 @@ bool ExpandDBTreeNodeBelowLevel(widgets::TreeList& treeList, const QString& keyV
 }
 
 bool IsMouseOverTreeNode(const widgets::TreeList& treeList) {
-  const QTreeView* view = treeList.View();
-  if (!view) return false;
-  const QPoint pos = view->viewport()->mapFromGlobal(QCursor::pos());
-  return view->viewport()->rect().contains(pos) && view->indexAt(pos).isValid();
+  // The rows show in every part of the list, fixed bands included.
+  for (const QTreeView* view : {treeList.LeftView(), treeList.View(), treeList.RightView()}) {
+    if (!view || !view->isVisible()) continue;
+    const QPoint pos = view->viewport()->mapFromGlobal(QCursor::pos());
+    if (view->viewport()->rect().contains(pos) && view->indexAt(pos).isValid()) return true;
+  }
+  return false;
 }

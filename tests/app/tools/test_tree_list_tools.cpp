@@ -185,4 +185,24 @@ TEST_F(TreeListToolsTest, MouseOverANodeOrEmptySpace) {
   EXPECT_FALSE(IsMouseOverTreeNode(list_));
 }
 
+// Rows of a left-fixed band are rows of the list too.
+TEST_F(TreeListToolsTest, MouseOverANodeOfAFixedBand) {
+  widgets::TreeList fixed;
+  fixed.BeginUpdate();
+  fixed.CreateBand("项目", widgets::BandFixed::Left);
+  fixed.CreateBand("明细");
+  fixed.CreateColumn("colName", "名称", "Name", 120, 0);
+  fixed.CreateColumn("colGrade", "级别", "Grade", 400, 1);
+  fixed.EndUpdate();
+  fixed.SetDataSet(&table_, "DataID", "Parent", "00000000");
+  fixed.resize(300, 300);
+  fixed.show();
+  QTreeView* left = fixed.LeftView();
+  ASSERT_TRUE(left && left->isVisible());
+  const QRect first = left->visualRect(left->model()->index(0, 0));
+  ASSERT_FALSE(first.isEmpty());
+  QCursor::setPos(left->viewport()->mapToGlobal(first.center()));
+  EXPECT_TRUE(IsMouseOverTreeNode(fixed));
+}
+
 }  // namespace
