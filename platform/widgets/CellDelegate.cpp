@@ -31,6 +31,20 @@ QRect CellDelegate::CheckRect(const QRect& cell, Qt::Alignment alignment, const 
                              cell.adjusted(2, 0, -2, 0));
 }
 
+void CellDelegate::PaintCheckBox(QPainter* painter, const QRect& cell, const QVariant& value,
+                                 const EditorProperties& properties, const QWidget* widget) {
+  QStyleOptionButton box;
+  box.rect = CheckRect(cell, properties.alignment, widget);
+  box.state = QStyle::State_Enabled;
+  switch (CheckStateOf(value, properties)) {
+    case Qt::Checked: box.state |= QStyle::State_On; break;
+    case Qt::PartiallyChecked: box.state |= QStyle::State_NoChange; break;
+    default: box.state |= QStyle::State_Off; break;
+  }
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+}
+
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const EditorProperties properties = view_.EditPropertiesOf(index);
   const QPalette& pal = option.palette;
@@ -59,16 +73,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const int used = view_.PaintDecorations(painter, rect, index);
   rect.setLeft(rect.left() + used);
   if (properties.kind == EditorKind::CheckBox) {
-    QStyleOptionButton box;
-    box.rect = CheckRect(rect, properties.alignment, option.widget);
-    box.state = QStyle::State_Enabled;
-    switch (CheckStateOf(index.data(Qt::EditRole), properties)) {
-      case Qt::Checked: box.state |= QStyle::State_On; break;
-      case Qt::PartiallyChecked: box.state |= QStyle::State_NoChange; break;
-      default: box.state |= QStyle::State_Off; break;
-    }
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    PaintCheckBox(painter, rect, index.data(Qt::EditRole), properties, option.widget);
   } else {
     painter->setFont(info.font);
     painter->setPen(info.textColor);
@@ -170,32 +175,47 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   QWidget* editor = CreateEditorFor(properties, parent);
   if (!editor) return nullptr;
   auto* self = const_cast<CellDelegate*>(this);
-  openEditor_ = editor;
   const QPersistentModelIndex cell(index);
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    connect(combo, &QComboBox::activated, self, [self, combo, cell](int) {
-      emit self->commitData(combo);
-      if (cell.isValid()) self->view_.EmitCloseUp(cell, combo->currentText());
-    });
-  } else if (auto* button = qobject_cast<ButtonEdit*>(editor)) {
-    connect(button, &ButtonEdit::ButtonClicked, self, [self, button, cell] {
-      emit self->commitData(button);
-      if (cell.isValid()) self->view_.EmitButtonClick(cell);
-    });
-  } else if (auto* date = qobject_cast<DateEdit*>(editor)) {
-    connect(date, &DateEdit::DateChosen, self, [self, date] { emit self->commitData(date); });
-  }
+  WireEditor(
+      self, editor, openEditor_,
+      [self, cell](const QString& text) {
+        if (cell.isValid()) self->view_.EmitCloseUp(cell, text);
+      },
+      [self, cell] {
+        if (cell.isValid()) self->view_.EmitButtonClick(cell);
+      });
   return editor;
 }
 
-bool CellDelegate::CommitOpenEditor() {
-  QWidget* editor = openEditor_;
+void CellDelegate::WireEditor(QAbstractItemDelegate* delegate, QWidget* editor, QPointer<QWidget>& openEditor,
+                              const std::function<void(const QString& text)>& closeUp,
+                              const std::function<void()>& buttonClick) {
+  openEditor = editor;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    connect(combo, &QComboBox::activated, delegate, [delegate, combo, closeUp](int) {
+      emit delegate->commitData(combo);
+      if (closeUp) closeUp(combo->currentText());
+    });
+  } else if (auto* button = qobject_cast<ButtonEdit*>(editor)) {
+    connect(button, &ButtonEdit::ButtonClicked, delegate, [delegate, button, buttonClick] {
+      emit delegate->commitData(button);
+      if (buttonClick) buttonClick();
+    });
+  } else if (auto* date = qobject_cast<DateEdit*>(editor)) {
+    connect(date, &DateEdit::DateChosen, delegate, [delegate, date] { emit delegate->commitData(date); });
+  }
+}
+
+bool CellDelegate::CommitEditor(QAbstractItemDelegate* delegate, QPointer<QWidget>& openEditor) {
+  QWidget* editor = openEditor;
   if (!editor) return false;
-  openEditor_ = nullptr;
-  emit commitData(editor);
-  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+  openEditor = nullptr;
+  emit delegate->commitData(editor);
+  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
 }
+
+bool CellDelegate::CommitOpenEditor() { return CommitEditor(this, openEditor_); }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   SetEditorText(editor, db::ValueToText(index.data(Qt::EditRole)));

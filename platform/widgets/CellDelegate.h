@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace widgets {
 
 class ColumnView;
@@ -30,6 +32,16 @@ class CellDelegate : public QStyledItemDelegate {
   static QString EditorText(QWidget* editor);
   // Rectangle of a check box centred in (or at the left of) a cell.
   static QRect CheckRect(const QRect& cell, Qt::Alignment alignment, const QWidget* widget);
+  // Draws the check box of a check-box cell in its state for the value.
+  static void PaintCheckBox(QPainter* painter, const QRect& cell, const QVariant& value,
+                            const EditorProperties& properties, const QWidget* widget);
+  // Makes `delegate` the editor's open one: a drop-down's choice and a button's click store the
+  // text at once and then call `closeUp` / `buttonClick`; a date chosen in a date editor is stored.
+  static void WireEditor(QAbstractItemDelegate* delegate, QWidget* editor, QPointer<QWidget>& openEditor,
+                         const std::function<void(const QString& text)>& closeUp,
+                         const std::function<void()>& buttonClick);
+  // Stores the open editor's text and closes it; false when no editor was open.
+  static bool CommitEditor(QAbstractItemDelegate* delegate, QPointer<QWidget>& openEditor);
   // Stores the open editor's text and closes it; false when no editor was open.
   bool CommitOpenEditor();
   QWidget* OpenEditor() const { return openEditor_; }

@@ -1,14 +1,10 @@
 #include "platform/widgets/VerticalGridDelegate.h"
 
 #include "platform/db/Field.h"
-#include "platform/widgets/ButtonEdit.h"
 #include "platform/widgets/CellDelegate.h"
-#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridModel.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,16 +50,7 @@ void VerticalGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     alignment = properties.alignment;
     painter->fillRect(option.rect, background);
     if (properties.kind == EditorKind::CheckBox) {
-      QStyleOptionButton box;
-      box.rect = CellDelegate::CheckRect(option.rect, alignment, option.widget);
-      box.state = QStyle::State_Enabled;
-      switch (CheckStateOf(index.data(Qt::EditRole), properties)) {
-        case Qt::Checked: box.state |= QStyle::State_On; break;
-        case Qt::PartiallyChecked: box.state |= QStyle::State_NoChange; break;
-        default: box.state |= QStyle::State_Off; break;
-      }
-      QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-      style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+      CellDelegate::PaintCheckBox(painter, option.rect, index.data(Qt::EditRole), properties, option.widget);
       background = QColor();
     } else {
       caption = index.data(Qt::DisplayRole).toString();
@@ -98,33 +85,14 @@ QWidget* VerticalGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
   if (!row || index.column() != VerticalGridModel::ValueColumn || !grid_.RowEditable(*row)) return nullptr;
   QWidget* editor = CellDelegate::CreateEditorFor(grid_.EditPropertiesOf(*row), parent);
   if (!editor) return nullptr;
-  auto* self = const_cast<VerticalGridDelegate*>(this);
-  openEditor_ = editor;
   VerticalGrid* grid = &grid_;
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    connect(combo, &QComboBox::activated, self, [self, grid, combo, row](int) {
-      emit self->commitData(combo);
-      grid->EmitCloseUp(row, combo->currentText());
-    });
-  } else if (auto* button = qobject_cast<ButtonEdit*>(editor)) {
-    connect(button, &ButtonEdit::ButtonClicked, self, [self, grid, button, row] {
-      emit self->commitData(button);
-      grid->EmitButtonClick(row);
-    });
-  } else if (auto* date = qobject_cast<DateEdit*>(editor)) {
-    connect(date, &DateEdit::DateChosen, self, [self, date] { emit self->commitData(date); });
-  }
+  CellDelegate::WireEditor(
+      const_cast<VerticalGridDelegate*>(this), editor, openEditor_,
+      [grid, row](const QString& text) { grid->EmitCloseUp(row, text); }, [grid, row] { grid->EmitButtonClick(row); });
   return editor;
 }
 
-bool VerticalGridDelegate::CommitOpenEditor() {
-  QWidget* editor = openEditor_;
-  if (!editor) return false;
-  openEditor_ = nullptr;
-  emit commitData(editor);
-  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-  return true;
-}
+bool VerticalGridDelegate::CommitOpenEditor() { return CellDelegate::CommitEditor(this, openEditor_); }
 
 void VerticalGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   CellDelegate::SetEditorText(editor, db::ValueToText(index.data(Qt::EditRole)));
