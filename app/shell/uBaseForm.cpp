@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <memory>
 #include <stdexcept>
@@ -402,37 +403,47 @@ void TfmBaseForm::SaveDataList(const TDataList& list) {
     ClearMarksAfterCommit(std::move(marks));
 }
 
-bool TfmBaseForm::SaveDataLists() {
-  if (!CanSaveData()) return true;
+bool TfmBaseForm::SaveInTransaction(const QString& routine, const QString& reportRoutine,
+                                    const QString& dataSetName,
+                                    const std::function<void(TSaveMarks& marks, QString& failedName)>& body,
+                                    const std::function<void()>& begun) {
   bool owner = false;
   try {
     BeginProjectTransaction(owner);
   } catch (const std::exception& e) {
-    ReportSaveError(QStringLiteral("SaveDataLists"), QString(), ErrorText(e));
-    AfterSaveData();
+    ReportSaveError(reportRoutine, dataSetName, ErrorText(e));
     return false;
   }
+  if (begun) begun();
   int code = 0;
-  QString error, failedName;
+  QString error, failedName = dataSetName;
   TSaveMarks marks;
-  pendingMarks_ = &marks;
   try {
-    DataLists.clear();
-    CollectDataLists();
-    if (!DataLists.empty()) {
-      ProcessMessages();
-      for (const TDataList& list : DataLists) {
-        failedName = list.Query ? list.Query->Name() : QString();
-        SaveDataList(list);
-      }
-    }
+    body(marks, failedName);
   } catch (const std::exception& e) {
     code = -1;
     error = ErrorText(e);
   }
-  pendingMarks_ = nullptr;
-  const bool ok = EndSave(owner, code, QStringLiteral("SaveDataLists"), marks);
-  if (code != 0) ReportSaveError(QStringLiteral("SaveDataLists"), failedName, error);
+  const bool ok = EndSave(owner, code, routine, marks);
+  if (code != 0) ReportSaveError(reportRoutine, failedName, error);
+  return ok;
+}
+
+bool TfmBaseForm::SaveDataLists() {
+  if (!CanSaveData()) return true;
+  const QString routine = QStringLiteral("SaveDataLists");
+  const bool ok = SaveInTransaction(routine, routine, QString(), [this](TSaveMarks& marks, QString& failedName) {
+    pendingMarks_ = &marks;
+    const auto unset = qScopeGuard([this] { pendingMarks_ = nullptr; });
+    DataLists.clear();
+    CollectDataLists();
+    if (DataLists.empty()) return;
+    ProcessMessages();
+    for (const TDataList& list : DataLists) {
+      failedName = list.Query ? list.Query->Name() : QString();
+      SaveDataList(list);
+    }
+  });
   AfterSaveData();
   return ok;
 }
@@ -448,36 +459,28 @@ bool TfmBaseForm::ZCSaveData(db::DataSet* d, const QString& tableName) {
     Suspend s(*this);
     PostCurrentRecord(*d);
   }
-  bool owner = false;
-  try {
-    BeginProjectTransaction(owner);
-  } catch (const std::exception& e) {
-    ReportSaveError(QStringLiteral("ZCSaveData"), d->Name(), ErrorText(e));
-    return false;
-  }
-  SendMainProgress(1, d->RecordCount());
-  int code = 0;
-  QString error;
-  TSaveMarks marks;
-  try {
-    CheckedTableName(dmData().ConJS, table);
-    std::unique_ptr<db::Query> holder;
-    const TStatementRunner run = ProjectRunner(holder);
-    TRowPassOptions options;
-    options.writer = TRowWriter::ZCSaveData;
-    options.rowDone = [] { SendMainProgress(2); };
-    {
-      Suspend s(*this);
-      RunRowPass(*d, table, options, run, marks);
-    }
-    AfterSaveDataSet(*d);
-  } catch (const std::exception& e) {
-    code = -1;
-    error = ErrorText(e);
-  }
-  const bool ok = EndSave(owner, code, QStringLiteral("ZCSaveData"), marks);
-  if (code != 0) ReportSaveError(QStringLiteral("ZCSaveData"), d->Name(), error);
-  SendMainProgress(3);
+  bool begun = false;
+  const QString routine = QStringLiteral("ZCSaveData");
+  const bool ok = SaveInTransaction(
+      routine, routine, d->Name(),
+      [this, d, &table](TSaveMarks& marks, QString&) {
+        CheckedTableName(dmData().ConJS, table);
+        std::unique_ptr<db::Query> holder;
+        const TStatementRunner run = ProjectRunner(holder);
+        TRowPassOptions options;
+        options.writer = TRowWriter::ZCSaveData;
+        options.rowDone = [] { SendMainProgress(2); };
+        {
+          Suspend s(*this);
+          RunRowPass(*d, table, options, run, marks);
+        }
+        AfterSaveDataSet(*d);
+      },
+      [&begun, d] {
+        begun = true;
+        SendMainProgress(1, d->RecordCount());
+      });
+  if (begun) SendMainProgress(3);
   return ok;
 }
 
@@ -495,46 +498,32 @@ bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const Q
                               TRowWriter writer, bool nameCheck, TfmShowProgress* progress) {
   // The progress writer takes every open dataset and goes by the rows' cached statuses.
   const bool byStatus = writer == TRowWriter::ZCArrSaveDataProgress;
-  bool owner = false;
-  try {
-    BeginProjectTransaction(owner);
-  } catch (const std::exception& e) {
-    ReportSaveError(QStringLiteral("ZCArrSaveData "), QString(), ErrorText(e));
-    return false;
-  }
-  int code = 0;
-  QString error, failedName;
-  TSaveMarks marks;
-  try {
-    std::unique_ptr<db::Query> holder;
-    const TStatementRunner run = ProjectRunner(holder);
-    for (size_t i = 0; i < dataSets.size(); ++i) {
-      db::DataSet* d = dataSets[i];
-      if (!d || !d->Active() || (!byStatus && !IsDirtyDataSet(*d))) continue;
-      failedName = d->Name();
-      const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
-      CheckedTableName(dmData().ConJS, table);
-      TRowPassOptions options;
-      options.writer = writer;
-      if (byStatus) {
-        options.statementDone = [] { ProcessMessages(); };
-      } else {
-        options.nameCheck = nameCheck;
-        options.insertAllStored = d->Name() == QLatin1String("qryQZ");
-      }
-      {
-        Suspend s(*this);
-        RunRowPass(*d, table, options, run, marks);
-      }
-      AfterSaveDataSet(*d);
-      if (progress) progress->Run(1);
-      ProcessMessages();
-    }
-  } catch (const std::exception& e) {
-    code = -1;
-    error = ErrorText(e);
-  }
-  const bool ok = EndSave(owner, code, QStringLiteral("ZCArrSaveData"), marks);
-  if (code != 0) ReportSaveError(QStringLiteral("ZCArrSaveData "), failedName, error);
-  return ok;
+  return SaveInTransaction(
+      QStringLiteral("ZCArrSaveData"), QStringLiteral("ZCArrSaveData "), QString(),
+      [&](TSaveMarks& marks, QString& failedName) {
+        std::unique_ptr<db::Query> holder;
+        const TStatementRunner run = ProjectRunner(holder);
+        for (size_t i = 0; i < dataSets.size(); ++i) {
+          db::DataSet* d = dataSets[i];
+          if (!d || !d->Active() || (!byStatus && !IsDirtyDataSet(*d))) continue;
+          failedName = d->Name();
+          const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
+          CheckedTableName(dmData().ConJS, table);
+          TRowPassOptions options;
+          options.writer = writer;
+          if (byStatus) {
+            options.statementDone = [] { ProcessMessages(); };
+          } else {
+            options.nameCheck = nameCheck;
+            options.insertAllStored = d->Name() == QLatin1String("qryQZ");
+          }
+          {
+            Suspend s(*this);
+            RunRowPass(*d, table, options, run, marks);
+          }
+          AfterSaveDataSet(*d);
+          if (progress) progress->Run(1);
+          ProcessMessages();
+        }
+      });
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,13 @@ class TfmBaseForm : public QDialog {
   // Ends the writer's part: marks of a failed part are dropped (the rows stay marked), the others
   // wait for the commit. True when the part succeeded and, for an owner, committed.
   bool EndSave(bool owner, int code, const QString& routine, TSaveMarks& marks);
+  // The frame of the writers: begins the project transaction (a failure is reported with
+  // `dataSetName` and gives false before anything runs), calls `begun`, runs `body`, ends the
+  // transaction by its outcome and reports an exception with the dataset `body` named last.
+  // `routine` names the transaction, `reportRoutine` the log line.
+  bool SaveInTransaction(const QString& routine, const QString& reportRoutine, const QString& dataSetName,
+                         const std::function<void(TSaveMarks& marks, QString& failedName)>& body,
+                         const std::function<void()>& begun = {});
   // Both ZCArrSaveData writers.
   bool ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, TRowWriter writer,
                    bool nameCheck, TfmShowProgress* progress);
