@@ -258,19 +258,15 @@ QString FormatNumberSection(double value, const QList<Token>& tokens) {
 
 QString FormatDateSection(double serial, const QList<Token>& tokens) {
   if (serial < 0) return QStringLiteral("#######");
-  const double dayPart = std::floor(serial);
-  long long seconds = std::llround((serial - dayPart) * 86400.0);
-  long long days = static_cast<long long>(dayPart);
-  if (seconds >= 86400) {
-    ++days;
-    seconds -= 86400;
-  }
+  const SerialParts parts = SplitSerial(serial);
+  const long long days = parts.days;
+  const long long seconds = parts.seconds;
   int year = 1900;
   int month = 2;
   int day = 29;
   int weekday = 3;  // the day that does not exist was a Wednesday
   if (days != 60) {
-    const QDate date = (days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(days);
+    const QDate& date = parts.date;
     year = date.year();
     month = date.month();
     day = date.day();

@@ -93,26 +93,30 @@ QString GeneralNumberText(double value) {
   return mantissa + text.mid(e);
 }
 
-QString SerialDateText(double serial, DateStyle style) {
+SerialParts SplitSerial(double serial) {
   const double day = std::floor(serial);
-  long long seconds = std::llround((serial - day) * 86400.0);
-  long long days = static_cast<long long>(day);
-  if (seconds >= 86400) {
-    ++days;
-    seconds -= 86400;
+  SerialParts parts;
+  parts.seconds = std::llround((serial - day) * 86400.0);
+  parts.days = static_cast<long long>(day);
+  if (parts.seconds >= 86400) {
+    ++parts.days;
+    parts.seconds -= 86400;
   }
+  if (parts.days != 60)
+    parts.date = (parts.days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(parts.days);
+  return parts;
+}
+
+QString SerialDateText(double serial, DateStyle style) {
+  const SerialParts parts = SplitSerial(serial);
+  const long long seconds = parts.seconds;
   const QString time = QStringLiteral("%1:%2:%3")
                            .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
   if (style == DateStyle::Time) return time;
-  QString date;
-  if (days == 60) {
-    date = QStringLiteral("1900-02-29");  // the day the 1900 date system counts and the calendar has not
-  } else {
-    const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    date = base.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-  }
+  const QString date =
+      parts.days == 60 ? QStringLiteral("1900-02-29") : parts.date.toString(QStringLiteral("yyyy-MM-dd"));
   return style == DateStyle::Date ? date : date + QLatin1Char(' ') + time;
 }
 

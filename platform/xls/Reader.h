@@ -1,6 +1,7 @@
 #pragma once
 // Reading workbooks: ".xlsx", ".xlsm" and ".zip" as Office Open XML, any other file as Excel
 // 97-2003. The whole workbook is read at once; afterwards no file access happens.
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -98,5 +99,15 @@ QString GeneralNumberText(double value);
 // A serial day number (1900 date system) as "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" or "hh:mm:ss".
 enum class DateStyle : std::uint8_t { Date, DateTime, Time };
 QString SerialDateText(double serial, DateStyle style);
+// A serial day number (1900 date system) split into whole days, their calendar date and the
+// seconds of the day, rounded to the second (a time that rounds to midnight moves to the next
+// day). Day 60 is the 29 February 1900 that the system counts and the calendar has not: its date
+// is left invalid.
+struct SerialParts {
+  long long days = 0;
+  QDate date;
+  long long seconds = 0;
+};
+SerialParts SplitSerial(double serial);
 
 }  // namespace xls
