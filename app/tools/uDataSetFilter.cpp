@@ -3,6 +3,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/Numbers.h"
 
 #include <exception>
 #include <mutex>
@@ -74,11 +75,7 @@ void Report(const QString& routine, const std::exception& e) {
   ShowMessageBox(routine + QStringLiteral("\n") + text, 1);
 }
 
-QString Quoted(const QVariant& value) {
-  QString text = db::ValueToText(value);
-  text.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + text + u'\'';
-}
+QString Quoted(const QVariant& value) { return rtl::QuotedStr(db::ValueToText(value)); }
 
 }  // namespace
 

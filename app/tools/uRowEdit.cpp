@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include "platform/db/Field.h"
+#include "platform/rtl/Numbers.h"
 
 #include <algorithm>
 #include <functional>
@@ -138,12 +139,6 @@ void SoftDeleteMatching(db::DataSet& query, const QString& keptFilter, const QSt
   Refilter(query, FinalFilter(keptFilter));
 }
 
-QString Quoted(const QString& text) {
-  QString quoted = text;
-  quoted.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + quoted + u'\'';
-}
-
 }  // namespace
 
 void AppendRowsAutoID(int& counter, db::DataSet& query, RowGridView* view, int n) {
@@ -267,7 +262,7 @@ void InsertBlankRows(int& counter, db::DataSet& query, RowGridView* view, int n)
 }
 
 void SoftDeleteByGUIDC(db::DataSet& query, const QString& keptFilter, const QString& guid) {
-  SoftDeleteMatching(query, keptFilter, QStringLiteral(" GUIDC = %1 ").arg(Quoted(guid)));
+  SoftDeleteMatching(query, keptFilter, QStringLiteral(" GUIDC = %1 ").arg(rtl::QuotedStr(guid)));
 }
 
 void SoftDeleteByFilter(db::DataSet& query, const QString& keptFilter, const QString& filter) {
