@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/rtl/Numbers.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -31,16 +32,8 @@ bool IsIntegral(int typeId) {
 bool IsNumeric(int typeId) { return IsIntegral(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float; }
 
 // Floats as the old runtime wrote them: 15 significant digits, exponent as "1E20" / "1E-5".
-QString FloatText(double value) {
-  QString text = QString::number(value, 'g', 15);
-  const qsizetype e = text.indexOf(u'e');
-  if (e < 0) return text;
-  QString exponent = text.mid(e + 1);
-  bool negative = exponent.startsWith(u'-');
-  if (exponent.startsWith(u'-') || exponent.startsWith(u'+')) exponent.remove(0, 1);
-  while (exponent.size() > 1 && exponent.startsWith(u'0')) exponent.remove(0, 1);
-  return text.left(e) + (negative ? QStringLiteral("E-") : QStringLiteral("E")) + exponent;
-}
+// Floats read as text the way the runtime writes them everywhere else (15 digits, no "-0").
+QString FloatText(double value) { return rtl::FloatToStr(value); }
 
 [[noreturn]] void NotValid(const QVariant& value, const char* kind, const QString& fieldName) {
   throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(ValueToText(value), QLatin1String(kind), fieldName));
