@@ -311,7 +311,7 @@ TEST_F(BaseFormTest, OrderRewrittenWhenTheRowsWereMoved) {
   d_->FieldByName("Num").SetAsInteger(30);  // IsDrf 2 and Tag stays 3
   d_->Post();
   EXPECT_EQ(d_->Tag(), 3);
-  // The middle row is a placeholder: skipped, but its place still counts.
+  // The middle row is marked IsDrf -1 (never saved): skipped, but its place still counts.
   d_->Next();
   d_->Edit();
   d_->FieldByName("IsDrf").SetAsInteger(-1);
@@ -319,7 +319,7 @@ TEST_F(BaseFormTest, OrderRewrittenWhenTheRowsWereMoved) {
   EXPECT_TRUE(form_->ZCSaveData(d_, QString()));  // the table comes from the dataset itself
   EXPECT_EQ(Db("{C}-C", "OrderA").toInt(), 1);
   EXPECT_EQ(Db("{C}-C", "Num").toInt(), 30);
-  EXPECT_EQ(Db("{B}-C", "OrderA").toInt(), 2);  // left alone: placeholder
+  EXPECT_EQ(Db("{B}-C", "OrderA").toInt(), 2);  // the unsaved row is left alone
   EXPECT_EQ(Db("{A}-C", "OrderA").toInt(), 3);
   EXPECT_EQ(d_->Tag(), 0);
 }
