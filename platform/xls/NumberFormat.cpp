@@ -312,7 +312,7 @@ QString FormatDateSection(double serial, const QList<Token>& tokens) {
           text += n == 1 ? QString::number(day) : n == 2 ? pad(day, 2)
                   : n == 3 ? QString::fromLatin1(kDays[weekday - 1]).left(3) : QString::fromLatin1(kDays[weekday - 1]);
         } else if (letter == QLatin1Char('a')) {
-          const QString name(QChar(kChineseDays[weekday - 1]));
+          const QString name{QChar(kChineseDays[weekday - 1])};
           text += n >= 4 ? QStringLiteral("星期") + name : name;
         } else if (letter == QLatin1Char('h')) {
           const int h = twelve ? (hour % 12 == 0 ? 12 : hour % 12) : hour;

@@ -317,7 +317,8 @@ TEST_F(ProjectDBTest, AnotherThreadJoinsTheRunningTransactionAndItsCodeRollsItBa
 TEST_F(ProjectDBTest, AnotherThreadJoinsTheRunningTransaction) {
   ASSERT_TRUE(ConnectProjectDB());
   // The worker's code decides: 0 commits both rows once, -1 rolls both back.
-  for (const auto& [workerCode, rowsKept] : {std::pair{0, 2}, std::pair{-1, 0}}) {
+  for (const auto& [code, rowsKept] : {std::pair{0, 2}, std::pair{-1, 0}}) {
+    const int workerCode = code;  // clang 14 cannot capture a structured binding
     const int before = Count();
     bool owner = false;
     BeginProjectTransaction(owner);
