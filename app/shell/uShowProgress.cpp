@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QThread>
 
 namespace {
@@ -47,7 +46,7 @@ TfmShowProgress::TfmShowProgress(QWidget* parent)
   lbllbts->setTextFormat(Qt::PlainText);
   lbllbts->setGeometry(10, 4, 351, 18);
 
-  jdt = new QProgressBar(pnl1);
+  jdt = new widgets::Gauge(pnl1);
   jdt->setObjectName(QStringLiteral("jdt"));
   jdt->setGeometry(10, 26, 351, 20);
   jdt->setTextVisible(false);
@@ -146,12 +145,12 @@ class TBudgetProgressOnShared : public BudgetProgressWindow {
   }
   void SetLabel(const QString& text) override { ShowProgressForm()->lbllbts->setText(text); }
   void Restart(int maximum) override {
-    QProgressBar* gauge = ShowProgressForm()->jdt;
+    widgets::Gauge* gauge = ShowProgressForm()->jdt;
     gauge->setRange(0, qMax(0, maximum));
     gauge->setValue(0);
   }
   void Step() override {
-    QProgressBar* gauge = ShowProgressForm()->jdt;
+    widgets::Gauge* gauge = ShowProgressForm()->jdt;
     gauge->setValue(qMin(gauge->value() + 1, gauge->maximum()));
   }
   void Show() override { ShowProgressForm()->show(); }

@@ -3,12 +3,13 @@
 // disabled while it shows, pending events processed after every step so it repaints. Most callers
 // use the shared instance (ShowProgressForm); ShowProgressBar, StepProgressBar and
 // FinishShowProgress keep a second instance of their own.
+#include "platform/widgets/Gauge.h"
+
 #include <QDialog>
 #include <QString>
 
 class QFrame;
 class QLabel;
-class QProgressBar;
 
 class TfmShowProgress : public QDialog {
   Q_OBJECT
@@ -31,7 +32,7 @@ class TfmShowProgress : public QDialog {
   QLabel* lblMainCaption;
   QFrame* dxBevel1;
   QFrame* pnl1;
-  QProgressBar* jdt;
+  widgets::Gauge* jdt;
   QLabel* ani1;
   QLabel* lbllbts;
 

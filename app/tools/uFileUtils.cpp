@@ -14,6 +14,7 @@
 
 #include "app/tools/uLog.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Gauge.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/sys/FileOps.h"
 
@@ -50,6 +51,7 @@ class PrivateProgress {
   explicit PrivateProgress(int maximum) {
     if (!HasWindows()) return;
     dialog_ = std::make_unique<QProgressDialog>();
+    dialog_->setBar(new widgets::Gauge);  // an empty folder shows an empty gauge
     dialog_->setWindowTitle(QStringLiteral("进度"));
     dialog_->setLabelText(QStringLiteral("正在分析数据，请稍后..."));
     dialog_->setCancelButton(nullptr);

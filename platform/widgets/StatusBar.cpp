@@ -1,13 +1,14 @@
 #include "platform/widgets/StatusBar.h"
 
+#include "platform/widgets/Gauge.h"
+
 #include <QLabel>
-#include <QProgressBar>
 
 namespace widgets {
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
-  gauge_ = new QProgressBar(this);
+  gauge_ = new widgets::Gauge(this);  // qualified: Gauge() is also our accessor
   gauge_->setRange(0, 100);
   gauge_->setValue(0);
   gauge_->setTextVisible(false);
@@ -67,8 +68,7 @@ void StatusBar::SetStretchPanel(int i) {
 }
 
 void StatusBar::StartGauge(int maximum) {
-  // A range of 0..0 would make the bar a busy indicator; an empty write shows an empty gauge.
-  gauge_->setRange(0, std::max(1, maximum));
+  gauge_->setRange(0, std::max(0, maximum));
   gauge_->setValue(0);
   gauge_->show();
 }

@@ -2,12 +2,15 @@
 // broadcasts to the module windows and the save notice to the active page's windows.
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uBaseForm.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
+#include "tests/support/GaugeLook.h"
 
 #include "ShellTestUtil.h"
 #include "TestForms.h"
 #include "TestProject.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -188,6 +191,36 @@ TEST_F(ModuleFormsTest, BroadcastsReachTheKindsTheModeNames) {
       EXPECT_TRUE(o.window->infos.empty());
     }
   }
+}
+
+// A receiver that looks at the broadcast's progress window while it is told.
+class TfmGaugeWatcher : public TfmTestLedger {
+ public:
+  using TfmTestLedger::TfmTestLedger;
+  void DoMsgInfo(const TMsgInfoEvent& e) override {
+    TfmTestLedger::DoMsgInfo(e);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<TfmShowProgress*>(w);
+      if (!progress || !progress->isVisible()) continue;
+      ++progressWindows;
+      maximum = progress->Maximum();
+      looksEmpty = testsupport::LooksEmpty(*progress->jdt);
+    }
+  }
+  int progressWindows = 0;
+  int maximum = -1;
+  bool looksEmpty = false;
+};
+
+TEST_F(ModuleFormsTest, ABroadcastToOneWindowShowsAnEmptyGauge) {
+  RegisterModuleFormClass("TfmGaugeWatcher", [](QWidget* owner) { return new TfmGaugeWatcher(owner); });
+  auto* only = static_cast<TfmGaugeWatcher*>(OpenModuleForm("计量", "TfmGaugeWatcher", "", 7, 0, 0, 0, 0, ""));
+  ASSERT_NE(only, nullptr);
+  SendMsgToModuleForms(1133, 0, "");
+  ASSERT_EQ(only->infos.size(), 1u);
+  EXPECT_EQ(only->progressWindows, 1);
+  EXPECT_EQ(only->maximum, 0);  // rows - 1
+  EXPECT_TRUE(only->looksEmpty) << "no busy animation";
 }
 
 // A receiver that fails on every notification.

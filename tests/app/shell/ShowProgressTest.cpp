@@ -1,12 +1,15 @@
 // The progress window: the shared instance stepped from a loop, the main window disabled while it
 // shows, steps after closing, swallowed keys, and the second instance of the free routines.
 #include "app/shell/uShowProgress.h"
+#include "app/tools/uBudgetProgress.h"
+#include "tests/support/GaugeLook.h"
 
 #include "ShellTestUtil.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +89,51 @@ TEST(ShowProgressTest, SecondInstanceOfTheFreeRoutines) {
   EXPECT_EQ(second->Position(), 0);
   FinishShowProgress(true);
   EXPECT_EQ(SecondProgressForm(), nullptr);
+}
+
+TEST(ShowProgressTest, AMaximumOfZeroShowsAnEmptyGauge) {
+  RecordingWindow main;
+  main.show();
+  MainFormScope scope(&main, main.handle);
+  struct Case {
+    const char* name;
+    std::function<TfmShowProgress*(int maximum)> start;
+  };
+  const Case cases[] = {
+      {"shared instance",
+       [](int maximum) {
+         ShowProgressForm()->InitShow(maximum, "正在分析数据，请稍后...");
+         return ShowProgressForm();
+       }},
+      {"second instance",
+       [](int maximum) {
+         ShowProgressBar("正在导出", maximum, true);
+         return SecondProgressForm();
+       }},
+      {"pricing-file conversion",
+       [](int maximum) {
+         BudgetProgressWindow* window = BudgetProgressOnShowProgress();
+         window->Create();
+         window->Restart(maximum);
+         window->Show();
+         return ShowProgressForm();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfmShowProgress* p = c.start(3);
+    p->jdt->setValue(2);
+    EXPECT_FALSE(testsupport::LooksEmpty(*p->jdt));
+    p = c.start(0);
+    EXPECT_EQ(p->Maximum(), 0);
+    EXPECT_EQ(p->Position(), 0);
+    EXPECT_TRUE(testsupport::LooksEmpty(*p->jdt)) << "no busy animation";
+    p->Run(1);
+    EXPECT_TRUE(testsupport::LooksEmpty(*p->jdt));
+    p->close();
+    EXPECT_TRUE(testsupport::LooksEmpty(*p->jdt)) << "filled to its maximum of 0";
+  }
+  FinishShowProgress(true);
 }
 
 }  // namespace

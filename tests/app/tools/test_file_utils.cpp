@@ -12,6 +12,7 @@
 #include "GuiTestUtil.h"
 #include "app/tools/uFileUtils.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Gauge.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct ShownProgress {
   QString title, label;
   int maximum = -1;
   int windows = 0;
+  bool systemGauge = false;  // the gauge that shows a maximum of 0 (an empty folder) as empty
 };
 
 ShownProgress WatchProgress() {
@@ -37,6 +39,7 @@ ShownProgress WatchProgress() {
     shown.title = dialog->windowTitle();
     shown.label = dialog->labelText();
     shown.maximum = dialog->maximum();
+    shown.systemGauge = dialog->findChild<widgets::Gauge*>() != nullptr;
   }
   return shown;
 }
@@ -165,6 +168,7 @@ TEST_F(FolderTree, CopyFolderFilesWithoutAStepShowsItsOwnWindow) {
   EXPECT_EQ(shown.windows, 1);
   EXPECT_EQ(shown.label, "正在分析数据，请稍后...");
   EXPECT_EQ(shown.maximum, 5);  // one step per listed path
+  EXPECT_TRUE(shown.systemGauge);
   EXPECT_EQ(Read(Path("dst/sub/deep/c.txt")), "C");
   EXPECT_EQ(ProgressWindowsLeft(), 0);
 }

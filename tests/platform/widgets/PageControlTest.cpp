@@ -1,6 +1,7 @@
 #include "platform/widgets/PageControl.h"
 
 #include "platform/widgets/StatusBar.h"
+#include "tests/support/GaugeLook.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -95,7 +96,8 @@ TEST(StatusBar, TheGaugeIsResetSteppedAndHidden) {
   EXPECT_FALSE(bar.GaugeVisible());
   bar.StartGauge(0);
   EXPECT_EQ(bar.GaugePosition(), 0);
-  EXPECT_NE(bar.Gauge()->minimum(), bar.Gauge()->maximum()) << "no busy indicator for an empty write";
+  EXPECT_EQ(bar.GaugeMaximum(), 0);
+  EXPECT_TRUE(testsupport::LooksEmpty(*bar.Gauge())) << "no busy indicator for an empty write";
 }
 
 }  // namespace
