@@ -7,11 +7,16 @@
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -45,6 +50,35 @@ std::vector<QImage> MakeFrames() {
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QPointer<TfmLoadBall> gBall;
+TScreenComposesHook gScreenComposesHook;
+
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The compositing manager of X screen n owns the selection _NET_WM_CM_Sn. Asked over Qt's own
+// connection, for the screen the display name names.
+bool X11CompositorRunning() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return false;
+  char* host = nullptr;
+  int display = 0;
+  int screen = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &screen))
+    std::free(host);
+  else
+    screen = 0;
+  const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+  const XcbReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()),
+                            nullptr),
+      &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;  // nobody ever claimed it
+  const XcbReply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
+      &std::free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
 
 void SendMainEnable(int msgType) {
   TMsgInfoEvent event;
@@ -58,8 +92,11 @@ void SendMainEnable(int msgType) {
 TfmLoadBall::TfmLoadBall(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), frames_(MakeFrames()) {
   setObjectName(QStringLiteral("TfmLoadBall"));
+  // Both looks get a window with an alpha channel, so a change of look needs no new native
+  // window; the white square paints every pixel opaque.
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kFrameSize, kFrameSize);
+  ChooseLook();
   Timer3 = new QTimer(this);
   Timer3->setObjectName(QStringLiteral("Timer3"));
   Timer3->setInterval(50);
@@ -80,6 +117,20 @@ void TfmLoadBall::SetError(const QString& error) {
 
 void TfmLoadBall::CentreOnMainForm() {
   if (QWidget* main = MainForm()) move(main->geometry().center() - rect().center());
+}
+
+void TfmLoadBall::ChooseLook() {
+  translucent_ = ScreenComposes();
+  const int side = translucent_ ? kFrameSize : OpaqueSide;
+  if (width() == side && height() == side) return;
+  const QPoint centre = geometry().center();
+  setFixedSize(side, side);
+  move(centre - rect().center());
+}
+
+void TfmLoadBall::setVisible(bool visible) {
+  if (visible && !isVisible()) ChooseLook();
+  QWidget::setVisible(visible);
 }
 
 sys::WindowHandle TfmLoadBall::Handle() {
@@ -145,8 +196,14 @@ void TfmLoadBall::hideEvent(QHideEvent* event) {
 
 void TfmLoadBall::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(0, 0, frames_[size_t(frameIndex_)]);
+  const QImage& frame = frames_[size_t(frameIndex_)];
+  if (translucent_) {
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, frame);
+  } else {
+    p.fillRect(rect(), Qt::white);
+    p.drawImage((width() - frame.width()) / 2, (height() - frame.height()) / 2, frame);
+  }
 }
 
 void TfmLoadBall::NextFrame() {
@@ -204,6 +261,17 @@ TWorkStatus TfmLoadBall::DoWorkSyn(TWorkProc before, TWorkProc done, TWorkProc j
     return TWorkStatus::Failed;
   }
   return TWorkStatus::Started;
+}
+
+bool ScreenComposes() {
+  if (gScreenComposesHook) return gScreenComposesHook();
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb")) return X11CompositorRunning();
+  return platform.startsWith(QLatin1String("wayland"));
+}
+
+TScreenComposesHook SetScreenComposesHook(TScreenComposesHook hook) {
+  return std::exchange(gScreenComposesHook, std::move(hook));
 }
 
 TfmLoadBall* ShowLoadBall() {

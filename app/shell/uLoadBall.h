@@ -2,7 +2,8 @@
 // The busy window: an animated sign without border that floats over the main window while a long
 // job runs; the main window's panels are disabled meanwhile (WM_MAINENABLE). One job at a time: a
 // request while the window shows is refused and the caller is told so. An error that escapes a
-// job is logged and shown once the window has closed.
+// job is logged and shown once the window has closed. Where the screen cannot show see-through
+// windows, the sign turns on a white square instead.
 #include "platform/sys/WindowMessages.h"
 
 #include <QImage>
@@ -52,6 +53,13 @@ class TfmLoadBall : public QWidget {
   // Places the window in the middle of the main window.
   void CentreOnMainForm();
 
+  // The sign alone, see-through around it (a screen that composes), or on a white square of
+  // OpaqueSide (one that does not: there the see-through parts would show black). Chosen each
+  // time the window is shown; a change keeps the window's centre.
+  bool Translucent() const { return translucent_; }
+  static constexpr int OpaqueSide = 180;
+  void setVisible(bool visible) override;
+
   // The window's message handle; WM_SHOWBUSY with 1 (in WParam or LParam) shows it modally, until
   // the job it covers closes it.
   sys::WindowHandle Handle();
@@ -70,10 +78,12 @@ class TfmLoadBall : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void ChooseLook();
   void NextFrame();
   bool StartWorker(TWorkProc body, const QString& routine, std::function<void()> afterJob);
 
   std::vector<QImage> frames_;
+  bool translucent_ = true;
   QTimer* Timer3;
   int frameIndex_ = 0;
   int framesDrawn_ = 0;
@@ -86,6 +96,14 @@ class TfmLoadBall : public QWidget {
   bool sentDisable_ = false;
   sys::WindowHandle handle_ = 0;
 };
+
+// Whether the screen shows what lies behind a see-through window: on X11 when a compositing manager
+// runs, always on Wayland, never on the offscreen, minimal and frame-buffer platforms.
+bool ScreenComposes();
+// Puts another answer in place of the screen's (tests); an empty function gives the screen's back.
+// Returns the one installed before.
+using TScreenComposesHook = std::function<bool()>;
+TScreenComposesHook SetScreenComposesHook(TScreenComposesHook hook);
 
 // The second busy window of the design is this one.
 using TfmLoadBallN = TfmLoadBall;

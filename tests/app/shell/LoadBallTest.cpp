@@ -1,11 +1,12 @@
 // The busy window: jobs on a worker thread behind a modal sign while the event loop goes on, the
 // main window's panels disabled and enabled again, one job at a time (a second request refused),
-// job errors reported, and the animation.
+// job errors reported, the animation, and the sign's two looks.
 #include "app/shell/uLoadBall.h"
 #include "app/tools/uShowMessage.h"
 
 #include "ShellTestUtil.h"
 
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -163,6 +164,51 @@ TEST_F(LoadBallTest, ShowBusyMessageShowsTheSignModally) {
   }
   EXPECT_EQ(main_.MsgTypesOf(WM_MAINENABLE), (std::vector<int>{1, 3, 1, 3}));
   ball_->setWindowModality(Qt::NonModal);
+}
+
+// What the window shows: the current frame alone, or on white in the middle of the square.
+QImage ExpectedLook(TfmLoadBall& ball) {
+  const QImage& frame = ball.Frame(ball.FrameIndex());
+  if (ball.Translucent()) return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage look(ball.size(), QImage::Format_ARGB32_Premultiplied);
+  look.fill(Qt::white);
+  QPainter p(&look);
+  p.drawImage((look.width() - frame.width()) / 2, (look.height() - frame.height()) / 2, frame);
+  return look;
+}
+
+TEST_F(LoadBallTest, WithoutACompositingScreenTheSignTurnsOnAWhiteSquare) {
+  EXPECT_FALSE(ScreenComposes()) << "an offscreen screen shows nothing through a window";
+  const TScreenComposesHook screensOwn = SetScreenComposesHook({});
+  struct Case {
+    const char* name;
+    TScreenComposesHook composes;
+    bool translucent;
+    int side;
+    QRgb corner;
+  };
+  const Case cases[] = {
+      {"the screen's own answer", {}, false, TfmLoadBall::OpaqueSide, qRgba(255, 255, 255, 255)},
+      {"a compositing screen", [] { return true; }, true, 120, qRgba(0, 0, 0, 0)},
+      {"none again", [] { return false; }, false, TfmLoadBall::OpaqueSide, qRgba(255, 255, 255, 255)},
+  };
+  QPoint centre;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetScreenComposesHook(c.composes);
+    ball_->show();
+    EXPECT_EQ(ball_->Translucent(), c.translucent);
+    EXPECT_EQ(ball_->size(), QSize(c.side, c.side));
+    if (!centre.isNull()) EXPECT_EQ(ball_->geometry().center(), centre) << "a new look keeps the centre";
+    centre = ball_->geometry().center();
+    const QImage shown = ball_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect square(0, 0, c.side, c.side);
+    for (const QPoint corner : {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+      EXPECT_EQ(shown.valid(corner) ? shown.pixel(corner) : 0xdeadbeef, c.corner) << corner.x() << "," << corner.y();
+    EXPECT_EQ(shown, ExpectedLook(*ball_)) << "the turning sign in the middle";
+    ball_->close();
+  }
+  SetScreenComposesHook(screensOwn);
 }
 
 TEST_F(LoadBallTest, TwelveFramesShownInOrderAndAgainFromTheFirst) {
