@@ -9,9 +9,11 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/widgets/Dialogs.h"
+#include "tests/support/TestLogFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -321,7 +323,16 @@ TEST_F(ShellHooksTest, DevelopersTextsGoToTheMessageWindowsSinkAndShowNothing) {
     EXPECT_TRUE(hook.Requests().empty());
   }
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
+}
+
+TEST(ShellTestLogs, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
+  CloseLog();
+  WriteLog("TestLogFolder", "probe");
+  const QFileInfo file(GetLog()->CurFileName());
+  CloseLog();
+  EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
+  EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
 }
 
 }  // namespace

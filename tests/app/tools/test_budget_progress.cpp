@@ -8,6 +8,7 @@
 
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uLog.h"
+#include "tests/support/TestLogFolder.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(BudgetProgressTest, ErrorsStayOnThisSideOfTheLibraryAndAreLogged) {
   EXPECT_NO_THROW(BudgetImportStepProc(u"x", false));
   EXPECT_TRUE(window_.calls.isEmpty());
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
   QFile log(dir.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(log.readAll().contains("(BudgetImportStepProc): gauge gone"));

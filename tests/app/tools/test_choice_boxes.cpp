@@ -12,6 +12,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/sys/Process.h"
+#include "tests/support/TestLogFolder.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class LogInto {
   }
   ~LogInto() {
     CloseLog();
-    SetLogFolder(QString());
+    SetLogFolder(testsupport::TestLogFolder::Path());
   }
   QString Text() {
     CloseLog();

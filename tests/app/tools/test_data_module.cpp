@@ -18,6 +18,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DbError.h"
+#include "tests/support/TestLogFolder.h"
 
 namespace {
 
@@ -504,7 +505,7 @@ TEST_F(ProjectDBTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
   AfterProjectTransaction(after.Record());
   EXPECT_NO_THROW(EndProjectTransaction(owner, 0));
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
   EXPECT_EQ(before.results, std::vector<bool>{true});
   EXPECT_EQ(after.results, std::vector<bool>{true});
   QFile log(logDir.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log"));

@@ -6,6 +6,7 @@
 #include "ProjectDbTestUtil.h"
 #include "app/tools/uFormatCode.h"
 #include "app/tools/uLog.h"
+#include "tests/support/TestLogFolder.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST_F(FormatNoTest, AFailedReadRollsBackTheCallersTransactionAndLeavesTheOutput
   EXPECT_TRUE(Scalar("Select SID from SetFormat Where Type=9").isNull()) << "rolled back";
   EXPECT_TRUE(shown_.empty());
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
   QFile log(logs.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("(GetNextFormatNo): "));

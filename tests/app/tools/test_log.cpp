@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "app/tools/uLog.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/support/TestLogFolder.h"
 
 namespace {
 
@@ -168,7 +170,7 @@ TEST(WriteLog, ProgramWideWriterWritesTheDayFile) {
   };
   EXPECT_EQ(LogApplicationException(nullptr, Failure("磁盘已满")), 0);
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
   const QList<QByteArray> lines = ReadAll(DayFile(dir)).split('\n');
   ASSERT_GE(lines.size(), 3);
   EXPECT_TRUE(kLine.match(QString::fromUtf8(lines[0].chopped(1))).hasMatch());
@@ -177,6 +179,16 @@ TEST(WriteLog, ProgramWideWriterWritesTheDayFile) {
   EXPECT_TRUE(lines[1].contains(" >>> (): ")) << lines[1].constData();
   EXPECT_TRUE(lines[1].endsWith("Failure\r")) << lines[1].constData();
   EXPECT_TRUE(lines[2].startsWith("ErrorInfo： 磁盘已满 Offset->"));
+}
+
+TEST(WriteLog, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
+  CloseLog();
+  WriteLog("TestLogFolder", "probe");
+  const QFileInfo file(GetLog()->CurFileName());
+  CloseLog();
+  EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
+  EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+  EXPECT_TRUE(ReadAll(file.filePath()).contains("(TestLogFolder): probe"));
 }
 
 TEST(WriteLog, EntriesReachTheFileWhenTheProcessExits) {
@@ -265,7 +277,7 @@ TEST(LogApplicationException, ParentChainsAndTextsForDevelopers) {
   EXPECT_TRUE(passed.isEmpty());
   SetTestErrorHook(saved);
   CloseLog();
-  SetLogFolder(QString());
+  SetLogFolder(testsupport::TestLogFolder::Path());
 
   const QString text = QString::fromUtf8(ReadAll(DayFile(dir)));
   for (const Case& c : cases) EXPECT_TRUE(text.contains(c.entry + "std::out_of_range\r\n")) << c.name;
