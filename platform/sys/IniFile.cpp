@@ -3,9 +3,9 @@
 #include "platform/rtl/Gbk.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -246,10 +246,9 @@ bool IniFile::UpdateFile() {
     newlines = c == '\n' ? newlines + 1 : 0;
     if (newlines <= 2) text += c;
   }
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
+  const Status written = WriteFileSafely(path_, QByteArray::fromStdString(text));
+  if (!written) {
+    lastError_ = written.Error();
     return false;
   }
   dirty_ = false;

@@ -1,6 +1,7 @@
 #include "platform/sys/IniFile.h"
 
 #include "platform/rtl/Gbk.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,21 @@ TEST_F(IniFileTest, WriteFailureIsReported) {
   deferred.SetAutoSave(false);
   EXPECT_TRUE(deferred.WriteString("a", "b", "c"));
   EXPECT_FALSE(deferred.UpdateFile());
+}
+
+TEST_F(IniFileTest, AFullDiskKeepsTheOldSettingsAndIsReported) {
+  sys::IniFile ini(PathOf("config.ini"));
+  ASSERT_TRUE(ini.WriteString("NearData", "ProjectName", "kept"));
+  const QByteArray before = ReadBytes("config.ini");
+  ini.SetAutoSave(false);
+  for (int i = 0; i < 200; ++i) ini.WriteString("Recent", QStringLiteral("File%1").arg(i), QString(60, QChar('p')));
+  {
+    testsupport::FileSizeLimit disk(4096);
+    EXPECT_FALSE(ini.UpdateFile()) << "a short write is no success";
+  }
+  EXPECT_FALSE(ini.LastError().isEmpty());
+  EXPECT_EQ(ReadBytes("config.ini"), before);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
 }
 
 }  // namespace
