@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +16,7 @@
 #include "platform/widgets/Gauge.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/SafeFile.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool sho
   if (!MakeParentFolder(target)) return false;
   // Written aside and put in place at the end: a copy onto the source itself, or one that fails
   // half-way, leaves the file that was there untouched.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  sys::SafeFileWriter out(target);
+  if (!out.Open()) return false;
   const qint64 size = in.size();
   const qint64 portion = qMax<qint64>(1, size / 100);
   qint64 copied = 0;
@@ -142,15 +142,12 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool sho
   report(0);
   while (copied < size) {
     const QByteArray bytes = in.read(qMin(portion, size - copied));
-    if (bytes.isEmpty() || out.write(bytes) != bytes.size()) {
-      out.cancelWriting();
-      return false;
-    }
+    if (bytes.isEmpty() || !out.Write(bytes)) return false;
     copied += bytes.size();
     report(int(copied * 100 / size));
     ProcessEvents();
   }
-  return out.commit();
+  return out.Commit().Ok();
 }
 
 bool ListFolderFiles(QStringList& list, const QString& folder) {

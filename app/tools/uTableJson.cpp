@@ -14,6 +14,7 @@
 #include "app/tools/uTableName.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/sys/SafeFile.h"
 
 using nlohmann::ordered_json;
 
@@ -88,13 +89,10 @@ bool ExportDataSetToJson(db::DataSet& query, const QString& fileName) {
   }
   root["RowList"] = std::move(rows);
 
-  QFile::remove(fileName);
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string text = root.dump(2);
-  const bool written = file.write("\xEF\xBB\xBF", 3) == 3 &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-  return written && file.flush();
+  const sys::Status written =
+      sys::WriteFileSafely(fileName, QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray::fromStdString(root.dump(2)));
+  if (!written) WriteLog(QStringLiteral("ExportDataSetToJson"), written.Error());
+  return written.Ok();
 }
 
 void InsertJsonRows(const QString& tableName, const ordered_json& rows) {

@@ -1,9 +1,10 @@
 #include "platform/sys/FileOps.h"
 
+#include "platform/sys/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -104,25 +105,20 @@ Status CopyFile(const QString& source, const QString& target, bool overwrite) {
   if (!in.open(QIODevice::ReadOnly)) {
     return Status::Failure(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
   }
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    return Status::Failure(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-  }
+  SafeFileWriter out(target);
+  if (Status opened = out.Open(); !opened) return opened;
   constexpr qint64 kChunk = 1 << 20;
   QByteArray buffer;
   while (!in.atEnd()) {
     buffer = in.read(kChunk);
     if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
-      out.cancelWriting();
       return Status::Failure(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
     }
-    if (out.write(buffer) != buffer.size()) {
-      out.cancelWriting();
-      return Status::Failure(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    }
+    if (Status written = out.Write(buffer); !written) return written;
   }
-  out.setPermissions(in.permissions());
-  if (!out.commit()) return Status::Failure(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+  struct stat st {};
+  if (::stat(QFile::encodeName(source).constData(), &st) == 0) out.SetMode(st.st_mode);
+  if (Status committed = out.Commit(); !committed) return committed;
   CopyModificationTime(source, target);
   return {};
 }

@@ -151,7 +151,9 @@ Status SafeFileWriter::Commit() {
   }
   if (fd_ < 0) return Fail(QStringLiteral("cannot write"), EBADF);
   struct stat existing {};
-  if (::stat(nativeTarget_.constData(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+  int mode = mode_;
+  if (mode < 0 && ::stat(nativeTarget_.constData(), &existing) == 0) mode = int(existing.st_mode & 07777);
+  if (mode >= 0 && ::fchmod(fd_, mode_t(mode)) != 0) {
     const Status status = Fail(QStringLiteral("cannot set the permissions of"), errno);
     Cancel();
     return status;

@@ -25,8 +25,10 @@ class SafeFileWriter {
   // Writes all `size` bytes or fails; after a failure every later call fails with the first error.
   Status Write(const void* data, qint64 size);
   Status Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
-  // Flushes the file to the disk and renames it over the target. An existing target's permissions are
-  // kept. On failure the temporary file is removed and the target is untouched.
+  // The permission bits of the new file; without it an existing target's are kept.
+  void SetMode(unsigned mode) { mode_ = int(mode & 07777); }
+  // Flushes the file to the disk and renames it over the target. On failure the temporary file is
+  // removed and the target is untouched.
   Status Commit();
   // Drops the temporary file.
   void Cancel();
@@ -42,6 +44,7 @@ class SafeFileWriter {
   QByteArray nativeTarget_;
   QByteArray nativeTemp_;
   int fd_ = -1;
+  int mode_ = -1;
   bool failed_ = false;
   QString error_;
 };

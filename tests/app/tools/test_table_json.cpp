@@ -7,6 +7,7 @@
 #include "app/tools/uTableJson.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -89,6 +90,20 @@ TEST_F(TableJson, RoundTripBetweenTwoProjects) {
   EXPECT_EQ(Rows("ProInfo").join("\n").toStdString(), source.join("\n").toStdString());
   EXPECT_EQ(Scalar("Select min(SID) From ProInfo").toInt(), 2);  // numbered anew
   EXPECT_FALSE(ProjectTransactionActive());
+}
+
+TEST_F(TableJson, AnExportThatCannotBeWrittenKeepsTheOldFile) {
+  Db().Execute("Insert Into SetZiD (Type, Name) Values (5, '一个相当长的名称，使文件超过磁盘所剩的空间')");
+  const QString path = File("the template of last year");
+  db::Query q;
+  ASSERT_TRUE(OpenProjectQuery(&q, "Select * from SetZiD"));
+  {
+    testsupport::FileSizeLimit disk(64);
+    EXPECT_FALSE(ExportDataSetToJson(q, path));
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "the template of last year");
 }
 
 TEST_F(TableJson, WhereTextLimitsTheDeletion) {
