@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
+#include "platform/sys/SafeFile.h"
 #include "sheetpress/FontLookup.h"
 
 namespace sheetpress {
@@ -20,11 +20,11 @@ constexpr double kDefaultHeight = 841.89;
 
 // The catalog entries that cairo does not write: the outline pane shown on opening, one page
 // at a time. They are added as an incremental update (a new version of the catalog object,
-// its cross-reference entry and a trailer pointing back), which leaves the bytes that cairo
-// wrote untouched. A file whose layout is not understood stays as it is.
-void AddViewerPreferences(const QString& fileName) {
+// its cross-reference entry and a trailer pointing back) appended to what cairo wrote. Empty for a
+// file whose layout is not understood, which then stays as it is.
+QByteArray ViewerPreferencesUpdate(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadWrite)) return;
+  if (!file.open(QIODevice::ReadOnly)) return {};
   const qint64 size = file.size();
   const qint64 tailStart = std::max<qint64>(0, size - 4096);
   file.seek(tailStart);
@@ -34,32 +34,32 @@ void AddViewerPreferences(const QString& fileName) {
       "trailer\\s*<<(.*)>>\\s*startxref\\s*(\\d+)\\s*%%EOF\\s*$"),
       QRegularExpression::DotMatchesEverythingOption);
   const auto trailer = trailerRe.match(QString::fromLatin1(tail));
-  if (!trailer.hasMatch()) return;
+  if (!trailer.hasMatch()) return {};
   const QString trailerDict = trailer.captured(1);
   const qint64 xrefOffset = trailer.captured(2).toLongLong();
   static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
   static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
   const auto root = rootRe.match(trailerDict);
   const auto count = sizeRe.match(trailerDict);
-  if (!root.hasMatch() || !count.hasMatch()) return;
+  if (!root.hasMatch() || !count.hasMatch()) return {};
   const qint64 rootId = root.captured(1).toLongLong();
 
   // The catalog's offset from the one cross-reference section "0 <count>".
-  if (!file.seek(xrefOffset)) return;
+  if (!file.seek(xrefOffset)) return {};
   const QByteArray head = file.read(64);
   static const QRegularExpression xrefRe(QStringLiteral("^xref\\s*\\n0 (\\d+)\\s*\\n"));
   const auto xref = xrefRe.match(QString::fromLatin1(head));
-  if (!xref.hasMatch() || rootId >= xref.captured(1).toLongLong()) return;
-  if (!file.seek(xrefOffset + xref.capturedLength(0) + 20 * rootId)) return;
+  if (!xref.hasMatch() || rootId >= xref.captured(1).toLongLong()) return {};
+  if (!file.seek(xrefOffset + xref.capturedLength(0) + 20 * rootId)) return {};
   const qint64 catalogOffset = file.read(10).toLongLong();
-  if (catalogOffset <= 0 || catalogOffset >= xrefOffset || !file.seek(catalogOffset)) return;
+  if (catalogOffset <= 0 || catalogOffset >= xrefOffset || !file.seek(catalogOffset)) return {};
   const QByteArray object = file.read(std::min<qint64>(4096, xrefOffset - catalogOffset));
   const qsizetype open = object.indexOf("<<");
   const qsizetype close = object.lastIndexOf(">>", object.indexOf("endobj"));
   if (open < 0 || close <= open || !object.startsWith(QByteArray::number(rootId) + " 0 obj"))
-    return;
+    return {};
   const QByteArray dict = object.mid(open + 2, close - open - 2);
-  if (!dict.contains("/Type /Catalog") || dict.contains("/PageMode")) return;
+  if (!dict.contains("/Type /Catalog") || dict.contains("/PageMode")) return {};
 
   QByteArray update = "\n" + QByteArray::number(rootId) + " 0 obj\n<<" + dict +
                       "   /PageMode /UseOutlines\n   /PageLayout /SinglePage\n>>\nendobj\n";
@@ -70,8 +70,7 @@ void AddViewerPreferences(const QString& fileName) {
   update += "trailer\n<<" + trailerDict.toLatin1() + "   /Prev " +
             QByteArray::number(xrefOffset) + "\n>>\nstartxref\n" + QByteArray::number(newXref) +
             "\n%%EOF\n";
-  file.seek(size);
-  file.write(update);
+  return update;
 }
 
 bool Finite(std::initializer_list<double> values) {
@@ -116,9 +115,16 @@ std::optional<DashPattern> ParseDashPattern(const QString& text) {
   return pattern;
 }
 
-PdfDocument::PdfDocument(const QString& fileName) : fileName_(fileName) {
-  const QByteArray path = QFile::encodeName(fileName);
-  surface_ = cairo_pdf_surface_create(path.constData(), kDefaultWidth, kDefaultHeight);
+// cairo's bytes go to the safe writer, so a failed export leaves the previous file in place.
+static cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<sys::SafeFileWriter*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                         : CAIRO_STATUS_WRITE_ERROR;
+}
+
+PdfDocument::PdfDocument(const QString& fileName)
+    : fileName_(fileName), file_(std::make_unique<sys::SafeFileWriter>(fileName)) {
+  if (const sys::Status opened = file_->Open(); !opened) throw std::runtime_error(opened.Error().toStdString());
+  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), kDefaultWidth, kDefaultHeight);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     throw std::runtime_error("cannot create the PDF file");
@@ -145,15 +151,12 @@ bool PdfDocument::Close() {
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
+  // A cut-off document must not pass for a written one: it never replaces the file that was there.
   if (status != CAIRO_STATUS_SUCCESS) {
-    // A cut-off document must not pass for a written one; only a file of our own is removed.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(QFile::encodeName(fileName_).constData(), error))
-      QFile::remove(fileName_);
+    file_->Cancel();
     return false;
   }
-  AddViewerPreferences(fileName_);
-  return true;
+  return file_->Write(ViewerPreferencesUpdate(file_->TempPath())) && file_->Commit();
 }
 
 void PdfDocument::SetPage(double width, double height, int frameWidth, const FrameRect* frame) {

@@ -9,6 +9,10 @@
 
 #include "sheetpress/Sheetpress.h"
 
+namespace sys {
+class SafeFileWriter;
+}
+
 namespace sheetpress {
 
 struct MatchedFont;
@@ -27,13 +31,15 @@ struct PdfOutline {
 
 struct PdfDocument {
  public:
-  // Throws std::runtime_error when the file cannot be created.
+  // Throws std::runtime_error when the file cannot be created. The document is written beside the file
+  // and replaces it on Close.
   explicit PdfDocument(const QString& fileName);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  // Writes the file; false when it could not be written completely (the remains are removed).
+  // Writes the file; false when it could not be written completely, and then the file that was there
+  // is kept.
   bool Close();
 
   void SetPage(double width, double height, int frameWidth, const FrameRect* frame);
@@ -55,6 +61,7 @@ struct PdfDocument {
   void UseFace(const MatchedFont* font);
 
   QString fileName_;
+  std::unique_ptr<sys::SafeFileWriter> file_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int page_ = 1;

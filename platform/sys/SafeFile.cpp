@@ -100,9 +100,10 @@ Status SafeFileWriter::Open() {
   error_.clear();
   if (target_.isEmpty()) return Fail(QStringLiteral("cannot write"), ENOENT);
   nativeTarget_ = QFile::encodeName(ResolvedTarget(target_));
+  // Devices, pipes and folders are never replaced by a file.
   struct stat existing {};
-  if (::stat(nativeTarget_.constData(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-    return Fail(QStringLiteral("cannot write"), EISDIR);
+  if (::stat(nativeTarget_.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    return Fail(QStringLiteral("cannot write"), S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
   }
   const QByteArray folder = FolderOf(nativeTarget_);
   const QByteArray prefix = TempPrefix(nativeTarget_);

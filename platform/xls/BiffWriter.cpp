@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-utils.h>
@@ -16,6 +16,7 @@
 #include "platform/xls/Drawing.h"
 #include "platform/xls/Workbook.h"
 #include "platform/xls/XlsError.h"
+#include "platform/sys/SafeFile.h"
 
 namespace xls {
 
@@ -661,20 +662,13 @@ void BiffWriter::WriteCells(const Sheet& sheet) {
 
 QByteArray Workbook::WorkbookStream() const { return BiffWriter(*this).Write(); }
 
-void Workbook::SaveAs(const QString& path) {
-  if (path.isEmpty()) throw XlsError(path, QStringLiteral("no file name"));
+// The OLE2 container is built in memory and written through the safe writer, so a failed save keeps
+// the old file and a killed one leaves nothing that the next save does not clear away.
+QByteArray Workbook::ContainerBytes() const {
   const QByteArray stream = WorkbookStream();
   gsf_init();
-  GError* error = nullptr;
-  const QByteArray nativePath = QFile::encodeName(path);
-  // The stdio output writes beside the file and renames it into place when it is closed.
-  GsfOutput* file = gsf_output_stdio_new(nativePath.constData(), &error);
-  if (!file) {
-    const QString message = error ? QString::fromUtf8(error->message) : QStringLiteral("cannot create the file");
-    if (error) g_error_free(error);
-    throw XlsError(path, message);
-  }
-  GsfOutfile* ole = gsf_outfile_msole_new(file);
+  GsfOutput* memory = gsf_output_memory_new();
+  GsfOutfile* ole = gsf_outfile_msole_new(memory);
   bool ok = ole != nullptr;
   if (ok) {
     GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
@@ -684,18 +678,24 @@ void Workbook::SaveAs(const QString& path) {
       ok = gsf_output_close(child) && ok;
       g_object_unref(child);
     }
-  }
-  // An output in error keeps its temporary file from replacing the old one.
-  if (!ok && !gsf_output_error(file)) gsf_output_set_error(file, 0, "%s", "the workbook could not be written");
-  if (ole) {
-    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;  // closes the file too
+    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
     g_object_unref(ole);
   }
-  QString message;
-  if (const GError* outputError = gsf_output_error(file)) message = QString::fromUtf8(outputError->message);
-  if (!gsf_output_is_closed(file)) ok = gsf_output_close(file) && ok;
-  g_object_unref(file);
-  if (!ok) throw XlsError(path, message.isEmpty() ? QStringLiteral("the file cannot be written") : message);
+  QByteArray bytes;
+  if (ok) {
+    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
+    bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(gsf_output_size(memory)));
+  }
+  if (!gsf_output_is_closed(memory)) gsf_output_close(memory);
+  g_object_unref(memory);
+  return bytes;
+}
+
+void Workbook::SaveAs(const QString& path) {
+  if (path.isEmpty()) throw XlsError(path, QStringLiteral("no file name"));
+  const QByteArray bytes = ContainerBytes();
+  if (bytes.isEmpty()) throw XlsError(path, QStringLiteral("the workbook could not be written"));
+  if (const sys::Status written = sys::WriteFileSafely(path, bytes); !written) throw XlsError(path, written.Error());
   path_ = path;
 }
 

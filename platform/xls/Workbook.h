@@ -211,14 +211,16 @@ class Workbook {
   Palette& Colors() { return palette_; }
   const Palette& Colors() const { return palette_; }
 
-  // Writes the workbook to Path(); any failure is refused with XlsError and leaves no partial
-  // file at Path() (the file is written beside it and renamed).
+  // Writes the workbook to Path(); any failure is refused with XlsError and leaves the file that was
+  // at Path() as it was (the file is written beside it and renamed).
   void Save();
   void SaveAs(const QString& path);
   // The BIFF8 "Workbook" stream as Save writes it.
   QByteArray WorkbookStream() const;
 
  private:
+  // The whole file: the stream in its OLE2 container. Empty when the container cannot be built.
+  QByteArray ContainerBytes() const;
   friend class Sheet;
   friend class BiffWriter;
   void LoadExisting();

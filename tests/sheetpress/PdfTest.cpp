@@ -14,6 +14,7 @@
 #include "sheetpress/FontLookup.h"
 #include "sheetpress/PdfWriter.h"
 #include "sheetpress/Sheetpress.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace sheetpress::test {
 namespace {
@@ -208,17 +209,28 @@ TEST_F(PdfTest, DocumentsThatCannotBeWrittenAreNotReportedAsWritten) {
   EXPECT_EQ(CreatePdfFile(rtl::ToGbk(dir_.path()).constData()), nullptr);
   EXPECT_EQ(CreatePdfFile(""), nullptr);
   EXPECT_EQ(CreatePdfFile(nullptr), nullptr);
-  if (QFile::exists(QStringLiteral("/dev/full"))) {
-    PdfDocument* doc = CreatePdfFile("/dev/full");
-    ASSERT_NE(doc, nullptr);
-    PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
-    for (int i = 0; i < 50; ++i) {
-      PdfTextOut(doc, 10, 10, 0, Gbk("满").constData());
-      PdfNewPage(doc);
-    }
-    EXPECT_EQ(ClosePdfFile(doc), SP_WRITE_FAILED);
-    EXPECT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+
+  // A disk that fills up half-way: the error is reported and the earlier export stays.
+  {
+    QFile old(PathOf("progress.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("%PDF- the export of last month");
   }
+  PdfDocument* doc = Create("progress.pdf");
+  ASSERT_NE(doc, nullptr);
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  for (int i = 0; i < 50; ++i) {
+    PdfTextOut(doc, 10, 10, 0, Gbk("满").constData());
+    PdfNewPage(doc);
+  }
+  {
+    testsupport::FileSizeLimit disk(2000);
+    EXPECT_EQ(ClosePdfFile(doc), SP_WRITE_FAILED);
+  }
+  QFile kept(path_);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "%PDF- the export of last month");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"progress.pdf"});
 }
 
 TEST_F(PdfTest, NullDocumentsAreIgnored) {

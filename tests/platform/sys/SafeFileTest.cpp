@@ -79,6 +79,9 @@ TEST_F(SafeFileTest, FailuresBeforeWritingLeaveTheTargetAlone) {
   EXPECT_TRUE(QFileInfo(P("folder")).isDir());
   EXPECT_FALSE(sys::WriteFileSafely(P("missing/file.txt"), "x"));
   EXPECT_FALSE(sys::WriteFileSafely(QString(), "x"));
+  const sys::Status device = sys::WriteFileSafely("/dev/null", "x");
+  EXPECT_FALSE(device) << "a device is never replaced by a file";
+  EXPECT_FALSE(QFileInfo("/dev/null").isFile());
 
   if (::geteuid() != 0) {  // folder rights do not bind root
     QDir().mkpath(P("locked"));

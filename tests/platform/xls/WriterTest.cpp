@@ -12,6 +12,10 @@
 #include "platform/xls/Workbook.h"
 #include "platform/xls/XlsError.h"
 #include "tests/platform/xls/XlsTestUtil.h"
+#include "tests/support/FileSizeLimit.h"
+#include "platform/sys/SafeFile.h"
+#include <csignal>
+#include <sys/wait.h>
 
 namespace xls {
 namespace {
@@ -525,6 +529,45 @@ TEST_F(WriterTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   QFile old(path);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
+TEST_F(WriterTest, AFullDiskKeepsTheOldFileAndAKilledSaveLeavesNothingBehind) {
+  const QString path = PathOf(QStringLiteral("报表.xls"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  const auto leftovers = [&] {
+    QStringList names = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral("报表.xls"));
+    return names;
+  };
+  Workbook book(path);
+  for (int r = 0; r < 2000; ++r) book.SheetAt(0).SetText(r, 0, QStringLiteral("第%1行").arg(r));
+  {
+    testsupport::FileSizeLimit disk(4096);
+    EXPECT_THROW(book.Save(), XlsError);
+  }
+  QFile kept(path);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+  EXPECT_EQ(leftovers(), QStringList());
+
+  // A save whose process is killed half-way leaves its temporary file; the next save clears it away.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sys::SafeFileWriter writer(path);
+    if (writer.Open() && writer.Write("half a workbook", 15)) raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(leftovers().size(), 1);
+  book.Save();
+  EXPECT_EQ(leftovers(), QStringList());
+  EXPECT_EQ(ReadWorkbook(path).SheetAt(0).Text(1999, 0), QStringLiteral("第1999行"));
 }
 
 TEST_F(WriterTest, AnExistingWorkbookIsReadFirstWhenAsked) {
