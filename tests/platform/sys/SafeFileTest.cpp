@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +73,47 @@ TEST_F(SafeFileTest, AFullDiskKeepsTheOldFileAndIsReported) {
   EXPECT_TRUE(status.Error().contains(P("settings.ini"))) << status.Error().toStdString();
   EXPECT_EQ(Read(P("settings.ini")), "the old settings");
   EXPECT_EQ(Others({"settings.ini"}), QStringList());
+}
+
+// The same on a real file system that fills up, where the machine lets a test mount a small one in a
+// namespace of its own.
+TEST_F(SafeFileTest, AFullFileSystemKeepsTheOldFile) {
+  const QByteArray mountPoint = QFile::encodeName(P("small"));
+  ASSERT_TRUE(QDir().mkpath(P("small")));
+  constexpr int kCannotMount = 77;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(kCannotMount);
+      // The user is itself inside the namespace, so the files it makes there are its own.
+      const auto writeProc = [](const char* file, const QByteArray& text) {
+        QFile f(QString::fromLatin1(file));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+      };
+      if (!writeProc("/proc/self/setgroups", "deny") ||
+          !writeProc("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+          !writeProc("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
+        ::_exit(kCannotMount);
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+      ::_exit(kCannotMount);
+    }
+    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) ::_exit(kCannotMount);
+    const QString target = P("small/settings.ini");
+    if (!sys::WriteFileSafely(target, "old")) ::_exit(1);
+    if (sys::WriteFileSafely(target, QByteArray(256 * 1024, 'x'))) ::_exit(2);  // more than the disk holds
+    if (Read(target) != "old") ::_exit(3);
+    if (QDir(P("small")).entryList(QDir::Files | QDir::Hidden) != QStringList{"settings.ini"}) ::_exit(4);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "no small file system can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: first write, 2: overflow taken for success, 3: old file lost, 4: leftovers";
 }
 
 TEST_F(SafeFileTest, FailuresBeforeWritingLeaveTheTargetAlone) {
