@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <freexl.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -85,28 +86,52 @@ void WriteYardstick(const QString& path) {
   workbook_close(workbook);
 }
 
+// Every cell's value: the number of a number, the text of a text.
 void ReadBack(const QString& path) {
   const xls::BookData book = xls::ReadWorkbook(path);
-  benchmark::DoNotOptimize(book.SheetAt(0).CellCount());
+  double sum = 0;
+  qsizetype chars = 0;
+  for (int s = 0; s < book.SheetCount(); ++s) {
+    const xls::SheetData& sheet = book.SheetAt(s);
+    for (const xls::ReadCell& cell : sheet.Cells()) {
+      if (cell.Kind() == xls::ReadKind::Text)
+        chars += sheet.Text(cell).size();
+      else
+        sum += cell.Number();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(chars);
 }
 
-// Every cell's value through libfreexl, which reads no formats, formula results or merged areas.
+// The same through libfreexl, which reads no formats, formula results or merged areas.
 void ReadFreexl(const QString& path) {
   const void* handle = nullptr;
   if (freexl_open(path.toUtf8().constData(), &handle) != FREEXL_OK) std::abort();
-  unsigned rows = 0;
-  unsigned short cols = 0;
-  freexl_select_active_worksheet(handle, 0);
-  freexl_worksheet_dimensions(handle, &rows, &cols);
-  int values = 0;
-  for (unsigned r = 0; r < rows; ++r)
-    for (unsigned c = 0; c < cols; ++c) {
-      FreeXL_CellValue value;
-      freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &value);
-      values += value.type != FREEXL_CELL_NULL;
-    }
+  unsigned sheets = 0;
+  freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
+  double sum = 0;
+  size_t chars = 0;
+  for (unsigned s = 0; s < sheets; ++s) {
+    unsigned rows = 0;
+    unsigned short cols = 0;
+    freexl_select_active_worksheet(handle, static_cast<unsigned short>(s));
+    freexl_worksheet_dimensions(handle, &rows, &cols);
+    for (unsigned r = 0; r < rows; ++r)
+      for (unsigned c = 0; c < cols; ++c) {
+        FreeXL_CellValue value;
+        freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &value);
+        if (value.type == FREEXL_CELL_INT)
+          sum += value.value.int_value;
+        else if (value.type == FREEXL_CELL_DOUBLE)
+          sum += value.value.double_value;
+        else if (value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT)
+          chars += std::strlen(value.value.text_value);
+      }
+  }
   freexl_close(handle);
-  benchmark::DoNotOptimize(values);
+  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(chars);
 }
 
 void BM_WriteXls(benchmark::State& state) {

@@ -212,6 +212,7 @@ QString FormatNumberSection(double value, const QList<Token>& tokens) {
     return text;
   }
   double v = std::fabs(value) * std::pow(100.0, percent) / std::pow(1000.0, scale);
+  if (!std::isfinite(v)) return kHashes;  // scaled beyond what a double holds
   QString expText;
   if (!exponent.isEmpty()) {
     int exp = 0;
@@ -220,6 +221,7 @@ QString FormatNumberSection(double value, const QList<Token>& tokens) {
       const int step = intDigits > 1 ? intDigits : 1;  // "##0.0E+0" keeps exponents in steps of three
       exp = step > 1 ? static_cast<int>(std::floor(static_cast<double>(exp) / step)) * step : exp - (intDigits - 1);
       v /= std::pow(10.0, exp);
+      if (!std::isfinite(v)) return kHashes;
       if (RoundDigits(v, decimalsPattern.size()).first.size() > std::max(intDigits, 1) && step == 1) {
         ++exp;
         v /= 10;
@@ -257,16 +259,16 @@ QString FormatNumberSection(double value, const QList<Token>& tokens) {
 }
 
 QString FormatDateSection(double serial, const QList<Token>& tokens) {
-  if (serial < 0) return QStringLiteral("#######");
-  const SerialParts parts = SplitSerial(serial);
-  const long long days = parts.days;
-  const long long seconds = parts.seconds;
+  const std::optional<SerialParts> parts = SplitSerial(serial);
+  if (!parts) return kHashes;
+  const long long days = parts->days;
+  const long long seconds = parts->seconds;
   int year = 1900;
   int month = 2;
   int day = 29;
   int weekday = 3;  // the day that does not exist was a Wednesday
   if (days != 60) {
-    const QDate& date = parts.date;
+    const QDate& date = parts->date;
     year = date.year();
     month = date.month();
     day = date.day();

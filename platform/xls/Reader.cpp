@@ -2,51 +2,166 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "platform/xls/NumberFormat.h"
 #include "platform/xls/XlsError.h"
 
 namespace xls {
 
+ReadNumberFormat ReadNumberFormat::Of(const QString& code) {
+  ReadNumberFormat format;
+  if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0) format.code = code;
+  if (!format.code.isEmpty()) format.dateStyle = DateStyleOfFormat(format.code);
+  return format;
+}
+
+namespace {
+const SharedCellData& NoSharedData() {
+  static const SharedCellData none;
+  return none;
+}
+}  // namespace
+
+SheetData::SheetData(const QString& name, std::shared_ptr<const SharedCellData> shared)
+    : name_(name), shared_(std::move(shared)) {
+  if (!shared_) shared_ = std::shared_ptr<const SharedCellData>(&NoSharedData(), [](const SharedCellData*) {});
+}
+
+namespace {
+thread_local qint64 placeLookups = 0;
+}  // namespace
+
+qint64 SheetData::PlaceLookups() { return placeLookups; }
+
 const ReadCell* SheetData::CellAt(int row, int col) const {
-  const auto it = cells_.constFind(Key(row, col));
-  return it == cells_.cend() ? nullptr : &it.value();
+  ++placeLookups;
+  if (row < 0 || col < 0 || col > 0xFFFF) return nullptr;
+  ReadCell probe;
+  probe.row_ = row;
+  probe.col_ = static_cast<std::uint16_t>(col);
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), probe.Key(),
+                                   [](const ReadCell& cell, std::uint64_t key) { return cell.Key() < key; });
+  return it != cells_.end() && it->row_ == row && it->col_ == col ? &*it : nullptr;
+}
+
+QString SheetData::Text(const ReadCell& cell) const {
+  switch (cell.source_) {
+    case ReadCell::Source::SharedText: return shared_->texts.at(cell.index_);
+    case ReadCell::Source::OwnText: return ownTexts_.at(cell.index_);
+    case ReadCell::Source::Value: break;
+  }
+  switch (cell.kind_) {
+    case ReadKind::Boolean: return cell.number_ != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case ReadKind::Date: {
+      const std::vector<ReadNumberFormat>& formats = shared_->formats;
+      const int style = cell.index_ < formats.size() ? formats[cell.index_].dateStyle : -1;
+      return SerialDateText(cell.number_, style >= 0 ? static_cast<DateStyle>(style) : DateStyle::Date);
+    }
+    case ReadKind::Number: return GeneralNumberText(cell.number_);
+    default: return QString();
+  }
+}
+
+QString SheetData::ShownText(const ReadCell& cell) const {
+  const std::vector<ReadNumberFormat>& formats = shared_->formats;
+  const bool formatted = (cell.kind_ == ReadKind::Number || cell.kind_ == ReadKind::Date) &&
+                         cell.source_ == ReadCell::Source::Value && cell.index_ < formats.size() &&
+                         !formats[cell.index_].code.isEmpty();
+  if (!formatted) return Text(cell);
+  const ReadNumberFormat& format = formats[cell.index_];
+  double value = cell.number_;
+  // a number under a date format that is no date: as a serial of the file's own date system
+  if (cell.kind_ == ReadKind::Number && format.dateStyle >= 0 && shared_->date1904 && value >= 0) value += 1462;
+  return FormatNumber(value, format.code);
 }
 
 QString SheetData::Text(int row, int col) const {
   const ReadCell* cell = CellAt(row, col);
-  return cell ? cell->text : QString();
+  return cell ? Text(*cell) : QString();
 }
 
 QString SheetData::ShownText(int row, int col) const {
   const ReadCell* cell = CellAt(row, col);
-  return cell ? cell->shown : QString();
+  return cell ? ShownText(*cell) : QString();
 }
 
 ReadKind SheetData::Kind(int row, int col) const {
   const ReadCell* cell = CellAt(row, col);
-  return cell ? cell->kind : ReadKind::Empty;
+  return cell ? cell->kind_ : ReadKind::Empty;
 }
 
 double SheetData::Number(int row, int col) const {
   const ReadCell* cell = CellAt(row, col);
-  return cell ? cell->number : 0;
+  return cell ? cell->number_ : 0;
 }
 
-void SheetData::Put(int row, int col, ReadCell cell) {
-  if (cell.kind == ReadKind::Empty && cell.text.isEmpty()) return;
-  if (cell.shown.isNull()) cell.shown = cell.text;
-  cells_.emplace(Key(row, col), std::move(cell));
+ReadCell& SheetData::Append(int row, int col, ReadKind kind) {
+  ReadCell& cell = cells_.emplace_back();
+  cell.row_ = row;
+  cell.col_ = static_cast<std::uint16_t>(col);
+  cell.kind_ = kind;
   if (lastRow_ < 0) {
     firstRow_ = lastRow_ = row;
     firstCol_ = lastCol_ = col;
+  } else {
+    firstRow_ = std::min(firstRow_, row);
+    lastRow_ = std::max(lastRow_, row);
+    firstCol_ = std::min(firstCol_, col);
+    lastCol_ = std::max(lastCol_, col);
+  }
+  return cell;
+}
+
+void SheetData::PutNumber(int row, int col, double value, std::uint32_t format) {
+  const std::vector<ReadNumberFormat>& formats = shared_->formats;
+  const bool dateFormat = format < formats.size() && formats[format].dateStyle >= 0;
+  const double serial = shared_->date1904 && value >= 0 ? value + 1462 : value;
+  const bool date = dateFormat && SplitSerial(serial).has_value();
+  ReadCell& cell = Append(row, col, date ? ReadKind::Date : ReadKind::Number);
+  cell.number_ = date ? serial : value;
+  cell.index_ = format;
+}
+
+void SheetData::PutDate(int row, int col, double serial, std::uint32_t format, const QString& text) {
+  if (!SplitSerial(serial)) {
+    PutText(row, col, ReadKind::Date, text);
     return;
   }
-  firstRow_ = std::min(firstRow_, row);
-  lastRow_ = std::max(lastRow_, row);
-  firstCol_ = std::min(firstCol_, col);
-  lastCol_ = std::max(lastCol_, col);
+  ReadCell& cell = Append(row, col, ReadKind::Date);
+  cell.number_ = serial;
+  cell.index_ = format;
+}
+
+void SheetData::PutSharedText(int row, int col, std::uint32_t index) {
+  ReadCell& cell = Append(row, col, ReadKind::Text);
+  cell.source_ = ReadCell::Source::SharedText;
+  cell.index_ = index;
+}
+
+void SheetData::PutText(int row, int col, ReadKind kind, const QString& text) {
+  ReadCell& cell = Append(row, col, kind);
+  cell.source_ = ReadCell::Source::OwnText;
+  cell.index_ = static_cast<std::uint32_t>(ownTexts_.size());
+  ownTexts_.append(text);
+}
+
+void SheetData::PutBoolean(int row, int col, bool value) { Append(row, col, ReadKind::Boolean).number_ = value; }
+
+void SheetData::Finish() {
+  bool ordered = true;
+  for (size_t i = 1; i < cells_.size() && ordered; ++i) ordered = cells_[i - 1].Key() < cells_[i].Key();
+  if (ordered) return;
+  std::stable_sort(cells_.begin(), cells_.end(), [](const ReadCell& a, const ReadCell& b) { return a.Key() < b.Key(); });
+  // of a cell put twice the last value counts
+  size_t kept = 0;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (i + 1 < cells_.size() && cells_[i + 1].Key() == cells_[i].Key()) continue;
+    cells_[kept++] = cells_[i];
+  }
+  cells_.resize(kept);
 }
 
 QStringList BookData::SheetNames() const {
@@ -56,7 +171,7 @@ QStringList BookData::SheetNames() const {
 }
 
 SheetData& BookData::AddSheet(const QString& name) {
-  sheets_.append(SheetData(name));
+  sheets_.append(SheetData(name, shared_));
   return sheets_.last();
 }
 
@@ -93,7 +208,8 @@ QString GeneralNumberText(double value) {
   return mantissa + text.mid(e);
 }
 
-SerialParts SplitSerial(double serial) {
+std::optional<SerialParts> SplitSerial(double serial) {
+  if (!(serial >= 0 && serial < kLastDateSerial + 1)) return std::nullopt;  // NaN fails as well
   const double day = std::floor(serial);
   SerialParts parts;
   parts.seconds = std::llround((serial - day) * 86400.0);
@@ -102,21 +218,23 @@ SerialParts SplitSerial(double serial) {
     ++parts.days;
     parts.seconds -= 86400;
   }
+  if (parts.days > kLastDateSerial) return std::nullopt;
   if (parts.days != 60)
     parts.date = (parts.days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(parts.days);
   return parts;
 }
 
 QString SerialDateText(double serial, DateStyle style) {
-  const SerialParts parts = SplitSerial(serial);
-  const long long seconds = parts.seconds;
+  const std::optional<SerialParts> parts = SplitSerial(serial);
+  if (!parts) return kHashes;
+  const long long seconds = parts->seconds;
   const QString time = QStringLiteral("%1:%2:%3")
                            .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
   if (style == DateStyle::Time) return time;
   const QString date =
-      parts.days == 60 ? QStringLiteral("1900-02-29") : parts.date.toString(QStringLiteral("yyyy-MM-dd"));
+      parts->days == 60 ? QStringLiteral("1900-02-29") : parts->date.toString(QStringLiteral("yyyy-MM-dd"));
   return style == DateStyle::Date ? date : date + QLatin1Char(' ') + time;
 }
 

@@ -150,38 +150,38 @@ void Workbook::LoadExisting() {
       const auto it = sheetLayout.cellXf.constFind(SheetLayout::Key(r, c));
       return it == sheetLayout.cellXf.cend() ? kDefaultFormat : formatOf(it.value());
     };
-    for (int r = data.FirstRow(); !data.IsEmpty() && r <= data.LastRow() && r < kMaxRows; ++r) {
-      for (int c = data.FirstCol(); c <= data.LastCol() && c < kMaxColumns; ++c) {
-        const ReadCell* cell = data.CellAt(r, c);
-        if (!cell) continue;
-        switch (cell->kind) {
-          case ReadKind::Number:
-            sheet.SetNumber(r, c, cell->number, cellFormat(r, c));
-            break;
-          case ReadKind::Date: {
-            if (!layout.xfs.empty()) {
-              sheet.SetNumber(r, c, cell->number, cellFormat(r, c));
-              break;
-            }
-            const bool hasTime = cell->text.contains(QLatin1Char(':'));
-            const bool hasDate = cell->text.contains(QLatin1Char('-'));
-            const int style = hasDate && hasTime ? 1 : hasTime ? 2 : 0;
-            if (!dateFormats.contains(style)) {
-              CellFormat format;
-              format.numberFormat = style == 1   ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
-                                    : style == 2 ? QStringLiteral("hh:mm:ss")
-                                                 : QStringLiteral("yyyy-mm-dd");
-              dateFormats.insert(style, AddFormat(format));
-            }
-            sheet.SetNumber(r, c, cell->number, dateFormats.value(style));
+    for (const ReadCell& cell : data.Cells()) {
+      const int r = cell.Row();
+      const int c = cell.Col();
+      if (r >= kMaxRows || c >= kMaxColumns) continue;
+      switch (cell.Kind()) {
+        case ReadKind::Number:
+          sheet.SetNumber(r, c, cell.Number(), cellFormat(r, c));
+          break;
+        case ReadKind::Date: {
+          if (!layout.xfs.empty()) {
+            sheet.SetNumber(r, c, cell.Number(), cellFormat(r, c));
             break;
           }
-          case ReadKind::Empty:
-            break;
-          default:
-            sheet.SetText(r, c, cell->text.left(kMaxTextLength), cellFormat(r, c));
-            break;
+          const QString text = data.Text(cell);
+          const bool hasTime = text.contains(QLatin1Char(':'));
+          const bool hasDate = text.contains(QLatin1Char('-'));
+          const int style = hasDate && hasTime ? 1 : hasTime ? 2 : 0;
+          if (!dateFormats.contains(style)) {
+            CellFormat format;
+            format.numberFormat = style == 1   ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
+                                  : style == 2 ? QStringLiteral("hh:mm:ss")
+                                               : QStringLiteral("yyyy-mm-dd");
+            dateFormats.insert(style, AddFormat(format));
+          }
+          sheet.SetNumber(r, c, cell.Number(), dateFormats.value(style));
+          break;
         }
+        case ReadKind::Empty:
+          break;
+        default:
+          sheet.SetText(r, c, data.Text(cell).left(kMaxTextLength), cellFormat(r, c));
+          break;
       }
     }
     // cells with no value: blank cells, empty texts and formulas with no result

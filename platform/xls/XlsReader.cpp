@@ -221,14 +221,6 @@ QString ErrorText(unsigned code) {
   }
 }
 
-ReadCell BooleanCell(bool value) {
-  ReadCell cell;
-  cell.kind = ReadKind::Boolean;
-  cell.number = value;
-  cell.text = value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-  return cell;
-}
-
 // A fill as the model holds it: a solid fill keeps its palette index; any other pattern becomes
 // the palette colour nearest to its two colours mixed in the pattern's proportion.
 int FillColorOf(unsigned pattern, unsigned fore, unsigned back, const Palette& palette) {
@@ -243,13 +235,6 @@ int FillColorOf(unsigned pattern, unsigned fore, unsigned back, const Palette& p
   const double share = kShare[pattern];
   auto mix = [share](int a, int c) { return static_cast<int>(std::lround(a * share + c * (1 - share))); };
   return palette.NearestIndex(qRgb(mix(qRed(f), qRed(b)), mix(qGreen(f), qGreen(b)), mix(qBlue(f), qBlue(b))));
-}
-
-ReadCell ErrorCell(unsigned code) {
-  ReadCell cell;
-  cell.kind = ReadKind::Error;
-  cell.text = ErrorText(code);
-  return cell;
 }
 
 // The workbook stream of a compound file: "Workbook" for BIFF8, "Book" for Excel 5.0/95.
@@ -309,6 +294,7 @@ class BiffReader {
   BookData Read() {
     ReadGlobals();
     BookData book(path_);
+    book.SetShared(shared_);
     if (layout_) {
       layout_->sheets.assign(sheets_.size(), SheetLayout());
       for (const PrintTitles& titles : titles_) {
@@ -334,10 +320,6 @@ class BiffReader {
     QString name;
     std::uint32_t offset = 0;
     bool worksheet = true;
-  };
-  struct XfFormat {
-    QString code;  // empty for General
-    int dateStyle = -1;
   };
   struct PrintTitles {
     size_t sheet = 0;
@@ -538,7 +520,7 @@ class BiffReader {
           if (r.length >= 2) codePage = U16(r.body);
           break;
         case kDateMode:
-          if (r.length >= 2) date1904_ = U16(r.body) == 1;
+          if (r.length >= 2) shared_->date1904 = U16(r.body) == 1;
           break;
         case kBoundSheet:
           if (r.length < 8) Fail(QStringLiteral("a sheet entry at byte %1 is too short (damaged file)").arg(r.body - 4));
@@ -582,13 +564,14 @@ class BiffReader {
     }
     QHash<int, QString> formats;
     for (const Record& r : formatRecords) formats.insert(static_cast<int>(U16(r.body)), TextOf(r, 2, biff8_ ? 2 : 1, "number format"));
-    xfFormats_.reserve(xfFormats.size());
+    std::vector<ReadNumberFormat>& numberFormats = shared_->formats;
+    numberFormats.reserve(xfFormats.size());
+    QHash<int, ReadNumberFormat> formatOfId;  // many XFs share a format
     for (const int id : xfFormats) {
-      XfFormat format;
-      format.code = formats.contains(id) ? formats.value(id) : BuiltInFormatCode(id);
-      if (format.code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) format.code.clear();
-      format.dateStyle = format.code.isEmpty() ? -1 : DateStyleOfFormat(format.code);
-      xfFormats_.push_back(format);
+      auto it = formatOfId.constFind(id);
+      if (it == formatOfId.cend())
+        it = formatOfId.insert(id, ReadNumberFormat::Of(formats.contains(id) ? formats.value(id) : BuiltInFormatCode(id)));
+      numberFormats.push_back(it.value());
     }
     // Excel 5.0/95 lays its XFs out otherwise; their cells keep the default format
     if (layout_ && biff8_) {
@@ -596,7 +579,7 @@ class BiffReader {
       fonts.reserve(fontRecords.size());
       for (const Record& r : fontRecords) fonts.push_back(FontOf(r));
       layout_->xfs.reserve(xfRecords.size());
-      for (size_t i = 0; i < xfRecords.size(); ++i) layout_->xfs.push_back(FormatOf(xfRecords[i], fonts, xfFormats_[i].code));
+      for (size_t i = 0; i < xfRecords.size(); ++i) layout_->xfs.push_back(FormatOf(xfRecords[i], fonts, numberFormats[i].code));
     }
     if (hasSst) ReadSharedTexts(sst);
   }
@@ -607,13 +590,14 @@ class BiffReader {
     const std::uint32_t count = pieces.U32();
     if (count > limits_.maxSharedStrings)
       Fail(QStringLiteral("the workbook has too many shared texts (%1, at most %2 are read)").arg(count).arg(limits_.maxSharedStrings));
-    sst_.reserve(std::min<qsizetype>(count, pieces.Left() / 3 + 1));
+    QList<QString>& texts = shared_->texts;
+    texts.reserve(std::min<qsizetype>(count, pieces.Left() / 3 + 1));
     for (std::uint32_t i = 0; i < count; ++i) {
       // a table that holds fewer texts than it declares is read as far as it goes; a cell that
       // refers past its end is refused
       if (pieces.AtEnd()) break;
       try {
-        sst_.append(ReadText(pieces, 2));
+        texts.append(ReadText(pieces, 2));
       } catch (const ShortRecord&) {
         Fail(QStringLiteral("the shared text table is cut off in text %1 of %2 (the file is truncated or damaged)")
                  .arg(i + 1)
@@ -682,12 +666,18 @@ class BiffReader {
         case kLabelSst: {
           Need(r, 10);
           const std::uint32_t index = U32(r.body + 6);
-          if (index >= static_cast<std::uint32_t>(sst_.size()))
+          const QList<QString>& texts = shared_->texts;
+          if (index >= static_cast<std::uint32_t>(texts.size()))
             Fail(QStringLiteral("sheet \"%1\": a cell refers to shared text %2, but the table holds %3")
                      .arg(sheet.Name())
                      .arg(index)
-                     .arg(sst_.size()));
-          PutText(U16(r.body), U16(r.body + 2), sst_[index]);
+                     .arg(texts.size()));
+          const unsigned row = U16(r.body);
+          const unsigned col = U16(r.body + 2);
+          Position(row, col);
+          if (texts[index].isEmpty()) break;
+          sheet.PutSharedText(static_cast<int>(row), static_cast<int>(col), index);
+          Counted();
           break;
         }
         case kLabel:
@@ -697,7 +687,10 @@ class BiffReader {
           break;
         case kBoolErr:
           Need(r, 8);
-          Put(U16(r.body), U16(r.body + 2), U8(r.body + 7) ? ErrorCell(U8(r.body + 6)) : BooleanCell(U8(r.body + 6) != 0));
+          if (U8(r.body + 7))
+            PutError(U16(r.body), U16(r.body + 2), U8(r.body + 6));
+          else
+            PutBoolean(U16(r.body), U16(r.body + 2), U8(r.body + 6) != 0);
           break;
         case kFormula: {
           Need(r, 20);
@@ -714,8 +707,8 @@ class BiffReader {
               pendingRow = row;
               pendingCol = col;
               break;
-            case 1: Put(row, col, BooleanCell(U8(r.body + 8) != 0)); break;
-            case 2: Put(row, col, ErrorCell(U8(r.body + 8))); break;
+            case 1: PutBoolean(row, col, U8(r.body + 8) != 0); break;
+            case 2: PutError(row, col, U8(r.body + 8)); break;
             default: break;  // an empty text
           }
           break;
@@ -751,6 +744,7 @@ class BiffReader {
           break;
       }
     }
+    sheet.Finish();
     if (sheetLayout_) {
       const int width = standardWidth_ >= 0 ? standardWidth_ : defColWidth_ >= 0 ? defColWidth_ * 256 + 160 : -1;
       sheetLayout_->defaultColumnWidth = width == kWriterColumnWidth ? -1 : width;
@@ -893,9 +887,8 @@ class BiffReader {
                .arg(col + 1));
   }
 
-  void Put(unsigned row, unsigned col, ReadCell cell) {
-    Position(row, col);
-    sheet_->Put(static_cast<int>(row), static_cast<int>(col), std::move(cell));
+  // After a cell was put: the limits count every cell record that holds something.
+  void Counted() const {
     const qint64 inSheet = sheet_->CellCount();
     if (inSheet > limits_.maxSheetCells)
       Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells));
@@ -904,35 +897,33 @@ class BiffReader {
   }
 
   void PutText(unsigned row, unsigned col, const QString& text) {
-    if (text.isEmpty()) {
-      Position(row, col);
-      return;
-    }
-    ReadCell cell;
-    cell.kind = ReadKind::Text;
-    cell.text = text;
-    Put(row, col, std::move(cell));
+    Position(row, col);
+    if (text.isEmpty()) return;
+    sheet_->PutText(static_cast<int>(row), static_cast<int>(col), ReadKind::Text, text);
+    Counted();
+  }
+
+  void PutError(unsigned row, unsigned col, unsigned code) {
+    Position(row, col);
+    sheet_->PutText(static_cast<int>(row), static_cast<int>(col), ReadKind::Error, ErrorText(code));
+    Counted();
+  }
+
+  void PutBoolean(unsigned row, unsigned col, bool value) {
+    Position(row, col);
+    sheet_->PutBoolean(static_cast<int>(row), static_cast<int>(col), value);
+    Counted();
   }
 
   // A number's kind and texts follow its cell's number format.
   void PutNumber(unsigned row, unsigned col, unsigned xf, double value) {
     if (!std::isfinite(value)) {
-      Put(row, col, ErrorCell(0x24));
+      PutError(row, col, 0x24);
       return;
     }
-    ReadCell cell;
-    cell.kind = ReadKind::Number;
-    cell.number = value;
-    const XfFormat* format = xf < xfFormats_.size() ? &xfFormats_[xf] : nullptr;
-    if (format && format->dateStyle >= 0 && value >= 0) {
-      if (date1904_) cell.number += 1462;
-      cell.kind = ReadKind::Date;
-      cell.text = SerialDateText(cell.number, static_cast<DateStyle>(format->dateStyle));
-    } else {
-      cell.text = GeneralNumberText(value);
-    }
-    if (format && !format->code.isEmpty()) cell.shown = FormatNumber(cell.number, format->code);
-    Put(row, col, std::move(cell));
+    Position(row, col);
+    sheet_->PutNumber(static_cast<int>(row), static_cast<int>(col), value, xf);
+    Counted();
   }
 
   QString path_;
@@ -940,11 +931,9 @@ class BiffReader {
   qsizetype size_;
   const ReadLimits& limits_;
   bool biff8_ = true;
-  bool date1904_ = false;
   CodePage codePage_;
   std::vector<SheetEntry> sheets_;
-  std::vector<XfFormat> xfFormats_;
-  QList<QString> sst_;
+  std::shared_ptr<SharedCellData> shared_ = std::make_shared<SharedCellData>();  // shared texts, formats by XF
   SheetData* sheet_ = nullptr;
   qint64 cells_ = 0;  // in the sheets read before
   BookLayout* layout_ = nullptr;

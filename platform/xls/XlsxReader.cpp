@@ -5,7 +5,11 @@
 #include <cstring>
 #include <QHash>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -174,7 +178,33 @@ QString RelationshipOfType(const Package& package, const QString& part, const QS
   return {};
 }
 
-// Parses "B12" into zero-based row and column.
+// A whole number in plain decimal digits from 0 to `max`; nothing for anything else (a sign,
+// blanks, hex, trailing text, too many digits).
+std::optional<std::uint32_t> ParseCount(const char* text, std::uint32_t max) {
+  if (!*text) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+    if (value > max) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// A number as a cell stores it ("12.5", "-1E-3").
+std::optional<double> ParseNumber(const char* text) {
+  const char* end = text + std::strlen(text);
+  while (text < end && (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')) ++text;
+  while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+  if (text < end && *text == '+') ++text;
+  double value = 0;
+  const auto [ptr, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || ptr != end || text == end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Parses "B12" into zero-based row and column; false for anything that is no reference. The
+// three letters and seven digits it takes at most cannot overflow; the caller checks the range.
 bool ParseRef(const char* ref, int* row, int* col) {
   int c = 0;
   int r = 0;
@@ -216,7 +246,8 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
   const QHash<QString, QString> rels = Relationships(package, workbookPart, path);
 
   // Shared strings.
-  QStringList shared;
+  auto shared = std::make_shared<SharedCellData>();
+  shared->date1904 = uses1904;
   QString sharedPart = RelationshipOfType(package, workbookPart, path, "/sharedStrings");
   if (sharedPart.isEmpty()) sharedPart = ResolveTarget(FolderOf(workbookPart), QStringLiteral("sharedStrings.xml"));
   if (package.Has(sharedPart)) {
@@ -224,15 +255,13 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     Parse(&doc, package.Read(sharedPart), path, sharedPart);
     for (pugi::xml_node item : Child(doc, "sst").children()) {
       if (std::strcmp(LocalName(item), "si") != 0) continue;
-      if (shared.size() >= limits.maxSharedStrings)
+      if (shared->texts.size() >= limits.maxSharedStrings)
         throw XlsError(path, QStringLiteral("the workbook holds more than %1 shared texts").arg(limits.maxSharedStrings));
-      shared.append(StringItem(item));
+      shared->texts.append(StringItem(item));
     }
   }
 
-  // The number format code of each cell format, and whether it shows dates.
-  std::vector<QString> xfCode;
-  std::vector<int> xfDateStyle;
+  // The number format of each cell format.
   QString stylesPart = RelationshipOfType(package, workbookPart, path, "/styles");
   if (stylesPart.isEmpty()) stylesPart = ResolveTarget(FolderOf(workbookPart), QStringLiteral("styles.xml"));
   if (package.Has(stylesPart)) {
@@ -242,14 +271,24 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     QHash<int, QString> customCodes;
     for (pugi::xml_node format : Child(styleSheet, "numFmts").children())
       customCodes.insert(Attribute(format, "numFmtId").as_int(), Utf8(Attribute(format, "formatCode").value()));
+    QHash<int, ReadNumberFormat> formatOfId;  // many cell formats share a number format
     for (pugi::xml_node xf : Child(styleSheet, "cellXfs").children()) {
       const int id = Attribute(xf, "numFmtId").as_int();
-      xfCode.push_back(customCodes.contains(id) ? customCodes.value(id) : BuiltInFormatCode(id));
-      xfDateStyle.push_back(DateStyleOfFormat(xfCode.back()));
+      auto it = formatOfId.constFind(id);
+      if (it == formatOfId.cend())
+        it = formatOfId.insert(id, ReadNumberFormat::Of(customCodes.contains(id) ? customCodes.value(id) : BuiltInFormatCode(id)));
+      shared->formats.push_back(it.value());
     }
   }
+  // cells of type "d" hold their date without a format
+  const std::uint32_t cellFormats = static_cast<std::uint32_t>(shared->formats.size());
+  const std::uint32_t isoDate = cellFormats;
+  const std::uint32_t isoDateTime = cellFormats + 1;
+  shared->formats.push_back({QString(), static_cast<int>(DateStyle::Date)});
+  shared->formats.push_back({QString(), static_cast<int>(DateStyle::DateTime)});
 
   BookData book(path);
+  book.SetShared(shared);
   qint64 totalCells = 0;
   for (pugi::xml_node sheetNode : Child(workbook, "sheets").children()) {
     if (std::strcmp(LocalName(sheetNode), "sheet") != 0) continue;
@@ -263,8 +302,13 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     for (pugi::xml_node rowNode : Child(worksheet, "sheetData").children()) {
       if (std::strcmp(LocalName(rowNode), "row") != 0) continue;
       int row = nextRow;
-      if (const pugi::xml_attribute r = rowNode.attribute("r")) row = r.as_int() - 1;
-      if (row < 0 || row >= limits.maxRows)
+      if (const pugi::xml_attribute r = rowNode.attribute("r")) {
+        const std::optional<std::uint32_t> number = ParseCount(r.value(), static_cast<std::uint32_t>(limits.maxRows));
+        if (!number || *number == 0)
+          throw XlsError(path, QStringLiteral("sheet \"%1\": row \"%2\" lies outside the sheet").arg(sheet.Name(), Utf8(r.value())));
+        row = static_cast<int>(*number) - 1;
+      }
+      if (row >= limits.maxRows)
         throw XlsError(path, QStringLiteral("sheet \"%1\": row %2 lies outside the sheet").arg(sheet.Name()).arg(row + 1));
       nextRow = row + 1;
       int nextCol = 0;
@@ -281,75 +325,69 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
           throw XlsError(path, QStringLiteral("sheet \"%1\": cell %2 lies outside the sheet")
                                    .arg(sheet.Name(), Utf8(c.attribute("r").value())));
         nextCol = col + 1;
-        const std::string type = c.attribute("t").value();
+        const char* type = c.attribute("t").value();
         const pugi::xml_node v = Child(c, "v");
-        ReadCell cell;
-        if (type == "s") {
-          const int index = v.text().as_int(-1);
-          if (!v || index < 0 || index >= shared.size())
+        const char* value = v.text().get();
+        auto counted = [&] {
+          if (++totalCells > limits.maxCells)
+            throw XlsError(path, QStringLiteral("the workbook holds more than %1 cells").arg(limits.maxCells));
+        };
+        if (std::strcmp(type, "s") == 0) {
+          const std::optional<std::uint32_t> index = ParseCount(value, std::numeric_limits<std::uint32_t>::max());
+          if (!v || !index || *index >= static_cast<std::uint32_t>(shared->texts.size()))
             throw XlsError(path, QStringLiteral("sheet \"%1\": invalid shared text index").arg(sheet.Name()));
-          cell.kind = ReadKind::Text;
-          cell.text = shared[index];
-        } else if (type == "inlineStr") {
-          cell.kind = ReadKind::Text;
-          cell.text = StringItem(Child(c, "is"));
-        } else if (type == "str") {
-          cell.kind = ReadKind::Text;
-          cell.text = Utf8(v.text().get());
-        } else if (type == "b") {
-          cell.kind = ReadKind::Boolean;
-          cell.number = v.text().as_int();
-          cell.text = cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (type == "e") {
-          cell.kind = ReadKind::Error;
-          cell.text = Utf8(v.text().get());
-        } else if (type == "d") {
+          if (shared->texts[*index].isEmpty()) continue;
+          counted();
+          sheet.PutSharedText(cellRow, col, *index);
+        } else if (std::strcmp(type, "inlineStr") == 0 || std::strcmp(type, "str") == 0) {
+          const QString text = *type == 'i' ? StringItem(Child(c, "is")) : Utf8(value);
+          if (text.isEmpty()) continue;
+          counted();
+          sheet.PutText(cellRow, col, ReadKind::Text, text);
+        } else if (std::strcmp(type, "b") == 0) {
+          counted();
+          sheet.PutBoolean(cellRow, col, v.text().as_int() != 0);
+        } else if (std::strcmp(type, "e") == 0) {
+          counted();
+          sheet.PutText(cellRow, col, ReadKind::Error, Utf8(value));
+        } else if (std::strcmp(type, "d") == 0) {
           // an ISO 8601 date-time
-          cell.kind = ReadKind::Date;
-          const QString iso = Utf8(v.text().get());
+          const QString iso = Utf8(value);
           const QDateTime stamp = QDateTime::fromString(iso, Qt::ISODate);
-          if (stamp.isValid()) {
-            const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-            cell.number = base.msecsTo(QDateTime(stamp.date(), stamp.time())) / 86400000.0;
-            if (cell.number < 61) cell.number -= 1;
-            cell.text = SerialDateText(cell.number, iso.contains(QLatin1Char('T')) ? DateStyle::DateTime : DateStyle::Date);
-          } else {
-            cell.text = iso;
+          counted();
+          if (!stamp.isValid()) {
+            sheet.PutText(cellRow, col, ReadKind::Date, iso);
+            continue;
           }
+          const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+          double serial = base.msecsTo(QDateTime(stamp.date(), stamp.time())) / 86400000.0;
+          if (serial < 61) serial -= 1;
+          sheet.PutDate(cellRow, col, serial, iso.contains(QLatin1Char('T')) ? isoDateTime : isoDate, iso);
         } else {
-          if (!v || !*v.text().get()) continue;  // a styled empty cell
-          bool ok = false;
-          cell.number = QString::fromUtf8(v.text().get()).toDouble(&ok);
-          if (!ok || !std::isfinite(cell.number))
-            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"")
-                                     .arg(sheet.Name(), Utf8(v.text().get())));
-          const int style = c.attribute("s").as_int(0);
-          const bool styled = style >= 0 && style < static_cast<int>(xfDateStyle.size());
-          const int dateStyle = styled ? xfDateStyle[style] : -1;
-          if (dateStyle >= 0 && cell.number >= 0) {
-            if (uses1904) cell.number += 1462;
-            cell.kind = ReadKind::Date;
-            cell.text = SerialDateText(cell.number, static_cast<DateStyle>(dateStyle));
-          } else {
-            cell.kind = ReadKind::Number;
-            cell.text = GeneralNumberText(cell.number);
-          }
-          if (styled && !xfCode[style].isEmpty()) cell.shown = FormatNumber(cell.number, xfCode[style]);
+          if (!v || !*value) continue;  // a styled empty cell
+          const std::optional<double> number = ParseNumber(value);
+          if (!number)
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"").arg(sheet.Name(), Utf8(value)));
+          // a style the file does not define shows as General
+          const pugi::xml_attribute s = c.attribute("s");
+          const std::optional<std::uint32_t> style = s ? ParseCount(s.value(), cellFormats) : 0u;
+          counted();
+          sheet.PutNumber(cellRow, col, *number, style && *style < cellFormats ? *style : SheetData::kNoFormat);
         }
-        if (cell.kind == ReadKind::Text && cell.text.isEmpty()) continue;
-        if (++totalCells > limits.maxCells)
-          throw XlsError(path, QStringLiteral("the workbook holds more than %1 cells").arg(limits.maxCells));
-        sheet.Put(cellRow, col, std::move(cell));
       }
     }
+    sheet.Finish();
     for (pugi::xml_node mergeNode : Child(worksheet, "mergeCells").children()) {
-      const QString ref = Utf8(mergeNode.attribute("ref").value());
-      const QStringList corners = ref.split(QLatin1Char(':'));
-      CellRange range;
-      if (corners.size() != 2 || !ParseRef(corners[0].toLatin1().constData(), &range.firstRow, &range.firstCol) ||
-          !ParseRef(corners[1].toLatin1().constData(), &range.lastRow, &range.lastCol))
+      const QByteArray ref = QByteArray(mergeNode.attribute("ref").value());
+      const QList<QByteArray> corners = ref.split(':');
+      int firstRow = 0, firstCol = 0, lastRow = 0, lastCol = 0;
+      if (corners.size() != 2 || !ParseRef(corners[0].constData(), &firstRow, &firstCol) ||
+          !ParseRef(corners[1].constData(), &lastRow, &lastCol))
         continue;
-      sheet.AddMerged(range);
+      // an area reaching outside the sheet is none of it
+      if (std::max(firstRow, lastRow) >= limits.maxRows || std::max(firstCol, lastCol) >= limits.maxColumns) continue;
+      sheet.AddMerged(CellRange{std::min(firstRow, lastRow), std::min(firstCol, lastCol), std::max(firstRow, lastRow),
+                                std::max(firstCol, lastCol)});
     }
   }
   return book;

@@ -594,5 +594,40 @@ TEST_F(KeepLayoutTest, CutLayoutRecordsAreReadOrRefusedButNeverCrash) {
   EXPECT_GT(opened, 0);
 }
 
+// A workbook read before sheets are added is read by the cells it stores, not by every place of
+// its used range: each of these sheets spans the whole sheet with three cells.
+TEST_F(KeepLayoutTest, ASparseWorkbookIsReadByItsStoredCells) {
+  const QString path = PathOf(QStringLiteral("sparse.xls"));
+  constexpr int kSheets = 3;
+  {
+    Workbook book(path);
+    CellFormat filled;
+    filled.fillColor = 13;
+    const int format = book.AddFormat(filled);
+    for (int s = 0; s < kSheets; ++s) {
+      Sheet& sheet = s == 0 ? book.SheetAt(0) : book.AddSheet(QStringLiteral("表%1").arg(s));
+      sheet.SetNumber(0, 0, s + 0.5);
+      sheet.SetText(kMaxRows - 1, kMaxColumns - 1, QStringLiteral("角%1").arg(s));
+      sheet.SetBlank(300, 7, format);
+    }
+    book.Save();
+  }
+  const qint64 before = SheetData::PlaceLookups();
+  Workbook book(path, Workbook::OpenMode::ReadExisting);
+  // each cell record is looked up once, to tell blank cells from cells with values
+  EXPECT_LE(SheetData::PlaceLookups() - before, 3 * kSheets);
+  ASSERT_EQ(book.SheetCount(), kSheets);
+  for (int s = 0; s < kSheets; ++s) {
+    const Sheet& sheet = book.SheetAt(s);
+    EXPECT_EQ(sheet.Cell(0, 0).number, s + 0.5) << s;
+    EXPECT_EQ(sheet.Cell(kMaxRows - 1, kMaxColumns - 1).text, QStringLiteral("角%1").arg(s)) << s;
+    EXPECT_EQ(sheet.Cell(300, 7).kind, CellKind::Blank) << s;
+    EXPECT_EQ(book.FormatAt(sheet.Cell(300, 7).format).fillColor, 13) << s;
+    CellRange used;
+    ASSERT_TRUE(sheet.UsedRange(&used));
+    EXPECT_EQ(used, (CellRange{0, 0, kMaxRows - 1, kMaxColumns - 1})) << s;
+  }
+}
+
 }  // namespace
 }  // namespace xls

@@ -240,6 +240,64 @@ TEST_F(ReaderTest, DamagedFilesGiveClearErrors) {
   ExpectRefused(PathOf(QStringLiteral("missing.xls")), QStringLiteral("does not exist"));
 }
 
+// Every number an .xlsx gives for a place (rows, cell references, shared texts, styles, merged
+// areas) is taken only when it is plain digits within the sheet; nothing overflows.
+TEST_F(ReaderTest, XlsxPlacesOutsideTheSheetOrNotNumbersAreRefused) {
+  auto sheetOf = [](const QByteArray& rows, const QByteArray& merged = {}) {
+    return R"(<worksheet><sheetData>)" + rows + "</sheetData>" +
+           (merged.isEmpty() ? QByteArray() : "<mergeCells>" + merged + "</mergeCells>") + "</worksheet>";
+  };
+  const struct {
+    const char* rows;
+    const char* refusal;
+  } refused[] = {
+      {R"(<row r="-2147483648"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="-1"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="0"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="2147483648"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="4294967297"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="1048577"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="0x10"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="2x"><c><v>1</v></c></row>)", "row"},
+      {R"(<row r="1048576"/><row><c><v>1</v></c></row>)", "row 1048577"},
+      {R"(<row><c r="XFD1048577"><v>1</v></c></row>)", "outside the sheet"},
+      {R"(<row><c r="XFE1"><v>1</v></c></row>)", "outside the sheet"},
+      {R"(<row><c r="A99999999"><v>1</v></c></row>)", "invalid cell reference"},
+      {R"(<row><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)", "outside the sheet"},
+      {R"(<row><c r="A1" t="s"><v>-1</v></c></row>)", "shared text"},
+      {R"(<row><c r="A1" t="s"><v>1x</v></c></row>)", "shared text"},
+      {R"(<row><c r="A1" t="s"><v>4294967296</v></c></row>)", "shared text"},
+      {R"(<row><c r="A1" t="s"><v>18446744073709551617</v></c></row>)", "shared text"},
+      {R"(<row><c r="A1"><v>1e999</v></c></row>)", "invalid number"},
+  };
+  for (const auto& c : refused) {
+    const QString path = PathOf(QStringLiteral("refused.xlsx"));
+    QFile::remove(path);
+    WriteZip(path, HandMadePackage(sheetOf(c.rows)));
+    ExpectRefused(path, QString::fromLatin1(c.refusal));
+  }
+
+  const QString path = PathOf(QStringLiteral("edges.xlsx"));
+  WriteZip(path, HandMadePackage(sheetOf(
+                     R"(<row r="1"><c r="A1" s="-1"><v>5</v></c><c s="4294967296"><v>6</v></c><c s="2"><v>1e300</v></c>)"
+                     R"(<c s="3"><v>7</v></c><c s="2"><v> 43894 </v></c></row>)"  // 1904 dates
+                     R"(<row r="1048576"><c r="XFD1048576" t="s"><v>1</v></c></row>)",
+                     R"(<mergeCell ref="A1:XFD1048577"/><mergeCell ref="A1:XFE1"/><mergeCell ref="C3:A2"/><mergeCell ref="B5:B5:B6"/>)")));
+  const BookData book = ReadWorkbook(path);
+  const SheetData& sheet = book.SheetAt(0);
+  EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("5"));  // a style the file does not have shows as General
+  EXPECT_EQ(sheet.Text(0, 1), QStringLiteral("6"));
+  EXPECT_EQ(sheet.Kind(0, 2), ReadKind::Number);     // date-formatted, but no date
+  EXPECT_EQ(sheet.ShownText(0, 2), QStringLiteral("#######"));
+  EXPECT_EQ(sheet.ShownText(0, 3), QStringLiteral("7"));
+  EXPECT_EQ(sheet.Text(0, 4), QStringLiteral("2024-03-05"));
+  EXPECT_EQ(sheet.Text(1048575, 16383), QStringLiteral("富 文本"));
+  EXPECT_EQ(sheet.LastRow(), 1048575);
+  EXPECT_EQ(sheet.LastCol(), 16383);
+  // areas reaching outside the sheet are dropped; corners in any order make the same area
+  EXPECT_EQ(sheet.MergedAreas(), (QList<CellRange>{{1, 0, 2, 2}}));
+}
+
 TEST_F(ReaderTest, WorkbookBombsAreRefused) {
   // an .xls whose dimensions cover the whole sheet holds two cells: the limits count cells
   const QString corners = PathOf(QStringLiteral("corners.xls"));

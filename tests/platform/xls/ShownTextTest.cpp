@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
+#include <string>
 #include <xlsxwriter.h>
 
 #include "platform/xls/Biff.h"
@@ -88,6 +90,40 @@ TEST(FormatNumberTest, DateCodesAreToldFromNumberCodes) {
   for (const auto& c : cases) EXPECT_EQ(DateStyleOfFormat(QString::fromUtf8(c.code)), c.style) << c.code;
   EXPECT_EQ(BuiltInFormatCode(31), QStringLiteral("yyyy\"年\"m\"月\"d\"日\""));
   EXPECT_EQ(BuiltInFormatCode(0), QString());
+}
+
+// A date format shows a number that is no date of a sheet (negative, past 9999-12-31, huge, not
+// a number at all) as hashes, as spreadsheets do, whatever the format asks for.
+TEST(FormatNumberTest, NumbersThatAreNoDatesShowHashesThroughDateCodes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::string scaleBeyondDoubles = std::string(200, '%') + "0E+0";
+  const struct {
+    double value;
+    std::string code;
+    const char* shown;
+  } cases[] = {
+      {1e20, "yyyy-mm-dd", "#######"},
+      {1e300, "dddd", "#######"},
+      {1e20, "ddd aaaa", "#######"},
+      {9.3e18, "yyyy", "#######"},  // beyond a 64-bit day count
+      {1e20, "[h]:mm:ss", "#######"},
+      {-1e300, "ddd", "#######"},
+      {-1, "yyyy-mm-dd", "#######"},
+      {-1e-9, "h:mm", "#######"},
+      {2958466, "yyyy-mm-dd", "#######"},           // 10000-01-01
+      {2958465.999995, "yyyy-mm-dd", "#######"},    // rounds to 10000-01-01 00:00:00
+      {2958465.99999, "yyyy-mm-dd hh:mm:ss", "9999-12-31 23:59:59"},
+      {2958465, "dddd aaaa", "Friday 星期五"},
+      {nan, "yyyy-mm-dd", "#NUM!"},
+      {infinity, "dddd", "#NUM!"},
+      {1, scaleBeyondDoubles, "#######"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatNumber(c.value, QString::fromStdString(c.code)), QString::fromUtf8(c.shown)) << c.code << " " << c.value;
+  for (const double serial : {1e20, 1e300, -1.0, 2958466.0, nan, infinity})
+    EXPECT_EQ(SerialDateText(serial, DateStyle::DateTime), QStringLiteral("#######")) << serial;
+  EXPECT_EQ(SerialDateText(2958465.5, DateStyle::DateTime), QStringLiteral("9999-12-31 12:00:00"));
 }
 
 class ShownTextTest : public ::testing::Test {
@@ -219,6 +255,52 @@ TEST_F(ShownTextTest, XlsCellsGiveTheirValueAndTheirFormattedText) {
     EXPECT_EQ(read.ShownText(0, c.col), QString::fromUtf8(c.shown)) << c.col;
   }
   EXPECT_DOUBLE_EQ(read.Number(0, 3), 45356);
+}
+
+// A date-formatted cell whose number is no date reads as that number, and shows hashes.
+TEST_F(ShownTextTest, DateFormattedNumbersThatAreNoDatesReadAsNumbers) {
+  const double values[] = {1e20, 1e300, -1, 2958466, 2958465.5, 45356};
+  const struct {
+    ReadKind kind;
+    const char* text;
+    const char* shown;
+  } expected[] = {
+      {ReadKind::Number, "1E+20", "#######"},
+      {ReadKind::Number, "1E+300", "#######"},
+      {ReadKind::Number, "-1", "#######"},
+      {ReadKind::Number, "2958466", "#######"},
+      {ReadKind::Date, "9999-12-31 12:00:00", "Fri 9999-12-31 12:00"},
+      {ReadKind::Date, "2024-03-05 00:00:00", "Tue 2024-03-05 00:00"},
+  };
+  const char* code = "ddd yyyy-mm-dd hh:mm";
+  const QString xls = PathOf(QStringLiteral("dates.xls"));
+  {
+    Workbook book(xls);
+    CellFormat date;
+    date.numberFormat = QString::fromLatin1(code);
+    const int format = book.AddFormat(date);
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) book.SheetAt(0).SetNumber(0, i, values[i], format);
+    book.Save();
+  }
+  const QString xlsx = PathOf(QStringLiteral("dates.xlsx"));
+  {
+    lxw_workbook* workbook = workbook_new(xlsx.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, code);
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) worksheet_write_number(sheet, 0, i, values[i], date);
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  }
+  for (const QString& path : {xls, xlsx}) {
+    const BookData book = ReadWorkbook(path);
+    const SheetData& read = book.SheetAt(0);
+    for (int i = 0; i < static_cast<int>(std::size(values)); ++i) {
+      EXPECT_EQ(read.Kind(0, i), expected[i].kind) << path.toStdString() << " " << values[i];
+      EXPECT_EQ(read.Text(0, i), QString::fromUtf8(expected[i].text)) << path.toStdString() << " " << values[i];
+      EXPECT_EQ(read.ShownText(0, i), QString::fromUtf8(expected[i].shown)) << path.toStdString() << " " << values[i];
+      EXPECT_EQ(read.Number(0, i), values[i]) << path.toStdString();
+    }
+  }
 }
 
 TEST_F(ShownTextTest, XlsFormulaResultsBooleansErrorsAndChartSheetsAreRead) {

@@ -271,6 +271,34 @@ TEST_F(XlsReaderTest, CellsOutsideTheDeclaredDimensionsAreRead) {
   EXPECT_EQ(sheet.LastCol(), 255);
 }
 
+// Records of a sheet may come in any order and name a cell twice: the last one counts, and the
+// cells are given in row-major order.
+TEST_F(XlsReaderTest, CellsOutOfOrderOrRepeatedAreReadInRowOrder) {
+  Builder b;
+  Globals(b, {QStringLiteral("S")});
+  b.BeginSheet();
+  b.Number(5, 0, 1);
+  b.Number(1, 1, 2);
+  b.Label(1, 1, Text16(QStringLiteral("后写的")));
+  b.Number(0, 3, 3);
+  b.Number(5, 0, 4);
+  b.Number(1, 0, 5);
+  b.Eof();
+  const BookData book = ReadXls(Write(QStringLiteral("order.xls"), b.Take()));
+  const SheetData& sheet = book.SheetAt(0);
+  std::vector<std::pair<int, int>> places;
+  for (const ReadCell& cell : sheet.Cells()) places.emplace_back(cell.Row(), cell.Col());
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 3}, {1, 0}, {1, 1}, {5, 0}}));
+  EXPECT_EQ(sheet.Text(1, 1), QStringLiteral("后写的"));
+  EXPECT_EQ(sheet.Kind(1, 1), ReadKind::Text);
+  EXPECT_EQ(sheet.Number(5, 0), 4);
+  EXPECT_EQ(sheet.Text(0, 3), QStringLiteral("3"));
+  EXPECT_EQ(sheet.CellAt(0, 0), nullptr);
+  EXPECT_EQ(sheet.CellAt(5, 1), nullptr);
+  EXPECT_EQ(sheet.FirstCol(), 0);
+  EXPECT_EQ(sheet.LastCol(), 3);
+}
+
 TEST_F(XlsReaderTest, RkAndMulRkNumbers) {
   const struct {
     std::uint32_t rk;
