@@ -18,16 +18,10 @@ ReadNumberFormat ReadNumberFormat::Of(const QString& code) {
   return format;
 }
 
-namespace {
-const SharedCellData& NoSharedData() {
-  static const SharedCellData none;
-  return none;
-}
-}  // namespace
-
 SheetData::SheetData(const QString& name, std::shared_ptr<const SharedCellData> shared)
     : name_(name), shared_(std::move(shared)) {
-  if (!shared_) shared_ = std::shared_ptr<const SharedCellData>(&NoSharedData(), [](const SharedCellData*) {});
+  static const std::shared_ptr<const SharedCellData> none = std::make_shared<const SharedCellData>();
+  if (!shared_) shared_ = none;
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // Reading workbooks: ".xlsx", ".xlsm" and ".zip" as Office Open XML, any other file as Excel
 // 97-2003. The whole workbook is read at once; afterwards no file access happens.
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -78,6 +77,7 @@ class SheetData {
   static qint64 PlaceLookups();
   // The value as text, empty for an empty cell: numbers in the General format, dates as
   // "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" or "hh:mm:ss". Importers that parse numbers read this.
+  // The overloads that take a cell take one of this sheet's Cells().
   QString Text(int row, int col) const;
   QString Text(const ReadCell& cell) const;
   // The text the cell shows through its number format ("12.50", "12%", "2024年3月5日"), empty

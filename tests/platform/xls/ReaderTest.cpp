@@ -280,7 +280,7 @@ TEST_F(ReaderTest, XlsxPlacesOutsideTheSheetOrNotNumbersAreRefused) {
   const QString path = PathOf(QStringLiteral("edges.xlsx"));
   WriteZip(path, HandMadePackage(sheetOf(
                      R"(<row r="1"><c r="A1" s="-1"><v>5</v></c><c s="4294967296"><v>6</v></c><c s="2"><v>1e300</v></c>)"
-                     R"(<c s="3"><v>7</v></c><c s="2"><v> 43894 </v></c></row>)"  // 1904 dates
+                     R"(<c s="3"><v>7</v></c><c s="2"><v> 43894 </v></c></row>)"
                      R"(<row r="1048576"><c r="XFD1048576" t="s"><v>1</v></c></row>)",
                      R"(<mergeCell ref="A1:XFD1048577"/><mergeCell ref="A1:XFE1"/><mergeCell ref="C3:A2"/><mergeCell ref="B5:B5:B6"/>)")));
   const BookData book = ReadWorkbook(path);
@@ -290,7 +290,7 @@ TEST_F(ReaderTest, XlsxPlacesOutsideTheSheetOrNotNumbersAreRefused) {
   EXPECT_EQ(sheet.Kind(0, 2), ReadKind::Number);     // date-formatted, but no date
   EXPECT_EQ(sheet.ShownText(0, 2), QStringLiteral("#######"));
   EXPECT_EQ(sheet.ShownText(0, 3), QStringLiteral("7"));
-  EXPECT_EQ(sheet.Text(0, 4), QStringLiteral("2024-03-05"));
+  EXPECT_EQ(sheet.Text(0, 4), QStringLiteral("2024-03-05"));  // the package counts days from 1904
   EXPECT_EQ(sheet.Text(1048575, 16383), QStringLiteral("富 文本"));
   EXPECT_EQ(sheet.LastRow(), 1048575);
   EXPECT_EQ(sheet.LastCol(), 16383);
