@@ -2,8 +2,12 @@
 
 #include "platform/db/ColumnValue.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <exception>
+#include <utility>
 #include <sqlite3.h>
 
 namespace db {
@@ -21,7 +25,13 @@ QString StatementText(const char* begin, const char* end) {
 
 }  // namespace
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+  try {
+    Close();
+  } catch (...) {
+    // a close handler's error has nobody to go to here; the queries are closed all the same
+  }
+}
 
 void Connection::Open(const QString& path, OpenMode mode) {
   auto lock = Lock();
@@ -55,11 +65,57 @@ void Connection::Open(const QString& path, OpenMode mode) {
 
 void Connection::Close() {
   auto lock = Lock();
-  if (!db_) return;
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-  path_.clear();
+  std::exception_ptr closeError;
+  try {
+    CloseOpenQueries();
+  } catch (...) {
+    closeError = std::current_exception();
+  }
+  if (db_) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+  }
+  if (closeError) std::rethrow_exception(closeError);
+}
+
+void Connection::AddOpenQuery(Query* query) {
+  auto lock = Lock();
+  if (std::find(openQueries_.begin(), openQueries_.end(), query) == openQueries_.end()) openQueries_.push_back(query);
+}
+
+void Connection::RemoveOpenQuery(Query* query) {
+  auto lock = Lock();
+  // Mostly the query opened last, so look from the end.
+  const auto it = std::find(openQueries_.rbegin(), openQueries_.rend(), query);
+  if (it != openQueries_.rend()) openQueries_.erase(std::next(it).base());
+}
+
+void Connection::CloseOpenQueries() {
+  // A query's close handlers may close, open or free other queries, so each is taken off the list
+  // before it is told. A BeforeClose that throws cannot keep the rows of a file that goes: the query
+  // is closed without it, and the error still reaches the caller.
+  std::exception_ptr firstError;
+  while (!openQueries_.empty()) {
+    Query* query = openQueries_.back();
+    openQueries_.pop_back();
+    query->openOn_ = nullptr;
+    try {
+      query->Close();
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+      if (query->Active()) {
+        DataSet::Event handler = std::exchange(query->BeforeClose, nullptr);
+        try {
+          query->Close();
+        } catch (...) {
+        }
+        query->BeforeClose = std::move(handler);
+      }
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
 }
 
 bool Connection::Connected() const {

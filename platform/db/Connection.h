@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class Query;
+
 // Named parameters of a statement: ":p" is given as "p" (a leading ':' is accepted too). Values:
 // integer, float, text, Boolean (stored as 1/0), byte array (blob), null QVariant (null).
 using Params = std::vector<std::pair<QString, QVariant>>;
@@ -42,6 +44,9 @@ class Connection {
   // (ExistingOnly), cannot be opened or is not a database.
   void Open(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
   // Releases the file; the object stays usable for a later Open. A running transaction is rolled back.
+  // Every query open on the connection is closed first: its rows and pending edits belong to the file
+  // that goes, and its next Open reads from whatever file the connection holds then. An error raised by
+  // a query's close handlers reaches the caller once everything else is closed.
   void Close();
   bool Connected() const;
   // The path given to the last successful Open; empty after Close.
@@ -83,11 +88,18 @@ class Connection {
   [[noreturn]] void Raise(const QString& statement) const;
 
  private:
+  friend class Query;
+  // Queries holding rows read through the connection; they enter on Open and leave on Close or
+  // destruction (any thread, under the connection's lock).
+  void AddOpenQuery(Query* query);
+  void RemoveOpenQuery(Query* query);
+  void CloseOpenQueries();
   void RequireOpen(const QString& statement) const;
 
   mutable QRecursiveMutex mutex_;
   sqlite3* db_ = nullptr;
   QString path_;
+  std::vector<Query*> openQueries_;
 };
 
 // An identifier quoted for SQL ("name", inner quotes doubled); throws DbError for an empty name or

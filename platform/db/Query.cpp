@@ -57,7 +57,13 @@ QString TableAfterFrom(const QString& sql) {
 
 Query::Query(Connection* connection) : DataSet(true), connection_(connection) {}
 
-Query::~Query() = default;
+Query::~Query() { LeaveOpenList(); }
+
+void Query::LeaveOpenList() {
+  if (Connection* connection = openOn_.exchange(nullptr)) connection->RemoveOpenQuery(this);
+}
+
+void Query::CloseData() { LeaveOpenList(); }
 
 void Query::SetConnection(Connection* connection) {
   if (connection == connection_) return;
@@ -115,6 +121,10 @@ void Query::LoadRows(bool createFields) {
   BindParams(stmt, params_);
   const int columns = sqlite3_column_count(stmt);
   if (columns == 0) throw DbError(QStringLiteral("%1: The statement returns no rows").arg(Name()), sql_);
+  if (createFields) {
+    connection.AddOpenQuery(this);
+    openOn_ = &connection;
+  }
 
   std::vector<FieldDef> defs(static_cast<size_t>(columns));
   if (createFields) {

@@ -1,7 +1,11 @@
 #pragma once
-// A dataset filled by SQL on a connection, with cached updates written back by ApplyUpdates.
+// A dataset filled by SQL on a connection, with cached updates written back by ApplyUpdates. While
+// open it is on its connection's list, so closing the connection (or opening it on another file)
+// closes it too.
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+
+#include <atomic>
 
 namespace db {
 
@@ -48,13 +52,20 @@ class Query : public DataSet {
  protected:
   void OpenData() override;
   void ReloadData() override;
+  void CloseData() override;
   QString RefreshKeyField() const override;
 
  private:
+  friend class Connection;
   void LoadRows(bool createFields);
   Connection& RequireConnection() const;
+  void LeaveOpenList();
 
   Connection* connection_;
+  // The connection whose list of open queries holds this one; null while closed. The connection
+  // clears it when it closes the query itself, so a query that outlives its connection never
+  // reaches back to it.
+  std::atomic<Connection*> openOn_{nullptr};
   QString sql_;
   Params params_;
   QString updateTable_;

@@ -1,11 +1,14 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DataSetObserver.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "DbTestUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using db::Connection;
@@ -35,6 +38,86 @@ TEST(Connection, RefusesAFileThatIsNoDatabase) {
   Connection conn;
   EXPECT_THROW(conn.Open(path), DbError);
   EXPECT_FALSE(conn.Connected());
+}
+
+namespace {
+
+// A database file with one named row in T.
+void MakeDb(const QString& path, const QString& name) {
+  Connection c;
+  c.Open(path, Connection::OpenMode::CreateIfMissing);
+  c.Execute(QStringLiteral("CREATE TABLE T (SID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES (1, :n)"),
+            {{QStringLiteral("n"), name}});
+}
+
+// What a view of a dataset is told.
+struct ResetCounter : db::DataSetObserver {
+  int resets = 0;
+  void DataSetChanged(db::DataSet&) override { ++resets; }
+};
+
+}  // namespace
+
+TEST(Connection, ItsQueriesCloseWhenItClosesOrOpensAnotherFile) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("A.db")), b = dir.filePath(QStringLiteral("B.db"));
+  MakeDb(a, QStringLiteral("甲"));
+  MakeDb(b, QStringLiteral("乙"));
+  Connection conn;
+  conn.Open(a);
+  db::Query q(&conn), unopened(&conn);
+  q.SetSQL(QStringLiteral("select * from T"));
+  q.Open();
+  q.Edit();
+  q.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("改"));  // pending, of file A
+  q.Post();
+  ResetCounter view;
+  q.AddObserver(&view);
+
+  conn.Open(b);
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(view.resets, 1);
+  q.Open();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("乙"));
+  EXPECT_FALSE(q.UpdatesPending());
+
+  conn.Close();
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(view.resets, 3);
+  q.RemoveObserver(&view);
+  conn.Open(a);
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("select Name from T")).toString(), QStringLiteral("甲"));
+}
+
+TEST(Connection, CloseHandlersCannotKeepRowsAndQueriesMayOutliveTheirConnection) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("A.db"));
+  MakeDb(a, QStringLiteral("甲"));
+  auto q = std::make_unique<db::Query>();
+  auto other = std::make_unique<db::Query>();
+  {
+    Connection conn;
+    conn.Open(a);
+    for (db::Query* query : {other.get(), q.get()}) {
+      query->SetConnection(&conn);
+      query->SetSQL(QStringLiteral("select * from T"));
+      query->Open();
+    }
+    // A handler that frees another query of the connection and refuses to let its own go.
+    q->BeforeClose = [&other](db::DataSet&) {
+      other.reset();
+      throw DbError(QStringLiteral("不关"));
+    };
+    EXPECT_THROW(conn.Close(), DbError);
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(other, nullptr);
+    q->BeforeClose = nullptr;
+    conn.Open(a);
+    q->Open();
+  }
+  EXPECT_FALSE(q->Active());  // closed when its connection went
+  q.reset();
 }
 
 class ConnectionDb : public dbtest::TempDb {};
