@@ -39,10 +39,12 @@ class Query : public DataSet {
   const QString& KeyField() const { return keyField_; }
   void SetKeyField(const QString& field) { keyField_ = field; }
 
-  // Writes the cached updates inside whatever transaction is running, all or nothing: INSERT of the
-  // non-null fields (an autoincrement SID is read back into the row), UPDATE of the changed fields
-  // only, DELETE; keyed by KeyField with the value the row was read with. An UPDATE or DELETE that
-  // touches no row is not an error.
+  // Writes the cached updates, all or nothing: INSERT of the non-null fields (an autoincrement SID is
+  // read back into the row), UPDATE of the changed fields only, DELETE; keyed by KeyField with the
+  // value the row was read with. An UPDATE that finds no row is an error (the edit would be lost); a
+  // DELETE that finds none is not (the row is gone as asked). Inside a running transaction the writes
+  // join it; afterwards, failed or not, the connection is inside a transaction exactly when it was
+  // before.
   void ApplyUpdates() override;
 
   // Reads the current row again from the database by its key; false when no row has that key any

@@ -13,8 +13,10 @@ namespace {
 class StatementCache {
  public:
   explicit StatementCache(Connection& connection) : connection_(connection) {}
-  ~StatementCache() {
+  ~StatementCache() { Finalize(); }
+  void Finalize() {
     for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
   }
   template <typename BuildSql>
   sqlite3_stmt* Get(const QByteArray& signature, BuildSql buildSql) {
@@ -31,6 +33,7 @@ class StatementCache {
   void Run(sqlite3_stmt* stmt, const QByteArray& signature) {
     if (sqlite3_step(stmt) != SQLITE_DONE) connection_.Raise(sql_.value(signature));
   }
+  const QString& Sql(const QByteArray& signature) const { return sql_.find(signature).value(); }
 
  private:
   Connection& connection_;
@@ -49,6 +52,20 @@ bool SidIsRowId(Connection& connection, const QString& table) {
       sid = true;
   }
   return sid && keys == 1;
+}
+
+bool Run(sqlite3* handle, const char* statement) {
+  return sqlite3_exec(handle, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Undoes the writes of an apply that failed. Each statement on its own: after an error on a damaged
+// page a RELEASE can fail where the ROLLBACK TO went through, and a savepoint left behind would keep
+// the connection inside a transaction nobody owns. An apply that began the transaction ends it.
+// Inside a running transaction a savepoint that could not be rolled back stays; its writes go with
+// that transaction, whose owner learns of the failure from the caller.
+void UndoApply(sqlite3* handle, bool beganTransaction) {
+  if (Run(handle, "ROLLBACK TO qv_apply_updates")) Run(handle, "RELEASE qv_apply_updates");
+  if (beganTransaction && !sqlite3_get_autocommit(handle)) Run(handle, "ROLLBACK");
 }
 
 }  // namespace
@@ -85,6 +102,8 @@ void Query::ApplyUpdates() {
   auto lock = connection.Lock();
   const bool readBackSid = sidIndex >= 0 && SidIsRowId(connection, table);
   std::vector<std::pair<Row*, qint64>> assignedSids;
+  sqlite3* handle = connection.Handle();
+  const bool beganTransaction = handle && sqlite3_get_autocommit(handle);
   connection.Execute(QStringLiteral("SAVEPOINT qv_apply_updates"));
   try {
     StatementCache cache(connection);
@@ -136,6 +155,10 @@ void Query::ApplyUpdates() {
           if (!SameValue(values[i], original[i])) BindValue(stmt, ++bind, values[i]);
         BindValue(stmt, ++bind, original[key->Index()]);
         cache.Run(stmt, signature);
+        if (sqlite3_changes(handle) == 0)
+          throw DbError(QStringLiteral("%1: No row of %2 with %3 = %4 to update")
+                            .arg(Name(), table, key->FieldName(), original[key->Index()].toString()),
+                        cache.Sql(signature));
       } else if (row->status == UpdateStatus::Deleted) {
         signature.append('D');
         sqlite3_stmt* stmt = cache.Get(signature, [&] { return QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quotedTable, keyColumn); });
@@ -143,12 +166,14 @@ void Query::ApplyUpdates() {
         cache.Run(stmt, signature);
       }
     }
+    cache.Finalize();
+    // Outside a transaction this RELEASE is the commit, which can fail too.
+    connection.Execute(QStringLiteral("RELEASE qv_apply_updates"));
   } catch (...) {
     // Nothing of this apply stays written; the rows keep their statuses.
-    sqlite3_exec(connection.Handle(), "ROLLBACK TO qv_apply_updates; RELEASE qv_apply_updates", nullptr, nullptr, nullptr);
+    UndoApply(handle, beganTransaction);
     throw;
   }
-  connection.Execute(QStringLiteral("RELEASE qv_apply_updates"));
   for (const auto& [row, sid] : assignedSids) row->values[sidIndex] = QVariant::fromValue(sid);
   CommitUpdates();
 }

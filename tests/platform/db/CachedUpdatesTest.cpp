@@ -107,13 +107,51 @@ TEST_F(CachedUpdates, UpdateKeyedByTheValueTheRowWasReadWith) {
   EXPECT_EQ(Dump(QStringLiteral("GUIDA || '=' || Name")), QStringLiteral("g1-new=Uno|g2=Two|g3=Three"));
 }
 
-TEST_F(CachedUpdates, UpdateThatFindsNoRowIsNoError) {
-  conn.Execute(QStringLiteral("DELETE FROM ContractHT WHERE SID = 1"));
+TEST_F(CachedUpdates, AnUpdateThatFindsNoRowIsAnErrorADeleteIsNot) {
+  conn.Execute(QStringLiteral("DELETE FROM ContractHT WHERE SID = 3"));
+  q.SetRecNo(2);
+  q.Edit();
+  q.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Zwei"));
+  q.Post();
+  q.Next();
   q.Edit();
   q.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("gone"));
   q.Post();
+  try {
+    q.ApplyUpdates();
+    FAIL() << "the edit of a row that is gone was taken as written";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("SID = 3"))) << e.what();
+    EXPECT_TRUE(e.Statement().startsWith(QStringLiteral("UPDATE \"ContractHT\""))) << e.what();
+  }
+  EXPECT_EQ(Dump(QStringLiteral("Name")), QStringLiteral("One|Two"));  // the other update is undone too
+  EXPECT_FALSE(conn.InTransaction());
+  EXPECT_EQ(q.RowStatus(1), UpdateStatus::Modified);
+  EXPECT_EQ(q.RowStatus(2), UpdateStatus::Modified);
+
+  // Deleting a row that is already gone leaves what was asked for.
+  q.CancelUpdates();
+  q.Last();
+  q.Delete();
   EXPECT_NO_THROW(q.ApplyUpdates());
   EXPECT_FALSE(q.UpdatesPending());
+}
+
+TEST_F(CachedUpdates, AnApplyWhoseCommitFailsWritesNothingAndLeavesNoTransaction) {
+  conn.Execute(QStringLiteral(
+      "PRAGMA foreign_keys = ON;"
+      "CREATE TABLE Parent (SID INTEGER PRIMARY KEY);"
+      "CREATE TABLE Child (SID INTEGER PRIMARY KEY, PID INTEGER REFERENCES Parent(SID) DEFERRABLE INITIALLY DEFERRED);"));
+  Query child(&conn);
+  child.SetSQL(QStringLiteral("select * from Child"));
+  child.Open();
+  child.Append();
+  child.FieldByName(QStringLiteral("PID")).SetAsInteger(99);  // checked only when the writes commit
+  child.Post();
+  EXPECT_THROW(child.ApplyUpdates(), DbError);
+  EXPECT_FALSE(conn.InTransaction());
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("select count(*) from Child")).toInt(), 0);
+  EXPECT_EQ(child.RowStatus(0), UpdateStatus::Inserted);
 }
 
 TEST_F(CachedUpdates, FailedApplyWritesNothingAndKeepsTheStatuses) {
