@@ -166,7 +166,8 @@ void TfmBaseForm::InitFormComponents() {
 
 void TfmBaseForm::qryBaseNewRecord(db::DataSet& d) {
   if (markingSuspended_) return;
-  d.SetTag(1);
+  // Tag 3 (rows moved) is kept: their positions still have to be written.
+  d.SetTag(qMax(d.Tag(), 1));
   if (db::Field* f = IsDrfField(d)) f->SetAsInteger(1);
   ProjectModified = 1;
 }

@@ -324,6 +324,19 @@ TEST_F(BaseFormTest, OrderRewrittenWhenTheRowsWereMoved) {
   EXPECT_EQ(d_->Tag(), 0);
 }
 
+TEST_F(BaseFormTest, AddingARowKeepsTheRewriteOfMovedRows) {
+  ASSERT_TRUE(form_->OpenSQLData(d_, "select * from Item order by Num desc", false, QString()));
+  d_->SetTag(3);
+  d_->Append();
+  d_->FieldByName("Name").SetAsString("新行");
+  d_->FieldByName("OrderA").SetAsInteger(0);  // written as the row's position
+  d_->Post();
+  EXPECT_EQ(d_->Tag(), 3);
+  EXPECT_TRUE(form_->SaveDataLists());
+  EXPECT_EQ(project_.Scalar("select group_concat(Name || OrderA, ',') from (select * from Item order by OrderA)").toString(),
+            "钢筋1,混凝土2,土方开挖3,新行4");
+}
+
 TEST_F(BaseFormTest, ZCSaveDataWithoutATableWritesWhereTheRowsComeFrom) {
   // The table is never read out of the statement: a "from" inside a text, or a statement that
   // ends right after its table, does not change where the rows go.
