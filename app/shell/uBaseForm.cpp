@@ -335,7 +335,11 @@ TStatementRunner TfmBaseForm::ProjectRunner(std::unique_ptr<db::Query>& holder) 
     q->SetSQL(s.sql);
     q->ClearParams();
     for (const auto& [name, value] : s.params) q->SetParam(name, value);
+    // No other thread's statement may come between the write and its count.
+    db::Connection& connection = *q->GetConnection();
+    auto lock = connection.Lock();
     q->ExecSQL();
+    return connection.Changes();
   };
 }
 

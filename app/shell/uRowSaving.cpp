@@ -3,6 +3,7 @@
 #include "app/tools/uDateText.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uGuid.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ TSqlStatement OrderStatement(const StatementContext& c) {
   s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET \"OrderA\" = :p0, \"UpdateA\" = :stamp");
   s.params.emplace_back(QStringLiteral("p0"), qint64(c.position));
   s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  s.changesRow = true;
   if (c.writer == TRowWriter::ZCArrSaveDataProgress)
     AddKeyCondition(c, s, false);
   else
@@ -101,6 +103,7 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
   s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
           QStringLiteral(", \"UpdateA\" = :stamp");
   s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  s.changesRow = true;
   if (progress) {
     s.sql += QStringLiteral(" WHERE \"IsDel\" >= 0 AND \"GUIDA\" = :k");
     s.params.emplace_back(QStringLiteral("k"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
@@ -168,6 +171,14 @@ class PassState {
   db::Bookmark bookmark_;
   db::ControlsDisabled controlsOff_;
 };
+
+// The statement's row is gone (deleted, or never in the file the dataset now reads).
+[[noreturn]] void RaiseRowGone(const QString& table, const TSqlStatement& s) {
+  QVariant key;
+  for (const auto& [name, value] : s.params)
+    if (name == QLatin1String("k")) key = value;
+  throw db::DbError(QStringLiteral("数据表 %1 中已没有要更新的行（%2）").arg(table, key.toString()), s.sql);
+}
 
 std::vector<db::Bookmark> AllRows(const db::DataSet& d) {
   std::vector<db::Bookmark> rows;
@@ -281,7 +292,7 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
       continue;
     }
     if (!statement.IsEmpty()) {
-      run(statement);
+      if (run(statement) == 0 && statement.changesRow) RaiseRowGone(table, statement);
       if (options.statementDone) options.statementDone();
     }
     if (!progress) marks.AddRow(&d, row);

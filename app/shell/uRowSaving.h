@@ -16,10 +16,13 @@
 struct TSqlStatement {
   QString sql;
   db::Params params;
+  // An update of one row: changing none means the row is gone and the edit would be lost.
+  bool changesRow = false;
   bool IsEmpty() const { return sql.isEmpty(); }
 };
 
-using TStatementRunner = std::function<void(const TSqlStatement&)>;
+// Runs a statement and gives the number of rows it changed.
+using TStatementRunner = std::function<int(const TSqlStatement&)>;
 
 enum class TRowWriter { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress };
 
@@ -78,7 +81,7 @@ QVariant FieldSQLValue(const db::Field& field);
 QString SaveTableName(const db::DataSet& dataSet, const QString& table);
 
 // One pass of a writer over a dataset (all rows, the filter switched off). Database errors
-// propagate; the filter, the position and the controls are restored in every case. Rows written are
-// recorded in marks, not cleared.
+// propagate, and so does an update that finds no row (db::DbError); the filter, the position and the
+// controls are restored in every case. Rows written are recorded in marks, not cleared.
 void RunRowPass(db::DataSet& dataSet, const QString& table, const TRowPassOptions& options,
                 const TStatementRunner& run, TSaveMarks& marks);

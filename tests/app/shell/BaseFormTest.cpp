@@ -337,6 +337,50 @@ TEST_F(BaseFormTest, AddingARowKeepsTheRewriteOfMovedRows) {
             "钢筋1,混凝土2,土方开挖3,新行4");
 }
 
+TEST_F(BaseFormTest, AnEditOfARowThatIsGoneIsNotTakenAsSaved) {
+  using Writer = std::function<bool()>;
+  struct Case {
+    const char* name;
+    Writer save;
+    bool moved;  // only the order of the rows changed
+  };
+  const std::vector<db::DataSet*> sets{d_};
+  const Case cases[] = {
+      {"SaveDataLists", [&] { return form_->SaveDataLists(); }, false},
+      {"ZCSaveData", [&] { return form_->ZCSaveData(d_, "Item"); }, false},
+      {"ZCArrSaveData", [&] { return form_->ZCArrSaveData(sets, {"Item"}, false); }, false},
+      {"ZCArrSaveData with progress", [&] { return form_->ZCArrSaveData(sets, nullptr, {"Item"}); }, false},
+      {"order of moved rows", [&] { return form_->ZCSaveData(d_, "Item"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    d_->Close();  // the edits of the case before go
+    ASSERT_TRUE(form_->OpenSQLData(d_, "select * from Item where IsDel >= 0 order by OrderA", true, QString()));
+    if (c.moved) {
+      d_->SetTag(3);
+    } else {
+      Type(0, "Qty", 99);
+      Type(1, "Qty", 98);
+      ASSERT_TRUE(model_->Post());
+    }
+    project_.Scalar("delete from Item where GUIDA = '{B}-C'");  // behind the window's back
+
+    EXPECT_FALSE(c.save());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].first.contains("数据表 Item 中已没有要更新的行")) << shown_[0].first.toStdString();
+    EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);  // the whole save is rolled back
+    EXPECT_EQ(Db("{A}-C", "OrderA").toInt(), 1);
+    EXPECT_GT(d_->Tag(), 0);  // still to be written
+    if (!c.moved) {
+      EXPECT_EQ(Mark(1), 2);
+      EXPECT_TRUE(d_->UpdatesPending());
+    }
+
+    project_.Scalar("insert into Item (GUIDA, Name, Qty, Num, OrderA) values ('{B}-C', '混凝土', 20, 2, 2)");
+  }
+}
+
 TEST_F(BaseFormTest, ZCSaveDataWithoutATableWritesWhereTheRowsComeFrom) {
   // The table is never read out of the statement: a "from" inside a text, or a statement that
   // ends right after its table, does not change where the rows go.

@@ -25,7 +25,10 @@ class RowSavingTest : public ::testing::Test {
     Add(0, "{3}-C", "丙", 3, 0);
     t_.FieldByName("Joined").SetOrigin("1");
     TrackFieldChanges(t_);
-    run_ = [this](const TSqlStatement& s) { statements_.push_back(s); };
+    run_ = [this](const TSqlStatement& s) {
+      statements_.push_back(s);
+      return 1;
+    };
   }
   void Add(int sid, const QString& guid, const QString& name, double qty, int mark) {
     t_.Append();
