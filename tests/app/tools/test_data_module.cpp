@@ -18,6 +18,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DbError.h"
+#include "tests/platform/db/DbTestUtil.h"
 #include "tests/support/TestLogFolder.h"
 
 namespace {
@@ -384,6 +385,32 @@ TEST_F(ProjectDBTest, ApplyUpdatesInTransactionWritesOrRollsBackQuietly) {
   while (!query.IsEmpty()) query.Delete();
   EXPECT_TRUE(ApplyUpdatesInTransaction(query));
   EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(ProjectDBTest, AWriteThatFailsOnADamagedTableLeavesTheNextWriterTheOwner) {
+  ASSERT_TRUE(ConnectProjectDB());
+  ExecProjectScript("CREATE TABLE Bad (SID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO Bad (Name) VALUES ('b');");
+  db::Query bad;
+  ASSERT_TRUE(OpenProjectQuery(&bad, "SELECT * FROM Bad"));
+  ASSERT_NO_FATAL_FAILURE(dbtest::DamageTable(dmData().ConJS, "Bad"));
+  bad.Edit();
+  bad.FieldByName("Name").SetAsString("x");
+  bad.Post();
+  // Written at once, outside a project transaction, as the window settings are.
+  EXPECT_THROW(bad.ApplyUpdates(), db::DbError);
+  EXPECT_FALSE(dmData().ConJS.InTransaction());
+  // Inside the project transaction: rolled back by its owner, nothing left running.
+  EXPECT_FALSE(ApplyUpdatesInTransaction(bad));
+  EXPECT_FALSE(ProjectTransactionActive());
+  EXPECT_FALSE(dmData().ConJS.InTransaction());
+  // The next writer owns its transaction, and its work is committed.
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  EXPECT_TRUE(owner);
+  Insert("b");
+  EndProjectTransaction(owner, 0);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(ProjectDBTest, AFailedApplyInsideAnotherWritersTransactionRollsBackTheWhole) {
