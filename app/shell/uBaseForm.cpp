@@ -115,7 +115,12 @@ db::Query* TfmBaseForm::CreateQuery(const QString& name, int tag) {
   db::Query* q = ownedQueries_.back().get();
   q->SetName(name);
   q->SetTag(tag);
-  q->AfterOpen = [this](db::DataSet& d) { AfterQueryOpen(d); };
+  q->AfterOpen = [this](db::DataSet& d) {
+    // Rows just read hold no edits: a mark left from rows that went with a close (those of the
+    // project before, say) must not make the next save write these.
+    if (d.Tag() > 0) d.SetTag(0);
+    AfterQueryOpen(d);
+  };
   queries_.push_back(q);
   return q;
 }

@@ -92,7 +92,7 @@ void DisconnectProjectDB() {
 bool PrepareQuery(db::Query* query) {
   if (!query) return false;
   if (!RequireProjectConnection()) return false;
-  // Cached updates are how every dataset works here, and an update that touches no row is no error.
+  // Cached updates are how every dataset works here.
   query->SetConnection(&dmData().ConJS);
   if (!query->AfterOpen) query->AfterOpen = MakeSIDReadOnly;
   return true;

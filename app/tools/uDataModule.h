@@ -28,7 +28,9 @@ bool ConnectProjectDB();
 // a missing file or a connection that is still open (closeFirst closes it beforehand); a file the
 // engine cannot open shows "不是有效的工程文件！" and gives false. Never creates a database.
 bool OpenProjectConnection(db::Connection& connection, const QString& path, bool closeFirst);
-// Releases the project file; errors are ignored.
+// Releases the project file; errors are ignored. Every query open on the project connection is
+// closed with it (as also when the connection is opened on another project), so a window's query
+// reads the next project when it is opened again.
 void DisconnectProjectDB();
 
 // Makes sure the project connection is open on the project database (opening it when it is

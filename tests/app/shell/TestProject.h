@@ -26,16 +26,19 @@ INSERT INTO Item (GUIDA, Name, Qty, Num, OrderA) VALUES
   ('{A}-C', '土方开挖', 10.5, 1, 1), ('{B}-C', '混凝土', 20, 2, 2), ('{C}-C', '钢筋', 3.25, 3, 3);
 )";
 
+// Contact.db with the test schema in a project folder.
+inline void CreateTestProjectDb(const QString& folder) {
+  db::Connection c;
+  c.Open(folder + QStringLiteral("/Contact.db"), db::Connection::OpenMode::CreateIfMissing);
+  c.Execute(QString::fromUtf8(kTestSchema));
+}
+
 class TestProject {
  public:
   TestProject() {
     EXPECT_TRUE(dir_.isValid());
     ProjectWorkDir = dir_.path();
-    {
-      db::Connection c;
-      c.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
-      c.Execute(QString::fromUtf8(kTestSchema));
-    }
+    CreateTestProjectDb(ProjectWorkDir);
     ResetProjectTransactionState();
     EXPECT_TRUE(ConnectProjectDB());
   }
