@@ -46,7 +46,8 @@ class Connection {
   // Releases the file; the object stays usable for a later Open. A running transaction is rolled back.
   // Every query open on the connection is closed first: its rows and pending edits belong to the file
   // that goes, and its next Open reads from whatever file the connection holds then. An error raised by
-  // a query's close handlers reaches the caller once everything else is closed.
+  // a query's close handlers reaches the caller once everything else is closed. Those queries belong
+  // to their threads: close the connection when no other thread is working with them.
   void Close();
   bool Connected() const;
   // The path given to the last successful Open; empty after Close.

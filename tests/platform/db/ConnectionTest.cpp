@@ -120,6 +120,35 @@ TEST(Connection, CloseHandlersCannotKeepRowsAndQueriesMayOutliveTheirConnection)
   q.reset();
 }
 
+TEST(Connection, QueriesOfOtherThreadsComeAndGoWhileItsOwnAreClosed) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("A.db"));
+  MakeDb(a, QStringLiteral("甲"));
+  Connection conn;
+  conn.Open(a);
+  std::atomic<bool> failed{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 200; ++i) {
+      db::Query q(&conn);
+      q.SetSQL(QStringLiteral("select * from T"));
+      try {
+        q.Open();
+        if (q.RecordCount() != 1) failed = true;
+      } catch (const DbError&) {
+        failed = true;
+      }
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    db::Query q(&conn);
+    q.SetSQL(QStringLiteral("select * from T"));
+    q.Open();
+    if (i % 2) q.Close();  // the others leave the list as they are freed
+  }
+  worker.join();
+  EXPECT_FALSE(failed);
+}
+
 class ConnectionDb : public dbtest::TempDb {};
 
 TEST_F(ConnectionDb, CloseReleasesTheFileAndKeepsTheObject) {
