@@ -65,7 +65,14 @@ void TConfig::WriteValue(const QString& control, const QString& key, const QStri
   }
   query_->FieldByName(QStringLiteral("Value")).SetAsString(value);
   query_->Post();
-  query_->ApplyUpdates();
+  try {
+    query_->ApplyUpdates();
+  } catch (...) {
+    // The rows held no longer match the table (a row deleted behind the window, say): they are read
+    // again on the next use instead of failing every write from now on.
+    query_->Close();
+    throw;
+  }
 }
 
 void TConfig::LoadActive(const QString& control, const QString& key, QString& value) {

@@ -24,6 +24,7 @@ class TConfig {
   void ReadValue(const QString& control, const QString& key, QString& value);
   QString ReadValue(const QString& control, const QString& key);
   // Replaces or adds the value and writes it at once. Without an open project nothing is written.
+  // Database errors reach the caller (a value whose row is gone from the table is one).
   void WriteValue(const QString& control, const QString& key, const QString& value);
 
   void LoadActive(const QString& control, const QString& key, QString& value);

@@ -1,6 +1,7 @@
 // Per-window settings in the project database.
 #include "app/shell/uConfig.h"
 #include "app/shell/uBaseForm.h"
+#include "platform/db/DbError.h"
 
 #include "TestForms.h"
 #include "TestProject.h"
@@ -48,6 +49,17 @@ TEST(ConfigTest, FocusedAndActiveValuesPerWindowClass) {
   TConfig reopened("TfmTestLedger");
   EXPECT_EQ(reopened.ReadValue("qryTree-Focused", "1"), "{Y}-C");
   EXPECT_EQ(project->Scalar("select count(*) from FormConfig").toInt(), 2);
+}
+
+TEST(ConfigTest, AWriteWhoseRowIsGoneFailsOnceThenGoesIn) {
+  TestProject project;
+  TConfig config("TfmTestLedger");
+  config.SaveActive("pcMain", "1", "2");
+  project.Scalar("delete from FormConfig");  // behind the window's back
+  EXPECT_THROW(config.SaveActive("pcMain", "1", "3"), db::DbError);
+  config.SaveActive("pcMain", "1", "4");
+  EXPECT_EQ(project.Scalar("select Value from FormConfig where Control = 'pcMain-Active'").toString(), "4");
+  EXPECT_EQ(config.ReadValue("pcMain-Active", "1"), "4");
 }
 
 }  // namespace
