@@ -82,7 +82,7 @@ void Connection::Close() {
 
 void Connection::AddOpenQuery(Query* query) {
   auto lock = Lock();
-  if (std::find(openQueries_.begin(), openQueries_.end(), query) == openQueries_.end()) openQueries_.push_back(query);
+  openQueries_.push_back(query);
 }
 
 void Connection::RemoveOpenQuery(Query* query) {
