@@ -90,8 +90,7 @@ int PointsOfHeight(int32_t lfHeight) {
 }
 
 QString FormatKey(const LOGFONTW& font, int horzAlign, int vertAlign, bool emptyValue,
-                  bool left, bool top, bool right, bool bottom) {
-  // Colours are deliberately left out: cells that differ only in colour share one format.
+                  bool left, bool top, bool right, bool bottom, int fontColor, int fillColor) {
   QString key = FaceName(font);
   key += QString::number(std::abs(qint64(font.lfHeight))).rightJustified(3, QLatin1Char('0'));
   key += font.lfWeight == 700 ? QLatin1Char('1') : QLatin1Char('0');
@@ -102,20 +101,25 @@ QString FormatKey(const LOGFONTW& font, int horzAlign, int vertAlign, bool empty
   key += QString::number(vertAlign);
   for (bool flag : {left, top, right, bottom}) key += flag ? QLatin1Char('1') : QLatin1Char('0');
   key += emptyValue ? QLatin1Char('1') : QLatin1Char('0');
+  // Cells that differ only in colours must not share the colours of the first of them.
+  key += QStringLiteral("C%1F%2").arg(fontColor).arg(fillColor);
   return key;
 }
 
 int GetCellFormat(xls::Workbook& book, const LOGFONTW& font, int horzAlign, int vertAlign,
                   bool emptyValue, bool left, bool top, bool right, bool bottom, Color textColor,
                   Color backColor) {
-  const QString key = FormatKey(font, horzAlign, vertAlign, emptyValue, left, top, right, bottom);
+  const int fontColor = FontColorIndex(textColor);
+  const int fill = FillColorIndex(backColor);
+  const QString key = FormatKey(font, horzAlign, vertAlign, emptyValue, left, top, right, bottom,
+                                fontColor, fill);
   const int known = book.NamedFormat(key);
   if (known >= 0) return known;
 
   xls::CellFormat format;
   format.font.name = FaceName(font);
   format.font.size = PointsOfHeight(font.lfHeight);
-  format.font.color = FontColorIndex(textColor);
+  format.font.color = fontColor;
   format.font.charset = font.lfCharSet;
   format.font.bold = font.lfWeight == 700;
   format.font.italic = font.lfItalic != 0;
@@ -132,7 +136,6 @@ int GetCellFormat(xls::Workbook& book, const LOGFONTW& font, int horzAlign, int 
   format.borderRight = right;
   format.borderBottom = bottom;
   format.diagonalUp = emptyValue;
-  const int fill = FillColorIndex(backColor);
   format.fillColor = fill < 0 ? xls::kAutoColor : fill;
   format.wrap = true;
   return book.AddFormat(key, format);
@@ -157,12 +160,13 @@ void WriteCell(const XlsCell& cell) {
   const bool emptyValue = bytes == kEmptyValueMarker;
   const bool flags[5] = {emptyValue, IsTrue(cell.LeftLine), IsTrue(cell.TopLine),
                          IsTrue(cell.RightLine), IsTrue(cell.BottomLine)};
-  std::string memoKey(sizeof cell.Font + 2 * sizeof(int32_t) + sizeof flags, '\0');
+  const int32_t numbers[4] = {cell.HorzAlign, cell.VertAlign, int32_t(cell.TextColor),
+                              int32_t(cell.BackColor)};
+  std::string memoKey(sizeof cell.Font + sizeof numbers + sizeof flags, '\0');
   char* out = memoKey.data();
   std::memcpy(out, &cell.Font, sizeof cell.Font);
-  std::memcpy(out + sizeof cell.Font, &cell.HorzAlign, sizeof(int32_t));
-  std::memcpy(out + sizeof cell.Font + sizeof(int32_t), &cell.VertAlign, sizeof(int32_t));
-  std::memcpy(out + sizeof cell.Font + 2 * sizeof(int32_t), flags, sizeof flags);
+  std::memcpy(out + sizeof cell.Font, numbers, sizeof numbers);
+  std::memcpy(out + sizeof cell.Font + sizeof numbers, flags, sizeof flags);
   int format;
   auto memo = cell.Workbook->formatMemo.find(memoKey);
   if (memo != cell.Workbook->formatMemo.end()) {

@@ -51,9 +51,10 @@ XlsSheet* AddSheet(XlsWorkbook& book, const QString& name);
 QString FaceName(const LOGFONTW& font);
 // Points for a font height in screen pixels.
 int PointsOfHeight(int32_t lfHeight);
-// The key text that names a cell format.
+// The key text that names a cell format; the colours enter as the palette indexes that the
+// format gets (FontColorIndex, FillColorIndex).
 QString FormatKey(const LOGFONTW& font, int horzAlign, int vertAlign, bool emptyValue,
-                  bool left, bool top, bool right, bool bottom);
+                  bool left, bool top, bool right, bool bottom, int fontColor, int fillColor);
 int GetCellFormat(xls::Workbook& book, const LOGFONTW& font, int horzAlign, int vertAlign,
                   bool emptyValue, bool left, bool top, bool right, bool bottom, Color textColor,
                   Color backColor);

@@ -168,7 +168,7 @@ TEST_F(XlsTest, EmptyValueMarkerGivesEmptyCellWithRisingDiagonal) {
   EXPECT_EQ(book.SheetAt(0).Text(1, 2), QStringLiteral("x"));
 }
 
-TEST_F(XlsTest, CellsDifferingOnlyInColoursShareTheFirstFormat) {
+TEST_F(XlsTest, CellsDifferingOnlyInColoursGetFormatsOfTheirOwn) {
   XlsCell first = Cell(0, 0, Gbk("甲"));
   first.BackColor = 0x00FFFF;  // yellow
   first.TextColor = 0x0000FF;  // red
@@ -180,18 +180,67 @@ TEST_F(XlsTest, CellsDifferingOnlyInColoursShareTheFirstFormat) {
   bordered.BottomLine = 0x100;  // only the low byte counts: no border
   XlsCell bold = Cell(3, 0, Gbk("丁"));
   bold.Font.lfWeight = 700;
-  for (const XlsCell& c : {first, second, bordered, bold}) ASSERT_EQ(SetCell(c), SP_OK);
+  XlsCell redAgain = first;  // the same look as the first: its format
+  redAgain.Col = 4;
+  for (const XlsCell& c : {first, second, bordered, bold, redAgain}) ASSERT_EQ(SetCell(c), SP_OK);
 
-  EXPECT_EQ(Model().Cell(0, 0).format, Model().Cell(0, 1).format);
-  EXPECT_EQ(Model().Cell(0, 0).format, Model().Cell(0, 2).format);
+  EXPECT_NE(Model().Cell(0, 0).format, Model().Cell(0, 1).format);
+  EXPECT_EQ(Model().Cell(0, 1).format, Model().Cell(0, 2).format);
   EXPECT_NE(Model().Cell(0, 0).format, Model().Cell(0, 3).format);
-  EXPECT_EQ(FormatOf(0, 1).fillColor, 13);  // the first cell's yellow
-  EXPECT_EQ(FormatOf(0, 1).font.color, 10); // and its red text
+  EXPECT_EQ(Model().Cell(0, 0).format, Model().Cell(0, 4).format);
+  EXPECT_EQ(FormatOf(0, 0).fillColor, 13);  // yellow
+  EXPECT_EQ(FormatOf(0, 0).font.color, 10); // red text
+  EXPECT_EQ(FormatOf(0, 1).fillColor, 22);  // grey
+  EXPECT_EQ(FormatOf(0, 1).font.color, 0);  // black text
   EXPECT_TRUE(FormatOf(0, 0).wrap);
   EXPECT_EQ(FormatOf(0, 0).font.name, QStringLiteral("宋体"));
   EXPECT_EQ(FormatOf(0, 0).font.size, 9);
   EXPECT_EQ(FormatOf(0, 0).font.charset, 134);
   EXPECT_TRUE(FormatOf(0, 3).font.bold);
+}
+
+// A report column: a silver header, then red, black and yellow-filled amounts, all in the same
+// font, alignment and borders. The workbook read back shows each in its own colours.
+TEST_F(XlsTest, AmountsInOneColumnReadBackWithTheirOwnColours) {
+  const struct {
+    const char* text;
+    Color textColor;
+    Color backColor;
+    QRgb shownText;
+    QRgb shownFill;  // 0: no fill
+  } rows[] = {
+      {"金额", 0x000000, 0xC0C0C0, qRgb(0, 0, 0), qRgb(0xC0, 0xC0, 0xC0)},
+      {"-120.50", 0x0000FF, kNoColor, qRgb(255, 0, 0), 0},
+      {"380.00", 0x000000, kNoColor, qRgb(0, 0, 0), 0},
+      {"99.90", 0x000000, 0x00FFFF, qRgb(0, 0, 0), qRgb(255, 255, 0)},
+      {"-7.25", 0x0000FF, kNoColor, qRgb(255, 0, 0), 0},
+  };
+  int row = 0;
+  for (const auto& r : rows) {
+    XlsCell cell = Cell(2, row++, Gbk(r.text));
+    cell.HorzAlign = 2;
+    cell.KeepNumber = 1;
+    cell.LeftLine = cell.TopLine = cell.RightLine = cell.BottomLine = 1;
+    cell.TextColor = r.textColor;
+    cell.BackColor = r.backColor;
+    ASSERT_EQ(SetCell(cell), SP_OK) << r.text;
+  }
+  ASSERT_EQ(CloseXlsFile(book_), SP_OK);
+  book_ = nullptr;
+
+  const xls::Workbook read(path_, xls::Workbook::OpenMode::ReadExisting);
+  const xls::Sheet& sheet = read.SheetAt(0);
+  row = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    const xls::CellFormat& format = read.FormatAt(sheet.Cell(row++, 2).format);
+    EXPECT_EQ(read.Colors().Color(format.font.color), r.shownText);
+    if (r.shownFill)
+      EXPECT_EQ(read.Colors().Color(format.fillColor), r.shownFill);
+    else
+      EXPECT_EQ(format.fillColor, xls::kAutoColor);
+  }
+  EXPECT_EQ(sheet.Cell(1, 2).kind, xls::CellKind::Number);
 }
 
 // Font heights in pixels become whole points; a half goes to the even size (96 ppi without a screen).
@@ -207,14 +256,16 @@ TEST_F(XlsTest, FontPointsRoundHalvesToEven) {
   }
 }
 
-TEST(FormatKeyTest, NamesFontAlignmentBordersAndMarker) {
+TEST(FormatKeyTest, NamesFontAlignmentBordersMarkerAndColours) {
   LOGFONTW font = MakeFont("宋体", -12, 700);
   font.lfItalic = 1;
   font.lfStrikeOut = 255;
-  EXPECT_EQ(FormatKey(font, 2, 1, false, true, false, true, false),
-            QStringLiteral("宋体0121102552110100"));
-  EXPECT_EQ(FormatKey(MakeFont("Tahoma", 1234), 0, 0, true, false, false, false, false),
-            QStringLiteral("Tahoma123400000000001"));
+  EXPECT_EQ(FormatKey(font, 2, 1, false, true, false, true, false, 10, -1),
+            QStringLiteral("宋体0121102552110100C10F-1"));
+  EXPECT_EQ(FormatKey(MakeFont("Tahoma", 1234), 0, 0, true, false, false, false, false, 0, 13),
+            QStringLiteral("Tahoma123400000000001C0F13"));
+  EXPECT_NE(FormatKey(font, 0, 0, false, false, false, false, false, 1, 23),
+            FormatKey(font, 0, 0, false, false, false, false, false, 12, 3));
 }
 
 TEST(PaletteTest, ColorToPaletteIndex) {
