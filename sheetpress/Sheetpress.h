@@ -115,6 +115,8 @@ enum : int32_t {
   SP_FAILED = -4,          // any other error of the writer
 };
 
+// The functions below are the library's only exports; everything else is built hidden.
+#pragma GCC visibility push(default)
 extern "C" {
 
 // ---- Workbooks -------------------------------------------------------------------------------
@@ -186,3 +188,4 @@ void PdfTextOut(sheetpress::PdfDocument* doc, long double x, long double y, long
                 const char* text);
 
 }  // extern "C"
+#pragma GCC visibility pop

@@ -1,0 +1,106 @@
+// The shared library exports its C functions and nothing else: the platform layers linked into
+// it must neither clash with nor be taken over by the same layers elsewhere in the process.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <dlfcn.h>
+#include <elf.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/rtl/Gbk.h"
+#include "sheetpress/Sheetpress.h"
+
+namespace sheetpress::test {
+namespace {
+
+const char* const kExports[] = {
+    // workbooks
+    "InitXls", "CreateXlsFile", "ClearSheet", "AddXlsSheet", "SetColumentWidth", "SetRowHeight",
+    "AddRowHeight", "SetCell", "MergedCell", "SetPrintOption", "AddPageBreak", "CloseXlsFile",
+    "FreeXls", "AddPricedure", "AddBmp",
+    // PDF documents
+    "CreatePdfFile", "ClosePdfFile", "PdfSetPage", "AddOutline", "PdfNewPage", "SetPdfLine",
+    "PdfDrawLine", "PdfDrawLine1", "PdfStroke", "PdfBg", "PdfSetActiveFont", "PdfTextOut"};
+
+const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/libSheetpress.so");
+
+// The names that the file's dynamic symbol table defines, as `nm -D --defined-only` lists them.
+std::set<std::string> DefinedDynamicSymbols(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray image = file.readAll();
+  const char* base = image.constData();
+  auto fits = [&](quint64 offset, quint64 size) {
+    return offset <= quint64(image.size()) && size <= quint64(image.size()) - offset;
+  };
+  if (!fits(0, sizeof(Elf64_Ehdr))) return {};
+  Elf64_Ehdr header;
+  std::memcpy(&header, base, sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+    return {};
+  auto section = [&](int index) {
+    Elf64_Shdr s{};
+    const quint64 at = header.e_shoff + quint64(index) * sizeof(Elf64_Shdr);
+    if (index < header.e_shnum && fits(at, sizeof s)) std::memcpy(&s, base + at, sizeof s);
+    return s;
+  };
+  std::set<std::string> names;
+  for (int i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr symbols = section(i);
+    if (symbols.sh_type != SHT_DYNSYM || !fits(symbols.sh_offset, symbols.sh_size)) continue;
+    const Elf64_Shdr strings = section(int(symbols.sh_link));
+    if (!fits(strings.sh_offset, strings.sh_size)) return {};
+    for (quint64 at = 0; at + sizeof(Elf64_Sym) <= symbols.sh_size; at += sizeof(Elf64_Sym)) {
+      Elf64_Sym symbol;
+      std::memcpy(&symbol, base + symbols.sh_offset + at, sizeof symbol);
+      if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size) continue;
+      const char* name = base + strings.sh_offset + symbol.st_name;
+      names.insert(std::string(name, strnlen(name, strings.sh_size - symbol.st_name)));
+    }
+  }
+  return names;
+}
+
+TEST(SheetpressExports, TheLibraryDefinesItsFunctionsAndNothingElse) {
+  const std::set<std::string> expected(std::begin(kExports), std::end(kExports));
+  ASSERT_EQ(expected.size(), 27u);
+  const std::set<std::string> defined = DefinedDynamicSymbols(kLibrary);
+  ASSERT_FALSE(defined.empty()) << kLibrary.toStdString();
+  for (const std::string& name : expected) EXPECT_TRUE(defined.count(name)) << "missing " << name;
+  for (const std::string& name : defined) EXPECT_TRUE(expected.count(name)) << "also exported: " << name;
+}
+
+TEST(SheetpressExports, ALoadedLibraryWorksThroughItsExportsBesideTheLinkedCode) {
+  // This test binary holds the same code and layers itself; the loaded library keeps its own.
+  void* library = dlopen(QFile::encodeName(kLibrary).constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* name : kExports) EXPECT_NE(dlsym(library, name), nullptr) << name;
+
+  using Create = XlsWorkbook* (*)(const char*);
+  using AddSheet = XlsSheet* (*)(XlsWorkbook*, const char*);
+  using Close = int32_t (*)(XlsWorkbook*);
+  auto create = reinterpret_cast<Create>(dlsym(library, "CreateXlsFile"));
+  auto addSheet = reinterpret_cast<AddSheet>(dlsym(library, "AddXlsSheet"));
+  auto close = reinterpret_cast<Close>(dlsym(library, "CloseXlsFile"));
+  ASSERT_TRUE(create && addSheet && close);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("loaded.xls"));
+  XlsWorkbook* book = create(rtl::ToGbk(path).constData());
+  ASSERT_NE(book, nullptr);
+  EXPECT_NE(addSheet(book, "One"), nullptr);
+  EXPECT_EQ(close(book), SP_OK);
+  EXPECT_TRUE(QFile::exists(path));
+  // The file is read back by the linked copy of the same code.
+  XlsWorkbook* again = CreateXlsFile(rtl::ToGbk(path).constData());
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(AddXlsSheet(again, "One"), nullptr);
+  FreeXls(again);
+  dlclose(library);
+}
+
+}  // namespace
+}  // namespace sheetpress::test
