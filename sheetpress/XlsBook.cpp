@@ -152,6 +152,13 @@ bool NumberTest(const QString& text, double* value) {
   return true;
 }
 
+QString CellText(const QString& text) {
+  if (text.size() <= xls::kMaxTextLength) return text;
+  qsizetype length = xls::kMaxTextLength;
+  if (text[length - 1].isHighSurrogate() && text[length].isLowSurrogate()) --length;
+  return text.left(length);
+}
+
 void WriteCell(const XlsCell& cell) {
   if (!cell.Workbook || !cell.Sheet) return;
   xls::Workbook& book = *cell.Workbook->book;
@@ -176,10 +183,10 @@ void WriteCell(const XlsCell& cell) {
                            flags[2], flags[3], flags[4], cell.TextColor, cell.BackColor);
     cell.Workbook->formatMemo.emplace(std::move(memoKey), format);
   }
-  const QString text = rtl::FromGbk(bytes);
+  const QString given = rtl::FromGbk(bytes);
 
   double number = 0;
-  if (IsTrue(cell.KeepNumber) && cell.HorzAlign == 2 && NumberTest(text, &number)) {
+  if (IsTrue(cell.KeepNumber) && cell.HorzAlign == 2 && NumberTest(given, &number)) {
     sheet.SetNumber(cell.Row, cell.Col, number, format);
     return;
   }
@@ -189,16 +196,18 @@ void WriteCell(const XlsCell& cell) {
     sheet.SetBlank(cell.Row, cell.Col, format);
     return;
   }
+  // A text longer than a cell holds loses its end, not the whole cell.
+  const QString text = CellText(given);
   // A text the sheet would not give back as written gets a trailing blank, so that it shows
   // as text.
-  if (text.size() == bytes.size()) {
+  if (given.size() == bytes.size()) {
     sheet.SetText(cell.Row, cell.Col, text, format);
     if (sheet.Cell(cell.Row, cell.Col).text != text)
       sheet.SetText(cell.Row, cell.Col, rtl::FromGbk(bytes.left(255)) + QLatin1Char(' '), format);
   } else {
     sheet.SetText(cell.Row, cell.Col, text, format);
     if (sheet.Cell(cell.Row, cell.Col).text != text)
-      sheet.SetText(cell.Row, cell.Col, text + QLatin1Char(' '), format);
+      sheet.SetText(cell.Row, cell.Col, CellText(text + QLatin1Char(' ')), format);
   }
 }
 

@@ -62,6 +62,9 @@ int GetCellFormat(xls::Workbook& book, const LOGFONTW& font, int horzAlign, int 
 // True when a right-aligned numeric text is to be written as a number; the number in *value.
 bool NumberTest(const QString& text, double* value);
 
+// The text cut to what a cell holds (xls::kMaxTextLength UTF-16 units), never between the two
+// halves of a surrogate pair.
+QString CellText(const QString& text);
 void WriteCell(const XlsCell& cell);
 // False when nothing was merged because a corner lies in an earlier area or the areas would
 // overlap.

@@ -503,6 +503,52 @@ TEST_F(XlsTest, TextsKeepTheirCharacters) {
   EXPECT_EQ(book.SheetAt(0).Text(row, 0), QString::fromLatin1(longAscii));
 }
 
+// A cell holds 32767 UTF-16 units: a longer text loses its end, never the cell.
+TEST_F(XlsTest, TextsBeyondWhatACellHoldsAreCutToIt) {
+  const struct {
+    QByteArray text;
+    QString kept;
+  } cases[] = {
+      {QByteArray(32767, 'a'), QString(32767, QLatin1Char('a'))},
+      {QByteArray(40000, 'a'), QString(32767, QLatin1Char('a'))},
+      {Gbk("汉").repeated(33000), QString(32767, QChar(u'汉'))},
+      {QByteArray(32766, 'a') + Gbk("汉字"), QString(32766, QLatin1Char('a')) + QChar(u'汉')},
+  };
+  int row = 0;
+  for (const auto& c : cases) ASSERT_EQ(SetCell(Cell(0, row++, c.text)), SP_OK) << row;
+  const xls::BookData book = Reread();
+  row = 0;
+  for (const auto& c : cases) {
+    const QString read = book.SheetAt(0).Text(row, 0);
+    EXPECT_EQ(read.size(), c.kept.size()) << row;
+    EXPECT_TRUE(read == c.kept) << row;
+    ++row;
+  }
+}
+
+// GBK texts stay in the Basic Multilingual Plane; a text given in UTF-16 may not, and a
+// character beyond it is never cut in half.
+TEST(CellTextTest, CutsNeverBetweenTheHalvesOfASurrogatePair) {
+  const QString pair = QString::fromUcs4(U"\U00020000");
+  ASSERT_EQ(pair.size(), 2);
+  const struct {
+    QString text;
+    qsizetype kept;
+  } cases[] = {
+      {QString(32766, QLatin1Char('a')) + pair, 32766},
+      {QString(32766, QLatin1Char('a')) + pair + QLatin1Char('b'), 32766},
+      {QString(32765, QLatin1Char('a')) + pair + QLatin1Char('b'), 32767},
+      {QString(32767, QLatin1Char('a')) + pair, 32767},
+      {QString(100, QLatin1Char('a')) + pair, 102},
+  };
+  for (const auto& c : cases) {
+    const QString cut = CellText(c.text);
+    EXPECT_EQ(cut.size(), c.kept) << c.text.size();
+    EXPECT_TRUE(c.text.startsWith(cut));
+    EXPECT_FALSE(cut.back().isHighSurrogate()) << c.text.size();
+  }
+}
+
 TEST_F(XlsTest, PageBreaksSpanAllColumns) {
   ASSERT_EQ(AddPageBreak(sheet_, 40), SP_OK);
   ASSERT_EQ(Model().PageBreaks().size(), 1);
