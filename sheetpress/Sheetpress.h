@@ -3,9 +3,13 @@
 // Report library and Tablewright.
 //
 // Texts are GBK (the system code page of the ANSI interface). Workbook, sheet, document and
-// outline handles are opaque and owned by the library; a null handle means "none" and is
-// ignored. Records are passed by value and keep the field order and types of the interface;
-// pointers and handles take the platform's size. No exception leaves these functions.
+// outline handles are opaque and owned by the library; a null handle means "none". The workbook
+// functions with a result refuse a null workbook or sheet with SP_INVALID_HANDLE, so that a
+// workbook that could not be created is not taken for one written; the other functions ignore
+// it. Failures of the workbook functions are written to the program's daily log
+// (platform/sys/DailyLog.h). Records are passed by value and keep the field order and types of
+// the interface; pointers and handles take the platform's size. No exception leaves these
+// functions.
 //
 // Where a function of the interface had no result but its writer's errors reach the caller,
 // it returns one of the SP_* codes below instead (0 = done); callers that ignore the result
@@ -123,7 +127,8 @@ extern "C" {
 
 void InitXls();
 // The workbook for FileName (GBK); an existing file of that name is read first. Nothing is
-// written before CloseXlsFile. Null on failure.
+// written before CloseXlsFile. Null on failure (an existing file that is no workbook), with the
+// reason and the file name in the daily log.
 sheetpress::XlsWorkbook* CreateXlsFile(const char* fileName);
 int32_t ClearSheet(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* sheet);
 // The first sheet named Name or still unused, cleared; otherwise a new sheet. Null when the

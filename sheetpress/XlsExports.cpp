@@ -1,12 +1,13 @@
-// The workbook exports: null handles are ignored (SetRowHeight and AddRowHeight need their
-// sheet), and the workbook layer's errors come back as results, never as exceptions.
+// The workbook exports: a null workbook or sheet (a workbook that could not be created) is
+// refused with SP_INVALID_HANDLE, and the workbook layer's errors come back as results, never as
+// exceptions. Every failure is written to the program's daily log.
 #include <QDir>
 #include <QImage>
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "platform/sys/DailyLog.h"
 #include "platform/xls/XlsError.h"
 #include "sheetpress/Ansi.h"
 #include "sheetpress/Screen.h"
@@ -18,22 +19,24 @@ using sheetpress::XlsWorkbook;
 
 namespace {
 
-void Report(const char* function, const char* what) {
-  qWarning("Sheetpress %s: %s", function, what);
+// The text names the file: the workbook layer's errors do, others get `file` in front.
+void Report(const char* function, const QString& file, const QString& what) {
+  sys::DailyLog(QStringLiteral("Sheetpress.") + QLatin1String(function),
+                file.isEmpty() ? what : file + QStringLiteral(": ") + what);
 }
 
 template <class F>
-int32_t Guarded(const char* function, F&& body) {
+int32_t Guarded(const char* function, F&& body, const QString& file = QString()) {
   try {
     return body();
   } catch (const xls::XlsError& e) {
-    Report(function, e.what());
+    Report(function, e.FileName().isEmpty() ? file : QString(), e.Text());
     return SP_FAILED;
   } catch (const std::exception& e) {
-    Report(function, e.what());
+    Report(function, file, QString::fromUtf8(e.what()));
     return SP_FAILED;
   } catch (...) {
-    Report(function, "unknown error");
+    Report(function, file, QStringLiteral("unknown error"));
     return SP_FAILED;
   }
 }
@@ -58,16 +61,20 @@ extern "C" {
 void InitXls() {}
 
 XlsWorkbook* CreateXlsFile(const char* fileName) {
+  const QString path = sheetpress::FromAnsiPath(fileName);
   XlsWorkbook* result = nullptr;
-  Guarded("CreateXlsFile", [&] {
-    result = sheetpress::OpenWorkbook(sheetpress::FromAnsiPath(fileName)).release();
-    return SP_OK;
-  });
+  Guarded(
+      "CreateXlsFile",
+      [&] {
+        result = sheetpress::OpenWorkbook(path).release();
+        return SP_OK;
+      },
+      path);
   return result;
 }
 
 int32_t ClearSheet(XlsWorkbook* workbook, XlsSheet* sheet) {
-  if (!workbook || !sheet) return SP_OK;
+  if (!workbook || !sheet) return SP_INVALID_HANDLE;
   return Guarded("ClearSheet", [&] {
     sheet->sheet->Clear();
     return SP_OK;
@@ -112,7 +119,7 @@ int32_t AddRowHeight(XlsSheet* sheet, int32_t row, int32_t height) {
 }
 
 int32_t SetCell(sheetpress::XlsCell cell) {
-  if (!cell.Workbook || !cell.Sheet) return SP_OK;
+  if (!cell.Workbook || !cell.Sheet) return SP_INVALID_HANDLE;
   if (!InSheet(cell.Row, cell.Col)) return SP_OUT_OF_RANGE;
   return Guarded("SetCell", [&] {
     sheetpress::WriteCell(cell);
@@ -121,7 +128,7 @@ int32_t SetCell(sheetpress::XlsCell cell) {
 }
 
 int32_t MergedCell(XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1, int32_t row2) {
-  if (!sheet) return SP_OK;
+  if (!sheet) return SP_INVALID_HANDLE;
   if (!InSheet(row1, col1) || !InSheet(row2, col2)) return SP_OUT_OF_RANGE;
   return Guarded("MergedCell", [&] {
     sheetpress::MergeCells(*sheet, col1, col2, row1, row2);
@@ -130,7 +137,7 @@ int32_t MergedCell(XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1, in
 }
 
 int32_t SetPrintOption(sheetpress::XlsPrintOption option) {
-  if (!option.Sheet) return SP_OK;
+  if (!option.Sheet) return SP_INVALID_HANDLE;
   return Guarded("SetPrintOption", [&] {
     sheetpress::ApplyPrintOption(option);
     return SP_OK;
@@ -138,7 +145,7 @@ int32_t SetPrintOption(sheetpress::XlsPrintOption option) {
 }
 
 int32_t AddPageBreak(XlsSheet* sheet, int32_t row) {
-  if (!sheet) return SP_OK;
+  if (!sheet) return SP_INVALID_HANDLE;
   if (row < 0 || row >= xls::kMaxRows) return SP_OUT_OF_RANGE;
   return Guarded("AddPageBreak", [&] {
     sheet->sheet->AddPageBreak(row, 0, 255);
@@ -147,7 +154,7 @@ int32_t AddPageBreak(XlsSheet* sheet, int32_t row) {
 }
 
 int32_t CloseXlsFile(XlsWorkbook* workbook) {
-  if (!workbook) return SP_OK;
+  if (!workbook) return SP_INVALID_HANDLE;
   const int32_t result = Guarded("CloseXlsFile", [&] {
     workbook->book->Save();
     return SP_OK;
@@ -162,7 +169,8 @@ void FreeXls(XlsWorkbook* workbook) { delete workbook; }
 
 int32_t AddPricedure(XlsWorkbook* workbook, XlsSheet* sheet, const QImage* picture, int32_t col,
                      int32_t row) {
-  if (!workbook || !sheet || !picture) return SP_OK;
+  if (!workbook || !sheet) return SP_INVALID_HANDLE;
+  if (!picture) return SP_OK;
   if (!InSheet(row, col) || !InSheet(row + 1, col + 10)) return SP_OUT_OF_RANGE;
   return Guarded("AddPricedure", [&] {
     const QString file = QDir::current().filePath(QStringLiteral("%1R%2.jpg").arg(col).arg(row));
@@ -173,7 +181,7 @@ int32_t AddPricedure(XlsWorkbook* workbook, XlsSheet* sheet, const QImage* pictu
 }
 
 int32_t AddBmp(XlsWorkbook* workbook) {
-  if (!workbook) return SP_OK;
+  if (!workbook) return SP_INVALID_HANDLE;
   return Guarded("AddBmp", [&] {
     // A 70 x 50 pixel picture at column 2, row 10 covers about two columns and three rows.
     xls::Sheet& first = workbook->book->SheetAt(0);

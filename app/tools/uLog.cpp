@@ -20,6 +20,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uFileUtils.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/sys/DailyLog.h"
 #include "platform/sys/Paths.h"
 
 namespace {
@@ -280,6 +281,17 @@ void WriteEntry(const QString& className, const QString& component, const QStrin
 void WriteLog(const QString& routine, const QString& text) {
   WriteEntry(QStringLiteral("TApplication"), QStringLiteral("ErrorA"), QString(), routine, text);
 }
+
+namespace {
+
+// The libraries cannot reach this writer by name; their entries arrive through sys::DailyLog.
+// Routed as soon as this unit is loaded, so that no entry of a library goes elsewhere.
+[[maybe_unused]] const bool gLibraryEntriesRouted = [] {
+  sys::RouteDailyLog([](const QString& routine, const QString& text) { WriteLog(routine, text); });
+  return true;
+}();
+
+}  // namespace
 
 int LogApplicationException(const QObject* sender, const std::exception& error) {
   const QString info = ExceptionClassName(error) +

@@ -70,7 +70,8 @@ void CloseLog();
 // Where the program-wide writer puts its file; empty means the program folder.
 void SetLogFolder(const QString& folder);
 
-// One entry for a caught failure, named by the routine. Never throws.
+// One entry for a caught failure, named by the routine. Never throws. The entries that the
+// libraries write through sys::DailyLog (platform/sys/DailyLog.h) come here as well.
 void WriteLog(const QString& routine, const QString& text);
 // One entry for an exception that reached the application. Returns 0.
 int LogApplicationException(const QObject* sender, const std::exception& error);

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "DailyLogCapture.h"
 #include "platform/rtl/Gbk.h"
 #include "sheetpress/Sheetpress.h"
 
@@ -99,6 +100,30 @@ TEST(SheetpressExports, ALoadedLibraryWorksThroughItsExportsBesideTheLinkedCode)
   ASSERT_NE(again, nullptr);
   EXPECT_NE(AddXlsSheet(again, "One"), nullptr);
   FreeXls(again);
+  dlclose(library);
+}
+
+// The loaded library's own copy of the log channel cannot be reached by name; its entries still
+// arrive where the program routes the daily log.
+TEST(SheetpressExports, ALoadedLibraryLogsWhereTheProgramRoutesTheDailyLog) {
+  void* library = dlopen(QFile::encodeName(kLibrary).constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Create = XlsWorkbook* (*)(const char*);
+  auto create = reinterpret_cast<Create>(dlsym(library, "CreateXlsFile"));
+  ASSERT_NE(create, nullptr);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("notes.xls"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a workbook\n");
+  file.close();
+
+  DailyLogCapture log;
+  EXPECT_EQ(create(rtl::ToGbk(path).constData()), nullptr);
+  const QList<DailyLogCapture::Entry> entries = log.Entries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].first, QStringLiteral("Sheetpress.CreateXlsFile"));
+  EXPECT_TRUE(entries[0].second.startsWith(path + QStringLiteral(": ")));
   dlclose(library);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <list>
 
+#include "DailyLogCapture.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/xls/Reader.h"
 #include "sheetpress/Palette.h"
@@ -359,7 +360,7 @@ TEST_F(XlsTest, MergedCellRefusesAreasWhoseCornerLiesInAnEarlierOne) {
   // Beside it: added.
   ASSERT_EQ(MergedCell(sheet_, 3, 4, 0, 1), SP_OK);
   EXPECT_EQ(MergedCell(sheet_, 0, 300, 0, 0), SP_OUT_OF_RANGE);
-  EXPECT_EQ(MergedCell(nullptr, 0, 1, 0, 1), SP_OK);
+  EXPECT_EQ(MergedCell(nullptr, 0, 1, 0, 1), SP_INVALID_HANDLE);
 
   const xls::BookData book = Reread();
   const QList<xls::CellRange> expected{{0, 0, 2, 2}, {0, 3, 1, 4}};
@@ -554,7 +555,7 @@ TEST_F(XlsTest, PageBreaksSpanAllColumns) {
   ASSERT_EQ(Model().PageBreaks().size(), 1);
   EXPECT_EQ(Model().PageBreaks().front(), (xls::PageBreak{40, 0, 255}));
   EXPECT_EQ(AddPageBreak(sheet_, -1), SP_OUT_OF_RANGE);
-  EXPECT_EQ(AddPageBreak(nullptr, 3), SP_OK);
+  EXPECT_EQ(AddPageBreak(nullptr, 3), SP_INVALID_HANDLE);
 }
 
 TEST_F(XlsTest, CellsOutsideTheSheetAreRefused) {
@@ -563,7 +564,7 @@ TEST_F(XlsTest, CellsOutsideTheSheetAreRefused) {
   EXPECT_EQ(SetCell(Cell(0, -1, "x")), SP_OUT_OF_RANGE);
   XlsCell noSheet = Cell(0, 0, "x");
   noSheet.Sheet = nullptr;
-  EXPECT_EQ(SetCell(noSheet), SP_OK);
+  EXPECT_EQ(SetCell(noSheet), SP_INVALID_HANDLE);
   EXPECT_EQ(Model().Cell(0, 0).kind, xls::CellKind::None);
 }
 
@@ -577,15 +578,59 @@ TEST(XlsWorkbookTest, AWorkbookThatCannotBeWrittenIsReportedAndStaysForFreeXls) 
   FreeXls(book);
 }
 
-TEST(XlsWorkbookTest, NullHandlesAreIgnored) {
+TEST(XlsWorkbookTest, NullHandlesAreRefusedWithTheirCode) {
   InitXls();
-  EXPECT_EQ(ClearSheet(nullptr, nullptr), SP_OK);
-  EXPECT_EQ(CloseXlsFile(nullptr), SP_OK);
+  EXPECT_EQ(ClearSheet(nullptr, nullptr), SP_INVALID_HANDLE);
+  EXPECT_EQ(CloseXlsFile(nullptr), SP_INVALID_HANDLE);
   FreeXls(nullptr);
+  SetColumentWidth(nullptr, nullptr, 0, 0, 80);
   XlsPrintOption option{};
-  EXPECT_EQ(SetPrintOption(option), SP_OK);
-  EXPECT_EQ(AddBmp(nullptr), SP_OK);
-  EXPECT_EQ(AddPricedure(nullptr, nullptr, nullptr, 0, 0), SP_OK);
+  EXPECT_EQ(SetPrintOption(option), SP_INVALID_HANDLE);
+  EXPECT_EQ(AddBmp(nullptr), SP_INVALID_HANDLE);
+  EXPECT_EQ(AddPricedure(nullptr, nullptr, nullptr, 0, 0), SP_INVALID_HANDLE);
+}
+
+// An existing file that is no workbook gives no workbook: the reason and the file go to the
+// daily log, and every later call on the null workbook says so instead of writing nothing
+// silently. The file stays as it was.
+TEST(XlsWorkbookTest, AnExistingFileThatIsNoWorkbookIsLoggedAndItsNullHandleRefused) {
+  const struct {
+    const char* name;
+    QByteArray content;
+  } files[] = {{"空.xls", ""}, {"notes.xls", "Total,12.50\r\nnot a workbook\r\n"}};
+  QTemporaryDir dir;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const QString path = dir.filePath(QString::fromUtf8(f.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(f.content);
+    file.close();
+
+    DailyLogCapture log;
+    XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+    EXPECT_EQ(book, nullptr);
+    const QList<DailyLogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].first, QStringLiteral("Sheetpress.CreateXlsFile"));
+    EXPECT_TRUE(entries[0].second.startsWith(path + QStringLiteral(": ")))
+        << entries[0].second.toStdString();
+    EXPECT_GT(entries[0].second.size(), path.size() + 2);
+
+    XlsSheet* sheet = AddXlsSheet(book, "One");
+    EXPECT_EQ(sheet, nullptr);
+    XlsCell cell{};
+    cell.Workbook = book;
+    cell.Sheet = sheet;
+    cell.Text = "12.50";
+    EXPECT_EQ(SetCell(cell), SP_INVALID_HANDLE);
+    EXPECT_EQ(MergedCell(sheet, 0, 1, 0, 0), SP_INVALID_HANDLE);
+    EXPECT_EQ(SetRowHeight(sheet, 0, 20), SP_INVALID_HANDLE);
+    EXPECT_EQ(CloseXlsFile(book), SP_INVALID_HANDLE);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), f.content);
+    file.close();
+  }
 }
 
 }  // namespace

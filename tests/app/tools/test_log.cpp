@@ -25,6 +25,7 @@
 
 #include "GuiTestUtil.h"
 #include "app/tools/uLog.h"
+#include "platform/sys/DailyLog.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/support/TestLogFolder.h"
@@ -189,6 +190,26 @@ TEST(WriteLog, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
   EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
   EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
   EXPECT_TRUE(ReadAll(file.filePath()).contains("(TestLogFolder): probe"));
+}
+
+// Libraries write through the log channel of the platform layer; their entries land in the
+// program-wide writer's day file like the program's own.
+TEST(WriteLog, EntriesOfTheLibrariesReachTheProgramWideWriter) {
+  QTemporaryDir dir;
+  CloseLog();
+  SetLogFolder(dir.path());
+  WriteLog("GetTreeInfo 3", "ParentID 错误");
+  sys::DailyLog("Sheetpress.CreateXlsFile", "/报表/a.xls: not an Excel 97-2003 workbook");
+  qWarning("not for the daily log");
+  CloseLog();
+  SetLogFolder(testsupport::TestLogFolder::Path());
+  const QList<QByteArray> lines = ReadAll(DayFile(dir)).split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(kLine.match(QString::fromUtf8(lines[0].chopped(1))).hasMatch());
+  EXPECT_TRUE(lines[1].endsWith(" TApplication >>> ErrorA(Sheetpress.CreateXlsFile): "
+                                "/报表/a.xls: not an Excel 97-2003 workbook Offset->\r"))
+      << lines[1].constData();
+  EXPECT_TRUE(lines[2].isEmpty());
 }
 
 TEST(WriteLog, EntriesReachTheFileWhenTheProcessExits) {
