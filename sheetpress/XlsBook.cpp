@@ -9,6 +9,7 @@
 #include "platform/rtl/Gbk.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/xls/XlsError.h"
+#include "sheetpress/Ansi.h"
 #include "sheetpress/FontLookup.h"
 #include "sheetpress/Palette.h"
 #include "sheetpress/Screen.h"
@@ -183,7 +184,7 @@ void WriteCell(const XlsCell& cell) {
                            flags[2], flags[3], flags[4], cell.TextColor, cell.BackColor);
     cell.Workbook->formatMemo.emplace(std::move(memoKey), format);
   }
-  const QString given = rtl::FromGbk(bytes);
+  const QString given = FromAnsi(bytes.constData());
 
   double number = 0;
   if (IsTrue(cell.KeepNumber) && cell.HorzAlign == 2 && NumberTest(given, &number)) {
