@@ -13,4 +13,5 @@ void InstallShellHooks() {
   SetCopyOrReplaceHook(&ShowCopyOrReplaceWindow);
   SetBudgetProgressWindow(BudgetProgressOnShowProgress());
   SetTestErrorHook(&ShowTestError);
+  RouteLibraryLogs();
 }

@@ -282,16 +282,7 @@ void WriteLog(const QString& routine, const QString& text) {
   WriteEntry(QStringLiteral("TApplication"), QStringLiteral("ErrorA"), QString(), routine, text);
 }
 
-namespace {
-
-// The libraries cannot reach this writer by name; their entries arrive through sys::DailyLog.
-// Routed as soon as this unit is loaded, so that no entry of a library goes elsewhere.
-[[maybe_unused]] const bool gLibraryEntriesRouted = [] {
-  sys::RouteDailyLog([](const QString& routine, const QString& text) { WriteLog(routine, text); });
-  return true;
-}();
-
-}  // namespace
+void RouteLibraryLogs() { sys::RouteDailyLog(&WriteLog); }
 
 int LogApplicationException(const QObject* sender, const std::exception& error) {
   const QString info = ExceptionClassName(error) +

@@ -73,6 +73,9 @@ void SetLogFolder(const QString& folder);
 // One entry for a caught failure, named by the routine. Never throws. The entries that the
 // libraries write through sys::DailyLog (platform/sys/DailyLog.h) come here as well.
 void WriteLog(const QString& routine, const QString& text);
+// The libraries cannot reach the program-wide writer by name; their entries (sys::DailyLog) are
+// routed into WriteLog from start-up on.
+void RouteLibraryLogs();
 // One entry for an exception that reached the application. Returns 0.
 int LogApplicationException(const QObject* sender, const std::exception& error);
 

@@ -39,10 +39,10 @@ void DailyLog(const QString& routine, const QString& text) {
   QMessageLogger(nullptr, 0, function.constData(), kCategory).warning("%s", qUtf8Printable(text));
 }
 
-void RouteDailyLog(DailyLogWriter writer) {
-  gWriter = writer;
+DailyLogWriter RouteDailyLog(DailyLogWriter writer) {
   static std::once_flag installed;
   std::call_once(installed, [] { gPrevious = qInstallMessageHandler(&Route); });
+  return gWriter.exchange(writer);
 }
 
 }  // namespace sys

@@ -14,8 +14,8 @@ void DailyLog(const QString& routine, const QString& text);
 // Sends the entries of DailyLog, from this program and from every library it loads, to
 // `writer`; all other messages go on to the handler installed before. A null writer stops the
 // routing. The writer must not throw. Only the program calls this, never a library that may
-// be unloaded.
+// be unloaded. Returns the writer routed to before.
 using DailyLogWriter = void (*)(const QString& routine, const QString& text);
-void RouteDailyLog(DailyLogWriter writer);
+DailyLogWriter RouteDailyLog(DailyLogWriter writer);
 
 }  // namespace sys

@@ -8,6 +8,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
 #include "tests/support/TestLogFolder.h"
 
@@ -47,6 +48,7 @@ class ShellHooksTest : public ::testing::Test {
     copy_ = SetCopyOrReplaceHook({});
     budget_ = SetBudgetProgressWindow(nullptr);
     testError_ = SetTestErrorHook({});
+    libraryLog_ = sys::RouteDailyLog(nullptr);
     InstallShellHooks();
   }
   void TearDown() override {
@@ -55,13 +57,37 @@ class ShellHooksTest : public ::testing::Test {
     SetCopyOrReplaceHook(copy_);
     SetBudgetProgressWindow(budget_);
     SetTestErrorHook(testError_);
+    sys::RouteDailyLog(libraryLog_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
   TCopyOrReplaceHook copy_;
   BudgetProgressWindow* budget_ = nullptr;
   TTestErrorHook testError_;
+  sys::DailyLogWriter libraryLog_ = nullptr;
 };
+
+// Each hook of the process, taken out and put back: after start-up none may be empty.
+TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
+  const TMessageBoxHook message = SetMessageBoxHook({});
+  EXPECT_TRUE(message) << "message box";
+  SetMessageBoxHook(message);
+  const TChoiceBoxHook choice = SetChoiceBoxHook({});
+  EXPECT_TRUE(choice) << "choice box";
+  SetChoiceBoxHook(choice);
+  const TCopyOrReplaceHook copy = SetCopyOrReplaceHook({});
+  EXPECT_TRUE(copy) << "copy or replace";
+  SetCopyOrReplaceHook(copy);
+  BudgetProgressWindow* budget = SetBudgetProgressWindow(nullptr);
+  EXPECT_NE(budget, nullptr) << "budget-import progress";
+  SetBudgetProgressWindow(budget);
+  const TTestErrorHook testError = SetTestErrorHook({});
+  EXPECT_TRUE(testError) << "developers' texts";
+  SetTestErrorHook(testError);
+  const sys::DailyLogWriter libraryLog = sys::RouteDailyLog(nullptr);
+  EXPECT_EQ(libraryLog, static_cast<sys::DailyLogWriter>(&WriteLog)) << "the libraries' daily log";
+  sys::RouteDailyLog(libraryLog);
+}
 
 struct ChoiceSeen {
   QString title, text;

@@ -198,9 +198,11 @@ TEST(WriteLog, EntriesOfTheLibrariesReachTheProgramWideWriter) {
   QTemporaryDir dir;
   CloseLog();
   SetLogFolder(dir.path());
+  const sys::DailyLogWriter before = sys::RouteDailyLog(&WriteLog);
   WriteLog("GetTreeInfo 3", "ParentID 错误");
   sys::DailyLog("Sheetpress.CreateXlsFile", "/报表/a.xls: not an Excel 97-2003 workbook");
   qWarning("not for the daily log");
+  sys::RouteDailyLog(before);
   CloseLog();
   SetLogFolder(testsupport::TestLogFolder::Path());
   const QList<QByteArray> lines = ReadAll(DayFile(dir)).split('\n');
