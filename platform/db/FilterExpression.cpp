@@ -214,6 +214,10 @@ class FilterParser {
  public:
   using Expr = FilterExpression;
 
+  // Parentheses and Not nest the parser, the cost estimate and the evaluation alike; the limit
+  // keeps a hostile text from exhausting the stack, far above what any filter needs.
+  static constexpr int kMaxNesting = 256;
+
   explicit FilterParser(const QString& text) : text_(text) {}
 
   FilterExpression Run() {
@@ -429,21 +433,29 @@ class FilterParser {
 
   int ParseNot() {
     if (token_.kind != TokenKind::Not) return ParsePrimary();
+    EnterNesting();
     Next();
     Expr::Node node;
     node.kind = Expr::NodeKind::Not;
     node.firstChild = ParseNot();
+    --depth_;
     return Add(node);
+  }
+
+  void EnterNesting() {
+    if (++depth_ > kMaxNesting) Fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxNesting), token_.at);
   }
 
   int ParsePrimary() {
     if (token_.kind == TokenKind::Open) {
       const qsizetype open = token_.at;
+      EnterNesting();
       Next();
       const int inner = ParseOr();
       if (token_.kind != TokenKind::Close)
         Fail(QStringLiteral("missing \")\" for the \"(\" at position %1, found %2").arg(open + 1).arg(Describe(token_)),
              token_.at);
+      --depth_;
       Next();
       return inner;
     }
@@ -569,6 +581,7 @@ class FilterParser {
 
   const QString& text_;
   qsizetype pos_ = 0;
+  int depth_ = 0;
   Token token_;
   FilterExpression expr_;
 };

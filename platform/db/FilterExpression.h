@@ -32,7 +32,8 @@ class FilterExpression {
  public:
   FilterExpression() = default;
 
-  // Parses a filter text; throws db::FilterError naming the text when invalid.
+  // Parses a filter text; throws db::FilterError naming the text when invalid, also when parentheses
+  // and Not nest deeper than 256 levels.
   static FilterExpression Parse(const QString& text);
 
   // Resolves field names: the resolver gets each name as written (brackets removed) and returns the

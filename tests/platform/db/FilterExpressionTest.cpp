@@ -456,5 +456,44 @@ const char* const kInvalidFilters[] = {
     "IsDel = True False"};
 INSTANTIATE_TEST_SUITE_P(FilterInvalid, FilterErrorTest, ::testing::ValuesIn(kInvalidFilters));
 
+// Parentheses and Not nest the parser; a text nested deeper than a filter ever is must be refused
+// rather than run the parser or the evaluation out of stack.
+QString Nested(int parentheses, int nots) {
+  return QString(parentheses, u'(') + QStringLiteral("not ").repeated(nots) + QStringLiteral("IsDel = 0") +
+         QString(parentheses, u')');
+}
+
+TEST(FilterNestingTest, UpToTwoHundredFiftySixLevelsParseAndEvaluate) {
+  const struct {
+    int parentheses;
+    int nots;
+    bool matches;
+  } cases[] = {{256, 0, true}, {0, 256, true}, {0, 255, false}, {128, 128, true}, {255, 1, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Matches(Nested(c.parentheses, c.nots), {{"IsDel", Int(0)}}), c.matches)
+        << c.parentheses << " parentheses, " << c.nots << " nots";
+  }
+}
+
+TEST(FilterNestingTest, DeeperNestingIsAFilterError) {
+  const struct {
+    int parentheses;
+    int nots;
+  } cases[] = {{257, 0}, {0, 257}, {200, 57}, {100000, 0}, {0, 100000}, {50000, 50000}};
+  for (const auto& c : cases) {
+    const QString text = Nested(c.parentheses, c.nots);
+    try {
+      FilterExpression::Parse(text);
+      ADD_FAILURE() << "parsed " << c.parentheses << " parentheses, " << c.nots << " nots";
+    } catch (const FilterError& error) {
+      EXPECT_EQ(error.FilterText(), text);
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("nesting deeper than 256 levels"))) << error.what();
+      // Where the level beyond the limit opens: its "(" or its "not ".
+      const int at = c.parentheses > 256 ? 256 : c.parentheses + (256 - c.parentheses) * 4;
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("at position %1").arg(at + 1))) << error.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace db
