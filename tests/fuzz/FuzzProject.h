@@ -1,0 +1,19 @@
+#pragma once
+// A project folder of the fuzz process for the targets that read through the project connection.
+#include <QString>
+
+namespace fuzz {
+
+// The template database of new projects, as the build stages it.
+QString TemplateDatabase();
+// Makes <scratch>/<name> the open project's folder (made on first use, empty): messages are answered
+// as closed without being shown, debug output is dropped, the log goes to the scratch folder.
+// Returns the folder.
+QString UseProjectFolder(const QString& name);
+// Copies the template database into the open project's folder and connects to it, with no
+// flushes to the disk.
+void CreateProjectFromTemplate();
+// Keeps the log of a long run small.
+void TrimLog();
+
+}  // namespace fuzz
