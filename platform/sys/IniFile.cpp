@@ -75,6 +75,13 @@ bool IsUtf8(const QByteArray& bytes) {
   return true;
 }
 
+// QString::fromUtf8 drops a byte-order mark at the start, so a name beginning with one (a file
+// appended to another that had one) would be listed under a name that does not find it.
+QString TextOf(const char* utf8) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(utf8));
+}
+
 std::optional<qint64> ParseInteger(const QString& text) {
   qint64 value = 0;
   if (!rtl::TryStrToInt64(text.trimmed(), value)) return std::nullopt;
@@ -140,7 +147,7 @@ void IniFile::Refresh() const {
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   Refresh();
   const char* value = data_->ini->GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr);
-  return value ? QString::fromUtf8(value) : defaultValue;
+  return value ? TextOf(value) : defaultValue;
 }
 
 qint64 IniFile::ReadInteger(const QString& section, const QString& key, qint64 defaultValue) const {
@@ -199,7 +206,7 @@ QStringList IniFile::Sections() const {
   QStringList result;
   for (const auto& entry : names) {
     // SimpleIni keeps keys found before any section header under an unnamed section.
-    if (entry.pItem[0] != '\0') result << QString::fromUtf8(entry.pItem);
+    if (entry.pItem[0] != '\0') result << TextOf(entry.pItem);
   }
   return result;
 }
@@ -210,7 +217,7 @@ QStringList IniFile::Keys(const QString& section) const {
   data_->ini->GetAllKeys(section.toUtf8().constData(), names);
   names.sort(Ini::Entry::LoadOrder());
   QStringList result;
-  for (const auto& entry : names) result << QString::fromUtf8(entry.pItem);
+  for (const auto& entry : names) result << TextOf(entry.pItem);
   return result;
 }
 
