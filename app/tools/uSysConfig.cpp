@@ -29,6 +29,8 @@ int FindSwitch(const db::Query& query, const QString& key, const QString& formNa
   const int fKey = query.FieldIndex(QStringLiteral("GUIDA"));
   const int fForm = query.FieldIndex(QStringLiteral("FormName"));
   const int fMod = query.FieldIndex(QStringLiteral("Mod"));
+  // A table of another make, without these columns, holds no switch.
+  if (fKey < 0 || fForm < 0 || fMod < 0) return -1;
   for (int row = 0; row < query.RecordCount(); ++row)
     if (db::ValueToText(query.RowValue(row, fKey)) == key && db::ValueToText(query.RowValue(row, fForm)) == formName &&
         db::ValueToText(query.RowValue(row, fMod)) == mod)
@@ -46,8 +48,8 @@ bool OpenSystemConfigQuery() {
 QString ReadSysConfig(const QString& key, const QString& formName, const QString& mod) {
   if (!SystemConfigQuery || !SystemConfigQuery->Active()) return QString();
   const int row = FindSwitch(*SystemConfigQuery, key, formName, mod);
-  return row < 0 ? QString()
-                 : db::ValueToText(SystemConfigQuery->RowValue(row, SystemConfigQuery->FieldIndex(QStringLiteral("SetValue"))));
+  const int fValue = SystemConfigQuery->FieldIndex(QStringLiteral("SetValue"));
+  return row < 0 || fValue < 0 ? QString() : db::ValueToText(SystemConfigQuery->RowValue(row, fValue));
 }
 
 bool IsSysConfigOn(const QString& key, const QString& formName, const QString& mod) {
