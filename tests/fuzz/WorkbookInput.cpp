@@ -7,6 +7,8 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <stdexcept>
 
 #include "platform/xls/Workbook.h"
@@ -14,6 +16,8 @@
 
 namespace fuzz {
 namespace {
+
+using Parts = QList<QPair<QString, QByteArray>>;
 
 const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 const QByteArray kZipMagic("PK\x03\x04", 4);
@@ -30,6 +34,16 @@ bool WriteCompoundFile(const QString& path, const QByteArray& stream) {
   g_object_unref(ole);
   g_object_unref(file);
   return written && closed;
+}
+
+// The parts as one input (WriteXlsxInput).
+QByteArray PartsInput(const Parts& parts) {
+  QByteArray input;
+  for (const auto& [name, data] : parts) {
+    if (!input.isEmpty()) input += '\0';
+    input += name.toUtf8() + '\n' + data;
+  }
+  return input;
 }
 
 Parts SplitParts(const QByteArray& input) {
@@ -217,15 +231,6 @@ QString WriteXlsxInput(const uint8_t* data, size_t size) {
   const QString path = ScratchFolder() + QStringLiteral("/input.xlsx");
   Require(WriteZip(path, SplitParts(bytes), false), "a package can be written of the parts");
   return path;
-}
-
-QByteArray PartsInput(const Parts& parts) {
-  QByteArray input;
-  for (const auto& [name, data] : parts) {
-    if (!input.isEmpty()) input += '\0';
-    input += name.toUtf8() + '\n' + data;
-  }
-  return input;
 }
 
 void SeedXlsInputs(const QString& folder, const QByteArray& prefix) {

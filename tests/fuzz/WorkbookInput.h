@@ -4,24 +4,19 @@
 // a whole file stops in the container and never reaches our records or XML. Besides whole files
 // the targets therefore take the contents alone and put them into a container here.
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
 namespace fuzz {
 
-using Parts = QList<QPair<QString, QByteArray>>;
-
 // An .xls file of the scratch folder: a compound file as it stands, or else a "Workbook" stream
 // put into one.
 QString WriteXlsInput(const uint8_t* data, size_t size);
-// An .xlsx file of the scratch folder: a zip package as it stands, or else parts in the form of
-// PartsInput stored into one.
+// An .xlsx file of the scratch folder: a zip package as it stands, or else parts stored into one
+// uncompressed. Parts are given as each part's name, a line break and its bytes, with NUL bytes
+// between the parts.
 QString WriteXlsxInput(const uint8_t* data, size_t size);
-// Parts as one input: each its name, a line break and its bytes; NUL bytes between them.
-QByteArray PartsInput(const Parts& parts);
 
 // Workbooks written with our own writer, as files and as their streams (".stream").
 void SeedXlsInputs(const QString& folder, const QByteArray& prefix = QByteArray());
