@@ -1,10 +1,12 @@
-// Settings-table template files (JSON) imported into a project table. The import promises to give
-// false for anything it cannot take, to roll back what it did then, and to leave no transaction open.
+// Settings-table template files (JSON) imported into a project table and its rows read back. The
+// import promises to give false for anything it cannot take, to roll back what it did then, and to
+// leave no transaction open.
 #include <QFile>
 #include <stdexcept>
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uTableJson.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/fuzz/FuzzProject.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -24,6 +26,18 @@ void OpenImportProject() {
   connection.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
+// Every row of the table as text, to tell whether an import changed it.
+QString TableText() {
+  db::Query query(&dmData().ConJS);
+  query.SetSQL(QStringLiteral("Select * From %1 Order By SID").arg(kTable));
+  query.Open();
+  QString text;
+  for (query.First(); !query.Eof(); query.Next())
+    for (int i = 0; i < query.FieldCount(); ++i)
+      text += query.Fields(i).IsNull() ? QStringLiteral("null,") : query.Fields(i).AsString() + QLatin1Char(',');
+  return text;
+}
+
 QByteArray Export(const QString& sql, const QString& path) {
   db::Query query;
   if (!OpenProjectQuery(&query, sql) || !ExportDataSetToJson(query, path))
@@ -37,7 +51,11 @@ QByteArray Export(const QString& sql, const QString& path) {
 
 int FuzzTableJson(const uint8_t* data, size_t size) {
   OpenImportProject();
-  ImportTableFromJson(kTable, WriteScratchFile(QStringLiteral("import.XXMB"), data, size), true);
+  const QString before = TableText();
+  const bool imported = ImportTableFromJson(kTable, WriteScratchFile(QStringLiteral("import.XXMB"), data, size), true);
+  // The rows are read back as the settings windows read them after an import.
+  Require(imported || TableText() == before, "a refused import leaves the table as it was");
+  if (imported) TableText();
   Require(!dmData().ConJS.InTransaction() && !ProjectTransactionActive(), "an import leaves no transaction open");
   TrimLog();
   return 0;
