@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace db {
 namespace {
 
@@ -61,8 +63,9 @@ void ReadColumnValue(sqlite3_stmt* stmt, int c, FieldType type, QVariant& out) {
           out.setValue(d);
           return;
         case FieldType::Integer:
-          // A fraction stored in an integer column is kept rather than rounded away.
-          if (d == static_cast<double>(static_cast<qint64>(d)))
+          // A fraction, or a number beyond the integers, stored in an integer column is kept rather
+          // than rounded away.
+          if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
             out.setValue(static_cast<qint64>(d));
           else
             out.setValue(d);
