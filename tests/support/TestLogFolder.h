@@ -5,6 +5,7 @@
 #include "app/tools/uLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -24,6 +25,14 @@ class TestLogFolder {
   TestLogFolder& operator=(const TestLogFolder&) = delete;
 
   static QString Path() { return path_; }
+  // The file that an entry of the program-wide writer lands in now.
+  static QFileInfo ProbeFile() {
+    CloseLog();
+    WriteLog(QStringLiteral("TestLogFolder"), QStringLiteral("probe"));
+    const QFileInfo file(GetLog()->CurFileName());
+    CloseLog();
+    return file;
+  }
 
  private:
   QTemporaryDir dir_;

@@ -353,10 +353,7 @@ TEST_F(ShellHooksTest, DevelopersTextsGoToTheMessageWindowsSinkAndShowNothing) {
 }
 
 TEST(ShellTestLogs, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
-  CloseLog();
-  WriteLog("TestLogFolder", "probe");
-  const QFileInfo file(GetLog()->CurFileName());
-  CloseLog();
+  const QFileInfo file = testsupport::TestLogFolder::ProbeFile();
   EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
   EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
 }

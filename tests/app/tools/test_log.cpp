@@ -183,10 +183,7 @@ TEST(WriteLog, ProgramWideWriterWritesTheDayFile) {
 }
 
 TEST(WriteLog, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
-  CloseLog();
-  WriteLog("TestLogFolder", "probe");
-  const QFileInfo file(GetLog()->CurFileName());
-  CloseLog();
+  const QFileInfo file = testsupport::TestLogFolder::ProbeFile();
   EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
   EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
   EXPECT_TRUE(ReadAll(file.filePath()).contains("(TestLogFolder): probe"));
