@@ -726,7 +726,7 @@ class BiffReader {
           if (r.length >= (biff8_ ? 10u : 8u) && sheet.CellCount() == 0) {
             const qint64 rows = biff8_ ? static_cast<qint64>(U32(r.body + 4)) - U32(r.body) : qint64(U16(r.body + 2)) - U16(r.body);
             const qint64 cols = biff8_ ? qint64(U16(r.body + 10)) - U16(r.body + 8) : qint64(U16(r.body + 6)) - U16(r.body + 4);
-            const qint64 room = (end - pos) / 10;
+            const qint64 room = std::max<qint64>(0, (end - pos) / 10);  // a damaged sheet may run past the next
             if (rows > 0 && cols > 0) sheet.Reserve(std::min({rows * cols, room, limits_.maxSheetCells}));
           }
           break;
