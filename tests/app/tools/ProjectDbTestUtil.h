@@ -58,14 +58,18 @@ class ProjectDb : public ::testing::Test {
         seed.Execute(sql);
       }
     }
-    savedHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
-      shown_.push_back({text, kind});
-      return 1;
-    });
-    DisconnectProjectDB();
-    ResetProjectTransactionState();
-    ASSERT_TRUE(ConnectProjectDB());
-    created_ = true;
+    Connect();
+  }
+  // The same with a copy of the staged template database: every table of a new project.
+  void CreateProjectFromTemplate() {
+    ASSERT_TRUE(dir_.isValid());
+    savedWork_ = ProjectWorkDir;
+    savedCache_ = ProjectCacheDir;
+    ProjectWorkDir = dir_.path();
+    ProjectCacheDir = dir_.path();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()));
+    QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner);
+    Connect();
   }
   void TearDown() override {
     if (!created_) return;
@@ -74,6 +78,17 @@ class ProjectDb : public ::testing::Test {
     SetMessageBoxHook(savedHook_);
     ProjectWorkDir = savedWork_;
     ProjectCacheDir = savedCache_;
+  }
+
+  void Connect() {
+    savedHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
+      shown_.push_back({text, kind});
+      return 1;
+    });
+    DisconnectProjectDB();
+    ResetProjectTransactionState();
+    created_ = true;
+    ASSERT_TRUE(ConnectProjectDB());
   }
 
   static db::Connection& Db() { return dmData().ConJS; }
