@@ -1,5 +1,6 @@
 #include "app/tools/uRowEdit.h"
 
+#include "app/tools/uContractModules.h"
 #include "app/tools/uGuid.h"
 
 #include <QCursor>
@@ -306,22 +307,23 @@ void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
   FocusFirstRow(query);
 }
 
-void SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view,
-                              const TLinkedRowsDeleter& deleteLinkedRows, const QString& childKeptFilter,
-                              const QString& keptFilter) {
-  if (!dataSet.Active()) return;
+bool SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view, bool alsoLinked,
+                              const QString& childKeptFilter, const QString& keptFilter) {
+  if (!dataSet.Active()) return true;
   EditFrame frame(dataSet, view);
+  bool linkedDone = true;
   for (const db::Bookmark row : SelectedBookmarks(dataSet, view)) {
     if (!dataSet.GotoBookmark(row)) continue;
     const QString guid = dataSet.FieldByName(QStringLiteral("GUIDA")).AsString();
     MarkDeleted(dataSet);
     dataSet.Post();
     if (childQuery) SoftDeleteByGUIDC(*childQuery, childKeptFilter, guid);
-    if (deleteLinkedRows) deleteLinkedRows(guid);
+    if (alsoLinked && !SoftDeleteLinkedRows(guid, 1)) linkedDone = false;
   }
   Refilter(dataSet, keptFilter.trimmed().isEmpty() ? QStringLiteral(" IsDel >= 0 ")
                                                    : QStringLiteral(" IsDel >= 0 and ") + keptFilter);
   FocusFirstRow(dataSet);
+  return linkedDone;
 }
 
 void SoftDeleteAllRows(db::DataSet& query, RowGridView* view) {

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 // What these routines need of the grid that shows the dataset.
@@ -65,13 +64,11 @@ void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view);
 // Every row, hidden ones too; final filter " IsDel >= 0".
 void SoftDeleteAllRows(db::DataSet& query, RowGridView* view);
 
-// Soft-deletes what hangs on a deleted row elsewhere (the caller passes the deletion of the row's
-// linked contract bill rows); empty when nothing is linked.
-using TLinkedRowsDeleter = std::function<void(const QString& guid)>;
 // The grid's selected rows, the last one first; for each, the child rows whose GUIDC is its GUIDA
-// (SoftDeleteByGUIDC with the child's kept filter) when a child dataset is given, and its linked
-// rows when a deleter is given. Final filter " IsDel >= 0 and " + the kept filter, or
-// " IsDel >= 0 " when that is blank; then the first row.
-void SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view,
-                              const TLinkedRowsDeleter& deleteLinkedRows, const QString& childKeptFilter,
-                              const QString& keptFilter);
+// (SoftDeleteByGUIDC with the child's kept filter) when a child dataset is given, and, with
+// alsoLinked, its rows in the contract bill tables (SoftDeleteLinkedRows by GUIDC), which are
+// written at once while the marks wait for the window's save. Final filter " IsDel >= 0 and " +
+// the kept filter, or " IsDel >= 0 " when that is blank; then the first row. False when the linked
+// rows of a row could not be marked (logged; the other rows are still done).
+bool SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view, bool alsoLinked,
+                              const QString& childKeptFilter, const QString& keptFilter);

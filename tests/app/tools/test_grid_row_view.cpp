@@ -99,12 +99,11 @@ TEST_F(GridRowViewTest, TheHourglassShowsWhileRowsAreDeleted) {
   grid_.SelectRows({1});
   std::vector<Qt::CursorShape> during;
   GridRowView view(grid_);
-  SoftDeleteSelectedBranch(rows_, nullptr, &view,
-                           [&during](const QString&) {
-                             const QCursor* cursor = QGuiApplication::overrideCursor();
-                             during.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
-                           },
-                           {}, {});
+  rows_.AfterPost = [&during](db::DataSet&) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    during.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+  };
+  SoftDeleteSelectedBranch(rows_, nullptr, &view, false, {}, {});
   EXPECT_EQ(during, std::vector<Qt::CursorShape>{Qt::WaitCursor});
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(LiveKeys(), (QStringList{"a", "c", "d"}));

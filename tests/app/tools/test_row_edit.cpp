@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "ProjectDbTestUtil.h"
+#include "app/tools/uDefine.h"
 #include "app/tools/uRowEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
@@ -25,7 +27,7 @@ class FakeGrid : public RowGridView {
 };
 
 // Three live rows of owner p1/p2 and one deleted row, current on the second.
-class RowEditTest : public ::testing::Test {
+class RowEditTest : public dbtools_test::ProjectDb {
  protected:
   void SetUp() override {
     rows_.AddFieldDef("AutoID", db::FieldType::Integer);
@@ -264,7 +266,23 @@ TEST_F(RowEditTest, DeletingAllRowsTakesHiddenOnesToo) {
   ExpectFrameRestored();
 }
 
+// Bill rows of the project linked to the rows a, b and c by GUIDC: live, staged, already deleted.
+void AddLinkedBillRows() {
+  ExecProjectScript(
+      "Insert Into CJZTree (GUIDA, GUIDC, IsDel) Values ('x1', 'a', 0), ('x2', 'c', 2), ('x3', 'b', 0), ('x4', 'a', -7);"
+      "Insert Into CJZBJZB (GUIDA, GUIDC, IsDel) Values ('y1', 'c', 0);");
+}
+
+std::vector<qint64> LinkedIsDel() {
+  std::vector<qint64> values;
+  for (const char* key : {"x1", "x2", "x3", "x4"})
+    values.push_back(dmData().ConJS.ScalarValue("Select IsDel From CJZTree Where GUIDA=:K", {{"K", QString(key)}}).toLongLong());
+  values.push_back(dmData().ConJS.ScalarValue("Select IsDel From CJZBJZB Where GUIDA='y1'").toLongLong());
+  return values;
+}
+
 TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
+  CreateProjectFromTemplate();
   db::MemTable children;
   children.AddFieldDef("GUIDA", db::FieldType::Text);
   children.AddFieldDef("GUIDC", db::FieldType::Text);
@@ -291,11 +309,12 @@ TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
     const char* keptFilter;
     const char* finalFilter;
     std::vector<qint64> childIsDel;
-    QStringList linkedGuids;
+    std::vector<qint64> linkedIsDel;  // x1..x4, y1
   };
   const Case cases[] = {
-      {"child and linked", true, true, " GUIDB <> 'x' ", " IsDel >= 0 and  GUIDB <> 'x' ", {-1, -1, 0, -1}, {"c", "a"}},
-      {"rows alone", false, false, "  ", " IsDel >= 0 ", {0, 0, 0, 0}, {}},
+      {"child and linked", true, true, " GUIDB <> 'x' ", " IsDel >= 0 and  GUIDB <> 'x' ", {-1, -1, 0, -1},
+       {-1, -1, 0, -7, -1}},
+      {"rows alone", false, false, "  ", " IsDel >= 0 ", {0, 0, 0, 0}, {0, 2, 0, -7, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,19 +329,19 @@ TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
     };
     reset(rows_, {0, 0, 0, -1});
     reset(children, {0, 0, 0, 0});
+    ExecProjectScript("Delete From CJZTree; Delete From CJZBJZB;");
+    AddLinkedBillRows();
     rows_.SetFilter(" IsDel >= 0");
     rows_.SetFiltered(true);
     rows_.Locate("GUIDA", QString("b"));
     grid_.selected = {0, 2};
-    QStringList linked;
-    const TLinkedRowsDeleter deleter = [&linked](const QString& guid) { linked << guid; };
-    SoftDeleteSelectedBranch(rows_, c.withChild ? &children : nullptr, &grid_, c.linked ? deleter : TLinkedRowsDeleter(),
-                             " GUIDC <> ''", c.keptFilter);
+    EXPECT_TRUE(SoftDeleteSelectedBranch(rows_, c.withChild ? &children : nullptr, &grid_, c.linked, " GUIDC <> ''",
+                                         c.keptFilter));
     EXPECT_EQ(IsDel(), (std::vector<qint64>{-1, 0, -1, -1}));
     EXPECT_EQ(rows_.Filter(), c.finalFilter);
     EXPECT_TRUE(rows_.Filtered());
     EXPECT_EQ(Guid(), "b");
-    EXPECT_EQ(linked, c.linkedGuids);
+    EXPECT_EQ(LinkedIsDel(), c.linkedIsDel);
     if (c.withChild) {
       EXPECT_EQ(children.Filter(), " IsDel >= 0 And GUIDC <> ''");
     }
@@ -331,12 +350,25 @@ TEST_F(RowEditTest, ABranchTakesItsChildRowsAndLinkedRowsWithIt) {
   }
 }
 
+TEST_F(RowEditTest, ABranchWhoseLinkedRowsCannotBeMarkedSaysSoAndKeepsThemWhole) {
+  CreateProjectFromTemplate();
+  AddLinkedBillRows();
+  ExecProjectScript(
+      "Create Trigger Refuse Before Update On CJZBJZB Begin Select Raise(Abort, 'refused'); End;");
+  grid_.selected = {0, 2};  // a, then c (whose CJZBJZB row refuses)
+  EXPECT_FALSE(SoftDeleteSelectedBranch(rows_, nullptr, &grid_, true, {}, {}));
+  EXPECT_EQ(IsDel(), (std::vector<qint64>{-1, 0, -1, -1}));   // the marks still wait for the save
+  EXPECT_EQ(LinkedIsDel(), (std::vector<qint64>{-1, 2, 0, -7, 0}));  // c's rows all as they were
+  ExpectFrameRestored();
+}
+
 TEST_F(RowEditTest, ABranchOfAnInactiveDataSetIsLeftAlone) {
+  CreateProjectFromTemplate();
+  AddLinkedBillRows();
   rows_.Close();
   grid_.selected = {0};
-  bool called = false;
-  SoftDeleteSelectedBranch(rows_, nullptr, &grid_, [&called](const QString&) { called = true; }, {}, {});
-  EXPECT_FALSE(called);
+  EXPECT_TRUE(SoftDeleteSelectedBranch(rows_, nullptr, &grid_, true, {}, {}));
+  EXPECT_EQ(LinkedIsDel(), (std::vector<qint64>{0, 2, 0, -7, 0}));
   EXPECT_EQ(grid_.begun, 0);
 }
 
