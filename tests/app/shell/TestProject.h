@@ -5,6 +5,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "platform/db/Connection.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,29 @@ class TestProject {
   }
   QVariant Scalar(const QString& sql, const db::Params& params = {}) { return dmData().ConJS.ScalarValue(sql, params); }
   QString Path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// A project made from the staged template database: every table of a new project.
+class TemplateProject {
+ public:
+  TemplateProject() {
+    EXPECT_TRUE(dir_.isValid());
+    ProjectWorkDir = dir_.path();
+    const QString file = ProjectDBFileName();
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ResetProjectTransactionState();
+    EXPECT_TRUE(ConnectProjectDB());
+  }
+  ~TemplateProject() {
+    DisconnectProjectDB();
+    ResetProjectTransactionState();
+    ProjectWorkDir.clear();
+  }
+  QVariant Scalar(const QString& sql, const db::Params& params = {}) { return dmData().ConJS.ScalarValue(sql, params); }
 
  private:
   QTemporaryDir dir_;
