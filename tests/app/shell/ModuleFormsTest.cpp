@@ -11,33 +11,10 @@
 #include "TestProject.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-// The main window's side: a tab control for the module pages.
-class TabHost : public TModuleFormHost {
- public:
-  TabHost() { tabs.resize(800, 500); }
-  QWidget* Owner() override { return &tabs; }
-  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
-    auto* page = new QWidget;
-    pageIndex = tabs.addTab(page, caption);
-    page->resize(tabs.size());
-    return page;
-  }
-  void ShowModulePage(int pageIndex) override {
-    tabs.setCurrentIndex(pageIndex);
-    shownPages.push_back(pageIndex);
-  }
-  int MainMenuPageIndex() const override { return 4; }
-  QString ActiveMenuPage() const override { return menuPage; }
-  QTabWidget tabs;
-  QString menuPage = "tsGCXX";
-  std::vector<int> shownPages;
-};
 
 class ModuleFormsTest : public ::testing::Test {
  protected:

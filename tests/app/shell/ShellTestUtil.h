@@ -1,11 +1,13 @@
 #pragma once
-// Helpers of the shell tests: a stand-in main window that records the messages it receives, and
-// waiting with the event loop running.
+// Helpers of the shell tests: a stand-in main window that records the messages it receives, a tab
+// host for module windows, and waiting with the event loop running.
 #include "app/shell/uMainForm.h"
+#include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -65,3 +67,25 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
   }
   return true;
 }
+
+// The main window's side: a tab control for the module pages.
+class TabHost : public TModuleFormHost {
+ public:
+  TabHost() { tabs.resize(800, 500); }
+  QWidget* Owner() override { return &tabs; }
+  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
+    auto* page = new QWidget;
+    pageIndex = tabs.addTab(page, caption);
+    page->resize(tabs.size());
+    return page;
+  }
+  void ShowModulePage(int pageIndex) override {
+    tabs.setCurrentIndex(pageIndex);
+    shownPages.push_back(pageIndex);
+  }
+  int MainMenuPageIndex() const override { return 4; }
+  QString ActiveMenuPage() const override { return menuPage; }
+  QTabWidget tabs;
+  QString menuPage = "tsGCXX";
+  std::vector<int> shownPages;
+};
