@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/tools/uDataModule.h"
+#include "app/tools/uDataSetView.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableName.h"
@@ -50,37 +51,6 @@ namespace {
 QString TextAt(const db::DataSet& dataSet, int row, int field) {
   return field < 0 ? QString() : db::ValueToText(dataSet.RowValue(row, field));
 }
-
-// Filter, filtered flag and current row of a dataset, put back when the scope ends; controls stay
-// disabled meanwhile.
-class KeepView {
- public:
-  explicit KeepView(db::DataSet& dataSet)
-      : dataSet_(dataSet), filter_(dataSet.Filter()), filtered_(dataSet.Filtered()),
-        bookmark_(dataSet.GetBookmark()) {
-    dataSet_.DisableControls();
-  }
-  ~KeepView() {
-    try {
-      dataSet_.CheckBrowseMode();
-      if (dataSet_.Filter() != filter_) dataSet_.SetFilter(filter_);
-      if (dataSet_.Filtered() != filtered_) dataSet_.SetFiltered(filtered_);
-      if (!restorePosition_) dataSet_.First();
-      else if (bookmark_ != 0) dataSet_.GotoBookmark(bookmark_);
-    } catch (const std::exception& error) {
-      WriteLog(QStringLiteral("KeepView"), QString::fromUtf8(error.what()));
-    }
-    dataSet_.EnableControls();
-  }
-  void ToFirstRowAtEnd() { restorePosition_ = false; }
-
- private:
-  db::DataSet& dataSet_;
-  QString filter_;
-  bool filtered_;
-  db::Bookmark bookmark_;
-  bool restorePosition_ = true;
-};
 
 // Writes field values into the row of a bookmark; fields the dataset lacks are left out.
 void WriteRow(db::DataSet& dataSet, db::Bookmark bookmark, const QList<QPair<QString, QVariant>>& values) {
