@@ -227,7 +227,7 @@ QString MakeValidFileName(const QString& path) {
   static const std::pair<char16_t, char16_t> kReplacements[] = {
       {u'*', u'＊'}, {u'/', u'／'}, {u'\\', u'＼'}, {u'|', u'｜'}, {u'"', u'＂'}, {u'<', u'〈'},
       {u'>', u'〉'}, {u':', u'：'}, {u'?', u'？'}, {u'.', u'·'},  {u'•', u'·'}};
-  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  const int slash = LastFolderSeparator(path);
   QString name = path.mid(slash + 1);
   for (const auto& [from, to] : kReplacements) name.replace(QChar(from), QChar(to));
   name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });

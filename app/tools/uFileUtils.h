@@ -43,7 +43,7 @@ QString FileNameWithoutExt(const QString& path);
 QString ChangeFileNameKeepPath(const QString& path);
 QString ReplaceFileExt(const QString& path, const QString& newExt);
 
-// The name part (after the last "/") with the characters that file names must not hold replaced
+// The name part (after the last "/" or "\") with the characters that file names must not hold replaced
 // by their full-width forms, "." and "•" by "·", control characters removed and no leading "-";
 // the folder part is kept. Callers add the extension afterwards.
 QString MakeValidFileName(const QString& path);

@@ -69,7 +69,11 @@ TEST(MakeValidFileName, ReplacesForbiddenCharactersOfTheName) {
     const char* result;
   };
   const Case cases[] = {
-      {"/home/u/out/a\\b:c", "/home/u/out/a＼b：c"},
+      {"/home/u/out/a\\b:c", "/home/u/out/a\\b：c"},
+      // Stored paths separate folders with "\": only the name after the last one is made valid.
+      {"合同资料\\施工合同\\a:b", "合同资料\\施工合同\\a：b"},
+      {"合同资料\\施工合同\\", "合同资料\\施工合同\\"},
+      {"D:\\工程\\-x", "D:\\工程\\x"},
       {"a:b", "a：b"},
       {"名称*?<>|\"x", "名称＊？〈〉｜＂x"},
       {"v1.2•final", "v1·2·final"},
