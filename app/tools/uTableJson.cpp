@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/tools/uAnnexPaths.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uTableName.h"
@@ -123,18 +124,14 @@ void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
 }
 
 bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute, const QString& where) {
-  if (fileName.trimmed().isEmpty()) return false;
-  if (!pathIsAbsolute || QDir::isRelativePath(fileName)) {
-    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("not an absolute path: %1").arg(fileName));
-    return false;
-  }
-  if (!QFileInfo(fileName).isFile()) return false;
+  QString path = fileName;
+  if (!CheckProjectPath(path, false, pathIsAbsolute)) return false;
 
   bool owner = false;
   bool begun = false;
   try {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + fileName.toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     const ordered_json root = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
@@ -150,7 +147,7 @@ bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool
     begun = false;
     EndProjectTransaction(owner, 0);  // a failing commit is rolled back and raised
   } catch (const std::exception& error) {
-    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(error.what())));
+    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what())));
     if (begun) EndProjectTransaction(owner, -1);
     return false;
   }

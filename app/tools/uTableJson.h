@@ -17,8 +17,9 @@ bool ExportDataSetToJson(db::DataSet& query, const QString& fileName);
 // Replaces rows of a table by the rows of such a file, in one project transaction: the rows
 // matching the where text (all rows when it is empty) are deleted, then each object of "RowList"
 // is inserted. The where text is the caller's own fixed condition, never text from a user or a
-// file. Nothing happens (false) when the file does not exist; a path that is not absolute is not
-// accepted. Any error rolls the whole import back, is logged, and gives false.
+// file. A path that is not absolute (the flag off, or a relative text) lies in the project's folder
+// of the program folder (CheckProjectPath). Nothing happens (false) when the file does not exist.
+// Any error rolls the whole import back, is logged, and gives false.
 bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute,
                          const QString& where = QString());
 

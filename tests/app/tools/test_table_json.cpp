@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -153,6 +154,24 @@ TEST_F(TableJson, BadFilesChangeNothing) {
   EXPECT_FALSE(ImportTableFromJson("SetZiD", "relative.XXMB", false));
   EXPECT_FALSE(ImportTableFromJson("NoSuchTable", File(R"({"RowList":[]})"), true));
   EXPECT_EQ(Rows("SetZiD").size(), 1);
+}
+
+TEST_F(TableJson, RelativePathIsReadFromTheProjectFolderOfTheProgramFolder) {
+  const QString savedApp = AppDir, savedName = ProjectName;
+  AppDir = dir_.path() + "/";
+  ProjectName = "工程一";
+  QDir(dir_.path()).mkpath("工程一/模板");
+  QFile file(dir_.filePath("工程一/模板/zid.XXMB"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"RowList":[{"Name":"从相对路径"}]})");
+  file.close();
+  const bool imported = ImportTableFromJson("SetZiD", "模板\\zid.XXMB", false);
+  const bool climbed = ImportTableFromJson("SetZiD", "..\\工程一\\模板\\zid.XXMB", false);
+  AppDir = savedApp;
+  ProjectName = savedName;
+  EXPECT_TRUE(imported);
+  EXPECT_FALSE(climbed);
+  EXPECT_EQ(Scalar("Select Name From SetZiD").toString(), "从相对路径");
 }
 
 TEST_F(TableJson, MaxAutoID) {
