@@ -55,7 +55,7 @@ QString FormatFileSize(const QString& fileName) {
 
 bool IsRunnableFile(const QString& fileName) {
   const QFileInfo info(fileName);
-  if (info.permissions() & (QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)) return true;
+  if (info.permissions() & (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)) return true;
   // Types the desktop starts instead of showing: programs of this and the other system, scripts,
   // launchers and installers.
   static const char* const kRunnable[] = {

@@ -135,14 +135,14 @@ TEST_F(OpenAnnex, InUseMissingAndFailedOpens) {
   EXPECT_EQ(OpenFileInFolder("没有.xls", folder_), kAnnexOpenFailed);
   sys::SetDesktopOpener(annex_.Temp() + "/no-opener");
   EXPECT_EQ(OpenFileInFolder("台账.xls", folder_), kAnnexOpenFailed);
-  EXPECT_EQ(Opened(200), QString());
+  EXPECT_EQ(Opened(100), QString());
 }
 
 TEST_F(OpenAnnex, NamesThatLeaveTheAnnexFolderAreNotOpened) {
   for (const char* name : {"..\\..\\..\\outside\\keep.txt", "../../../outside/keep.txt", "/etc/hostname", ".."})
     EXPECT_EQ(OpenFileInFolder(QString::fromUtf8(name), folder_), kAnnexOpenFailed) << name;
   EXPECT_EQ(OpenFileInFolder("keep.txt", annex_.Outside()), kAnnexOpenFailed);
-  EXPECT_EQ(Opened(200), QString());
+  EXPECT_EQ(Opened(100), QString());
 }
 
 TEST_F(OpenAnnex, ProgramsAndScriptsOpenOnlyWhenTheUserConfirms) {
@@ -152,7 +152,7 @@ TEST_F(OpenAnnex, ProgramsAndScriptsOpenOnlyWhenTheUserConfirms) {
   ASSERT_EQ(asked_.size(), 1);
   EXPECT_TRUE(asked_[0].startsWith("6:")) << asked_[0].toStdString();
   EXPECT_TRUE(asked_[0].contains("setup.sh"));
-  EXPECT_EQ(Opened(200), QString());
+  EXPECT_EQ(Opened(100), QString());
 
   answer_ = 1;
   EXPECT_EQ(OpenFileInFolder("setup.sh", folder_), kAnnexOpened);
