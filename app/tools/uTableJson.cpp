@@ -1,9 +1,7 @@
 #include "app/tools/uTableJson.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <exception>
 #include <limits>
