@@ -79,13 +79,14 @@ TEST(IsRunnableFile, ProgramsAndScriptsByBitNameOrContent) {
   EXPECT_FALSE(IsRunnableFile(make("清单.GCFX", "PK\x03\x04")));
 }
 
-// The desktop's opener replaced by a script that writes its argument and working folder.
+// The desktop's opener replaced by a script that writes its working folder and then, in one step,
+// its argument.
 class OpenAnnex : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOpener_ = sys::DesktopOpener();
     opener_ = annex_.Temp() + "/opener.sh";
-    ASSERT_TRUE(WriteFile(opener_, "#!/bin/sh\npwd > \"$0.cwd\"\nprintf '%s' \"$1\" > \"$0.out\"\n"));
+    ASSERT_TRUE(WriteFile(opener_, "#!/bin/sh\npwd > \"$0.cwd\"\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n"));
     QFile::setPermissions(opener_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     sys::SetDesktopOpener(opener_);
     savedHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
