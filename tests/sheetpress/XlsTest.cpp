@@ -9,15 +9,17 @@
 #include <cstring>
 #include <list>
 
-#include "DailyLogCapture.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/xls/Reader.h"
 #include "sheetpress/Palette.h"
 #include "sheetpress/Sheetpress.h"
 #include "sheetpress/XlsBook.h"
+#include "tests/support/DailyLogCapture.h"
 
 namespace sheetpress::test {
 namespace {
+
+using testsupport::DailyLogCapture;
 
 QByteArray Gbk(const char* utf8) { return rtl::ToGbk(QString::fromUtf8(utf8)); }
 

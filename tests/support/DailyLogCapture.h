@@ -8,7 +8,7 @@
 
 #include "platform/sys/DailyLog.h"
 
-namespace sheetpress::test {
+namespace testsupport {
 
 class DailyLogCapture {
  public:
@@ -41,4 +41,4 @@ class DailyLogCapture {
   }
 };
 
-}  // namespace sheetpress::test
+}  // namespace testsupport
