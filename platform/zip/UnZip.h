@@ -10,10 +10,11 @@ enum : int32_t {
   QV_ZIP_ARGUMENT = 1,  // a path the call needs is empty, or the kind is unknown
   QV_ZIP_OPEN = 2,      // the archive is missing or no zip archive
   QV_ZIP_REFUSED = 3,   // an entry would land outside the target folder or is a link, or a link
-                        // inside the target folder is in its way; nothing was unpacked
+                        // inside the target folder is in its way (checked before anything is
+                        // unpacked)
   QV_ZIP_LIMIT = 4,     // more entries or bytes than are unpacked (100,000 entries, 4 GiB)
-  QV_ZIP_EXISTS = 5,    // overwrite is off and a file of the archive is in the target already;
-                        // nothing was unpacked
+  QV_ZIP_EXISTS = 5,    // overwrite is off and a file of the archive is in the target already
+                        // (checked before anything is unpacked)
   QV_ZIP_READ = 6,      // an entry is damaged or packed in a way that cannot be read
   QV_ZIP_WRITE = 7,     // the archive or the target folder cannot be written
   QV_ZIP_SOURCE = 8,    // a file to pack cannot be read
