@@ -307,7 +307,7 @@ bool RunDataStatement(const QString& statement, int /*index*/) {
   return true;
 }
 
-void RunScript(const QString& routine, const QString& path, int orderA,
+void RunScript(const QString& path, int orderA,
                const std::function<bool(const QString&, int)>& runStatement) {
   const QString text = ReadScriptFile(path);
   if (text.trimmed().isEmpty()) return;
@@ -342,12 +342,15 @@ void RunScript(const QString& routine, const QString& path, int orderA,
                           {{QStringLiteral("v"), lastMark},
                            {QStringLiteral("d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))},
                            {QStringLiteral("n"), orderA}});
-  } catch (const std::exception& error) {
-    WriteLog(routine, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what())));
+  } catch (...) {
     EndProjectTransaction(owner, -1);
     throw;
   }
   EndProjectTransaction(owner, 0);
+}
+
+void LogScriptError(const QString& routine, const QString& path, const std::exception& error) {
+  WriteLog(routine, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what())));
 }
 
 }  // namespace
@@ -458,9 +461,20 @@ bool ParseIfNotExists(const QString& statement, FInsertRec& rec) {
 }
 
 void RunUpgradeScript(const QString& scriptPath, int orderA) {
-  RunScript(QStringLiteral("RunUpgradeScript"), scriptPath, orderA, RunSchemaStatement);
+  try {
+    RunScript(scriptPath, orderA, RunSchemaStatement);
+  } catch (const std::exception& error) {
+    LogScriptError(QStringLiteral("RunUpgradeScript"), scriptPath, error);
+    throw;
+  }
 }
 
-void RunInsertUpgradeScript(const QString& scriptPath, int orderA) {
-  RunScript(QStringLiteral("RunInsertUpgradeScript"), scriptPath, orderA, RunDataStatement);
+bool RunInsertUpgradeScript(const QString& scriptPath, int orderA) {
+  try {
+    RunScript(scriptPath, orderA, RunDataStatement);
+    return true;
+  } catch (const std::exception& error) {
+    LogScriptError(QStringLiteral("RunInsertUpgradeScript"), scriptPath, error);
+    return false;
+  }
 }

@@ -32,5 +32,7 @@ bool ParseIfNotExists(const QString& statement, FInsertRec& rec);
 // (std::exception), so the caller can refuse the project; no transaction is left open.
 void RunUpgradeScript(const QString& scriptPath, int orderA);
 // Runs a data script: "IF NOT EXISTS" statements run their insert when the condition finds no row,
-// else their update (when there is one); other statements as written. Errors as RunUpgradeScript.
-void RunInsertUpgradeScript(const QString& scriptPath, int orderA);
+// else their update (when there is one); other statements as written. Rows a script brings are no
+// reason to refuse a project: on any error the whole script is rolled back and logged, nothing is
+// shown or thrown, and the result is false.
+bool RunInsertUpgradeScript(const QString& scriptPath, int orderA);

@@ -277,14 +277,16 @@ TEST_F(UpgradeRunner, ConditionalRowsInsertOrUpdate) {
       "Insert Into SetSysConfig (GUIDA, SetValue) Values ('new', '5') END;\n"
       "IF NOT EXISTS(Select * From SetSysConfig Where GUIDA='have') BEGIN "
       "Insert Into SetSysConfig (GUIDA) Values ('never') END;\n");
-  RunInsertUpgradeScript(script, 3);
+  EXPECT_TRUE(RunInsertUpgradeScript(script, 3));
   EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'have'").toString(), "1");
   EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'new'").toString(), "5");
   EXPECT_EQ(Scalar("Select count(*) From SetSysConfig").toInt(), 2);
   EXPECT_EQ(LastVersion(3), "2021-07-01");
 
   const QString failing = Script("--2021-08-01;\nInsert Into SetSysConfig (GUIDA) Values ('z');\nBad statement;\n");
-  EXPECT_THROW(RunInsertUpgradeScript(failing, 3), db::DbError);
+  // A failing data script is rolled back and logged; it is no reason to refuse the project.
+  EXPECT_FALSE(RunInsertUpgradeScript(failing, 3));
+  EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(Scalar("Select count(*) From SetSysConfig Where GUIDA = 'z'").toInt(), 0);
   EXPECT_EQ(LastVersion(3), "2021-07-01");
   ExpectNoTransaction();
