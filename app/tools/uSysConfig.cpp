@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/tools/uDataModule.h"
+#include "app/tools/uDataSetBookmark.h"
+#include "app/tools/uVersion.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Version.h"
@@ -42,7 +44,9 @@ int FindSwitch(const db::Query& query, const QString& key, const QString& formNa
 
 bool OpenSystemConfigQuery() {
   if (!SystemConfigQuery) SystemConfigQuery = std::make_unique<db::Query>();
-  return OpenProjectQuery(SystemConfigQuery.get(), QStringLiteral("Select * from SetSysConfig"));
+  if (!OpenProjectQuery(SystemConfigQuery.get(), QStringLiteral("Select * from SetSysConfig"))) return false;
+  SaveBookmarks(*SystemConfigQuery, {QStringLiteral("GUIDA"), QStringLiteral("FormName"), QStringLiteral("Mod")});
+  return true;
 }
 
 QString ReadSysConfig(const QString& key, const QString& formName, const QString& mod) {
@@ -103,6 +107,11 @@ QString UnscrambleVersionText(const QString& text) {
   return out;
 }
 
+void FillProgramVersion(TVersionInfo& version) {
+  const QString text = QString::fromUtf8(sys::kAppVersionText);
+  version.FExtFileVer = FormatFileVersion(ParseVersionText(text), true);
+}
+
 void ReadDBVersionRow(TVersionInfo& version) {
   db::Query query;
   if (!OpenProjectQuery(&query, QStringLiteral("SELECT AutoID,TableName,GUIDE,GUIDF,UpdateA from DataVer Where AutoID=1")))
@@ -118,6 +127,7 @@ void ReadDBVersionRow(TVersionInfo& version) {
 }
 
 void InsertDBVersionRow(TVersionInfo& version) {
+  if (version.FExtFileVer.isEmpty()) FillProgramVersion(version);
   version.DBFileVersion = QString::fromUtf8(sys::kAppVersionText);
   version.DBVerNo = version.FExtFileVer;
   version.DBVer = version.FExtFileVer.section(QLatin1Char('.'), 0, 0);
@@ -130,6 +140,7 @@ void InsertDBVersionRow(TVersionInfo& version) {
 }
 
 void UpdateDBVersionRow(TVersionInfo& version) {
+  if (version.FExtFileVer.isEmpty()) FillProgramVersion(version);
   version.DBFileVersion = QString::fromUtf8(sys::kAppVersionText);
   version.DBVerNo = version.FExtFileVer;
   const qsizetype dot = version.FExtFileVer.indexOf(QLatin1Char('.'));

@@ -13,8 +13,9 @@ class Query;
 // The kind of this program, written into the data-version row and the contract digest.
 inline constexpr int kProgramKind = 2;
 
-// Every row of SetSysConfig, opened when a project opens and kept for the program's life. A switch
-// is found by the triple GUIDA (the caller's key), FormName, Mod.
+// Every row of SetSysConfig, opened when a project opens and kept for the program's life (closed
+// when the project connection goes, opened again by the next opening). A switch is found by the
+// triple GUIDA (the caller's key), FormName, Mod; its rows' bookmarks are kept under that triple.
 extern std::unique_ptr<db::Query> SystemConfigQuery;
 // (Re)opens SystemConfigQuery on the project database; false when the project is not open.
 bool OpenSystemConfigQuery();
@@ -36,10 +37,15 @@ QString ScrambleVersionText(const QString& text);
 // Throws std::invalid_argument for a text that is not made of hexadecimal digit pairs.
 QString UnscrambleVersionText(const QString& text);
 
+// FExtFileVer, the long form of the program's version, from the build's version constants. Start-up
+// fills VersionInfo with it; the version row is never written with it empty.
+void FillProgramVersion(TVersionInfo& version = VersionInfo);
+
 // Loads the row into the version record (DBFileVersion, DBVerNo, DBVer, DBFileVer); inserts it
 // when the database has none. Database and conversion errors reach the caller.
 void ReadDBVersionRow(TVersionInfo& version = VersionInfo);
-// Fills the record from the running program and inserts the row (AutoID 1).
+// Fills the record from the running program and inserts the row (AutoID 1); FillProgramVersion
+// first when FExtFileVer is still empty.
 void InsertDBVersionRow(TVersionInfo& version = VersionInfo);
 // Fills the record from the running program and updates the row.
 void UpdateDBVersionRow(TVersionInfo& version = VersionInfo);

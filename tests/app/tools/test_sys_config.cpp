@@ -114,6 +114,23 @@ TEST_F(SysConfigDb, VersionRowIsInsertedWhenMissingThenUpdated) {
   EXPECT_EQ(Scalar("Select count(*) From DataVer").toInt(), 1);
 }
 
+// A version record that start-up has not filled yet is filled from the build's version before the
+// row is written: the row never names an empty version.
+TEST_F(SysConfigDb, VersionRowIsNeverWrittenEmpty) {
+  TVersionInfo version;
+  InsertDBVersionRow(version);
+  EXPECT_EQ(version.FExtFileVer, "1.1.1812.31083");
+  TVersionInfo read;
+  ReadDBVersionRow(read);
+  EXPECT_EQ(read.DBVerNo, "1.1.1812.31083");
+  EXPECT_EQ(read.DBVer, "1");
+  TVersionInfo later;
+  UpdateDBVersionRow(later);
+  ReadDBVersionRow(read);
+  EXPECT_EQ(read.DBVerNo, "1.1.1812.31083");
+  EXPECT_EQ(read.DBVer, "1.");
+}
+
 TEST_F(SysConfigDb, DamagedVersionRowFailsTheRead) {
   Db().Execute("Insert Into DataVer (AutoID, TableName, GUIDE, GUIDF, UpdateA) Values (1, 'zz', '', '', '')");
   TVersionInfo version;
