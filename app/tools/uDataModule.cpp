@@ -63,7 +63,12 @@ TdmData& dmData() {
   return module;
 }
 
-QString ProjectDBFileName() { return ProjectWorkDir + QStringLiteral("/") + QStringLiteral("Contact.db"); }
+QString ProjectDBFileName() {
+  // Folder texts end with "/" once normalised; the name must come out the same either way, as the
+  // connection's path is compared with it.
+  return ProjectWorkDir.endsWith(u'/') ? ProjectWorkDir + QStringLiteral("Contact.db")
+                                       : ProjectWorkDir + QStringLiteral("/Contact.db");
+}
 
 bool ConnectProjectDB() { return OpenProjectConnection(dmData().ConJS, ProjectDBFileName(), true); }
 

@@ -19,7 +19,8 @@ class TdmData {
 
 TdmData& dmData();
 
-// ProjectWorkDir + "/" + "Contact.db", the file the project connection must be open on.
+// ProjectWorkDir's "Contact.db" (one "/" between, whether the folder text ends with one or not),
+// the file the project connection must be open on.
 QString ProjectDBFileName();
 
 // Opens the project connection on ProjectDBFileName(), closing it first.
