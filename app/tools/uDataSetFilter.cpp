@@ -84,6 +84,11 @@ TFormNameSource SetFilterFormNameSource(TFormNameSource source) {
   return std::exchange(gFormNameSource, std::move(source));
 }
 
+void ResetFilterStack() {
+  std::lock_guard lock(gStackLock);
+  FilterStack().EmptyTable();
+}
+
 bool BeginFilter(db::DataSet& query, const QString& filter, int mode) {
   const QString form = CurrentFormName();
   const QString guid = CurrentGuid(query);

@@ -14,6 +14,9 @@
 using TFormNameSource = std::function<QString()>;
 TFormNameSource SetFilterFormNameSource(TFormNameSource source);
 
+// Empties the stack (the program's start-up does).
+void ResetFilterStack();
+
 // Filters the dataset for the current window and remembers the filter it replaces. Mode 0
 // replaces the filter, 1 joins it with " And ", 2 with " or ", others append the text as it is.
 // An empty result switches filtering off and goes back to the row that was current (GUIDA). A

@@ -1,9 +1,12 @@
 #include "app/tools/uWorkFolder.h"
 
+#include "app/tools/uCacheSlots.h"
+
 #include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <unistd.h>
 
@@ -40,16 +43,18 @@ const TFixedDrive* BestFixedDrive(const QList<TFixedDrive>& drives) {
   return best;
 }
 
+QString DefaultCacheRoot() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/qvcost/QVMKTR");
+}
+
 TWorkFolders PrepareWorkFolder(const QList<TFixedDrive>& drives, const QString& configuredDefault,
-                               const QString& appDir) {
-  const QDir app(appDir);
+                               const QString& appDir, const QString& userCacheRoot) {
+  const QString cache = PrepareCacheRoot(userCacheRoot) ? userCacheRoot : QString();
   const TFixedDrive* drive = BestFixedDrive(drives);
-  if (!drive) return {app.filePath(QStringLiteral("Data")), appDir};
+  if (!drive) return {QDir(appDir).filePath(QStringLiteral("Data")), cache};
   const QString projects = !configuredDefault.isEmpty()
                                ? configuredDefault
                                : QDir(drive->Root).filePath(QStringLiteral("QVMK"));
   QDir().mkpath(projects);
-  const QString cache = app.filePath(QStringLiteral("Cache"));
-  QDir().mkpath(cache);
   return {projects, cache};
 }

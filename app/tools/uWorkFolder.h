@@ -21,8 +21,11 @@ QList<TFixedDrive> ListFixedDrives();
 // The drive with strictly the most free bytes (the earlier one on a tie), or none.
 const TFixedDrive* BestFixedDrive(const QList<TFixedDrive>& drives);
 
-// Without a drive: the program's data folder and the program folder. Otherwise the configured
-// default folder, or the best drive + "QVMK", and the program folder + "Cache"; both are
-// created when missing.
+// The per-user root of the cache of working copies: the user's cache folder + "qvcost/QVMKTR".
+QString DefaultCacheRoot();
+
+// The default project folder: without a drive the program's data folder, otherwise the configured
+// default folder or the best drive + "QVMK", created when missing. The cache of working copies is
+// the per-user root given, made and marked (PrepareCacheRoot), or empty when it cannot be.
 TWorkFolders PrepareWorkFolder(const QList<TFixedDrive>& drives, const QString& configuredDefault,
-                               const QString& appDir);
+                               const QString& appDir, const QString& userCacheRoot);
