@@ -1,0 +1,156 @@
+#include "app/tools/uProjectFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "app/tools/uAppConfig.h"
+#include "app/tools/uDatabaseCopy.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uRecentProjects.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uUnZipLibrary.h"
+
+namespace {
+
+[[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+bool FlushFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  ::close(fd);
+  return flushed;
+}
+
+// A name beside the target that nothing uses: the archive is written there and renamed over the
+// target once it is complete, so a failed packing leaves the earlier archive as it was.
+QString FreshBaseBeside(const QString& targetBase, const QString& extension) {
+  const QFileInfo target(targetBase);
+  for (;;) {
+    const QString base = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                         QStringLiteral(".packing-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    if (!QFileInfo::exists(base + extension)) return base;
+  }
+}
+
+// A folder of its own for the database copy the archive gets: in the cache root, or the system's
+// temporary folder when there is none.
+std::unique_ptr<QTemporaryDir> SnapshotFolder() {
+  const QString root = NormalizeFolder(ExtSaveCachePath);
+  auto folder = std::make_unique<QTemporaryDir>((root.isEmpty() ? QDir::tempPath() + u'/' : root) +
+                                                QStringLiteral("QvPack-XXXXXX"));
+  if (!folder->isValid()) Fail(QStringLiteral("cannot create a folder for the database copy: %1").arg(folder->errorString()));
+  return folder;
+}
+
+void PackArchive(const QString& targetBase, const QString& extension, const QString& annexFolder,
+                 const QString& databaseFile, int kind) {
+  const std::unique_ptr<QTemporaryDir> snapshot = SnapshotFolder();
+  const QString snapshotDatabase = WorkingDatabasePath(snapshot->path());
+  WriteDatabaseSnapshot(databaseFile, snapshotDatabase);
+  const QString base = FreshBaseBeside(targetBase, extension);
+  const QString written = base + extension;
+  try {
+    CallQvZip(base, extension, annexFolder, snapshot->path(), snapshotDatabase, kind);
+    if (!QFileInfo(written).isFile()) Fail(QStringLiteral("QvZip wrote no archive %1").arg(written));
+    if (!FlushFile(written)) Fail(QStringLiteral("cannot flush %1").arg(written));
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(targetBase + extension).constData()) != 0)
+      Fail(QStringLiteral("cannot replace %1%2").arg(targetBase, extension));
+  } catch (...) {
+    QFile::remove(written);
+    throw;
+  }
+}
+
+}  // namespace
+
+bool SaveProject(const QString& name, int kind) {
+  const QString work = NormalizeFolder(ProjectWorkDir);
+  try {
+    if (name.trimmed().isEmpty()) Fail(QStringLiteral("the project has no name"));
+    if (work.isEmpty()) Fail(QStringLiteral("the project has no working folder"));
+    if (NormalizeFolder(ProjectFileDir).isEmpty()) Fail(QStringLiteral("the project has no folder"));
+    PackProjectFile(NormalizeFolder(ProjectFileDir) + name, QStringLiteral(".JSF"), work, work,
+                    WorkingDatabasePath(work), kind);
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("SaveProject"), QStringLiteral("保存工程文件失败：") + ErrorText(error));
+    ShowMessageBox(QStringLiteral("工程保存失败！\r\n") + ErrorText(error), 3);
+    return false;
+  }
+  TouchProjectRecord(name);
+  return true;
+}
+
+void PackProjectFile(const QString& targetBase, const QString& extension, const QString& annexFolder,
+                     const QString& workFolder, const QString& databaseFile, int kind) {
+  Q_UNUSED(workFolder);  // the archive gets the folder of the database copy instead
+  if (kind == 3) {
+    PackArchive(targetBase, extension, annexFolder, databaseFile, kind);
+    return;
+  }
+  WriteDatabaseSnapshot(databaseFile, targetBase + extension);
+}
+
+bool UnpackProjectFile(const QString& fileBase, const QString& extension, const QString& targetFolder,
+                       bool overwrite, TUnpackRoute route) {
+  try {
+    if (targetFolder.trimmed().isEmpty()) Fail(QStringLiteral("no folder to unpack %1%2 into").arg(fileBase, extension));
+    if (!QDir().mkpath(targetFolder)) Fail(QStringLiteral("cannot create %1").arg(targetFolder));
+    if (route == TUnpackRoute::Copy)
+      PlaceWorkingDatabase(fileBase + extension, targetFolder);
+    else
+      CallQvUnZip(fileBase, extension, targetFolder, overwrite ? 1 : 0);
+    return true;
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("UnpackProjectFile"), ErrorText(error));
+    return false;
+  }
+}
+
+int BackupProject(const QString& name) {
+  const QString work = NormalizeFolder(ProjectWorkDir);
+  const QString source = work.isEmpty() ? QString() : WorkingDatabasePath(work);
+  const QString backupFolder = NormalizeFolder(ProjectBakDir);
+  if (!backupFolder.isEmpty()) QDir().mkpath(backupFolder);
+  if (source.isEmpty() || !QFileInfo(source).isFile()) {
+    WriteLog(QStringLiteral("创建备份工程失败："), QStringLiteral("BasePath地址错误") + source);
+    return 2;
+  }
+  try {
+    if (backupFolder.isEmpty()) Fail(QStringLiteral("the project has no backup folder"));
+    WriteDatabaseSnapshot(source, backupFolder + name + QStringLiteral(".bak"));
+    return 0;
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("创建备份工程失败："), ErrorText(error));
+    return 254;
+  }
+}
+
+QString NewStampFolderName(const QString& parentFolder) {
+  const QDir parent(parentFolder.isEmpty() ? QDir::currentPath() : parentFolder);
+  for (;;) {
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    if (!QFileInfo::exists(parent.filePath(name))) return name;
+    QThread::msleep(50);
+  }
+}
+
+QString NewStampFolderName(QString& name, const QString& parentFolder) {
+  name = NewStampFolderName(parentFolder);
+  return name;
+}
