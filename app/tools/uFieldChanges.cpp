@@ -44,3 +44,8 @@ bool UnregisterDataSetName(const db::DataSet& dataSet) {
   std::lock_guard lock(gReloadLock);
   return gReloadList.remove(ReloadEntry(dataSet));
 }
+
+void ClearDataSetNames() {
+  std::lock_guard lock(gReloadLock);
+  gReloadList.clear();
+}

@@ -13,3 +13,5 @@ void ClearFieldChangeMarks(db::DataSet& dataSet);
 void RegisterDataSetName(const db::DataSet& dataSet);
 // Removes the dataset's entry; true when it was there.
 bool UnregisterDataSetName(const db::DataSet& dataSet);
+// Empties the list (a project that opens starts with none).
+void ClearDataSetNames();
