@@ -2,10 +2,13 @@
 
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMessAgeBox.h"
+#include "app/shell/uModuleForms.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
+#include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectOpen.h"
 
 void InstallShellHooks() {
   InstallMessageBox();
@@ -14,4 +17,9 @@ void InstallShellHooks() {
   SetBudgetProgressWindow(BudgetProgressOnShowProgress());
   SetTestErrorHook(&ShowTestError);
   RouteLibraryLogs();
+  SetMissingAnnexQuestion(&AskOpenWithoutAnnexFolder);
+  SetModuleRegistryReset([] {
+    CreateModuleFormList();
+    ModuleFormCounter = 0;
+  });
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What the shell installs at start-up so that the tools can reach its windows: the message box,
-// the choice box, the copy-or-replace window, the conversion's progress window and the sink of the
-// developers' texts.
+// the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
+// developers' texts, the question for a project without its annex folder and the reset of the
+// module-window registry.
 void InstallShellHooks();

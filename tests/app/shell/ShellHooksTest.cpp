@@ -2,11 +2,14 @@
 // shell's window shows through the modal hook of the widgets layer, the answer comes back.
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMessAgeBox.h"
+#include "app/shell/uModuleForms.h"
 #include "app/shell/uShellHooks.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
+#include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectOpen.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
@@ -49,6 +52,8 @@ class ShellHooksTest : public ::testing::Test {
     budget_ = SetBudgetProgressWindow(nullptr);
     testError_ = SetTestErrorHook({});
     libraryLog_ = sys::RouteDailyLog(nullptr);
+    annexQuestion_ = SetMissingAnnexQuestion({});
+    registryReset_ = SetModuleRegistryReset({});
     InstallShellHooks();
   }
   void TearDown() override {
@@ -58,6 +63,8 @@ class ShellHooksTest : public ::testing::Test {
     SetBudgetProgressWindow(budget_);
     SetTestErrorHook(testError_);
     sys::RouteDailyLog(libraryLog_);
+    SetMissingAnnexQuestion(annexQuestion_);
+    SetModuleRegistryReset(registryReset_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -65,6 +72,8 @@ class ShellHooksTest : public ::testing::Test {
   BudgetProgressWindow* budget_ = nullptr;
   TTestErrorHook testError_;
   sys::DailyLogWriter libraryLog_ = nullptr;
+  TMissingAnnexQuestion annexQuestion_;
+  TModuleRegistryReset registryReset_;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -87,6 +96,23 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const sys::DailyLogWriter libraryLog = sys::RouteDailyLog(nullptr);
   EXPECT_EQ(libraryLog, static_cast<sys::DailyLogWriter>(&WriteLog)) << "the libraries' daily log";
   sys::RouteDailyLog(libraryLog);
+  const TMissingAnnexQuestion annex = SetMissingAnnexQuestion({});
+  EXPECT_TRUE(annex) << "missing annex folder";
+  SetMissingAnnexQuestion(annex);
+  const TModuleRegistryReset reset = SetModuleRegistryReset({});
+  EXPECT_TRUE(reset) << "module-window registry";
+  SetModuleRegistryReset(reset);
+}
+
+// Start-up empties the registry of the module windows and their counter.
+TEST_F(ShellHooksTest, StartUpEmptiesTheModuleWindowRegistry) {
+  RegisterAnnexForm("TfmA", "Fm_1", "甲", 0, 7, 0);
+  ModuleFormCounter = 5;
+  const TModuleRegistryReset reset = SetModuleRegistryReset({});
+  reset();
+  SetModuleRegistryReset(reset);
+  EXPECT_EQ(ModuleFormList().RecordCount(), 0);
+  EXPECT_EQ(ModuleFormCounter, 0);
 }
 
 struct ChoiceSeen {

@@ -1,0 +1,146 @@
+// Loading a validated project into the program with its progress window and the notice to the
+// module windows, integrated project files, and discarding a new project that was never saved.
+#include "app/shell/uModuleForms.h"
+#include "app/shell/uProjectOpening.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uRecentProjects.h"
+#include "tests/app/tools/ProjectFilesTestUtil.h"
+
+#include "ShellTestUtil.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using filetest::FileBytes;
+using filetest::ReadValue;
+using filetest::WriteBytes;
+
+class ProjectOpeningTest : public projectfiles_test::ProjectFiles {
+ protected:
+  void SetUp() override {
+    ProjectFiles::SetUp();
+    CreateModuleFormList();
+    RegisterAnnexForm("TfmA", "Fm_1", "甲", 0, a_.handle, 0);
+    RegisterAnnexForm("TfmB", "Fm_2", "乙", 1, b_.handle, 0);
+  }
+  void TearDown() override {
+    CreateModuleFormList();
+    NewProjectWindowHandle = 0;
+    ProjectFiles::TearDown();
+  }
+  // As the open dialog does: validate, close the project that is open, load the new one.
+  int OpenAndLoad(const QString& name) {
+    const int code = OpenProjectFile(name, ExtSavePathDef);
+    if (code != kOpenedProjectFile && code != kOpenedWithoutAnnex) return code;
+    DeleteCacheProject(QString(), true, QString());
+    ProjectName = name;
+    ProjectFileDir = ExtSavePathDef;
+    ProjectWorkDir = ProjectCacheDir;
+    return LoadProjectFromFile(name);
+  }
+  RecordingWindow a_, b_;
+};
+
+TEST_F(ProjectOpeningTest, EveryModuleWindowIsToldOfTheProject) {
+  EXPECT_FALSE(SendMsgProject(false, 0));
+  EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
+  EXPECT_EQ(b_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
+  SendMsgProject(true, 1144);
+  EXPECT_EQ(b_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125, 1144}));
+}
+
+TEST_F(ProjectOpeningTest, ProjectFileIsLoadedUnderTheProgressWindow) {
+  ASSERT_TRUE(CreateProject("载入"));
+  ExecProjectSQL("Update SetBase Set MakeName = '载入者'");
+  ASSERT_TRUE(SaveProject("载入", 1));
+  ASSERT_TRUE(QFile::copy(ProjectFile("载入"), ProjectFile("另一")));
+  ASSERT_TRUE(QDir().mkpath(ExtSavePathDef + "另一_附件"));
+  const QString before = ProjectWorkDir;
+  a_.received.clear();
+
+  EXPECT_EQ(OpenAndLoad("载入"), kSlotUnavailable) << "the project that is open";
+  ASSERT_EQ(OpenAndLoad("另一"), 0);
+  EXPECT_EQ(Scalar("Select MakeName From SetBase").toString(), "载入者");
+  EXPECT_EQ(ProjectWorkDir, ProjectCacheDir);
+  EXPECT_NE(ProjectWorkDir, before);
+  EXPECT_FALSE(QFileInfo::exists(before)) << "the project before was closed";
+  EXPECT_EQ(ShowProgressForm()->Maximum(), 7);
+  EXPECT_EQ(ShowProgressForm()->Position(), 7);
+  EXPECT_FALSE(ShowProgressForm()->IsShowing());
+  EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
+  EXPECT_EQ(ProjectOpened, 1);
+
+  // A slot that is not below the cache root is not loaded into.
+  ProjectCacheDir = ExtSavePathDef;
+  EXPECT_EQ(LoadProjectFromFile("另一"), -1);
+}
+
+TEST_F(ProjectOpeningTest, UnsavedNewProjectIsDiscarded) {
+  RecordingWindow dialog("TfmNewProject", {WM_PROJECTDISCARDED});
+  NewProjectWindowHandle = dialog.handle;
+  WriteBytes(ProjectRecordFileName(), "{\"Ver\":1.02,\"gcList\":[]}");
+  ASSERT_TRUE(CreateProject("新建"));
+  ASSERT_EQ(SaveProjectRecord("新建", ExtSavePathDef), 0);
+  ASSERT_TRUE(QDir().mkpath(ProjectBakDir));
+  const QString work = ProjectWorkDir;
+  const QString file = ProjectFile("新建");
+
+  IsNewProject = 0;
+  EXPECT_EQ(DiscardUnsavedNewProject("新建"), 0);
+  EXPECT_TRUE(QFileInfo(file).isFile()) << "a saved project is never discarded";
+
+  IsNewProject = 1;
+  DeleteCacheProject(QString(), true, QString());
+  EXPECT_EQ(DiscardUnsavedNewProject("新建"), 0);
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(QFileInfo::exists(ProjectAnnexDir));
+  EXPECT_FALSE(QFileInfo::exists(ProjectBakDir));
+  EXPECT_FALSE(QFileInfo::exists(work));
+  EXPECT_TRUE(QFileInfo(ExtSaveCachePath + kCacheRootMarker).isFile()) << "the cache root stays";
+  EXPECT_FALSE(FileBytes(ProjectRecordFileName()).contains("新建"));
+  ASSERT_EQ(dialog.MsgTypesOf(WM_PROJECTDISCARDED).size(), 1u);
+  EXPECT_EQ(dialog.received.back().event.MsgValue, "新建");
+  EXPECT_EQ(dialog.received.back().event.MsgValueA, ExtSavePathDef);
+}
+
+TEST_F(ProjectOpeningTest, NewProjectStillConnectedKeepsItsWorkingCopy) {
+  ASSERT_TRUE(CreateProject("仍开"));
+  const QString work = ProjectWorkDir;
+  EXPECT_EQ(DiscardUnsavedNewProject("仍开"), 2) << "the connected working copy is left";
+  EXPECT_TRUE(QFileInfo(WorkingDatabasePath(work)).isFile());
+}
+
+// Needs the archive library of the program folder (platform/zip).
+TEST_F(ProjectOpeningTest, IntegratedFileIsPackedAndOpenedAgain) {
+  const QString library = QStringLiteral(QV_STAGE_DIR "/UnZip.so");
+  if (!QFileInfo(library).isFile()) GTEST_SKIP() << "UnZip.so is not built";
+  ASSERT_TRUE(QFile::copy(library, AppDir + "UnZip.so"));
+  ASSERT_TRUE(CreateProject("集成源"));
+  ExecProjectSQL("Update SetBase Set MakeName = '集成'");
+  WriteBytes(ProjectAnnexDir + "/台账管理/合同.txt", "附件");
+  QTemporaryDir elsewhere;
+  const QString target = elsewhere.filePath("带附件");
+  PackProjectFile(target, ".JSFX", ProjectAnnexDir, ProjectWorkDir, ProjectDBFileName(), 3);
+  DeleteCacheProject(QString(), true, QString());
+
+  ASSERT_EQ(OpenProjectFolder("带附件", elsewhere.path()), kOpenedProjectFile);
+  DeleteCacheProject(QString(), true, QString());
+  ASSERT_EQ(LoadIntegratedProjectFile(target + ".JSFX"), 0);
+  EXPECT_EQ(ProjectName, "带附件");
+  EXPECT_EQ(ProjectWorkDir, CacheFolderPath("带附件"));
+  EXPECT_EQ(Scalar("Select MakeName From SetBase").toString(), "集成");
+  EXPECT_EQ(ReadValue(target + ".JSF", "Select MakeName From SetBase").toString(), "集成");
+  EXPECT_EQ(FileBytes(target + "_附件/台账管理/合同.txt"), QByteArray("附件"));
+  EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
+}
+
+TEST_F(ProjectOpeningTest, IntegratedFileWithoutTheLibraryIsAnError) {
+  WriteBytes(ExtSavePathDef + "无库.JSFX", "PK");
+  EXPECT_EQ(OpenProjectFolder("无库", ExtSavePathDef), kOpeningCancelled);
+  EXPECT_EQ(LoadIntegratedProjectFile(ExtSavePathDef + "无库.JSFX"), 255);
+  EXPECT_FALSE(Db().Connected());
+}
+
+}  // namespace
