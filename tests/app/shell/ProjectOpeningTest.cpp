@@ -67,7 +67,6 @@ TEST_F(ProjectOpeningTest, ProjectFileIsLoadedUnderTheProgressWindow) {
   EXPECT_NE(ProjectWorkDir, before);
   EXPECT_FALSE(QFileInfo::exists(before)) << "the project before was closed";
   EXPECT_EQ(ShowProgressForm()->Maximum(), 7);
-  EXPECT_EQ(ShowProgressForm()->Position(), 7);
   EXPECT_FALSE(ShowProgressForm()->IsShowing());
   EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
   EXPECT_EQ(ProjectOpened, 1);

@@ -362,6 +362,18 @@ TEST_F(ProjectLife, IntegratedFileIsPackedAndUnpacked) {
   EXPECT_EQ(FileBytes(into + "/台账管理/合同.txt"), QByteArray("合同附件"));
 }
 
+// The integrated project's database, in the cache folder of its name, gets a second copy "Contact"
+// beside it; without that database nothing is written.
+TEST_F(ProjectLife, IntegratedProjectDatabaseIsCopiedBesideItself) {
+  ProjectName = "集成";
+  CopyDataBaseFile();
+  EXPECT_FALSE(QFileInfo::exists(ExtSaveCachePath + "集成"));
+  ASSERT_TRUE(ClaimCacheFolder("集成"));
+  ASSERT_TRUE(QFile::copy(AppDir + "Data/Moban/Contact.db", ExtSaveCachePath + "集成/Contact.db"));
+  CopyDataBaseFile();
+  EXPECT_EQ(ReadValue(ExtSaveCachePath + "集成/Contact", "Select count(*) From SetRadix").toInt(), 1);
+}
+
 TEST(NewStampFolderName, NamesAFolderThatIsNotThere) {
   QTemporaryDir parent;
   const QString first = NewStampFolderName(parent.path());
