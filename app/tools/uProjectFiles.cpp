@@ -4,13 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -29,25 +25,6 @@ namespace {
 
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-bool FlushFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0;
-  ::close(fd);
-  return flushed;
-}
-
-// A name beside the target that nothing uses: the archive is written there and renamed over the
-// target once it is complete, so a failed packing leaves the earlier archive as it was.
-QString FreshBaseBeside(const QString& targetBase, const QString& extension) {
-  const QFileInfo target(targetBase);
-  for (;;) {
-    const QString base = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                         QStringLiteral(".packing-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    if (!QFileInfo::exists(base + extension)) return base;
-  }
-}
-
 // A folder of its own for the database copy the archive gets: in the cache root, or the system's
 // temporary folder when there is none.
 std::unique_ptr<QTemporaryDir> SnapshotFolder() {
@@ -63,18 +40,10 @@ void PackArchive(const QString& targetBase, const QString& extension, const QStr
   const std::unique_ptr<QTemporaryDir> snapshot = SnapshotFolder();
   const QString snapshotDatabase = WorkingDatabasePath(snapshot->path());
   WriteDatabaseSnapshot(databaseFile, snapshotDatabase);
-  const QString base = FreshBaseBeside(targetBase, extension);
-  const QString written = base + extension;
-  try {
-    CallQvZip(base, extension, annexFolder, snapshot->path(), snapshotDatabase, kind);
-    if (!QFileInfo(written).isFile()) Fail(QStringLiteral("QvZip wrote no archive %1").arg(written));
-    if (!FlushFile(written)) Fail(QStringLiteral("cannot flush %1").arg(written));
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(targetBase + extension).constData()) != 0)
-      Fail(QStringLiteral("cannot replace %1%2").arg(targetBase, extension));
-  } catch (...) {
-    QFile::remove(written);
-    throw;
-  }
+  // The library replaces the archive in one step once it is complete, and keeps the old one when
+  // it fails.
+  CallQvZip(targetBase, extension, annexFolder, snapshot->path(), snapshotDatabase, kind);
+  if (!QFileInfo(targetBase + extension).isFile()) Fail(QStringLiteral("QvZip wrote no archive %1%2").arg(targetBase, extension));
 }
 
 }  // namespace

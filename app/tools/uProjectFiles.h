@@ -15,7 +15,8 @@ bool SaveProject(const QString& name, int kind);
 // working folder and the annex folder; the archive is given a consistent copy of the database, made
 // in a folder of its own, as the database and the working folder. Other kinds: the database file is
 // written to targetBase + extension as SaveProject writes it. Throws std::runtime_error with the
-// reason when no file was written; the archive must exist afterwards.
+// reason when the file was not written (the library's code, or no archive afterwards); an earlier
+// file is then as it was.
 void PackProjectFile(const QString& targetBase, const QString& extension, const QString& annexFolder,
                      const QString& workFolder, const QString& databaseFile, int kind);
 

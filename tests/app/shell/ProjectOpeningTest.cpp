@@ -111,10 +111,9 @@ TEST_F(ProjectOpeningTest, NewProjectStillConnectedKeepsItsWorkingCopy) {
   EXPECT_TRUE(QFileInfo(WorkingDatabasePath(work)).isFile());
 }
 
-// Needs the archive library of the program folder (platform/zip).
 TEST_F(ProjectOpeningTest, IntegratedFileIsPackedAndOpenedAgain) {
   const QString library = QStringLiteral(QV_STAGE_DIR "/UnZip.so");
-  if (!QFileInfo(library).isFile()) GTEST_SKIP() << "UnZip.so is not built";
+  ASSERT_TRUE(QFileInfo(library).isFile()) << "the build stages the archive library";
   ASSERT_TRUE(QFile::copy(library, AppDir + "UnZip.so"));
   ASSERT_TRUE(CreateProject("集成源"));
   ExecProjectSQL("Update SetBase Set MakeName = '集成'");
@@ -135,11 +134,21 @@ TEST_F(ProjectOpeningTest, IntegratedFileIsPackedAndOpenedAgain) {
   EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
 }
 
-TEST_F(ProjectOpeningTest, IntegratedFileWithoutTheLibraryIsAnError) {
-  WriteBytes(ExtSavePathDef + "无库.JSFX", "PK");
-  EXPECT_EQ(OpenProjectFolder("无库", ExtSavePathDef), kOpeningCancelled);
-  EXPECT_EQ(LoadIntegratedProjectFile(ExtSavePathDef + "无库.JSFX"), 255);
-  EXPECT_FALSE(Db().Connected());
+// Without the library, and with an archive it cannot read, nothing is opened and the cache folder
+// goes again.
+TEST_F(ProjectOpeningTest, IntegratedFileThatCannotBeUnpackedIsAnError) {
+  WriteBytes(ExtSavePathDef + "坏.JSFX", "PK not really");
+  for (const bool withLibrary : {false, true}) {
+    SCOPED_TRACE(withLibrary ? "damaged archive" : "no library");
+    if (withLibrary) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
+    }
+    EXPECT_EQ(OpenProjectFolder("坏", ExtSavePathDef), kOpeningCancelled);
+    EXPECT_FALSE(QFileInfo::exists(CacheFolderPath("坏")));
+    EXPECT_EQ(LoadIntegratedProjectFile(ExtSavePathDef + "坏.JSFX"), 255);
+    EXPECT_FALSE(Db().Connected());
+  }
+  EXPECT_TRUE(filetest::LogText().contains("QvUnZip"));
 }
 
 }  // namespace

@@ -345,10 +345,9 @@ TEST_F(ProjectLife, PackingWithoutTheArchiveLibraryFailsVisibly) {
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
-// Needs the archive library of the program folder (platform/zip).
 TEST_F(ProjectLife, IntegratedFileIsPackedAndUnpacked) {
   const QString library = QStringLiteral(QV_STAGE_DIR "/UnZip.so");
-  if (!QFileInfo(library).isFile()) GTEST_SKIP() << "UnZip.so is not built";
+  ASSERT_TRUE(QFileInfo(library).isFile()) << "the build stages the archive library";
   ASSERT_TRUE(QFile::copy(library, AppDir + "UnZip.so"));
   ASSERT_TRUE(CreateProject("集成"));
   SetMakeName("打包");
