@@ -5,6 +5,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/tools/uDataModule.h"
@@ -36,16 +37,29 @@ void Open(TDatabaseHandle& handle, const QString& path, int flags) {
   if (rc != SQLITE_OK) Fail(QStringLiteral("cannot open %1: %2").arg(path, handle.Error()));
 }
 
-// The engine's backup of every page of the source's committed state into the empty file `into`.
-void CopyThroughEngine(const QString& source, const QString& into) {
-  TDatabaseHandle from;
-  // Read-write, so that a hot journal left by a crash is rolled back before anything is read.
+// Opens the source for reading its committed state: read-write where possible, so that a hot
+// journal left by a crash is rolled back before anything is read.
+void OpenSource(TDatabaseHandle& from, const QString& source) {
   if (sqlite3_open_v2(source.toUtf8().constData(), &from.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(from.db);
     from.db = nullptr;
     Open(from, source, SQLITE_OPEN_READONLY);
   }
   sqlite3_busy_timeout(from.db, 10000);
+}
+
+QString Scalar(TDatabaseHandle& handle, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  QString value;
+  if (sqlite3_prepare_v2(handle.db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  const int rc = sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) Fail(QStringLiteral("cannot read %1: %2").arg(QString::fromUtf8(sql), handle.Error()));
+  return value;
+}
+
+// The engine's backup of every page of the source's committed state into the empty file `into`.
+void CopyThroughEngine(TDatabaseHandle& from, const QString& source, const QString& into) {
   TDatabaseHandle to;
   Open(to, into, SQLITE_OPEN_READWRITE);
   // The file is flushed and renamed by its writer; a journal of its own would only be in the way.
@@ -69,6 +83,35 @@ void CopyThroughEngine(const QString& source, const QString& into) {
   }
 }
 
+// The bytes of a database in rollback-journal mode, read through the engine's own file handle while
+// a read transaction holds its shared lock: no writer can change the file meanwhile and every
+// committed change is in it, so the bytes are the committed state. Reading through the engine's
+// handle matters: opening and closing another descriptor of the file would drop the engine's locks.
+void CopyUnderReadLock(TDatabaseHandle& from, const QString& source, sys::SafeFileWriter& writer) {
+  if (sqlite3_exec(from.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail(QStringLiteral("cannot read %1: %2").arg(source, from.Error()));
+  struct EndRead {
+    sqlite3* db;
+    ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+  } endRead{from.db};
+  Scalar(from, "SELECT count(*) FROM sqlite_master");  // takes the shared lock
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(from.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    Fail(QStringLiteral("cannot read %1: no file handle").arg(source));
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    Fail(QStringLiteral("cannot read %1: no file size").arg(source));
+  constexpr int kChunk = 1 << 20;
+  QByteArray buffer(kChunk, Qt::Uninitialized);
+  for (sqlite3_int64 offset = 0; offset < size;) {
+    const int length = int(std::min<sqlite3_int64>(kChunk, size - offset));
+    if (file->pMethods->xRead(file, buffer.data(), length, offset) != SQLITE_OK)
+      Fail(QStringLiteral("cannot read %1 at %2").arg(source).arg(offset));
+    if (const sys::Status written = writer.Write(buffer.constData(), length); !written) Fail(written.Error());
+    offset += length;
+  }
+}
+
 }  // namespace
 
 QString WorkingDatabasePath(const QString& folder) {
@@ -86,7 +129,13 @@ void WriteDatabaseSnapshot(const QString& source, const QString& target) {
     Fail(QStringLiteral("%1 is read-only").arg(target));
   sys::SafeFileWriter writer(target);
   if (const sys::Status opened = writer.Open(); !opened) Fail(opened.Error());
-  CopyThroughEngine(source, writer.TempPath());
+  TDatabaseHandle from;
+  OpenSource(from, source);
+  // A database in write-ahead mode keeps committed pages outside its file: only the engine can copy it.
+  if (Scalar(from, "PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    CopyThroughEngine(from, source, writer.TempPath());
+  else
+    CopyUnderReadLock(from, source, writer);
   if (const sys::Status committed = writer.Commit(); !committed) Fail(committed.Error());
 }
 

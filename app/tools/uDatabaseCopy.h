@@ -1,7 +1,7 @@
 #pragma once
-// Copies of project databases. A database that is in use is copied through the engine (its backup),
-// which reads the committed state under its lock: a byte copy taken while a transaction writes, or
-// beside a hot journal, is no database one can rely on.
+// Copies of project databases. A database that is in use is copied under the engine's read lock, so
+// the copy is its committed state: a byte copy taken while a transaction writes, or beside a hot
+// journal, is no database one can rely on.
 #include <QString>
 
 // Writes the committed state of the database `source` to `target`: into a locked temporary file

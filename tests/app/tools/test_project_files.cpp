@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdexcept>
 
 #include "ProjectFilesTestUtil.h"
+#include "app/tools/uDatabaseCopy.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uProjectPassword.h"
 #include "app/tools/uRecentProjects.h"
@@ -371,6 +377,42 @@ TEST_F(ProjectLife, IntegratedProjectDatabaseIsCopiedBesideItself) {
   ASSERT_TRUE(QFile::copy(AppDir + "Data/Moban/Contact.db", ExtSaveCachePath + "集成/Contact.db"));
   CopyDataBaseFile();
   EXPECT_EQ(ReadValue(ExtSaveCachePath + "集成/Contact", "Select count(*) From SetRadix").toInt(), 1);
+}
+
+// A writer killed in the middle of a transaction leaves its changes in the file and the old pages in
+// a hot journal: the copy is the committed state, never the half-written one.
+TEST(DatabaseSnapshot, IsTheCommittedStateEvenBesideAHotJournal) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("Contact.db");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "Create Table T (V Text);"
+                           "With Recursive N(I) As (Select 1 Union All Select I + 1 From N Where I < 2000)"
+                           " Insert Into T Select 'committed' From N;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(source.toUtf8().constData(), &db);
+    // A tiny cache makes the engine write changed pages into the file before the commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 2; Begin; Update T Set V = 'half written';", nullptr, nullptr, nullptr);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(QFileInfo(source + "-journal").size() > 0) << "the killed writer leaves a hot journal";
+
+  const QString target = dir.filePath("copy.JSF");
+  WriteDatabaseSnapshot(source, target);
+  EXPECT_EQ(ReadValue(target, "Select count(*) From T Where V = 'committed'").toInt(), 2000);
+  EXPECT_EQ(ReadValue(target, "Pragma integrity_check").toString(), "ok");
 }
 
 TEST(NewStampFolderName, NamesAFolderThatIsNotThere) {
