@@ -1,8 +1,10 @@
 // Postfix conversion and evaluation of the expression evaluator.
+#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "app/calc/uExpressionParts.h"
+#include "platform/rtl/DecimalDigits.h"
 #include "platform/rtl/Numbers.h"
 
 namespace calc {
@@ -72,6 +74,10 @@ class ValueStack {
     bool bad = false;
   };
 
+  void Clear() {
+    entries_.clear();
+    items_.clear();
+  }
   bool Empty() const { return entries_.empty(); }
   size_t Size() const { return entries_.size(); }
 
@@ -190,12 +196,27 @@ QString RemoveBlanks(const QString& text) {
   return out;
 }
 
+// What FloatToStr writes and StrToFloat reads back, without the text in between: the same
+// 15 significant digits, read as the decimal number they stand for.
 double ReduceTo15Digits(double value) {
   if (!std::isfinite(value)) throw EvaluationFault{};
   if (value == 0) return 0;
   // Whole numbers below 1E15 are their own 15-digit text.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) return value;
-  return rtl::StrToFloat(rtl::FloatToStr(value));
+  rtl::detail::DecimalDigits d = rtl::detail::ToDecimal18(value);
+  rtl::detail::RoundToSignificant(d, 15);
+  char text[48];  // sign, 15 digits, "e", exponent
+  char* end = text;
+  if (d.negative) *end++ = '-';
+  for (char digit : d.digits) *end++ = digit;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, d.exponent - int(d.digits.size())).ptr;
+  double reduced = 0;
+  if (std::from_chars(text, end, reduced).ec == std::errc()) return reduced;
+  // Out of range, as StrToFloat reads it: below the smallest double is 0, above the largest no
+  // value.
+  if (d.exponent < 0) return 0;
+  throw EvaluationFault{};
 }
 
 std::vector<Token> ToPostfix(const QString& text, const std::vector<int>& slotStarts) {
@@ -284,8 +305,10 @@ std::vector<Token> ToPostfix(const QString& text, const std::vector<int>& slotSt
 
 bool RunPostfix(const std::vector<Token>& program, const double* slotValues, double& value,
                 QString& message) {
-  ValueStack stack;
-  std::vector<double> items;
+  // One evaluation at a time: the stacks keep their storage from one formula to the next.
+  static ValueStack stack;
+  static std::vector<double> items;
+  stack.Clear();
   for (const Token& token : program) {
     switch (token.kind) {
       case Token::Kind::Number:

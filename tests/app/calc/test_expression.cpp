@@ -3,11 +3,13 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
 #include "app/calc/uExpression.h"
 #include "app/calc/uExpressionParts.h"
+#include "platform/rtl/Numbers.h"
 
 namespace {
 
@@ -260,6 +262,33 @@ TEST_F(ExpressionTest, NamedValuesStandAsWholeWords) {
   InitExpressionConstants();
   ExpectFailure({"A*B", "表达式中有无效字符;"});
   ExpectValue({"PI", 3.14159265358979});
+}
+
+// Every pushed result is its 15-digit text read back; the evaluator does that without the text.
+TEST(ReduceTo15Digits, EqualsTheGeneralTextReadBack) {
+  std::mt19937_64 random(7);
+  std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.675, 1e15, 999999999999999.5, 123456789012345678.0,
+                                1e-5, 1.0000000000000002e-5, 1e-300, 4.9e-324, 1.7976931348623157e308,
+                                -0.125, 12345.67 * 3.41 / 100};
+  for (int k = 0; k < 20000; ++k) {
+    const std::uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);
+    values.push_back(double(random() % 100000000) / 100 * (double(random() % 1000) / 100));  // amounts times rates
+    values.push_back(std::ldexp(double(random() % 1000000), int(random() % 200) - 100));
+  }
+  for (double value : values) {
+    double expected = 0;
+    const bool readable = rtl::TryStrToFloat(rtl::FloatToStr(value), expected);
+    if (!readable) {
+      EXPECT_THROW(calc::ReduceTo15Digits(value), calc::EvaluationFault) << value;
+      continue;
+    }
+    const double reduced = calc::ReduceTo15Digits(value);
+    EXPECT_EQ(std::memcmp(&reduced, &expected, sizeof reduced) == 0 || (reduced == 0 && expected == 0), true)
+        << rtl::FloatToStr(value).toStdString() << " " << reduced << " " << expected;
+  }
 }
 
 // The cache of parsed texts must give what the full path gives, whatever the named values are:
