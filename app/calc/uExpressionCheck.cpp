@@ -5,17 +5,6 @@
 namespace calc {
 namespace {
 
-void Append(QString& message, const char16_t* text) {
-  message += QString::fromUtf16(text);
-  message += u';';
-}
-
-bool IsOneOf(QChar c, const char16_t* set) {
-  for (; *set; ++set)
-    if (c == *set) return true;
-  return false;
-}
-
 // Stage 1: the postfix operators are checked as the products they stand for.
 QString Prepared(const QString& text) {
   QString s;
@@ -48,13 +37,13 @@ bool CheckFunctionNames(QString& s, QString& message) {
     const QString name = s.mid(i, open - i);
     for (QChar c : name)
       if (!IsNameChar(c)) {
-        Append(message, u"函数名有误");
+        Fail(message, u"函数名有误");
         ok = false;
         break;
       }
     const int function = FindFunction(name);
     if (function < 0) {
-      Append(message, u"无法识别的函数名！");
+      Fail(message, u"无法识别的函数名！");
       ok = false;
       i = open + 1;
       continue;
@@ -75,7 +64,7 @@ bool CheckFunctionNames(QString& s, QString& message) {
     }
     const int arity = FunctionArity(function);
     if (close < 0 || (arity != 0 && commas + 1 != arity)) {
-      Append(message, u"函数参数个数不符！");
+      Fail(message, u"函数参数个数不符！");
       ok = false;
       i = open + 1;
       continue;
@@ -90,7 +79,7 @@ bool CheckFunctionNames(QString& s, QString& message) {
 bool CheckCharacters(const QString& s, QString& message) {
   for (QChar c : s)
     if (!IsAsciiDigit(c) && !IsOneOf(c, u"().*+-/")) {
-      Append(message, u"表达式中有无效字符");
+      Fail(message, u"表达式中有无效字符");
       return false;
     }
   return true;
@@ -106,7 +95,7 @@ bool CheckBrackets(const QString& s, QString& message) {
     if (c == u'(') ++count;
     if (c == u')') --count;
     if (count < 0) {
-      Append(message, u"表达式中括弧有误！");
+      Fail(message, u"表达式中括弧有误！");
       ok = false;
       break;
     }
@@ -118,14 +107,14 @@ bool CheckBrackets(const QString& s, QString& message) {
       if (i > 0 && !IsAsciiDigit(s.at(i - 1)) && s.at(i - 1) != u')') ++failed;
       if (i < n - 1 && !IsBinaryOperator(s.at(i + 1)) && s.at(i + 1) != u')') ++failed;
     }
-    for (int k = 0; k < failed; ++k) Append(message, u"表达式中括弧前后有误！");
+    for (int k = 0; k < failed; ++k) Fail(message, u"表达式中括弧前后有误！");
     if (failed > 0) {
       ok = false;
       break;
     }
   }
   if (count != 0) {
-    Append(message, u"表达式中括弧配对有误！");
+    Fail(message, u"表达式中括弧配对有误！");
     ok = false;
   }
   return ok;
@@ -140,11 +129,11 @@ bool CheckOperators(const QString& s, QString& message) {
     const bool product = c == u'*' || c == u'/';
     bool failed = false;
     if (product && i == 0) {
-      Append(message, u"表达式中首字符有误！");
+      Fail(message, u"表达式中首字符有误！");
       failed = true;
     }
     if (i == n - 1) {
-      Append(message, u"表达式中尾字符有误！");
+      Fail(message, u"表达式中尾字符有误！");
       failed = true;
     }
     if (i > 0 && i < n - 1) {
@@ -153,7 +142,7 @@ bool CheckOperators(const QString& s, QString& message) {
       const bool badBefore =
           before == u'.' || (product && (IsBinaryOperator(before) || before == u'('));
       if (badBefore || badAfter) {
-        Append(message, u"表达式中运算符前后有误！");
+        Fail(message, u"表达式中运算符前后有误！");
         failed = true;
       }
     }
@@ -170,17 +159,17 @@ bool CheckDecimalPoints(const QString& s, QString& message) {
     if (s.at(i) != u'.') continue;
     bool failed = false;
     if (i == 0 || i == n - 1) {
-      Append(message, u"表达式中小数点出现在首尾！");
+      Fail(message, u"表达式中小数点出现在首尾！");
       failed = true;
     }
     if (previous >= 0 && previous == i - 1) {
-      Append(message, u"表达式中小数点相邻有误！");
+      Fail(message, u"表达式中小数点相邻有误！");
       failed = true;
     } else if (previous >= 0) {
       bool digitsOnly = true;
       for (qsizetype j = previous + 1; j < i && digitsOnly; ++j) digitsOnly = IsAsciiDigit(s.at(j));
       if (digitsOnly) {
-        Append(message, u"表达式中小数点有误！");
+        Fail(message, u"表达式中小数点有误！");
         failed = true;
       }
     }

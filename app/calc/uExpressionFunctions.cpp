@@ -26,11 +26,6 @@ constexpr double kDegreePi = 3.14159265358979;
 using Items = std::vector<double>;
 using Function = bool (*)(const Items& x, double& result, QString& message);
 
-bool Fail(QString& message, const char16_t* text) {
-  message += QString::fromUtf16(text) + u';';
-  return false;
-}
-
 bool IsWhole(double x) { return std::isfinite(x) && x == std::trunc(x); }
 
 // Whole numbers that a 64-bit integer holds.

@@ -20,6 +20,18 @@ inline bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <=
 inline bool IsNameChar(QChar c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'_'; }
 inline bool IsBlank(QChar c) { return c.unicode() <= u' '; }
 inline bool IsBinaryOperator(QChar c) { return c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
+inline bool IsOneOf(QChar c, const char16_t* set) {
+  for (; *set; ++set)
+    if (c == *set) return true;
+  return false;
+}
+
+// Appends a message and its ";"; false, for the rule that failed.
+inline bool Fail(QString& message, const char16_t* text) {
+  message += QString::fromUtf16(text);
+  message += u';';
+  return false;
+}
 
 // A letter, then letters, digits and "_".
 bool IsValidName(const QString& name);

@@ -10,12 +10,6 @@
 namespace calc {
 namespace {
 
-bool IsOneOf(QChar c, const char16_t* set) {
-  for (; *set; ++set)
-    if (c == *set) return true;
-  return false;
-}
-
 // An operator-stack item: a character, or a function name (c == 0).
 struct StackItem {
   char16_t c = 0;
@@ -102,7 +96,10 @@ class ValueStack {
       if (part.count == 0) {
         items_.push_back(part.single);
       } else {
-        for (int k = 0; k < part.count; ++k) items_.push_back(items_[size_t(part.first + k)]);
+        for (int k = 0; k < part.count; ++k) {
+          const Item item = items_[size_t(part.first + k)];
+          items_.push_back(item);
+        }
       }
     }
     joined.count = int(items_.size()) - joined.first;
@@ -133,11 +130,6 @@ class ValueStack {
   std::vector<Entry> entries_;
   std::vector<Item> items_;
 };
-
-bool Fail(QString& message, const char16_t* text) {
-  message += QString::fromUtf16(text) + u';';
-  return false;
-}
 
 double Factorial(int n) {
   double product = 1;
