@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <memory>
 
+// The kind of fee summary a fee-row run computes.
+struct TFeeVariant;
+
 // What a fee-row run could not do: rows whose formulas still wait on rows that are never computed
 // (a circular reference) keep the amounts they had before the run.
 struct TFeeRowsResult {
@@ -123,7 +126,6 @@ class TGSListValue {
 
  private:
   enum class TValueSource { Amounts, QuotaLabour, FinishAmount, FinishQuotaLabour, Contract };
-  struct TFeeVariant;
 
   void RequireOpen() const;
   QString VarCode(const QString& name) const;

@@ -1,4 +1,5 @@
 #include "app/calc/uFeeOperands.h"
+#include "tests/platform/rtl/QStringPrinter.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "tests/platform/rtl/QStringPrinter.h"
 
 #include <QFile>
 #include <QStringList>
