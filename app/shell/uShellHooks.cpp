@@ -1,5 +1,6 @@
 #include "app/shell/uShellHooks.h"
 
+#include "app/calc/uGSListValue.h"
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
@@ -22,4 +23,11 @@ void InstallShellHooks() {
     CreateModuleFormList();
     ModuleFormCounter = 0;
   });
+  SetProjectOpeningSteps(ModuleOpeningSteps());
+}
+
+TProjectOpeningSteps ModuleOpeningSteps() {
+  TProjectOpeningSteps steps;
+  steps.OpenFeeFormulaVariables = [] { CreateGSListValue(); };
+  return steps;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // What the shell installs at start-up so that the tools can reach its windows: the message box,
 // the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
-// developers' texts, the question for a project without its annex folder and the reset of the
-// module-window registry.
+// developers' texts, the question for a project without its annex folder, the reset of the
+// module-window registry and the opening steps of the modules.
+#include "app/tools/uProjectLoad.h"
+
 void InstallShellHooks();
+
+// What the modules add to every opening of a project: the fee-formula variables.
+TProjectOpeningSteps ModuleOpeningSteps();

@@ -1,7 +1,9 @@
 // Loading a validated project into the program with its progress window and the notice to the
 // module windows, integrated project files, and discarding a new project that was never saved.
 #include "app/shell/uModuleForms.h"
+#include "app/calc/uGSListValue.h"
 #include "app/shell/uProjectOpening.h"
+#include "app/shell/uShellHooks.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uRecentProjects.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
@@ -74,6 +76,20 @@ TEST_F(ProjectOpeningTest, ProjectFileIsLoadedUnderTheProgressWindow) {
   // A slot that is not below the cache root is not loaded into.
   ProjectCacheDir = ExtSavePathDef;
   EXPECT_EQ(LoadProjectFromFile("另一"), -1);
+}
+
+TEST_F(ProjectOpeningTest, AnOpenedProjectHasItsFeeFormulaVariables) {
+  const TProjectOpeningSteps before = SetProjectOpeningSteps(ModuleOpeningSteps());
+  FreeGSListValue();
+  ASSERT_TRUE(CreateProject("费用"));
+  ASSERT_TRUE(SaveProject("费用", 1));
+  ASSERT_TRUE(QFile::copy(ProjectFile("费用"), ProjectFile("费用二")));
+  ASSERT_TRUE(QDir().mkpath(ExtSavePathDef + "费用二_附件"));
+  FreeGSListValue();
+  ASSERT_EQ(OpenAndLoad("费用二"), 0);
+  EXPECT_NE(GSListValue(), nullptr) << "created and opened with the project";
+  SetProjectOpeningSteps(before);
+  FreeGSListValue();
 }
 
 TEST_F(ProjectOpeningTest, UnsavedNewProjectIsDiscarded) {

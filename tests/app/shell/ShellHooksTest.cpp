@@ -9,6 +9,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/sys/DailyLog.h"
@@ -54,6 +55,7 @@ class ShellHooksTest : public ::testing::Test {
     libraryLog_ = sys::RouteDailyLog(nullptr);
     annexQuestion_ = SetMissingAnnexQuestion({});
     registryReset_ = SetModuleRegistryReset({});
+    openingSteps_ = SetProjectOpeningSteps({});
     InstallShellHooks();
   }
   void TearDown() override {
@@ -65,6 +67,7 @@ class ShellHooksTest : public ::testing::Test {
     sys::RouteDailyLog(libraryLog_);
     SetMissingAnnexQuestion(annexQuestion_);
     SetModuleRegistryReset(registryReset_);
+    SetProjectOpeningSteps(openingSteps_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -74,6 +77,7 @@ class ShellHooksTest : public ::testing::Test {
   sys::DailyLogWriter libraryLog_ = nullptr;
   TMissingAnnexQuestion annexQuestion_;
   TModuleRegistryReset registryReset_;
+  TProjectOpeningSteps openingSteps_;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -102,6 +106,9 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TModuleRegistryReset reset = SetModuleRegistryReset({});
   EXPECT_TRUE(reset) << "module-window registry";
   SetModuleRegistryReset(reset);
+  const TProjectOpeningSteps opening = SetProjectOpeningSteps({});
+  EXPECT_TRUE(opening.OpenFeeFormulaVariables) << "fee-formula variables of an opened project";
+  SetProjectOpeningSteps(opening);
 }
 
 // Start-up empties the registry of the module windows and their counter.
