@@ -1,5 +1,6 @@
 #include "app/tools/uDataSetBookmark.h"
 
+#include "platform/db/DataSetObserver.h"
 #include "platform/db/Field.h"
 
 #include <QHash>
@@ -7,8 +8,35 @@
 
 namespace {
 
-std::mutex gLock;
-QHash<const db::DataSet*, QHash<QString, db::Bookmark>> gBookmarks;
+// Datasets are freed without FreeDataSet too (a window's queries go with the window): the entries
+// of one go when it is destroyed, so a dataset later built at its address starts with none.
+class ForgetOnDestroy : public db::DataSetObserver {
+ public:
+  void DataSetDestroyed(db::DataSet& dataSet) override;
+};
+
+// Never freed: a dataset of static lifetime may be destroyed after everything else.
+struct Store {
+  std::mutex lock;
+  QHash<const db::DataSet*, QHash<QString, db::Bookmark>> marks;
+  ForgetOnDestroy forget;
+};
+Store& TheStore() {
+  static Store* const store = new Store;
+  return *store;
+}
+
+void ForgetOnDestroy::DataSetDestroyed(db::DataSet& dataSet) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.lock);
+  store.marks.remove(&dataSet);
+}
+
+// Callers hold the store's lock.
+QHash<QString, db::Bookmark>& MarksOf(Store& store, db::DataSet& dataSet) {
+  dataSet.AddObserver(&store.forget);  // once per dataset; adding again changes nothing
+  return store.marks[&dataSet];
+}
 
 QString RowKey(const db::DataSet& dataSet, int row, const QList<int>& columns) {
   QString key;
@@ -39,8 +67,9 @@ void SaveCurrentBookmarkByFields(db::DataSet& dataSet, const QStringList& fieldN
   if (dataSet.IsEmpty()) return;
   dataSet.CheckBrowseMode();
   const QString key = RowKey(dataSet, dataSet.RecNo() - 1, columns);
-  std::lock_guard lock(gLock);
-  gBookmarks[&dataSet].insert(key, dataSet.GetBookmark());
+  Store& store = TheStore();
+  std::lock_guard lock(store.lock);
+  MarksOf(store, dataSet).insert(key, dataSet.GetBookmark());
 }
 
 void SaveBookmarksByField(db::DataSet& dataSet, const QString& fieldName) { SaveBookmarks(dataSet, {fieldName}); }
@@ -53,8 +82,9 @@ void SaveBookmarks(db::DataSet& dataSet, const QStringList& fieldNames) {
   marks.reserve(dataSet.RecordCount());
   for (int row = 0; row < dataSet.RecordCount(); ++row) marks.insert(RowKey(dataSet, row, columns), dataSet.RowBookmark(row));
   {
-    std::lock_guard lock(gLock);
-    gBookmarks[&dataSet] = std::move(marks);
+    Store& store = TheStore();
+    std::lock_guard lock(store.lock);
+    MarksOf(store, dataSet) = std::move(marks);
   }
   dataSet.First();
   dataSet.EnableControls();
@@ -63,9 +93,10 @@ void SaveBookmarks(db::DataSet& dataSet, const QStringList& fieldNames) {
 bool GotoSavedBookmark(db::DataSet& dataSet, const QVariantList& values) {
   db::Bookmark bookmark = 0;
   {
-    std::lock_guard lock(gLock);
-    const auto marks = gBookmarks.constFind(&dataSet);
-    if (marks == gBookmarks.constEnd()) return false;
+    Store& store = TheStore();
+    std::lock_guard lock(store.lock);
+    const auto marks = store.marks.constFind(&dataSet);
+    if (marks == store.marks.constEnd()) return false;
     const auto found = marks->constFind(MakeBookmarkKey(values));
     if (found == marks->constEnd()) return false;
     bookmark = *found;
@@ -78,12 +109,14 @@ bool GotoSavedBookmarkByValue(db::DataSet& dataSet, const QVariant& value) {
 }
 
 bool HasSavedBookmark(const db::DataSet& dataSet, const QVariantList& values) {
-  std::lock_guard lock(gLock);
-  const auto marks = gBookmarks.constFind(&dataSet);
-  return marks != gBookmarks.constEnd() && marks->contains(MakeBookmarkKey(values));
+  Store& store = TheStore();
+  std::lock_guard lock(store.lock);
+  const auto marks = store.marks.constFind(&dataSet);
+  return marks != store.marks.constEnd() && marks->contains(MakeBookmarkKey(values));
 }
 
 void ClearSavedBookmarks(const db::DataSet* dataSet) {
-  std::lock_guard lock(gLock);
-  gBookmarks.remove(dataSet);
+  Store& store = TheStore();
+  std::lock_guard lock(store.lock);
+  store.marks.remove(dataSet);
 }

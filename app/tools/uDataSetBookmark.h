@@ -23,5 +23,6 @@ bool GotoSavedBookmark(db::DataSet& dataSet, const QVariantList& values);
 bool GotoSavedBookmarkByValue(db::DataSet& dataSet, const QVariant& value);
 // True when a bookmark is stored under the key of the values.
 bool HasSavedBookmark(const db::DataSet& dataSet, const QVariantList& values);
-// Forgets what is stored for the dataset (when it is freed, its address may serve another one).
+// Forgets what is stored for the dataset. Destroying a dataset forgets its entries as well, so a
+// dataset built later at its address starts with none.
 void ClearSavedBookmarks(const db::DataSet* dataSet);

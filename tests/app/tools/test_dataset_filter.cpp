@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "app/tools/uDataSetBookmark.h"
@@ -200,6 +201,39 @@ TEST_F(DataSetFilterTest, BookmarksAreStoredUnderTheTextsOfTheKeyFields) {
 
   ClearSavedBookmarks(&rows_);
   EXPECT_FALSE(GotoSavedBookmarkByValue(rows_, 1));
+}
+
+// A dataset destroyed without FreeDataSet (a window's query going with its window) takes its
+// stored bookmarks with it: the next dataset built at the same address finds none.
+TEST(DataSetBookmarkTest, ADestroyedDataSetsBookmarksDoNotReachTheNextAtItsAddress) {
+  alignas(db::MemTable) unsigned char place[sizeof(db::MemTable)];
+  const auto build = [&place] {
+    auto* table = new (place) db::MemTable;
+    table->AddFieldDef("Code", db::FieldType::Text);
+    table->CreateDataSet();
+    for (const char* code : {"A", "B", "C"}) {
+      table->Append();
+      table->FieldByName("Code").SetValue(QString(code));
+      table->Post();
+    }
+    return table;
+  };
+  db::MemTable* first = build();
+  SaveBookmarksByField(*first, "Code");
+  ASSERT_TRUE(HasSavedBookmark(*first, {"C"}));
+  first->~MemTable();
+
+  db::MemTable* second = build();
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  EXPECT_FALSE(HasSavedBookmark(*second, {"C"}));
+  second->First();
+  EXPECT_FALSE(GotoSavedBookmarkByValue(*second, "C"));
+  EXPECT_EQ(second->FieldByName("Code").AsString(), "A");
+
+  // Bookmarks it stores itself are kept as long as it lives.
+  SaveCurrentBookmark(*second, "Code");
+  EXPECT_TRUE(HasSavedBookmark(*second, {"A"}));
+  second->~MemTable();
 }
 
 TEST_F(DataSetFilterTest, ChangedFieldsAreMarkedExceptSID) {
