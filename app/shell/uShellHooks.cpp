@@ -8,6 +8,7 @@
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
 #include "app/tools/uAppConfig.h"
+#include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectOpen.h"
 
@@ -24,6 +25,11 @@ void InstallShellHooks() {
     ModuleFormCounter = 0;
   });
   SetProjectOpeningSteps(ModuleOpeningSteps());
+  // Temporary filters are kept per window: the one on the registry's current row.
+  SetFilterFormNameSource([] {
+    db::MemTable& list = ModuleFormList();
+    return list.IsEmpty() ? QString() : list.FieldByName(QStringLiteral("FormName")).AsString();
+  });
 }
 
 TProjectOpeningSteps ModuleOpeningSteps() {

@@ -2,7 +2,8 @@
 // What the shell installs at start-up so that the tools can reach its windows: the message box,
 // the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
 // developers' texts, the question for a project without its annex folder, the reset of the
-// module-window registry and the opening steps of the modules.
+// module-window registry, the window under which the filter stack files its entries and the
+// opening steps of the modules.
 #include "app/tools/uProjectLoad.h"
 
 void InstallShellHooks();

@@ -25,6 +25,10 @@ bool BeginFilter(db::DataSet& query, const QString& filter, int mode);
 // Puts back the filter the last BeginFilter of this window and dataset replaced and returns to the
 // row that was current then. False when there is nothing to put back or it cannot be applied.
 bool EndFilter(db::DataSet& query);
+inline bool BeginDataSetFilter(db::DataSet& query, const QString& filter, int mode) {
+  return BeginFilter(query, filter, mode);
+}
+inline bool EndDataSetFilter(db::DataSet& query) { return EndFilter(query); }
 
 // Moves to the row whose field holds the text, first exactly, then without regard to case; when
 // neither finds one the dataset goes back to the row it was on and the result is false.

@@ -8,6 +8,7 @@
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
 #include "app/tools/uAppConfig.h"
+#include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
@@ -15,6 +16,10 @@
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
 #include "tests/support/TestLogFolder.h"
+
+#include "ShellTestUtil.h"
+#include "TestForms.h"
+#include "TestProject.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +61,7 @@ class ShellHooksTest : public ::testing::Test {
     annexQuestion_ = SetMissingAnnexQuestion({});
     registryReset_ = SetModuleRegistryReset({});
     openingSteps_ = SetProjectOpeningSteps({});
+    filterFormName_ = SetFilterFormNameSource({});
     InstallShellHooks();
   }
   void TearDown() override {
@@ -68,6 +74,7 @@ class ShellHooksTest : public ::testing::Test {
     SetMissingAnnexQuestion(annexQuestion_);
     SetModuleRegistryReset(registryReset_);
     SetProjectOpeningSteps(openingSteps_);
+    SetFilterFormNameSource(filterFormName_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -78,6 +85,7 @@ class ShellHooksTest : public ::testing::Test {
   TMissingAnnexQuestion annexQuestion_;
   TModuleRegistryReset registryReset_;
   TProjectOpeningSteps openingSteps_;
+  TFormNameSource filterFormName_;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -109,6 +117,9 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TProjectOpeningSteps opening = SetProjectOpeningSteps({});
   EXPECT_TRUE(opening.OpenFeeFormulaVariables) << "fee-formula variables of an opened project";
   SetProjectOpeningSteps(opening);
+  const TFormNameSource formName = SetFilterFormNameSource({});
+  EXPECT_TRUE(formName) << "window of the filter stack";
+  SetFilterFormNameSource(formName);
 }
 
 // Start-up empties the registry of the module windows and their counter.
@@ -120,6 +131,58 @@ TEST_F(ShellHooksTest, StartUpEmptiesTheModuleWindowRegistry) {
   SetModuleRegistryReset(reset);
   EXPECT_EQ(ModuleFormList().RecordCount(), 0);
   EXPECT_EQ(ModuleFormCounter, 0);
+}
+
+// Two module windows with a query of the same name, each filtering it while it is the registry's
+// current window: each gets back its own filter, not the one the other window's filter replaced.
+class FilterStackWindowsTest : public ShellHooksTest {
+ protected:
+  void SetUp() override {
+    ShellHooksTest::SetUp();
+    CreateModuleFormList();
+    ModuleFormCounter = 0;
+    SetModuleFormHost(&host_);
+    RegisterModuleFormClass("TfmTestItems", [](QWidget* owner) { return new TfmTestItems(owner); });
+    host_.tabs.show();  // the windows load their rows when they show
+    ResetFilterStack();
+  }
+  void TearDown() override {
+    SetModuleFormHost(nullptr);
+    ModuleWindowHandles = {};
+    ShellHooksTest::TearDown();
+  }
+  TfmTestItems* Open(const QString& caption) {
+    return dynamic_cast<TfmTestItems*>(OpenModuleForm(caption, "TfmTestItems", "台账管理", 3, 1, 0, 0, 0, ""));
+  }
+  static void Filter(db::DataSet& d, const QString& text) {
+    d.SetFilter(text);
+    d.SetFiltered(true);
+  }
+  TestProject project_;
+  TabHost host_;
+};
+
+TEST_F(FilterStackWindowsTest, EachWindowGetsBackItsOwnFilter) {
+  TfmTestItems* first = Open("甲");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->qryItems->RecordCount(), 3);
+  Filter(*first->qryItems, "Num <= 2");
+  ASSERT_TRUE(BeginFilter(*first->qryItems, "Num = 2", 0));
+
+  TfmTestItems* second = Open("乙");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  ASSERT_EQ(second->qryItems->Name(), first->qryItems->Name());
+  Filter(*second->qryItems, "Num >= 2");
+  ASSERT_TRUE(BeginDataSetFilter(*second->qryItems, "Num = 3", 0));
+  ASSERT_TRUE(EndDataSetFilter(*second->qryItems));
+  EXPECT_EQ(second->qryItems->Filter(), "Num >= 2");
+
+  // The first window comes forward again and ends its filter.
+  ASSERT_EQ(Open("甲"), first);
+  ASSERT_TRUE(EndFilter(*first->qryItems));
+  EXPECT_EQ(first->qryItems->Filter(), "Num <= 2");
+  EXPECT_EQ(first->qryItems->RecordCount(), 2);
 }
 
 struct ChoiceSeen {
