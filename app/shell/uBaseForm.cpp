@@ -1,6 +1,7 @@
 #include "app/shell/uBaseForm.h"
 
 #include "app/shell/uConfig.h"
+#include "app/shell/uDateEditFormat.h"
 #include "app/shell/uMainForm.h"
 #include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
@@ -156,7 +157,13 @@ void TfmBaseForm::BindMarking(db::Query* q, bool withDelete) {
   if (withDelete) q->AfterDelete = [this](db::DataSet& d) { qryBaseAfterDelete(d); };
 }
 
+void TfmBaseForm::ApplyDateFormat() {
+  const QString format = QtDateFormat(SysInfo.FormatDateStr);
+  for (widgets::DateEdit* editor : findChildren<widgets::DateEdit*>()) editor->SetFormat(format);
+}
+
 void TfmBaseForm::InitFormComponents() {
+  ApplyDateFormat();
   for (widgets::DateEdit* editor : findChildren<widgets::DateEdit*>()) {
     editor->SetButtons(true, true);
     editor->setFont(widgets::SystemFont(QStringLiteral("Tahoma"), 9));

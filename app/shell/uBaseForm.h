@@ -77,6 +77,9 @@ class TfmBaseForm : public QDialog {
 
   TConfig* GetConfig();
   void InitOnShow();
+  // The project's date format (SysInfo.FormatDateStr) on every date editor of the window; their
+  // dates stay.
+  void ApplyDateFormat();
   bool ComponentsReady() const { return componentsReady_; }
 
   // A query of the window, in creation order; queries with a negative tag are never marked.

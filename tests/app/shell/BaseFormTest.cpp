@@ -574,6 +574,44 @@ TEST(BaseFormComponentsTest, DateEditorsGetBothButtonsAndTheirFontOnFirstShow) {
   EXPECT_EQ(editor->font().pointSize(), 9);
 }
 
+// The date editors show the project's date format from the first show on, and take a new one
+// through ApplyDateFormat with their dates kept.
+TEST(BaseFormComponentsTest, DateEditorsShowTheProjectsDateFormat) {
+  TestProject project;
+  const QString saved = SysInfo.FormatDateStr;
+  const QDate date(2024, 3, 5);
+  const struct {
+    const char* format;
+    const char* shown;
+  } cases[] = {
+      {"yyyy-mm-dd", "2024-03-05"},       // "mm" is the month, not minutes
+      {"yyyy.MM.DD", "2024.03.05"},       {"yyyy/MM/dd", "2024/03/05"},
+      {"yyyy年MM月DD日", "2024年03月05日"}, {"d/m/yyyy", "5/3/2024"},
+      {"'at' yyyy-MM-dd", "at 2024-03-05"},  // quoted text, letters Qt would read as fields
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    SysInfo.FormatDateStr = QString::fromUtf8(c.format);
+    TfmTestItems form;
+    auto* editor = new widgets::DateEdit(&form);
+    editor->SetDate(date);
+    form.show();
+    EXPECT_EQ(editor->Text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(editor->Date(), date);
+  }
+
+  SysInfo.FormatDateStr = QStringLiteral("yyyy-mm-dd");
+  TfmTestItems form;
+  auto* editor = new widgets::DateEdit(&form);
+  editor->SetDate(date);
+  form.show();
+  SysInfo.FormatDateStr = QStringLiteral("yyyy年MM月DD日");
+  form.ApplyDateFormat();
+  EXPECT_EQ(editor->Text(), "2024年03月05日");
+  EXPECT_EQ(editor->Date(), date);
+  SysInfo.FormatDateStr = saved;
+}
+
 TEST_F(BaseFormTest, SeveralDatasetsInOneTransaction) {
   db::Query* notes = form_->CreateQuery("qryNotes");
   form_->SetFieldAttr(*notes, "GUIDA", TFieldAttr{false, false, true});
