@@ -366,7 +366,7 @@ bool DeleteAnnexRows(db::DataSet& annexDataSet, widgets::TreeList* folderTree, c
 
 QString MakeUniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, const QString& nameField,
                             const QString& folderValue, const QString& folderField, const QString& fileName,
-                            const QVariant& ownerValue) {
+                            const QVariant& ownerValue, const std::function<bool(const QString& name)>& alsoTaken) {
   if (!dataSet.Active()) return fileName;
   QSet<QString> taken;
   {
@@ -381,13 +381,14 @@ QString MakeUniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, con
           (folderColumn < 0 || TextAt(dataSet, row, folderColumn) == folderValue))
         taken.insert(TextAt(dataSet, row, nameColumn));
   }
-  if (!taken.contains(fileName)) return fileName;
+  const auto free = [&](const QString& name) { return !taken.contains(name) && !(alsoTaken && alsoTaken(name)); };
+  if (free(fileName)) return fileName;
   const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
   const QString base = dot >= 0 ? fileName.left(dot) : fileName;
   const QString extension = dot >= 0 ? fileName.mid(dot) : QString();
   for (int k = 2;; ++k) {
     const QString candidate = QStringLiteral("%1(%2)%3").arg(base, QString::number(k), extension);
-    if (!taken.contains(candidate)) return candidate;
+    if (free(candidate)) return candidate;
   }
 }
 

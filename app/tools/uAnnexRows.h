@@ -5,6 +5,7 @@
 // or a statement.
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -53,10 +54,12 @@ bool DeleteAnnexRows(db::DataSet& annexDataSet, widgets::TreeList* folderTree, c
 // A file name not used yet: `fileName` when no row of the dataset (all rows, whatever its filter)
 // has ownerField = ownerValue and nameField = fileName (and folderField = folderValue when a folder
 // field is given); otherwise the name with "(2)", "(3)" ... before its extension, the first that
-// no such row has. The dataset's filter and row stay.
+// no such row has. A name for which `alsoTaken` (when given) is true counts as used as well. The
+// dataset's filter and row stay.
 QString MakeUniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, const QString& nameField,
                             const QString& folderValue, const QString& folderField, const QString& fileName,
-                            const QVariant& ownerValue);
+                            const QVariant& ownerValue,
+                            const std::function<bool(const QString& name)>& alsoTaken = {});
 inline QString UniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, const QString& nameField,
                                const QString& folderValue, const QString& folderField, const QString& fileName,
                                const QVariant& ownerValue) {

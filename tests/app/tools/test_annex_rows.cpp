@@ -154,6 +154,10 @@ TEST_F(AnnexRows, UniqueNamesCountUpBeforeTheExtension) {
   EXPECT_EQ(MakeUniqueAnnexName(rows_, "Source", "FjName", {}, {}, "a.txt", "4"), "a.txt");
   EXPECT_EQ(MakeUniqueAnnexName(rows_, "Source", "FjName", {}, {}, "it's \"q\".txt", 3), "it's \"q\"(2).txt");
   EXPECT_EQ(MakeUniqueAnnexName(rows_, "Source", "FjName", {}, {}, "说明", 3), "说明(2)");
+  // Names taken elsewhere (files lying in the folder) are skipped as well.
+  const auto onDisk = [](const QString& name) { return name == "a(3).txt" || name == "c.txt"; };
+  EXPECT_EQ(MakeUniqueAnnexName(rows_, "Source", "FjName", {}, {}, "a.txt", 3, onDisk), "a(4).txt");
+  EXPECT_EQ(MakeUniqueAnnexName(rows_, "Source", "FjName", {}, {}, "c.txt", 3, onDisk), "c(2).txt");
   EXPECT_EQ(UniqueAnnexName(rows_, "Source", "FjName", "合同\\施工", "Address", "b.txt", 3), "b(2).txt");
   EXPECT_EQ(BuildWhere(rows_, "Source", "FjName", "合同\\其他", "Address", "b.txt", 3), "b.txt");
   EXPECT_EQ(rows_.Filter(), "Source = 4");
