@@ -75,9 +75,13 @@ void Report(const QString& routine, const std::exception& e) {
   ShowMessageBox(routine + QStringLiteral("\n") + text, 1);
 }
 
-QString Quoted(const QVariant& value) { return rtl::QuotedStr(db::ValueToText(value)); }
-
 }  // namespace
+
+QString FilterLiteral(const QVariant& value) {
+  QString text = db::ValueToText(value);
+  text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  return rtl::QuotedStr(text);
+}
 
 TFormNameSource SetFilterFormNameSource(TFormNameSource source) {
   std::lock_guard lock(gSourceLock);
@@ -185,7 +189,7 @@ bool LocateByFields(db::DataSet& query, const QStringList& fieldNames, const QVa
   const bool savedOn = query.Filtered();
   QString filter;
   for (qsizetype i = 0; i < fieldNames.size(); ++i)
-    filter += (i == 0 ? QStringLiteral(" %1=%2") : QStringLiteral("  And %1=%2")).arg(fieldNames[i], Quoted(values[i]));
+    filter += (i == 0 ? QStringLiteral(" %1=%2") : QStringLiteral("  And %1=%2")).arg(fieldNames[i], FilterLiteral(values[i]));
   QString guid;
   bool found = false;
   try {

@@ -30,6 +30,10 @@ inline bool BeginDataSetFilter(db::DataSet& query, const QString& filter, int mo
 }
 inline bool EndDataSetFilter(db::DataSet& query) { return EndFilter(query); }
 
+// A value as a quoted text of a filter expression: quotes and backslashes doubled, so that the
+// filter compares exactly the value's text.
+QString FilterLiteral(const QVariant& value);
+
 // Moves to the row whose field holds the text, first exactly, then without regard to case; when
 // neither finds one the dataset goes back to the row it was on and the result is false.
 bool LocateFieldText(db::DataSet& dataSet, const QString& fieldName, const QString& text);

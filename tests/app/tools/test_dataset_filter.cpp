@@ -157,6 +157,13 @@ TEST_F(DataSetFilterTest, LocateByFieldsFindsTheRowAndKeepsTheFilter) {
   rows_.SetFilter("");
   EXPECT_TRUE(LocateByFields(rows_, {"GUIDB", "Name"}, {"p1", "O'Neil valve"}));
   EXPECT_EQ(Guid(), "g2");
+  // Backslashes are compared as they stand, a doubled one too.
+  Add(5, "g5", "p3", "C5", "D:\\资料\\\\备份", 0);
+  Add(6, "g6", "p3", "C6", "D:\\资料\\备份", 0);
+  EXPECT_TRUE(LocateByFields(rows_, {"GUIDB", "Name"}, {"p3", "D:\\资料\\\\备份"}));
+  EXPECT_EQ(Guid(), "g5");
+  EXPECT_TRUE(LocateByFields(rows_, {"GUIDB", "Name"}, {"p3", "D:\\资料\\备份"}));
+  EXPECT_EQ(Guid(), "g6");
 }
 
 TEST_F(DataSetFilterTest, LocateMemTableTextComparesTheUpperCasedFieldWithTheTextAsGiven) {
