@@ -76,6 +76,7 @@ TfmBaseForm::TfmBaseForm(QWidget* parent) : QDialog(parent) {
 }
 
 TfmBaseForm::~TfmBaseForm() {
+  CloseAllQueries();
   for (db::Query* q : queries_) {
     try {
       q->Close();
@@ -315,6 +316,28 @@ void TfmBaseForm::RefreshQuery(db::DataSet* d) {
   if (!q || !q->Active() || q->SQL().trimmed().isEmpty()) return;
   q->Close();
   q->Open();
+}
+
+void TfmBaseForm::DeleteAllQueryRows() {
+  Suspend s(*this);
+  for (db::Query* q : queries_) {
+    if (q->Name().isEmpty() || !q->Active() || q->IsEmpty()) continue;
+    q->First();
+    while (!q->IsEmpty()) q->Delete();
+    // The rows leave the window, not the table: no deletion waits to be written.
+    q->CommitUpdates();
+  }
+}
+
+void TfmBaseForm::CloseAllQueries() {
+  for (db::Query* q : queries_) {
+    if (q->Name().isEmpty() || !q->Active() || q->IsEmpty()) continue;
+    try {
+      ReleaseDataSet(*q);
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("CloseAllQueries"), ErrorText(e));
+    }
+  }
 }
 
 void TfmBaseForm::ExecSQLText(const QString& sql) { ExecProjectSQL(sql); }

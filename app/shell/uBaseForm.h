@@ -18,6 +18,9 @@
 class QAction;
 class TConfig;
 class TfmShowProgress;
+namespace widgets {
+class GridView;
+}
 
 // Set to 1 when the user changes project data; the main window clears it when it saves the
 // project file and asks about unsaved changes on close.
@@ -28,6 +31,11 @@ struct TFieldAttr {
   bool required = false;   // a blank text or an integer 0 or less keeps the row from being written
   bool notStored = false;  // shown, never written
   bool keyOnSave = false;  // GUIDA only: a blank key is made when the row is saved
+};
+
+// What ReadAnnexInfo reads of an annex row; all empty when there is none.
+struct TAnnexInfo {
+  QString Address, Source, Date, Size, NewName, Name, JsonName;
 };
 
 class TfmBaseForm : public QDialog {
@@ -120,6 +128,87 @@ class TfmBaseForm : public QDialog {
   bool ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, bool nameCheck);
   bool ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmShowProgress* progress,
                      const QStringList& tableNames);
+
+  // ---- annex rows and list utilities ----
+  // Annex files go into folders inside the project's annex folder under stored names that are single
+  // names; a file is copied beside its place first and the file it replaces goes last, so a failed
+  // copy keeps the old file and its row. Rows are found by comparing values in memory.
+  // The writers below look at every row of the dataset with its controls off; afterwards its filter
+  // text is back and switched on, also after an error.
+
+  // Creates or updates the annex row of (item, owner, and the method when it is not 0) and copies
+  // the source to targetFolder + fileName, unless it is that file (letter case aside): a new row
+  // gets AutoID counter + 1, an existing one gives the counter its AutoID. The row is posted in the
+  // dataset only. The previous file of the row (FJName) is deleted once the new one is in place. A
+  // copy that fails, a name that is no single name, or a file of that name that is not the row's own
+  // is shown as "文件被损坏！" and changes neither the row nor a file: false.
+  bool SaveAnnexFile(db::DataSet& annexDataSet, int fyid, int method, int& counter, const QString& targetFolder,
+                     const QString& sourceFile, const QString& source, const QString& dateText,
+                     const QString& sizeText, const QString& jsonName, const QString& newName,
+                     const QString& fileName, const QString& ownerGuid, const QString& itemGuid);
+  // Copies the source into the owner's system folder (ModuleName + "\系统文件夹\" below the annex
+  // folder) under a name that no row of the same source kind and no entry of the folder has, and
+  // writes the annex row of (owner, guidf, fyid) in the project transaction: guid and counter tell
+  // the row. The row's previous file (FjNewName) is deleted once the transaction commits. A failed
+  // copy is shown as "文件被损坏！" and fills no row: false. An error while the row is filled or
+  // written rolls back and takes the copy away; one from writing reaches the caller after the filter
+  // is back and the transaction has ended. `text` is not used.
+  virtual bool AttachAnnexFile(const QString& text, db::DataSet& annexDataSet, QString& guid, int method,
+                               int& counter, const QString& sourceFile, const QString& guidf,
+                               const QString& ownerGuid, const QString& itemGuid, int source, int fyid);
+  bool StoreAnnexFile(const QString& text, db::DataSet& annexDataSet, QString& guid, int method, int& counter,
+                      const QString& sourceFile, const QString& guidf, const QString& ownerGuid,
+                      const QString& itemGuid, int source, int fyid) {
+    return AttachAnnexFile(text, annexDataSet, guid, method, counter, sourceFile, guidf, ownerGuid, itemGuid,
+                           source, fyid);
+  }
+  // AttachAnnexFile for an owner's own annex (no GUIDF, item or method); a new row's AutoID follows
+  // the highest of the dataset.
+  bool SaveAnnexRecord(const QString& text, db::DataSet& annexDataSet, const QString& sourceFile,
+                       const QString& ownerGuid, int source, int fyid);
+  // The first row with FyID = fyid and GUIDC = item, read without touching the dataset's filter or
+  // row; false, with empty fields, when there is none.
+  bool ReadAnnexInfo(db::DataSet& annexDataSet, int fyid, const QString& itemGuid, TAnnexInfo& info);
+  // Soft-deletes (IsDel -1) the file rows (FJType not 0, AutoID >= 0) of the key: kind 1 by GUIDD,
+  // kind 2 by GUIDC. Folder rows stay; no file is touched.
+  void DeleteAnnexRows(db::DataSet& annexDataSet, const QString& key, int kind);
+  // Soft-deletes every row whose GUIDB is the owner.
+  void DeleteRowsByGUIDB(db::DataSet& dataSet, const QString& owner);
+  // Makes the detail rows and the annexes follow the list's current row (its GUIDA goes to guid):
+  // the detail dataset is filtered to the row's live children (three blank ones are appended when
+  // it has none and the key is not blank), the annexes to the row's live annexes, the window's
+  // annex window is told (2093, the number as MsgValueA) and the root folders are looked up. The
+  // filters stay; the registry's current row is kept.
+  void SyncDetailRows(db::DataSet& listDataSet, db::DataSet* detailDataSet, int number, int& rowCounter,
+                      QString& guid, widgets::GridView* view, db::DataSet& annexDataSet);
+  void ShowOwnerDetail(db::DataSet& listDataSet, db::DataSet* detailDataSet, int number, int& rowCounter,
+                       QString& guid, widgets::GridView* view, db::DataSet& annexDataSet) {
+    SyncDetailRows(listDataSet, detailDataSet, number, rowCounter, guid, view, annexDataSet);
+  }
+  void SyncDetailAndAnnexes(db::DataSet& listDataSet, db::DataSet* detailDataSet, int number, int& rowCounter,
+                            QString& guid, widgets::GridView* view, db::DataSet& annexDataSet) {
+    SyncDetailRows(listDataSet, detailDataSet, number, rowCounter, guid, view, annexDataSet);
+  }
+  // Filters the annexes to the owner's live rows, tells the window's annex window (1126, MsgType 2)
+  // and looks up the root folders. A blank owner does nothing. The source kind some callers give is
+  // not used: an annex dataset holds the rows of its own kinds.
+  void FilterByGUIDDAndNotify(db::DataSet& annexDataSet, const QString& owner);
+  void FilterByGUIDDAndNotify(db::DataSet& annexDataSet, const QString& owner, int source) {
+    Q_UNUSED(source);
+    FilterByGUIDDAndNotify(annexDataSet, owner);
+  }
+  // Empties every named query of the window that shows rows, in memory only: nothing is left to be
+  // deleted from its table and nothing is marked as a user's edit.
+  void DeleteAllQueryRows();
+  // Closes every named query that has rows and detaches it from the connection.
+  void CloseAllQueries();
+  // Writes OperType, BillType, IEditID and the operation id into AOperType, ABillType, AIEditID and
+  // AOperID of every row (where the fields exist); the filter is switched off and stays off, the
+  // cursor comes back to its row.
+  void StampOperationFields(db::DataSet& dataSet, int operationId, bool disableControls);
+  // Posts the view's dataset and focuses the record at the index, when the view has records;
+  // errors are ignored.
+  static void FocusGridRecord(widgets::GridView* view, int index);
 
  protected:
   virtual void InitFormComponents();
