@@ -118,6 +118,15 @@ TreeList::TreeList(QWidget* parent)
   layout->addWidget(right_);
   connect(view_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TreeList::UpdateMargins);
   connect(boundModel_, &DataSetModelBase::EditFailed, this, &TreeList::ReportEditError);
+  for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(boundModel_),
+                                    static_cast<QAbstractItemModel*>(unboundModel_)}) {
+    const auto structureChanged = [this] { absoluteIndexesValid_ = false; };
+    connect(model, &QAbstractItemModel::modelReset, this, structureChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, structureChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, structureChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, structureChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, structureChanged);
+  }
   UseModel(unboundModel_);
   ApplyOptions();
   ApplyLayout();
@@ -182,6 +191,7 @@ void TreeList::UseModel(QAbstractItemModel* model) {
   ShareSelection(*view_, *left_);
   ShareSelection(*view_, *right_);
   delete old;
+  absoluteIndexesValid_ = false;
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             indicator_->update();
@@ -270,6 +280,20 @@ std::vector<TreeNode> TreeList::AllNodes() const {
     return true;
   });
   return nodes;
+}
+
+int TreeList::AbsoluteIndex(const TreeNode& node) const {
+  if (!node.Valid() || node.List() != this) return -1;
+  if (!absoluteIndexesValid_) {
+    absoluteIndexes_.clear();
+    int position = 0;
+    ForEachNode([&](const TreeNode& each) {
+      absoluteIndexes_.insert(each.Index().internalPointer(), position++);
+      return true;
+    });
+    absoluteIndexesValid_ = true;
+  }
+  return absoluteIndexes_.value(node.Index().internalPointer(), -1);
 }
 
 int TreeList::AbsoluteCount() const {

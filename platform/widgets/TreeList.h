@@ -60,6 +60,9 @@ class TreeList : public ColumnView {
   int Count() const;  // top nodes
   TreeNode TopNode(int i) const;
   int AbsoluteCount() const;  // all nodes
+  // Position of the node among all nodes in AllNodes order (-1 for none). Kept until the tree's
+  // structure changes, so painting row numbers does not walk the tree for every row.
+  int AbsoluteIndex(const TreeNode& node) const;
   // Every node, depth first in display order, collapsed ones included.
   std::vector<TreeNode> AllNodes() const;
   // Walks as AllNodes does; stops when the function returns false.
@@ -135,6 +138,8 @@ class TreeList : public ColumnView {
   QList<QIcon> images_;
   QString imageField_;
   QHash<QString, int> imageByValue_;
+  mutable QHash<const void*, int> absoluteIndexes_;
+  mutable bool absoluteIndexesValid_ = false;
 };
 
 }  // namespace widgets

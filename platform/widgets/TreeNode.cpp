@@ -41,6 +41,14 @@ TreeNode TreeNode::Next() const {
   return {};
 }
 
+TreeNode TreeNode::Prior() const {
+  if (!Valid()) return {};
+  if (index_.row() == 0) return Parent();
+  TreeNode node = list_->NodeOf(index_.sibling(index_.row() - 1, 0));
+  while (node.Count() > 0) node = node.Child(node.Count() - 1);
+  return node;
+}
+
 bool TreeNode::Expanded() const { return Valid() && list_->View()->isExpanded(Index()); }
 
 void TreeNode::Expand(bool recursive) const {

@@ -29,6 +29,8 @@ class TreeNode {
   int IndexInParent() const;
   // The next node in display order counting collapsed nodes (depth first); invalid after the last.
   TreeNode Next() const;
+  // The node before it in that order; invalid before the first.
+  TreeNode Prior() const;
 
   bool Expanded() const;
   void Expand(bool recursive = false) const;

@@ -7,6 +7,7 @@
 #include "WidgetsTestUtil.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QTest>
 #include <QScrollBar>
 #include <QTreeView>
@@ -219,6 +220,31 @@ TEST_F(TreeListTest, NodesWalkAndFind) {
   EXPECT_EQ(dig.Next().Text(0), "回填");
   EXPECT_EQ(list.FindNodeByText(list.ColumnByName("colName"), "电气").Value("DataID").toString(), "00020001");
   EXPECT_FALSE(list.FindNodeByText(list.ColumnByName("colName"), "无").Valid());
+}
+
+TEST_F(TreeListTest, PriorWalksBackInDisplayOrderAndAbsoluteIndexCountsCollapsedNodes) {
+  // Back from the last node to the first meets every node once, in reverse AllNodes order.
+  QStringList backwards;
+  for (TreeNode n = list.AllNodes().back(); n.Valid(); n = n.Prior()) backwards << n.Text(0);
+  QStringList forwards = Names(list.AllNodes());
+  std::reverse(forwards.begin(), forwards.end());
+  EXPECT_EQ(backwards, forwards);
+  EXPECT_EQ(list.FindNodeByKey("0002").Prior().Text(0), "回填");  // the deepest last node above
+
+  list.FullCollapse();
+  EXPECT_EQ(list.AbsoluteIndex(list.FindNodeByKey("0001")), 0);
+  EXPECT_EQ(list.AbsoluteIndex(list.FindNodeByKey("00010002")), 3);
+  EXPECT_EQ(list.AbsoluteIndex(list.FindNodeByKey("0002")), 4);
+  EXPECT_EQ(list.AbsoluteIndex(TreeNode()), -1);
+  // A new row above shifts the positions after it.
+  table->First();
+  table->Insert();
+  table->FieldByName("DataID").SetValue("00010000");
+  table->FieldByName("Parent").SetValue("0001");
+  table->FieldByName("Name").SetValue("清表");
+  table->Post();
+  EXPECT_EQ(list.AbsoluteIndex(list.FindNodeByKey("00010000")), 1);
+  EXPECT_EQ(list.AbsoluteIndex(list.FindNodeByKey("0002")), 5);
 }
 
 TEST_F(TreeListTest, ExpandCollapseAndEvents) {
