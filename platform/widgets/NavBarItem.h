@@ -25,6 +25,7 @@ class NavBarItem : public QWidget {
   // A look of its own (the period rows without pages are italic and grey).
   void SetItalic(bool italic);
   void SetTextColor(const QColor& color);
+  QColor TextColor() const { return textColor_; }
   bool Selected() const;
   int Tag = 0;
 
