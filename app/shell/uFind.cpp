@@ -64,7 +64,10 @@ void TFindData::HookControl(widgets::ColumnView& view) {
   auto previous = view.OnCustomDrawCell;
   view.OnCustomDrawCell = [self, previous](widgets::CellDrawInfo& info) {
     if (previous) previous(info);
-    if (self && self->Highlighted(info.index)) info.background = HighlightColor();
+    if (!self || !self->Highlighted(info.index)) return;
+    info.background = HighlightColor();
+    // The selection's light text would not read on the highlight.
+    if (info.selected) info.textColor = Qt::black;
   };
 }
 

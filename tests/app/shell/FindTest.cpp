@@ -1,14 +1,22 @@
 #include "app/shell/uFind.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/MemTable.h"
+#include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/Ribbon.h"
 #include "platform/widgets/TreeList.h"
+
+#include "LayoutCheck.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -134,6 +142,15 @@ TEST_F(FindTest, AGridIsSearchedCaseInsensitivelyAndEveryCellOfAHitRowIsHighligh
   EXPECT_FALSE(GridRowPainted(1));
   EXPECT_TRUE(GridRowPainted(2));
   EXPECT_TRUE(messages_.empty());
+  // The focused hit keeps the highlight and stays readable.
+  CellDrawInfo selected;
+  selected.index = grid_->CellIndex(0, grid_->Column(1));
+  selected.selected = true;
+  selected.background = Qt::darkBlue;
+  selected.textColor = Qt::white;
+  grid_->OnCustomDrawCell(selected);
+  EXPECT_EQ(selected.background, TFindData::HighlightColor());
+  EXPECT_EQ(selected.textColor, QColor(Qt::black));
 
   EXPECT_EQ(data->Search({"Name"}, "AB"), 3);
   EXPECT_EQ(data->Search({"Code"}, "0102"), 1);
@@ -344,6 +361,95 @@ TEST_F(FindTest, AControlThatGoesTakesItsSearchWithIt) {
   findButton_.trigger();  // nothing to search
   EXPECT_TRUE(messages_.empty());
   EXPECT_FALSE(nextButton_.isEnabled());
+}
+
+// A ledger-like window: the find bar in its ribbon group, a banded grid searched and a tree beside it.
+TEST(FindBarLook, TheBarAndTheHighlightedRowsShowWithNothingCut) {
+  auto items = Table({"Code", "Name", "Qty"}, {{"010101001", "挖一般土方", 1250.5},
+                                               {"010101002", "挖沟槽土方", 320.0},
+                                               {"010103001", "回填方", 860.25},
+                                               {"010401001", "砖基础", 45.6},
+                                               {"010502001", "矩形柱", 18.2},
+                                               {"010502002", "构造柱", 6.75}});
+  auto sheets = Table({"DataID", "Parent", "Name", "Code"}, {{"01", "00000000", "建筑工程", "A"},
+                                                             {"0101", "01", "土石方工程", "A.1"},
+                                                             {"0102", "01", "砌筑工程", "A.4"},
+                                                             {"02", "00000000", "装饰工程", "B"}});
+  QWidget window;
+  window.setObjectName("fmLedger");
+  window.resize(1000, 420);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* ribbon = new widgets::Ribbon(&window);
+  const int tab = ribbon->AddTab("台账编辑");
+  ribbon->SetTabsVisible(false);
+  widgets::BarManager bars(&window);
+  QToolBar* bar = bars.AddBar("barSearch", "过滤及设置", 1);
+  auto* comboLabel = new QLabel("查找条件");
+  auto* combo = new QComboBox;
+  combo->setObjectName("BarEdtFindCbb");
+  combo->setMinimumWidth(110);
+  auto* editLabel = new QLabel("查找内容");
+  auto* edit = new QLineEdit;
+  edit->setObjectName("BarEdtFind");
+  edit->setFixedWidth(140);
+  const std::pair<const char*, QWidget*> controls[] = {
+      {"lblFindCbb", comboLabel}, {"cbbFind", combo}, {"lblFind", editLabel}, {"edtFind", edit}};
+  for (const auto& [name, control] : controls) bars.LinkItem(bar, bars.AddControlItem(name, control, 1));
+  QAction* findButton = bars.AddItem("BarBtnBeginFind", "执行查找", 1);
+  QAction* clearButton = bars.AddItem("BarBtnStopFind", "取消查找", 1);
+  QAction* prevButton = bars.AddItem("BarBtnLast", "上一条", 1);
+  QAction* nextButton = bars.AddItem("BarBtnNext", "下一条", 1);
+  for (QAction* button : {findButton, clearButton, prevButton, nextButton}) bars.LinkItem(bar, button);
+  ribbon->AddGroup(tab, bar);
+  layout->addWidget(ribbon);
+  auto* splitter = new QSplitter(&window);
+  auto* tree = new widgets::TreeList(splitter);
+  tree->setObjectName("gdSheets");
+  tree->CreateColumn("gdSheetsName", "分部名称", "Name", 150);
+  tree->CreateColumn("gdSheetsCode", "编码", "Code", 60);
+  tree->SetDataSet(sheets.get(), "DataID", "Parent", "00000000");
+  tree->FullExpand();
+  auto* grid = new widgets::GridView(splitter);
+  grid->setObjectName("gdItems");
+  grid->CreateBand("清单信息");
+  grid->CreateBand("工程数量");
+  grid->CreateColumn("gdItemsCode", "项目编码", "Code", 110, 0);
+  grid->CreateColumn("gdItemsName", "项目名称", "Name", 160, 0);
+  grid->CreateColumn("gdItemsQty", "工程量", "Qty", 90, 1);
+  grid->SetIndicatorVisible(true);
+  grid->SetDataSet(items.get());
+  splitter->setSizes({240, 760});
+  layout->addWidget(splitter, 1);
+
+  TFind find(&window);
+  find.SetTextCombo(combo);
+  find.SetFindEdit(edit);
+  find.SetFindButton(findButton);
+  find.SetPrevButton(prevButton);
+  find.SetNextButton(nextButton);
+  find.SetClearButton(clearButton);
+  find.Register(tree, {"Name", "Code"});
+  find.Register(grid, {"Code", "Name"}, "GUIDA");
+  combo->setCurrentIndex(1);
+  edit->setText("土方");
+  findButton->trigger();
+  EXPECT_EQ(find.Current()->RowHits(), (QList<int>{0, 1}));
+  EXPECT_TRUE(nextButton->isEnabled());
+  nextButton->trigger();
+
+  window.show();
+  QCoreApplication::processEvents();
+  const QStringList cut = layoutcheck::CutTexts(window);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+  // The bar has room for all its items: none is pushed into the overflow menu.
+  for (QAction* button : {findButton, clearButton, prevButton, nextButton}) {
+    QWidget* shown = bar->widgetForAction(button);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible()) << button->text().toStdString();
+    EXPECT_TRUE(bar->rect().contains(shown->geometry())) << button->text().toStdString();
+  }
+  layoutcheck::SaveShot(window, "find-bar");
 }
 
 }  // namespace
