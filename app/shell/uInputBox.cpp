@@ -84,7 +84,7 @@ TfmInputBox* InputBoxForm() {
   if (!gInputBox) {
     gInputBox = new TfmInputBox;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, gInputBox.data(),
-                     [] { delete gInputBox.data(); });
+                     &QObject::deleteLater);
   }
   return gInputBox;
 }
