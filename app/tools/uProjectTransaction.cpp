@@ -20,21 +20,31 @@ QString ErrorText(const std::exception_ptr& error) {
 }  // namespace
 
 bool RunInProjectTransaction(const QString& routine, const std::function<void()>& work) {
+  QString error;
+  return RunInProjectTransaction(routine, work, error);
+}
+
+bool RunInProjectTransaction(const QString& routine, const std::function<void()>& work, QString& error) {
+  error.clear();
+  auto fail = [&](const QString& text) {
+    if (error.isEmpty()) error = text;
+    WriteLog(routine, text);
+  };
   db::Query probe;
   if (!PrepareQuery(&probe)) {
-    WriteLog(routine, QStringLiteral("project database not open"));
+    fail(QStringLiteral("project database not open"));
     return false;
   }
   bool owner = false;
   try {
     BeginProjectTransaction(owner);
   } catch (...) {
-    WriteLog(routine, ErrorText(std::current_exception()));
+    fail(ErrorText(std::current_exception()));
     return false;
   }
   // Outside any project transaction the statements would land in someone else's.
   if (!owner && !ProjectTransactionActive()) {
-    WriteLog(routine, QStringLiteral("the project database is held by another transaction"));
+    fail(QStringLiteral("the project database is held by another transaction"));
     return false;
   }
   int code = 0;
@@ -42,13 +52,13 @@ bool RunInProjectTransaction(const QString& routine, const std::function<void()>
     work();
   } catch (...) {
     code = -1;
-    WriteLog(routine, ErrorText(std::current_exception()));
+    fail(ErrorText(std::current_exception()));
   }
   try {
     EndProjectTransaction(owner, code);
   } catch (...) {
     code = -1;
-    WriteLog(routine, ErrorText(std::current_exception()));
+    fail(ErrorText(std::current_exception()));
   }
   return code == 0;
 }

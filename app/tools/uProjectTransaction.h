@@ -10,3 +10,5 @@
 // result is false, when the project database cannot be opened or the connection is held by a
 // transaction this mechanism did not start (the begin has warned of it).
 bool RunInProjectTransaction(const QString& routine, const std::function<void()>& work);
+// The same, giving the text of the error for the caller to show (empty when it went in).
+bool RunInProjectTransaction(const QString& routine, const std::function<void()>& work, QString& error);

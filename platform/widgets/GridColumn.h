@@ -30,6 +30,10 @@ class GridColumn {
   void SetVisible(bool visible);
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
+  // The Origin marker of the column's field as designed ("1": hidden but offered to the user, "2":
+  // never part of a layout), for the column templates, which are written before the dataset opens.
+  const QString& Origin() const { return origin_; }
+  void SetOrigin(const QString& origin) { origin_ = origin; }
   // Band of the column (-1: none); in a banded view a column without a valid band goes to band 0.
   int BandIndex() const { return bandIndex_; }
   void SetBandIndex(int bandIndex);
@@ -69,6 +73,7 @@ class GridColumn {
   int minWidth_ = 0;
   bool visible_ = true;
   int tag_ = 0;
+  QString origin_;
   int bandIndex_ = -1;
   Qt::Alignment headerAlignment_ = Qt::AlignCenter;
   bool editing_ = true;
