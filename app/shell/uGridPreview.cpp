@@ -70,7 +70,7 @@ void BuildPreview(TGridKind kind, db::DataSet& rows, const widgets::ColumnView& 
   const QString current = Text(rows, "GUIDA");
   db::ControlsDisabled quiet(rows);
   preview.BeginUpdate();
-  const TFieldHeaderEntry entry = ReadFieldHeaderEntry(fmName, gridName);
+  const TFieldHeaderEntry entry = LoadFieldMoudleJson(fmName, gridName);
   if (entry.state != TFieldHeaderEntry::Found) {
     ShowMessageBox(QStringLiteral("模板文件数据内容错误，请联系管理员！"), 4);
     WriteLog(QStringLiteral("CreateFieldHeader："),

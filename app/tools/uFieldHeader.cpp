@@ -158,7 +158,7 @@ bool SaveTemplate(widgets::ColumnView& view, TGridKind kind, const QString& form
 }
 
 bool ApplyTemplate(widgets::ColumnView& view, TGridKind kind, const QString& formKey) {
-  const TFieldHeaderEntry entry = ReadFieldHeaderEntry(formKey, view.objectName());
+  const TFieldHeaderEntry entry = LoadFieldMoudleJson(formKey, view.objectName());
   if (entry.state != TFieldHeaderEntry::Found) return false;
   std::vector<TColumnDraw> draws;
   for (const TFieldHeaderItem& c : entry.items) {
@@ -211,7 +211,7 @@ void OpenFieldHeaderRows(db::Query& rows, const QString& fmName, const QString& 
 }
 
 void DrawFieldHeaderUser(db::DataSet& rows, widgets::ColumnView& view, TGridKind kind, const QString& formKey) {
-  const TFieldHeaderEntry entry = ReadFieldHeaderEntry(formKey, view.objectName());
+  const TFieldHeaderEntry entry = LoadFieldMoudleJson(formKey, view.objectName());
   if (entry.state == TFieldHeaderEntry::NoEntry) {
     DrawColumns(view, kind, {}, {.hideOthers = true});
     throw TemplateDamaged();

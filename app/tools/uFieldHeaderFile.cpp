@@ -42,11 +42,16 @@ ordered_json Number(double value) {
   return value;
 }
 
-// Program folders are writable as a rule; one installed for all users is not.
+// Program folders are writable as a rule; one installed for all users is not. A folder that is not
+// there yet counts as writable when the folder it would be made in is.
 bool WritableFolder(const QString& folder) {
-  const QFileInfo info(folder);
-  if (info.exists()) return info.isDir() && info.isWritable();
-  return QDir().mkpath(folder);
+  QFileInfo info(QDir::cleanPath(folder));
+  while (!info.exists()) {
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath()) return false;
+    info = QFileInfo(parent);
+  }
+  return info.isDir() && info.isWritable();
 }
 
 QString UserTemplateFolder() {
@@ -171,18 +176,7 @@ QString FieldHeaderReadFileName() {
   return QFileInfo::exists(written) ? written : InstalledFieldHeaderFileName();
 }
 
-const ordered_json* LoadFieldMoudleJson(ordered_json& document, const QString& fileName, const QString& formKey,
-                                        const QString& gridName) {
-  QString error;
-  if (ReadTemplateDocument(fileName, document, error) != FileRead::Read) {
-    if (!error.isEmpty())
-      WriteLog(QStringLiteral("uSystools-LoadFieldMoudleJson，备份表头样式失败！"), fileName + QLatin1Char(' ') + error);
-    return nullptr;
-  }
-  return FindEntry(document, formKey, gridName);
-}
-
-TFieldHeaderEntry ReadFieldHeaderEntry(const QString& formKey, const QString& gridName) {
+TFieldHeaderEntry LoadFieldMoudleJson(const QString& formKey, const QString& gridName) {
   TFieldHeaderEntry result;
   const QString fileName = FieldHeaderReadFileName();
   ordered_json document;

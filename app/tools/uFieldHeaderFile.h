@@ -57,13 +57,8 @@ QString FieldHeaderFileName();
 // The file the program reads: the one it writes when that exists, else the installed one.
 QString FieldHeaderReadFileName();
 
-// Loads the file into the document when it exists and gives the entry array of the grid under the
-// form key (the first object of the form's array that holds the grid), or nullptr. A file that
-// cannot be read is logged and gives nullptr.
-const nlohmann::ordered_json* LoadFieldMoudleJson(nlohmann::ordered_json& document, const QString& fileName,
-                                                  const QString& formKey, const QString& gridName);
-
-// The entry of a grid in the file the program reads.
+// The entry of a grid under the form key in the file the program reads: the first object of the
+// form's array that holds the grid. A file that cannot be read is logged.
 struct TFieldHeaderEntry {
   enum State {
     Missing,  // no file, or a blank one
@@ -73,7 +68,7 @@ struct TFieldHeaderEntry {
   State state = Missing;
   std::vector<TFieldHeaderItem> items;
 };
-TFieldHeaderEntry ReadFieldHeaderEntry(const QString& formKey, const QString& gridName);
+TFieldHeaderEntry LoadFieldMoudleJson(const QString& formKey, const QString& gridName);
 
 // Replaces the grid's entry under the form key with the time of writing and the items, keeping the
 // rest of the file; a missing, blank or unreadable file is begun anew with "Ver". The file is

@@ -128,11 +128,11 @@ TEST_F(FieldHeaderTest, RewritingAGridReplacesOnlyItsEntry) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("{ not json");
   file.close();
-  EXPECT_EQ(ReadFieldHeaderEntry("TfmTest", "gvList").state, TFieldHeaderEntry::NoEntry);
+  EXPECT_EQ(LoadFieldMoudleJson("TfmTest", "gvList").state, TFieldHeaderEntry::NoEntry);
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*list.view, "TfmTest"));
   const ordered_json rebuilt = ReadTemplate(TemplateFile());
   EXPECT_EQ(Keys(rebuilt), (std::vector<std::string>{"Ver", "TfmTest"}));
-  EXPECT_EQ(ReadFieldHeaderEntry("TfmTest", "gvList").items.size(), 6u);
+  EXPECT_EQ(LoadFieldMoudleJson("TfmTest", "gvList").items.size(), 6u);
 }
 
 TEST_F(FieldHeaderTest, TemplateGoesToTheUserFolderWhenTheProgramFolderCannotBeWritten) {
@@ -148,13 +148,13 @@ TEST_F(FieldHeaderTest, TemplateGoesToTheUserFolderWhenTheProgramFolderCannotBeW
 
   EXPECT_EQ(FieldHeaderFileName(), UserTemplateFile());
   EXPECT_EQ(FieldHeaderReadFileName(), TemplateFile()) << "the installed file until the program writes its own";
-  EXPECT_EQ(ReadFieldHeaderEntry("TfmTest", "gvList").state, TFieldHeaderEntry::Found);
+  EXPECT_EQ(LoadFieldMoudleJson("TfmTest", "gvList").state, TFieldHeaderEntry::Found);
 
   Grid table("tvList", {}, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonTableView(*table.view, "TfmTest"));
   EXPECT_EQ(FieldHeaderReadFileName(), UserTemplateFile());
-  EXPECT_EQ(ReadFieldHeaderEntry("TfmTest", "tvList").state, TFieldHeaderEntry::Found);
-  EXPECT_EQ(ReadFieldHeaderEntry("TfmTest", "gvList").state, TFieldHeaderEntry::Found)
+  EXPECT_EQ(LoadFieldMoudleJson("TfmTest", "tvList").state, TFieldHeaderEntry::Found);
+  EXPECT_EQ(LoadFieldMoudleJson("TfmTest", "gvList").state, TFieldHeaderEntry::Found)
       << "the user's copy begins with the installed entries";
   EXPECT_EQ(ReadTemplate(TemplateFile())["TfmTest"][0].size(), 1u) << "the installed file is left alone";
 }
