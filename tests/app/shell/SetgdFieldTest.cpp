@@ -246,9 +246,8 @@ TEST_F(SetgdFieldTest, ClosingDropsTheEdits) {
 
 // The database refuses the save once; the dialog says so, stays open with the edits, and the
 // second try writes them.
-void RefusedOnce(SetgdFieldTest& test, ListGrid& window, const QString& trigger, bool& firstSaved,
-                 std::vector<QStringList>& shownWhileOpen, DialogHook& hook) {
-  (void)test;
+void RefusedOnce(ListGrid& window, const QString& trigger, bool& firstSaved, std::vector<QStringList>& shownWhileOpen,
+                 DialogHook& hook) {
   hook.Push(Drive([&, trigger](TfmSetgdField& form) {
     ASSERT_TRUE(Focus(form, "Price"));
     form.btnDeleteField->click();
@@ -295,7 +294,7 @@ TEST_F(SetgdFieldTest, ASaveTheDatabaseRefusesIsShownNotClaimedAndCanBeRepeated)
     DialogHook hook;
     bool firstSaved = true;
     std::vector<QStringList> whileOpen;
-    RefusedOnce(*this, window, c.trigger, firstSaved, whileOpen, hook);
+    RefusedOnce(window, c.trigger, firstSaved, whileOpen, hook);
     EXPECT_TRUE(ShowGridSettingsBandedView(window.view, "TfmTest", ""));
     EXPECT_FALSE(firstSaved);
     ASSERT_EQ(whileOpen.size(), 2u);

@@ -228,8 +228,7 @@ TEST_F(FieldHeaderTest, BackupMakesTheFirstRowsOnce) {
 
 // The user's layout of v1: Name hidden, Unit added back, Qty renamed, Money widened and moved first
 // in its band.
-void EditUserLayout(FieldHeaderTest& test, const QString& fmGUID) {
-  (void)test;
+void EditUserLayout(const QString& fmGUID) {
   db::Connection& db = dmData().ConJS;
   auto set = [&](const char* field, const char* assignments) {
     db.Execute(QStringLiteral("Update SetgdField Set %1 Where DBFieldName=:f And fmGUID=:k").arg(assignments),
@@ -246,7 +245,7 @@ TEST_F(FieldHeaderTest, UserLayoutIsDrawnOnTheNextShowing) {
   Grid window1("gvList", kBands, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window1.view, "TfmTest"));
   ASSERT_TRUE(BackupsFieldBandedView(*window1.view, "TfmTest", "", 0));
-  EditUserLayout(*this, "");
+  EditUserLayout("");
 
   Grid window2("gvList", kBands, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window2.view, "TfmTest"));
@@ -287,7 +286,7 @@ TEST_F(FieldHeaderTest, ColumnsTheProgramAddsGetRowsAndShowAsDesigned) {
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window1.view, "TfmTest"));
   ASSERT_TRUE(BackupsFieldBandedView(*window1.view, "TfmTest", "{L1}", 0));
   ASSERT_TRUE(BackupsFieldBandedView(*window1.view, "TfmTest", "{L2}", 0));
-  EditUserLayout(*this, "{L1}");
+  EditUserLayout("{L1}");
 
   std::vector<ColSpec> v2 = DesignV1();
   v2.insert(v2.begin() + 6, ColSpec{"colRate", "Rate", "费率", 60, 1});
@@ -314,7 +313,7 @@ TEST_F(FieldHeaderTest, RowsOfColumnsTheProgramDroppedStayAndTheirColumnsHide) {
   Grid window1("gvList", kBands, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window1.view, "TfmTest"));
   ASSERT_TRUE(BackupsFieldBandedView(*window1.view, "TfmTest", "", 0));
-  EditUserLayout(*this, "");
+  EditUserLayout("");
 
   std::vector<ColSpec> v2 = DesignV1();
   v2.erase(v2.begin() + 5);  // colPrice
