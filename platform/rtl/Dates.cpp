@@ -17,17 +17,18 @@ const QDate& DayZero() {
   return zero;
 }
 
-// One run of the format: a field (kind and letter count) or literal text.
-struct Token {
-  char kind = 0;  // 'Y', 'M', 'D', 'H', 'N', 'S', 'Z'; 0 for literal text
-  int count = 0;
-  QString literal;
-};
+QString Padded(int value, int width) {
+  return QString::number(value).rightJustified(width, u'0');
+}
 
-std::vector<Token> Tokenize(const QString& format) {
-  std::vector<Token> tokens;
+bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+
+}  // namespace
+
+std::vector<DateFormatToken> TokenizeDateFormat(const QString& format) {
+  std::vector<DateFormatToken> tokens;
   auto literal = [&](const QString& text) {
-    if (tokens.empty() || tokens.back().kind != 0) tokens.push_back(Token{});
+    if (tokens.empty() || tokens.back().kind != 0) tokens.push_back(DateFormatToken{});
     tokens.back().literal += text;
   };
   char lastLetter = 0;
@@ -60,25 +61,17 @@ std::vector<Token> Tokenize(const QString& format) {
     // A run is the same character repeated: "Mm" is two one-letter tokens.
     qsizetype j = i + 1;
     while (j < n && format.at(j) == c) ++j;
-    tokens.push_back(Token{kind, int(j - i), QString()});
+    tokens.push_back(DateFormatToken{kind, int(j - i), QString()});
     i = j;
   }
   return tokens;
 }
 
-QString Padded(int value, int width) {
-  return QString::number(value).rightJustified(width, u'0');
-}
-
-bool IsBlank(QChar c) { return c.unicode() <= u' '; }
-
-}  // namespace
-
 QString FormatDateTime(const QString& format, const QDateTime& value) {
   const QDate date = value.date();
   const QTime time = value.time();
   QString out;
-  for (const Token& t : Tokenize(format)) {
+  for (const DateFormatToken& t : TokenizeDateFormat(format)) {
     switch (t.kind) {
       case 0:
         out += t.literal;
@@ -118,7 +111,7 @@ QString FormatDateTime(const QString& format, double days) {
 }
 
 bool TryParseDateTime(const QString& text, const QString& format, QDateTime& value) {
-  const std::vector<Token> tokens = Tokenize(format);
+  const std::vector<DateFormatToken> tokens = TokenizeDateFormat(format);
   qsizetype begin = 0;
   qsizetype end = text.size();
   while (begin < end && IsBlank(text.at(begin))) ++begin;
@@ -128,7 +121,7 @@ bool TryParseDateTime(const QString& text, const QString& format, QDateTime& val
   bool twoDigitYear = false;
   bool hasDate = false;
   qsizetype pos = begin;
-  for (const Token& t : tokens) {
+  for (const DateFormatToken& t : tokens) {
     if (t.kind == 0) {
       for (QChar c : t.literal) {
         if (IsBlank(c)) {

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 namespace rtl {
 
 // Fixed formats of the program and its stamps.
@@ -11,6 +13,14 @@ inline const QString kDateFormat = QStringLiteral("yyyy-mm-dd");
 inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 inline const QString kStampFormat = QStringLiteral("YYYYMMDDHHMMSSZZZ");
 inline const QString kStampTextFormat = QStringLiteral("YYYY-MM-DD HH:MM:SS.ZZZ");
+
+// One run of a format as FormatDateTime reads it: a field (kind and letter count) or literal text.
+struct DateFormatToken {
+  char kind = 0;  // 'Y', 'M', 'D', 'H', 'N' (minutes), 'S', 'Z'; 0 for literal text
+  int count = 0;
+  QString literal;
+};
+std::vector<DateFormatToken> TokenizeDateFormat(const QString& format);
 
 // Tokens, in any letter case, each a run of one repeated character: yyyy (4 digits; also
 // yyy) or yy (2; also y); m / mm month, or minutes when the last letter before was h;

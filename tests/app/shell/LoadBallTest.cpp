@@ -199,7 +199,9 @@ TEST_F(LoadBallTest, WithoutACompositingScreenTheSignTurnsOnAWhiteSquare) {
     ball_->show();
     EXPECT_EQ(ball_->Translucent(), c.translucent);
     EXPECT_EQ(ball_->size(), QSize(c.side, c.side));
-    if (!centre.isNull()) EXPECT_EQ(ball_->geometry().center(), centre) << "a new look keeps the centre";
+    if (!centre.isNull()) {
+      EXPECT_EQ(ball_->geometry().center(), centre) << "a new look keeps the centre";
+    }
     centre = ball_->geometry().center();
     const QImage shown = ball_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRect square(0, 0, c.side, c.side);
