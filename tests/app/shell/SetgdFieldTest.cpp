@@ -8,6 +8,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 #include "TestProject.h"
+#include "tests/app/tools/FieldHeaderTestUtil.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -22,15 +23,8 @@ namespace {
 using widgets::DialogAnswer;
 using widgets::DialogHook;
 
-struct ColSpec {
-  const char* name;
-  const char* field;
-  const char* caption;
-  int width;
-  int band;
-  bool visible = true;
-  const char* origin = "";
-};
+using fieldheader_test::AddColumns;
+using fieldheader_test::ColSpec;
 
 std::vector<ColSpec> ListDesign() {
   return {{"colCode", "Code", "编码", 90, 0},           {"colName", "Name", "名称", 160, 0},
@@ -53,19 +47,6 @@ std::unique_ptr<db::MemTable> ListRows() {
   }
   table->First();
   return table;
-}
-
-template <class View>
-void AddColumns(View& view, const std::vector<QString>& bands, const std::vector<ColSpec>& columns) {
-  view.BeginUpdate();
-  for (const QString& band : bands) view.CreateBand(band);
-  for (const ColSpec& spec : columns) {
-    widgets::GridColumn* column = view.CreateColumn(QString::fromUtf8(spec.name), QString::fromUtf8(spec.caption),
-                                                    QString::fromUtf8(spec.field), spec.width, spec.band);
-    column->SetVisible(spec.visible);
-    column->SetOrigin(QString::fromUtf8(spec.origin));
-  }
-  view.EndUpdate();
 }
 
 // The list window's grid, as created and shown by a module window.
