@@ -45,7 +45,14 @@ void CellDelegate::PaintCheckBox(QPainter* painter, const QRect& cell, const QVa
   style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 }
 
-void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QStyleOptionViewItem CellDelegate::ContentOption(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem content = option;
+  content.rect.setTop(content.rect.top() + view_.GroupHeaderSpace(index));
+  return content;
+}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& cell, const QModelIndex& index) const {
+  const QStyleOptionViewItem option = ContentOption(cell, index);
   const EditorProperties properties = view_.EditPropertiesOf(index);
   const QPalette& pal = option.palette;
   const bool selected = option.state & QStyle::State_Selected;
@@ -234,12 +241,14 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
   StoreValue(model, index, text);
 }
 
-void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {
-  editor->setGeometry(option.rect);
+void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  editor->setGeometry(ContentOption(option, index).rect);
 }
 
-bool CellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+bool CellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& cell,
                                const QModelIndex& index) {
+  const QStyleOptionViewItem option = ContentOption(cell, index);
   const bool release = event->type() == QEvent::MouseButtonRelease;
   const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
   if (release && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&

@@ -52,6 +52,8 @@ class CellDelegate : public QStyledItemDelegate {
 
  private:
   bool StoreValue(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const;
+  // The cell below the room a group header takes.
+  QStyleOptionViewItem ContentOption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
   ColumnView& view_;
   mutable QPointer<QWidget> openEditor_;
 };

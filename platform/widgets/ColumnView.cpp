@@ -115,4 +115,6 @@ int ColumnView::PaintDecorations(QPainter*, const QRect&, const QModelIndex&) co
 
 bool ColumnView::DecorationClicked(const QPoint&, const QRect&, const QModelIndex&) { return false; }
 
+int ColumnView::GroupHeaderSpace(const QModelIndex&) const { return 0; }
+
 }  // namespace widgets

@@ -92,6 +92,9 @@ class ColumnView : public QFrame {
   virtual int PaintDecorations(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
   // A click in the decorations; true when handled.
   virtual bool DecorationClicked(const QPoint& pos, const QRect& rect, const QModelIndex& index);
+  // Room at the top of a cell that a group header above its row takes (the cell's content and
+  // editor go below it).
+  virtual int GroupHeaderSpace(const QModelIndex& index) const;
 
  signals:
   void EditButtonClick(const QModelIndex& index, widgets::GridColumn* column);

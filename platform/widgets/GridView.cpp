@@ -10,17 +10,28 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <algorithm>
 
 namespace widgets {
-namespace {
 
-using GridTableView = PartView<QTableView>;
+// A part of the grid; the group headers are painted over its rows.
+class GridTableView : public PartView<QTableView> {
+ public:
+  GridTableView(GridView& grid) : PartView<QTableView>(&grid), grid_(grid) {}
 
-}  // namespace
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    PartView<QTableView>::paintEvent(event);
+    grid_.PaintGroupHeaders(*this);
+  }
+
+ private:
+  GridView& grid_;
+};
 
 GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetModel(this)) {
   auto* layout = new QHBoxLayout(this);
@@ -56,7 +67,10 @@ GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetMode
   connect(model_, &QAbstractItemModel::rowsInserted, this, &GridView::ApplyFilters);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::ApplyFilters);
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
-    if (!filters_.isEmpty()) ApplyFilters();
+    if (!filters_.isEmpty())
+      ApplyFilters();
+    else if (groupColumn_ >= 0)
+      UpdateGroups();
     for (QTableView* v : Views()) v->verticalHeader()->viewport()->update();
   });
   ApplyOptions();
@@ -72,7 +86,7 @@ GridView::~GridView() {
 }
 
 QTableView* GridView::MakeView(bool fixed) {
-  auto* view = new GridTableView(this);
+  auto* view = new GridTableView(*this);
   view->setFrameShape(QFrame::NoFrame);
   auto* header = new BandedHeader(*columns_, view);
   view->setHorizontalHeader(header);
@@ -113,6 +127,7 @@ QTableView* GridView::MakeView(bool fixed) {
 void GridView::SetDataSet(db::DataSet* dataSet) {
   model_->SetColumnFields(columns_->ColumnFields());
   model_->SetDataSet(dataSet);
+  if (groupColumn_ >= 0) ApplySort();
 }
 
 db::DataSet* GridView::DataSet() const { return model_->DataSet(); }
@@ -181,7 +196,10 @@ void GridView::SortByColumn(const GridColumn* column, Qt::SortOrder order) {
   if (!column) return;
   sortColumn_ = column->Id();
   sortOrder_ = order;
-  model_->sort(column->Id(), order);
+  if (groupColumn_ >= 0)
+    ApplySort();
+  else
+    model_->sort(column->Id(), order);
   for (QTableView* v : Views()) {
     v->horizontalHeader()->setSortIndicatorShown(true);
     v->horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
@@ -255,6 +273,114 @@ void GridView::ApplyFilters() {
     for (QTableView* v : Views())
       if (v->isRowHidden(r) != hide) v->setRowHidden(r, hide);
   }
+  UpdateGroups();
+}
+
+// ---- grouping ----
+
+void GridView::SetGroupColumn(const GridColumn* column) {
+  const int id = column ? column->Id() : -1;
+  if (id == groupColumn_) return;
+  groupColumn_ = id;
+  ApplySort();
+  UpdateGroups();
+}
+
+GridColumn* GridView::GroupColumn() const { return groupColumn_ >= 0 ? columns_->ColumnById(groupColumn_) : nullptr; }
+
+void GridView::ApplySort() {
+  db::DataSet* dataSet = DataSet();
+  if (!dataSet || !dataSet->Active()) return;
+  const GridColumn* group = GroupColumn();
+  const GridColumn* sorted = sortColumn_ >= 0 ? columns_->ColumnById(sortColumn_) : nullptr;
+  if (!group && sorted) {
+    model_->sort(sortColumn_, sortOrder_);
+    return;
+  }
+  QStringList keys;
+  if (group && !group->FieldName().isEmpty()) keys << group->FieldName();
+  if (sorted && !sorted->FieldName().isEmpty())
+    keys << sorted->FieldName() + (sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+  try {
+    dataSet->SetIndexFieldNames(keys.join(u';'));
+  } catch (const std::exception& e) {
+    ReportEditError(QString::fromUtf8(e.what()));
+  }
+}
+
+void GridView::UpdateGroups() {
+  std::vector<int> starts, sizes;
+  if (const GridColumn* column = GroupColumn()) {
+    QString previous;
+    const int rows = model_->rowCount();
+    for (int r = 0; r < rows; ++r) {
+      if (main_->isRowHidden(r)) continue;
+      const QString text = DisplayText(r, column);
+      if (starts.empty() || text != previous) {
+        starts.push_back(r);
+        sizes.push_back(0);
+        previous = text;
+      }
+      ++sizes.back();
+    }
+  }
+  if (starts.empty() && groupStarts_.empty()) return;
+  SizeGroupRows(0);
+  groupStarts_ = std::move(starts);
+  groupSizes_ = std::move(sizes);
+  SizeGroupRows(RowHeight());
+  for (QTableView* v : Views()) v->viewport()->update();
+}
+
+void GridView::SizeGroupRows(int extra) {
+  const int rows = model_->rowCount();
+  const int height = RowHeight() + extra;
+  for (QTableView* v : Views()) {
+    QHeaderView* header = v->verticalHeader();
+    // A header that shows its changes finds each section's position anew for every resize.
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    for (int r : groupStarts_)
+      if (r < rows && header->sectionSize(r) != height) header->resizeSection(r, height);
+    header->setUpdatesEnabled(updates);
+  }
+}
+
+int GridView::GroupHeaderSpace(const QModelIndex& index) const {
+  if (groupStarts_.empty() || !index.isValid()) return 0;
+  return std::binary_search(groupStarts_.begin(), groupStarts_.end(), index.row()) ? RowHeight() : 0;
+}
+
+QString GridView::GroupHeaderText(int row) const {
+  const auto it = std::lower_bound(groupStarts_.begin(), groupStarts_.end(), row);
+  const GridColumn* column = GroupColumn();
+  if (!column || it == groupStarts_.end() || *it != row) return {};
+  const QString value = DisplayText(row, column);
+  const int count = groupSizes_[size_t(it - groupStarts_.begin())];
+  return QStringLiteral("%1: %2 (%3)")
+      .arg(column->Caption(), value.isEmpty() ? QStringLiteral("(空白)") : value, QString::number(count));
+}
+
+void GridView::PaintGroupHeaders(QTableView& view) const {
+  if (groupStarts_.empty()) return;
+  const int height = RowHeight();
+  const int top = view.rowAt(0);
+  if (top < 0) return;
+  const int bottom = view.rowAt(view.viewport()->height() - 1);
+  // The text runs on from the leftmost part into the next ones, as if the parts were one.
+  const QTableView* first = left_->isVisible() ? left_ : main_;
+  const int shift = view.viewport()->mapTo(this, QPoint()).x() - first->viewport()->mapTo(this, QPoint()).x();
+  QPainter painter(view.viewport());
+  painter.setFont(font());
+  for (auto it = std::lower_bound(groupStarts_.begin(), groupStarts_.end(), top);
+       it != groupStarts_.end() && (bottom < 0 || *it <= bottom); ++it) {
+    const QRect strip(0, view.rowViewportPosition(*it), view.viewport()->width(), height);
+    painter.fillRect(strip, palette().color(QPalette::Button));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(strip.bottomLeft(), strip.bottomRight());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(strip.adjusted(6 - shift, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, GroupHeaderText(*it));
+  }
 }
 
 void GridView::ApplyOptions() {
@@ -298,6 +424,8 @@ void GridView::ApplyLayout() {
   const int indicator = indicatorVisible_ ? IndicatorWidth() : 0;
   if (anyLeft) left_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Left) + indicator);
   if (anyRight) right_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Right));
+  // Setting the default height gave every row the plain height again.
+  SizeGroupRows(RowHeight());
   for (QTableView* v : Views()) static_cast<GridTableView*>(v)->Relayout();
   UpdateMargins();
   for (QTableView* v : Views()) v->horizontalHeader()->viewport()->update();

@@ -4,11 +4,17 @@
 // numbers and the focused-row mark) sits at the far left. The focused row is the dataset's cursor.
 //
 // Filtering here hides rows in the view only, by the values of columns; the dataset's own filter is
-// the windows' business. Grouping rows under group headers is not offered.
+// the windows' business.
+//
+// Grouping by a column sorts the dataset by the column's field (the clicked sort after it, ties in
+// their order) and puts a group header above the first row of each run of rows that show the same
+// value: the column's caption, the value and the number of rows. The header takes room in that
+// row's height, so model rows stay dataset rows.
 #include "platform/widgets/ColumnView.h"
 
 #include <QHash>
 #include <QStringList>
+#include <vector>
 
 class QMenu;
 class QTableView;
@@ -58,6 +64,16 @@ class GridView : public ColumnView {
   // Sorts by a column (the dataset's sort order), as a click on its caption does.
   void SortByColumn(const GridColumn* column, Qt::SortOrder order);
 
+  // Groups the rows by the column; nullptr ends the grouping (the dataset goes back to the clicked
+  // sort, or to its load order).
+  void SetGroupColumn(const GridColumn* column);
+  GridColumn* GroupColumn() const;
+  // Rows that carry a group header, ascending; empty without grouping.
+  const std::vector<int>& GroupStarts() const { return groupStarts_; }
+  // The header above the row ("名称: 混凝土 (3)"), empty for a row that carries none.
+  QString GroupHeaderText(int row) const;
+  int GroupHeaderSpace(const QModelIndex& index) const override;
+
   QTableView* MainView() const { return main_; }
   QTableView* LeftView() const { return left_; }
   QTableView* RightView() const { return right_; }
@@ -83,6 +99,14 @@ class GridView : public ColumnView {
   void ApplyFilters();
   void UpdateMargins();
   QList<QTableView*> Views() const { return {left_, main_, right_}; }
+  // Sort of the dataset: the group column's field, then the clicked column's.
+  void ApplySort();
+  // Finds the runs of the group column among the shown rows and gives their first rows the room
+  // of their headers.
+  void UpdateGroups();
+  void SizeGroupRows(int extra);
+  void PaintGroupHeaders(QTableView& view) const;
+  friend class GridTableView;
 
   DataSetModel* model_;
   CellDelegate* delegates_[3] = {};
@@ -94,6 +118,9 @@ class GridView : public ColumnView {
   QHash<int, QStringList> filters_;  // by column id
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  int groupColumn_ = -1;
+  std::vector<int> groupStarts_;
+  std::vector<int> groupSizes_;  // rows of each group, in the order of groupStarts_
 };
 
 }  // namespace widgets

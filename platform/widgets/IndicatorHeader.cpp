@@ -26,6 +26,16 @@ void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int log
   info.painter = painter;
   info.rect = rect;
   info.index = model() ? model()->index(logicalIndex, 0) : QModelIndex();
+  // A group header above the row runs through the indicator column as well.
+  if (const int space = owner_.GroupHeaderSpace(info.index); space > 0) {
+    const QRect head(rect.left(), rect.top(), rect.width(), space);
+    painter->fillRect(head, palette().color(QPalette::Button));
+    painter->save();
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(head.bottomLeft(), head.bottomRight());
+    painter->restore();
+    info.rect.setTop(rect.top() + space);
+  }
   info.row = logicalIndex;
   info.text = QString::number(logicalIndex + 1);
   info.font = font();
