@@ -120,7 +120,8 @@ TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
   for (int i = 0; i < c.d.FieldCount(); ++i) {
     const db::Field& f = c.d.Fields(i);
     if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
-    if (!allStored && !progress && !Changed(f)) continue;
+    // A new row takes its position whether or not anyone set its OrderA.
+    if (!allStored && !progress && !Changed(f) && !Named(f, "OrderA")) continue;
     QVariant value;
     if (Named(f, "OrderA"))
       value = qint64(c.position);

@@ -4,6 +4,7 @@
 #include "app/tools/uFieldChanges.h"
 #include "platform/db/MemTable.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +104,20 @@ TEST_F(RowSavingTest, InsertsTakePositionAndMarkZero) {
   EXPECT_EQ(Param(s, "p3").toLongLong(), 4);  // OrderA: the row's position
   EXPECT_EQ(Param(s, "p4").toLongLong(), 0);  // IsDrf
   EXPECT_EQ(t_.RowValue(3, t_.FieldIndex("GUIDA")).toString(), "{NEW}-C");
+}
+
+TEST_F(RowSavingTest, ANewRowWhoseOrderWasNeverSetStillTakesItsPosition) {
+  // The list windows' new rows carry no OrderA of their own; without one they would read back
+  // first in a list ordered by OrderA.
+  Add(0, "{4}-C", "新", 4, 1);
+  t_.SetTag(3);
+  TSaveMarks marks;
+  RunRowPass(t_, "T", {}, run_, marks);
+  const auto insert = std::find_if(statements_.begin(), statements_.end(),
+                                   [](const TSqlStatement& s) { return s.sql.startsWith("INSERT"); });
+  ASSERT_NE(insert, statements_.end());
+  EXPECT_TRUE(insert->sql.contains("\"OrderA\"")) << insert->sql.toStdString();
+  EXPECT_EQ(Param(*insert, "p3").toLongLong(), 4);
 }
 
 TEST_F(RowSavingTest, RowsLeftOutAndTheirMarks) {
