@@ -25,6 +25,18 @@ CREATE TRIGGER ItemRefusesInsert BEFORE INSERT ON Item WHEN NEW.Name = 'boom'
 BEGIN SELECT RAISE(ABORT, '名称不允许'); END;
 INSERT INTO Item (GUIDA, Name, Qty, Num, OrderA) VALUES
   ('{A}-C', '土方开挖', 10.5, 1, 1), ('{B}-C', '混凝土', 20, 2, 2), ('{C}-C', '钢筋', 3.25, 3, 3);
+-- The list of a list window: stored out of its order, one row deleted softly.
+CREATE TABLE Ledger ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "AutoID" INTEGER, "GUIDA" TEXT,
+  "GUIDB" TEXT, "Code" TEXT, "Name" TEXT, "LeiB" TEXT, "Money" REAL, "ShiFuMoney" REAL, "YingFuMoney" REAL,
+  "JSMoney" REAL, "IsApply" INTEGER DEFAULT 0, "OrderA" INTEGER, "IsDrf" INTEGER DEFAULT 0,
+  "IsDel" INTEGER DEFAULT 0, "UpdateA" TEXT);
+CREATE TRIGGER LedgerRefuses BEFORE UPDATE ON Ledger WHEN NEW.Name = 'boom'
+BEGIN SELECT RAISE(ABORT, '名称不允许'); END;
+INSERT INTO Ledger (AutoID, GUIDA, Code, Name, LeiB, Money, OrderA, IsDel) VALUES
+  (3, '{L3}-C', 'HT-003', '钢结构分包合同', '分包合同', 0, 3, 0),
+  (1, '{L1}-C', 'HT-001', '土建施工总承包合同', '施工合同', 1250000.5, 1, 0),
+  (9, '{L9}-C', 'HT-009', '已作废合同', '施工合同', 10, 2, -1),
+  (2, '{L2}-C', 'HT-002', '机电安装合同', '施工合同', 860000, 2, 0);
 )";
 
 // Contact.db with the test schema in a project folder.
