@@ -267,11 +267,18 @@ bool GridView::RowFilteredOut(int row) const {
 }
 
 void GridView::ApplyFilters() {
-  const int rows = model_->rowCount();
-  for (int r = 0; r < rows; ++r) {
-    const bool hide = !filters_.isEmpty() && RowFilteredOut(r);
-    for (QTableView* v : Views())
-      if (v->isRowHidden(r) != hide) v->setRowHidden(r, hide);
+  // Without a filter and with no row hidden there is nothing to show again: a list of many rows
+  // is not walked for nothing.
+  if (!filters_.isEmpty() || rowsHidden_) {
+    bool hidden = false;
+    const int rows = model_->rowCount();
+    for (int r = 0; r < rows; ++r) {
+      const bool hide = !filters_.isEmpty() && RowFilteredOut(r);
+      hidden = hidden || hide;
+      for (QTableView* v : Views())
+        if (v->isRowHidden(r) != hide) v->setRowHidden(r, hide);
+    }
+    rowsHidden_ = hidden;
   }
   UpdateGroups();
 }
@@ -414,8 +421,9 @@ void GridView::ApplyLayout() {
     view->horizontalHeader()->setVisible(headerHeight > 0);
     view->horizontalHeader()->updateGeometry();
     QHeaderView* vertical = view->verticalHeader();
-    vertical->setMinimumSectionSize(std::min(rowHeight, 8));
-    vertical->setDefaultSectionSize(rowHeight);
+    // Either setting visits every row; new rows take the default anyway.
+    if (vertical->minimumSectionSize() != std::min(rowHeight, 8)) vertical->setMinimumSectionSize(std::min(rowHeight, 8));
+    if (vertical->defaultSectionSize() != rowHeight) vertical->setDefaultSectionSize(rowHeight);
     vertical->setVisible(indicatorVisible_ && view == indicatorView);
     vertical->updateGeometry();
   }
@@ -424,7 +432,6 @@ void GridView::ApplyLayout() {
   const int indicator = indicatorVisible_ ? IndicatorWidth() : 0;
   if (anyLeft) left_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Left) + indicator);
   if (anyRight) right_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Right));
-  // Setting the default height gave every row the plain height again.
   SizeGroupRows(RowHeight());
   for (QTableView* v : Views()) static_cast<GridTableView*>(v)->Relayout();
   UpdateMargins();

@@ -116,6 +116,7 @@ class GridView : public ColumnView {
   QItemSelectionModel* selection_;
   CursorLink* link_;
   QHash<int, QStringList> filters_;  // by column id
+  bool rowsHidden_ = false;          // some row is hidden by a filter
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   int groupColumn_ = -1;

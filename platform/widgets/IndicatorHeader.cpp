@@ -14,9 +14,9 @@ IndicatorHeader::IndicatorHeader(ColumnView& owner, QWidget* parent) : QHeaderVi
 }
 
 QSize IndicatorHeader::sizeHint() const {
-  QSize size = QHeaderView::sizeHint();
-  size.setWidth(owner_.IndicatorWidth());
-  return size;
+  // Only the width is asked of a row header; the base measures the texts of two hundred rows for a
+  // height nobody uses, after every reset of the rows.
+  return QSize(owner_.IndicatorWidth(), defaultSectionSize());
 }
 
 void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
