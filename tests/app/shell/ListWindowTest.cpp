@@ -352,6 +352,13 @@ TEST_F(ListExportTest, TheFocusedRowAloneAndTheBandRowWhenTheGridShowsBands) {
   EXPECT_EQ(sheet.LastRow(), 2);
   xls::Workbook read(Target("单条.xls.xls"), xls::Workbook::OpenMode::ReadExisting);
   EXPECT_EQ(read.FormatAt(read.SheetAt(0).Cell(1, 0).format).hAlign, xls::HAlign::Left);
+  xls::test::FreexlBook book(Target("单条.xls.xls"));
+  ASSERT_EQ(book.rc, FREEXL_OK);
+  EXPECT_EQ(book.SheetName(0), "工作区1");
+  book.Select(0);
+  const FreeXL_CellValue name = book.Cell(2, 1);
+  ASSERT_TRUE(name.type == FREEXL_CELL_SST_TEXT || name.type == FREEXL_CELL_TEXT);
+  EXPECT_EQ(QString::fromUtf8(name.value.text_value), "钢结构分包合同");
 }
 
 TEST_F(ListExportTest, CancelledWritesNothingAndAFailureIsShown) {
