@@ -4,6 +4,7 @@
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
+#include "app/tools/uFieldHeader.h"
 #include "app/tools/uGridExcel.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
@@ -210,6 +211,9 @@ void TfmBaseClassC::BindActions() {
   });
   connect(actOutExcelAll, &QAction::triggered, this, &TfmBaseClassC::ExportAll);
   connect(actOutExecelOne, &QAction::triggered, this, &TfmBaseClassC::ExportOne);
+  connect(actUnDo, &QAction::triggered, this, [this] {
+    if (FUndo) FUndo->Undo();
+  });
   connect(actInfo, &QAction::triggered, this, [this] { AddInfo(); });
   connect(actEditInfo, &QAction::triggered, this, [this] { EditInfo(); });
   connect(actExit, &QAction::triggered, this, &QWidget::close);
@@ -219,23 +223,20 @@ void TfmBaseClassC::EnsureListWindow() {
   if (listWindowReady_) return;
   listWindowReady_ = true;
   InitListWindow();
-  WriteGridTemplate();
+  // The designed columns, as the descendant has built them by now.
+  SaveFieldMoudleJsonBandedView(*gdListView, GridFormKey());
 }
 
-void TfmBaseClassC::InitListWindow() { RowCounter = 0; }
-
-void TfmBaseClassC::WriteGridTemplate() {
-  // SaveFieldMoudleJsonBandedView(*gdListView, form key) goes here, the form key being the class
-  // name (metaObject()->className()).
+void TfmBaseClassC::InitListWindow() {
+  RowCounter = 0;
+  FUndo = std::make_unique<TUndo>(this);
 }
 
-void TfmBaseClassC::DrawGridLayout() {
-  // LoadFieldHeaderBandedView(*gdListView, form key, "") goes here.
-}
+QString TfmBaseClassC::GridFormKey() const { return QString::fromLatin1(metaObject()->className()); }
 
 void TfmBaseClassC::showEvent(QShowEvent* event) {
   EnsureListWindow();
-  DrawGridLayout();
+  LoadFieldHeaderBandedView(*gdListView, GridFormKey(), QString());
   TfmBaseForm::showEvent(event);
   if (!qryList->Active()) return;
   try {
@@ -244,6 +245,7 @@ void TfmBaseClassC::showEvent(QShowEvent* event) {
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmBaseClassC.FormShow"), ErrorText(e));
   }
+  FocusGridRecord(gdListView, 0);
 }
 
 void TfmBaseClassC::LoadData() {

@@ -5,8 +5,10 @@
 // edited and deleted through the descendants' operations, a row marked applied or given a contract
 // amount; each also reachable by a module command message.
 #include "app/shell/uBaseForm.h"
+#include "app/shell/uUndo.h"
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QMenu;
@@ -41,6 +43,8 @@ class TfmBaseClassC : public TfmBaseForm {
 
   // Counts the AutoID values the row commands give to new rows.
   int RowCounter = 0;
+  // The window's undo recorder, made by InitListWindow.
+  std::unique_ptr<TUndo> FUndo;
 
   QAction *actAddRow, *actAdd10, *actAdd100, *actInsertRow, *actIn10, *actIn100, *actDelRow, *actDelAll;
   QAction *actRefresh, *actUnFilter, *actSetGrid, *actOutExcelAll, *actOutExecelOne, *actUnDo, *actInfo,
@@ -95,10 +99,8 @@ class TfmBaseClassC : public TfmBaseForm {
   // Runs InitListWindow once, before the window first shows or handles a message: a descendant's
   // operations are only reachable once its constructor is done.
   void EnsureListWindow();
-  // Column layouts of the list grid: the designed layout is written into the column templates
-  // once the window's columns exist, and the user's layout is drawn on every show.
-  void WriteGridTemplate();
-  void DrawGridLayout();
+  // The column template and the users' layouts keep the list grid under the class name.
+  QString GridFormKey() const;
   bool Export(bool all);
   bool listWindowReady_ = false;
 };

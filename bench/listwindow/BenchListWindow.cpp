@@ -13,6 +13,7 @@
 #include "platform/widgets/GridView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
@@ -31,6 +32,15 @@ const QString kTable = QStringLiteral("ContractHT");
 const QString kFilter = QStringLiteral("LeiB = '分包合同'");
 
 void CreateTable(db::Connection& c) {
+  c.Execute(QStringLiteral(R"(
+CREATE TABLE SetgdField ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "GUIDA" VARCHAR(100), "fmName" TEXT,
+  "fmGUID" TEXT, "gdName" VARCHAR(100), "gdType" INTEGER, "Name" VARCHAR(100), "DBFieldName" VARCHAR(100),
+  "Origin" TEXT, "SysCaption" VARCHAR(100), "UseCaption" VARCHAR(100), "IsShow" INTEGER DEFAULT 0,
+  "IsMoving" INTEGER DEFAULT 0, "IsSorting" INTEGER DEFAULT 0, "FieldWidth" REAL, "FieldHeight" REAL,
+  "FieldColIndex" INTEGER, "FieldBandIndex" INTEGER, "BandCaption" VARCHAR(100), "BandIndex" INTEGER,
+  "BandColIndex" INTEGER, "BandHeight" INTEGER, "BandFixedKind" INTEGER, "IsShowMoudle" INTEGER DEFAULT 0,
+  "OrderA" INTEGER);
+)"));
   c.Execute(QStringLiteral(
       "CREATE TABLE ContractHT (SID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, AutoID INTEGER, GUIDA TEXT, "
       "GUIDB TEXT, Code TEXT, Name TEXT, LeiB TEXT, JJFS TEXT, Money REAL, ShiFuMoney REAL, YingFuMoney REAL, "
@@ -69,6 +79,9 @@ struct Project {
   QTemporaryDir dir;
   Project() {
     ProjectWorkDir = dir.path();
+    // The window writes its column template into the program folder: the temporary one here.
+    AppDir = dir.path() + QStringLiteral("/");
+    QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
     db::Connection c;
     c.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
     CreateTable(c);

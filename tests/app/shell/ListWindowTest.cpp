@@ -5,6 +5,9 @@
 #include "app/shell/uBaseClassC.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataSetFilter.h"
+#include "app/tools/uFieldHeader.h"
+#include "app/tools/uFieldHeaderFile.h"
+#include "app/tools/uProjectFolders.h"
 #include "app/tools/uGridExcel.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/widgets/Dialogs.h"
@@ -29,6 +32,12 @@ namespace {
 class ListWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The column template goes into a program folder of the test's own.
+    savedAppDir_ = AppDir;
+    AppDir = program_.path() + QStringLiteral("/");
+    ASSERT_TRUE(QDir().mkpath(AppDir + QStringLiteral("Data/Moban")));
+    savedDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", userData_.path().toUtf8());
     previousHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
       shown_.push_back({text, kind});
       return 1;
@@ -42,6 +51,8 @@ class ListWindowTest : public ::testing::Test {
   void TearDown() override {
     form_.reset();
     SetMessageBoxHook(previousHook_);
+    AppDir = savedAppDir_;
+    qputenv("XDG_DATA_HOME", savedDataHome_);
   }
 
   QStringList Codes() const {
@@ -57,6 +68,10 @@ class ListWindowTest : public ::testing::Test {
     SendMsgInfo(form_->Handle(), message, event);
   }
 
+  QTemporaryDir program_;
+  QTemporaryDir userData_;
+  QString savedAppDir_;
+  QByteArray savedDataHome_;
   TestProject project_;
   TMessageBoxHook previousHook_;
   std::vector<std::pair<QString, int>> shown_;
@@ -76,6 +91,34 @@ TEST_F(ListWindowTest, LoadsTheLiveRowsInTheirSavedOrder) {
   form_->show();
   EXPECT_EQ(form_->inits, 1);
   EXPECT_EQ(list_->RecordCount(), 3);
+}
+
+TEST_F(ListWindowTest, TheGridsLayoutIsTheTemplatesUntilTheUserMakesHisOwn) {
+  // Created, the window wrote its designed columns under its class name.
+  const TFieldHeaderEntry entry = LoadFieldMoudleJson("TfmTestList", "gdListView");
+  ASSERT_EQ(entry.state, TFieldHeaderEntry::Found);
+  QStringList names;
+  for (const TFieldHeaderItem& item : entry.items) names << item.Name;
+  EXPECT_EQ(names, (QStringList{"colCode", "colName", "colLeiB", "colMoney"})) << "hidden design columns stay out";
+  EXPECT_TRUE(QFile::exists(AppDir + "Data/Moban/FieldHeader"));
+
+  // The user hides the category and renames the name column; the next window shows it so.
+  widgets::GridView& view = *form_->gdListView;
+  ASSERT_TRUE(BackupsFieldBandedView(view, "TfmTestList", "", 0));
+  ASSERT_EQ(Db("select count(*) from SetgdField where fmName = 'TfmTestList'").toInt(), 4);
+  project_.Scalar("update SetgdField set IsShow = -1 where Name = 'colLeiB'");
+  project_.Scalar("update SetgdField set UseCaption = '合同全称', FieldWidth = 240 where Name = 'colName'");
+  TfmTestList again;
+  again.show();
+  EXPECT_FALSE(again.gdListView->ColumnByName("colLeiB")->Visible());
+  EXPECT_EQ(again.gdListView->ColumnByName("colName")->Caption(), "合同全称");
+  EXPECT_EQ(again.gdListView->ColumnByName("colName")->Width(), 240);
+  EXPECT_TRUE(again.gdListView->ColumnByName("colCode")->Visible());
+  EXPECT_TRUE(shown_.empty());
+  // The undo recorder is there; there is nothing to take back.
+  ASSERT_NE(again.FUndo, nullptr);
+  again.actUnDo->trigger();
+  EXPECT_EQ(again.FUndo->StepIndex(), 0);
 }
 
 TEST_F(ListWindowTest, AWindowWithoutATableLoadsNothingAndSaysSo) {

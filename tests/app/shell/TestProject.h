@@ -25,6 +25,14 @@ CREATE TRIGGER ItemRefusesInsert BEFORE INSERT ON Item WHEN NEW.Name = 'boom'
 BEGIN SELECT RAISE(ABORT, '名称不允许'); END;
 INSERT INTO Item (GUIDA, Name, Qty, Num, OrderA) VALUES
   ('{A}-C', '土方开挖', 10.5, 1, 1), ('{B}-C', '混凝土', 20, 2, 2), ('{C}-C', '钢筋', 3.25, 3, 3);
+-- The users' grid layouts.
+CREATE TABLE SetgdField ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "GUIDA" VARCHAR(100), "fmName" TEXT,
+  "fmGUID" TEXT, "gdName" VARCHAR(100), "gdType" INTEGER, "Name" VARCHAR(100), "DBFieldName" VARCHAR(100),
+  "Origin" TEXT, "SysCaption" VARCHAR(100), "UseCaption" VARCHAR(100), "IsShow" INTEGER DEFAULT 0,
+  "IsMoving" INTEGER DEFAULT 0, "IsSorting" INTEGER DEFAULT 0, "FieldWidth" REAL, "FieldHeight" REAL,
+  "FieldColIndex" INTEGER, "FieldBandIndex" INTEGER, "BandCaption" VARCHAR(100), "BandIndex" INTEGER,
+  "BandColIndex" INTEGER, "BandHeight" INTEGER, "BandFixedKind" INTEGER, "IsShowMoudle" INTEGER DEFAULT 0,
+  "OrderA" INTEGER);
 -- The list of a list window: stored out of its order, one row deleted softly.
 CREATE TABLE Ledger ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "AutoID" INTEGER, "GUIDA" TEXT,
   "GUIDB" TEXT, "Code" TEXT, "Name" TEXT, "LeiB" TEXT, "Money" REAL, "ShiFuMoney" REAL, "YingFuMoney" REAL,

@@ -10,6 +10,7 @@
 #include "platform/widgets/GridView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +18,13 @@
 namespace {
 
 const char* const kLedger = R"(
+CREATE TABLE SetgdField ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "GUIDA" VARCHAR(100), "fmName" TEXT,
+  "fmGUID" TEXT, "gdName" VARCHAR(100), "gdType" INTEGER, "Name" VARCHAR(100), "DBFieldName" VARCHAR(100),
+  "Origin" TEXT, "SysCaption" VARCHAR(100), "UseCaption" VARCHAR(100), "IsShow" INTEGER DEFAULT 0,
+  "IsMoving" INTEGER DEFAULT 0, "IsSorting" INTEGER DEFAULT 0, "FieldWidth" REAL, "FieldHeight" REAL,
+  "FieldColIndex" INTEGER, "FieldBandIndex" INTEGER, "BandCaption" VARCHAR(100), "BandIndex" INTEGER,
+  "BandColIndex" INTEGER, "BandHeight" INTEGER, "BandFixedKind" INTEGER, "IsShowMoudle" INTEGER DEFAULT 0,
+  "OrderA" INTEGER);
 CREATE TABLE ContractHT ("SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "AutoID" INTEGER, "GUIDA" TEXT,
   "GUIDB" TEXT, "Code" TEXT, "Name" TEXT, "LeiB" TEXT, "JJFS" TEXT, "Money" REAL, "ShiFuMoney" REAL,
   "CBDW" TEXT, "MakeDate" TEXT, "OrderA" INTEGER, "IsDrf" INTEGER DEFAULT 0, "IsDel" INTEGER DEFAULT 0,
@@ -66,6 +74,9 @@ int main(int argc, char** argv) {
   widgets::InstallSystemFonts();
   QTemporaryDir dir;
   ProjectWorkDir = dir.path();
+  // The column template goes into the temporary folder as the program folder.
+  AppDir = dir.path() + QStringLiteral("/");
+  QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
   {
     db::Connection c;
     c.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
