@@ -17,9 +17,9 @@ BandedHeader::BandedHeader(ColumnSet& columns, QWidget* parent) : QHeaderView(Qt
 }
 
 QSize BandedHeader::sizeHint() const {
-  QSize size = QHeaderView::sizeHint();
-  size.setHeight(columns_.TotalHeaderHeight());
-  return size;
+  // The views ask only for the height, which the columns set; the base would measure every
+  // caption after each reset of the rows.
+  return QSize(defaultSectionSize(), columns_.TotalHeaderHeight());
 }
 
 QRect BandedHeader::BandRect(int band) const {

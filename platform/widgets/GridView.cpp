@@ -412,6 +412,9 @@ void GridView::ApplyLayout() {
   const bool anyLeft = columns_->RegionWidth(ColumnSet::Region::Left) > 0;
   const bool anyRight = columns_->RegionWidth(ColumnSet::Region::Right) > 0;
   QTableView* indicatorView = anyLeft ? left_ : main_;
+  // A fixed part without columns is not shown; off the model it does not follow every reset of the
+  // rows. One taken back needs the rows the filters hide.
+  const bool attached = AttachPart(left_, anyLeft) | AttachPart(right_, anyRight);
   const int headerHeight = columns_->TotalHeaderHeight();
   const int rowHeight = RowHeight();
   const std::pair<QTableView*, ColumnSet::Region> regions[] = {
@@ -432,10 +435,22 @@ void GridView::ApplyLayout() {
   const int indicator = indicatorVisible_ ? IndicatorWidth() : 0;
   if (anyLeft) left_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Left) + indicator);
   if (anyRight) right_->setFixedWidth(columns_->RegionWidth(ColumnSet::Region::Right));
+  if (attached && rowsHidden_) ApplyFilters();
   SizeGroupRows(RowHeight());
   for (QTableView* v : Views()) static_cast<GridTableView*>(v)->Relayout();
   UpdateMargins();
   for (QTableView* v : Views()) v->horizontalHeader()->viewport()->update();
+}
+
+bool GridView::AttachPart(QTableView* part, bool shown) {
+  if (shown == (part->model() == model_)) return false;
+  if (shown) {
+    part->setModel(model_);
+    ShareSelection(*main_, *part);
+  } else {
+    part->setModel(nullptr);
+  }
+  return shown;
 }
 
 void GridView::UpdateMargins() {

@@ -98,6 +98,8 @@ class GridView : public ColumnView {
   void ShowFilterMenu(QTableView* view, const QPoint& pos);
   void ApplyFilters();
   void UpdateMargins();
+  // Puts a fixed part on the model or takes it off; true when it was put on.
+  bool AttachPart(QTableView* part, bool shown);
   QList<QTableView*> Views() const { return {left_, main_, right_}; }
   // Sort of the dataset: the group column's field, then the clicked column's.
   void ApplySort();

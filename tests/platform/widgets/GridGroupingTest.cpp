@@ -66,8 +66,9 @@ TEST(GridGrouping, RowsSortedByTheColumnWithAHeaderAboveEachRun) {
   EXPECT_EQ(g.grid.GroupHeaderText(1), "单位: m3 (2)");
   EXPECT_EQ(g.grid.GroupHeaderText(3), "单位: t (2)");
   EXPECT_EQ(g.grid.GroupHeaderText(2), "");
-  // The header takes a row's height in every part, so the parts stay level.
-  for (QTableView* view : {g.grid.LeftView(), g.grid.MainView(), g.grid.RightView()})
+  // The header takes a row's height in every part shown, so the parts stay level.
+  EXPECT_FALSE(g.grid.RightView()->isVisible());
+  for (QTableView* view : {g.grid.LeftView(), g.grid.MainView()})
     EXPECT_EQ(g.Heights(view), (QList<int>{44, 44, 22, 44, 22}));
 
   g.grid.SetGroupColumn(nullptr);

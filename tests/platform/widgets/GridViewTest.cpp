@@ -113,6 +113,18 @@ TEST(GridView, FixedBandsAreFrozenViews) {
   EXPECT_FALSE(g.grid.LeftView()->isVisibleTo(&g.grid));
   EXPECT_FALSE(middle->isSectionHidden(g.code->Id()));
   EXPECT_TRUE(g.grid.MainView()->verticalHeader()->isVisible());
+
+  // Fixed again, the part follows the rows as before: one selection, the rows a filter hides.
+  g.grid.SetColumnFilter(g.unit, {"m3"});
+  g.grid.Band(0)->SetFixed(BandFixed::Left);
+  EXPECT_TRUE(g.grid.LeftView()->isVisibleTo(&g.grid));
+  EXPECT_EQ(g.grid.LeftView()->selectionModel(), g.grid.MainView()->selectionModel());
+  EXPECT_TRUE(g.grid.LeftView()->isRowHidden(0));
+  EXPECT_FALSE(g.grid.LeftView()->isRowHidden(1));
+  EXPECT_FALSE(left->isSectionHidden(g.code->Id()));
+  g.grid.SetFocusedRow(1);
+  EXPECT_TRUE(g.grid.LeftView()->selectionModel()->isRowSelected(1, {}));
+  EXPECT_EQ(g.grid.LeftView()->model(), g.grid.Model());
 }
 
 TEST(GridView, DisplayOrderKeepsBandsTogether) {
