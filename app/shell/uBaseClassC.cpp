@@ -8,6 +8,7 @@
 #include "app/tools/uGridExcel.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
@@ -358,80 +359,47 @@ bool TfmBaseClassC::Export(bool all) {
 
 // ---- applied mark and contract amounts ----
 
+// The row is edited and written inside the project transaction; a failure leaves the row as it
+// was and is shown once.
 bool TfmBaseClassC::SetApplied(const QString& guid, int value) {
-  const QString routine = QStringLiteral("SetApplied");
-  bool owner = false;
-  try {
-    BeginProjectTransaction(owner);
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(QStringLiteral("设置申报状态失败！") + QLatin1Char('\n') + ErrorText(e), 3);
-    return false;
-  }
   const QString guidA = QStringLiteral("GUIDA");
   const QString current =
       qryList->Active() && !qryList->IsEmpty() ? qryList->FieldByName(guidA).AsString() : QString();
-  int code = 0;
   QString error;
-  try {
-    if (qryList->Active() && LocateFieldText(*qryList, guidA, guid)) {
+  const bool done = RunInProjectTransaction(QStringLiteral("SetApplied"), [&] {
+    if (!qryList->Active() || !LocateFieldText(*qryList, guidA, guid)) return;
+    try {
       qryList->Edit();
       qryList->FieldByName(QStringLiteral("IsApply")).SetAsInteger(value);
       qryList->Post();
+    } catch (...) {
+      if (qryList->State() != db::DataSetState::Browse) qryList->Cancel();
+      throw;
     }
-  } catch (const std::exception& e) {
-    code = -1;
-    error = ErrorText(e);
-    if (qryList->State() != db::DataSetState::Browse) qryList->Cancel();
-  }
-  try {
-    EndProjectTransaction(owner, code, routine);
-  } catch (const std::exception& e) {
-    if (code == 0) error = ErrorText(e);
-    code = -1;
-  }
+  }, error);
   if (!current.isEmpty()) LocateFieldText(*qryList, guidA, current);
-  if (code == 0) return true;
-  WriteLog(routine, error);
-  ShowMessageBox(QStringLiteral("设置申报状态失败！") + QLatin1Char('\n') + error, 3);
-  return false;
+  if (!done) ShowMessageBox(QStringLiteral("设置申报状态失败！") + QLatin1Char('\n') + error, 3);
+  return done;
 }
 
 bool TfmBaseClassC::SetContractAmount(const QString& guid, int kind, double value) {
-  const QString routine = QStringLiteral("SetContractAmount");
-  bool owner = false;
-  try {
-    BeginProjectTransaction(owner);
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(QStringLiteral("写入合同金额失败！") + QLatin1Char('\n') + ErrorText(e), 3);
-    return false;
-  }
-  int code = 0;
   QString error;
-  try {
-    if (qryList->Active() && LocateFieldText(*qryList, QStringLiteral("GUIDA"), guid)) {
-      qryList->Edit();
-      if (kind >= 0 && kind <= 2)
-        qryList->FieldByName(QString::fromLatin1(kAmountFields[kind])).SetAsFloat(RoundByFormat3(value));
-      qryList->Post();
+  const bool done = RunInProjectTransaction(QStringLiteral("SetContractAmount"), [&] {
+    try {
+      if (qryList->Active() && LocateFieldText(*qryList, QStringLiteral("GUIDA"), guid)) {
+        qryList->Edit();
+        if (kind >= 0 && kind <= 2)
+          qryList->FieldByName(QString::fromLatin1(kAmountFields[kind])).SetAsFloat(RoundByFormat3(value));
+        qryList->Post();
+      }
+      // Written by the window's own writer, so that the marks of what went in are cleared and the
+      // rows are not written a second time by the next save.
+      SaveDataList(TDataList{qryList, FTableName, {}});
+    } catch (...) {
+      if (qryList->State() != db::DataSetState::Browse) qryList->Cancel();
+      throw;
     }
-    // Written by the window's own writer, so that the marks of what went in are cleared and the
-    // rows are not written a second time by the next save.
-    SaveDataList(TDataList{qryList, FTableName, {}});
-  } catch (const std::exception& e) {
-    code = -1;
-    error = ErrorText(e);
-    if (qryList->State() != db::DataSetState::Browse) qryList->Cancel();
-  }
-  try {
-    EndProjectTransaction(owner, code, routine);
-  } catch (const std::exception& e) {
-    if (code == 0) error = ErrorText(e);
-    code = -1;
-  }
-  if (code == 0) return true;
-  WriteLog(routine, error);
-  ShowMessageBox(QStringLiteral("写入合同金额失败！") + QLatin1Char('\n') + error, 3);
-  return false;
+  }, error);
+  if (!done) ShowMessageBox(QStringLiteral("写入合同金额失败！") + QLatin1Char('\n') + error, 3);
+  return done;
 }
