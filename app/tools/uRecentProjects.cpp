@@ -126,3 +126,33 @@ int TouchProjectRecord(const QString& name) {
   }
   return SaveDocument(routine, doc);
 }
+
+QList<TProjectRecord> ReadProjectRecords(const QString& routine) {
+  QList<TProjectRecord> records;
+  const ordered_json doc = LoadDocument(routine);
+  const auto list = doc.find("gcList");
+  if (list == doc.end()) return records;
+  for (const ordered_json& entry : *list) {
+    if (!entry.is_object()) continue;
+    records.append({TextMember(entry, "gcName"), TextMember(entry, "gcPath"), TextMember(entry, "ADate"),
+                    TextMember(entry, "BDate"), TextMember(entry, "Remarks")});
+  }
+  return records;
+}
+
+int WriteProjectRecords(const QList<TProjectRecord>& records, const QString& routine) {
+  ordered_json doc = ordered_json::object();
+  doc["Ver"] = "1.02";
+  ordered_json list = ordered_json::array();
+  for (const TProjectRecord& record : records) {
+    ordered_json entry = ordered_json::object();
+    entry["gcName"] = Utf8(record.Name);
+    entry["gcPath"] = Utf8(record.Path);
+    entry["ADate"] = Utf8(record.ADate);
+    entry["BDate"] = Utf8(record.BDate);
+    entry["Remarks"] = Utf8(record.Remarks);
+    list.push_back(std::move(entry));
+  }
+  doc["gcList"] = std::move(list);
+  return SaveDocument(routine, doc);
+}
