@@ -4,6 +4,7 @@
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uProjectPasswordForm.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
@@ -11,6 +12,7 @@
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectOpen.h"
+#include "app/tools/uProjectPassword.h"
 
 void InstallShellHooks() {
   InstallMessageBox();
@@ -20,6 +22,7 @@ void InstallShellHooks() {
   SetTestErrorHook(&ShowTestError);
   RouteLibraryLogs();
   SetMissingAnnexQuestion(&AskOpenWithoutAnnexFolder);
+  SetProjectPasswordDialog(&ShowProjectPasswordWindow);
   SetModuleRegistryReset([] {
     CreateModuleFormList();
     ModuleFormCounter = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // What the shell installs at start-up so that the tools can reach its windows: the message box,
 // the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
-// developers' texts, the question for a project without its annex folder, the reset of the
-// module-window registry, the window under which the filter stack files its entries and the
-// opening steps of the modules.
+// developers' texts, the question for a project without its annex folder, the project password
+// window, the reset of the module-window registry, the window under which the filter stack files
+// its entries and the opening steps of the modules.
 #include "app/tools/uProjectLoad.h"
 
 void InstallShellHooks();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,6 +63,22 @@ inline QStringList CutTexts(QWidget& window) {
     }
   }
   return cut;
+}
+
+// The widgets that take the focus, one Tab after another, starting with the first; a widget
+// whose focus goes to an inner editor (a spin box, a button edit) counts as itself.
+inline QList<QWidget*> TabChain(QWidget& window, QWidget* first, int count) {
+  QList<QWidget*> chain;
+  first->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < count; ++i) {
+    QWidget* focused = window.focusWidget();
+    if (!focused) break;
+    QWidget* shown = focused;
+    while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown) shown = shown->parentWidget();
+    chain << shown;
+    QTest::keyClick(focused, Qt::Key_Tab);
+  }
+  return chain;
 }
 
 // Saves the window's picture as <QV_SHOT_DIR>/<name>.png when the folder is given.

@@ -12,6 +12,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
+#include "app/tools/uProjectPassword.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
@@ -59,6 +60,7 @@ class ShellHooksTest : public ::testing::Test {
     testError_ = SetTestErrorHook({});
     libraryLog_ = sys::RouteDailyLog(nullptr);
     annexQuestion_ = SetMissingAnnexQuestion({});
+    passwordDialog_ = SetProjectPasswordDialog({});
     registryReset_ = SetModuleRegistryReset({});
     openingSteps_ = SetProjectOpeningSteps({});
     filterFormName_ = SetFilterFormNameSource({});
@@ -72,6 +74,7 @@ class ShellHooksTest : public ::testing::Test {
     SetTestErrorHook(testError_);
     sys::RouteDailyLog(libraryLog_);
     SetMissingAnnexQuestion(annexQuestion_);
+    SetProjectPasswordDialog(passwordDialog_);
     SetModuleRegistryReset(registryReset_);
     SetProjectOpeningSteps(openingSteps_);
     SetFilterFormNameSource(filterFormName_);
@@ -83,6 +86,7 @@ class ShellHooksTest : public ::testing::Test {
   TTestErrorHook testError_;
   sys::DailyLogWriter libraryLog_ = nullptr;
   TMissingAnnexQuestion annexQuestion_;
+  TProjectPasswordDialog passwordDialog_;
   TModuleRegistryReset registryReset_;
   TProjectOpeningSteps openingSteps_;
   TFormNameSource filterFormName_;
@@ -111,6 +115,9 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TMissingAnnexQuestion annex = SetMissingAnnexQuestion({});
   EXPECT_TRUE(annex) << "missing annex folder";
   SetMissingAnnexQuestion(annex);
+  const TProjectPasswordDialog password = SetProjectPasswordDialog({});
+  EXPECT_TRUE(password) << "project password";
+  SetProjectPasswordDialog(password);
   const TModuleRegistryReset reset = SetModuleRegistryReset({});
   EXPECT_TRUE(reset) << "module-window registry";
   SetModuleRegistryReset(reset);
