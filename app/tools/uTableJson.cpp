@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -66,32 +67,49 @@ bool JsonValue(const ordered_json& value, const std::string& name, QVariant& out
 
 }  // namespace
 
+ordered_json DataSetRowsJson(db::DataSet& query, bool withSID) {
+  ordered_json rows = ordered_json::array();
+  if (!query.Active()) return rows;
+  if (query.State() != db::DataSetState::Browse) query.Post();
+  const db::Bookmark bookmark = query.GetBookmark();
+  query.DisableControls();
+  const auto restore = qScopeGuard([&query, bookmark] {
+    if (bookmark != 0) query.GotoBookmark(bookmark);
+    query.EnableControls();
+  });
+  for (query.First(); !query.Eof(); query.Next()) {
+    ordered_json row = ordered_json::object();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+      const db::Field& field = query.Fields(i);
+      if (!withSID && field.FieldName().compare(QLatin1String("SID"), Qt::CaseInsensitive) == 0) continue;
+      row[field.FieldName().toStdString()] = FieldJson(field);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool WriteJsonFile(const QString& fileName, const ordered_json& root, const QString& routine) {
+  const sys::Status written =
+      sys::WriteFileSafely(fileName, QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray::fromStdString(root.dump(2)));
+  if (!written) WriteLog(routine, written.Error());
+  return written.Ok();
+}
+
+ordered_json ReadJsonFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + fileName.toStdString());
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+}
+
 bool ExportDataSetToJson(db::DataSet& query, const QString& fileName) {
   ordered_json root;
   root["Ver"] = "0.0.0.001";
   root["TimeStamp"] = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toStdString();
-  ordered_json rows = ordered_json::array();
-  if (query.Active()) {
-    const db::Bookmark bookmark = query.GetBookmark();
-    query.DisableControls();
-    for (query.First(); !query.Eof(); query.Next()) {
-      ordered_json row = ordered_json::object();
-      for (int i = 0; i < query.FieldCount(); ++i) {
-        const db::Field& field = query.Fields(i);
-        if (field.FieldName().compare(QLatin1String("SID"), Qt::CaseInsensitive) == 0) continue;
-        row[field.FieldName().toStdString()] = FieldJson(field);
-      }
-      rows.push_back(std::move(row));
-    }
-    if (bookmark != 0) query.GotoBookmark(bookmark);
-    query.EnableControls();
-  }
-  root["RowList"] = std::move(rows);
-
-  const sys::Status written =
-      sys::WriteFileSafely(fileName, QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray::fromStdString(root.dump(2)));
-  if (!written) WriteLog(QStringLiteral("ExportDataSetToJson"), written.Error());
-  return written.Ok();
+  root["RowList"] = DataSetRowsJson(query, false);
+  return WriteJsonFile(fileName, root, QStringLiteral("ExportDataSetToJson"));
 }
 
 void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
@@ -128,11 +146,7 @@ bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool
   bool owner = false;
   bool begun = false;
   try {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    const ordered_json root = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+    const ordered_json root = ReadJsonFile(path);
     if (!root.is_object() || !root.contains("RowList")) throw std::invalid_argument("no RowList in the file");
 
     BeginProjectTransaction(owner);

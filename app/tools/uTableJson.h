@@ -14,6 +14,15 @@ class DataSet;
 // mark, indented, replacing an existing file. False when the file cannot be written.
 bool ExportDataSetToJson(db::DataSet& query, const QString& fileName);
 
+// The rows of a dataset as such a JSON array, SID included when asked. A row being edited is posted
+// first; the current row and the controls come back.
+nlohmann::ordered_json DataSetRowsJson(db::DataSet& query, bool withSID);
+// A JSON document written as UTF-8 with a byte-order mark, indented, replacing the file only once the
+// new one is complete. False (logged under the routine's name) when it could not be written.
+bool WriteJsonFile(const QString& fileName, const nlohmann::ordered_json& root, const QString& routine);
+// A JSON file (a byte-order mark allowed). Throws std::exception when it cannot be read or parsed.
+nlohmann::ordered_json ReadJsonFile(const QString& fileName);
+
 // Replaces rows of a table by the rows of such a file, in one project transaction: the rows
 // matching the where text (all rows when it is empty) are deleted, then each object of "RowList"
 // is inserted. The where text is the caller's own fixed condition, never text from a user or a
