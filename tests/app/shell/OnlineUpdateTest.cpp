@@ -159,6 +159,8 @@ struct Question {
 DialogAnswer AnswerQuestion(std::vector<Question>& asked, int result) {
   return DialogAnswer::Drive([&asked, result](QDialog& d) {
     auto& dialog = static_cast<TfmOnUpdateConfirm&>(d);
+    EXPECT_EQ(layoutcheck::CutTexts(dialog), QStringList());
+    layoutcheck::SaveShot(dialog, dialog.btnLater ? "update_confirm" : "update_confirm_forced");
     asked.push_back({dialog.lbNotice->text(), dialog.mmMemo->toPlainText(), dialog.NotesPage(), dialog.btnLater == nullptr});
     return result;
   });

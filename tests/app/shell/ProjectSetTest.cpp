@@ -16,6 +16,7 @@
 #include "LayoutCheck.h"
 #include "TestProject.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -447,6 +448,7 @@ TEST(ProjectSetTemplateTest, ASectionFileThatIsMissingChangesNothing) {
 // button that Enter could press.
 TEST_F(ProjectSetTest, TheWindowShowsEveryCaptionWholeAndNoButtonAnswersEnter) {
   TfmProjectSet& form = Open();
+  QCoreApplication::processEvents();  // the section heights set on showing are laid out
   EXPECT_EQ(layoutcheck::CutTexts(form), QStringList());
   layoutcheck::SaveShot(form, "project_settings");
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
