@@ -15,6 +15,8 @@ class TfmAbout : public TfmBaseForm {
   TfmAbout(QWidget* parent, const QString& dataVersionText, const QString& productId);
 
   void LoadData() override;
+  // It holds no project data: closing it writes nothing, also with no project open.
+  bool CanSaveData() override { return false; }
   // "检查更新": the next notice of the online service is shown, also "no update".
   void CheckUpdate();
   // "查看升级内容": the notes of the newest version; a failed download is shown.

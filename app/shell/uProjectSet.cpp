@@ -629,7 +629,7 @@ void TfmProjectSet::EditFormatValue(int row) {
   }
   qrySetFormat->SetRecNo(row + 1);
   try {
-    if (gFormatNoEditor(this, *qrySetFormat) && qrySetFormat->State() != db::DataSetState::Browse) qrySetFormat->Post();
+    if (gFormatNoEditor(*qrySetFormat, this) && qrySetFormat->State() != db::DataSetState::Browse) qrySetFormat->Post();
   } catch (const std::exception& e) {
     if (qrySetFormat->State() != db::DataSetState::Browse) qrySetFormat->Cancel();
     WriteLog(QStringLiteral("TfmProjectSet.EditFormatValue"), ErrorText(e));

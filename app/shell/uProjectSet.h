@@ -41,7 +41,7 @@ TSettingsRecalcDrivers SetSettingsRecalcDrivers(TSettingsRecalcDrivers drivers);
 // The numbering-pattern editor, opened modally on the window's SetFormat dataset positioned on the
 // row to edit; it writes the row's fields (the row left in edit state) and tells whether the user
 // confirmed. Not set: the ellipsis button says "功能开发中...".
-using TFormatNoEditor = std::function<bool(QWidget* owner, db::DataSet& setFormat)>;
+using TFormatNoEditor = std::function<bool(db::DataSet& setFormat, QWidget* owner)>;
 TFormatNoEditor SetFormatNoEditor(TFormatNoEditor editor);
 
 // The current item of the project-information group: 0 "基本信息", 1 "工程设置"; the main window's

@@ -348,6 +348,9 @@ TEST_F(OnlineUpdateTest, TheAboutBoxShowsTheVersionsAndOpensTheLicenceWhenItIsTh
   for (QPushButton* b : {about.btnCheck, about.btnNotes, about.btnLicence}) EXPECT_FALSE(b->autoDefault());
   layoutcheck::SaveShot(about, "about");
   VersionInfo = saved;
+  about.btnClose->click();  // no project is open: closing has nothing to write and says nothing
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_TRUE(shown_.empty());
 
   EXPECT_FALSE(about.OpenLicence());
   ASSERT_EQ(shown_.size(), 1u);

@@ -12,8 +12,11 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DataSetModel.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/NavBar.h"
+#include "platform/widgets/NavBarItem.h"
 
 #include "LayoutCheck.h"
+#include "ShellTestUtil.h"
 #include "TestProject.h"
 
 #include <QCoreApplication>
@@ -278,6 +281,55 @@ TEST_F(ProjectSetTest, ApplyButtonsRunTheirRecalculationWithTheRowsAndRollBackTo
     SetSettingsRecalcDrivers({});
     form_.reset();
   }
+}
+
+TEST_F(ProjectSetTest, TheNumberingEditorEditsTheRowWhichTheSaveWrites) {
+  TfmProjectSet& form = Open();
+  const int row = RowOf(*form.qrySetFormat, "Code", "QZ-");
+  form.EditFormatValue(row);  // no editor yet: said so, the row as it was
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "功能开发中...");
+
+  const TFormatNoEditor saved = SetFormatNoEditor([](db::DataSet& rows, QWidget* owner) {
+    EXPECT_NE(owner, nullptr);
+    rows.Edit();
+    rows.FieldByName("FormatValue").SetAsString("QZ-%年%%月%-%流水号%");
+    rows.FieldByName("View").SetAsString("QZ-201901-0001");
+    return true;
+  });
+  form.EditFormatValue(row);
+  SetFormatNoEditor(saved);
+  EXPECT_EQ(form.qrySetFormat->State(), db::DataSetState::Browse);
+  EXPECT_EQ(form.gdFormat->DisplayText(row, form.gdFormat->ColumnByName("colView")), "QZ-201901-0001");
+  EXPECT_EQ(Scalar("Select View From SetFormat Where Code='QZ-'").toString(), "QZ-YYYY-0001");
+  EXPECT_TRUE(form.SaveDataLists());
+  EXPECT_EQ(Scalar("Select FormatValue||' '||View From SetFormat Where Code='QZ-'").toString(),
+            "QZ-%年%%月%-%流水号% QZ-201901-0001");
+}
+
+TEST_F(ProjectSetTest, TheNavigationItemsOpenTheirWindowOnTheFirstPage) {
+  CreateModuleFormList();
+  TabHost host;
+  SetModuleFormHost(&host);
+  RegisterProjectSetForm();
+  host.tabs.show();
+  TfmBaseForm* settings = OpenModuleForm("工程设置", "TfmProjectSet", "基本信息", 2, 0, 0, 0, 0, "");
+  ASSERT_NE(settings, nullptr);
+  auto* form = static_cast<TfmProjectSet*>(settings);
+
+  form->NavigateTo(0);  // the information window is not registered here: nothing opens
+  EXPECT_EQ(ProjectInfoGroupIndex, 0);
+  EXPECT_EQ(form->nbProject->SelectedItem()->Caption(), "工程设置");
+  EXPECT_EQ(host.tabs.count(), 1);
+
+  form->NavigateTo(1);  // the open settings window comes forward; no second one
+  EXPECT_EQ(ProjectInfoGroupIndex, 1);
+  EXPECT_EQ(host.tabs.count(), 1);
+  EXPECT_EQ(ModuleWindowHandles.ProjectSet, form->Handle());
+  SetModuleFormHost(nullptr);
+  ModuleWindowHandles = {};
+  ProjectInfoGroupIndex = 0;
+  CreateModuleFormList();
 }
 
 TEST_F(ProjectSetTest, ABudgetProgramPathThatCannotBeStoredIsNotTaken) {
