@@ -434,8 +434,10 @@ void TfmProjectSet::CollectDataLists() {
 }
 
 void TfmProjectSet::DoMsgInfo(const TMsgInfoEvent& event) {
-  if (event.MsgType == MSG_PROJECTCHANGED) LoadSettings(TReload::Force);
-  else if (event.MsgType == MSG_SAVEMODULEDATA) SaveModuleData();
+  if (event.MsgType == MSG_PROJECTCHANGED) {
+    LoadSettings(TReload::Force);
+    SetSectionHeights();
+  } else if (event.MsgType == MSG_SAVEMODULEDATA) SaveModuleData();
 }
 
 // ---- decimals ----

@@ -3,6 +3,7 @@
 // the apply buttons run, the budget-program path and the settings templates.
 #include "app/shell/uProjectSet.h"
 #include "app/shell/uProjectSetTemplate.h"
+#include "app/shell/uWinMessages.h"
 #include "app/tools/uBudgetProgramPath.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
@@ -330,6 +331,21 @@ TEST_F(ProjectSetTest, TheNavigationItemsOpenTheirWindowOnTheFirstPage) {
   ModuleWindowHandles = {};
   ProjectInfoGroupIndex = 0;
   CreateModuleFormList();
+}
+
+TEST_F(ProjectSetTest, AProjectReloadReadsEverySectionAgain) {
+  TfmProjectSet& form = Open();
+  Exec("Insert Into SetMoney (AutoID, GUIDA, No, Code, Name, JiShu, Tax, MoneyType) "
+       "Values (5, '{E}-C', '5', 'E', '安全文明费', 'A*费率', 1.2, '其他')");
+  Exec("Update SetRadix Set RatioRadix=4");
+  TMsgInfoEvent event;
+  event.MsgType = MSG_PROJECTCHANGED;
+  SendMsgInfo(form.Handle(), WM_MSGINFO, event);
+  EXPECT_EQ(form.qrySetMoney->RecordCount(), 5);
+  EXPECT_EQ(form.edtRatioRadix->value(), 4);
+  EXPECT_EQ(RadixFormat.Ratio, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.plMoney->height(), 23 * 5 + 68);
 }
 
 TEST_F(ProjectSetTest, ABudgetProgramPathThatCannotBeStoredIsNotTaken) {
