@@ -318,14 +318,20 @@ TEST_F(ProjectSetTest, TheNavigationItemsOpenTheirWindowOnTheFirstPage) {
   ASSERT_NE(settings, nullptr);
   auto* form = static_cast<TfmProjectSet*>(settings);
 
-  form->NavigateTo(0);  // the information window is not registered here: nothing opens
+  // A stand-in for the project information window.
+  RegisterModuleFormClass("TfmProjectInfo", [](QWidget* owner) { return new TfmBaseForm(owner); });
+  form->NavigateTo(0);
   EXPECT_EQ(ProjectInfoGroupIndex, 0);
-  EXPECT_EQ(form->nbProject->SelectedItem()->Caption(), "工程设置");
-  EXPECT_EQ(host.tabs.count(), 1);
+  EXPECT_EQ(form->nbProject->SelectedItem()->Caption(), "工程设置");  // this window's bar keeps its item
+  ASSERT_EQ(host.tabs.count(), 2);
+  EXPECT_EQ(host.tabs.tabText(1), "基本信息");
+  EXPECT_NE(ModuleWindowHandles.ProjectInfo, 0u);
+  EXPECT_EQ(host.tabs.currentIndex(), 1);
 
   form->NavigateTo(1);  // the open settings window comes forward; no second one
   EXPECT_EQ(ProjectInfoGroupIndex, 1);
-  EXPECT_EQ(host.tabs.count(), 1);
+  EXPECT_EQ(host.tabs.count(), 2);
+  EXPECT_EQ(host.tabs.currentIndex(), 0);
   EXPECT_EQ(ModuleWindowHandles.ProjectSet, form->Handle());
   SetModuleFormHost(nullptr);
   ModuleWindowHandles = {};
