@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -160,7 +161,7 @@ void SetRadixDecimals(TRadixFormat& format, int kind, int decimals) {
 
 // ---- the window ----
 
-TfmProjectSet::TfmProjectSet(QWidget* parent) : TfmBaseForm(parent) {
+TfmProjectSet::TfmProjectSet(QWidget* parent) : TfmBaseClassD(parent) {
   setWindowTitle(QStringLiteral("工程设置"));
   setObjectName(QStringLiteral("fmProjectSet"));
   qrySetZD5 = CreateQuery(QStringLiteral("qrySetZD5"));
@@ -184,8 +185,8 @@ TfmProjectSet::TfmProjectSet(QWidget* parent) : TfmBaseForm(parent) {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  actOpenMoban = action("actOpenMoban", QStringLiteral("打开模板"), &TfmProjectSet::LoadSettingsTemplate);
-  actSaveMoban = action("actSaveMoban", QStringLiteral("保存模板"), &TfmProjectSet::SaveSettingsTemplate);
+  connect(actOpenMoban, &QAction::triggered, this, &TfmProjectSet::LoadSettingsTemplate);
+  connect(actSaveMoban, &QAction::triggered, this, &TfmProjectSet::SaveSettingsTemplate);
   actFormatDate = new QAction(QStringLiteral("应用更新"), this);
   actFormatDate->setObjectName(QStringLiteral("actFormatDate"));
   connect(actFormatDate, &QAction::triggered, this, [this] { ApplyDateUpdate(); });
@@ -202,26 +203,23 @@ TfmProjectSet::TfmProjectSet(QWidget* parent) : TfmBaseForm(parent) {
 }
 
 void TfmProjectSet::BuildLayout() {
-  auto* root = new QHBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-
-  nbProject = new widgets::NavBar(this);
+  const auto fill = [](QFrame* panel, QWidget* content) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    panel->show();
+  };
+  nbProject = new widgets::NavBar(plBaseLeft);
   nbProject->setObjectName(QStringLiteral("nbProject"));
-  nbProject->setFixedWidth(160);
   widgets::NavBarGroup* group = nbProject->AddGroup(QStringLiteral("工程信息"));
   nbProject->AddItem(group, QStringLiteral("基本信息"), QStringLiteral("0"));
   nbProject->AddItem(group, QStringLiteral("工程设置"), QStringLiteral("1"));
   connect(nbProject, &widgets::NavBar::LinkClick, this,
           [this](widgets::NavBarItem* item) { NavigateTo(item->IndexInGroup()); });
-  root->addWidget(nbProject);
+  fill(plBaseLeft, nbProject);
+  splitterBase->setSizes({160, 900});
 
-  auto* right = new QVBoxLayout;
-  right->setContentsMargins(0, 0, 0, 0);
-  right->setSpacing(0);
-  root->addLayout(right, 1);
-
-  rbTemplate = new widgets::Ribbon(this);
+  rbTemplate = new widgets::Ribbon(plBaseTop);
   rbTemplate->setObjectName(QStringLiteral("rbTemplate"));
   const int tab = rbTemplate->AddTab(QStringLiteral("模板"), QStringLiteral("tsTemplate"));
   tbTemplate = new QToolBar(QStringLiteral("模板维护"), rbTemplate);
@@ -231,9 +229,9 @@ void TfmProjectSet::BuildLayout() {
   tbTemplate->addAction(actSaveMoban);
   rbTemplate->AddGroup(tab, tbTemplate);
   rbTemplate->SetTabsVisible(false);
-  right->addWidget(rbTemplate);
+  fill(plBaseTop, rbTemplate);
 
-  sbClient = new QScrollArea(this);
+  sbClient = new QScrollArea(plBaseClient);
   sbClient->setObjectName(QStringLiteral("sbClient"));
   sbClient->setWidgetResizable(true);
   sbClient->setFrameShape(QFrame::NoFrame);
@@ -243,7 +241,7 @@ void TfmProjectSet::BuildLayout() {
   sections->setContentsMargins(0, 4, 0, 4);
   sections->setSpacing(2);
   sbClient->setWidget(client);
-  right->addWidget(sbClient, 1);
+  fill(plBaseClient, sbClient);
 
   gdDate = MakeGrid(client, QStringLiteral("gdDate"));
   btnFormatDate = MakeButton(actFormatDate, client);
@@ -347,7 +345,7 @@ void TfmProjectSet::BuildGrids() {
 }
 
 void TfmProjectSet::showEvent(QShowEvent* event) {
-  TfmBaseForm::showEvent(event);
+  TfmBaseClassD::showEvent(event);
   PrepareLists();
 }
 

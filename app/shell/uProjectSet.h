@@ -10,7 +10,7 @@
 //
 // The main window opens it with OpenModuleForm ("工程设置", "TfmProjectSet", "基本信息", 2, 0, ...)
 // once RegisterProjectSetForm has run.
-#include "app/shell/uBaseForm.h"
+#include "app/shell/uBaseClassD.h"
 
 #include <functional>
 
@@ -54,7 +54,7 @@ void RegisterProjectSetForm();
 // Sets the digits of one kind (1 quantities, 2 unit prices, 3 amounts, 4 ratios) and its mask.
 void SetRadixDecimals(TRadixFormat& format, int kind, int decimals);
 
-class TfmProjectSet : public TfmBaseForm {
+class TfmProjectSet : public TfmBaseClassD {
   Q_OBJECT
  public:
   explicit TfmProjectSet(QWidget* parent = nullptr);
@@ -121,8 +121,6 @@ class TfmProjectSet : public TfmBaseForm {
   widgets::NavBar* nbProject;
   widgets::Ribbon* rbTemplate;
   QToolBar* tbTemplate;
-  QAction* actOpenMoban;
-  QAction* actSaveMoban;
   QAction* actFormatDate;
   QAction* actBtnUniteFee;
   QAction* actRadix;
