@@ -1,6 +1,7 @@
 #include "app/shell/uProjectSet.h"
 
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uSetFormatNo.h"
 #include "app/shell/uProjectSetTemplate.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAppConfig.h"
@@ -35,12 +36,10 @@
 #include <array>
 #include <vector>
 
-int ProjectInfoGroupIndex = 0;
-
 namespace {
 
 TSettingsRecalcDrivers gDrivers;
-TFormatNoEditor gFormatNoEditor;
+TFormatNoEditor gFormatNoEditor = &ShowSetFormatNo;
 
 const QString kTemplateFilter = QStringLiteral("工程设置模板(*.SZMB)");
 const QString kNotBuilt = QStringLiteral("功能开发中...");

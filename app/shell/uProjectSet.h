@@ -11,6 +11,7 @@
 // The main window opens it with OpenModuleForm ("工程设置", "TfmProjectSet", "基本信息", 2, 0, ...)
 // once RegisterProjectSetForm has run.
 #include "app/shell/uBaseClassD.h"
+#include "app/shell/uProjectSwitch.h"  // ProjectInfoGroupIndex
 
 #include <functional>
 
@@ -40,13 +41,10 @@ TSettingsRecalcDrivers SetSettingsRecalcDrivers(TSettingsRecalcDrivers drivers);
 
 // The numbering-pattern editor, opened modally on the window's SetFormat dataset positioned on the
 // row to edit; it writes the row's fields (the row left in edit state) and tells whether the user
-// confirmed. Not set: the ellipsis button says "功能开发中...".
+// confirmed. ShowSetFormatNo unless a test puts another in its place.
 using TFormatNoEditor = std::function<bool(db::DataSet& setFormat, QWidget* owner)>;
 TFormatNoEditor SetFormatNoEditor(TFormatNoEditor editor);
 
-// The current item of the project-information group: 0 "基本信息", 1 "工程设置"; the main window's
-// first page opens the settings window while it is above 0.
-extern int ProjectInfoGroupIndex;
 
 // Registers the window class "TfmProjectSet" for OpenModuleForm.
 void RegisterProjectSetForm();

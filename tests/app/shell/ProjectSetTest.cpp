@@ -287,10 +287,6 @@ TEST_F(ProjectSetTest, ApplyButtonsRunTheirRecalculationWithTheRowsAndRollBackTo
 TEST_F(ProjectSetTest, TheNumberingEditorEditsTheRowWhichTheSaveWrites) {
   TfmProjectSet& form = Open();
   const int row = RowOf(*form.qrySetFormat, "Code", "QZ-");
-  form.EditFormatValue(row);  // no editor yet: said so, the row as it was
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].text, "功能开发中...");
-
   const TFormatNoEditor saved = SetFormatNoEditor([](db::DataSet& rows, QWidget* owner) {
     EXPECT_NE(owner, nullptr);
     rows.Edit();
