@@ -16,3 +16,5 @@ QString OpenProjectFileDir;
 int ProjectOpened = 0;
 int IsNewProject = 0;
 QString SupportTelephone;
+QString ProjectTitle;
+QString ProjectGUID;

@@ -33,3 +33,8 @@ extern int ProjectOpened;
 extern int IsNewProject;
 // Telephone number of the support line, named in warnings that ask the user to call.
 extern QString SupportTelephone;
+// The open project's display title and key: the content and the GUIDB of its information item
+// "工程名称", taken by the project information window whenever it loads its list; the report centre
+// and the budget-program exchange read them.
+extern QString ProjectTitle;
+extern QString ProjectGUID;

@@ -139,9 +139,13 @@ void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
   }
 }
 
-bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute, const QString& where) {
+bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute, const QString& where,
+                         QString* error) {
   QString path = fileName;
-  if (!CheckProjectPath(path, false, pathIsAbsolute)) return false;
+  if (!CheckProjectPath(path, false, pathIsAbsolute)) {
+    if (error) *error = QStringLiteral("file not found: ") + path;
+    return false;
+  }
 
   bool owner = false;
   bool begun = false;
@@ -158,8 +162,10 @@ bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool
     InsertJsonRows(tableName, root["RowList"]);
     begun = false;
     EndProjectTransaction(owner, 0);  // a failing commit is rolled back and raised
-  } catch (const std::exception& error) {
-    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what())));
+  } catch (const std::exception& e) {
+    const QString reason = QString::fromUtf8(e.what());
+    WriteLog(QStringLiteral("ImportTableFromJson"), QStringLiteral("%1: %2").arg(path, reason));
+    if (error) *error = reason;
     if (begun) EndProjectTransaction(owner, -1);
     return false;
   }

@@ -28,9 +28,10 @@ nlohmann::ordered_json ReadJsonFile(const QString& fileName);
 // is inserted. The where text is the caller's own fixed condition, never text from a user or a
 // file. A path that is not absolute (the flag off, or a relative text) lies in the project's folder
 // of the program folder (CheckProjectPath). Nothing happens (false) when the file does not exist.
-// Any error rolls the whole import back, is logged, and gives false.
+// Any error rolls the whole import back, is logged, and gives false. When false, `error` (if given)
+// receives the reason, for the caller to show.
 bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool pathIsAbsolute,
-                         const QString& where = QString());
+                         const QString& where = QString(), QString* error = nullptr);
 
 // The rows of a JSON array into a table, inside the running project transaction: members whose
 // names are columns of the table (any case) and whose values are texts, numbers or Booleans are
