@@ -379,6 +379,17 @@ TEST_F(ProjectInfoTest, ACraftedTemplateChangesNothingItShouldNot) {
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(ProjectInfoTest, WithoutTheNameItemNoTitleOrKeyOfAnotherProjectIsLeft) {
+  TfmProjectInfo& form = Open();
+  ASSERT_FALSE(ProjectGUID.isEmpty());
+  dialogs_.Push(widgets::DialogAnswer::Files({File("nameless.XXMB", R"({"RowList":[{"Code":"业主代表","DataName":"李"}]})")}));
+  ASSERT_TRUE(form.LoadTemplate());
+  EXPECT_EQ(list_->RecordCount(), 1);
+  EXPECT_EQ(ProjectTitle, "");
+  EXPECT_EQ(ProjectGUID, "");
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(ProjectInfoTest, ATemplateThatCannotBeLoadedChangesNothingAndIsShownOnce) {
   project_.Scalar("CREATE TRIGGER InfoRefusesInsert BEFORE INSERT ON ProInfo WHEN NEW.DataName = 'boom' "
                   "BEGIN SELECT RAISE(ABORT, '内容不允许'); END");
