@@ -3,8 +3,6 @@
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uModuleForms.h"
 
-int ProjectInfoGroupIndex = 0;
-
 TfmBaseForm* OpenProjectInfoGroupItem(int index) {
   if (index != 0 && index != 1) return nullptr;
   ProjectInfoGroupIndex = index;

@@ -1,6 +1,7 @@
 #include "app/shell/uProjectSet.h"
 
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uProjectInfoGroup.h"
 #include "app/shell/uSetFormatNo.h"
 #include "app/shell/uProjectSetTemplate.h"
 #include "app/shell/uWinMessages.h"
@@ -638,12 +639,6 @@ void TfmProjectSet::EditFormatValue(int row) {
 
 void TfmProjectSet::NavigateTo(int index) {
   if (index != 0 && index != 1) return;
-  ProjectInfoGroupIndex = index;
   if (widgets::NavBarItem* item = nbProject->ItemByCaption(QStringLiteral("工程设置"))) nbProject->SelectItem(item);
-  const bool info = index == 0;
-  TfmBaseForm* form = OpenModuleForm(info ? QStringLiteral("基本信息") : QStringLiteral("工程设置"),
-                                     info ? QStringLiteral("TfmProjectInfo") : QStringLiteral("TfmProjectSet"),
-                                     QStringLiteral("基本信息"), info ? 1 : 2, 0, 0, 0, 0, QString());
-  if (!form) return;
-  (info ? ModuleWindowHandles.ProjectInfo : ModuleWindowHandles.ProjectSet) = form->Handle();
+  OpenProjectInfoGroupItem(index);
 }
