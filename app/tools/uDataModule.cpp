@@ -154,14 +154,14 @@ void BeginProjectTransaction(bool& owner) {
   ProjectTxnError = 0;
 }
 
-void EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
+bool EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
   std::vector<TxnCallback> callbacks;
   bool committed = false;
   std::exception_ptr endError;
   {
     std::lock_guard lock(ProjectTxnLock);
     if (errorCode != 0) ProjectTxnError = errorCode;
-    if (!owner || !ProjectTxnActive) return;
+    if (!owner || !ProjectTxnActive) return false;
     db::Connection& connection = dmData().ConJS;
     const bool failed = ProjectTxnError != 0;
     ProjectTxnActive = false;
@@ -190,6 +190,7 @@ void EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
   }
   RunTxnCallbacks(std::move(callbacks), committed);
   if (endError) std::rethrow_exception(endError);
+  return committed;
 }
 
 void AfterProjectTransaction(std::function<void(bool committed)> callback) {
