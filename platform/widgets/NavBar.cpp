@@ -32,6 +32,17 @@ NavBarItem* NavBar::AddItem(NavBarGroup* group, const QString& caption, const QS
   return group && &group->Bar() == this ? group->AddItem(caption, hint, imageIndex) : nullptr;
 }
 
+NavBarItem* NavBar::InsertItem(NavBarGroup* group, int index, const QString& caption, const QString& hint,
+                               int imageIndex) {
+  return group && &group->Bar() == this ? group->InsertItem(index, caption, hint, imageIndex) : nullptr;
+}
+
+void NavBar::RemoveItem(NavBarItem* item) {
+  if (!item || &item->Group().Bar() != this) return;
+  if (selectedItem_ == item) selectedItem_ = nullptr;
+  item->Group().RemoveItem(item);
+}
+
 void NavBar::Clear() {
   activeGroup_ = nullptr;
   selectedItem_ = nullptr;

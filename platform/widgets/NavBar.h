@@ -23,6 +23,11 @@ class NavBar : public QScrollArea {
                         NavBarGroup* parent = nullptr);
   NavBarItem* AddItem(NavBarGroup* group, const QString& caption, const QString& hint = QString(),
                       int imageIndex = -1);
+  // A link at a place among the group's links (at the end for a place beyond them).
+  NavBarItem* InsertItem(NavBarGroup* group, int index, const QString& caption, const QString& hint = QString(),
+                         int imageIndex = -1);
+  // Takes the link out of its group; it goes once the events running now are through.
+  void RemoveItem(NavBarItem* item);
   // Removes every group and link.
   void Clear();
   // Painting and layout wait until the last EndUpdate.

@@ -128,6 +128,24 @@ NavBarItem* NavBarGroup::AddItem(const QString& caption, const QString& hint, in
   return item;
 }
 
+NavBarItem* NavBarGroup::InsertItem(int index, const QString& caption, const QString& hint, int imageIndex) {
+  if (index < 0 || index >= ItemCount()) return AddItem(caption, hint, imageIndex);
+  auto* item = new NavBarItem(bar_, *this, caption, hint, imageIndex);
+  children_->insertWidget(children_->indexOf(items_[static_cast<size_t>(index)]), item);
+  items_.insert(items_.begin() + index, item);
+  return item;
+}
+
+void NavBarGroup::RemoveItem(NavBarItem* item) {
+  const int index = IndexOfItem(item);
+  if (index < 0) return;
+  items_.erase(items_.begin() + index);
+  item->hide();
+  children_->removeWidget(item);
+  // A click handler may be running on the link.
+  item->deleteLater();
+}
+
 NavBarGroup* NavBarGroup::AddGroup(const QString& caption, const QString& hint, int imageIndex) {
   auto* group = new NavBarGroup(bar_, this, caption, hint, imageIndex);
   children_->addWidget(group);

@@ -45,6 +45,8 @@ class NavBarGroup : public QWidget {
   friend class NavBar;
   class Header;
   NavBarItem* AddItem(const QString& caption, const QString& hint, int imageIndex);
+  NavBarItem* InsertItem(int index, const QString& caption, const QString& hint, int imageIndex);
+  void RemoveItem(NavBarItem* item);
   NavBarGroup* AddGroup(const QString& caption, const QString& hint, int imageIndex);
   void HeaderClicked();
 
