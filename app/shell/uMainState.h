@@ -1,0 +1,71 @@
+#pragma once
+// Process-wide values of the main window that other windows read or write, and the services of
+// windows and modules that the main window calls but does not own. A service stays empty until its
+// owner installs it; the main window then does what it can without it (see each member).
+#include <QString>
+#include <functional>
+
+namespace db {
+class Query;
+}
+
+// 0 none, 1 update, 2 forced update: set by a confirmed update notice, cleared by Cancel at the
+// save question of the close path, and handed to the updater start (message 11024) on the way out.
+extern int UpdateMode;
+// Set by the save-as command; the new/open dialog keeps quiet about a slot in use while it is set.
+extern int SavedAsMark;
+// The current item of the project-information group: above 0 the first module page opens the
+// project settings instead of the project information.
+extern int ProjectInfoGroupIndex;
+// Exchange tasks returned by the budget program and not yet taken over.
+extern int PendingTaskCount;
+// "澄衡一号--【" + project name + "】工程 -" while a project is shown.
+extern QString TitleText;
+// The project's title and key (the project-information item "工程名称" and its GUIDB), set by the
+// project-information window; the key is cleared when the project is closed.
+extern QString ProjectTitle;
+extern QString ProjectGUID;
+
+// What the new/open-project dialog is asked to do.
+struct TNewOpenProjectRequest {
+  enum Kind {
+    StartUp = 0,     // the dialog as the program shows it after start-up
+    Open = 1,        // its list of projects
+    New = 2,         // its new-project page
+    OpenFile = 3,    // open the project file `argument` (a .JSF or .JSFX path)
+    OpenListed = 4,  // open the listed project named `argument`
+  };
+  Kind kind = StartUp;
+  QString argument;
+};
+
+struct TMainWindowServices {
+  // Shows or drives the new/open-project dialog; true exactly when a project is now open. Without
+  // it the commands say "功能开发中..." and nothing changes.
+  std::function<bool(const TNewOpenProjectRequest& request)> NewOpenProjectDialog;
+  // The About box. Without it "功能开发中...".
+  std::function<void()> ShowAbout;
+  // Starts the background online service (after the first showing).
+  std::function<void()> StartOnlineService;
+  // An update notice from the online service (3025, 3026, 3027).
+  std::function<void(quint32 message)> UpdateNotice;
+  // Starts the updater for an update mode of 1 or 2 (message 11024).
+  std::function<void(int mode)> RunUpdater;
+  // The budget-program exchange: its program path and folders at start-up, its returned results
+  // (registered message), the count of returned tasks and the task list.
+  std::function<void()> LoadBudgetProgramPath;
+  std::function<void()> InitExchangeFolders;
+  std::function<void()> ProcessExchangeResults;
+  std::function<int()> CountReturnedExchangeTasks;
+  std::function<void()> ShowExchangeTaskList;
+  // The custom-ledger dialog "自定义台账类别" in mode 1 (add) or 2 (edit) with the text, the kind and
+  // the ledger query; on OK true with the name typed and whether the visa kind was chosen.
+  std::function<bool(int mode, const QString& text, int kind, db::Query* query, QString& name, bool& visaKind)>
+      CustomLedgerDialog;
+};
+// Returns the services installed before.
+TMainWindowServices SetMainWindowServices(TMainWindowServices services);
+const TMainWindowServices& MainWindowServices();
+
+// The text of commands whose window does not exist yet.
+inline const QString kUnderDevelopment = QStringLiteral("功能开发中...");
