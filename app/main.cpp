@@ -6,7 +6,7 @@
 #include "platform/widgets/Fonts.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  TMainApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(sys::kProductName));
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();

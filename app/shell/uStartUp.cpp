@@ -26,6 +26,7 @@
 #include <QLockFile>
 #include <QTextStream>
 #include <exception>
+#include <stdexcept>
 
 QString DataVersionText;
 QString ReportLibraryPath;
@@ -68,6 +69,21 @@ void RunService(const std::function<void()>& service) {
 }
 
 }  // namespace
+
+bool DeliverLoggingExceptions(QObject* receiver, const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (const std::exception& error) {
+    LogApplicationException(receiver, error);
+  } catch (...) {
+    LogApplicationException(receiver, std::runtime_error("unknown exception"));
+  }
+  return false;
+}
+
+bool TMainApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverLoggingExceptions(receiver, [&] { return QApplication::notify(receiver, event); });
+}
 
 QString MainProgramMutexName() { return QStringLiteral("%1_QVMKTR_2018").arg(QLatin1String(kProductId)); }
 

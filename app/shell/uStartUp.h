@@ -2,7 +2,9 @@
 // The program's start and end: the entry from the application object to the running main window,
 // the process-wide set-up before any window exists (InitializeEvent) and its counterpart that
 // closes the current project (FinalizationEvent), the forced-update gate and the single instance.
+#include <QApplication>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -49,6 +51,17 @@ bool PassForcedUpdateGate();
 std::unique_ptr<QLockFile> ClaimSingleInstance();
 // What a second instance says before it ends.
 inline const QString kAlreadyRunning = QStringLiteral("澄衡一号已经在运行，不能同时打开两个！");
+
+// Runs the delivery of an event; an exception that escapes it is written to the log
+// (LogApplicationException, with the receiver) and never shown, and the event counts as not handled.
+bool DeliverLoggingExceptions(QObject* receiver, const std::function<bool()>& deliver);
+
+// The program's application object: every event is delivered through DeliverLoggingExceptions.
+class TMainApplication : public QApplication {
+ public:
+  TMainApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // The program entry after the application object exists: hooks, single instance, InitializeEvent,
 // the forced-update gate, the mutex, the data module and the main window, then the message loop.

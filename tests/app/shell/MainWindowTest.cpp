@@ -5,6 +5,7 @@
 #include "app/shell/uLoadProgress.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uLog.h"
+#include "platform/sys/IniFile.h"
 #include "platform/widgets/PageControl.h"
 
 #include "MainWindowFixture.h"
@@ -192,6 +193,8 @@ TEST_F(MainWindowFlowTest, TheCloseQuestionSavesDiscardsOrKeepsTheProgramOpen) {
     EXPECT_EQ(main.isVisible(), !c.ends);
     EXPECT_EQ(QFileInfo(working).isDir(), !c.ends) << "the working copy goes only when the project is closed";
     EXPECT_EQ(updaterModes, c.ends ? std::vector<int>{1} : std::vector<int>{}) << "the updater starts on the way out";
+    EXPECT_EQ(sys::IniFile(ConfigFileName).ReadString("NearData", "ProjectName") == QString::fromUtf8(c.project), c.ends)
+        << "the last project is remembered when the program ends";
     if (!c.ends) {
       EXPECT_EQ(UpdateMode, 0) << "Cancel drops the confirmed update";
       EXPECT_EQ(ProjectOpened, 1);

@@ -101,6 +101,22 @@ TEST_F(MainWindowTest, FinalizationEventClosesTheProjectItsWorkingCopyAndVariabl
   FinalizationEvent();  // nothing open: nothing happens, nothing raises
 }
 
+TEST(ApplicationExceptionTest, AnExceptionOfAnEventIsLoggedNotShownAndTheEventNotHandled) {
+  QObject receiver;
+  receiver.setObjectName("btnOK");
+  int shownCount = 0;
+  const TMessageBoxHook previous = SetMessageBoxHook([&shownCount](const QString&, int) { return ++shownCount, 1; });
+  EXPECT_FALSE(DeliverLoggingExceptions(&receiver, []() -> bool { throw std::runtime_error("坏的事件"); }));
+  EXPECT_FALSE(DeliverLoggingExceptions(&receiver, []() -> bool { throw 7; }));
+  EXPECT_TRUE(DeliverLoggingExceptions(&receiver, [] { return true; }));
+  SetMessageBoxHook(previous);
+  EXPECT_EQ(shownCount, 0);
+  const QString log = mainwindow::LogText();
+  EXPECT_TRUE(log.contains("btnOK")) << log.toStdString();
+  EXPECT_TRUE(log.contains("坏的事件"));
+  EXPECT_TRUE(log.contains("unknown exception"));
+}
+
 class ForcedUpdateTest : public MainWindowTest {
  protected:
   QString VerIni() const { return AppDir + "Data/ver.ini"; }  // written in another case than it is read

@@ -25,7 +25,7 @@ void Say(const QString& line) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  TMainApplication app(argc, argv);
   widgets::InstallSystemFonts();
   widgets::DialogHook answers;
   answers.handler = [](const widgets::DialogRequest&) {
