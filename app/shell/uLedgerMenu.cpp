@@ -87,7 +87,7 @@ void CustomLedgerItemClick(widgets::NavBarItem* item) {
     form = OpenModuleForm(caption, QStringLiteral("TfmContractWLHJ"), QStringLiteral("台账管理"), 6, 3, 2, autoId, 0,
                           item->Hint());
     if (form) ModuleWindowHandles.ContractWLHJ = form->Handle();
-  } else if (caption == QStringLiteral("签证台账")) {
+  } else {
     form = OpenModuleForm(QStringLiteral("签证台账"), QStringLiteral("TfmContractQZ"), QStringLiteral("台账管理"), 4, 2, 0, 0,
                           0, QString());
     if (form) ModuleWindowHandles.ContractQZ = form->Handle();

@@ -26,7 +26,8 @@ void LoadCustomLedgerItems(widgets::NavBar* bar, widgets::NavBarGroup* group, db
 
 // Remembers the item's place and opens its ledger window: a visa-kind ledger (TfmContractQZ,
 // FormType 5) or a correspondence ledger (TfmContractWLHJ, FormType 6) for the item's ledger, the
-// fixed visa ledger for "签证台账". The window's handle goes into its slot of ModuleWindowHandles.
+// fixed visa ledger "签证台账" for any other item. The window's handle goes into its slot of
+// ModuleWindowHandles.
 void CustomLedgerItemClick(widgets::NavBarItem* item);
 
 // The custom-ledger dialog (mode 1 add, 2 edit) and, on OK, the ledger's item and its row: a new
