@@ -69,3 +69,5 @@ const TMainWindowServices& MainWindowServices();
 
 // The text of commands whose window does not exist yet.
 inline const QString kUnderDevelopment = QStringLiteral("功能开发中...");
+// The program's name, the caption of the main window without a project.
+inline const QString kProductTitle = QStringLiteral("澄衡一号");
