@@ -143,12 +143,24 @@ TfmNewMain::~TfmNewMain() {
 }
 
 bool TfmNewMain::ListenForOtherPrograms() {
+  // Other programs reach the window through a handle of its own that takes only their notices: an
+  // LParam from another process is a number, never the address of a record here.
+  if (remoteHandle_ == 0)
+    remoteHandle_ = sys::RegisterWindow(
+        this, [this](quint32 message, sys::WParam, sys::LParam) { return OnRemoteMessage(message); },
+        QStringLiteral("TfmNewMain.Remote"), kProductTitle);
   listener_ = std::make_unique<sys::MessageListener>(this);
-  const sys::Status listening = listener_->Listen(QStringLiteral("TfmNewMain"), handle_);
+  const sys::Status listening = listener_->Listen(QStringLiteral("TfmNewMain"), remoteHandle_);
   if (listening) return true;
   WriteLog(QStringLiteral("TfmNewMain.ListenForOtherPrograms"), listening.Error());
   listener_.reset();
   return false;
+}
+
+sys::LResult TfmNewMain::OnRemoteMessage(quint32 message) {
+  const bool notice = message == 3025 || message == 3026 || message == 3027;
+  if (notice || (message != 0 && message == BudgetExchangeMessage)) return OnMessage(message, 0, 0);
+  return 0;
 }
 
 bool TfmNewMain::ProjectShown() const { return !pcMenu->isHidden() && !MainPanel->isHidden(); }

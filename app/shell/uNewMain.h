@@ -42,8 +42,9 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   ~TfmNewMain() override;
 
   sys::WindowHandle Handle() const { return handle_; }
-  // Takes the messages other programs of this user send to the main window; false (logged) when
-  // another program already listens.
+  // Takes the messages other programs of this user send to the main window (the update notices
+  // 3025-3027 and the budget program's exchange message; every other number is dropped); false
+  // (logged) when another program already listens.
   bool ListenForOtherPrograms();
 
   // The command-line arguments after the program name; the first showing opens the first one.
@@ -153,6 +154,7 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   void AddNoticeCommand(QWidget* panel, const QString& name, const QString& caption);
   QToolButton* AddPanelButton(QWidget* panel, const QString& name, const QString& caption);
   sys::LResult OnMessage(quint32 message, sys::WParam wParam, sys::LParam lParam);
+  sys::LResult OnRemoteMessage(quint32 message);
   void OpenProjectFromCommandLine();
   void DeferredStartUp();
   void MenuTabChanged(int index);
@@ -167,6 +169,7 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   void Destruction();
 
   sys::WindowHandle handle_ = 0;
+  sys::WindowHandle remoteHandle_ = 0;
   std::unique_ptr<sys::MessageListener> listener_;
   std::unique_ptr<db::Query> qryTZGLOwner_;
   int currentPage_ = 1;

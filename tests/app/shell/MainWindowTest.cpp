@@ -6,6 +6,7 @@
 #include "app/tools/uDefine.h"
 #include "app/tools/uLog.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/MessageChannel.h"
 #include "platform/widgets/PageControl.h"
 
 #include "MainWindowFixture.h"
@@ -402,6 +403,33 @@ TEST_F(MainWindowFlowTest, TheStatusGaugeAndThePanelsFollowTheirMessages) {
   send(WM_MAINENABLE, 3);
   EXPECT_TRUE(main.btnNewGC->isEnabled());
   EXPECT_TRUE(main.MainPanel->isEnabled());
+}
+
+TEST_F(MainWindowFlowTest, OtherProgramsReachOnlyTheNoticesMeantForThem) {
+  std::vector<quint32> notices;
+  int exchanges = 0;
+  services.UpdateNotice = [&notices](quint32 message) { notices.push_back(message); };
+  services.ProcessExchangeResults = [&exchanges] { ++exchanges; };
+  SetMainWindowServices(services);
+  BudgetExchangeMessage = sys::RegisterWindowMessage("QVBUDGETEXCHANGE");
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir folder;
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+  {
+    TfmNewMain& main = Main({QStringLiteral("-")});
+    ASSERT_TRUE(main.ListenForOtherPrograms());
+    for (const quint32 message : {quint32(3025), quint32(WM_MAINENABLE), BudgetExchangeMessage, quint32(WM_MAINPROGRESS),
+                                  quint32(3027)})
+      ASSERT_TRUE(sys::PostMessageToClass("TfmNewMain", {message, 0, 12345, {}}));
+    ASSERT_TRUE(WaitFor([&] { return notices.size() == 2; }));
+    EXPECT_EQ(notices, (std::vector<quint32>{3025, 3027}));
+    EXPECT_EQ(exchanges, 1);
+    EXPECT_TRUE(main.MainPanel->isEnabled()) << "a panel message of another program is dropped";
+    EXPECT_FALSE(main.pbMain->isVisible());
+    main_.reset();
+  }
+  qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST_F(MainWindowFlowTest, ModuleCommandsGoToTheirModuleWindow) {
