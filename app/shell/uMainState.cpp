@@ -2,13 +2,8 @@
 
 #include <utility>
 
-int UpdateMode = 0;
-int SavedAsMark = 0;
-int ProjectInfoGroupIndex = 0;
 int PendingTaskCount = 0;
 QString TitleText;
-QString ProjectTitle;
-QString ProjectGUID;
 
 namespace {
 

@@ -2,6 +2,12 @@
 // Process-wide values of the main window that other windows read or write, and the services of
 // windows and modules that the main window calls but does not own. A service stays empty until its
 // owner installs it; the main window then does what it can without it (see each member).
+// UpdateMode (uOnlineUpdate.h), SavedAsMark and ProjectInfoGroupIndex (uProjectSwitch.h), ProjectTitle
+// and ProjectGUID (uProjectFolders.h) are the main window's too.
+#include "app/shell/uOnlineUpdate.h"
+#include "app/shell/uProjectSwitch.h"
+#include "app/tools/uProjectFolders.h"
+
 #include <QString>
 #include <functional>
 
@@ -9,22 +15,10 @@ namespace db {
 class Query;
 }
 
-// 0 none, 1 update, 2 forced update: set by a confirmed update notice, cleared by Cancel at the
-// save question of the close path, and handed to the updater start (message 11024) on the way out.
-extern int UpdateMode;
-// Set by the save-as command; the new/open dialog keeps quiet about a slot in use while it is set.
-extern int SavedAsMark;
-// The current item of the project-information group: above 0 the first module page opens the
-// project settings instead of the project information.
-extern int ProjectInfoGroupIndex;
 // Exchange tasks returned by the budget program and not yet taken over.
 extern int PendingTaskCount;
 // "澄衡一号--【" + project name + "】工程 -" while a project is shown.
 extern QString TitleText;
-// The project's title and key (the project-information item "工程名称" and its GUIDB), set by the
-// project-information window; the key is cleared when the project is closed.
-extern QString ProjectTitle;
-extern QString ProjectGUID;
 
 // What the new/open-project dialog is asked to do.
 struct TNewOpenProjectRequest {

@@ -75,6 +75,8 @@ void RegisterModuleFormClass(const QString& className, TModuleFormFactory factor
   Factories().insert(className, std::move(factory));
 }
 
+bool IsModuleFormClassRegistered(const QString& className) { return Factories().contains(className); }
+
 TfmBaseForm* ModuleFormOf(sys::WindowHandle handle) { return Windows().value(handle).data(); }
 
 TfmBaseForm* OpenModuleForm(const QString& caption, const QString& className, const QString& pageGroup, int formType,

@@ -62,6 +62,7 @@ TModuleFormHost* ModuleFormHost();
 // Module window classes are created by name.
 using TModuleFormFactory = std::function<TfmBaseForm*(QWidget* owner)>;
 void RegisterModuleFormClass(const QString& className, TModuleFormFactory factory);
+bool IsModuleFormClassRegistered(const QString& className);
 
 // Activates the registered window with the key (class name + number + caption + record GUID):
 // it gets WM_MSGINFO with MsgType 2081 (the report centre also WM_REPORTREFRESH) and its page is

@@ -2,6 +2,7 @@
 
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uCopyOrReplace.h"
+#include "app/shell/uMainServices.h"
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uProjectPasswordForm.h"
@@ -33,6 +34,7 @@ void InstallShellHooks() {
     db::MemTable& list = ModuleFormList();
     return list.IsEmpty() ? QString() : list.FieldByName(QStringLiteral("FormName")).AsString();
   });
+  InstallMainWindowServices();
 }
 
 TProjectOpeningSteps ModuleOpeningSteps() {

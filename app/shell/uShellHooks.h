@@ -3,7 +3,7 @@
 // the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
 // developers' texts, the question for a project without its annex folder, the project password
 // window, the reset of the module-window registry, the window under which the filter stack files
-// its entries and the opening steps of the modules.
+// its entries, the opening steps of the modules and the main window's services.
 #include "app/tools/uProjectLoad.h"
 
 void InstallShellHooks();

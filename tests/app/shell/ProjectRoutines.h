@@ -4,6 +4,7 @@
 // of the second instance use it.
 #include "app/shell/uMainState.h"
 #include "app/shell/uProjectOpening.h"
+#include "app/shell/uProjectSwitch.h"
 #include "app/shell/uStartUp.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uCacheSlots.h"
@@ -18,18 +19,6 @@
 
 namespace projectroutines {
 
-inline void SetProjectNames(const QString& name, const QString& folder) {
-  ProjectName = name;
-  ProjectFileDir = NormalizeFolder(folder);
-  ProjectAnnexDir = ProjectFileDir + name + QStringLiteral("_附件");
-  ProjectBakDir = ProjectFileDir + name + QStringLiteral("_备份");
-}
-
-inline void Commit() {
-  OpenProjectName = ProjectName;
-  OpenProjectFileDir = ProjectFileDir;
-}
-
 // Opens folder/name.JSF: validated into a slot of its own, the project open before closed, then
 // loaded. False when it is the open project or cannot be opened.
 inline bool OpenProjectByRoutines(const QString& path) {
@@ -43,7 +32,7 @@ inline bool OpenProjectByRoutines(const QString& path) {
   SetProjectNames(name, folder);
   ProjectWorkDir = ProjectCacheDir;
   if (LoadProjectFromFile(name) != 0) return false;
-  Commit();
+  CommitProjectNames();
   ProjectOpened = 1;
   IsNewProject = 0;
   return true;
@@ -61,7 +50,7 @@ inline bool CreateProjectByRoutines(const QString& name) {
   ProjectOpened = 1;
   IsNewProject = 1;
   if (SaveProject(name, 1)) QDir().mkpath(ProjectAnnexDir);
-  Commit();
+  CommitProjectNames();
   return true;
 }
 

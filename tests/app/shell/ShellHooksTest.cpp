@@ -4,6 +4,8 @@
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShellHooks.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uProjectSwitch.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
@@ -64,6 +66,8 @@ class ShellHooksTest : public ::testing::Test {
     registryReset_ = SetModuleRegistryReset({});
     openingSteps_ = SetProjectOpeningSteps({});
     filterFormName_ = SetFilterFormNameSource({});
+    services_ = SetMainWindowServices({});
+    closing_ = SetProjectClosing({});
     InstallShellHooks();
   }
   void TearDown() override {
@@ -78,6 +82,8 @@ class ShellHooksTest : public ::testing::Test {
     SetModuleRegistryReset(registryReset_);
     SetProjectOpeningSteps(openingSteps_);
     SetFilterFormNameSource(filterFormName_);
+    SetMainWindowServices(services_);
+    SetProjectClosing(closing_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -90,6 +96,8 @@ class ShellHooksTest : public ::testing::Test {
   TModuleRegistryReset registryReset_;
   TProjectOpeningSteps openingSteps_;
   TFormNameSource filterFormName_;
+  TMainWindowServices services_;
+  TProjectClosing closing_;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -127,6 +135,23 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TFormNameSource formName = SetFilterFormNameSource({});
   EXPECT_TRUE(formName) << "window of the filter stack";
   SetFilterFormNameSource(formName);
+  // The main window's services of the windows that exist, and the closing it lends the dialog.
+  const TMainWindowServices& services = MainWindowServices();
+  EXPECT_TRUE(services.NewOpenProjectDialog) << "new/open-project dialog";
+  EXPECT_TRUE(services.ShowAbout) << "About box";
+  EXPECT_TRUE(services.StartOnlineService) << "online service";
+  EXPECT_TRUE(services.UpdateNotice) << "update notices";
+  EXPECT_TRUE(services.RunUpdater) << "updater";
+  EXPECT_TRUE(services.LoadBudgetProgramPath) << "budget program path";
+  const TProjectClosing closing = SetProjectClosing({});
+  EXPECT_TRUE(closing.SaveOpenProject && closing.FinalizeOpenProject) << "closing the open project";
+  SetProjectClosing(closing);
+}
+
+// The first module page's windows are known to the registry after start-up.
+TEST_F(ShellHooksTest, StartUpRegistersTheProjectInformationWindows) {
+  EXPECT_TRUE(IsModuleFormClassRegistered(QStringLiteral("TfmProjectInfo")));
+  EXPECT_TRUE(IsModuleFormClassRegistered(QStringLiteral("TfmProjectSet")));
 }
 
 // Start-up empties the registry of the module windows and their counter.

@@ -1,0 +1,58 @@
+#include "app/shell/uMainServices.h"
+
+#include "app/shell/uAbout.h"
+#include "app/shell/uMainCommands.h"
+#include "app/shell/uMainForm.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uNewProjectForm.h"
+#include "app/shell/uOnlineUpdate.h"
+#include "app/shell/uProjectInfo.h"
+#include "app/shell/uProjectSet.h"
+#include "app/shell/uProjectSwitch.h"
+#include "app/shell/uStartUp.h"
+#include "app/tools/uBudgetProgramPath.h"
+#include "app/tools/uDefine.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uProjectFiles.h"
+#include "app/tools/uProjectOpen.h"
+
+namespace {
+
+bool RunNewOpenProject(const TNewOpenProjectRequest& request) {
+  switch (request.kind) {
+    case TNewOpenProjectRequest::StartUp:
+    case TNewOpenProjectRequest::Open:
+      return ShowNewProject(1) == 1;
+    case TNewOpenProjectRequest::New:
+      return ShowNewProject(2) == 1;
+    case TNewOpenProjectRequest::OpenFile:
+      return NewProjectForm()->OpenProjectFile(request.argument);
+    case TNewOpenProjectRequest::OpenListed:
+      return NewProjectForm()->OpenSelected(request.argument);
+  }
+  return false;
+}
+
+// The open project written to its file before another one is opened: its data, then the file.
+bool SaveOpenProjectForSwitch() {
+  if (!SaveAllData()) return false;
+  const bool saved = SaveProject(ProjectName, 1);
+  ProjectModified = saved ? 0 : 1;
+  return saved;
+}
+
+}  // namespace
+
+void InstallMainWindowServices() {
+  TMainWindowServices services = MainWindowServices();
+  services.NewOpenProjectDialog = &RunNewOpenProject;
+  services.ShowAbout = [] { ShowAboutBox(DataVersionText, QString::fromLatin1(kProductId)); };
+  services.StartOnlineService = [] { StartOnlineService(QString::fromLatin1(kProductId)); };
+  services.UpdateNotice = [](quint32 message) { HandleUpdateNotice(message, MainFormHandle()); };
+  services.RunUpdater = [](int mode) { RunUpdater(mode); };
+  services.LoadBudgetProgramPath = &LoadBudgetProgramPath;
+  SetMainWindowServices(std::move(services));
+  SetProjectClosing({&SaveOpenProjectForSwitch, &FinalizationEvent});
+  RegisterProjectInfoForm();
+  RegisterProjectSetForm();
+}
