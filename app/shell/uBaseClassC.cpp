@@ -1,4 +1,5 @@
 #include "app/shell/uBaseClassC.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uBasePanels.h"
 #include "app/shell/uWinMessages.h"
@@ -32,8 +33,6 @@ TGridSettingsDialog& GridSettingsDialog() {
   static TGridSettingsDialog dialog;
   return dialog;
 }
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The number of rows a module command asks for; a text that is no integer is the command's error.
 int RowCountOf(const TMsgInfoEvent& event) { return rtl::StrToInt(event.MsgValue); }

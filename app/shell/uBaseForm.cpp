@@ -1,4 +1,5 @@
 #include "app/shell/uBaseForm.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uConfig.h"
 #include "app/shell/uDateEditFormat.h"
@@ -34,8 +35,6 @@ struct TfmBaseForm::Suspend {
 };
 
 namespace {
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 void ProcessMessages() { QCoreApplication::processEvents(); }
 

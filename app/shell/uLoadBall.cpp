@@ -1,4 +1,5 @@
 #include "app/shell/uLoadBall.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uMainForm.h"
 #include "app/shell/uWinMessages.h"
@@ -46,8 +47,6 @@ std::vector<QImage> MakeFrames() {
   }
   return frames;
 }
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QPointer<TfmLoadBall> gBall;
 TScreenComposesHook gScreenComposesHook;

@@ -1,4 +1,5 @@
 #include "app/shell/uMainCommands.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uBaseForm.h"
@@ -27,16 +28,6 @@
 namespace {
 
 const QString kSavingText = QStringLiteral("正在保存数据，请稍后...");
-
-QString ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 void Step() { ShowProgressForm()->Run(1); }
 

@@ -1,4 +1,5 @@
 #include "app/shell/uNewMain.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uLedgerMenu.h"
@@ -71,16 +72,6 @@ const struct {
     {"【计量管理】初始完毕...", 4}, {"【进度支付】初始完毕...", 5}, {"【竣工结算】初始完毕...", 6},
     {"【报表管理】初始完毕...", 7}, {"【资料管理】初始完毕...", 1},
 };
-
-QString ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 void SendLoadProgress(int msgType, const QString& text = QString()) {
   TMsgInfoEvent event;

@@ -1,6 +1,7 @@
 // The main window's close path: the save question, saving or discarding the project, closing it
 // (FinalizationEvent) and either ending the program or going back to the empty view.
 #include "app/shell/uBaseForm.h"
+#include "app/tools/uErrorText.h"
 #include "app/shell/uMainCommands.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace {
-
-QString ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 // The shared progress window of the save on closing, closed however the close path ends.
 struct TClosingProgress {

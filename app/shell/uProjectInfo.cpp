@@ -1,4 +1,5 @@
 #include "app/shell/uProjectInfo.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uProjectInfoGroup.h"
@@ -36,8 +37,6 @@ const QString kProjectNameItem = QStringLiteral("工程名称");
 const QString kListSQL = QStringLiteral("Select * from ProInfo Where IsDel >= 0 ORDER BY AutoID,UpdateA");
 const QString kTemplateFilter = QStringLiteral("基本信息模板(*.XXMB *.xxmb)");
 const QString kTemplateSuffix = QStringLiteral(".XXMB");
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 

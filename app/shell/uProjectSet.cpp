@@ -1,4 +1,5 @@
 #include "app/shell/uProjectSet.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uProjectInfoGroup.h"
@@ -58,8 +59,6 @@ constexpr std::array<TRadixKind, 4> kRadixKinds = {{
     {3, "TotalRadix", "合价小数位", 5, 2},
     {4, "RatioRadix", "比例小数位", 5, 2},
 }};
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QPushButton* MakeButton(QAction* action, QWidget* parent) {
   auto* button = new QPushButton(action->text(), parent);

@@ -1,4 +1,5 @@
 #include "app/shell/uStartUp.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uMainState.h"
@@ -33,16 +34,6 @@ QString ReportLibraryPath;
 quint32 BudgetExchangeMessage = 0;
 
 namespace {
-
-QString ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 QString VerIniPath() {
   const QString path = AppDir + QStringLiteral("Data/Ver.ini");

@@ -1,4 +1,5 @@
 #include "app/tools/uFieldHeader.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
@@ -105,8 +106,6 @@ std::pair<int, int> PlaceOf(TGridKind kind, int bandIndex, int colIndex, int ord
 }
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString ShowUserRoutine(TGridKind kind) {
   return kind == TGridKind::TableView ? QStringLiteral("uSystools-ShowFieldHeaderUser-给TbView画表头失败：")

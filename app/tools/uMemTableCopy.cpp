@@ -1,4 +1,5 @@
 #include "app/tools/uMemTableCopy.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
@@ -8,8 +9,6 @@
 #include <utility>
 
 namespace {
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Rows are copied by value rather than through their texts: floats keep every digit, blobs stay
 // bytes and nulls stay null. Row by row, so that the rows copied before a failing one stay.

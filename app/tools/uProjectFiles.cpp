@@ -1,4 +1,5 @@
 #include "app/tools/uProjectFiles.h"
+#include "app/tools/uErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,8 +23,6 @@
 namespace {
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
-
-QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 // A folder of its own for the database copy the archive gets: in the cache root, or the system's
 // temporary folder when there is none.

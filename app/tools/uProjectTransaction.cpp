@@ -1,23 +1,10 @@
 #include "app/tools/uProjectTransaction.h"
+#include "app/tools/uErrorText.h"
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 
 #include <exception>
-
-namespace {
-
-QString ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
-}  // namespace
 
 bool RunInProjectTransaction(const QString& routine, const std::function<void()>& work) {
   QString error;

@@ -1,0 +1,13 @@
+#include "app/tools/uErrorText.h"
+
+QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+QString ErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return ErrorText(e);
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
