@@ -138,8 +138,8 @@ lz::zip_int64_t OutputFile::Handle(void* data, lz::zip_uint64_t length, lz::zip_
 
 // ---- InputFile ---------------------------------------------------------------------------------
 
-InputFile::InputFile(QString path, QString entry)
-    : path_(std::move(path)), nativePath_(QFile::encodeName(path_)), entry_(std::move(entry)) {
+InputFile::InputFile(QString path, QString entry, ReadObserver observer)
+    : path_(std::move(path)), nativePath_(QFile::encodeName(path_)), entry_(std::move(entry)), observer_(std::move(observer)) {
   lz::zip_error_init(&error_);
 }
 
@@ -171,12 +171,18 @@ lz::zip_int64_t InputFile::Handle(void* data, lz::zip_uint64_t length, lz::zip_s
       struct stat st {};
       if (::fstat(fd_, &st) != 0) return Fail(errno, QStringLiteral("cannot read %1: %2"));
       if (!S_ISREG(st.st_mode)) return Fail(EINVAL, QStringLiteral("%1 is no plain file (%2)"));
+      read_ = 0;
+      size_ = st.st_size;
       return 0;
     }
     case lz::ZIP_SOURCE_READ:
       for (;;) {
         const ssize_t read = ::read(fd_, data, size_t(length));
-        if (read >= 0) return read;
+        if (read >= 0) {
+          read_ += read;
+          if (observer_ && !observer_(read_, size_)) return Fail(ECANCELED, QStringLiteral("%1: stopped (%2)"));
+          return read;
+        }
         if (errno != EINTR) return Fail(errno, QStringLiteral("cannot read %1: %2"));
       }
     case lz::ZIP_SOURCE_CLOSE:

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "platform/zip/LibZip.h"
 
 #include "platform/zip/LibZip.h"
@@ -42,7 +44,9 @@ class OutputFile {
 // Reads one file to pack.
 class InputFile {
  public:
-  InputFile(QString path, QString entry);
+  // Told the bytes read so far and the file's size after each read; false stops the writing.
+  using ReadObserver = std::function<bool(qint64 read, qint64 size)>;
+  InputFile(QString path, QString entry, ReadObserver observer = {});
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -63,6 +67,9 @@ class InputFile {
   int fd_ = -1;
   QString failure_;
   lz::zip_error_t error_;
+  ReadObserver observer_;
+  qint64 read_ = 0;
+  qint64 size_ = 0;
 };
 
 }  // namespace zip

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -24,7 +26,12 @@ const QByteArray kEmptyArchive = QByteArrayLiteral("PK\x05\x06") + QByteArray(18
 
 class Writer {
  public:
-  Writer(const QString& archive, lz::zip_t* handle) : archive_(archive), handle_(handle) {}
+  Writer(const QString& archive, lz::zip_t* handle, const QList<PackEntry>& entries, PackProgress progress)
+      : archive_(archive), handle_(handle), progress_(std::move(progress)) {
+    if (!progress_) return;
+    for (const PackEntry& entry : entries)
+      if (!entry.SourcePath.isEmpty()) total_ += std::max<qint64>(QFileInfo(entry.SourcePath).size(), 0);
+  }
   ~Writer() {
     if (handle_) lz::zip_discard(handle_);
   }
@@ -43,6 +50,10 @@ class Writer {
       lz::zip_source_t* source = Source(entry);
       index = lz::zip_file_add(handle_, name.constData(), source, flags | ZIP_FL_OVERWRITE);
       if (index < 0) lz::zip_source_free(source);
+      if (index >= 0 && entry.Compression != Method::Default &&
+          lz::zip_set_file_compression(handle_, lz::zip_uint64_t(index),
+                                       entry.Compression == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+        throw ZipError(ErrorKind::Write, archive_, entry.Name, LibraryError());
       mode = entry.Kind == EntryKind::Link ? S_IFLNK | 0777 : S_IFREG | 0644;
     }
     if (index < 0 || lz::zip_file_set_external_attributes(handle_, lz::zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
@@ -56,6 +67,7 @@ class Writer {
       handle_ = nullptr;
       return;
     }
+    if (stopped_) std::rethrow_exception(stopped_);
     for (const auto& input : inputs_)
       if (input->Failed()) throw ZipError(ErrorKind::Source, archive_, input->Entry(), input->Failure());
     throw ZipError(ErrorKind::Write, archive_, {}, LibraryError());
@@ -69,7 +81,23 @@ class Writer {
     if (entry.SourcePath.isEmpty()) {
       source = lz::zip_source_buffer(handle_, entry.Bytes.constData(), lz::zip_uint64_t(entry.Bytes.size()), 0);
     } else {
-      inputs_.push_back(std::make_unique<InputFile>(entry.SourcePath, entry.Name));
+      InputFile::ReadObserver observer;
+      if (progress_) {
+        // An exception must not unwind through libzip: it is kept and thrown once libzip is left.
+        observer = [this, name = entry.Name, before = qint64(-1)](qint64 read, qint64 size) mutable {
+          if (before < 0) before = done_;
+          done_ = before + read;
+          try {
+            progress_(name, size > 0 ? std::min(100.0, 100.0 * double(read) / double(size)) : 100.0,
+                      total_ > 0 ? std::min(100.0, 100.0 * double(done_) / double(total_)) : 100.0);
+            return true;
+          } catch (...) {
+            stopped_ = std::current_exception();
+            return false;
+          }
+        };
+      }
+      inputs_.push_back(std::make_unique<InputFile>(entry.SourcePath, entry.Name, std::move(observer)));
       source = lz::zip_source_function(handle_, &InputFile::Callback, inputs_.back().get());
     }
     if (!source) throw ZipError(ErrorKind::Write, archive_, entry.Name, LibraryError());
@@ -80,11 +108,15 @@ class Writer {
   lz::zip_t* handle_;
   // Read by libzip until the archive is closed or discarded, so they outlive the handle.
   std::vector<std::unique_ptr<InputFile>> inputs_;
+  PackProgress progress_;
+  qint64 total_ = 0;  // bytes of the files to read
+  qint64 done_ = 0;
+  std::exception_ptr stopped_;
 };
 
 }  // namespace
 
-void Pack(const QString& archive, const QList<PackEntry>& entries) {
+void Pack(const QString& archive, const QList<PackEntry>& entries, const PackProgress& progress) {
   if (archive.isEmpty()) throw ZipError(ErrorKind::Argument, {}, {}, QStringLiteral("no archive was named"));
   sys::SafeFileWriter file(archive);
   if (sys::Status opened = file.Open(); !opened) throw ZipError(ErrorKind::Write, archive, {}, opened.Error());
@@ -101,7 +133,7 @@ void Pack(const QString& archive, const QList<PackEntry>& entries) {
   }
   lz::zip_error_fini(&error);
   {
-    Writer writer(archive, handle);
+    Writer writer(archive, handle, entries, progress);
     for (const PackEntry& entry : entries) writer.Add(entry);
     writer.Close();
   }

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,23 +65,33 @@ using ArchiveHandle = std::unique_ptr<lz::zip_t, ArchiveCloser>;
 struct Entry {
   lz::zip_uint64_t Index = 0;
   QString Name;  // as decoded, for the messages
-  EntryPath Path;
+  EntryPath Path;  // where it lands below the target folder
   qint64 ClaimedSize = -1;  // -1: the archive does not say
 };
+
+quint16 Le16(const char* at) { return qFromLittleEndian<quint16>(at); }
+quint32 Le32(const char* at) { return qFromLittleEndian<quint32>(at); }
+quint64 Le64(const char* at) { return qFromLittleEndian<quint64>(at); }
 
 class Unpacker {
  public:
   Unpacker(const QString& archive, const QString& folder, const UnpackOptions& options)
       : archivePath_(archive), folder_(folder), options_(options) {}
 
-  void Run() {
-    if (archivePath_.isEmpty()) Fail(ErrorKind::Argument, {}, QStringLiteral("no archive was named"));
+  bool Run() {
     if (folder_.isEmpty()) Fail(ErrorKind::Argument, {}, QStringLiteral("no target folder was named"));
-    Open();
-    ListEntries();
+    List();
     OpenTarget();
     CheckPlaces();
-    for (const Entry& entry : entries_) Write(entry);
+    for (const Entry& entry : entries_) claimedTotal_ += quint64(std::max<qint64>(entry.ClaimedSize, 0));
+    for (const Entry& entry : entries_)
+      if (!Write(entry)) return false;
+    return true;
+  }
+
+  QStringList Names() {
+    List();
+    return names_;
   }
 
  private:
@@ -87,15 +99,68 @@ class Unpacker {
     throw ZipError(kind, archivePath_, entry, message);
   }
 
+  void List() {
+    if (archivePath_.isEmpty()) Fail(ErrorKind::Argument, {}, QStringLiteral("no archive was named"));
+    Open();
+    CheckRawNames();
+    ListEntries();
+  }
+
   void Open() {
-    int code = 0;
-    archive_.reset(lz::zip_open(QFile::encodeName(archivePath_).constData(), ZIP_RDONLY, &code));
+    const qint64 size = QFileInfo(archivePath_).size();
+    if (options_.Offset < 0 || options_.Offset > size)
+      Fail(ErrorKind::Open, {}, QStringLiteral("the file is shorter than the %1 bytes before its archive").arg(options_.Offset));
+    lz::zip_error_t error;
+    lz::zip_error_init(&error);
+    // Over the file's range, so that an archive behind a header is read where it lies.
+    lz::zip_source_t* source = lz::zip_source_file_create(QFile::encodeName(archivePath_).constData(),
+                                                          lz::zip_uint64_t(options_.Offset), -1, &error);
+    if (source) {
+      archive_.reset(lz::zip_open_from_source(source, ZIP_RDONLY, &error));
+      if (!archive_) lz::zip_source_free(source);
+    }
     if (!archive_) {
-      lz::zip_error_t error;
-      lz::zip_error_init_with_code(&error, code);
       const QString text = QString::fromLocal8Bit(lz::zip_error_strerror(&error));
       lz::zip_error_fini(&error);
       Fail(ErrorKind::Open, {}, QStringLiteral("cannot be opened as a zip archive: ") + text);
+    }
+    lz::zip_error_fini(&error);
+  }
+
+  // libzip turns a NUL inside a stored name into a blank, so a name that hides one is found in the
+  // central directory itself. What libzip opened is well-formed enough to walk; a record that does
+  // not read ends the walk.
+  void CheckRawNames() {
+    QFile file(archivePath_);
+    if (!file.open(QIODevice::ReadOnly)) Fail(ErrorKind::Open, {}, file.errorString());
+    const qint64 base = options_.Offset;
+    const qint64 length = file.size() - base;
+    const qint64 tailSize = std::min<qint64>(length, 22 + 0xFFFF);
+    if (!file.seek(base + length - tailSize)) return;
+    const QByteArray tail = file.read(tailSize);
+    const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + 22 > tail.size()) return;
+    quint64 count = Le16(tail.constData() + end + 10);
+    quint64 offset = Le32(tail.constData() + end + 16);
+    if ((count == 0xFFFF || offset == 0xFFFFFFFF) && end >= 20 &&
+        tail.mid(end - 20, 4) == QByteArrayLiteral("PK\x06\x07")) {
+      const quint64 record = Le64(tail.constData() + end - 20 + 8);
+      if (record > quint64(length) || !file.seek(base + qint64(record))) return;
+      const QByteArray zip64 = file.read(56);
+      if (zip64.size() < 56 || !zip64.startsWith(QByteArrayLiteral("PK\x06\x06"))) return;
+      count = Le64(zip64.constData() + 32);
+      offset = Le64(zip64.constData() + 48);
+    }
+    for (quint64 i = 0; i < count && offset < quint64(length); ++i) {
+      if (!file.seek(base + qint64(offset))) return;
+      const QByteArray header = file.read(46);
+      if (header.size() < 46 || !header.startsWith(QByteArrayLiteral("PK\x01\x02"))) return;
+      const int nameLength = Le16(header.constData() + 28);
+      const QByteArray name = file.read(nameLength);
+      if (name.contains('\0'))
+        Fail(ErrorKind::Refused, DecodeEntryName(name.left(name.indexOf('\0')), false) + QStringLiteral("..."),
+             QStringLiteral("the name holds a NUL character"));
+      offset += 46 + quint64(nameLength) + Le16(header.constData() + 30) + Le16(header.constData() + 32);
     }
   }
 
@@ -138,14 +203,16 @@ class Unpacker {
         else if (type != 0 && type != S_IFREG)
           Fail(ErrorKind::Refused, entry.Name, QStringLiteral("the entry is no plain file or folder"));
       }
+      names_ << entry.Name;
       if (entry.Path.IsFolder && entry.Path.Parts.isEmpty()) continue;  // the target folder itself
+      const bool selected = !options_.Select || options_.Select(entry.Name);
 
       lz::zip_stat_t stat;
       lz::zip_stat_init(&stat);
       if (lz::zip_stat_index(archive_.get(), index, 0, &stat) != 0) Fail(ErrorKind::Read, entry.Name, LibraryError());
       if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         Fail(ErrorKind::Refused, entry.Name, QStringLiteral("the entry is encrypted"));
-      if (!entry.Path.IsFolder) {
+      if (!entry.Path.IsFolder && selected) {
         if ((stat.valid & ZIP_STAT_COMP_METHOD) && !lz::zip_compression_method_supported(stat.comp_method, 0))
           Fail(ErrorKind::Read, entry.Name,
                QStringLiteral("the entry is packed with a method that cannot be read (%1)").arg(stat.comp_method));
@@ -154,6 +221,11 @@ class Unpacker {
           claimed += std::min<quint64>(stat.size, limits.MaxTotalBytes + 1);
           if (claimed > limits.MaxTotalBytes) Fail(ErrorKind::Limit, entry.Name, TooLarge());
         }
+      }
+      if (!selected) continue;
+      if (!options_.KeepFolders) {
+        if (entry.Path.IsFolder) continue;
+        entry.Path.Parts = QStringList{entry.Path.Parts.last()};
       }
       entries_.append(std::move(entry));
     }
@@ -203,7 +275,7 @@ class Unpacker {
           Fail(ErrorKind::Write, entry.Name, QStringLiteral("\"%1\" in the target folder is a folder").arg(below));
         if (!S_ISREG(st.st_mode))
           Fail(ErrorKind::Refused, entry.Name, QStringLiteral("\"%1\" in the target folder is no plain file").arg(below));
-        if (!options_.Overwrite)
+        if (!options_.Overwrite && !options_.AskOverwrite)
           Fail(ErrorKind::Exists, entry.Name, QStringLiteral("the file is in the target folder already"));
       }
     }
@@ -239,14 +311,39 @@ class Unpacker {
     return openFolder_.Get();
   }
 
-  void Write(const Entry& entry) {
+  bool Write(const Entry& entry) {
     const QStringList& parts = entry.Path.Parts;
     if (entry.Path.IsFolder) {
       EnterFolder(entry, parts.size());
-      return;
+      return true;
     }
     const int folder = EnterFolder(entry, parts.size() - 1);
-    WriteFile(entry, folder, Native(parts.last()));
+    const QByteArray name = Native(parts.last());
+    if (options_.AskOverwrite) {
+      struct stat existing {};
+      if (::fstatat(folder, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        const QString path = QDir(folder_).filePath(parts.join(QLatin1Char('/')));
+        switch (options_.AskOverwrite(path)) {
+          case ExistingFile::Replace: break;
+          case ExistingFile::Skip: return true;
+          case ExistingFile::Cancel: return false;
+        }
+      }
+    }
+    Report(entry.Name, 0);
+    WriteFile(entry, folder, name);
+    return true;
+  }
+
+  void Report(const QString& name, quint64 written) {
+    if (!options_.Progress) return;
+    UnpackProgress progress;
+    progress.Entry = name;
+    progress.TotalBytes = claimedTotal_;
+    progress.FilePercent = current_ > 0 ? std::min(100.0, 100.0 * double(written) / double(current_)) : 100.0;
+    progress.TotalPercent =
+        claimedTotal_ > 0 ? std::min(100.0, 100.0 * double(unpacked_) / double(claimedTotal_)) : 100.0;
+    options_.Progress(progress);
   }
 
   // A new file beside the entry's place; removed again unless it was renamed onto the place.
@@ -292,6 +389,7 @@ class Unpacker {
     Descriptor out(temp.Create());
     if (!out.Valid()) Fail(ErrorKind::Write, entry.Name, QStringLiteral("cannot write a file: ") + SystemText(errno));
     if (buffer_.isEmpty()) buffer_.resize(kBufferBytes);
+    current_ = quint64(std::max<qint64>(entry.ClaimedSize, 0));
     quint64 written = 0;
     for (;;) {
       const lz::zip_int64_t read = lz::zip_fread(data.get(), buffer_.data(), lz::zip_uint64_t(buffer_.size()));
@@ -309,6 +407,7 @@ class Unpacker {
         bytes += written;
         left -= written;
       }
+      Report(entry.Name, written);
     }
     // libzip reads on past a size that the archive understates.
     if (entry.ClaimedSize >= 0 && quint64(entry.ClaimedSize) != written)
@@ -335,12 +434,19 @@ class Unpacker {
   Descriptor openFolder_;
   QByteArray buffer_;
   quint64 unpacked_ = 0;
+  quint64 claimedTotal_ = 0;  // of the entries that are unpacked, for the progress
+  quint64 current_ = 0;       // claimed size of the entry being written
+  QStringList names_;
 };
 
 }  // namespace
 
-void Unpack(const QString& archive, const QString& folder, const UnpackOptions& options) {
-  Unpacker(archive, folder, options).Run();
+bool Unpack(const QString& archive, const QString& folder, const UnpackOptions& options) {
+  return Unpacker(archive, folder, options).Run();
+}
+
+QStringList ListEntries(const QString& archive, const UnpackOptions& options) {
+  return Unpacker(archive, QString(), options).Names();
 }
 
 }  // namespace zip

@@ -3,7 +3,10 @@
 // archives that come from other parties as much as for our own: no entry lands outside the
 // target folder, links are never made, and the amount unpacked is bounded.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace zip {
 
@@ -12,11 +15,35 @@ struct UnpackLimits {
   quint64 MaxEntries = 100000;
 };
 
+// What to do with a file of the archive that is already in the target folder.
+enum class ExistingFile { Replace, Skip, Cancel };
+
+struct UnpackProgress {
+  QString Entry;           // the decoded name of the entry being unpacked
+  double FilePercent = 0;  // of that entry, 0 to 100
+  double TotalPercent = 0; // of everything that is unpacked, 0 to 100
+  quint64 TotalBytes = 0;  // the sizes the archive claims for what is unpacked
+};
+
 struct UnpackOptions {
   // Off: a file of the archive that is already in the target folder refuses the whole archive.
   bool Overwrite = true;
   UnpackLimits Limits;
+  // The archive starts this many bytes into the file (a header of the caller's before it).
+  qint64 Offset = 0;
+  // Which entries are unpacked, by decoded name; unset: all. Every entry is checked all the same.
+  std::function<bool(const QString& name)> Select;
+  // Off: every file lands directly in the target folder under its own name and no folder is made.
+  bool KeepFolders = true;
+  // When set, asked for each file that is already in the target folder, in place of Overwrite.
+  std::function<ExistingFile(const QString& path)> AskOverwrite;
+  // Told at the start of each entry and as it is written.
+  std::function<void(const UnpackProgress&)> Progress;
 };
+
+// The decoded names of the archive's entries, in their order, after the checks that Unpack makes
+// of the names, the kinds and the sizes claimed; throws zip::ZipError as Unpack does.
+QStringList ListEntries(const QString& archive, const UnpackOptions& options = {});
 
 // Unpacks every entry into the folder, which is made when missing; throws zip::ZipError.
 // The whole archive is checked before anything is written: every name must stay below the
@@ -27,7 +54,7 @@ struct UnpackOptions {
 // without following links, so that nothing reaches outside even when the folder changes
 // meanwhile. A file is written beside its place and renamed onto it, so that a file that
 // fails is never left half written and a file it replaces keeps its permissions; the files
-// unpacked before a failure stay.
-void Unpack(const QString& archive, const QString& folder, const UnpackOptions& options = {});
+// unpacked before a failure stay. False when AskOverwrite cancelled the run.
+bool Unpack(const QString& archive, const QString& folder, const UnpackOptions& options = {});
 
 }  // namespace zip
