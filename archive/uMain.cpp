@@ -93,13 +93,19 @@ void Tmain::SetCompactMode(const QString& caption, CompactMode mode) {
   Gauge2->setGeometry(8, 26, 353, 17);
   Animate1->setGeometry(369, 27, 24, 16);
   Animate1->show();
-  // 403 × 96 is the outer size; the frame the window system adds comes off the client area.
+  FitCompactFrame();
+}
+
+void Tmain::FitCompactFrame() {
+  // 403 × 96 is the outer size; the frame the window system adds comes off the client area, and
+  // it is known only once the window shows.
   const QSize frame = frameGeometry().size() - geometry().size();
   resize(QSize(403, 96) - frame);
 }
 
 void Tmain::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (compact_) FitCompactFrame();
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   // Only a compact run has work for the timer; every operation stops it when it starts.
   if (compact_ && work_ && !workDone_) Timer1->start();

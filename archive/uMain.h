@@ -61,6 +61,7 @@ class Tmain : public QDialog, public EngineView {
 
  private:
   void Timer1Timer();
+  void FitCompactFrame();
   void Service();
 
   Engine engine_;
