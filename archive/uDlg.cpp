@@ -23,7 +23,7 @@ TDlg::TDlg(QWidget* parent) : QDialog(parent) {
 
   Label2 = new QLabel(QStringLiteral("文件已经存在......是否覆盖？"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(16, 14, 217, 56);
+  Label2->setGeometry(16, 12, 217, 40);
   Label2->setWordWrap(true);
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QPalette red = Label2->palette();
@@ -33,20 +33,19 @@ TDlg::TDlg(QWidget* parent) : QDialog(parent) {
   const auto button = [this](const char* name, const QString& text, int left, int answer) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, 84, 56, 25);
+    b->setGeometry(left, 84, 73, 25);
     connect(b, &QPushButton::clicked, this, [this, answer] { done(answer); });
     return b;
   };
   BitBtn1 = button("BitBtn1", QStringLiteral("是&Y"), 8, Yes);
-  BitBtn2 = button("BitBtn2", QStringLiteral("否&N"), 68, No);
-  BitBtn3 = button("BitBtn3", QStringLiteral("取消(&C)"), 128, Cancel);
+  BitBtn2 = button("BitBtn2", QStringLiteral("否&N"), 88, No);
+  BitBtn3 = button("BitBtn3", QStringLiteral("取消(&C)"), 168, Cancel);
   BitBtn1->setDefault(true);
 
   CheckBox1 = new QCheckBox(QStringLiteral("不再提示"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  CheckBox1->setGeometry(188, 88, 58, 17);
+  CheckBox1->move(16, 54);
   CheckBox1->adjustSize();
-  CheckBox1->move(width() - CheckBox1->width() - 4, 88);
 }
 
 void TDlg::SetFile(const QString& path) {
