@@ -1,5 +1,7 @@
 #include "app/tools/uUpgradeScript.h"
 
+#include "app/tools/uPartTable.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -228,13 +230,8 @@ bool HasColumn(const QString& table, const QString& column) {
 
 // The partition tables of the progress bill get every column the bill gets.
 void AddColumnToPartitions(const FTableField& change) {
-  db::Query query(&ProjectDb());
-  query.SetSQL(QStringLiteral("Select Name From PartTableList Where Code = :t"));
-  query.SetParam(QStringLiteral("t"), change.TableName);
-  query.Open();
-  for (query.First(); !query.Eof(); query.Next()) {
-    const QString part = query.Fields(0).AsString();
-    if (part.trimmed().isEmpty() || !ProjectDb().TableExists(part) || HasColumn(part, change.FieldName)) continue;
+  for (const QString& part : ReadPartTableNames(change.TableName)) {
+    if (HasColumn(part, change.FieldName)) continue;
     ProjectDb().Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                             .arg(db::QuoteIdentifier(part), db::QuoteIdentifier(change.FieldName), change.AlterFieldStr));
   }

@@ -221,14 +221,14 @@ TEST_F(UpgradeRunner, DropRemovesTheColumnAndItsIndexOnly) {
 }
 
 TEST_F(UpgradeRunner, NewProgressBillColumnsReachThePartitionTables) {
-  Db().Execute("CREATE TABLE ProgreHTNFBFX_12 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT);"
-               "CREATE TABLE ProgreHTNFBFX_13 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT, Rate REAL);"
-               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_12');"
-               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_13');"
-               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX_99');");
+  Db().Execute("CREATE TABLE ProgreHTNFBFX12 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT);"
+               "CREATE TABLE ProgreHTNFBFX13 (SID INTEGER PRIMARY KEY AUTOINCREMENT, GUIDA TEXT, Rate REAL);"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX12');"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX13');"
+               "Insert Into PartTableList (Code, Name) Values ('ProgreHTNFBFX', 'ProgreHTNFBFX99');");
   RunUpgradeScript(Script("--2021-04-01;\nALTER TABLE ProgreHTNFBFX ADD Rate REAL DEFAULT 1;\n"), 1);
   EXPECT_TRUE(HasColumn("ProgreHTNFBFX", "Rate"));
-  EXPECT_TRUE(HasColumn("ProgreHTNFBFX_12", "Rate"));
+  EXPECT_TRUE(HasColumn("ProgreHTNFBFX12", "Rate"));
   EXPECT_EQ(Versions(), 1);
 }
 
