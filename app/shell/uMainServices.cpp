@@ -44,13 +44,17 @@ bool SaveOpenProjectForSwitch() {
 }  // namespace
 
 void InstallMainWindowServices() {
+  // A host that put a service of its own in place before start-up keeps it.
   TMainWindowServices services = MainWindowServices();
-  services.NewOpenProjectDialog = &RunNewOpenProject;
-  services.ShowAbout = [] { ShowAboutBox(DataVersionText, QString::fromLatin1(kProductId)); };
-  services.StartOnlineService = [] { StartOnlineService(QString::fromLatin1(kProductId)); };
-  services.UpdateNotice = [](quint32 message) { HandleUpdateNotice(message, MainFormHandle()); };
-  services.RunUpdater = [](int mode) { RunUpdater(mode); };
-  services.LoadBudgetProgramPath = &LoadBudgetProgramPath;
+  auto fill = [](auto& service, auto routine) {
+    if (!service) service = routine;
+  };
+  fill(services.NewOpenProjectDialog, &RunNewOpenProject);
+  fill(services.ShowAbout, [] { ShowAboutBox(DataVersionText, QString::fromLatin1(kProductId)); });
+  fill(services.StartOnlineService, [] { StartOnlineService(QString::fromLatin1(kProductId)); });
+  fill(services.UpdateNotice, [](quint32 message) { HandleUpdateNotice(message, MainFormHandle()); });
+  fill(services.RunUpdater, [](int mode) { RunUpdater(mode); });
+  fill(services.LoadBudgetProgramPath, &LoadBudgetProgramPath);
   SetMainWindowServices(std::move(services));
   SetProjectClosing({&SaveOpenProjectForSwitch, &FinalizationEvent});
   RegisterProjectInfoForm();
