@@ -6,6 +6,7 @@
 #include "tests/app/calc/FeeTestProject.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -25,7 +26,18 @@ class ProgreProject : public FeeTestProject {
     FeeTestProject::TearDown();
   }
 
-  static void Insert(const QString& table, TColumns columns) {
+  static void Insert(const QString& table, TColumns columns) { InsertList(table, QList<std::pair<const char*, QVariant>>(columns)); }
+
+  // A row of period 1 of contract c1, live, with the given columns.
+  static void PeriodRow(const QString& table, TColumns columns, int period = 1, const QString& contract = "c1") {
+    QList<std::pair<const char*, QVariant>> all(columns);
+    for (const auto& [name, value] : {std::pair<const char*, QVariant>{"GUIDE", contract}, {"Period", period}, {"IsDel", 0}}) {
+      const bool given = std::any_of(all.begin(), all.end(), [&](const auto& c) { return qstrcmp(c.first, name) == 0; });
+      if (!given) all.append({name, value});
+    }
+    InsertList(table, all);
+  }
+  static void InsertList(const QString& table, const QList<std::pair<const char*, QVariant>>& columns) {
     QStringList names, marks;
     db::Params params;
     for (const auto& [name, value] : columns) {
@@ -34,6 +46,11 @@ class ProgreProject : public FeeTestProject {
       params.push_back({QString::fromLatin1(name), value});
     }
     Exec(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, names.join(','), marks.join(',')), params);
+  }
+  static TSelfData UnitContext(const QString& unit, int kind = 1, const QString& contract = "c1", int period = 1) {
+    TSelfData context = Context(contract, period, kind);
+    context.TreeGUIDA = unit;
+    return context;
   }
 
   // Contract "c1" (ContractHTA SID 5) with its ledger node and partition table.

@@ -12,36 +12,13 @@ class ProgreBill : public ProgreProject {
     table_ = AddContract();
     AddPeriod("c1", 1);
   }
-  void Bill(std::initializer_list<std::pair<const char*, QVariant>> columns) {
-    QList<std::pair<const char*, QVariant>> all{{"GUIDE", "c1"}, {"Period", 1}, {"IsDel", 0}};
-    for (const auto& column : columns) all.append(column);
-    InsertList(table_, all);
-  }
-  void Measure(std::initializer_list<std::pair<const char*, QVariant>> columns) {
-    QList<std::pair<const char*, QVariant>> all{{"GUIDE", "c1"}, {"Period", 1}, {"IsDel", 0}};
-    for (const auto& column : columns) all.append(column);
-    InsertList("ProgreHTNCSXM", all);
-  }
-  static void InsertList(const QString& table, const QList<std::pair<const char*, QVariant>>& columns) {
-    QStringList names, marks;
-    db::Params params;
-    for (const auto& [name, value] : columns) {
-      names << QString::fromLatin1(name);
-      marks << QStringLiteral(":") + QString::fromLatin1(name);
-      params.push_back({QString::fromLatin1(name), value});
-    }
-    Exec(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, names.join(','), marks.join(',')), params);
-  }
+  void Bill(calc_test::TColumns columns) { PeriodRow(table_, columns); }
+  void Measure(calc_test::TColumns columns) { PeriodRow("ProgreHTNCSXM", columns); }
   double Of(const QString& table, const QString& dataID, const QString& column) {
     return Number(QStringLiteral("Select %1 From %2 Where DataID = :d").arg(column, table), {{"d", dataID}});
   }
   QString Stamp(const QString& table, const QString& dataID) {
     return Scalar(QStringLiteral("Select UpdateA From %1 Where DataID = :d").arg(table), {{"d", dataID}}).toString();
-  }
-  TSelfData UnitContext(const QString& unit) {
-    TSelfData context = Context("c1", 1, 1);
-    context.TreeGUIDA = unit;
-    return context;
   }
 
   QString table_;
