@@ -3,6 +3,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
 #include "app/tools/uGuid.h"
+#include "app/tools/uProgressPeriod.h"
 #include "app/tools/uRadix.h"
 
 #include <array>
@@ -422,6 +423,7 @@ void CalcProgreFYHZ(TSelfData& context) {
 }
 
 void RecalcProgreJDFYHZ(const TSelfData& context, int, int) {
+  if (IsProgressPeriodEnded(context.Period, context.HTGUID)) return;
   const QString root =
       ProjectScalar(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And ProType = 1 And IsType = 1 And "
                                    "GUIDE = :ht Order By SID Limit 1"),
