@@ -171,14 +171,22 @@ TEST_F(ProgreDriver, ACraftedMaterialPeriodListChangesNothingAndIsLogged) {
 // its transaction leaves the database as it was.
 TEST_F(ProgreDriver, AFailedWriteReachesTheCallerAndLeavesTheDatabaseAsBefore) {
   AddSheets("c1", 1, table_);
-  Reset();
-  Exec("CREATE TRIGGER refuse BEFORE UPDATE ON ProgreRGFTC BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  QString error;
-  const bool went = RunInProjectTransaction("test", [] { RecalcProgreTree(Cond(), "c1", 0); }, error);
-  EXPECT_FALSE(went);
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(PassesRun(), std::vector<bool>(5, false));
-  EXPECT_FALSE(dmData().ConJS.InTransaction());
+  PeriodRow(table_, {{"GUIDB", "u1"}, {"ProID", 2}, {"DataID", "0000000100000001"}, {"Parent", "00000001"},
+                     {"YSHTGCL", 10}, {"YSHTDJ", 1}});
+  // A refused cached write, and a refused row written one by one after earlier rows went in.
+  const QString refusals[] = {"BEFORE UPDATE ON ProgreRGFTC",
+                              "BEFORE UPDATE ON " + table_ + " WHEN NEW.ProID > 1"};
+  for (const QString& refusal : refusals) {
+    Reset();
+    Exec("CREATE TRIGGER refuse " + refusal + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QString error;
+    const bool went = RunInProjectTransaction("test", [] { RecalcProgreTree(Cond(), "c1", 0); }, error);
+    Exec("DROP TRIGGER refuse");
+    EXPECT_FALSE(went) << refusal.toStdString();
+    EXPECT_FALSE(error.isEmpty()) << refusal.toStdString();
+    EXPECT_EQ(PassesRun(), std::vector<bool>(5, false)) << refusal.toStdString();
+    EXPECT_FALSE(dmData().ConJS.InTransaction());
+  }
 }
 
 // A contract with two periods from the bill to the payment summary: each period's approved bill
