@@ -341,7 +341,7 @@ void CalcFinishGLJHZRow(CalcRow& row, const QString& field) {
 
 void CalcFinishCLTCRow(CalcRow& row, const QString& field) {
   row.Edit();
-  if (row.Text(QStringLiteral("JSGS")) == QLatin1String("按风险系数计算") &&
+  if (row.Text(QStringLiteral("JSGS")) == QStringLiteral("按风险系数计算") &&
       (Is(field, "FXXS") || Is(field, "CGPrice") || Is(field, "JPrice")))
     MaterialBandRule(row);
   if (Is(field, "ZBSL")) {
