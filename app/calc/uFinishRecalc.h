@@ -50,3 +50,10 @@ void RecalcFinishVisaSummary(TSelfData context);
 void RecalcFinishChangeSummary(TSelfData context);
 void RecalcFinishClaimSummary(TSelfData context);
 void RecalcFinishOtherSummary(TSelfData context);
+// The frame views' roll-ups. Labour: the unit's labour rows (all of them, any filter) summed into
+// their labour rows, the unit's variable, fee table, fee-summary row and line "B.1"; the row set
+// ends filtered to live rows. Material: every material of the contract takes its settled quantity
+// from the resource summary, its node's variable, fee table and fee-summary row follow, then line
+// "B.2". A material without node is told and nothing is written.
+void RollUpFinishRGFTC(db::DataSet& labourRows, TSelfData& context);
+void SyncFinishCLTCList(const TSelfData& context);

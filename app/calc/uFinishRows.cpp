@@ -417,17 +417,17 @@ void RollUpFinishCLTCStages(db::DataSet& rows) {
   try {
     for (rows.First(); !rows.Eof(); rows.Next()) {
       calc::DataSetRow stage(rows);
-    stage.Edit();
-    Set(stage, "ZBSL", Q(F(stage, "ZBSL")));
-    const double stageShare = settled == 0 ? 0 : R(F(stage, "ZBSL") / settled * 100);
-    quantity += F(stage, "ZBSL");
-    share += stageShare;
-    Set(stage, "JPrice", P(F(stage, "JPrice")));
-    Set(stage, "CGPrice", P(F(stage, "CGPrice")));
-    Set(stage, "JSDJ", P(F(stage, "JSDJ")));
-    Set(stage, "JSSL", settled);
-    Set(stage, "ZBXS", stageShare);
-    CalcFinishCLTCRow(stage, QStringLiteral("ZBSL"));
+      stage.Edit();
+      Set(stage, "ZBSL", Q(F(stage, "ZBSL")));
+      const double stageShare = settled == 0 ? 0 : R(F(stage, "ZBSL") / settled * 100);
+      quantity += F(stage, "ZBSL");
+      share += stageShare;
+      Set(stage, "JPrice", P(F(stage, "JPrice")));
+      Set(stage, "CGPrice", P(F(stage, "CGPrice")));
+      Set(stage, "JSDJ", P(F(stage, "JSDJ")));
+      Set(stage, "JSSL", settled);
+      Set(stage, "ZBXS", stageShare);
+      CalcFinishCLTCRow(stage, QStringLiteral("ZBSL"));
       difference += F(stage, "JCHJ");
       rows.Post();
     }
