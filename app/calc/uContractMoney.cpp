@@ -1,6 +1,8 @@
 #include "app/calc/uContractMoney.h"
 
 #include "app/calc/uDataSetFields.h"
+#include "app/calc/uFinishRecalc.h"
+#include "app/calc/uProgreRecalc.h"
 #include "app/calc/uVisaPricing.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
@@ -238,6 +240,18 @@ void RecalcContractMoney(const TCalcCond& cond, const TCalcProgress& progress) {
   const bool committed = EndProjectTransaction(owner, 0);
   if (progress) progress(cond.RunCount);
   if (owner && !committed) throw db::DbError(QStringLiteral("合同金额重算未能保存"));
+}
+
+void CalcContractMoneyA(const TCalcCond& cond, const TCalcProgress& progress) {
+  TCalcCond all = cond;
+  all.IsType = modAll;
+  RecalcProgrePeriods(0, all, 0, QString(), progress);
+}
+
+void CalcContractMoneyB(const TCalcCond& cond, const TCalcProgress& progress) {
+  TCalcCond all = cond;
+  all.IsType = modAll;
+  RecalcFinishTree(all, QString(), progress);
 }
 
 }  // namespace calc

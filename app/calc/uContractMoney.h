@@ -32,4 +32,9 @@ void RecalcParentTaiMoney(db::DataSet& ledger, const QString& dataID);
 // results summed up to the measurement items. Database errors reach the caller.
 void DecimalFormatToJLGL(const TCalcCond& cond, const TCalcProgress& progress = {});
 
+// The progress payment (all periods' open sheets) and the settlement of every contract in the
+// full mode, on a copy of the condition.
+void CalcContractMoneyA(const TCalcCond& cond, const TCalcProgress& progress = {});
+void CalcContractMoneyB(const TCalcCond& cond, const TCalcProgress& progress = {});
+
 }  // namespace calc
