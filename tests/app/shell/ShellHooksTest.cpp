@@ -131,6 +131,7 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   SetModuleRegistryReset(reset);
   const TProjectOpeningSteps opening = SetProjectOpeningSteps({});
   EXPECT_TRUE(opening.OpenFeeFormulaVariables) << "fee-formula variables of an opened project";
+  EXPECT_TRUE(opening.StartRepair) << "repair stages of an opened project";
   SetProjectOpeningSteps(opening);
   const TFormNameSource formName = SetFilterFormNameSource({});
   EXPECT_TRUE(formName) << "window of the filter stack";
