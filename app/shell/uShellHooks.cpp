@@ -2,6 +2,7 @@
 
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uRepair.h"
+#include "app/shell/uCalcServices.h"
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMainServices.h"
 #include "app/shell/uMessAgeBox.h"
@@ -37,6 +38,7 @@ void InstallShellHooks() {
     return list.IsEmpty() ? QString() : list.FieldByName(QStringLiteral("FormName")).AsString();
   });
   InstallMainWindowServices();
+  InstallCalcServices();
 }
 
 TProjectOpeningSteps ModuleOpeningSteps() {
