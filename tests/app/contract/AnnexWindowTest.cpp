@@ -105,6 +105,14 @@ TEST_F(AnnexWindow, SameNameAddedThreeTimesGetsNumberedAndNeverOverwritesAFileWi
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(AnnexWindow, RootFolderKeysLeftByAnotherOwnerAreReadAgain) {
+  AnnexSystemFolderID = QStringLiteral("{ELSEWHERE-S}");
+  AnnexUserFolderID = QStringLiteral("{ELSEWHERE-U}");
+  ASSERT_TRUE(form_->AddFileToUserFolder(Source("c.txt", "C")));
+  EXPECT_EQ(NamesBelow(userKey_), QStringList({"c.txt|c.txt"}));
+  EXPECT_EQ(AnnexUserFolderID, userKey_);
+}
+
 TEST_F(AnnexWindow, FilesGoIntoTheSelectedSubfolderOneLevelPerImportedFolder) {
   QDir(sources_.path()).mkpath("图纸/结构");
   Source("图纸/总图.pdf", "P");
