@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -49,6 +50,14 @@ class EveryRow {
   bool filtered_;
   db::Bookmark mark_;
 };
+
+// A new file with the source's bytes; the target must not exist yet (its name was chosen free).
+bool CopyPlainFile(const QString& source, const QString& target) {
+  std::error_code error;
+  return std::filesystem::copy_file(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
+                                    error) &&
+         !error;
+}
 
 QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -152,8 +161,11 @@ QString StoreAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QSt
                        const QString& stored, int& autoId, bool showProgress) {
   const QString sourceFile = source.filePath();
   if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("文件夹创建失败：%1").arg(folder).toStdString());
-  const QString target = AnnexChildPath(folder, stored);
-  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : QFile::copy(sourceFile, target);
+  // The folder was checked by the caller and the name is new there: copy_file refuses an existing
+  // target, so no link at it is followed.
+  if (!IsSingleAnnexName(stored)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(stored));
+  const QString target = folder + QLatin1Char('/') + stored;
+  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : CopyPlainFile(sourceFile, target);
   if (!copied) {
     QFile::remove(target);
     throw std::runtime_error(QStringLiteral("附件拷贝失败：%1").arg(sourceFile).toStdString());
