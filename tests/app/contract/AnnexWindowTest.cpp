@@ -348,6 +348,19 @@ TEST_F(AnnexWindow, OwnerMessageSetsTheOwnerAndTheNumber) {
   }
 }
 
+TEST_F(AnnexWindow, AProjectChangeRecomputesTheFolderRoot) {
+  const QString saved = ProjectAnnexDir;
+  ProjectAnnexDir = "/projects/乙_附件/";
+  TMsgInfoEvent event;
+  event.MsgType = 2;  // another notice changes nothing
+  SendMsgInfo(form_->Handle(), WM_MSGINFO, event);
+  EXPECT_FALSE(form_->AnnexPath().startsWith("/projects/乙_附件/"));
+  event.MsgType = MSG_PROJECTCHANGED;
+  SendMsgInfo(form_->Handle(), WM_MSGINFO, event);
+  EXPECT_EQ(form_->AnnexPath(), "/projects/乙_附件/台账管理/用户文件夹/");
+  ProjectAnnexDir = saved;
+}
+
 TEST_F(AnnexWindow, MeasurementAnnexesOpenAndExportByTheirStoredNameWithoutEditing) {
   panel_.hide();
   QWidget panel;

@@ -257,6 +257,21 @@ TEST_F(DocumentWindow, ListedFilesAreAddedRenamedWithTheirSuffixAndDeleted) {
   EXPECT_EQ(list_->RecordCount(), 0);
 }
 
+TEST_F(DocumentWindow, OpeningAListedFolderListsItAndADamagedOneIsShown) {
+  const QString sub = NewFolder(kTender, "Sub");
+  annex_form_->SelectFolder(kTender);
+  ASSERT_TRUE(list_->Locate("GUIDA", sub));
+  form_->OpenItem();
+  EXPECT_EQ(tree_->FieldByName("GUIDA").AsString(), sub);
+  EXPECT_EQ(list_->RecordCount(), 0);
+
+  annex_form_->SelectFolder(kTender);
+  QDir(Disk("前期及招投标资料/招标文件/Sub")).removeRecursively();
+  ASSERT_TRUE(list_->Locate("GUIDA", sub));
+  form_->OpenItem();
+  EXPECT_EQ(Texts(), QStringList({"当前文件夹被损坏！"}));
+}
+
 TEST_F(DocumentWindow, StateAndRemarksAreWrittenOnFolderChangeAndOnRequest) {
   ASSERT_TRUE(AddDocumentFile(*tree_, *list_, kModule, kTender, Source("a.pdf", "A"), {}));
   annex_form_->SelectFolder(kTender);
