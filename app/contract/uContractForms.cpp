@@ -1,0 +1,5 @@
+#include "app/contract/uContractForms.h"
+
+#include "app/contract/uDataMgMain.h"
+
+void RegisterContractForms() { RegisterDataMgMainForm(); }

@@ -1,0 +1,5 @@
+#pragma once
+// Makes the window classes of the contract pages known to the module-window registry, so that the
+// main window's pages 台账管理 and 资料管理 open them. The program's entry calls it before start-up;
+// the shell below knows the classes only by name.
+void RegisterContractForms();
