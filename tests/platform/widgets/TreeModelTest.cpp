@@ -146,6 +146,30 @@ TEST(DataSetTreeModel, CursorFollowsTheDataSetAndTheView) {
   EXPECT_EQ(view.currentIndex().data().toString(), "电气");
 }
 
+// A tree filtered, filtered otherwise and unfiltered while a deep node is current: the view and its
+// cursor never reach nodes of the tree as it was.
+TEST(DataSetTreeModel, ARefilteredTreeKeepsTheViewOnLiveNodes) {
+  auto table = Tree();
+  auto model = TreeModel(table.get());
+  QTreeView view;
+  view.setModel(model.get());
+  new CursorLink(view, *model);
+  view.resize(300, 200);
+  view.show();
+  table->Locate("DataID", "000100010001");
+  table->SetFilter("DataID <> '0002'");
+  table->SetFiltered(true);
+  QApplication::processEvents();
+  table->Locate("DataID", "00010002");
+  table->SetFilter("DataID <> '00010001'");
+  table->Locate("DataID", "00010002");
+  table->SetFiltered(false);
+  table->Locate("DataID", "000100010001");
+  QApplication::processEvents();
+  EXPECT_EQ(view.currentIndex().data().toString(), "挖土");
+  EXPECT_EQ(Shape(*model), "土建(土方(挖土) 回填) 安装(电气) 孤行 自指 环甲(环乙)");
+}
+
 TEST(TreeChecks, PropagateDownAndUpWithPartialState) {
   TreeListModel model(1);
   model.SetCheckable(true);
