@@ -9,6 +9,7 @@
 #include "app/import/uFeeCodes.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uInfoGridLoaders.h"
+#include "app/import/uSummaryGridLoaders.h"
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uAppConfig.h"
@@ -152,6 +153,7 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
     case 1: {
       run(std::make_unique<TProXMXX>(0, node, context_));
       run(std::make_unique<TProXMXX>(1, node, context_));
+      run(std::make_unique<TProJSCX>(2, node, context_));
       auto* summary = static_cast<TProBJZB*>(run(std::make_unique<TProBJZB>(4, node, context_)));
       projectTotal_ = summary->GridTotal();
       if (projectTotal_ == 0) projectTotal_ = rtl::StrToFloatDef(node.Values[85], 0);
@@ -164,6 +166,7 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
     case 3:
       if (context_.ModCount != nullptr) context_.ModCount->ReadDwgcModCount(node.GUIDA);
       run(std::make_unique<TDW_GCXX>(20, node, context_));
+      run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
       break;
     default:
       break;

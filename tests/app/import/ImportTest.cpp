@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/import/uGCFXProject.h"
+#include "app/import/uSummaryGridLoaders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
 
@@ -16,7 +17,7 @@ using import_test::SmallProject;
 const QString kContract = QStringLiteral("HT-1");
 
 const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
-                                   "CJZBJZB", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
 
 class PricingProjectImport : public dbtools_test::ProjectDb {
  protected:
@@ -118,6 +119,39 @@ TEST_F(PricingProjectImport, InformationGridsNotesAndBidSummaryLand) {
             QStringList{R"({"0":{"Text":"1","Notes":""},"1":{"Text":"","Notes":""},"2":{"Text":"结构类型","Notes":""},"3":{"Text":"框架","Notes":""}})"});
 }
 
+TEST_F(PricingProjectImport, BidParametersLandWithTheirProgrammeRows) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT Name||'|'||DataID FROM CJZJSCX"), QStringList{"投标报价|00000001"});
+  // A programme record with a blank first field is left out; rates lose their "%".
+  EXPECT_EQ(Column("SELECT m.HDH||'|'||m.XMMC||'|'||m.JSGSB||'|'||m.FL||'|'||m.DataID FROM CJZJSCXMX m"
+                   " JOIN CJZJSCX p ON m.GUIDB = p.GUIDA ORDER BY m.DataID"),
+            (QStringList{"A|分部分项|分部分项合价|100.0|00000002", "B|规费|人工费|3.5|00000004"}));
+  EXPECT_EQ(Count("CJZJSCXMX m JOIN CJZJSCX p ON m.GUIDA = p.GUIDA"), 0) << "programme rows take keys of their own";
+}
+
+TEST_F(PricingProjectImport, CostSummaryRowsGoByTheirCodeAndLoseOutlineNumbers) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT HDH||'|'||XMMC||'|'||DataID||'|'||Money FROM CJZDWGCZJHZ ORDER BY DataID"),
+            (QStringList{"A|分部分项工程费|00000001|100.0", "D|安全 文明|0000000100000001|2.0",
+                         "9|税金|000000010000000100000001|4.0"}));
+  EXPECT_EQ(Column("SELECT HDH||'|'||Name||'|'||FL FROM CJZDWGFSJQD ORDER BY DataID"),
+            (QStringList{"D|安全 文明|2.0", "D1|规费|0.0"}));
+  // The parent row is written again with its child count.
+  EXPECT_EQ(Column("SELECT SonCount FROM CJZDWGCZJHZ WHERE HDH = 'A'"), QStringList{"2"});
+  EXPECT_EQ(Count("CJZDWGCZJHZ c JOIN CJZDWGCZJHZ p ON c.GUIDB = p.GUIDA"), 2);
+}
+
+TEST(CostSummaryNames, OutlineNumbersAreStripped) {
+  struct Case {
+    const char* text;
+    bool hasParent;
+    const char* name;
+  } cases[] = {{"1分部分项", false, "分部分项"}, {"分部分项", false, "分部分项"},  {"1.2 安全 文明", true, "安全 文明"},
+               {"12.5税金", true, "税金"},      {"规费", true, "规费"},          {"3人工", true, "人工"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StripOutlineNumber(QString::fromUtf8(c.text), c.hasParent), QString::fromUtf8(c.name)) << c.text;
+}
+
 TEST_F(PricingProjectImport, ProjectTotalFallsBackToSummaryValue85) {
   PricingProjectBuilder b = SmallProject();
   b.Node(5).Grids.remove(4);
@@ -206,7 +240,9 @@ TEST_F(PricingProjectImport, AFailingStatementLeavesTheDatabaseAsBefore) {
   EXPECT_FALSE(Import(SmallProject(), true, QStringLiteral("HT-1")));
   EXPECT_EQ(total_, 0);
   EXPECT_TRUE(ShownWith("导入失败！\r错误原因：", 3));
-  EXPECT_EQ(shown_.size(), 1u);
+  int errors = 0;
+  for (const auto& box : shown_) errors += box.kind == 3 ? 1 : 0;
+  EXPECT_EQ(errors, 1);
   EXPECT_EQ(Dump(), before);
 }
 

@@ -56,6 +56,29 @@ inline gcfx::GridFile PlainGrid(const QList<gcfx::GridRow>& rows) {
   return grid;
 }
 
+// The older "|"-separated programme text of a bid-parameter cell: rows of cell texts.
+inline QString PipeText(const QList<QStringList>& rows) {
+  const auto field = [](const QString& text) { return QString::number(text.size()) + QLatin1Char('|') + text; };
+  const int columns = 4;
+  QString text = field(QStringLiteral("计算程序")) + QStringLiteral("0|a|b|c|") + QString::number(columns) + QLatin1Char('|');
+  for (int i = 0; i < columns; ++i) text += field(QStringLiteral("列")) + QStringLiteral("1|2|3|");
+  text += QString::number(rows.size() + 1) + QStringLiteral("|f|0|");
+  for (int i = 0; i < columns; ++i) text += field(QStringLiteral("n")) + field(QStringLiteral("m")) + QStringLiteral("1|2|3|4|");
+  for (const QStringList& row : rows) {
+    text += QStringLiteral("1|2|3|4|5|");
+    for (int i = 0; i < columns; ++i) text += field(row.value(i));
+  }
+  return text;
+}
+
+// A row of a tree grid under the parent row (below 0 for none).
+inline gcfx::GridRow TreeRow(int rowNo, int parentRow, const QStringList& texts) {
+  gcfx::GridRow row = PlainRow(rowNo, texts);
+  row.StructType = gcfx::kRowTree;
+  row.ParentRow = parentRow;
+  return row;
+}
+
 struct PricingProjectBuilder {
   gcfx::Config Config;
   int AuditVerson = 1;
@@ -133,6 +156,10 @@ inline PricingProjectBuilder SmallProject() {
                                 PlainRow(3, {"3", "", "建设单位", "某'公司"})});
   project.Grids[1] = PlainGrid({PlainRow(1, {"1", "工程概况", "{\\rtf1 本工程\\par 共三层}"}),
                                 PlainRow(2, {"2", "编制依据", "纯文本"})});
+  project.Grids[2] = PlainGrid(
+      {PlainRow(1, {"1", "投标报价", "", PipeText({{"A", "分部分项", "分部分项合价", "100%"}, {" ", "空行", "", ""},
+                                                    {"B", "规费", "人工费", "3.5%"}})}),
+       PlainRow(2, {"2", "", "", ""})});
   gcfx::GridRow total = PlainRow(2, {"", "1", "合计", "1500.5"});
   project.Grids[4] = PlainGrid({PlainRow(1, {"", "1", "一号楼", "1000", "20", "10"}), total});
   NodeSpec& first = b.Node(7);
@@ -153,6 +180,11 @@ inline PricingProjectBuilder SmallProject() {
     unit.Values[5] = QString::fromUtf8(u.value5);
     unit.Texts[8] = {QStringLiteral("土建工程")};
     unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
+    if (u.id == 9)
+      unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
+                                  TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),
+                                  TreeRow(4, 2, {"D1", "规费", "", "", "3"}), TreeRow(5, 3, {"9", "税金", "", "", "4"}),
+                                  TreeRow(6, -1, {"", "", "", "", ""})});
   }
   return b;
 }
