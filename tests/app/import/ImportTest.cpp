@@ -289,3 +289,47 @@ TEST_F(PricingProjectImport, ADamagedGridImportsItsRowsBeforeTheDamageAndWarnsOn
 }
 
 }  // namespace
+
+namespace {
+
+// Flips bytes of, or truncates, one member of the small project, chosen by a fixed seed, and
+// imports it: each ends in a clean success or failure, and a failure leaves nothing staged.
+TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
+  const QString clean = files_.path() + QStringLiteral("/clean");
+  ASSERT_TRUE(SmallProject().Write(clean));
+  QStringList members;
+  for (const QString& member : {"Config", "Audit", "1/Tree", "1/SysData", "1/5/1001", "1/5/1002", "1/5/1003", "1/5/1005",
+                                "1/7/2001", "1/9/3001", "1/9/3010"})
+    members << member;
+  quint32 seed = 12345;
+  const auto next = [&seed](quint32 bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const QString root = files_.path() + QStringLiteral("/z") + QString::number(round);
+    ASSERT_TRUE(SmallProject().Write(root));
+    const QString member = members[next(quint32(members.size()))];
+    QFile file(root + QLatin1Char('/') + member);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (next(3) == 0) {
+      bytes.truncate(next(quint32(bytes.size())));
+    } else {
+      for (quint32 flips = 1 + next(4); flips > 0 && !bytes.isEmpty(); --flips)
+        bytes[next(quint32(bytes.size()))] = char(next(256));
+    }
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    SCOPED_TRACE(member.toStdString() + " round " + std::to_string(round));
+    total_ = -1;
+    const bool imported = OpenGCFXFile(root, kContract, 1, true, total_);
+    if (!imported) EXPECT_EQ(total_, 0);
+    EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 0);
+    QDir(root).removeRecursively();
+  }
+}
+
+}  // namespace
