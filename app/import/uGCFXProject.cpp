@@ -5,6 +5,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "app/import/uBaseGridInfo.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"

@@ -9,10 +9,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/Members.h"
 #include "app/import/uImportContext.h"
+#include "app/import/uStagedRows.h"
 
 struct TZxgcNode {
   int AuditVerson = 0;
@@ -28,6 +30,7 @@ struct TZxgcNode {
   QString DekIndex;
   QString Profession;  // unit projects
   QString PricingTemplate;  // the project
+  double Total = 0;  // the project total, project node only
   int TouchID = 0;
   int IsDel = 2;  // staging mark of every row made from the node
   QString GUIDA;
@@ -51,6 +54,8 @@ struct TZxgcNode {
   std::array<QString, gcfx::kFeeNameCount + 1> Values;
   std::array<bool, gcfx::kFeeNameCount + 1> RollUp{};
 };
+
+class TBaseGridInfo;
 
 class TGCFXProject {
  public:
@@ -82,6 +87,24 @@ class TGCFXProject {
   const QStringList& NodeIds() const { return nodeIds_; }
   TZxgcNode* Node(int id) const;
   TZxgcNode* ProjectNode() const;
+  // Whether the file may be imported; a "Gcxx" Config also stages its SysProType row.
+  bool CheckConfig();
+  // Writes everything read so far in one transaction, staged and accepted when asked; false when
+  // nothing went in (the user was told why).
+  bool LoadInfo();
+  // The full import: audit, configuration, tree, system data, then LoadInfo. True only when the
+  // rows went in.
+  bool ReadData();
+  void SetAccept(bool accept) { accept_ = accept; }
+  void SetOwnerKind(int kind) { ownerKind_ = kind; }
+  int OwnerKind() const { return ownerKind_; }
+  // The contract key for owner kind 1, the bill key for owner kind 2.
+  QString OwnerKey() const { return ownerKind_ == 2 ? billKey_ : contractKey_; }
+  double ProjectTotal() const { return projectTotal_; }
+  const QString& ProjectType() const { return projectType_; }
+  const QString& FileVersion() const { return fileVersion_; }
+  int ReadMode() const { return readMode_; }
+
   // Counts of the tree for the progress maximum.
   int SingleItemCount() const { return singleItems_; }
   int UnitProjectCount() const { return unitProjects_; }
@@ -103,10 +126,33 @@ class TGCFXProject {
   QString contractKey_;
   QStringList nodeIds_;
   std::map<int, std::unique_ptr<TZxgcNode>> nodes_;
+  void StageGridLoaders(TZxgcNode& node);
+  void WriteStagedRows(class TRowWriter& writer);
+
   TImportContext context_;
+  TRowQueue pendingRows_;
+  QList<TStagedRows> nodeRows_;
+  std::vector<std::unique_ptr<TBaseGridInfo>> loaders_;
+  QString projectType_;
+  QString fileVersion_;
+  int formatVersion_ = 0;
+  bool accept_ = false;
+  int ownerKind_ = 1;
+  int readMode_ = 0;
+  double projectTotal_ = 0;
   int singleItems_ = 0;
   int unitProjects_ = 0;
 };
+
+// The node's CJZTree row and, for the project and single items, its 140 summary rows.
+TStagedRows NodeTreeRows(const TZxgcNode& node);
+// One summary row of the node into the table; a value that is no number is written as 0.
+TStagedRow SummaryRow(const QString& table, const QString& feeName, const QString& value, int index,
+                      const TZxgcNode& node);
+
+// Unpacked folder in, owner key of the kind (1 contract, 2 contract bill); total receives the
+// project total, 0 when the import failed.
+bool OpenGCFXFile(const QString& folder, const QString& ownerKey, int ownerKind, bool accept, double& total);
 
 // Adds b into a as numbers (text that is no number counts 0), written in the shortest form.
 QString AddSummaryValues(const QString& a, const QString& b);

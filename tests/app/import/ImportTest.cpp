@@ -1,0 +1,335 @@
+// Importing a pricing project into the contract-bill tables, checked by querying the tables of a
+// project made from the template.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/import/uGCFXProject.h"
+#include "app/import/uSummaryGridLoaders.h"
+#include "tests/app/import/PricingProjectBuilder.h"
+#include "tests/app/tools/ProjectDbTestUtil.h"
+
+namespace {
+
+using import_test::PricingProjectBuilder;
+using import_test::SmallProject;
+
+const QString kContract = QStringLiteral("HT-1");
+
+const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+
+class PricingProjectImport : public dbtools_test::ProjectDb {
+ protected:
+  void SetUp() override {
+    CreateProjectFromTemplate();
+    ASSERT_TRUE(files_.isValid());
+  }
+
+  // Writes the project into a fresh folder and imports it.
+  bool Import(const PricingProjectBuilder& builder, bool accept = true, const QString& owner = kContract, int kind = 1) {
+    folder_ = files_.path() + QStringLiteral("/p") + QString::number(++imports_);
+    EXPECT_TRUE(builder.Write(folder_));
+    return OpenGCFXFile(folder_, owner, kind, accept, total_);
+  }
+
+  static QStringList Column(const QString& sql) {
+    QStringList values;
+    db::Query rows;
+    EXPECT_TRUE(OpenProjectQuery(&rows, sql));
+    for (rows.First(); !rows.Eof(); rows.Next()) values << rows.Fields(0).AsString();
+    return values;
+  }
+  static int Count(const QString& table, const QString& where = QStringLiteral("1")) {
+    return Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+  }
+  // Every row of the import's tables, every column, to compare before and after.
+  static QStringList Dump() {
+    QStringList all;
+    for (const QString& table : kImportTables) {
+      const QStringList columns = Column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+      QStringList quoted;
+      for (const QString& c : columns) quoted << QStringLiteral("quote(\"%1\")").arg(c);
+      all << table + QLatin1Char('=') +
+                 Column(QStringLiteral("SELECT %1 FROM %2 ORDER BY SID").arg(quoted.join(QStringLiteral("||','||")), table))
+                     .join(QLatin1Char('|'));
+    }
+    return all;
+  }
+  bool ShownWith(const QString& start, int kind) const {
+    for (const auto& box : shown_)
+      if (box.text.startsWith(start) && box.kind == kind) return true;
+    return false;
+  }
+
+  QTemporaryDir files_;
+  QString folder_;
+  int imports_ = 0;
+  double total_ = -1;
+};
+
+TEST_F(PricingProjectImport, TreeNodesLandWithKeysLevelsAndPaths) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT Name||'|'||DataID||'|'||Parent||'|'||Leve||'|'||JDPath||'|'||AutoID||'|'||PID||'|'||Level"
+                   " FROM CJZTree WHERE GUIDD = 'HT-1' AND IsDel = 0 ORDER BY DataID"),
+            (QStringList{"综合楼工程|00000001|0|1|综合楼工程|5|-1|0", "一号楼|0000000100000001|00000001|2|一号楼|7|5|1",
+                         "建筑|000000010000000100000001|0000000100000001|3|一号楼\\建筑|9|7|2",
+                         "安装|000000010000000100000002|0000000100000001|3|一号楼\\安装|8|7|2",
+                         "二号楼|0000000100000002|00000001|2|二号楼|6|5|1",
+                         "装饰|000000010000000200000001|0000000100000002|3|二号楼\\装饰|4|6|2"}));
+  // Node keys link each node to its parent's.
+  EXPECT_EQ(Count("CJZTree c JOIN CJZTree p ON c.GUIDB = p.GUIDA AND c.Parent = p.DataID"), 5);
+  // Nodes take TouchIDs in the order the file lists them, whatever order they are written in.
+  EXPECT_EQ(Column("SELECT AutoID FROM CJZTree ORDER BY TouchID"), (QStringList{"5", "7", "6", "9", "8", "4"}));
+  EXPECT_EQ(Column("SELECT min(TouchID)||'..'||max(TouchID)||'/'||count(DISTINCT TouchID) FROM CJZTree"),
+            QStringList{"1..6/6"});
+  EXPECT_EQ(Column("SELECT GCFX_XmkName||'/'||GCFX_DekName FROM CJZTree WHERE Leve = 1"), QStringList{"清单库/定额库"});
+}
+
+TEST_F(PricingProjectImport, SummaryRowsOfProjectAndSingleItemsWithRollUpOnlyUnderTheFlag) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Count("CJZGCZJHZ"), 140);
+  EXPECT_EQ(Count("CJZDXGCZJHZ"), 280);
+  EXPECT_EQ(Column("SELECT min(DataID)||'..'||max(DataID) FROM CJZGCZJHZ"), QStringList{"00000002..00000141"});
+  const QString byItem = QStringLiteral(
+      "SELECT s.Money FROM CJZDXGCZJHZ s JOIN CJZTree t ON s.GUIDE = t.GUIDA WHERE t.Name = '%1' AND s.AutoID = 5");
+  // The first single item's value 5 is 0 in the file: the sum of its units, 100 + 20.5.
+  EXPECT_EQ(Scalar(byItem.arg("一号楼")).toDouble(), 120.5);
+  // The second has its own value, so it is not summed.
+  EXPECT_EQ(Scalar(byItem.arg("二号楼")).toDouble(), 33);
+  // The project, 0 in the file, takes the sum of its single items.
+  EXPECT_EQ(Scalar("SELECT Money FROM CJZGCZJHZ WHERE AutoID = 5").toDouble(), 153.5);
+  EXPECT_EQ(Column("SELECT Fymc FROM CJZGCZJHZ WHERE AutoID IN (1, 140) ORDER BY AutoID"),
+            (QStringList{"分部分项定额直接费", "不计税设备金额"}));
+}
+
+TEST_F(PricingProjectImport, InformationGridsNotesAndBidSummaryLand) {
+  ASSERT_TRUE(Import(SmallProject()));
+  // A row without a name is left out but takes its number.
+  EXPECT_EQ(Column("SELECT Name||'|'||Content||'|'||DataID FROM CJZXMXX WHERE DataID <> '' ORDER BY DataID"),
+            (QStringList{"工程名称|综合楼|00000001", "建设单位|某'公司|00000003"}));
+  EXPECT_EQ(Column("SELECT Content FROM CJZXMXX WHERE Name = '编制说明'"),
+            QStringList{"1.工程概况\r本工程\r\n共三层\r2.编制依据\r\r"});
+  EXPECT_EQ(Column("SELECT Name||'|'||Content FROM CJZDXGCXX"), QStringList{"结构类型|框架"});
+  EXPECT_EQ(Column("SELECT Content FROM CJZDWGCXX WHERE Name = '工程专业'").size(), 3);
+  EXPECT_EQ(Column("SELECT Name||'|'||Money FROM CJZBJZB ORDER BY DataID"), (QStringList{"一号楼|1000.0", "合计|1500.5"}));
+  EXPECT_EQ(total_, 1500.5);
+  // Each grid row's copy names its grid and carries its cells by position.
+  EXPECT_EQ(Column("SELECT GCFX_RowData FROM GCFX_FileData WHERE GCFX_FileType = 'File2001'"),
+            QStringList{R"({"0":{"Text":"1","Notes":""},"1":{"Text":"","Notes":""},"2":{"Text":"结构类型","Notes":""},"3":{"Text":"框架","Notes":""}})"});
+}
+
+TEST_F(PricingProjectImport, BidParametersLandWithTheirProgrammeRows) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT Name||'|'||DataID FROM CJZJSCX"), QStringList{"投标报价|00000001"});
+  // A programme record with a blank first field is left out; rates lose their "%".
+  EXPECT_EQ(Column("SELECT m.HDH||'|'||m.XMMC||'|'||m.JSGSB||'|'||m.FL||'|'||m.DataID FROM CJZJSCXMX m"
+                   " JOIN CJZJSCX p ON m.GUIDB = p.GUIDA ORDER BY m.DataID"),
+            (QStringList{"A|分部分项|分部分项合价|100.0|00000002", "B|规费|人工费|3.5|00000004"}));
+  EXPECT_EQ(Count("CJZJSCXMX m JOIN CJZJSCX p ON m.GUIDA = p.GUIDA"), 0) << "programme rows take keys of their own";
+}
+
+TEST_F(PricingProjectImport, CostSummaryRowsGoByTheirCodeAndLoseOutlineNumbers) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT HDH||'|'||XMMC||'|'||DataID||'|'||Money FROM CJZDWGCZJHZ ORDER BY DataID"),
+            (QStringList{"A|分部分项工程费|00000001|100.0", "D|安全 文明|0000000100000001|2.0",
+                         "9|税金|000000010000000100000001|4.0"}));
+  EXPECT_EQ(Column("SELECT HDH||'|'||Name||'|'||FL FROM CJZDWGFSJQD ORDER BY DataID"),
+            (QStringList{"D|安全 文明|2.0", "D1|规费|0.0"}));
+  // The parent row is written again with its child count.
+  EXPECT_EQ(Column("SELECT SonCount FROM CJZDWGCZJHZ WHERE HDH = 'A'"), QStringList{"2"});
+  EXPECT_EQ(Count("CJZDWGCZJHZ c JOIN CJZDWGCZJHZ p ON c.GUIDB = p.GUIDA"), 2);
+}
+
+TEST(CostSummaryNames, OutlineNumbersAreStripped) {
+  struct Case {
+    const char* text;
+    bool hasParent;
+    const char* name;
+  } cases[] = {{"1分部分项", false, "分部分项"}, {"分部分项", false, "分部分项"},  {"1.2 安全 文明", true, "安全 文明"},
+               {"12.5税金", true, "税金"},      {"规费", true, "规费"},          {"3人工", true, "人工"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StripOutlineNumber(QString::fromUtf8(c.text), c.hasParent), QString::fromUtf8(c.name)) << c.text;
+}
+
+TEST_F(PricingProjectImport, ProjectTotalFallsBackToSummaryValue85) {
+  PricingProjectBuilder b = SmallProject();
+  b.Node(5).Grids.remove(4);
+  ASSERT_TRUE(Import(b));
+  EXPECT_EQ(total_, 999);
+  EXPECT_TRUE(ShownWith("没有找到对应的文件", 4));
+}
+
+TEST_F(PricingProjectImport, StoredConfigKeepsTypeAndVersionButNoPasswords) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT GCFX_ProjectType||'|'||GCFX_GcFileVersion||'|'||GCFX_ProjectVersion||'|'||IsDel FROM "
+                   "GCFX_ProjectFile WHERE GUIDA = 'SysProType' AND GUIDE = 'HT-1'"),
+            QStringList{"清单计价|4|3.01|0"});
+  const QByteArray stored = Scalar("SELECT GCFX_Text FROM GCFX_ProjectFile WHERE GUIDA = 'SysProType'").toByteArray();
+  const gcfx::Config config = gcfx::ReadConfig(stored);
+  EXPECT_EQ(config.ProjectType, QStringLiteral("清单计价"));
+  EXPECT_TRUE(config.PassWord.isEmpty());
+  EXPECT_TRUE(config.EditPassWord.isEmpty());
+  // A grid member is stored with its bytes as they lie in the file.
+  QFile grid(SmallProject().GridPath(folder_, 7, 15));
+  ASSERT_TRUE(grid.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Scalar("SELECT GCFX_Text FROM GCFX_ProjectFile WHERE GUIDA = '2001'").toByteArray(), grid.readAll());
+}
+
+TEST_F(PricingProjectImport, ConfigVersionsDecideWhetherTheFileIsRead) {
+  struct Case {
+    const char* kind;
+    int formatVersion;
+    double fileVersion;
+    bool imported;
+    bool warned;
+  } cases[] = {{"Gcxx", 1, 3.01, true, false},     {"Gcxx", 4, 3.01, true, false},  {"Gcxx", 5, 3.01, false, false},
+               {"Gcxx", 4, 3.0099, false, true},  {"Gcxx", 4, 3.0, false, true},   {"DxgcXx", 4, 1.0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.formatVersion) + " " + std::to_string(c.fileVersion));
+    shown_.clear();
+    PricingProjectBuilder b = SmallProject();
+    b.Config.Kind = QString::fromUtf8(c.kind);
+    b.Config.FieldsRead = b.Config.Kind == QLatin1String("Gcxx");
+    b.Config.FormatVersion = c.formatVersion;
+    b.Config.FileVersion = c.fileVersion;
+    EXPECT_EQ(Import(b), c.imported);
+    EXPECT_EQ(ShownWith("当前导入工程文件版本过低", 4), c.warned);
+    if (!c.imported) EXPECT_EQ(total_, 0);
+    const bool sysProType = c.imported && b.Config.FieldsRead;
+    EXPECT_EQ(Count("GCFX_ProjectFile", "GUIDA = 'SysProType'"), sysProType ? 1 : 0);
+    ExecProjectSQL("DELETE FROM GCFX_ProjectFile");
+  }
+}
+
+TEST_F(PricingProjectImport, WithoutAcceptRowsStayStagedUntilTheNextImport) {
+  ASSERT_TRUE(Import(SmallProject(), false));
+  EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 6);
+  EXPECT_EQ(Count("CJZTree", "IsDel <> 2"), 0);
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-2")));
+  EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 0);
+  EXPECT_EQ(Column("SELECT DISTINCT GUIDD||':'||IsDel FROM CJZTree"), QStringList{"HT-2:0"});
+}
+
+TEST_F(PricingProjectImport, ReimportReplacesOnlyTheOwnersRows) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-A")));
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-B")));
+  PricingProjectBuilder b = SmallProject();
+  b.Node(9).Caption = QStringLiteral("建筑二");
+  ASSERT_TRUE(Import(b, true, QStringLiteral("HT-A")));
+  EXPECT_EQ(Count("CJZTree", "GUIDD = 'HT-A'"), 6);
+  EXPECT_EQ(Count("CJZTree", "GUIDD = 'HT-B'"), 6);
+  EXPECT_EQ(Column("SELECT GUIDD FROM CJZTree WHERE Name LIKE '建筑%' ORDER BY GUIDD||Name"),
+            (QStringList{"HT-A"}) << "HT-B");
+  EXPECT_EQ(Count("CJZTree", "GUIDD = 'HT-A' AND Name = '建筑二'"), 1);
+}
+
+TEST_F(PricingProjectImport, ContractBillOwnerGoesIntoGUIDC) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("BILL-9"), 2));
+  EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'') FROM CJZTree"), QStringList{"BILL-9|"});
+  EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||IsDel FROM CJZXMXX"), QStringList{"BILL-9|0"});
+}
+
+TEST_F(PricingProjectImport, AFailingStatementLeavesTheDatabaseAsBefore) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-1")));
+  const QStringList before = Dump();
+  // The unit projects' information is written after the tree, the summaries and the project's grids.
+  ExecProjectSQL("CREATE TRIGGER refuse BEFORE INSERT ON CJZDWGCXX BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  shown_.clear();
+  total_ = -1;
+  EXPECT_FALSE(Import(SmallProject(), true, QStringLiteral("HT-1")));
+  EXPECT_EQ(total_, 0);
+  EXPECT_TRUE(ShownWith("导入失败！\r错误原因：", 3));
+  int errors = 0;
+  for (const auto& box : shown_) errors += box.kind == 3 ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(PricingProjectImport, MissingAuditTreeOrSysDataWritesNothing) {
+  for (const QString& member : {QStringLiteral("Audit"), QStringLiteral("1/Tree"), QStringLiteral("1/SysData"),
+                                QStringLiteral("Config")}) {
+    SCOPED_TRACE(member.toStdString());
+    const QString root = files_.path() + QStringLiteral("/m") + QString::number(++imports_);
+    ASSERT_TRUE(SmallProject().Write(root));
+    ASSERT_TRUE(QFile::remove(root + QLatin1Char('/') + member));
+    total_ = -1;
+    EXPECT_FALSE(OpenGCFXFile(root, kContract, 1, true, total_));
+    EXPECT_EQ(total_, 0);
+    for (const QString& table : kImportTables) EXPECT_EQ(Count(table), 0) << table.toStdString();
+  }
+}
+
+TEST_F(PricingProjectImport, MissingFolderIsTheFormatError) {
+  EXPECT_FALSE(OpenGCFXFile(files_.path() + QStringLiteral("/none"), kContract, 1, true, total_));
+  EXPECT_EQ(total_, 0);
+  EXPECT_TRUE(ShownWith("文件格式错误。请选择正确的计价文件！", 3));
+}
+
+TEST_F(PricingProjectImport, ADamagedGridImportsItsRowsBeforeTheDamageAndWarnsOnce) {
+  PricingProjectBuilder b = SmallProject();
+  ASSERT_TRUE(b.Write(files_.path() + QStringLiteral("/d")));
+  const QString path = b.GridPath(files_.path() + QStringLiteral("/d"), 5, 0);
+  QFile grid(path);
+  ASSERT_TRUE(grid.open(QIODevice::ReadWrite));
+  // The last row's last cell: its text length reads negative.
+  ASSERT_TRUE(grid.seek(grid.size() - 12));
+  grid.write(QByteArray(12, '\xff'));
+  grid.close();
+  ASSERT_TRUE(OpenGCFXFile(files_.path() + QStringLiteral("/d"), kContract, 1, true, total_));
+  EXPECT_EQ(Column("SELECT Name FROM CJZXMXX WHERE DataID <> ''"), QStringList{"工程名称"});
+  int warnings = 0;
+  for (const auto& box : shown_)
+    if (box.text.startsWith(QStringLiteral("读对应文件失败"))) {
+      ++warnings;
+      EXPECT_EQ(box.kind, 4);
+      EXPECT_TRUE(box.text.contains(path)) << box.text.toStdString();
+    }
+  EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Flips bytes of, or truncates, one member of the small project, chosen by a fixed seed, and
+// imports it: each ends in a clean success or failure, and a failure leaves nothing staged.
+TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
+  const QString clean = files_.path() + QStringLiteral("/clean");
+  ASSERT_TRUE(SmallProject().Write(clean));
+  QStringList members;
+  for (const QString& member : {"Config", "Audit", "1/Tree", "1/SysData", "1/5/1001", "1/5/1002", "1/5/1003", "1/5/1005",
+                                "1/7/2001", "1/9/3001", "1/9/3010"})
+    members << member;
+  quint32 seed = 12345;
+  const auto next = [&seed](quint32 bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const QString root = files_.path() + QStringLiteral("/z") + QString::number(round);
+    ASSERT_TRUE(SmallProject().Write(root));
+    const QString member = members[next(quint32(members.size()))];
+    QFile file(root + QLatin1Char('/') + member);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (next(3) == 0) {
+      bytes.truncate(next(quint32(bytes.size())));
+    } else {
+      for (quint32 flips = 1 + next(4); flips > 0 && !bytes.isEmpty(); --flips)
+        bytes[next(quint32(bytes.size()))] = char(next(256));
+    }
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    SCOPED_TRACE(member.toStdString() + " round " + std::to_string(round));
+    total_ = -1;
+    const bool imported = OpenGCFXFile(root, kContract, 1, true, total_);
+    if (!imported) EXPECT_EQ(total_, 0);
+    EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 0);
+    QDir(root).removeRecursively();
+  }
+}
+
+}  // namespace

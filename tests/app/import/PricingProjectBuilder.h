@@ -1,0 +1,192 @@
+#pragma once
+// Builds an unpacked pricing project from a short description: the Config, the audit list, the
+// tree, each node's summary values and library names, and each node's grids, all written with the
+// format layer's own writers.
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "platform/gcfx/CodeTables.h"
+#include "platform/gcfx/GridFile.h"
+#include "platform/gcfx/Members.h"
+
+namespace import_test {
+
+struct NodeSpec {
+  int Id = 0;
+  int ParentId = -1;
+  QString Caption;
+  int Types = 0;
+  int SerialNumber = 0;
+  QMap<int, QString> Values;  // summary values by index 1..140; the rest "0"
+  QMap<int, QStringList> Texts;  // system texts by index
+  QMap<int, gcfx::GridFile> Grids;  // by grid kind
+};
+
+inline gcfx::GridCell Cell(const QString& text, const QString& notes = QString()) {
+  gcfx::GridCell cell;
+  cell.Text = text;
+  cell.Notes = notes;
+  return cell;
+}
+
+inline gcfx::GridCell NoData() {
+  gcfx::GridCell cell;
+  cell.Empty = 1;
+  return cell;
+}
+
+// A plain row of cells by position.
+inline gcfx::GridRow PlainRow(int rowNo, const QStringList& texts) {
+  gcfx::GridRow row;
+  row.RowNo = rowNo;
+  row.StructType = gcfx::kRowPlain;
+  for (const QString& text : texts) row.Cells << Cell(text);
+  return row;
+}
+
+inline gcfx::GridFile PlainGrid(const QList<gcfx::GridRow>& rows) {
+  gcfx::GridFile grid;
+  grid.BaseInfo.FixedRows = 1;
+  grid.BaseInfo.InfoType = 1;
+  grid.BaseInfo.Content = QStringLiteral("表头");
+  grid.Rows = rows;
+  return grid;
+}
+
+// The older "|"-separated programme text of a bid-parameter cell: rows of cell texts.
+inline QString PipeText(const QList<QStringList>& rows) {
+  const auto field = [](const QString& text) { return QString::number(text.size()) + QLatin1Char('|') + text; };
+  const int columns = 4;
+  QString text = field(QStringLiteral("计算程序")) + QStringLiteral("0|a|b|c|") + QString::number(columns) + QLatin1Char('|');
+  for (int i = 0; i < columns; ++i) text += field(QStringLiteral("列")) + QStringLiteral("1|2|3|");
+  text += QString::number(rows.size() + 1) + QStringLiteral("|f|0|");
+  for (int i = 0; i < columns; ++i) text += field(QStringLiteral("n")) + field(QStringLiteral("m")) + QStringLiteral("1|2|3|4|");
+  for (const QStringList& row : rows) {
+    text += QStringLiteral("1|2|3|4|5|");
+    for (int i = 0; i < columns; ++i) text += field(row.value(i));
+  }
+  return text;
+}
+
+// A row of a tree grid under the parent row (below 0 for none).
+inline gcfx::GridRow TreeRow(int rowNo, int parentRow, const QStringList& texts) {
+  gcfx::GridRow row = PlainRow(rowNo, texts);
+  row.StructType = gcfx::kRowTree;
+  row.ParentRow = parentRow;
+  return row;
+}
+
+struct PricingProjectBuilder {
+  gcfx::Config Config;
+  int AuditVerson = 1;
+  QList<NodeSpec> Nodes;
+
+  PricingProjectBuilder() {
+    Config.Kind = QStringLiteral("Gcxx");
+    Config.FieldsRead = true;
+    Config.FormatVersion = 4;
+    Config.ProjectType = QStringLiteral("清单计价");
+    Config.PassWord = QStringLiteral("secret");
+    Config.EditPassWord = QStringLiteral("edit-secret");
+    Config.FileVersion = 3.01;
+  }
+
+  NodeSpec& Node(int id) {
+    for (NodeSpec& node : Nodes)
+      if (node.Id == id) return node;
+    Nodes << NodeSpec{};
+    Nodes.back().Id = id;
+    return Nodes.back();
+  }
+
+  static bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  }
+
+  QString AuditFolder(const QString& root) const { return root + QLatin1Char('/') + QString::number(AuditVerson) + QLatin1Char('/'); }
+
+  QString GridPath(const QString& root, int nodeId, int gridKind) const {
+    return AuditFolder(root) + QString::number(nodeId) + QLatin1Char('/') + gcfx::GridMemberName(gridKind);
+  }
+
+  bool Write(const QString& root) const {
+    bool ok = WriteFile(root + QStringLiteral("/Config"), gcfx::WriteConfig(Config));
+    gcfx::AuditMember audit;
+    audit.Records = {{0, QStringLiteral("初始"), 0}, {AuditVerson, QStringLiteral("当前"), 0}};
+    ok = ok && WriteFile(root + QStringLiteral("/Audit"), gcfx::WriteAudit(audit));
+    gcfx::TreeMember tree;
+    gcfx::SysDataMember sysData;
+    for (const NodeSpec& node : Nodes) {
+      tree.Nodes << gcfx::TreeRecord{node.Id, node.ParentId, node.Caption, node.SerialNumber, node.Types, 1};
+      gcfx::SysDataRecord entry;
+      entry.NodeId = node.Id;
+      entry.Kind = node.Types;
+      entry.FirstValue = 0;
+      entry.Values = QStringList(gcfx::kSysValueCount, QStringLiteral("0"));
+      for (auto it = node.Values.begin(); it != node.Values.end(); ++it) entry.Values[it.key()] = it.value();
+      entry.FirstText = 0;
+      entry.Texts = QStringList(gcfx::SysTextCount(node.Types));
+      for (auto it = node.Texts.begin(); it != node.Texts.end(); ++it)
+        for (qsizetype i = 0; i < it.value().size(); ++i) entry.Texts[it.key() + i] = it.value()[i];
+      sysData.Entries << entry;
+      for (auto it = node.Grids.begin(); it != node.Grids.end(); ++it)
+        ok = ok && WriteFile(GridPath(root, node.Id, it.key()), gcfx::WriteGridFile(it.value()));
+    }
+    ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("Tree"), gcfx::WriteTree(tree));
+    ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("SysData"), gcfx::WriteSysData(sysData));
+    return ok;
+  }
+};
+
+// One project (file id 5), two single items, three unit projects; the project's information,
+// compilation notes and bid summary, a single item's and the unit projects' information.
+inline PricingProjectBuilder SmallProject() {
+  PricingProjectBuilder b;
+  NodeSpec& project = b.Node(5);
+  project.Caption = QStringLiteral("综合楼工程");
+  project.Types = 0;
+  project.Values[85] = QStringLiteral("999");
+  project.Texts[13] = {QStringLiteral("X1"), QStringLiteral("D1"), QStringLiteral("清单库"), QStringLiteral("定额库")};
+  project.Grids[0] = PlainGrid({PlainRow(1, {"1", "", "工程名称", "综合楼"}), PlainRow(2, {"2", "", "", "无名"}),
+                                PlainRow(3, {"3", "", "建设单位", "某'公司"})});
+  project.Grids[1] = PlainGrid({PlainRow(1, {"1", "工程概况", "{\\rtf1 本工程\\par 共三层}"}),
+                                PlainRow(2, {"2", "编制依据", "纯文本"})});
+  project.Grids[2] = PlainGrid(
+      {PlainRow(1, {"1", "投标报价", "", PipeText({{"A", "分部分项", "分部分项合价", "100%"}, {" ", "空行", "", ""},
+                                                    {"B", "规费", "人工费", "3.5%"}})}),
+       PlainRow(2, {"2", "", "", ""})});
+  gcfx::GridRow total = PlainRow(2, {"", "1", "合计", "1500.5"});
+  project.Grids[4] = PlainGrid({PlainRow(1, {"", "1", "一号楼", "1000", "20", "10"}), total});
+  NodeSpec& first = b.Node(7);
+  first.ParentId = 5, first.Caption = QStringLiteral("一号楼"), first.Types = 1, first.SerialNumber = 1;
+  first.Grids[15] = PlainGrid({PlainRow(1, {"1", "", "结构类型", "框架"})});
+  NodeSpec& second = b.Node(6);
+  second.ParentId = 5, second.Caption = QStringLiteral("二号楼"), second.Types = 1, second.SerialNumber = 2;
+  second.Values[5] = QStringLiteral("33");  // its own value, not the sum
+  second.Grids[15] = PlainGrid({PlainRow(1, {"1", "", "", "无名"})});
+  struct Unit {
+    int id, parent, serial;
+    const char* caption;
+    const char* value5;
+  };
+  for (const Unit& u : {Unit{9, 7, 1, "建筑", "100"}, Unit{8, 7, 2, "安装", "20.5"}, Unit{4, 6, 1, "装饰", "7"}}) {
+    NodeSpec& unit = b.Node(u.id);
+    unit.ParentId = u.parent, unit.Caption = QString::fromUtf8(u.caption), unit.Types = 2, unit.SerialNumber = u.serial;
+    unit.Values[5] = QString::fromUtf8(u.value5);
+    unit.Texts[8] = {QStringLiteral("土建工程")};
+    unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
+    if (u.id == 9)
+      unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
+                                  TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),
+                                  TreeRow(4, 2, {"D1", "规费", "", "", "3"}), TreeRow(5, 3, {"9", "税金", "", "", "4"}),
+                                  TreeRow(6, -1, {"", "", "", "", ""})});
+  }
+  return b;
+}
+
+}  // namespace import_test
