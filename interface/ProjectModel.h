@@ -1,0 +1,144 @@
+#pragma once
+// The opened pricing project as this library keeps it: audit versions, the node tree and one state
+// per node and audit version with its system and window variables. Setters mark what changed; the
+// change hook of the pricing program records nothing here.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qvjsjk {
+
+class TProjectRec;
+
+class TAudit {
+ public:
+  explicit TAudit(TProjectRec* owner) : FOwner(owner) {}
+  TProjectRec* FOwner;
+  int FAuditVerson = 0;
+  QString FDescription;
+  double FCreateTime = 0;
+  int FDeleteState = 0;
+  bool FNeedSave = true;
+
+  void SetDescription(const QString& value);
+  void SetDeleteState(int value);
+  void SetNeedSave(bool value);
+};
+
+class TZxgcNode {
+ public:
+  explicit TZxgcNode(TProjectRec* owner) : FOwner(owner) {}
+  TProjectRec* FOwner;
+  int FId = -1;
+  int FParentId = -1;
+  QString FCaption;
+  int FSerialNumber = 0;
+  int FTypes = 0;  // 0 project, 1 single item, 2 unit project
+  int FDeleteState = 0;
+  int FAuditId = -1;
+  bool FNeedSave = true;
+  bool FIsOpen = false;
+  bool FZxgcExists = false;
+
+  void SetCaption(const QString& value);
+  void SetParentId(int value);
+  void SetSerialNumber(int value);
+  void SetDeleteState(int value);
+  void SetZxgcExists(bool value);
+  void SetNeedSave(bool value);
+  int Level() const;
+};
+
+class TZxgcState {
+ public:
+  TZxgcState(TProjectRec* owner, int type);
+  TProjectRec* FOwner;
+  int FAuditVersion = 0;
+  int FId = 0;
+  int FTypes = 0;
+  int FDeleteState = 0;
+  QStringList FSysVars;
+  QStringList FWinVars;
+  bool FNeedSave = true;
+
+  QString GetSysVar(const QString& fieldName) const;
+  void SetSysVar(const QString& fieldName, const QString& value);
+  QString GetSysVarByIndex(int index) const;
+  void SetSysVarByIndex(int index, const QString& value);
+  QString GetWinVar(const QString& fieldName) const;
+  QString GetWinVar(int fieldIndex) const;
+  void SetWinVar(const QString& fieldName, const QString& value);
+  void SetWinVarByIndex(int index, const QString& value);
+  int GetWinVarAsInt(const QString& fieldName, int defaultValue) const;
+  int GetSysVarHigh() const { return int(FSysVars.size()) - 1; }
+  int GetWinVarHigh() const { return int(FWinVars.size()) - 1; }
+  void SetDeleteState(int value);
+  void SetNeedSave(bool value);
+  int Level() const;
+
+ private:
+  int WinVarPosition(const QString& fieldName) const;
+};
+
+// What the hidden form needs to put one node into its tree.
+struct TreeNodeRequest {
+  int GcId = 0;
+  int ParentId = -1;
+  int SiblingId = -1;
+  int NodeId = 0;
+  int Gclx = 0;
+  QString Caption;
+  int SsState = -1;
+  int SjState = -1;
+};
+using AddTreeNodeFn = std::function<void(const TreeNodeRequest&)>;
+
+class TProjectRec {
+ public:
+  TProjectRec(const QString& caption, bool isNew);
+
+  QString FCaption;
+  QString FFileName;
+  QString FWorkName;
+  QString FProjectType;
+  QString FPassWord;      // carried in memory only
+  QString FEditPassWord;  // carried in memory only
+  bool FNew = false;
+  int FFixedIndex = 0;
+  bool FNeedSave = true;
+  int FSsgcId = -1;
+  int FSjgcId = -1;
+  int FAuditMaxId = 0;
+  int FZxgcMaxId = -1;
+  int FOpenFileType = 0;
+  qint64 FChangeTime = 0;
+  double FFileVersion = 3.0;
+  bool FInitValue = false;
+
+  std::vector<std::unique_ptr<TAudit>> FAudits;
+  std::vector<std::unique_ptr<TZxgcNode>> FZxgcNodes;
+  std::vector<std::unique_ptr<TZxgcState>> FZxgcStates;
+
+  void SetSsgcId(int value);
+  void SetSjgcId(int value);
+  void SetNeedSave(bool value);
+  bool IsSjgc() const;
+  int GetAuditsCount() const;
+  TZxgcNode* GetZxgcNode(int id) const;
+  TZxgcNode* GetParentZxgcNode(int id) const;
+  TZxgcState* GetZxgcState(int id, int audit) const;
+  TZxgcState* GetParentZxgcState(int id, int audit) const;
+  QString GetZxgcCaption(int id) const;
+  TZxgcState* GetCurGcglState() const;
+  // Puts the node into the hidden form's tree when it has a state in the current audit version.
+  void AddNodeToTree(const TZxgcNode& node, const AddTreeNodeFn& addNode) const;
+  // Each parent's direct children (last first) before the deeper levels.
+  std::vector<TZxgcNode*> GetSubNodes(int zxgcId, bool includeSelf) const;
+  // The first project node and its subtree, children by ascending serial number, depth first.
+  std::vector<TZxgcNode*> SortNode() const;
+};
+
+}  // namespace qvjsjk

@@ -1,0 +1,141 @@
+// QvjsJK.so as the main program meets it: loaded by path, exports bound by name, no widgets
+// application, so the boxes go to standard error.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "ProjectBuilder.h"
+#include "interface/QvjsJK.h"
+#include "platform/sys/DynamicLibrary.h"
+#include "tests/support/ElfSymbols.h"
+
+namespace {
+
+const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/QvjsJK.so");
+
+const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
+
+QString SqliteLibrary() {
+  Dl_info info{};
+  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
+  return QString::fromLocal8Bit(info.dli_fname);
+}
+
+// What the library writes to standard error while the body runs.
+template <class Body>
+QString CaptureStandardError(Body&& body) {
+  QTemporaryFile capture;
+  capture.open();
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  ::dup2(capture.handle(), 2);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  capture.seek(0);
+  return QString::fromUtf8(capture.readAll());
+}
+
+QStringList Steps;
+QList<int> Maxima;
+void RecordStep(const char16_t* text, bool noStep) { Steps << QString::fromUtf16(text) + (noStep ? "|1" : "|0"); }
+void RecordMax(int32_t count) { Maxima << count; }
+
+class Library : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto loaded = sys::DynamicLibrary::Load(kLibrary);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
+    library_ = std::move(loaded).Value();
+    convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
+    totals_ = library_.Bind<decltype(&::ExportQvGcfHj)>("ExportQvGcfHj").Value();
+    free_ = library_.Bind<decltype(&::FreeQvGcfHj)>("FreeQvGcfHj").Value();
+    Steps.clear();
+    Maxima.clear();
+  }
+  void TearDown() override { library_.Free(); }
+
+  QString Write(const QString& name, const qvjsjktest::FixtureProject& fixture) {
+    return qvjsjktest::WriteProject(dir_.filePath(name), fixture);
+  }
+
+  QTemporaryDir dir_;
+  decltype(&::qvqdgc) convert_ = nullptr;
+  decltype(&::ExportQvGcfHj) totals_ = nullptr;
+  decltype(&::FreeQvGcfHj) free_ = nullptr;
+
+ private:
+  sys::DynamicLibrary library_;
+};
+
+TEST(QvjsJKLibrary, ExportsItsThreeFunctionsAndNothingElse) {
+  const std::set<std::string> expected = {"qvqdgc", "ExportQvGcfHj", "FreeQvGcfHj"};
+  EXPECT_EQ(testsupport::DefinedDynamicSymbols(kLibrary), expected);
+}
+
+TEST_F(Library, RefusedArgumentsShowTheirBoxesInOrderAndMakeNothing) {
+  const QString missing = dir_.filePath(QStringLiteral("missing.GCFX"));
+  const QString target = dir_.filePath(QStringLiteral("out.CJZ"));
+  uint8_t result = 1;
+  const QString shown = CaptureStandardError([&] {
+    result = convert_(Wide(QStringLiteral("QD")), Wide(target), Wide(missing), Wide(missing + "so"), &RecordStep,
+                      &RecordMax, 0);
+  });
+  EXPECT_EQ(result, 0);
+  const qsizetype first = shown.indexOf(QStringLiteral("澄衡工程文件不存在！"));
+  const qsizetype second = shown.indexOf(QStringLiteral("SqliteLibrary文件不存在！"));
+  EXPECT_GE(first, 0) << shown.toStdString();
+  EXPECT_GT(second, first) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("程序ID错误！")));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_TRUE(Steps.isEmpty());
+
+  const QString file = Write(QStringLiteral("p.GCFX"), qvjsjktest::TwoSingleItems());
+  QvGcfHjTotals totals{0, nullptr};
+  const QString lower = CaptureStandardError([&] {
+    result = totals_(Wide(QStringLiteral("qd")), Wide(file), Wide(SqliteLibrary()), &RecordStep, &RecordMax, 0,
+                     &totals);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(lower.contains(QStringLiteral("程序ID错误！"))) << lower.toStdString();
+  EXPECT_EQ(totals.Count, 0);
+}
+
+TEST_F(Library, CostTotalsCrossTheBoundaryAndAreReleased) {
+  qvjsjktest::FixtureProject two = qvjsjktest::TwoSingleItems();
+  two.SsgcId = 0;
+  two.SjgcId = 1;
+  two.Audits.append(qvjsjktest::FixtureAudit{1, 0, two.Audits[0].Nodes});
+  two.Audits[1].Nodes[0].CostTotal = QStringLiteral("88.25");
+  const QString file = Write(QStringLiteral("two.GCFX"), two);
+  QvGcfHjTotals totals{0, nullptr};
+  EXPECT_EQ(totals_(Wide(QStringLiteral("QD")), Wide(file), Wide(SqliteLibrary()), &RecordStep, &RecordMax, 0,
+                    &totals),
+            1);
+  ASSERT_EQ(totals.Count, 2);
+  EXPECT_EQ(QString::fromUtf16(totals.Items[0]), QStringLiteral("88.25"));
+  EXPECT_EQ(QString::fromUtf16(totals.Items[1]), QStringLiteral("1234.5"));
+  EXPECT_EQ(Steps, QStringList{QStringLiteral("正在打开计价工程文件……|1")});
+  free_(&totals);
+  EXPECT_EQ(totals.Count, 0);
+  EXPECT_EQ(totals.Items, nullptr);
+}
+
+TEST_F(Library, TheConversionOpensTheProjectAndSetsTheProgressMaximum) {
+  const QString file = Write(QStringLiteral("p.GCFX"), qvjsjktest::TwoSingleItems());
+  const QString target = dir_.filePath(QStringLiteral("out.CJZ"));
+  convert_(Wide(QStringLiteral("QD")), Wide(target), Wide(file), Wide(SqliteLibrary()), &RecordStep, &RecordMax, 0);
+  EXPECT_EQ(Maxima, QList<int>{12});
+}
+
+}  // namespace
