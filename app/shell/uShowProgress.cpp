@@ -155,6 +155,7 @@ class TBudgetProgressOnShared : public BudgetProgressWindow {
   }
   void Show() override { ShowProgressForm()->show(); }
   void Repaint() override { ShowProgressForm()->repaint(); }
+  void Close() override { ShowProgressForm()->hide(); }
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ class BudgetProgressWindow {
   virtual void Step() = 0;
   virtual void Show() = 0;
   virtual void Repaint() = 0;
+  // Ends the window's use by one conversion and clears what it showed.
+  virtual void Close() {}
 };
 
 // Main thread only, as the conversion runs there. nullptr removes the window; returns the one
