@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <functional>
 
+#include "app/shell/uMainForm.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
@@ -17,7 +19,11 @@
 
 namespace {
 
-intptr_t gOwner = 0;
+// The main window owns the library's boxes; without one they go to standard error.
+intptr_t BoxOwner() {
+  QWidget* main = MainForm();
+  return main ? static_cast<intptr_t>(main->winId()) : 0;
+}
 constexpr int kWarning = 4;
 const char* const kLibraryName = "QvjsJK.so";
 
@@ -70,7 +76,6 @@ bool CallLibrary(const char* exportName, const std::function<bool(Export, const 
 
 }  // namespace
 
-void SetBudgetExchangeOwner(intptr_t window) { gOwner = window; }
 
 QString RunningSqliteLibrary() {
   Dl_info info{};
@@ -86,7 +91,7 @@ bool ImportBudgetProject(const QString& gcfxFile, const QString& cjzFile) {
   const QString sqlite = RunningSqliteLibrary();
   return CallLibrary<decltype(&::qvqdgc)>("qvqdgc", [&](decltype(&::qvqdgc) convert, const sys::DynamicLibrary&) {
     return convert(Wide(type), Wide(target), Wide(file), Wide(sqlite), &BudgetImportStepProc, &BudgetImportMaxProc,
-                   gOwner) != 0;
+                   BoxOwner()) != 0;
   });
 }
 
@@ -99,7 +104,7 @@ bool ReadBudgetCostSummary(const QString& gcfxFile, QStringList& summary) {
     return CallLibrary<decltype(&::ExportQvGcfHj)>("ExportQvGcfHj", [&](decltype(&::ExportQvGcfHj) read, const sys::DynamicLibrary& library) {
       QvGcfHjTotals totals{0, nullptr};
       const bool ok = read(Wide(type), Wide(file), Wide(sqlite), &BudgetImportStepProc, &BudgetImportMaxProc,
-                           gOwner, &totals) != 0;
+                           BoxOwner(), &totals) != 0;
       summary.clear();
       for (int32_t i = 0; i < totals.Count; ++i) summary << QString::fromUtf16(totals.Items[i]);
       // Released by the library that allocated it, before it is unloaded.

@@ -13,7 +13,5 @@ bool ImportBudgetProject(const QString& gcfxFile, const QString& cjzFile);
 // a project with more than one live audit version) the submitted version's.
 bool ReadBudgetCostSummary(const QString& gcfxFile, QStringList& summary);
 
-// The native id of the main window that owns the library's boxes (0 none); set by the shell.
-void SetBudgetExchangeOwner(intptr_t window);
 // The file that holds the SQLite functions this program runs with.
 QString RunningSqliteLibrary();
