@@ -28,8 +28,12 @@ void RecalcFinishTree(TCalcCond cond, const QString& contractGUID, const TFinish
 // One bill node (kind 3): the sheets of its unit projects. context: NavBarTreeGUIDA the node,
 // NavBarTreeGUIDB the settlement root, HTGUID the contract.
 void RecalcFinishQDTree(TSelfData context, TCalcCond cond, const TFinishProgress& progress = {});
-// One labour node (kind 4): the labour adjustment by stages and its fee summary.
+// One labour node (kind 4): the labour adjustment by stages and its fee summary. Callers other
+// than the tree walk fill NavBarTreeGUIDA/B from the labour node and HTGUID with the contract. The
+// form with state tells the caller whether anything was recalculated: 1 when the node has live
+// unit projects, 0 when it has none and nothing was touched.
 void RecalcFinishSubTree(TSelfData context, TCalcCond cond, const TFinishProgress& progress = {});
+void RecalcFinishSubTree(TSelfData context, TCalcCond cond, int& state, const TFinishProgress& progress = {});
 
 // Sheet steps of a bill node.
 void RecalcFinishFBFX(TSelfData context, const TFinishUnits& units, const TCalcCond& cond);

@@ -130,8 +130,15 @@ void RecalcFinishQDTree(TSelfData context, TCalcCond cond, const TFinishProgress
 }
 
 void RecalcFinishSubTree(TSelfData context, TCalcCond cond, const TFinishProgress& progress) {
+  int state = 0;
+  RecalcFinishSubTree(context, cond, state, progress);
+}
+
+void RecalcFinishSubTree(TSelfData context, TCalcCond cond, int& state, const TFinishProgress& progress) {
+  state = 0;
   const TFinishUnits units = ReadUnits(context, QStringLiteral("IsType = 4 and Level = 2"));
   if (units.isEmpty()) return;
+  state = 1;
   LogRunTime(QStringLiteral("DecimalFormatToJGJSIsNavBar 2.1"));
   RecalcFinishRGFTC(context, units, cond);
   Advance(progress, cond.RunCount);
