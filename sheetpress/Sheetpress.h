@@ -17,28 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/paint/LogFont.h"
+
 class QImage;
 
 namespace sheetpress {
 
-// The Windows logical-font record. Report templates store it in exactly this 92-byte form.
-struct LOGFONTW {
-  int32_t lfHeight;  // negative: character height in screen pixels
-  int32_t lfWidth;
-  int32_t lfEscapement;
-  int32_t lfOrientation;
-  int32_t lfWeight;  // 700 = bold
-  uint8_t lfItalic;
-  uint8_t lfUnderline;
-  uint8_t lfStrikeOut;
-  uint8_t lfCharSet;
-  uint8_t lfOutPrecision;
-  uint8_t lfClipPrecision;
-  uint8_t lfQuality;
-  uint8_t lfPitchAndFamily;
-  char16_t lfFaceName[32];
-};
-static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW keeps the Windows layout");
+// The logical-font record of report templates, in its 92-byte form.
+using LOGFONTW = paint::LOGFONTW;
 
 // A Boolean of the interface: 32 bits of which only the low byte counts.
 using Bool32 = int32_t;

@@ -12,7 +12,7 @@
 #include "sheetpress/Ansi.h"
 #include "sheetpress/FontLookup.h"
 #include "sheetpress/Palette.h"
-#include "sheetpress/Screen.h"
+#include "platform/paint/Screen.h"
 
 namespace sheetpress {
 namespace {
@@ -37,7 +37,7 @@ XlsSheet* XlsWorkbook::HandleOf(xls::Sheet& sheet) {
 }
 
 DefaultChar MeasureDefaultChar() {
-  const int pixelHeight = int(std::lround(ScreenPixelsPerInch() / 6.0));
+  const int pixelHeight = int(std::lround(paint::ScreenPixelsPerInch() / 6.0));
   const CharMetrics metrics = MeasureSongChar(pixelHeight);
   DefaultChar measured;
   // Without the font the Song proportions stand in: half as wide as high.
@@ -79,20 +79,14 @@ XlsSheet* AddSheet(XlsWorkbook& book, const QString& name) {
   return book.HandleOf(wb.AddSheet(name));
 }
 
-QString FaceName(const LOGFONTW& font) {
-  qsizetype length = 0;
-  while (length < 32 && font.lfFaceName[length]) ++length;
-  return QString::fromUtf16(font.lfFaceName, length);
-}
-
 int PointsOfHeight(int32_t lfHeight) {
   // Halves go to the even size, as the report fonts always did: 14 px at 96 ppi is 10 pt, not 11.
-  return int(std::nearbyint(std::abs(double(lfHeight)) / ScreenPixelsPerInch() * 72.0));
+  return int(std::nearbyint(std::abs(double(lfHeight)) / paint::ScreenPixelsPerInch() * 72.0));
 }
 
 QString FormatKey(const LOGFONTW& font, int horzAlign, int vertAlign, bool emptyValue,
                   bool left, bool top, bool right, bool bottom, int fontColor, int fillColor) {
-  QString key = FaceName(font);
+  QString key = paint::FaceName(font);
   key += QString::number(std::abs(qint64(font.lfHeight))).rightJustified(3, QLatin1Char('0'));
   key += font.lfWeight == 700 ? QLatin1Char('1') : QLatin1Char('0');
   key += QString::number(font.lfItalic);
@@ -118,7 +112,7 @@ int GetCellFormat(xls::Workbook& book, const LOGFONTW& font, int horzAlign, int 
   if (known >= 0) return known;
 
   xls::CellFormat format;
-  format.font.name = FaceName(font);
+  format.font.name = paint::FaceName(font);
   format.font.size = PointsOfHeight(font.lfHeight);
   format.font.color = fontColor;
   format.font.charset = font.lfCharSet;
@@ -242,7 +236,7 @@ QString FooterText(const LOGFONTW& font, int footerPos) {
   const QString position = footerPos == 0   ? QStringLiteral("&L")
                            : footerPos == 1 ? QStringLiteral("&C")
                                             : QStringLiteral("&R");
-  return position + QStringLiteral("&\"") + FaceName(font) + QStringLiteral("\"&") +
+  return position + QStringLiteral("&\"") + paint::FaceName(font) + QStringLiteral("\"&") +
          QString::number(PointsOfHeight(font.lfHeight)) + QStringLiteral("共&N页第&P页");
 }
 

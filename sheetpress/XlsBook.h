@@ -47,8 +47,6 @@ int PixelsToColumnWidth(int pixels);
 std::unique_ptr<XlsWorkbook> OpenWorkbook(const QString& fileName);
 XlsSheet* AddSheet(XlsWorkbook& book, const QString& name);
 
-// A face name of a font record.
-QString FaceName(const LOGFONTW& font);
 // Points for a font height in screen pixels.
 int PointsOfHeight(int32_t lfHeight);
 // The key text that names a cell format; the colours enter as the palette indexes that the

@@ -10,7 +10,7 @@
 #include "platform/sys/DailyLog.h"
 #include "platform/xls/XlsError.h"
 #include "sheetpress/Ansi.h"
-#include "sheetpress/Screen.h"
+#include "platform/paint/Screen.h"
 #include "sheetpress/Sheetpress.h"
 #include "sheetpress/XlsBook.h"
 
@@ -46,7 +46,7 @@ bool InSheet(int row, int col) {
 }
 
 long Twips(int pixels) {
-  return std::lround(double(pixels) / sheetpress::ScreenPixelsPerInch() * 1440.0);
+  return std::lround(double(pixels) / paint::ScreenPixelsPerInch() * 1440.0);
 }
 
 // The most a row of the sheet holds. Taller rows (the filler row of a nearly empty page) get

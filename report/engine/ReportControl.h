@@ -1,0 +1,173 @@
+#pragma once
+// The report control: holds a template (editing view) or the built pages of a report (preview),
+// its settings, the selection and the shared text layout. Windows place it; the algorithms live in
+// the engine's classes and files around it.
+#include "platform/paint/LogFont.h"
+#include "report/engine/ReportCell.h"
+#include "report/engine/TextRec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TReportControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TReportControl(QWidget* owner = nullptr);
+  ~TReportControl() override;
+
+  QString FDataSource;
+  QString FOtherDataSource;
+  int FReportStyle = 0;
+  int FProgramIndex = -1;
+  paint::LOGFONTW FDefaultFont{};
+  double FDefaultFontSize = 9.0;
+  bool FModified = false;
+  bool FPreviewStatus = false;
+  bool FDesignStatus = true;
+  bool FOnePagePrint = false;
+  bool FAddXh = false;
+  int FFbfxPrint = 1;
+  QList<TReportLine*> FPageHeadLines;
+  QList<TReportLine*> FColHeadLines;
+  QList<TReportLine*> FDetailLines;
+  QList<TReportLine*> FSubtotalLines;
+  QList<TReportLine*> FTotalLines;
+  QList<TReportLine*> FPageFoodLines;
+  QList<TRect> FBesidesLines;
+  QList<TReportLine*> FEmptyLines;
+  bool FBesidesLine = false;
+  int FBesidesLineWidth = 0;
+  QString FEmptyViewValue;
+  QList<int> FPageIndexList;
+  int FCurPageNum = 0;
+  int FCurPageFirstLineIndex = 0;
+  int FCurPageLastLineIndex = 0;
+  QList<TReportLine*> FLineList;  // owned
+  QList<TReportCell*> FSelectCells;
+  TReportCell* FEditCell = nullptr;
+  int FReportScale = 100;
+  int FPageWidth = 0;
+  int FPageHeight = 0;
+  int FPaperWidth = 210;
+  int FPaperHeight = 297;
+  bool FOrientation = false;
+  int FLeftMargin = 0;
+  int FRightMargin = 0;
+  int FTopMargin = 0;
+  int FBottomMargin = 0;
+  paint::LOGFONTW FcellFont{};
+  paint::LOGFONTW FcellFont_d{};
+  int FLeftMargin1 = 20, FRightMargin1 = 20, FTopMargin1 = 20, FBottomMargin1 = 20;
+  double FLeftMargin2 = 20.0, FRightMargin2 = 20.0, FTopMargin2 = 20.0, FBottomMargin2 = 20.0;
+  QPoint FMousePoint;
+  bool FLockWindow = false;
+  QString FReportTitle;
+  int FPaperLeftMargin = 0;
+  int FPaperTopMargin = 0;
+  TReportCell* FUpdateCell = nullptr;
+  bool FIsRequest = false;
+  int FPageEndPoint = 0;
+  bool FFirstPageHeader = false;
+  bool FLastPageFooter = false;
+  bool FLastPageAllowEmptyLine = true;
+  int FDefaultCellLeftMargin = 2;
+  bool FPrepareing = false;
+  int FStartPageNum = 1;
+  int FTotalPageCount = 1;
+  bool FUsePageNumParam = false;
+  bool FAddPageFood = false;
+  int FPageFoodPageNum = 0;
+  QString FAddPageFoodText;
+  paint::LOGFONTW FAddPageFoodFont{};
+  int FAddPageFoodAlign = 0;
+  bool FUpdateAll = false;
+  bool FConversionM2 = false;
+  bool FConversionM3 = true;
+  double FLogScale = 1.0;
+  TTextRec FTextRec;
+  bool FRowInPage = false;
+  bool FLastViewTotalLine = true;
+  bool FIsToExcel = false;
+  int FCopies = 1;
+  bool FCollate = false;
+  QStringList FPrivateParamList;
+  QStringList FParamKeyValList;
+  int FSampleViewOffset = 0;
+  QByteArray FMSSampleView;
+  int FVersion = 0;
+  QString FFileName;
+  QString FcurSampleViewDetile;
+  bool FcurSampleViewFirstPageHead = false;
+  bool fcurSampleViewLastPageFooter = false;
+  bool fcurSampleViewLastPageAllowEmptyLine = false;
+  QString fcurSampleViewEmptyViewValue;
+  bool fcurSampleViewRowInPage = false;
+  bool fcurSampleViewLastViewTotalLine = false;
+  bool fcurSampleViewBesidesLine = false;
+  int fcurSampleViewBesidesLinevalue = 0;
+  int FcurSampleViewIndex = 0;
+  QStringList FSampleViewBasicParamJson;
+  QStringList FSampleViewAreaParamJson;
+  bool Updating = false;
+
+  // Events, on the control's thread.
+  std::function<void(TReportControl*, bool)> OnReportChange;
+  std::function<void(TReportControl*)> OnResize;
+  std::function<void(TReportControl*, const QList<TReportCell*>&)> OnCellSelected;
+
+  void CalcWndSize();
+  void ChangeModified(bool value);
+  // Invalidates a model rectangle on the window (zoom applied).
+  void InvalidateRect(const TRect& rect, bool erase);
+
+  // The layout pass of the editing view and of a running build.
+  void UpdateLines();
+
+  // Editing the structure of a template.
+  void NewTable(int phRowNum, int phColNum, int ctRowNum, int ctColNum, int dtRowNum, int dtColNum, int pfRowNum,
+                int pfColNum, int stRowNum, int stColNum, int ttRowNum, int ttColNum);
+  bool CanAdd() const { return FSelectCells.size() < 2; }
+  void AddLine();
+  bool CanInsert() const { return !FSelectCells.isEmpty(); }
+  void InsertLine();
+  void DeleteLine();
+  void AddNewLine(TLineStyle lineStyle, int colCount);
+  void AddCell();
+  void InsertCell();
+  void DeleteCell();
+  void CellEqually();
+
+  // Selection and properties.
+  bool AddSelectedCell(TReportCell* cell);
+  bool RemoveSelectedCell(TReportCell* cell);
+  void RemoveAllSelectedCell();
+  bool IsCellSelected(const TReportCell* cell) const;
+  TReportCell* CellFromPoint(QPoint point) const;
+  void SetCellAlign(int newHorzAlign, int newVertAlign);
+  void SetCellColor(unsigned newTextColor, unsigned newBackColor);
+  void SetCellDiagonal(unsigned newDiagonal);
+  void SetCellValue(const QString& cellValue);
+  void SetCellLeftMargin(int leftMargin);
+  void SetCellFontStyle(int weight, int italic, int underline);
+
+  // The template file.
+  void SaveToFile(const QString& fileName, bool request);
+  void SaveToFileEx() { SaveToFile(FFileName, false); }
+  bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
+
+  // Frees every line of every list and empties the page state.
+  void ClearAllLines();
+  // The line lists of the template by style; null for page-break lines.
+  QList<TReportLine*>* StyleList(TLineStyle style);
+
+ private:
+  void DeleteLines(QList<TReportLine*>& lines);
+  void PlaceLineRepaint(TReportLine* line);
+  QList<TReportLine*> PageLines() const;
+};

@@ -1,0 +1,116 @@
+// The template file operations of the report control.
+#include "platform/sys/DailyLog.h"
+#include "platform/sys/SafeFile.h"
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ByteStream.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void TReportControl::SaveToFile(const QString& fileName, bool request) {
+  if (request && QFileInfo::exists(fileName)) {
+    const QString question = QStringLiteral("文件 \"") + fileName + QStringLiteral("\" 已存在。\r覆盖吗？");
+    if (widgets::Dialogs::ExecMessage(this, QMessageBox::Question, QStringLiteral("保存"), question,
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+      return;
+  }
+  qsizetype viewsOffset = 0;
+  QByteArray image;
+  try {
+    image = report::BuildTemplateImage(*this, &viewsOffset);
+  } catch (const std::exception& error) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("保存"),
+                                  QStringLiteral("错误信息:") + QString::fromUtf8(error.what()), QMessageBox::Ok);
+    return;
+  }
+  const sys::Status written = sys::WriteFileSafely(fileName, image);
+  if (!written) {
+    // The edits stay marked, so closing still asks to save them.
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("保存"),
+                                  QStringLiteral("错误信息:") + written.Error(), QMessageBox::Ok);
+    return;
+  }
+  FFileName = fileName;
+  FSampleViewOffset = int(viewsOffset);
+  ChangeModified(false);
+}
+
+bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex) {
+  FPrivateParamList.clear();
+  FcurSampleViewDetile.clear();
+  FcurSampleViewIndex = 0;
+  QFile file(fileName);
+  if (!file.exists()) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("打开"),
+                                  fileName + QStringLiteral(" 不存在。\r操作终止！"), QMessageBox::Ok);
+    return false;
+  }
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  static const char16_t magic[4] = {u'澄', u'衡', u'报', u'表'};
+  if (bytes.size() >= 12 && std::memcmp(bytes.constData(), magic, 8) == 0)
+    std::memcpy(&FVersion, bytes.constData() + 8, 4);
+  report::TemplateHeader probe;
+  const bool recognised = bytes.size() >= 14 && std::memcmp(bytes.constData(), magic, 8) == 0 &&
+                          FVersion <= 8 && uint8_t(bytes[12]) == 0xAB && uint8_t(bytes[13]) == 0xAB;
+  if (!recognised) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
+                                  QStringLiteral("不能识别的文件，操作终止！"), QMessageBox::Ok);
+    return false;
+  }
+  ClearAllLines();
+  try {
+    report::ParseTemplateImage(*this, bytes, loadMode, viewIndex);
+  } catch (const std::out_of_range&) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
+                                  QStringLiteral("打开文件错误（指定样图不存在）！"), QMessageBox::Ok);
+    ClearAllLines();
+    return false;
+  } catch (const report::FormatError& error) {
+    sys::DailyLog(QStringLiteral("LoadFromFileXE"), fileName + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
+                                  QStringLiteral("不能读取文件，操作终止！"), QMessageBox::Ok);
+    ClearAllLines();
+    return false;
+  }
+  FFileName = fileName;
+  if (loadMode == 1) {
+    CalcWndSize();
+    if (FDesignStatus) {
+      for (TReportLine* line : FLineList)
+        for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
+      UpdateLines();
+      ChangeModified(FVersion < 6);
+    } else {
+      for (TReportLine* line : FLineList) {
+        QList<TReportLine*>* list = StyleList(line->FLineStyle);
+        if (!list) {
+          for (TReportCell* cell : line->FCells) {
+            if (cell->FOwnerCell) cell->FOwnerCell->RemoveOwnedCell(cell);
+            cell->RemoveAllOwnedCell();
+          }
+          delete line;
+          continue;
+        }
+        line->FRowIndex = int(list->size());
+        list->append(line);
+        if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal) {
+          for (TReportCell* cell : line->FCells) {
+            if (!cell->FCellText.isEmpty()) continue;
+            cell->SetCellText(FEmptyViewValue);
+            cell->FHorzAlign = 1;
+          }
+        }
+      }
+      FLineList.clear();
+    }
+  } else if (loadMode == 3) {
+    FCurPageNum = 1;
+    FPageIndexList = {0};
+    FDesignStatus = false;
+    update();
+  }
+  return true;
+}

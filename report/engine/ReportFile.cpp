@@ -1,0 +1,571 @@
+#include "report/engine/ReportFile.h"
+
+#include "platform/paint/FontMetrics.h"
+#include "platform/paint/Screen.h"
+#include "platform/sys/DailyLog.h"
+#include "platform/sys/SafeFile.h"
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ByteStream.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/Units.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+
+namespace report {
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+const char16_t kMagic[4] = {u'澄', u'衡', u'报', u'表'};
+constexpr int kCurrentVersion = 8;
+constexpr int kHeaderSize = 30;
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+QString Dump(const ordered_json& j) { return QString::fromStdString(j.dump(-1, ' ', false)); }
+
+QString ParamJson(const QString& name, const QString& value, const QString& remark, const ordered_json& type,
+                  const QStringList& list, const ordered_json& group) {
+  ordered_json j;
+  j["ParamName"] = Utf8(name);
+  j["ParamValue"] = Utf8(value);
+  j["ParamRemark"] = Utf8(remark);
+  j["ParamTypeIndex"] = type;
+  j["ParamList"] = Utf8(list.join(QStringLiteral("\r\n")));
+  j["GroupIndex"] = group;
+  return Dump(j);
+}
+
+void WriteSetup(ByteWriter& w, TReportControl& c) {
+  c.FBesidesLineWidth = c.FBesidesLine ? 1 : 0;
+  c.FReportScale = 100;
+  w.Text(c.FDataSource);
+  w.Text(c.FOtherDataSource);
+  w.Int32(c.FReportStyle);
+  w.Int32(c.FProgramIndex);
+  w.Byte(c.FFirstPageHeader);
+  w.Byte(c.FLastPageFooter);
+  w.Byte(c.FLastPageAllowEmptyLine);
+  w.Font(c.FDefaultFont);
+  w.Double(c.FDefaultFontSize);
+  w.Int32(c.FDefaultCellLeftMargin);
+  w.Byte(c.FBesidesLine);
+  w.Int32(c.FBesidesLineWidth);
+  w.Text(c.FEmptyViewValue);
+  w.Byte(c.FOnePagePrint);
+  w.Byte(c.FAddXh);
+  w.Int32(c.FFbfxPrint);
+  w.Byte(c.FRowInPage);
+  w.Byte(c.FLastViewTotalLine);
+  w.Int32(c.FReportScale);
+  w.Int32(c.FPaperWidth);
+  w.Int32(c.FPaperHeight);
+  w.Byte(c.FOrientation);
+  w.Int32(c.FLeftMargin - (c.FDesignStatus ? 30 : 0));
+  w.Int32(c.FTopMargin);
+  w.Int32(c.FRightMargin);
+  w.Int32(c.FBottomMargin);
+  w.Int32(c.FLeftMargin1);
+  w.Int32(c.FTopMargin1);
+  w.Int32(c.FRightMargin1);
+  w.Int32(c.FBottomMargin1);
+}
+
+void WriteCell(ByteWriter& w, const TReportCell& cell, int gutter) {
+  w.Int32(cell.FLeftMargin);
+  w.Int32(cell.FCellIndex);
+  w.Int32(cell.FCellLeft - gutter);
+  w.Int32(cell.FCellWidth);
+  for (const TRect& r : {cell.FCellRect, cell.FTextRect}) {
+    w.Int32(r.Left - gutter);
+    w.Int32(r.Top);
+    w.Int32(r.Right - gutter);
+    w.Int32(r.Bottom);
+  }
+  w.Int32(cell.FDragCellHeight);
+  w.Int32(cell.FMinCellHeight);
+  w.Int32(cell.FRequiredCellHeight);
+  w.Int32(cell.FRequestMinHeight);
+  w.Byte(cell.FLeftLine);
+  w.Double(cell.FLeftLineWidthEx);
+  w.Byte(cell.FTopLine);
+  w.Double(cell.FTopLineWidthEx);
+  w.Byte(cell.FRightLine);
+  w.Double(cell.FRightLineWidthEx);
+  w.Byte(cell.FBottomLine);
+  w.Double(cell.FBottomLineWidthEx);
+  w.UInt32(cell.FDiagonal);
+  w.UInt32(cell.FTextColor);
+  w.UInt32(cell.FBackGroundColor);
+  w.Int32(cell.FHorzAlign);
+  w.Int32(cell.FVertAlign);
+  w.Double(cell.FBackImage.FWidth);
+  w.Double(cell.FBackImage.FHeight);
+  w.Int32(cell.FBackImage.FHAlign);
+  w.Int32(cell.FBackImage.FVAlign);
+  w.Int32(cell.FBackImage.FDisplayMode);
+  w.Int64(cell.FBackImage.FBuffer.size());
+  w.Bytes(cell.FBackImage.FBuffer);
+  w.Text(cell.FCellText);
+  w.Text(cell.FCellValue);
+  w.Font(cell.FLogFont);
+  w.Double(cell.FFontSize);
+  const TReportCell* owner = cell.FOwnerCell;
+  w.Int32(owner && owner->FOwnerLine ? owner->FOwnerLine->FIndex : -1);
+  w.Int32(owner ? owner->FCellIndex : -1);
+  w.Int32(int32_t(cell.FCellsList.size()));
+  for (const TReportCell* owned : cell.FCellsList) {
+    w.Int32(owned->FOwnerLine ? owned->FOwnerLine->FIndex : -1);
+    w.Int32(owned->FCellIndex);
+  }
+}
+
+QList<TReportLine*> WrittenLines(TReportControl& c) {
+  if (c.FDesignStatus) return c.FLineList;
+  return c.FPageHeadLines + c.FColHeadLines + c.FDetailLines + c.FSubtotalLines + c.FTotalLines + c.FPageFoodLines;
+}
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+struct Header {
+  int version = 0;
+  int32_t offsets[4] = {};
+};
+
+// 1: missing magic or marker or a version it does not know.
+bool CheckHeader(const QByteArray& bytes, Header& header) {
+  if (bytes.size() < 14 || std::memcmp(bytes.constData(), kMagic, 8) != 0) return false;
+  std::memcpy(&header.version, bytes.constData() + 8, 4);
+  if (header.version > kCurrentVersion) return false;
+  if (uint8_t(bytes[12]) != 0xAB || uint8_t(bytes[13]) != 0xAB) return false;
+  return true;
+}
+
+void ReadOffsets(ByteReader& r, Header& header) {
+  r.Skip(14);
+  for (int32_t& offset : header.offsets) offset = r.Int32();
+}
+
+void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView) {
+  c.FDataSource = r.Text();
+  c.FOtherDataSource = r.Text();
+  c.FReportStyle = r.Int32();
+  c.FProgramIndex = r.Int32();
+  c.FFirstPageHeader = r.Byte();
+  c.FLastPageFooter = r.Byte();
+  c.FLastPageAllowEmptyLine = r.Byte();
+  c.FDefaultFont = r.Font();
+  c.FDefaultFontSize = r.Double();
+  c.FDefaultCellLeftMargin = r.Int32();
+  const bool besides = r.Byte();
+  if (sampleView) c.fcurSampleViewBesidesLine = besides;
+  else c.FBesidesLine = besides;
+  c.FBesidesLineWidth = r.Int32();
+  c.FEmptyViewValue = r.Text();
+  if (c.FEmptyViewValue == QStringLiteral("/")) c.FEmptyViewValue = QStringLiteral("@/");
+  c.FOnePagePrint = r.Byte();
+  c.FAddXh = r.Byte();
+  c.FFbfxPrint = r.Int32();
+  c.FRowInPage = r.Byte();
+  c.FLastViewTotalLine = r.Byte();
+  r.Int32();  // the stored zoom; a template always opens at 100
+  c.FReportScale = 100;
+  c.FPaperWidth = r.Int32();
+  c.FPaperHeight = r.Int32();
+  c.FOrientation = r.Byte();
+  c.FLeftMargin = r.Int32();
+  c.FTopMargin = r.Int32();
+  c.FRightMargin = r.Int32();
+  c.FBottomMargin = r.Int32();
+  c.FLeftMargin1 = r.Int32();
+  c.FTopMargin1 = r.Int32();
+  c.FRightMargin1 = r.Int32();
+  c.FBottomMargin1 = r.Int32();
+  if (sampleView) {
+    c.FcurSampleViewFirstPageHead = c.FFirstPageHeader;
+    c.fcurSampleViewLastPageFooter = c.FLastPageFooter;
+    c.fcurSampleViewLastPageAllowEmptyLine = c.FLastPageAllowEmptyLine;
+    c.fcurSampleViewRowInPage = c.FRowInPage;
+    c.fcurSampleViewLastViewTotalLine = c.FLastViewTotalLine;
+    c.fcurSampleViewBesidesLinevalue = besides ? 1 : 0;
+    c.fcurSampleViewEmptyViewValue = c.FEmptyViewValue;
+  }
+}
+
+void DeriveGeometry(TReportControl& c) {
+  const int dpi = paint::ScreenPixelsPerInch();
+  const int gutter = c.FDesignStatus ? 30 : 0;
+  c.FPageWidth = TruncHalfUp(c.FPaperWidth / 25.4 * dpi) + gutter;
+  // The workbook export's page is shortened by 0.97 on a 96-dpi screen.
+  c.FPageHeight = (c.FIsToExcel && dpi == 96) ? Trunc(c.FPaperHeight / 25.4 * dpi * 0.97)
+                                              : Trunc(c.FPaperHeight / 25.4 * dpi);
+  // A top margin of 0 mm says nothing of the writing screen: assume the common 96 dpi.
+  int writtenDpi = 96;
+  if (c.FTopMargin1 != 0 && Trunc((c.FTopMargin - 0.5) / c.FTopMargin1 * 25) > 100) writtenDpi = 120;
+  c.FLogScale = double(dpi) / writtenDpi;
+  c.FLeftMargin = MarginToPixels(dpi, c.FLeftMargin1) + gutter;
+  c.FTopMargin = MarginToPixels(dpi, c.FTopMargin1);
+  c.FRightMargin = MarginToPixels(dpi, c.FRightMargin1);
+  c.FBottomMargin = MarginToPixels(dpi, c.FBottomMargin1);
+  c.FLeftMargin2 = c.FLeftMargin1;
+  c.FTopMargin2 = c.FTopMargin1;
+  c.FRightMargin2 = c.FRightMargin1;
+  c.FBottomMargin2 = c.FBottomMargin1;
+}
+
+// The smallest line record and cell record: what a count must leave room for.
+constexpr qsizetype kLineRecordSize = 4 + 1 + 4 * 4 + 16;
+constexpr qsizetype kCellRecordSize = 4 * 4 + 32 + 16 + 4 * (1 + 8) + 12 + 8 + 8 + 8 + 12 + 8 + 4 + 4 + 92 + 8 + 12;
+
+struct Ref {
+  TReportCell* cell;
+  int ownerLine, ownerCell;
+  QList<QPair<int, int>> owned;
+};
+
+// Reads a lines block's content into control.FLineList.
+void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
+  const int n = r.Count(4 + kLineRecordSize);
+  QList<int> cellCounts;
+  qsizetype cellsTotal = 0;
+  for (int i = 0; i < n; ++i) {
+    const int count = r.Count(0);
+    cellsTotal += count;
+    if (cellsTotal > r.Left() / kCellRecordSize + 1) throw FormatError("cell count past the end");
+    cellCounts.append(count);
+  }
+  const double s = c.FLogScale;
+  auto scaled = [s](int v) { return Round(v * s); };
+  const int gutter = c.FDesignStatus ? 30 : 0;
+  const int dpi = paint::ScreenPixelsPerInch();
+  for (int i = 0; i < n; ++i) {
+    auto* line = new TReportLine;
+    line->FReportControl = &c;
+    c.FLineList.append(line);
+    for (int k = 0; k < cellCounts[i]; ++k) line->AppendCell(new TReportCell);
+  }
+  QList<Ref> refs;
+  for (int i = 0; i < n; ++i) {
+    TReportLine* line = c.FLineList[i];
+    line->FIndex = r.Int32();
+    if (sampleView) {
+      line->FIndex = i;
+      line->FPageIndex = 1;
+    }
+    const uint8_t styleByte = uint8_t(r.Bytes(1)[0]);
+    if (styleByte > lsTotal) throw FormatError("line style out of range");
+    line->FLineStyle = TLineStyle(styleByte);
+    line->FRequestHeight = scaled(r.Int32());
+    line->FMinHeight = scaled(r.Int32());
+    line->FDragHeight = scaled(r.Int32());
+    line->FLineTop = scaled(r.Int32());
+    line->FLineRect.Left = scaled(r.Int32()) + gutter;
+    line->FLineRect.Top = scaled(r.Int32());
+    line->FLineRect.Right = scaled(r.Int32()) + gutter;
+    line->FLineRect.Bottom = scaled(r.Int32());
+    for (TReportCell* cell : line->FCells) {
+      cell->FLeftMargin = scaled(r.Int32());
+      cell->FCellIndex = r.Int32();
+      const int left = r.Int32();
+      const int width = r.Int32();
+      const int right = scaled(left + width);
+      cell->FCellLeft = scaled(left);
+      cell->FCellWidth = right - cell->FCellLeft;
+      cell->FCellLeft += gutter;
+      for (TRect* rect : {&cell->FCellRect, &cell->FTextRect}) {
+        rect->Left = scaled(r.Int32()) + gutter;
+        rect->Top = scaled(r.Int32());
+        rect->Right = scaled(r.Int32()) + gutter;
+        rect->Bottom = scaled(r.Int32());
+      }
+      cell->FDragCellHeight = scaled(r.Int32());
+      cell->FMinCellHeight = scaled(r.Int32());
+      cell->FRequiredCellHeight = scaled(r.Int32());
+      cell->FRequestMinHeight = scaled(r.Int32());
+      cell->FLeftLine = r.Byte();
+      cell->FLeftLineWidthEx = r.Double();
+      cell->FTopLine = r.Byte();
+      cell->FTopLineWidthEx = r.Double();
+      cell->FRightLine = r.Byte();
+      cell->FRightLineWidthEx = r.Double();
+      cell->FBottomLine = r.Byte();
+      cell->FBottomLineWidthEx = r.Double();
+      cell->FLeftLineWidth = MMToPixels(dpi, cell->FLeftLineWidthEx);
+      cell->FTopLineWidth = MMToPixels(dpi, cell->FTopLineWidthEx);
+      cell->FRightLineWidth = MMToPixels(dpi, cell->FRightLineWidthEx);
+      cell->FBottomLineWidth = MMToPixels(dpi, cell->FBottomLineWidthEx);
+      if (c.FIsToExcel) {
+        cell->SetLeftLineWidth(1);
+        cell->SetTopLineWidth(1);
+        cell->SetRightLineWidth(1);
+        cell->SetBottomLineWidth(1);
+      }
+      cell->FDiagonal = r.UInt32();
+      cell->FTextColor = r.UInt32();
+      cell->FBackGroundColor = r.UInt32();
+      cell->FHorzAlign = r.Int32();
+      cell->FVertAlign = r.Int32();
+      if (version >= 7) {
+        cell->FBackImage.FWidth = r.Double();
+        cell->FBackImage.FHeight = r.Double();
+        cell->FBackImage.FHAlign = r.Int32();
+        cell->FBackImage.FVAlign = r.Int32();
+        cell->FBackImage.FDisplayMode = r.Int32();
+        const int64_t size = r.Int64();
+        if (size < 0 || size > r.Left()) throw FormatError("picture size past the end");
+        cell->FBackImage.FBuffer = r.Bytes(qsizetype(size));
+      }
+      cell->FCellText = r.Text();
+      cell->FCellValue = r.Text();
+      cell->FLogFont = r.Font();
+      cell->FFontSize = r.Double();
+      cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+      cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;
+      cell->FLeftMargin = cell->FFontExtHeight;
+      Ref ref{cell, r.Int32(), r.Int32(), {}};
+      const int owned = r.Count(8);
+      for (int k = 0; k < owned; ++k) {
+        const int a = r.Int32();
+        const int b = r.Int32();
+        ref.owned.append({a, b});
+      }
+      refs.append(ref);
+    }
+  }
+  auto cellAt = [&](int lineIndex, int cellIndex) -> TReportCell* {
+    if (lineIndex < 0 || lineIndex >= c.FLineList.size()) return nullptr;
+    TReportLine* line = c.FLineList[lineIndex];
+    if (cellIndex < 0 || cellIndex >= line->FCells.size()) return nullptr;
+    return line->FCells[cellIndex];
+  };
+  for (const Ref& ref : refs) {
+    if (ref.ownerLine >= 0 && ref.ownerCell >= 0) {
+      TReportCell* owner = cellAt(ref.ownerLine, ref.ownerCell);
+      if (!owner || owner == ref.cell) {
+        if (sampleView) continue;
+        throw FormatError("merge owner out of range");
+      }
+      ref.cell->FOwnerCell = owner;
+      ref.cell->FCellLeft = owner->FCellLeft;
+      ref.cell->FCellWidth = owner->FCellWidth;
+    }
+    for (const auto& pair : ref.owned) {
+      TReportCell* owned = cellAt(pair.first, pair.second);
+      if (!owned || owned == ref.cell) {
+        if (sampleView) continue;
+        throw FormatError("merged cell out of range");
+      }
+      ref.cell->FCellsList.append(owned);
+    }
+  }
+}
+
+QByteArray ReadWholeFile(const QString& fileName, bool& exists) {
+  QFile file(fileName);
+  exists = file.exists();
+  if (!exists || !file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+}  // namespace
+
+QStringList FormatParams(bool firstPageHeader, bool lastPageFooter, bool besidesLine, bool rowInPage,
+                         bool lastPageAllowEmptyLine, bool lastViewTotalLine, const QString& emptyViewValue) {
+  auto choice = [](bool on, const char* yes, const char* no) {
+    return QString::fromUtf8(on ? yes : no);
+  };
+  auto list = [](std::initializer_list<const char*> items) {
+    QStringList l;
+    for (const char* item : items) l << QString::fromUtf8(item);
+    return l;
+  };
+  const ordered_json group = 99;
+  return {
+      ParamJson(QStringLiteral("格式设置"), QString(), QString(), 5, {}, group),
+      ParamJson(QStringLiteral("页眉输出"), choice(firstPageHeader, "只在首页", "所有页"), QString(), 1,
+                list({"只在首页", "所有页"}), group),
+      ParamJson(QStringLiteral("页脚输出"), choice(lastPageFooter, "只在尾页", "所有页"), QString(), 1,
+                list({"只在尾页", "所有页"}), group),
+      ParamJson(QStringLiteral("外框加粗"), choice(besidesLine, "是", "否"), QString(), 1, list({"是", "否"}), group),
+      ParamJson(QStringLiteral("单元跨页"), choice(rowInPage, "允许", "禁止"), QString(), 1, list({"允许", "禁止"}),
+                group),
+      ParamJson(QStringLiteral("尾页空行"), choice(lastPageAllowEmptyLine, "允许", "禁止"), QString(), 1,
+                list({"允许", "禁止"}), group),
+      ParamJson(QStringLiteral("合计行"), choice(lastViewTotalLine, "最后一页", "所有页面"), QString(), 1,
+                list({"最后一页", "所有页面"}), group),
+      ParamJson(QStringLiteral("合计空值"), emptyViewValue, QString(), 2, {}, group),
+  };
+}
+
+bool ApplyFormatParamsLine(TReportControl& control, const QString& json) {
+  const ordered_json j = ordered_json::parse(json.toStdString(), nullptr, false);
+  if (!j.is_object()) {
+    sys::DailyLog(QStringLiteral("ApplyFormatParams"), QStringLiteral("no JSON object: ") + json);
+    return false;
+  }
+  (void)control;
+  return true;
+}
+
+int ReadTemplateVersion(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray head = file.read(12);
+  if (head.size() < 12) return 0;
+  int32_t version = 0;
+  std::memcpy(&version, head.constData() + 8, 4);
+  return version;
+}
+
+bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header) {
+  Header h;
+  if (!CheckHeader(bytes, h)) return false;
+  try {
+    ByteReader r(bytes);
+    ReadOffsets(r, h);
+    header.version = h.version;
+    r.Int32();
+    header.dataSource = r.Text();
+    header.otherDataSource = r.Text();
+    header.reportStyle = r.Int32();
+    header.programIndex = r.Int32();
+    ByteReader p(bytes, h.offsets[2]);
+    const int size = p.Count(1);
+    ByteReader block(bytes, p.Pos(), p.Pos() + size);
+    const int count = block.Count(4);
+    header.params.clear();
+    for (int i = 0; i < count; ++i) header.params << block.Text();
+    return true;
+  } catch (const FormatError&) {
+    return false;
+  }
+}
+
+QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset) {
+  const int gutter = c.FDesignStatus ? 30 : 0;
+  ByteWriter setup;
+  WriteSetup(setup, c);
+  const QList<TReportLine*> lines = WrittenLines(c);
+  // References name lines by their written position.
+  for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
+  ByteWriter body;
+  body.Int32(int32_t(lines.size()));
+  for (TReportLine* line : lines) body.Int32(int32_t(line->FCells.size()));
+  for (TReportLine* line : lines) {
+    const TRect rect = line->LineRect();
+    body.Int32(line->FIndex);
+    body.Bytes(QByteArray(1, char(line->FLineStyle)));
+    body.Int32(line->FRequestHeight);
+    body.Int32(line->FMinHeight);
+    body.Int32(line->FDragHeight);
+    body.Int32(line->FLineTop);
+    body.Int32(rect.Left - gutter);
+    body.Int32(rect.Top);
+    body.Int32(rect.Right - gutter);
+    body.Int32(rect.Bottom);
+    for (const TReportCell* cell : line->FCells) WriteCell(body, *cell, gutter);
+  }
+  if (c.FVersion < kCurrentVersion) {
+    const ordered_json zero = "0";
+    c.FParamKeyValList << ParamJson(QStringLiteral("清单分页打印"), QStringLiteral("不分页"),
+                                    QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
+                                    {QStringLiteral("分页"), QStringLiteral("不分页")}, zero)
+                       << ParamJson(QStringLiteral("编码前加序号"), QStringLiteral("加序号"),
+                                    QStringLiteral("分部分项工程量清单计价表或计算表设置"), zero,
+                                    {QStringLiteral("加序号"), QStringLiteral("不加序号")}, zero)
+                       << ParamJson(QStringLiteral("打印范围"), QStringLiteral("打印全部"),
+                                    QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
+                                    {QStringLiteral("打印全部"), QStringLiteral("仅打印评审项"),
+                                     QStringLiteral("仅打印非评审项")},
+                                    zero);
+  }
+  ByteWriter params;
+  params.Int32(int32_t(c.FParamKeyValList.size()));
+  for (const QString& p : c.FParamKeyValList) params.Text(p);
+  if (c.FMSSampleView.size() < 5) c.FMSSampleView = QByteArray(4, '\0');
+
+  const int32_t linesOffset = kHeaderSize + int32_t(setup.Size()) + 4;
+  const int32_t paramsOffset = linesOffset + int32_t(body.Size()) + 4;
+  const int32_t viewsOffset = paramsOffset + int32_t(params.Size()) + 4;
+  ByteWriter file;
+  file.Bytes(QByteArray(reinterpret_cast<const char*>(kMagic), 8));
+  file.Int32(kCurrentVersion);
+  file.Bytes(QByteArray("\xAB\xAB", 2));
+  file.Int32(kHeaderSize);
+  file.Int32(linesOffset);
+  file.Int32(paramsOffset);
+  file.Int32(viewsOffset);
+  file.Block(setup.Data());
+  file.Block(body.Data());
+  file.Block(params.Data());
+  if (sampleViewOffset) *sampleViewOffset = file.Size();
+  file.Block(c.FMSSampleView);
+  return file.Data();
+}
+
+void ParseTemplateImage(TReportControl& c, const QByteArray& bytes, int loadMode, int viewIndex) {
+  Header h;
+  if (!CheckHeader(bytes, h)) throw FormatError("not a template");
+  ByteReader r(bytes);
+  ReadOffsets(r, h);
+  c.FSampleViewOffset = h.offsets[3];
+  if (loadMode == 1) {
+    const int setupSize = r.Count(1);
+    ByteReader setup(bytes, r.Pos(), r.Pos() + setupSize);
+    ReadSetup(setup, c, false);
+    DeriveGeometry(c);
+    c.FPrivateParamList = FormatParams(c.FFirstPageHeader, c.FLastPageFooter, c.FBesidesLine, c.FRowInPage,
+                                       c.FLastPageAllowEmptyLine, c.FLastViewTotalLine, c.FEmptyViewValue);
+    if (c.FBesidesLine) c.FBesidesLineWidth = 1;
+    ByteReader linesHead(bytes, h.offsets[1]);
+    const int linesSize = linesHead.Count(1);
+    ByteReader lines(bytes, linesHead.Pos(), linesHead.Pos() + linesSize);
+    ReadLines(lines, c, h.version, false);
+  }
+  if (h.version == kCurrentVersion) {
+    ByteReader paramsHead(bytes, h.offsets[2]);
+    const int paramsSize = paramsHead.Count(1);
+    ByteReader params(bytes, paramsHead.Pos(), paramsHead.Pos() + paramsSize);
+    const int count = params.Count(4);
+    QStringList list;
+    for (int i = 0; i < count; ++i) list << params.Text();
+    c.FParamKeyValList = list;
+    // The sample views travel with every save, edited or not.
+    ByteReader viewsHead(bytes, h.offsets[3]);
+    const int viewsSize = viewsHead.Count(1);
+    c.FMSSampleView = viewsHead.Bytes(viewsSize);
+    if (loadMode == 3) {
+      ByteReader views(c.FMSSampleView);
+      const int count3 = views.Count(16);
+      if (viewIndex < 1 || viewIndex > count3) throw std::out_of_range("sample view");
+      for (int i = 1; i < viewIndex; ++i) {
+        const int d = views.Count(0), s = views.Count(0), l = views.Count(0), j = views.Count(0);
+        views.Skip(qsizetype(d) * 2 + s + l + qsizetype(j) * 2);
+      }
+      const int d = views.Count(0), s = views.Count(0), l = views.Count(0), j = views.Count(0);
+      const QByteArray description = views.Bytes(qsizetype(d) * 2);
+      c.FcurSampleViewDetile = QString::fromUtf16(reinterpret_cast<const char16_t*>(description.constData()), d);
+      c.FcurSampleViewIndex = viewIndex;
+      const qsizetype setupAt = views.Pos();
+      views.Skip(s);
+      ByteReader setup(c.FMSSampleView, setupAt, setupAt + s);
+      ReadSetup(setup, c, true);
+      DeriveGeometry(c);
+      const qsizetype linesAt = views.Pos();
+      views.Skip(l);
+      ByteReader lines(c.FMSSampleView, linesAt, linesAt + l);
+      ReadLines(lines, c, h.version, true);
+      const QByteArray text = views.Bytes(qsizetype(j) * 2);
+      c.FSampleViewAreaParamJson =
+          QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), j).split(QStringLiteral("\r\n"));
+      c.FSampleViewBasicParamJson = FormatParams(
+          c.FcurSampleViewFirstPageHead, c.fcurSampleViewLastPageFooter, c.fcurSampleViewBesidesLine,
+          c.fcurSampleViewRowInPage, c.fcurSampleViewLastPageAllowEmptyLine, c.fcurSampleViewLastViewTotalLine,
+          c.fcurSampleViewEmptyViewValue);
+    }
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,40 @@
+#pragma once
+// The .rpt template file: written and read whole in memory, replaced on disk in one step.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TReportControl;
+
+namespace report {
+
+// The version at offset 8; 0 for a file shorter than 12 bytes or one that cannot be read.
+int ReadTemplateVersion(const QString& fileName);
+
+// What the designer and the report centre read without loading the template.
+struct TemplateHeader {
+  int version = 0;
+  QString dataSource;
+  QString otherDataSource;
+  int reportStyle = 0;
+  int programIndex = -1;
+  QStringList params;  // the stored template parameters (JSON texts)
+};
+// False for a file that is not a readable current-format template.
+bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header);
+
+// The current-format image of the control's template (also numbers the written lines).
+QByteArray BuildTemplateImage(TReportControl& control, qsizetype* sampleViewOffset = nullptr);
+// Parses a current-format image into the control; throws FormatError on anything that does not
+// fit, leaving the control's lines in an unspecified state for the caller to clear.
+void ParseTemplateImage(TReportControl& control, const QByteArray& bytes, int loadMode, int viewIndex);
+
+// The eight format parameters as compact JSON texts.
+QStringList FormatParams(bool firstPageHeader, bool lastPageFooter, bool besidesLine, bool rowInPage,
+                         bool lastPageAllowEmptyLine, bool lastViewTotalLine, const QString& emptyViewValue);
+
+// Reads "GroupIndex"/"ParamTypeIndex" as numbers or numeric strings; false for a text that is
+// no JSON object.
+bool ApplyFormatParamsLine(TReportControl& control, const QString& json);
+
+}  // namespace report
