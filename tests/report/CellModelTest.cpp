@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/Units.h"
+
+namespace {
+
+TEST(ReportControl, NewControlAt96Dpi) {
+  TReportControl control;
+  EXPECT_EQ(control.FPageWidth, 824);
+  EXPECT_EQ(control.FPageHeight, 1122);
+  EXPECT_EQ(control.FLeftMargin, 107);
+  EXPECT_EQ(control.FRightMargin, 77);
+  EXPECT_EQ(control.FTopMargin, 77);
+  EXPECT_EQ(control.FBottomMargin, 77);
+}
+
+TEST(ReportCell, PropertySetters) {
+  TReportCell cell;
+  cell.SetCellWidth(5);
+  EXPECT_EQ(cell.FCellWidth, 10);
+  cell.SetCellValue(QStringLiteral("abc"));
+  EXPECT_EQ(cell.FCellText, QStringLiteral("[]"));
+  cell.SetCellValue(QStringLiteral("名称") + QChar(3) + QStringLiteral("x"));
+  EXPECT_EQ(cell.FCellText, QStringLiteral("[名称]"));
+  cell.SetCellValue(QStringLiteral("第&[页码]页"));
+  EXPECT_EQ(cell.FCellText, QStringLiteral("第&[页码]页"));
+  EXPECT_EQ(cell.FCellValue, QStringLiteral("第&-页"));
+  cell.SetCellValue(QString());
+  EXPECT_EQ(cell.FCellText, QString());
+}
+
+TEST(ReportCell, UnitSymbolConversions) {
+  struct Case {
+    bool m2, m3;
+    QString shown;
+  };
+  const Case cases[] = {{true, false, QStringLiteral("㎡ m3")}, {true, true, QStringLiteral("㎡ ぁ")},
+                        {false, false, QStringLiteral("m2 m3")}};
+  for (const Case& c : cases) {
+    ConvertM2Enabled = c.m2;
+    ConvertM3Enabled = c.m3;
+    TReportCell cell;
+    cell.SetCellText(QStringLiteral("m2 m3"));
+    EXPECT_EQ(cell.FCellText, c.shown) << c.m2 << c.m3;
+  }
+  ConvertM2Enabled = ConvertM3Enabled = false;
+}
+
+TEST(ReportCell, SameLogFontComparesTheFaceWithCase) {
+  const auto a = paint::MakeLogFont(QStringLiteral("Tahoma"), -12);
+  auto b = paint::MakeLogFont(QStringLiteral("tahoma"), -12);
+  EXPECT_FALSE(report::SameLogFont(a, b));
+  b = a;
+  EXPECT_TRUE(report::SameLogFont(a, b));
+  b.lfWeight = 700;
+  EXPECT_FALSE(report::SameLogFont(a, b));
+}
+
+TEST(ReportCell, EmptyTextMeasuresOneCharacter) {
+  TReportCell cell;  // lfHeight −16, line gap 1: one row is 16 + 1 + 0 + 1 + 1
+  EXPECT_EQ(cell.OneRowHeight(), 19);
+  cell.SetCellWidth(100);
+  cell.SetCellText(QString());
+  EXPECT_EQ(cell.FMinCellHeight, 19);
+  cell.SetCellText(QStringLiteral("@/"));
+  EXPECT_EQ(cell.FMinCellHeight, 19);
+}
+
+TEST(ReportCell, AddOwnedCellTwiceChangesNothingAndTakesOverOwnedCells) {
+  TReportLine l1, l2, l3;
+  auto* owner = new TReportCell;
+  auto* middle = new TReportCell;
+  auto* lower = new TReportCell;
+  l1.AppendCell(owner);
+  l2.AppendCell(middle);
+  l3.AppendCell(lower);
+  middle->AddOwnedCell(lower, nullptr, false);
+  owner->AddOwnedCell(middle, nullptr, false);
+  EXPECT_EQ(owner->FCellsList, (QList<TReportCell*>{middle, lower}));
+  EXPECT_EQ(lower->FOwnerCell, owner);
+  EXPECT_TRUE(middle->FCellsList.isEmpty());
+  owner->AddOwnedCell(middle, nullptr, false);
+  EXPECT_EQ(owner->FCellsList.size(), 2);
+}
+
+TEST(ReportLine, CopyLineStartsAtMinimalHeight20) {
+  TReportControl control;
+  TReportLine source;
+  source.FReportControl = &control;
+  source.CreateLine(control.FLeftMargin, 3, 600);
+  TReportLine copy;
+  copy.CopyLine(&source, false);
+  EXPECT_EQ(copy.FMinHeight, 20);
+  EXPECT_EQ(copy.FCells.size(), 3);
+}
+
+TEST(ReportControl, NewTableStacksTheSectionsInStyleOrder) {
+  TReportControl control;
+  control.NewTable(2, 3, 1, 3, 1, 5, 1, 3, 0, 0, 1, 5);
+  QList<TLineStyle> styles;
+  for (const TReportLine* line : control.FLineList) styles << line->FLineStyle;
+  EXPECT_EQ(styles, (QList<TLineStyle>{lsPageHead, lsPageHead, lsColHead, lsDetail, lsTotal, lsPageFood}));
+  for (int i = 1; i < control.FLineList.size(); ++i)
+    EXPECT_EQ(control.FLineList[i]->FLineTop, control.FLineList[i - 1]->FLineTop + control.FLineList[i - 1]->LineHeight());
+  const TReportLine* detail = control.FLineList[3];
+  EXPECT_EQ(detail->FCells.last()->FCellRect.Right, control.FPageWidth - control.FRightMargin);
+
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Result(QMessageBox::Ok));
+  control.NewTable(1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(hook.Requests().size(), 1u);
+  EXPECT_EQ(hook.Requests()[0].text, QStringLiteral("关闭正在编辑的文件后，才能建立新表格。"));
+  control.NewTable(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1);
+  EXPECT_EQ(hook.Requests().size(), 1u) << "subtotal and total rows alone make no table";
+}
+
+TEST(ReportControl, CellEquallySpreadsTheRemainderLeft) {
+  struct Case {
+    QList<int> widths, expected;
+  };
+  const Case cases[] = {{{100, 50, 51}, {67, 67, 67}}, {{100, 51}, {76, 75}}};
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.NewTable(0, 0, 0, 0, 1, int(c.widths.size()), 0, 0, 0, 0, 0, 0);
+    TReportLine* line = control.FLineList.first();
+    for (int i = 0; i < c.widths.size(); ++i) line->FCells[i]->SetCellWidth(c.widths[i]);
+    control.AddSelectedCell(line->FCells.first());
+    control.FModified = false;
+    control.CellEqually();
+    QList<int> widths;
+    for (const TReportCell* cell : line->FCells) widths << cell->FCellWidth;
+    EXPECT_EQ(widths, c.expected);
+    EXPECT_FALSE(control.FModified);
+  }
+}
+
+TEST(ReportControl, AddNewLinePlacesByStyle) {
+  TReportControl control;
+  control.NewTable(1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0);
+  control.AddNewLine(lsTotal, 4);
+  EXPECT_EQ(control.FLineList[3]->FLineStyle, lsTotal);
+  EXPECT_EQ(control.FLineList[3]->FCells.size(), 4);
+  TReportControl empty;
+  empty.AddNewLine(lsDetail, 0);
+  ASSERT_EQ(empty.FLineList.size(), 1);
+  EXPECT_EQ(empty.FLineList[0]->FCells.size(), 4);
+}
+
+TEST(ReportControl, DeletingTheOnlyCellRemovesItsLine) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 1, 1, 1, 2, 0, 0, 0, 0);
+  control.AddSelectedCell(control.FLineList.first()->FCells.first());
+  control.DeleteCell();
+  ASSERT_EQ(control.FLineList.size(), 1);
+  EXPECT_EQ(control.FLineList[0]->FLineStyle, lsPageFood);
+}
+
+}  // namespace

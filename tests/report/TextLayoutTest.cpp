@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "report/engine/TextRec.h"
+#include "report/engine/Units.h"
+#include "report/engine/WordBreak.h"
+
+namespace {
+
+// lfHeight −10 on the fixed-advance metrics: single-byte 5 px, double-byte 10 px, rows 10 px, gap 1.
+paint::LOGFONTW Font10() { return paint::MakeLogFont(QStringLiteral("宋体"), -10); }
+
+QStringList Rows(const TTextRec& rec) {
+  QStringList rows;
+  for (int i = 0; i < rec.GetLineCount(); ++i) rows << rec.GetTextByIndex(i, i + 1);
+  return rows;
+}
+
+TEST(TextLayout, BreaksRowsByTheChineseRule) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int width;  // the row holds width − 2
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"comma takes the character before it", "汉字汉，", 32, {"汉字", "汉，"}},
+      {"comma takes the rest of a word from the space", "ab cd，", 32, {"ab ", "cd，"}},
+      {"comma after a word without a break begins the row", "abcdef，", 32, {"abcdef", "，"}},
+      {"m3 moves together", "aaam3", 22, {"aaa", "m3"}},
+      {"m2 moves together", "aaam2", 22, {"aaa", "m2"}},
+      {"a row of only m keeps its digit", "m3", 7, {"m3"}},
+      {"a word longer than the row is cut", "abcdefgh", 22, {"abcd", "efgh"}},
+      {"a lone line feed breaks", "a\nb", 100, {"a\n", "b"}},
+      {"a line feed after a carriage return has no width", "a\r\nb", 100, {"a\r", "\nb"}},
+      {"a closing carriage return adds an empty row", "汉\r", 100, {"汉\r", "\r"}},
+  };
+  for (const Case& c : cases) {
+    TTextRec rec;
+    rec.SetTextValue(QString::fromUtf8(c.text), c.width, Font10());
+    EXPECT_EQ(Rows(rec), c.rows) << c.name;
+  }
+}
+
+TEST(TextLayout, RowPositionsCountUtf16UnitsFromOne) {
+  TTextRec rec;
+  rec.SetTextValue(QStringLiteral("ab cd，"), 32, Font10());
+  ASSERT_EQ(rec.GetLineCount(), 2);
+  EXPECT_EQ(rec.Lines[0].StartIndex, 1);
+  EXPECT_EQ(rec.Lines[0].EndIndex, 3);
+  EXPECT_EQ(rec.Lines[1].StartIndex, 4);
+  EXPECT_EQ(rec.Lines[1].EndIndex, 6);
+  EXPECT_EQ(rec.Lines[1].TextWidth, 20);
+  EXPECT_EQ(rec.Lines[1].YValue, 10);
+  EXPECT_EQ(rec.GetCharIndex(1), 4);
+  EXPECT_EQ(rec.GetCharIndex(-1), 6);
+}
+
+TEST(TextLayout, HeightsAndRowCountsFollowTheLineGap) {
+  TTextRec rec;
+  rec.SetTextValue(QStringLiteral("汉汉汉"), 12, Font10());
+  ASSERT_EQ(rec.GetLineCount(), 3);
+  EXPECT_DOUBLE_EQ(rec.Ftolerance, -0.5);
+  EXPECT_EQ(rec.GetHeight(), 2 * 1 + 3 * 10 - 1);
+  EXPECT_EQ(rec.GetRowCount(9), 0);
+  EXPECT_EQ(rec.GetRowCount(10), 1);
+  // k = (31 − 10) div 11 = 1 added rows, and two rows (21 px) fit.
+  EXPECT_EQ(rec.GetRowCount(rec.GetHeight()), 2);
+  EXPECT_EQ(rec.GetRowCount(20), 1);
+}
+
+TEST(TextLayout, TextByIndexJoinsBrokenRowsWithALineBreak) {
+  TTextRec rec;
+  rec.SetTextValue(QStringLiteral("abcdefgh"), 22, Font10());
+  EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("abcd\r\nefgh"));
+  rec.SetTextValue(QStringLiteral("ab\rcd"), 100, Font10());
+  EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("ab\rcd"));
+}
+
+TEST(WordBreak, ClassesAndTheLeftBreakQuery) {
+  EXPECT_TRUE(report::IsNoLineStartChar(QByteArray("\xA3\xAC")));  // ，
+  EXPECT_TRUE(report::IsNoLineStartChar(QByteArray("\xA1\xA3")));  // 。
+  EXPECT_TRUE(report::IsNoLineStartChar(QByteArray(")")));
+  EXPECT_FALSE(report::IsNoLineStartChar(QByteArray("(")));
+  EXPECT_FALSE(report::IsNoLineStartChar(QByteArray("\xBA\xBA")));  // 汉
+  const QString text = QStringLiteral("ab cd，");
+  for (int code : {0, 1, 2, 3, 4, 5, 7}) EXPECT_EQ(report::WordBreakProc(text, 6, 6, code), 0) << code;
+  EXPECT_EQ(report::WordBreakProc(text, 6, 6, 6), 3);      // before the comma: the space
+  EXPECT_EQ(report::WordBreakProc(QStringLiteral("汉，"), 2, 2, 6), 1);  // the double-byte before
+}
+
+TEST(Units, EachFormulaAtAHalf) {
+  EXPECT_EQ(report::MMToPixels(96, 0.1), 1);
+  EXPECT_EQ(report::MMToPixels(96, 0), 0);
+  EXPECT_EQ(report::MMToPixels(96, 0.5), 2);
+  EXPECT_EQ(report::Round(2.5), 2);
+  EXPECT_EQ(report::Round(3.5), 4);
+  EXPECT_EQ(report::TruncHalfUp(2.5), 3);
+  EXPECT_EQ(report::MarginToPixels(96, 20), 77);       // divisor 25
+  EXPECT_EQ(report::MMToPixels(96, 20), 76);           // divisor 25.4
+  EXPECT_EQ(report::PointsToHeight(10.5, 96), -14);    // 14.0
+  EXPECT_EQ(report::PointsToHeight(9.375, 96), -12);   // 12.5 → 12
+  QString text;
+  report::FormatDecimals(2, text, 3.14159);
+  EXPECT_EQ(text, QStringLiteral("3.14"));
+  report::FormatDecimals(0, text, 0.5);
+  EXPECT_EQ(text, QStringLiteral("0.5"));
+  EXPECT_EQ(report::DecimalCount(QStringLiteral("1.250")), 3);
+  EXPECT_EQ(report::DecimalCount(QStringLiteral("12")), 0);
+}
+
+}  // namespace
