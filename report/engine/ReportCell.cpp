@@ -123,7 +123,7 @@ void TReportCell::SetFontSize(double value) {
   void TReportCell::Set##Side##LineWidthEx(double value) {                            \
     if (value == F##Side##LineWidthEx) return;                                        \
     F##Side##LineWidthEx = value;                                                     \
-    Set##Side##LineWidth(report::MMToPixels(paint::ScreenPixelsPerInch(), value));    \
+    Set##Side##LineWidth(report::BorderPixels(paint::ScreenPixelsPerInch(), value));   \
   }
 QV_BORDER_SETTERS(Left)
 QV_BORDER_SETTERS(Top)

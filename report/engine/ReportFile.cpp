@@ -292,10 +292,10 @@ void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
       cell->FRightLineWidthEx = r.Double();
       cell->FBottomLine = r.Byte();
       cell->FBottomLineWidthEx = r.Double();
-      cell->FLeftLineWidth = MMToPixels(dpi, cell->FLeftLineWidthEx);
-      cell->FTopLineWidth = MMToPixels(dpi, cell->FTopLineWidthEx);
-      cell->FRightLineWidth = MMToPixels(dpi, cell->FRightLineWidthEx);
-      cell->FBottomLineWidth = MMToPixels(dpi, cell->FBottomLineWidthEx);
+      cell->FLeftLineWidth = BorderPixels(dpi, cell->FLeftLineWidthEx);
+      cell->FTopLineWidth = BorderPixels(dpi, cell->FTopLineWidthEx);
+      cell->FRightLineWidth = BorderPixels(dpi, cell->FRightLineWidthEx);
+      cell->FBottomLineWidth = BorderPixels(dpi, cell->FBottomLineWidthEx);
       if (c.FIsToExcel) {
         cell->SetLeftLineWidth(1);
         cell->SetTopLineWidth(1);

@@ -9,6 +9,8 @@ int MMToPixels(int dpi, double mm) {
   return (mm > 0 && pixels <= 0) ? 1 : pixels;
 }
 
+int BorderPixels(int dpi, double mm) { return std::max(1, MMToPixels(dpi, mm)); }
+
 int MarginToPixels(int dpi, double mm) { return TruncHalfUp(dpi * mm / 25.0); }
 
 int PointsToHeight(double points, int dpi) { return -Round(points / 72.0 * dpi); }

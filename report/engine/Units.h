@@ -17,6 +17,10 @@ inline int TruncHalfUp(double x) { return int(std::trunc(x + 0.5)); }
 
 // round(mm / 25.4 × dpi); a positive width never becomes 0 pixels.
 int MMToPixels(int dpi, double mm);
+// The laid-out width of a border: a border of 0 mm is still drawn one pixel wide, so it takes that
+// pixel as a new cell's border does; the file keeps only millimetres, and this keeps a read
+// template laid out as it was written.
+int BorderPixels(int dpi, double mm);
 // Margins use the divisor 25: trunc(dpi × mm / 25 + 0.5).
 int MarginToPixels(int dpi, double mm);
 // Font size in points to lfHeight: −round(points / 72 × dpi).

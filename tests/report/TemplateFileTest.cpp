@@ -40,6 +40,31 @@ int32_t Int32At(const QByteArray& bytes, int at) {
 void PutInt32(QByteArray& bytes, int at, int32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 void PutInt64(QByteArray& bytes, int at, int64_t v) { std::memcpy(bytes.data() + at, &v, 8); }
 
+// Where the merge fields of each cell record sit: the owner's line position; the owner's cell
+// position follows, then the owned count and its pairs. Walked from the format's record widths.
+std::vector<std::vector<int>> OwnerFieldOffsets(const QByteArray& bytes) {
+  const int block = Int32At(bytes, 18);
+  const int lineCount = Int32At(bytes, block + 4);
+  int at = block + 8 + 4 * lineCount;
+  std::vector<std::vector<int>> lines;
+  for (int l = 0; l < lineCount; ++l) {
+    at += 37;  // line record
+    std::vector<int> cells;
+    for (int c = 0; c < Int32At(bytes, block + 8 + 4 * l); ++c) {
+      at += 148;  // fixed fields up to the picture size
+      int64_t picture = 0;
+      std::memcpy(&picture, bytes.constData() + at, 8);
+      at += 8 + int(picture);
+      for (int text = 0; text < 2; ++text) at += 4 + 2 * Int32At(bytes, at);
+      at += 92 + 8;  // font and size
+      cells.push_back(at);
+      at += 12 + 8 * Int32At(bytes, at + 8);
+    }
+    lines.push_back(cells);
+  }
+  return lines;
+}
+
 // A template of one detail line with two cells and a page foot, fonts sized so that reading them
 // back gives the same heights.
 void MakeTemplate(TReportControl& control) {
@@ -60,8 +85,9 @@ class TemplateFile : public ::testing::Test {
   QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
 
-// Not yet identical: the second write differs in its cell geometry (left open).
-TEST_F(TemplateFile, DISABLED_WriterReaderWriterIsByteIdentical) {
+// The file keeps border widths in millimetres only; a new cell's 0-mm borders must read back with
+// the pixel they are laid out with, or every height shrinks on the second write.
+TEST_F(TemplateFile, WriterReaderWriterIsByteIdentical) {
   Boxes boxes;
   TReportControl first;
   MakeTemplate(first);
@@ -148,6 +174,13 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
   const int cell = lines + 4 + 4 + 2 * 4 + 37;
   const int pictureSize = cell + 148;
   const int textSize = pictureSize + 8;
+  const auto owners = OwnerFieldOffsets(good);
+  const int ownerOfOwned = owners[1][0];  // the second line's first cell is merged into the first's
+  const int ownedByFirst = owners[0][0];
+  ASSERT_EQ(Int32At(good, ownerOfOwned), 0);
+  ASSERT_EQ(Int32At(good, ownerOfOwned + 4), 0);
+  ASSERT_EQ(Int32At(good, ownedByFirst + 8), 1);
+  ASSERT_EQ(Int32At(good, ownedByFirst + 12), 1);
 
   const QString unknown = QStringLiteral("不能识别的文件，操作终止！");
   const QString unreadable = QStringLiteral("不能读取文件，操作终止！");
@@ -169,6 +202,13 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
       {"lines offset past the end", [&](QByteArray& b) { PutInt32(b, 18, b.size() + 10); }, unreadable, false},
       {"parameters offset negative", [&](QByteArray& b) { PutInt32(b, 22, -5); }, unreadable, false},
       {"sample-view size past the end", [&](QByteArray& b) { PutInt32(b, Int32At(b, 26), 1000); }, unreadable, false},
+      {"owner line past the last line", [&](QByteArray& b) { PutInt32(b, ownerOfOwned, 3); }, unreadable, false},
+      {"owner cell past the line's cells", [&](QByteArray& b) { PutInt32(b, ownerOfOwned + 4, 2); }, unreadable, false},
+      {"owner is the cell itself", [&](QByteArray& b) { PutInt32(b, ownerOfOwned, 1); }, unreadable, false},
+      {"owned line past the last line", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 12, 3); }, unreadable, false},
+      {"owned cell negative", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 16, -1); }, unreadable, false},
+      {"owned count negative", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 8, -1); }, unreadable, false},
+      {"owned count huge", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 8, 0x7FFFFFFF); }, unreadable, false},
       {"truncated in the setup block", [](QByteArray& b) { b.truncate(60); }, unreadable, false},
       {"truncated at the parameters block", [&](QByteArray& b) { b.truncate(Int32At(b, 22)); }, unreadable, false},
   };

@@ -92,6 +92,8 @@ TEST(Units, EachFormulaAtAHalf) {
   EXPECT_EQ(report::MMToPixels(96, 0.1), 1);
   EXPECT_EQ(report::MMToPixels(96, 0), 0);
   EXPECT_EQ(report::MMToPixels(96, 0.5), 2);
+  EXPECT_EQ(report::BorderPixels(96, 0), 1);  // drawn as a hairline, laid out as one pixel
+  EXPECT_EQ(report::BorderPixels(96, 0.5), 2);
   EXPECT_EQ(report::Round(2.5), 2);
   EXPECT_EQ(report::Round(3.5), 4);
   EXPECT_EQ(report::TruncHalfUp(2.5), 3);
