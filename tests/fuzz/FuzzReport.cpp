@@ -1,0 +1,113 @@
+// Report templates (.rpt) from other installations and other users: read for editing, for a
+// preview, for their parameters and for a sample view. A refused file leaves the control empty; a
+// template that reads is written again and that image reads back.
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <memory>
+
+#include "platform/paint/FontMetrics.h"
+#include "platform/paint/Screen.h"
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace fuzz {
+
+namespace {
+
+// The control is a widget; a run of this target alone has no application yet.
+void EnsureWidgets() {
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fuzz_report";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  paint::SetScreenPixelsPerInch(96);
+  paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(1));
+}
+
+bool IsEmpty(const TReportControl& c) {
+  return c.FLineList.isEmpty() && c.FPageHeadLines.isEmpty() && c.FColHeadLines.isEmpty() &&
+         c.FDetailLines.isEmpty() && c.FSubtotalLines.isEmpty() && c.FTotalLines.isEmpty() &&
+         c.FPageFoodLines.isEmpty();
+}
+
+}  // namespace
+
+int FuzzReport(const uint8_t* data, size_t size) {
+  EnsureWidgets();
+  widgets::DialogHook hook;
+  hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
+  const QString file = WriteScratchFile(QStringLiteral("input.rpt"), data, size);
+  report::ReadTemplateVersion(file);
+  report::TemplateHeader header;
+  report::ReadTemplateHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), header);
+
+  struct Mode {
+    int loadMode;
+    bool design;
+  };
+  for (const Mode mode : {Mode{1, true}, Mode{1, false}, Mode{2, true}, Mode{3, true}}) {
+    TReportControl control;
+    control.FDesignStatus = mode.design;
+    if (!control.LoadFromFileXE(file, mode.loadMode, 1)) {
+      Require(IsEmpty(control), "a refused template leaves the control empty");
+      continue;
+    }
+    if (mode.loadMode != 1 || !mode.design) continue;
+    const QByteArray image = report::BuildTemplateImage(control);
+    TReportControl again;
+    try {
+      report::ParseTemplateImage(again, image, 1, 0);
+    } catch (const std::exception&) {
+      Require(false, "a template that was read is written so that it reads back");
+    }
+  }
+  return 0;
+}
+
+void SeedReport(const QString& folder) {
+  EnsureWidgets();
+  widgets::DialogHook hook;
+  hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
+  const auto save = [&](TReportControl& control, const char* name) {
+    const QString path = ScratchFolder() + QStringLiteral("/seed.rpt");
+    control.SaveToFile(path, false);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    WriteSeed(folder, QString::fromLatin1(name), file.readAll());
+  };
+  {
+    TReportControl empty;
+    save(empty, "empty.rpt");
+  }
+  TReportControl control;
+  control.NewTable(1, 1, 1, 3, 2, 3, 1, 1, 1, 3, 1, 3);
+  control.FDataSource = QStringLiteral("清单");
+  control.FEmptyViewValue = QStringLiteral("/");
+  control.FParamKeyValList << QStringLiteral(R"({"ParamName":"p","ParamValue":"v","GroupIndex":"2"})");
+  TReportLine* detail = control.FLineList[2];
+  detail->FCells[0]->SetCellText(QStringLiteral("名称 m2 \"引号\""));
+  detail->FCells[1]->SetCellValue(QStringLiteral("金额"));
+  detail->FCells[2]->SetTopLineWidthEx(0.5);
+  detail->FCells[0]->AddOwnedCell(control.FLineList[3]->FCells[0], nullptr, true);
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QBuffer png;
+  png.open(QIODevice::WriteOnly);
+  picture.save(&png, "PNG");
+  detail->FCells[1]->FBackImage.FBuffer = png.data();
+  control.UpdateLines();
+  save(control, "merged-picture.rpt");
+  TReportControl preview;
+  preview.FDesignStatus = false;
+  if (!preview.LoadFromFileXE(ScratchFolder() + QStringLiteral("/seed.rpt"), 1, 0))
+    throw std::runtime_error("the seed does not read back");
+  save(preview, "preview-written.rpt");
+}
+
+}  // namespace fuzz
