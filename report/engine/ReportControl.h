@@ -160,6 +160,9 @@ class TReportControl : public QWidget {
   void SaveToFile(const QString& fileName, bool request);
   void SaveToFileEx() { SaveToFile(FFileName, false); }
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
+  // Reads an old-format template, rewrites its file in the current format and reads that back;
+  // true once the old file was read.
+  bool LoadFromFile(const QString& fileName);
 
   // Frees every line of every list and empties the page state.
   void ClearAllLines();
@@ -167,6 +170,11 @@ class TReportControl : public QWidget {
   QList<TReportLine*>* StyleList(TLineStyle style);
 
  private:
+  // After a whole template was read: laid out for editing, or distributed by style for a build.
+  void MakeTemplateReady();
+  void ShowMissingFile(const QString& fileName);
+  void ShowUnrecognised();
+  void ShowUnreadable(const QString& fileName, const std::exception& error);
   void DeleteLines(QList<TReportLine*>& lines);
   void PlaceLineRepaint(TReportLine* line);
   QList<TReportLine*> PageLines() const;

@@ -1,4 +1,5 @@
 // The template file operations of the report control.
+#include "platform/rtl/Gbk.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/widgets/Dialogs.h"
@@ -43,8 +44,7 @@ bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int v
   FcurSampleViewIndex = 0;
   QFile file(fileName);
   if (!file.exists()) {
-    widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("打开"),
-                                  fileName + QStringLiteral(" 不存在。\r操作终止！"), QMessageBox::Ok);
+    ShowMissingFile(fileName);
     return false;
   }
   QByteArray bytes;
@@ -56,8 +56,7 @@ bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int v
   const bool recognised = bytes.size() >= 14 && std::memcmp(bytes.constData(), magic, 8) == 0 &&
                           FVersion <= 8 && uint8_t(bytes[12]) == 0xAB && uint8_t(bytes[13]) == 0xAB;
   if (!recognised) {
-    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
-                                  QStringLiteral("不能识别的文件，操作终止！"), QMessageBox::Ok);
+    ShowUnrecognised();
     return false;
   }
   ClearAllLines();
@@ -69,14 +68,23 @@ bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int v
     ClearAllLines();
     return false;
   } catch (const report::FormatError& error) {
-    sys::DailyLog(QStringLiteral("LoadFromFileXE"), fileName + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
-                                  QStringLiteral("不能读取文件，操作终止！"), QMessageBox::Ok);
-    ClearAllLines();
+    ShowUnreadable(fileName, error);
     return false;
   }
   FFileName = fileName;
   if (loadMode == 1) {
+    MakeTemplateReady();
+  } else if (loadMode == 3) {
+    FCurPageNum = 1;
+    FPageIndexList = {0};
+    FDesignStatus = false;
+    update();
+  }
+  return true;
+}
+
+void TReportControl::MakeTemplateReady() {
+  {
     CalcWndSize();
     if (FDesignStatus) {
       for (TReportLine* line : FLineList)
@@ -106,11 +114,64 @@ bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int v
       }
       FLineList.clear();
     }
-  } else if (loadMode == 3) {
-    FCurPageNum = 1;
-    FPageIndexList = {0};
-    FDesignStatus = false;
-    update();
   }
+}
+
+bool TReportControl::LoadFromFile(const QString& fileName) {
+  FPrivateParamList.clear();
+  FcurSampleViewDetile.clear();
+  FcurSampleViewIndex = 0;
+  if (!QFileInfo::exists(fileName)) {
+    ShowMissingFile(fileName);
+    return false;
+  }
+  QByteArray bytes;
+  QFile file(fileName);
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (bytes.size() >= 12 && bytes.startsWith(rtl::ToGbk(QStringLiteral("澄衡报表"))))
+    std::memcpy(&FVersion, bytes.constData() + 8, 4);
+  if (!report::IsOldTemplate(bytes)) {
+    ShowUnrecognised();
+    return false;
+  }
+  ClearAllLines();
+  QByteArray converted;
+  try {
+    report::ParseOldTemplateImage(*this, bytes);
+    // The converted image is taken from the template as read, before a preview adds its own lines
+    // and texts to it.
+    converted = report::BuildTemplateImage(*this, nullptr, &FLineList);
+  } catch (const report::FormatError& error) {
+    ShowUnreadable(fileName, error);
+    return false;
+  }
+  FFileName = fileName;
+  MakeTemplateReady();
+  // Later readers expect the current format: the file is replaced in one step. A folder that
+  // cannot be written keeps the old file, and this template goes on from memory.
+  const sys::Status written = sys::WriteFileSafely(fileName, converted);
+  if (!written) {
+    sys::DailyLog(QStringLiteral("LoadFromFile"),
+                  fileName + QStringLiteral(": the old template is not rewritten: ") + written.Error());
+    return true;
+  }
+  LoadFromFileXE(fileName, 1, 0);
   return true;
+}
+
+void TReportControl::ShowMissingFile(const QString& fileName) {
+  widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("打开"),
+                                fileName + QStringLiteral(" 不存在。\r操作终止！"), QMessageBox::Ok);
+}
+
+void TReportControl::ShowUnrecognised() {
+  widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
+                                QStringLiteral("不能识别的文件，操作终止！"), QMessageBox::Ok);
+}
+
+void TReportControl::ShowUnreadable(const QString& fileName, const std::exception& error) {
+  sys::DailyLog(QStringLiteral("LoadFromFile"), fileName + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+  widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("打开文件错"),
+                                QStringLiteral("不能读取文件，操作终止！"), QMessageBox::Ok);
+  ClearAllLines();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/paint/FontMetrics.h"
 #include "platform/paint/Screen.h"
+#include "platform/rtl/Gbk.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/widgets/Dialogs.h"
@@ -134,6 +135,26 @@ struct Header {
   int32_t offsets[4] = {};
 };
 
+// Old templates (versions 1 to 7) hold GBK texts, single-byte fonts and pixel borders, and their
+// fields grew with the version.
+struct Generation {
+  bool old = false;
+  int version = kCurrentVersion;
+};
+
+QString ReadText(ByteReader& r, const Generation& g) { return g.old ? rtl::FromGbk(r.AnsiText()) : r.Text(); }
+
+// The 60-byte single-byte font record: the same fields with a GBK face name.
+paint::LOGFONTW ReadFont(ByteReader& r, const Generation& g) {
+  if (!g.old) return r.Font();
+  paint::LOGFONTW font{};
+  const QByteArray bytes = r.Bytes(60);
+  std::memcpy(&font, bytes.constData(), 28);
+  const QByteArray face = bytes.mid(28, 32);
+  paint::SetFaceName(font, rtl::FromGbk(face.left(face.indexOf('\0') < 0 ? 32 : face.indexOf('\0'))));
+  return font;
+}
+
 // 1: missing magic or marker or a version it does not know.
 bool CheckHeader(const QByteArray& bytes, Header& header) {
   if (bytes.size() < 14 || std::memcmp(bytes.constData(), kMagic, 8) != 0) return false;
@@ -148,28 +169,34 @@ void ReadOffsets(ByteReader& r, Header& header) {
   for (int32_t& offset : header.offsets) offset = r.Int32();
 }
 
-void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView) {
-  c.FDataSource = r.Text();
-  c.FOtherDataSource = r.Text();
+void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView, const Generation& g = {}) {
+  const int v = g.old ? g.version : kCurrentVersion;
+  c.FDataSource = ReadText(r, g);
+  c.FOtherDataSource = ReadText(r, g);
   c.FReportStyle = r.Int32();
   c.FProgramIndex = r.Int32();
   c.FFirstPageHeader = r.Byte();
   c.FLastPageFooter = r.Byte();
   c.FLastPageAllowEmptyLine = r.Byte();
-  c.FDefaultFont = r.Font();
-  c.FDefaultFontSize = r.Double();
+  c.FDefaultFont = ReadFont(r, g);
+  if (!g.old) c.FDefaultFontSize = r.Double();
   c.FDefaultCellLeftMargin = r.Int32();
-  const bool besides = r.Byte();
+  bool besides = sampleView ? c.fcurSampleViewBesidesLine : c.FBesidesLine;
+  if (v >= 2) {
+    besides = r.Byte();
+    c.FBesidesLineWidth = r.Int32();
+  }
   if (sampleView) c.fcurSampleViewBesidesLine = besides;
   else c.FBesidesLine = besides;
-  c.FBesidesLineWidth = r.Int32();
-  c.FEmptyViewValue = r.Text();
+  if (v >= 3) c.FEmptyViewValue = ReadText(r, g);
   if (c.FEmptyViewValue == QStringLiteral("/")) c.FEmptyViewValue = QStringLiteral("@/");
-  c.FOnePagePrint = r.Byte();
-  c.FAddXh = r.Byte();
-  c.FFbfxPrint = r.Int32();
-  c.FRowInPage = r.Byte();
-  c.FLastViewTotalLine = r.Byte();
+  if (v >= 4) {
+    c.FOnePagePrint = r.Byte();
+    c.FAddXh = r.Byte();
+    c.FFbfxPrint = r.Int32();
+  }
+  if (v >= 5) c.FRowInPage = r.Byte();
+  if (v >= 6) c.FLastViewTotalLine = r.Byte();
   r.Int32();  // the stored zoom; a template always opens at 100
   c.FReportScale = 100;
   c.FPaperWidth = r.Int32();
@@ -217,7 +244,15 @@ void DeriveGeometry(TReportControl& c) {
 
 // The smallest line record and cell record: what a count must leave room for.
 constexpr qsizetype kLineRecordSize = 4 + 1 + 4 * 4 + 16;
-constexpr qsizetype kCellRecordSize = 4 * 4 + 32 + 16 + 4 * (1 + 8) + 12 + 8 + 8 + 8 + 12 + 8 + 4 + 4 + 92 + 8 + 12;
+qsizetype CellRecordSize(const Generation& g) {
+  const qsizetype borders = 4 * (1 + (g.old ? 4 : 8));
+  const qsizetype picture = g.version >= 7 ? 8 + 8 + 12 + 8 : 0;
+  const qsizetype font = g.old ? 60 : 92 + 8;
+  return 4 * 4 + 32 + 16 + borders + 12 + 8 + picture + 4 + 4 + font + 12;
+}
+
+// An old border width in pixels as millimetres with two decimals, as written and read back.
+double PixelsToMM(int pixels, int dpi) { return QString::number(pixels / double(dpi) * 25.4, 'f', 2).toDouble(); }
 
 struct Ref {
   TReportCell* cell;
@@ -226,14 +261,15 @@ struct Ref {
 };
 
 // Reads a lines block's content into control.FLineList.
-void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
+void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampleView) {
+  const qsizetype cellRecordSize = CellRecordSize(g);
   const int n = r.Count(4 + kLineRecordSize);
   QList<int> cellCounts;
   qsizetype cellsTotal = 0;
   for (int i = 0; i < n; ++i) {
     const int count = r.Count(0);
     cellsTotal += count;
-    if (cellsTotal > r.Left() / kCellRecordSize + 1) throw FormatError("cell count past the end");
+    if (cellsTotal > r.Left() / cellRecordSize + 1) throw FormatError("cell count past the end");
     cellCounts.append(count);
   }
   const double s = c.FLogScale;
@@ -284,18 +320,24 @@ void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
       cell->FMinCellHeight = scaled(r.Int32());
       cell->FRequiredCellHeight = scaled(r.Int32());
       cell->FRequestMinHeight = scaled(r.Int32());
-      cell->FLeftLine = r.Byte();
-      cell->FLeftLineWidthEx = r.Double();
-      cell->FTopLine = r.Byte();
-      cell->FTopLineWidthEx = r.Double();
-      cell->FRightLine = r.Byte();
-      cell->FRightLineWidthEx = r.Double();
-      cell->FBottomLine = r.Byte();
-      cell->FBottomLineWidthEx = r.Double();
-      cell->FLeftLineWidth = BorderPixels(dpi, cell->FLeftLineWidthEx);
-      cell->FTopLineWidth = BorderPixels(dpi, cell->FTopLineWidthEx);
-      cell->FRightLineWidth = BorderPixels(dpi, cell->FRightLineWidthEx);
-      cell->FBottomLineWidth = BorderPixels(dpi, cell->FBottomLineWidthEx);
+      struct Border {
+        bool& on;
+        int& pixels;
+        double& mm;
+      };
+      for (Border b : {Border{cell->FLeftLine, cell->FLeftLineWidth, cell->FLeftLineWidthEx},
+                       Border{cell->FTopLine, cell->FTopLineWidth, cell->FTopLineWidthEx},
+                       Border{cell->FRightLine, cell->FRightLineWidth, cell->FRightLineWidthEx},
+                       Border{cell->FBottomLine, cell->FBottomLineWidth, cell->FBottomLineWidthEx}}) {
+        b.on = r.Byte();
+        if (g.old) {
+          b.pixels = r.Int32();
+          b.mm = PixelsToMM(b.pixels, dpi);
+        } else {
+          b.mm = r.Double();
+          b.pixels = BorderPixels(dpi, b.mm);
+        }
+      }
       if (c.FIsToExcel) {
         cell->SetLeftLineWidth(1);
         cell->SetTopLineWidth(1);
@@ -307,7 +349,7 @@ void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
       cell->FBackGroundColor = r.UInt32();
       cell->FHorzAlign = r.Int32();
       cell->FVertAlign = r.Int32();
-      if (version >= 7) {
+      if (g.version >= 7) {
         cell->FBackImage.FWidth = r.Double();
         cell->FBackImage.FHeight = r.Double();
         cell->FBackImage.FHAlign = r.Int32();
@@ -317,11 +359,16 @@ void ReadLines(ByteReader& r, TReportControl& c, int version, bool sampleView) {
         if (size < 0 || size > r.Left()) throw FormatError("picture size past the end");
         cell->FBackImage.FBuffer = r.Bytes(qsizetype(size));
       }
-      cell->FCellText = r.Text();
-      cell->FCellValue = r.Text();
-      cell->FLogFont = r.Font();
-      cell->FFontSize = r.Double();
-      cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+      cell->FCellText = ReadText(r, g);
+      cell->FCellValue = ReadText(r, g);
+      cell->FLogFont = ReadFont(r, g);
+      if (g.old) {
+        cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
+        cell->FFontSize = Round(std::abs(cell->FLogFont.lfHeight) / double(dpi) * 72);
+      } else {
+        cell->FFontSize = r.Double();
+        cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+      }
       cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;
       cell->FLeftMargin = cell->FFontExtHeight;
       Ref ref{cell, r.Int32(), r.Int32(), {}};
@@ -443,11 +490,11 @@ bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header) {
   }
 }
 
-QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset) {
+QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, const QList<TReportLine*>* given) {
   const int gutter = c.FDesignStatus ? 30 : 0;
   ByteWriter setup;
   WriteSetup(setup, c);
-  const QList<TReportLine*> lines = WrittenLines(c);
+  const QList<TReportLine*> lines = given ? *given : WrittenLines(c);
   // References name lines by their written position.
   for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
   ByteWriter body;
@@ -468,18 +515,21 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset) {
     for (const TReportCell* cell : line->FCells) WriteCell(body, *cell, gutter);
   }
   if (c.FVersion < kCurrentVersion) {
+    // A template not yet read back as version 8 is saved again and again; each entry goes in once.
     const ordered_json zero = "0";
-    c.FParamKeyValList << ParamJson(QStringLiteral("清单分页打印"), QStringLiteral("不分页"),
-                                    QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
-                                    {QStringLiteral("分页"), QStringLiteral("不分页")}, zero)
-                       << ParamJson(QStringLiteral("编码前加序号"), QStringLiteral("加序号"),
-                                    QStringLiteral("分部分项工程量清单计价表或计算表设置"), zero,
-                                    {QStringLiteral("加序号"), QStringLiteral("不加序号")}, zero)
-                       << ParamJson(QStringLiteral("打印范围"), QStringLiteral("打印全部"),
-                                    QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
-                                    {QStringLiteral("打印全部"), QStringLiteral("仅打印评审项"),
-                                     QStringLiteral("仅打印非评审项")},
-                                    zero);
+    const QStringList added = {
+        ParamJson(QStringLiteral("清单分页打印"), QStringLiteral("不分页"),
+                  QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
+                  {QStringLiteral("分页"), QStringLiteral("不分页")}, zero),
+        ParamJson(QStringLiteral("编码前加序号"), QStringLiteral("加序号"),
+                  QStringLiteral("分部分项工程量清单计价表或计算表设置"), zero,
+                  {QStringLiteral("加序号"), QStringLiteral("不加序号")}, zero),
+        ParamJson(QStringLiteral("打印范围"), QStringLiteral("打印全部"),
+                  QStringLiteral("分部分项工程量清单计价表或计算表打印设置"), zero,
+                  {QStringLiteral("打印全部"), QStringLiteral("仅打印评审项"), QStringLiteral("仅打印非评审项")}, zero),
+    };
+    for (const QString& entry : added)
+      if (!c.FParamKeyValList.contains(entry)) c.FParamKeyValList << entry;
   }
   ByteWriter params;
   params.Int32(int32_t(c.FParamKeyValList.size()));
@@ -505,6 +555,27 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset) {
   return file.Data();
 }
 
+bool IsOldTemplate(const QByteArray& bytes) {
+  static const QByteArray magic = rtl::ToGbk(QStringLiteral("澄衡报表"));
+  if (bytes.size() < 14 || !bytes.startsWith(magic)) return false;
+  int32_t version = 0;
+  std::memcpy(&version, bytes.constData() + 8, 4);
+  return version >= 1 && version < kCurrentVersion && uint8_t(bytes[12]) == 0xAB && uint8_t(bytes[13]) == 0xAB;
+}
+
+void ParseOldTemplateImage(TReportControl& c, const QByteArray& bytes) {
+  if (!IsOldTemplate(bytes)) throw FormatError("not an old template");
+  Generation g{true, 0};
+  std::memcpy(&g.version, bytes.constData() + 8, 4);
+  ByteReader r(bytes, 14);
+  ReadSetup(r, c, false, g);
+  DeriveGeometry(c);
+  c.FPrivateParamList = FormatParams(c.FFirstPageHeader, c.FLastPageFooter, c.FBesidesLine, c.FRowInPage,
+                                     c.FLastPageAllowEmptyLine, c.FLastViewTotalLine, c.FEmptyViewValue);
+  if (c.FBesidesLine) c.FBesidesLineWidth = 1;
+  ReadLines(r, c, g, false);
+}
+
 void ParseTemplateImage(TReportControl& c, const QByteArray& bytes, int loadMode, int viewIndex) {
   Header h;
   if (!CheckHeader(bytes, h)) throw FormatError("not a template");
@@ -522,7 +593,7 @@ void ParseTemplateImage(TReportControl& c, const QByteArray& bytes, int loadMode
     ByteReader linesHead(bytes, h.offsets[1]);
     const int linesSize = linesHead.Count(1);
     ByteReader lines(bytes, linesHead.Pos(), linesHead.Pos() + linesSize);
-    ReadLines(lines, c, h.version, false);
+    ReadLines(lines, c, Generation{false, h.version}, false);
   }
   if (h.version == kCurrentVersion) {
     ByteReader paramsHead(bytes, h.offsets[2]);
@@ -556,7 +627,7 @@ void ParseTemplateImage(TReportControl& c, const QByteArray& bytes, int loadMode
       const qsizetype linesAt = views.Pos();
       views.Skip(l);
       ByteReader lines(c.FMSSampleView, linesAt, linesAt + l);
-      ReadLines(lines, c, h.version, true);
+      ReadLines(lines, c, Generation{false, h.version}, true);
       const QByteArray text = views.Bytes(qsizetype(j) * 2);
       c.FSampleViewAreaParamJson =
           QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), j).split(QStringLiteral("\r\n"));

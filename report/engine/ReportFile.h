@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TReportControl;
+class TReportLine;
 
 namespace report {
 
@@ -23,11 +24,19 @@ struct TemplateHeader {
 // False for a file that is not a readable current-format template.
 bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header);
 
-// The current-format image of the control's template (also numbers the written lines).
-QByteArray BuildTemplateImage(TReportControl& control, qsizetype* sampleViewOffset = nullptr);
+// The current-format image of the control's template (also numbers the written lines): the lines
+// given, else those of the editing view or of the style lists.
+QByteArray BuildTemplateImage(TReportControl& control, qsizetype* sampleViewOffset = nullptr,
+                              const QList<TReportLine*>* lines = nullptr);
 // Parses a current-format image into the control; throws FormatError on anything that does not
 // fit, leaving the control's lines in an unspecified state for the caller to clear.
 void ParseTemplateImage(TReportControl& control, const QByteArray& bytes, int loadMode, int viewIndex);
+
+// An old-format image (versions 1 to 7: GBK magic and texts, no blocks): magic, version and marker.
+bool IsOldTemplate(const QByteArray& bytes);
+// Parses an old-format image into the control for the editing view or a build, converting its
+// texts, fonts and pixel borders; throws FormatError like ParseTemplateImage.
+void ParseOldTemplateImage(TReportControl& control, const QByteArray& bytes);
 
 // The eight format parameters as compact JSON texts.
 QStringList FormatParams(bool firstPageHeader, bool lastPageFooter, bool besidesLine, bool rowInPage,

@@ -1,5 +1,5 @@
 // Report templates (.rpt) from other installations and other users: read for editing, for a
-// preview, for their parameters and for a sample view. A refused file leaves the control empty; a
+// preview, for their parameters and for a sample view; old ones converted in place. A refused file leaves the control empty; a
 // template that reads is written again and that image reads back.
 #include <QApplication>
 #include <QBuffer>
@@ -66,6 +66,11 @@ int FuzzReport(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
       Require(false, "a template that was read is written so that it reads back");
     }
+  }
+  if (report::IsOldTemplate(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))) {
+    TReportControl control;
+    if (!control.LoadFromFile(file)) Require(IsEmpty(control), "a refused old template leaves the control empty");
+    else Require(report::ReadTemplateVersion(file) == 8, "an old template that reads is rewritten as version 8");
   }
   return 0;
 }

@@ -127,6 +127,9 @@ TEST_F(TemplateFile, EmptyTemplateHasFourByteBlocksAndTheOldTemplateParameters) 
   EXPECT_EQ(header.params[0],
             QStringLiteral(R"({"ParamName":"清单分页打印","ParamValue":"不分页","ParamRemark":"分部分项工程量清单计价表或计算表打印设置","ParamTypeIndex":"0","ParamList":"分页\r\n不分页","GroupIndex":"0"})"));
   EXPECT_EQ(report::ReadTemplateVersion(Path("e.rpt")), 8);
+  control.SaveToFile(Path("e.rpt"), false);
+  ASSERT_TRUE(report::ReadTemplateHeader(ReadAll(Path("e.rpt")), header));
+  EXPECT_EQ(header.params.size(), 3) << "a second save adds them no second time";
   WriteAll(Path("short.rpt"), bytes.left(11));
   EXPECT_EQ(report::ReadTemplateVersion(Path("short.rpt")), 0);
 }

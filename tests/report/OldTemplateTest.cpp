@@ -1,0 +1,324 @@
+// Old templates (versions 1 to 7) assembled from the old format's tables, independent of the
+// writer: read field by field, converted in place to the current format, and still read for a
+// preview when their file cannot be replaced.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "platform/paint/LogFont.h"
+#include "platform/rtl/Gbk.h"
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
+
+namespace {
+
+class OldFile {
+ public:
+  explicit OldFile(int version) : version_(version) {
+    bytes_ = rtl::ToGbk(QStringLiteral("澄衡报表"));
+    Int32(version);
+    bytes_.append("\xAB\xAB", 2);
+  }
+  void Int32(int32_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 4); }
+  void Byte(int v) { bytes_.append(char(v)); }
+  void Text(const QString& text) {
+    const QByteArray gbk = rtl::ToGbk(text);
+    Int32(int32_t(gbk.size()));
+    bytes_.append(gbk);
+  }
+  void Font(int32_t height) {  // LOGFONTA: five int32, eight bytes, a 32-byte GBK face
+    for (int32_t v : {height, 0, 0, 0, 700}) Int32(v);
+    bytes_.append(QByteArray(8, '\0'));
+    bytes_.append(rtl::ToGbk(QStringLiteral("宋体")).leftJustified(32, '\0'));
+  }
+  void Setup() {
+    Text(QStringLiteral("清单"));
+    Text(QString());
+    Int32(2);
+    Int32(5);
+    Byte(0), Byte(0), Byte(1);
+    Font(-12);
+    Int32(4);  // default cell left margin
+    if (version_ >= 2) Byte(1), Int32(1);
+    if (version_ >= 3) Text(QStringLiteral("/"));
+    if (version_ >= 4) Byte(1), Byte(0), Int32(3);
+    if (version_ >= 5) Byte(1);
+    if (version_ >= 6) Byte(0);
+    Int32(75);  // zoom: read as 100
+    Int32(210), Int32(297), Byte(0);
+    for (int px : {76, 76, 76, 76}) Int32(px);
+    for (int mm : {20, 20, 20, 20}) Int32(mm);
+  }
+  void Line(int index, int style, int top, int height) {
+    Int32(index);
+    Byte(style);
+    Int32(height), Int32(height), Int32(0), Int32(top);
+    Int32(77), Int32(top), Int32(677), Int32(top + height);
+  }
+  struct Merge {
+    int ownerLine = -1, ownerCell = -1;
+    QList<QPair<int, int>> owned;
+  };
+  void Cell(int index, int left, int width, int top, int height, const QString& text, const QByteArray& picture,
+            const Merge& merge) {
+    Int32(3), Int32(index), Int32(left), Int32(width);
+    for (int v : {left, top, left + width, top + height}) Int32(v);
+    for (int v : {left + 3, top + 2, left + width - 3, top + height - 2}) Int32(v);
+    Int32(0), Int32(height), Int32(0), Int32(height);
+    for (int side = 0; side < 4; ++side) Byte(1), Int32(2);
+    Int32(0), Int32(0x00808080), Int32(0x1FFFFFFF), Int32(1), Int32(0);
+    if (version_ >= 7) {
+      const double w = 4, h = 3;
+      bytes_.append(reinterpret_cast<const char*>(&w), 8);
+      bytes_.append(reinterpret_cast<const char*>(&h), 8);
+      Int32(1), Int32(1), Int32(0);
+      const int64_t n = picture.size();
+      bytes_.append(reinterpret_cast<const char*>(&n), 8);
+      bytes_.append(picture);
+    }
+    Text(text);
+    Text(QString());
+    Font(-16);
+    Int32(merge.ownerLine), Int32(merge.ownerCell);
+    Int32(int32_t(merge.owned.size()));
+    for (const auto& pair : merge.owned) Int32(pair.first), Int32(pair.second);
+  }
+  // Two detail lines of two cells, the first cell of the second merged into the one above; a
+  // total line with one empty cell.
+  QByteArray Template(const QByteArray& picture) {
+    Setup();
+    Int32(3);
+    Int32(2), Int32(2), Int32(1);
+    Line(0, 2, 0, 24);
+    Cell(0, 77, 300, 0, 24, QStringLiteral("名称"), picture, {-1, -1, {{1, 0}}});
+    Cell(1, 377, 300, 0, 24, QStringLiteral("金额"), {}, {});
+    Line(1, 2, 24, 24);
+    Cell(0, 77, 300, 24, 24, QString(), {}, {0, 0, {}});
+    Cell(1, 377, 300, 24, 24, QString(), {}, {});
+    Line(2, 6, 48, 24);
+    Cell(0, 77, 600, 48, 24, QString(), {}, {});
+    return bytes_;
+  }
+
+ private:
+  int version_;
+  QByteArray bytes_;
+};
+
+QByteArray Png() {
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+struct Boxes {
+  widgets::DialogHook hook;
+  Boxes() {
+    hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
+  }
+};
+
+TEST(OldTemplate, EachVersionReadsFieldByFieldAndIsRewrittenAsVersion8) {
+  struct Case {
+    int version;
+    bool besidesLine;
+    QString emptyViewValue;
+    int fbfxPrint;
+    bool rowInPage;
+    bool lastViewTotalLine;
+    bool picture;
+  };
+  // Fields an old version lacks keep the control's defaults.
+  const Case cases[] = {
+      {1, false, QString(), 1, false, true, false},
+      {5, true, QStringLiteral("@/"), 3, true, true, false},
+      {6, true, QStringLiteral("@/"), 3, true, false, false},
+      {7, true, QStringLiteral("@/"), 3, true, false, true},
+  };
+  const QByteArray png = Png();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    Boxes boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.rpt"));
+    WriteAll(path, OldFile(c.version).Template(png));
+    EXPECT_EQ(report::ReadTemplateVersion(path), c.version);
+
+    TReportControl control;
+    ASSERT_TRUE(control.LoadFromFile(path));
+    EXPECT_TRUE(boxes.hook.Requests().empty());
+    EXPECT_EQ(control.FDataSource, QStringLiteral("清单"));
+    EXPECT_EQ(control.FReportStyle, 2);
+    EXPECT_EQ(control.FProgramIndex, 5);
+    EXPECT_EQ(paint::FaceName(control.FDefaultFont), QStringLiteral("宋体"));
+    EXPECT_EQ(control.FDefaultFont.lfWeight, 700);
+    EXPECT_EQ(control.FBesidesLine, c.besidesLine);
+    EXPECT_EQ(control.FEmptyViewValue, c.emptyViewValue);
+    EXPECT_EQ(control.FFbfxPrint, c.fbfxPrint);
+    EXPECT_EQ(control.FRowInPage, c.rowInPage);
+    EXPECT_EQ(control.FLastViewTotalLine, c.lastViewTotalLine);
+    EXPECT_EQ(control.FReportScale, 100);
+    EXPECT_EQ(control.FLeftMargin, 77 + 30);  // from millimetres with 25, and the editing gutter
+
+    ASSERT_EQ(control.FLineList.size(), 3);
+    TReportCell* cell = control.FLineList[0]->FCells[0];
+    EXPECT_EQ(cell->FCellText, QStringLiteral("名称"));
+    EXPECT_EQ(control.FLineList[0]->FCells[1]->FCellText, QStringLiteral("金额"));
+    EXPECT_EQ(paint::FaceName(cell->FLogFont), QStringLiteral("宋体"));
+    EXPECT_EQ(cell->FLogFont.lfHeight, -16);
+    EXPECT_EQ(cell->FFontSize, 12);         // round(16 / 96 × 72)
+    EXPECT_EQ(cell->FTopLineWidth, 2);      // pixels as stored
+    EXPECT_EQ(cell->FTopLineWidthEx, 0.53);  // 2 / 96 × 25.4 with two decimals
+    EXPECT_EQ(cell->FTextColor, 0x00808080u);
+    EXPECT_EQ(cell->FCellLeft, 77 + 30);
+    EXPECT_EQ(cell->FCellsList, QList<TReportCell*>{control.FLineList[1]->FCells[0]});
+    EXPECT_EQ(control.FLineList[1]->FCells[0]->FOwnerCell, cell);
+    EXPECT_EQ(cell->FBackImage.FBuffer, c.picture ? png : QByteArray());
+
+    // Rewritten in place and read back: the current format, with the old templates' parameters.
+    EXPECT_EQ(report::ReadTemplateVersion(path), 8);
+    EXPECT_EQ(control.FVersion, 8);
+    EXPECT_EQ(control.FFileName, path);
+    ASSERT_EQ(control.FParamKeyValList.size(), 3);
+    EXPECT_TRUE(control.FParamKeyValList[2].contains(QStringLiteral("\"ParamName\":\"打印范围\"")));
+    EXPECT_FALSE(control.FModified);
+
+    // The converted file is what the old one said, and the old reader now refuses it.
+    TReportControl current;
+    ASSERT_TRUE(current.LoadFromFileXE(path, 1, 0));
+    EXPECT_EQ(current.FLineList[0]->FCells[0]->FTopLineWidthEx, 0.53);
+    EXPECT_EQ(current.FLineList[0]->FCells[0]->FFontSize, 12);
+    TReportControl old;
+    EXPECT_FALSE(old.LoadFromFile(path));
+    ASSERT_FALSE(boxes.hook.Requests().empty());
+    EXPECT_EQ(boxes.hook.Requests().back().text, QStringLiteral("不能识别的文件，操作终止！"));
+  }
+}
+
+// The file system refuses anything past a few bytes while the template is read, as a folder
+// without the right to write would (the superuser ignores permissions, so they cannot show it).
+class RefusedWrites {
+ public:
+  RefusedWrites() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~RefusedWrites() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST(OldTemplate, AFileThatCannotBeReplacedStillPreviewsFromMemory) {
+  for (int version : {5, 6}) {
+    SCOPED_TRACE(version);
+    Boxes boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.rpt"));
+    const QByteArray original = OldFile(version).Template(Png());
+    WriteAll(path, original);
+
+    TReportControl preview;
+    preview.FDesignStatus = false;
+    bool read = false;
+    {
+      RefusedWrites refused;
+      read = preview.LoadFromFile(path);
+    }
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(boxes.hook.Requests().empty()) << "the failed rewrite is logged, not shown";
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(preview.FVersion, version);
+    EXPECT_TRUE(preview.FLineList.isEmpty());
+    ASSERT_EQ(preview.FDetailLines.size(), 2);
+    ASSERT_EQ(preview.FTotalLines.size(), 1);
+    EXPECT_EQ(preview.FTotalLines[0]->FCells[0]->FCellText, QStringLiteral("@/"));
+    EXPECT_EQ(preview.FDetailLines[0]->FCells[0]->FCellLeft, 77);
+
+    TReportControl editor;
+    {
+      RefusedWrites refused;
+      ASSERT_TRUE(editor.LoadFromFile(path));
+    }
+    EXPECT_EQ(editor.FModified, version < 6) << "the designer is to save an older template";
+  }
+}
+
+TEST(OldTemplate, ARewriteTakesTheTemplateAsReadNotAsPreparedForAPreview) {
+  Boxes boxes;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.rpt"));
+  WriteAll(path, OldFile(6).Template({}));
+  TReportControl preview;
+  preview.FDesignStatus = false;
+  ASSERT_TRUE(preview.LoadFromFile(path));
+  TReportControl editor;
+  ASSERT_TRUE(editor.LoadFromFileXE(path, 1, 0));
+  ASSERT_EQ(editor.FLineList.size(), 3);
+  EXPECT_EQ(editor.FLineList[2]->FCells[0]->FCellText, QString()) << "the preview's empty-value text stays out";
+  EXPECT_EQ(editor.FLineList[0]->FCells[0]->FCellLeft, 77 + 30) << "written without a gutter, read with it";
+}
+
+TEST(OldTemplate, DamagedOldFilesAreRefused) {
+  Boxes boxes;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.rpt"));
+  const QByteArray good = OldFile(7).Template(Png());
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  };
+  QByteArray version8 = good;
+  version8[8] = 8;
+  QByteArray version0 = good;
+  version0[8] = 0;
+  QByteArray marker = good;
+  marker[13] = 0;
+  const QString unknown = QStringLiteral("不能识别的文件，操作终止！");
+  const QString unreadable = QStringLiteral("不能读取文件，操作终止！");
+  const Case cases[] = {
+      {"version 8", version8, unknown},
+      {"version 0", version0, unknown},
+      {"wrong marker", marker, unknown},
+      {"truncated in the setup", good.left(40), unreadable},
+      {"truncated in a cell", good.left(good.size() - 30), unreadable},
+  };
+  for (const Case& c : cases) {
+    WriteAll(path, c.bytes);
+    TReportControl control;
+    EXPECT_FALSE(control.LoadFromFile(path)) << c.name;
+    EXPECT_EQ(boxes.hook.Requests().back().text, c.message) << c.name;
+    EXPECT_TRUE(control.FLineList.isEmpty()) << c.name;
+    EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
+  }
+}
+
+}  // namespace
