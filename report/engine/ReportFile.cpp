@@ -11,6 +11,7 @@
 #include "report/engine/Units.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,16 @@ paint::LOGFONTW ReadFont(ByteReader& r, const Generation& g) {
   return font;
 }
 
+// Values a template can hold; anything beyond would overflow the layout's integer pixels.
+constexpr double kMaxLength = 1'000'000;   // pixels or millimetres
+constexpr double kMaxPoints = 1'000;       // font sizes
+constexpr double kMaxBorder = 100;         // border widths, millimetres
+
+double InRange(double v, double low, double high, const char* what) {
+  if (!std::isfinite(v) || v < low || v > high) throw FormatError(std::string(what) + " out of range");
+  return v;
+}
+
 // 1: missing magic or marker or a version it does not know.
 bool CheckHeader(const QByteArray& bytes, Header& header) {
   if (bytes.size() < 14 || std::memcmp(bytes.constData(), kMagic, 8) != 0) return false;
@@ -179,7 +190,7 @@ void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView, const Generati
   c.FLastPageFooter = r.Byte();
   c.FLastPageAllowEmptyLine = r.Byte();
   c.FDefaultFont = ReadFont(r, g);
-  if (!g.old) c.FDefaultFontSize = r.Double();
+  if (!g.old) c.FDefaultFontSize = InRange(r.Double(), 0, kMaxPoints, "default font size");
   c.FDefaultCellLeftMargin = r.Int32();
   bool besides = sampleView ? c.fcurSampleViewBesidesLine : c.FBesidesLine;
   if (v >= 2) {
@@ -222,6 +233,9 @@ void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView, const Generati
 }
 
 void DeriveGeometry(TReportControl& c) {
+  for (int v : {c.FPaperWidth, c.FPaperHeight, c.FLeftMargin, c.FTopMargin, c.FRightMargin, c.FBottomMargin,
+                c.FLeftMargin1, c.FTopMargin1, c.FRightMargin1, c.FBottomMargin1})
+    InRange(v, -kMaxLength, kMaxLength, "page size or margin");
   const int dpi = paint::ScreenPixelsPerInch();
   const int gutter = c.FDesignStatus ? 30 : 0;
   c.FPageWidth = TruncHalfUp(c.FPaperWidth / 25.4 * dpi) + gutter;
@@ -273,7 +287,7 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
     cellCounts.append(count);
   }
   const double s = c.FLogScale;
-  auto scaled = [s](int v) { return Round(v * s); };
+  auto scaled = [s](int v) { return Round(InRange(v * s, -kMaxLength, kMaxLength, "length")); };
   const int gutter = c.FDesignStatus ? 30 : 0;
   const int dpi = paint::ScreenPixelsPerInch();
   for (int i = 0; i < n; ++i) {
@@ -331,10 +345,10 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
                        Border{cell->FBottomLine, cell->FBottomLineWidth, cell->FBottomLineWidthEx}}) {
         b.on = r.Byte();
         if (g.old) {
-          b.pixels = r.Int32();
+          b.pixels = int(InRange(r.Int32(), 0, kMaxLength, "border width"));
           b.mm = PixelsToMM(b.pixels, dpi);
         } else {
-          b.mm = r.Double();
+          b.mm = InRange(r.Double(), 0, kMaxBorder, "border width");
           b.pixels = BorderPixels(dpi, b.mm);
         }
       }
@@ -350,8 +364,8 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
       cell->FHorzAlign = r.Int32();
       cell->FVertAlign = r.Int32();
       if (g.version >= 7) {
-        cell->FBackImage.FWidth = r.Double();
-        cell->FBackImage.FHeight = r.Double();
+        cell->FBackImage.FWidth = InRange(r.Double(), -kMaxLength, kMaxLength, "picture width");
+        cell->FBackImage.FHeight = InRange(r.Double(), -kMaxLength, kMaxLength, "picture height");
         cell->FBackImage.FHAlign = r.Int32();
         cell->FBackImage.FVAlign = r.Int32();
         cell->FBackImage.FDisplayMode = r.Int32();
@@ -366,7 +380,7 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
         cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
         cell->FFontSize = Round(std::abs(cell->FLogFont.lfHeight) / double(dpi) * 72);
       } else {
-        cell->FFontSize = r.Double();
+        cell->FFontSize = InRange(r.Double(), 0, kMaxPoints, "font size");
         cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
       }
       cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;

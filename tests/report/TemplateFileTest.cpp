@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstring>
 
 #include "platform/widgets/Dialogs.h"
@@ -39,6 +40,7 @@ int32_t Int32At(const QByteArray& bytes, int at) {
 
 void PutInt32(QByteArray& bytes, int at, int32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 void PutInt64(QByteArray& bytes, int at, int64_t v) { std::memcpy(bytes.data() + at, &v, 8); }
+void PutDouble(QByteArray& bytes, int at, double v) { std::memcpy(bytes.data() + at, &v, 8); }
 
 // Where the merge fields of each cell record sit: the owner's line position; the owner's cell
 // position follows, then the owned count and its pairs. Walked from the format's record widths.
@@ -173,8 +175,9 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
   maker.SaveToFile(Path("good.rpt"), false);
   const QByteArray good = ReadAll(Path("good.rpt"));
   const int lines = Int32At(good, 18);
-  // The first cell record follows the block size, the line count, two cell counts and a line record.
-  const int cell = lines + 4 + 4 + 2 * 4 + 37;
+  // The first cell record follows the block size, the line count, the cell counts and a line record.
+  const int cell = lines + 4 + 4 + 4 * Int32At(good, lines + 4) + 37;
+  ASSERT_EQ(Int32At(good, lines + 4), 3);
   const int pictureSize = cell + 148;
   const int textSize = pictureSize + 8;
   const auto owners = OwnerFieldOffsets(good);
@@ -212,6 +215,10 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
       {"owned cell negative", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 16, -1); }, unreadable, false},
       {"owned count negative", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 8, -1); }, unreadable, false},
       {"owned count huge", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 8, 0x7FFFFFFF); }, unreadable, false},
+      {"font size not a number", [&](QByteArray& b) { PutDouble(b, ownedByFirst - 8, std::nan("")); }, unreadable, false},
+      {"border of 10^300 mm", [&](QByteArray& b) { PutDouble(b, cell + 65, 1e300); }, unreadable, false},
+      {"negative border", [&](QByteArray& b) { PutDouble(b, cell + 65, -1); }, unreadable, false},
+      {"cell left of 2^31 - 1", [&](QByteArray& b) { PutInt32(b, cell + 8, 0x7FFFFFFF); }, unreadable, false},
       {"truncated in the setup block", [](QByteArray& b) { b.truncate(60); }, unreadable, false},
       {"truncated at the parameters block", [&](QByteArray& b) { b.truncate(Int32At(b, 22)); }, unreadable, false},
   };
