@@ -11,8 +11,13 @@
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+
+// The zoom last set on any report control.
+extern std::atomic<int> CurrentReportZoom;
 
 class TReportControl : public QWidget {
   Q_OBJECT
@@ -143,6 +148,14 @@ class TReportControl : public QWidget {
   void DeleteCell();
   void CellEqually();
 
+  // Merging and splitting selected cells.
+  bool CanCombine() const;
+  void CombineCell();
+  bool CanSplit() const;
+  void SplitCell();
+  // Number below 1 does nothing.
+  void VSplitCell(int number);
+
   // Selection and properties.
   bool AddSelectedCell(TReportCell* cell);
   bool RemoveSelectedCell(TReportCell* cell);
@@ -155,6 +168,28 @@ class TReportControl : public QWidget {
   void SetCellValue(const QString& cellValue);
   void SetCellLeftMargin(int leftMargin);
   void SetCellFontStyle(int weight, int italic, int underline);
+  void SetCellFont(const paint::LOGFONTW& cellFont, double size);
+  // Border flags and widths in millimetres.
+  void SetCellLines(bool leftLine, bool topLine, bool rightLine, bool bottomLine, double leftWidth, double topWidth,
+                    double rightWidth, double bottomWidth);
+  // The fonts of whole line styles; a style without a font keeps its own.
+  void BatchSetFont(const std::optional<QFont>& pageHeadFont, const std::optional<QFont>& colHeadFont,
+                    const std::optional<QFont>& detailFont, const std::optional<QFont>& pageFoodFont,
+                    const std::optional<QFont>& subtotalFont, const std::optional<QFont>& totalFont);
+  // The cells at the selected cells' template positions on every built page and in the template.
+  void BatchCellProperty(const paint::LOGFONTW& logFont, unsigned textColor, unsigned bkColor, bool leftLine,
+                         bool topLine, bool rightLine, bool bottomLine, double leftLineWidth, double topLineWidth,
+                         double rightLineWidth, double bottomLineWidth, double fontSize, int horzAlign,
+                         int vertAlign);
+  // The font of the first selected cell.
+  std::optional<QFont> getcellfont() const;
+
+  // Page setup, in millimetres.
+  TRect GetMargin() const;
+  void SetMargin(int left, int top, int right, int bottom);
+  void SetPageSize(int pageHeight, int pageWidth, bool landscape);
+  void SetScale(int value);
+  void SetDefaultFont(const paint::LOGFONTW& value);
 
   // The template file.
   void SaveToFile(const QString& fileName, bool request);
@@ -170,6 +205,11 @@ class TReportControl : public QWidget {
   QList<TReportLine*>* StyleList(TLineStyle style);
 
  private:
+  // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
+  QList<TReportLine*> TemplateLines() const;
+  // Those lines one below the other from the top margin.
+  void StackTemplateLines();
+  void InvalidateGrown(const TRect& rect);
   // After a whole template was read: laid out for editing, or distributed by style for a build.
   void MakeTemplateReady();
   void ShowMissingFile(const QString& fileName);
