@@ -287,7 +287,7 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
     cellCounts.append(count);
   }
   const double s = c.FLogScale;
-  auto scaled = [s](int v) { return Round(InRange(v * s, -kMaxLength, kMaxLength, "length")); };
+  auto scaled = [s](double v) { return Round(InRange(v * s, -kMaxLength, kMaxLength, "length")); };
   const int gutter = c.FDesignStatus ? 30 : 0;
   const int dpi = paint::ScreenPixelsPerInch();
   for (int i = 0; i < n; ++i) {
@@ -320,7 +320,7 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
       cell->FCellIndex = r.Int32();
       const int left = r.Int32();
       const int width = r.Int32();
-      const int right = scaled(left + width);
+      const int right = scaled(double(left) + width);
       cell->FCellLeft = scaled(left);
       cell->FCellWidth = right - cell->FCellLeft;
       cell->FCellLeft += gutter;
