@@ -3,6 +3,7 @@
 // its settings, the selection and the shared text layout. Windows place it; the algorithms live in
 // the engine's classes and files around it.
 #include "platform/paint/LogFont.h"
+#include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportCell.h"
 #include "report/engine/TextRec.h"
 
@@ -121,7 +122,19 @@ class TReportControl : public QWidget {
   QStringList FSampleViewAreaParamJson;
   bool Updating = false;
 
+  // The caller's callbacks (none allowed) and the row number of the running build.
+  TGetExpressValue FGetExpressValue = nullptr;
+  TGetRowIndex FGetRowIndex = nullptr;
+  TBeforePrint FBeforePrint = nullptr;
+  int FCurrentRow = 1;
+  void SetExpressValue(TGetExpressValue callback) { FGetExpressValue = callback; }
+  void SetGetRowIndex(TGetRowIndex callback) { FGetRowIndex = callback; }
+  void SetBeforePrint(TBeforePrint callback) { FBeforePrint = callback; }
+
   // Events, on the control's thread.
+  std::function<void(TReportControl*, TLineStyle, QStringList&, TPrintParameters&, QList<TReportLine*>&,
+                     QList<TCombineRequest>&)>
+      OnBeforePrint;
   std::function<void(TReportControl*, bool)> OnReportChange;
   std::function<void(TReportControl*)> OnResize;
   std::function<void(TReportControl*, const QList<TReportCell*>&)> OnCellSelected;
@@ -190,6 +203,10 @@ class TReportControl : public QWidget {
   void SetPageSize(int pageHeight, int pageWidth, bool landscape);
   void SetScale(int value);
   void SetDefaultFont(const paint::LOGFONTW& value);
+
+  // Fills one batch of cloned lines: the before-print callbacks, merges within lines, values and
+  // cell formats. ppNotPrint frees the batch. Requests it did not carry out stay in combines.
+  void FillLineValues(QList<TReportLine*>& lines, TPrintParameters& parameter, QList<TCombineRequest>& combines);
 
   // The template file.
   void SaveToFile(const QString& fileName, bool request);

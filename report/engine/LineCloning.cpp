@@ -1,0 +1,77 @@
+#include "report/engine/LineCloning.h"
+
+#include "report/engine/ReportCell.h"
+
+namespace report {
+
+void CloneLines(TReportControl* control, const QList<TReportLine*>& source, QList<TReportLine*>& dest,
+                bool byRowIndex, bool withText) {
+  QList<TReportLine*> copies;
+  for (int i = 0; i < source.size(); ++i) {
+    const TReportLine* from = source[i];
+    auto* line = new TReportLine;
+    line->FReportControl = control;
+    line->FLineStyle = from->FLineStyle;
+    line->FMinHeight = from->FMinHeight;
+    line->FDragHeight = from->FDragHeight;
+    line->FRowIndex = i;
+    for (const TReportCell* c : from->FCells) {
+      auto* cell = new TReportCell;
+      line->AppendCell(cell);
+      cell->FLeftMargin = c->FLeftMargin;
+      cell->FCellIndex = c->FCellIndex;
+      cell->FCellLeft = c->FCellLeft;
+      cell->FCellWidth = c->FCellWidth;
+      cell->FBackImage.CopyFrom(c->FBackImage);
+      cell->FDragCellHeight = c->FDragCellHeight;
+      cell->FMinCellHeight = withText ? c->FMinCellHeight : c->FDragCellHeight;
+      cell->FRequiredCellHeight = c->FRequiredCellHeight;
+      cell->FLeftLine = c->FLeftLine;
+      cell->FLeftLineWidth = c->FLeftLineWidth;
+      cell->FLeftLineWidthEx = c->FLeftLineWidthEx;
+      cell->FTopLine = c->FTopLine;
+      cell->FTopLineWidth = c->FTopLineWidth;
+      cell->FTopLineWidthEx = c->FTopLineWidthEx;
+      cell->FRightLine = c->FRightLine;
+      cell->FRightLineWidth = c->FRightLineWidth;
+      cell->FRightLineWidthEx = c->FRightLineWidthEx;
+      cell->FBottomLine = c->FBottomLine;
+      cell->FBottomLineWidth = c->FBottomLineWidth;
+      cell->FBottomLineWidthEx = c->FBottomLineWidthEx;
+      cell->FDiagonal = c->FDiagonal;
+      cell->FTextColor = c->FTextColor;
+      cell->FBackGroundColor = c->FBackGroundColor;
+      cell->FHorzAlign = c->FHorzAlign;
+      cell->FVertAlign = c->FVertAlign;
+      cell->FCellValue = c->FCellValue;
+      if (withText) cell->FCellText = c->FCellText;
+      cell->FLogFont = c->FLogFont;
+      cell->FFontExtHeight = c->FFontExtHeight;
+      cell->FFontSize = c->FFontSize;
+      cell->FFirstChar = 0;
+      cell->FLastChar = -1;
+    }
+    copies.append(line);
+  }
+  const int base = source.isEmpty() ? 0 : source.first()->FIndex;
+  auto copyOf = [&](const TReportCell* sourceCell) -> TReportCell* {
+    const TReportLine* line = sourceCell ? sourceCell->FOwnerLine : nullptr;
+    if (!line) return nullptr;
+    const int at = byRowIndex ? line->FRowIndex : line->FIndex - base;
+    if (at < 0 || at >= copies.size()) return nullptr;
+    const int index = int(line->FCells.indexOf(const_cast<TReportCell*>(sourceCell)));
+    if (index < 0 || index >= copies[at]->FCells.size()) return nullptr;
+    return copies[at]->FCells[index];
+  };
+  for (int i = 0; i < source.size(); ++i)
+    for (int k = 0; k < source[i]->FCells.size(); ++k) {
+      const TReportCell* from = source[i]->FCells[k];
+      TReportCell* cell = copies[i]->FCells[k];
+      cell->FOwnerCell = copyOf(from->FOwnerCell);
+      for (const TReportCell* owned : from->FCellsList)
+        if (TReportCell* copy = copyOf(owned)) cell->FCellsList.append(copy);
+    }
+  dest += copies;
+}
+
+}  // namespace report
