@@ -204,6 +204,25 @@ class TReportControl : public QWidget {
   void SetScale(int value);
   void SetDefaultFont(const paint::LOGFONTW& value);
 
+  // The running page subtotals and totals of a build (none outside one).
+  QList<TReportLine*>* FCurSubTotalLines = nullptr;
+  QList<TReportLine*>* FCurTotalLines = nullptr;
+
+  // Page ends of a build.
+  int PageFootTop();
+  // Lowest y of body lines: above the foot when includeFoot, less the running subtotals, and the
+  // running totals unless they show on the last page only.
+  void SetPageEndPoint(bool includeFoot);
+  // 0 fits (perhaps once cut), 1 must be split, 2 must move to the next page.
+  int LineFitsPage(int top, int pageIndex, const TReportLine* line) const;
+  bool NextLineBreaks(const QList<TReportLine*>& list, int index) const;
+  // The continuation of line on the next page; its cells join the merges of the cells they continue.
+  TReportLine* SplitLine(TReportLine* line, int top, int pageIndex);
+  // One frame per page around its lines between page head and page foot.
+  void BuildBesidesLines();
+  // "&-" and "&+" of every line but details become the page number and the page count.
+  void SubstitutePageNumbers();
+
   // Fills one batch of cloned lines: the before-print callbacks, merges within lines, values and
   // cell formats. ppNotPrint frees the batch. Requests it did not carry out stay in combines.
   void FillLineValues(QList<TReportLine*>& lines, TPrintParameters& parameter, QList<TCombineRequest>& combines);

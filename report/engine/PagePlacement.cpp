@@ -1,0 +1,126 @@
+// Where a page of a build ends: the page end point, the fit test, continuation lines, page frames
+// and page numbers.
+#include "report/engine/Accumulators.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/Units.h"
+
+int TReportControl::PageFootTop() {
+  int height = 0;
+  for (TReportLine* line : FPageFoodLines) {
+    line->CalcLineHeight();
+    height += line->LineHeight();
+  }
+  return FPageHeight - FBottomMargin - height;
+}
+
+void TReportControl::SetPageEndPoint(bool includeFoot) {
+  FPageEndPoint = includeFoot ? PageFootTop() : FPageHeight - FBottomMargin;
+  FPageEndPoint -= report::LinesHeight(FCurSubTotalLines);
+  if (!FLastViewTotalLine) FPageEndPoint -= report::LinesHeight(FCurTotalLines);
+}
+
+int TReportControl::LineFitsPage(int top, int pageIndex, const TReportLine* line) const {
+  if (top + line->LineHeight() <= FPageEndPoint) return 0;
+  if (top + line->FRequestHeight > FPageEndPoint) return 2;
+  bool cut = false;
+  for (const TReportCell* cell : line->FCells)
+    if (top + cell->FMinCellHeight > FPageEndPoint) cut = true;
+  if (!cut) return 0;
+  if (FRowInPage && line->FLineStyle == lsDetail && !FLineList.isEmpty()) {
+    const TReportLine* last = FLineList.last();
+    if (last->FLineStyle == lsDetail && last->FPageIndex == pageIndex) return 2;
+  }
+  return 1;
+}
+
+bool TReportControl::NextLineBreaks(const QList<TReportLine*>& list, int index) const {
+  const TReportLine* line = list[index];
+  const int bottom = line->FLineTop + line->LineHeight();
+  if (bottom > FPageEndPoint) return true;
+  if (index + 1 >= list.size()) return false;
+  const TReportLine* next = list[index + 1];
+  if (bottom + next->LineHeight() <= FPageEndPoint) return false;
+  return LineFitsPage(bottom, line->FPageIndex, next) == 2;
+}
+
+TReportLine* TReportControl::SplitLine(TReportLine* line, int top, int pageIndex) {
+  auto* next = new TReportLine;
+  next->FReportControl = this;
+  next->FLineTop = top;
+  next->FPageIndex = pageIndex;
+  next->FLineStyle = line->FLineStyle;
+  next->FOwnerLine = line;
+  next->FRequestHeight = line->FRequestHeight;
+  next->FAllowLine = line->FAllowLine;
+  for (TReportCell* c : line->FCells) {
+    auto* cell = new TReportCell;
+    next->AppendCell(cell);
+    cell->FLeftMargin = c->FLeftMargin;
+    cell->FCellIndex = c->FCellIndex;
+    cell->FCellLeft = c->FCellLeft;
+    cell->FCellWidth = c->FCellWidth;
+    cell->FDragCellHeight = c->FDragCellHeight;
+    cell->FLeftLine = c->FLeftLine;
+    cell->FLeftLineWidth = c->FLeftLineWidth;
+    cell->FLeftLineWidthEx = c->FLeftLineWidthEx;
+    cell->FTopLine = c->FTopLine;
+    cell->FTopLineWidth = c->FTopLineWidth;
+    cell->FTopLineWidthEx = c->FTopLineWidthEx;
+    cell->FRightLine = c->FRightLine;
+    cell->FRightLineWidth = c->FRightLineWidth;
+    cell->FRightLineWidthEx = c->FRightLineWidthEx;
+    cell->FBottomLine = c->FBottomLine;
+    cell->FBottomLineWidth = c->FBottomLineWidth;
+    cell->FBottomLineWidthEx = c->FBottomLineWidthEx;
+    cell->FDiagonal = c->FDiagonal;
+    cell->FTextColor = c->FTextColor;
+    cell->FBackGroundColor = c->FBackGroundColor;
+    cell->FHorzAlign = c->FHorzAlign;
+    cell->FVertAlign = c->FVertAlign;
+    cell->FLogFont = c->FLogFont;
+    cell->FFontExtHeight = c->FFontExtHeight;
+    cell->FRequestMinHeight = c->FRequestMinHeight;
+    const int g = c->FFontExtHeight;
+    cell->FMinCellHeight = std::abs(c->FLogFont.lfHeight) + report::Trunc(1.5 * g) + report::Trunc(0.5 * g) +
+                           c->FTopLineWidth + c->FBottomLineWidth;
+    // The text goes on in the continuation: it joins the merge of the cell it continues.
+    TReportCell* owner = c->FOwnerCell ? c->FOwnerCell : c;
+    owner->AddOwnedCell(cell, c, false);
+  }
+  return next;
+}
+
+void TReportControl::BuildBesidesLines() {
+  FBesidesLines.clear();
+  if (!FBesidesLine) return;
+  for (int page = 0; page < FPageIndexList.size(); ++page) {
+    int first = FPageIndexList[page];
+    int last = page + 1 < FPageIndexList.size() ? FPageIndexList[page + 1] - 1 : int(FLineList.size()) - 1;
+    auto outside = [](const TReportLine* line) {
+      return line->FLineStyle == lsPageHead || line->FLineStyle == lsPageFood;
+    };
+    while (first <= last && outside(FLineList[first])) ++first;
+    while (last >= first && outside(FLineList[last])) --last;
+    if (first > last) continue;
+    const TRect top = FLineList[first]->FLineRect;
+    const TRect bottom = FLineList[last]->FLineRect;
+    FBesidesLines.append({top.Left, top.Top, bottom.Right, bottom.Bottom});
+  }
+}
+
+void TReportControl::SubstitutePageNumbers() {
+  const int pageCount = FUsePageNumParam ? FTotalPageCount : int(FPageIndexList.size());
+  for (TReportLine* line : FLineList) {
+    if (line->FLineStyle == lsDetail) continue;
+    const int page = line->FPageIndex + (FUsePageNumParam ? FStartPageNum - 1 : 0);
+    for (TReportCell* cell : line->FCells) {
+      if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+")))
+        continue;
+      QString text = cell->FCellValue;
+      text.replace(QStringLiteral("&-"), QString::number(page));
+      text.replace(QStringLiteral("&+"), QString::number(pageCount));
+      cell->FCellText = text;
+      cell->CalcCellRect();
+    }
+  }
+}
