@@ -489,7 +489,7 @@ void TReportLine::CopyLine(const TReportLine* line, bool insert) {
 }
 
 int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, TReportLine* line,
-                  QList<TReportLine*>& list, int valueMode) {
+                  QList<TReportLine*>& list, int valueMode, bool anyStyle) {
   auto mergeInLine = [](TReportLine* target, int left, int right, bool takeLastText) -> TReportCell* {
     int first = -1, last = -1;
     for (int i = 0; i < target->FCells.size(); ++i) {
@@ -525,7 +525,7 @@ int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, 
   for (int i = int(list.size()) - 1; i >= 0 && taken.size() < rowCount; --i) {
     TReportLine* candidate = list[i];
     if (candidate->FOwnerLine) continue;
-    if (candidate->FLineStyle == line->FLineStyle) {
+    if (anyStyle || candidate->FLineStyle == line->FLineStyle) {
       taken.prepend(candidate);
       earliest = i;
     } else if (line->FLineStyle != lsDetail) {

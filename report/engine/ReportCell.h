@@ -155,5 +155,6 @@ class TReportLine {
 };
 
 // Merging within built lines; the page build's form of Combine. −1 unless a merge took place.
+// anyStyle takes the last rowCount lines that are no continuations, whatever their style.
 int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, TReportLine* line,
-                  QList<TReportLine*>& list, int valueMode);
+                  QList<TReportLine*>& list, int valueMode, bool anyStyle = false);

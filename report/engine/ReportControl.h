@@ -168,6 +168,9 @@ class TReportControl : public QWidget {
   void SplitCell();
   // Number below 1 does nothing.
   void VSplitCell(int number);
+  // The build's merge on the caller's total lines (x positions): within the last line, or across
+  // its last rowCount lines whatever their style; no relayout.
+  void CombineTotal(int firstCell, int lastCell, int rowCount, int valueMode, QList<TReportLine*>& totalLines);
 
   // Selection and properties.
   bool AddSelectedCell(TReportCell* cell);

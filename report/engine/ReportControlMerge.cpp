@@ -134,3 +134,9 @@ void TReportControl::VSplitCell(int number) {
   }
   UpdateLines();
 }
+
+void TReportControl::CombineTotal(int firstCell, int lastCell, int rowCount, int valueMode,
+                                  QList<TReportLine*>& totalLines) {
+  if (totalLines.isEmpty()) return;
+  CombineInList(firstCell, lastCell, rowCount, this, totalLines.last(), totalLines, valueMode, true);
+}

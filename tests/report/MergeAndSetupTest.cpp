@@ -303,3 +303,46 @@ TEST(PageSetup, SetScaleAndSetDefaultFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Merge, CombineTotalMergesTheCallersLinesWhateverTheirStyle) {
+  struct Case {
+    int rowCount, valueMode;
+    int ownedCells;       // merged into the first line's cell
+    QString ownerText;
+    int cellsInLastLine;
+  };
+  const Case cases[] = {
+      {2, 0, 1, QStringLiteral("B2"), 2},  // the last cell's text, of the bottom line
+      {2, 1, 1, QString(), 2},
+      {2, 2, 1, QStringLiteral("A"), 2},
+      {3, 0, 0, QStringLiteral("A"), 3},  // only two lines: nothing
+      {1, 0, 0, QStringLiteral("A"), 2},  // within the last line
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.FDesignStatus = false;
+    QList<TReportLine*> totals;
+    for (TLineStyle style : {lsDetail, lsSubtotal}) {
+      auto* line = new TReportLine;
+      line->FReportControl = &control;
+      line->FLineStyle = style;
+      line->CreateLine(control.FLeftMargin, 3, 600);
+      totals << line;
+    }
+    totals[0]->FCells[0]->SetCellText(QStringLiteral("A"));
+    totals[0]->FCells[1]->SetCellText(QStringLiteral("A2"));
+    totals[1]->FCells[0]->SetCellText(QStringLiteral("B"));
+    totals[1]->FCells[1]->SetCellText(QStringLiteral("B2"));
+    const TReportCell* second = totals[0]->FCells[1];
+    control.CombineTotal(totals[0]->FCells[0]->FCellLeft, second->FCellLeft + second->FCellWidth, c.rowCount,
+                         c.valueMode, totals);
+    EXPECT_EQ(totals[0]->FCells[0]->FCellsList.size(), c.ownedCells) << c.rowCount << c.valueMode;
+    EXPECT_EQ(totals[0]->FCells[0]->FCellText, c.ownerText) << c.rowCount << c.valueMode;
+    EXPECT_EQ(totals[1]->FCells.size(), c.cellsInLastLine) << c.rowCount << c.valueMode;
+    qDeleteAll(totals);
+  }
+}
+
+}  // namespace
