@@ -135,6 +135,9 @@ bool TReportControl::LoadFromFile(const QString& fileName) {
     return false;
   }
   ClearAllLines();
+  // An old template has no sample views: none of a template read before goes into it, and none is
+  // looked for in its file.
+  FMSSampleView = QByteArray(4, '\0');
   QByteArray converted;
   try {
     report::ParseOldTemplateImage(*this, bytes);

@@ -271,6 +271,24 @@ TEST(OldTemplate, AFileThatCannotBeReplacedStillPreviewsFromMemory) {
   }
 }
 
+// The sample views of a template read before do not travel into an old one's conversion.
+TEST(OldTemplate, AnOldFileGetsNoSampleViewsOfAnother) {
+  Boxes boxes;
+  QTemporaryDir dir;
+  TReportControl editor;
+  editor.NewTable(0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+  editor.FMSSampleView = QByteArray("\x01\x00\x00\x00" "abcdefgh", 12);
+  editor.SaveToFile(dir.filePath(QStringLiteral("views.rpt")), false);
+  TReportControl control;
+  ASSERT_TRUE(control.LoadFromFileXE(dir.filePath(QStringLiteral("views.rpt")), 1, 0));
+  ASSERT_EQ(control.FMSSampleView.size(), 12);
+  const QString path = dir.filePath(QStringLiteral("old.rpt"));
+  WriteAll(path, OldFile(6).Template({}));
+  ASSERT_TRUE(control.LoadFromFile(path));
+  EXPECT_EQ(control.FMSSampleView, QByteArray(4, '\0'));
+  EXPECT_TRUE(ReadAll(path).endsWith(QByteArray("\x04\x00\x00\x00\x00\x00\x00\x00", 8)));
+}
+
 TEST(OldTemplate, ARewriteTakesTheTemplateAsReadNotAsPreparedForAPreview) {
   Boxes boxes;
   QTemporaryDir dir;
