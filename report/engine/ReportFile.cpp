@@ -75,21 +75,35 @@ void WriteSetup(ByteWriter& w, TReportControl& c) {
   w.Int32(c.FBottomMargin1);
 }
 
+// Values a template can hold; anything beyond would overflow the layout's integer pixels.
+constexpr double kMaxLength = 1'000'000;   // pixels or millimetres
+constexpr double kMaxPoints = 1'000;       // font sizes
+constexpr double kMaxBorder = 100;         // border widths, millimetres
+
+double InRange(double v, double low, double high, const char* what) {
+  if (!std::isfinite(v) || v < low || v > high) throw FormatError(std::string(what) + " out of range");
+  return v;
+}
+
+// The writer keeps to the reader's bounds, so that every file it writes reads back.
+void Length(ByteWriter& w, double v) { w.Int32(int32_t(InRange(v, -kMaxLength, kMaxLength, "length"))); }
+
 void WriteCell(ByteWriter& w, const TReportCell& cell, int gutter) {
-  w.Int32(cell.FLeftMargin);
+  Length(w, cell.FLeftMargin);
   w.Int32(cell.FCellIndex);
-  w.Int32(cell.FCellLeft - gutter);
-  w.Int32(cell.FCellWidth);
+  Length(w, cell.FCellLeft - gutter);
+  Length(w, cell.FCellWidth);
+  InRange(double(cell.FCellLeft) - gutter + cell.FCellWidth, -kMaxLength, kMaxLength, "length");
   for (const TRect& r : {cell.FCellRect, cell.FTextRect}) {
-    w.Int32(r.Left - gutter);
-    w.Int32(r.Top);
-    w.Int32(r.Right - gutter);
-    w.Int32(r.Bottom);
+    Length(w, r.Left - gutter);
+    Length(w, r.Top);
+    Length(w, r.Right - gutter);
+    Length(w, r.Bottom);
   }
-  w.Int32(cell.FDragCellHeight);
-  w.Int32(cell.FMinCellHeight);
-  w.Int32(cell.FRequiredCellHeight);
-  w.Int32(cell.FRequestMinHeight);
+  Length(w, cell.FDragCellHeight);
+  Length(w, cell.FMinCellHeight);
+  Length(w, cell.FRequiredCellHeight);
+  Length(w, cell.FRequestMinHeight);
   w.Byte(cell.FLeftLine);
   w.Double(cell.FLeftLineWidthEx);
   w.Byte(cell.FTopLine);
@@ -154,16 +168,6 @@ paint::LOGFONTW ReadFont(ByteReader& r, const Generation& g) {
   const QByteArray face = bytes.mid(28, 32);
   paint::SetFaceName(font, rtl::FromGbk(face.left(face.indexOf('\0') < 0 ? 32 : face.indexOf('\0'))));
   return font;
-}
-
-// Values a template can hold; anything beyond would overflow the layout's integer pixels.
-constexpr double kMaxLength = 1'000'000;   // pixels or millimetres
-constexpr double kMaxPoints = 1'000;       // font sizes
-constexpr double kMaxBorder = 100;         // border widths, millimetres
-
-double InRange(double v, double low, double high, const char* what) {
-  if (!std::isfinite(v) || v < low || v > high) throw FormatError(std::string(what) + " out of range");
-  return v;
 }
 
 // 1: missing magic or marker or a version it does not know.
@@ -518,14 +522,14 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
     const TRect rect = line->LineRect();
     body.Int32(line->FIndex);
     body.Bytes(QByteArray(1, char(line->FLineStyle)));
-    body.Int32(line->FRequestHeight);
-    body.Int32(line->FMinHeight);
-    body.Int32(line->FDragHeight);
-    body.Int32(line->FLineTop);
-    body.Int32(rect.Left - gutter);
-    body.Int32(rect.Top);
-    body.Int32(rect.Right - gutter);
-    body.Int32(rect.Bottom);
+    Length(body, line->FRequestHeight);
+    Length(body, line->FMinHeight);
+    Length(body, line->FDragHeight);
+    Length(body, line->FLineTop);
+    Length(body, rect.Left - gutter);
+    Length(body, rect.Top);
+    Length(body, rect.Right - gutter);
+    Length(body, rect.Bottom);
     for (const TReportCell* cell : line->FCells) WriteCell(body, *cell, gutter);
   }
   if (c.FVersion < kCurrentVersion) {

@@ -11,6 +11,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
+#include "report/engine/ByteStream.h"
 #include "report/engine/ReportFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -59,7 +60,13 @@ int FuzzReport(const uint8_t* data, size_t size) {
       continue;
     }
     if (mode.loadMode != 1 || !mode.design) continue;
-    const QByteArray image = report::BuildTemplateImage(control);
+    // The writer may refuse a template laid out beyond the file's bounds; what it writes reads back.
+    QByteArray image;
+    try {
+      image = report::BuildTemplateImage(control);
+    } catch (const report::FormatError&) {
+      continue;
+    }
     TReportControl again;
     try {
       report::ParseTemplateImage(again, image, 1, 0);

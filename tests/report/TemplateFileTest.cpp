@@ -168,6 +168,18 @@ TEST_F(TemplateFile, AFailedSaveIsShownAndKeepsTheEdits) {
   EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("错误信息:"))) << boxes.Last().toStdString();
 }
 
+TEST_F(TemplateFile, ATemplateBeyondTheFileBoundsIsNotWritten) {
+  Boxes boxes;
+  TReportControl control;
+  MakeTemplate(control);
+  control.FLineList[0]->SetLineHeight(2'000'000);
+  control.UpdateLines();
+  control.SaveToFile(Path("big.rpt"), false);
+  EXPECT_FALSE(QFile::exists(Path("big.rpt"))) << "the reader would refuse it";
+  EXPECT_TRUE(control.FModified);
+  EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("错误信息:"))) << boxes.Last().toStdString();
+}
+
 TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
   Boxes boxes;
   TReportControl maker;
