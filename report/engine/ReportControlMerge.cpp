@@ -126,10 +126,10 @@ void TReportControl::VSplitCell(int number) {
     for (TReportCell* below : owned) {
       TReportLine* belowLine = below->FOwnerLine;
       if (!belowLine) continue;
-      auto* piece = new TReportCell;
-      belowLine->InsertCell(int(belowLine->FCells.indexOf(below)) + 1, piece);
-      piece->CopyCell(*copy, false);
-      copy->AddOwnedCell(piece, nullptr, true);
+      auto* lowerCopy = new TReportCell;
+      belowLine->InsertCell(int(belowLine->FCells.indexOf(below)) + 1, lowerCopy);
+      lowerCopy->CopyCell(*copy, false);
+      copy->AddOwnedCell(lowerCopy, nullptr, true);
     }
   }
   UpdateLines();
