@@ -40,6 +40,21 @@ QString ParamJson(const QString& name, const QString& value, const QString& rema
   return Dump(j);
 }
 
+
+// Values a template can hold; anything beyond would overflow the layout's integer pixels.
+constexpr double kMaxLength = 1'000'000;   // pixels
+constexpr double kMaxMillimetres = 100'000;  // paper and margins: within kMaxLength pixels at 120 dpi
+constexpr double kMaxPoints = 1'000;       // font sizes
+constexpr double kMaxBorder = 100;         // border widths, millimetres
+
+double InRange(double v, double low, double high, const char* what) {
+  if (!std::isfinite(v) || v < low || v > high) throw FormatError(std::string(what) + " out of range");
+  return v;
+}
+
+// The writer keeps to the reader's bounds, so that every file it writes reads back.
+void Length(ByteWriter& w, double v) { w.Int32(int32_t(InRange(v, -kMaxLength, kMaxLength, "length"))); }
+
 void WriteSetup(ByteWriter& w, TReportControl& c) {
   c.FBesidesLineWidth = c.FBesidesLine ? 1 : 0;
   c.FReportScale = 100;
@@ -62,31 +77,19 @@ void WriteSetup(ByteWriter& w, TReportControl& c) {
   w.Byte(c.FRowInPage);
   w.Byte(c.FLastViewTotalLine);
   w.Int32(c.FReportScale);
-  w.Int32(c.FPaperWidth);
-  w.Int32(c.FPaperHeight);
+  auto mm = [&w](int v) { w.Int32(int32_t(InRange(v, -kMaxMillimetres, kMaxMillimetres, "page size or margin"))); };
+  mm(c.FPaperWidth);
+  mm(c.FPaperHeight);
   w.Byte(c.FOrientation);
-  w.Int32(c.FLeftMargin - (c.FDesignStatus ? 30 : 0));
-  w.Int32(c.FTopMargin);
-  w.Int32(c.FRightMargin);
-  w.Int32(c.FBottomMargin);
-  w.Int32(c.FLeftMargin1);
-  w.Int32(c.FTopMargin1);
-  w.Int32(c.FRightMargin1);
-  w.Int32(c.FBottomMargin1);
+  Length(w, c.FLeftMargin - (c.FDesignStatus ? 30 : 0));
+  Length(w, c.FTopMargin);
+  Length(w, c.FRightMargin);
+  Length(w, c.FBottomMargin);
+  mm(c.FLeftMargin1);
+  mm(c.FTopMargin1);
+  mm(c.FRightMargin1);
+  mm(c.FBottomMargin1);
 }
-
-// Values a template can hold; anything beyond would overflow the layout's integer pixels.
-constexpr double kMaxLength = 1'000'000;   // pixels or millimetres
-constexpr double kMaxPoints = 1'000;       // font sizes
-constexpr double kMaxBorder = 100;         // border widths, millimetres
-
-double InRange(double v, double low, double high, const char* what) {
-  if (!std::isfinite(v) || v < low || v > high) throw FormatError(std::string(what) + " out of range");
-  return v;
-}
-
-// The writer keeps to the reader's bounds, so that every file it writes reads back.
-void Length(ByteWriter& w, double v) { w.Int32(int32_t(InRange(v, -kMaxLength, kMaxLength, "length"))); }
 
 void WriteCell(ByteWriter& w, const TReportCell& cell, int gutter) {
   Length(w, cell.FLeftMargin);
@@ -237,9 +240,10 @@ void ReadSetup(ByteReader& r, TReportControl& c, bool sampleView, const Generati
 }
 
 void DeriveGeometry(TReportControl& c) {
-  for (int v : {c.FPaperWidth, c.FPaperHeight, c.FLeftMargin, c.FTopMargin, c.FRightMargin, c.FBottomMargin,
-                c.FLeftMargin1, c.FTopMargin1, c.FRightMargin1, c.FBottomMargin1})
-    InRange(v, -kMaxLength, kMaxLength, "page size or margin");
+  for (int v : {c.FLeftMargin, c.FTopMargin, c.FRightMargin, c.FBottomMargin})
+    InRange(v, -kMaxLength, kMaxLength, "margin");
+  for (int v : {c.FPaperWidth, c.FPaperHeight, c.FLeftMargin1, c.FTopMargin1, c.FRightMargin1, c.FBottomMargin1})
+    InRange(v, -kMaxMillimetres, kMaxMillimetres, "page size or margin");
   const int dpi = paint::ScreenPixelsPerInch();
   const int gutter = c.FDesignStatus ? 30 : 0;
   c.FPageWidth = TruncHalfUp(c.FPaperWidth / 25.4 * dpi) + gutter;

@@ -232,6 +232,7 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
       {"negative border", [&](QByteArray& b) { PutDouble(b, cell + 65, -1); }, unreadable, false},
       {"cell left of 2^31 - 1", [&](QByteArray& b) { PutInt32(b, cell + 8, 0x7FFFFFFF); }, unreadable, false},
       {"cell width of 2^31 - 1", [&](QByteArray& b) { PutInt32(b, cell + 12, 0x7FFFFFFF); }, unreadable, false},
+      {"left margin of 200 m", [&](QByteArray& b) { PutInt32(b, lines - 16, 200'000); }, unreadable, false},
       {"truncated in the setup block", [](QByteArray& b) { b.truncate(60); }, unreadable, false},
       {"truncated at the parameters block", [&](QByteArray& b) { b.truncate(Int32At(b, 22)); }, unreadable, false},
   };
