@@ -5,26 +5,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "KeyValueBuilder.h"
 #include "interface/Lookups.h"
 #include "platform/gcfx/Stream.h"
 
 namespace qvjsjk {
 namespace {
 
-QByteArray KeyValueMember(const QString& header, const QList<QPair<QString, QString>>& pairs) {
-  QByteArray bytes(20, '\0');
-  for (int i = 0; i < header.size() && i < 10; ++i) {
-    bytes[2 * i] = char(header.at(i).unicode() & 0xff);
-    bytes[2 * i + 1] = char(header.at(i).unicode() >> 8);
-  }
-  gcfx::ByteWriter writer;
-  writer.Int32(7);
-  for (const auto& pair : pairs) {
-    writer.Text(pair.first);
-    writer.Text(pair.second);
-  }
-  return bytes + writer.Bytes();
-}
+using qvjsjktest::KeyValueMember;
 
 TEST(Lookups, KeyValueMemberTheLastDuplicateWins) {
   const QString key = QStringLiteral("投标人");
