@@ -1,5 +1,7 @@
 #include "app/shell/uMainServices.h"
 
+#include "app/contract/uDataMgMain.h"
+
 #include "app/shell/uAbout.h"
 #include "app/shell/uMainCommands.h"
 #include "app/shell/uMainForm.h"
@@ -59,4 +61,5 @@ void InstallMainWindowServices() {
   SetProjectClosing({&SaveOpenProjectForSwitch, &FinalizationEvent});
   RegisterProjectInfoForm();
   RegisterProjectSetForm();
+  RegisterDataMgMainForm();
 }

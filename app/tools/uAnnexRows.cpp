@@ -133,41 +133,6 @@ bool EntriesRemovable(const QString& folder) {
   return true;
 }
 
-// A folder moved aside beside itself until the rows that name it are written: renaming proves it
-// can leave its place, and it can come back when the rows cannot be written.
-class FolderAside {
- public:
-  // Throws AnnexPathError when the folder cannot be moved or its entries cannot be removed.
-  explicit FolderAside(const QString& folder) : folder_(folder) {
-    const QFileInfo info(folder);
-    if (!info.exists() && !info.isSymLink()) return;  // nothing on disk to remove
-    aside_ = QDir(info.absolutePath()).filePath(QStringLiteral(".deleting-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (!QDir().rename(folder_, aside_)) {
-      aside_.clear();
-      throw AnnexPathError(QStringLiteral("文件夹无法移动：%1").arg(folder));
-    }
-    if (!info.isSymLink() && !EntriesRemovable(aside_)) {
-      PutBack();
-      throw AnnexPathError(QStringLiteral("文件夹中有不能删除的内容：%1").arg(folder));
-    }
-  }
-  void PutBack() {
-    if (aside_.isEmpty()) return;
-    if (!QDir().rename(aside_, folder_))
-      WriteLog(QStringLiteral("DeleteAnnexRows"), QStringLiteral("文件夹未能移回：%1 -> %2").arg(aside_, folder_));
-    aside_.clear();
-  }
-  void Remove() {
-    if (aside_.isEmpty()) return;
-    if (!DeleteFolder(aside_) || QFileInfo::exists(aside_))
-      WriteLog(QStringLiteral("DeleteAnnexRows"), QStringLiteral("已删除文件夹的内容未能全部清除：%1").arg(aside_));
-    aside_.clear();
-  }
-
- private:
-  QString folder_;
-  QString aside_;
-};
 
 // The disk folder DeleteAnnexRows removes; throws AnnexPathError when it is not a folder below the
 // annex root.
@@ -200,6 +165,36 @@ QString NeighbourOf(const db::DataSet& dataSet, const QString& owner, const QStr
 }
 
 }  // namespace
+
+AnnexItemAside::AnnexItemAside(const QString& path) : path_(path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return;  // nothing on disk to remove
+  aside_ = QDir(info.absolutePath()).filePath(QStringLiteral(".deleting-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  if (!QDir().rename(path_, aside_)) {
+    aside_.clear();
+    throw AnnexPathError(QStringLiteral("文件夹无法移动：%1").arg(path));
+  }
+  if (info.isDir() && !info.isSymLink() && !EntriesRemovable(aside_)) {
+    PutBack();
+    throw AnnexPathError(QStringLiteral("文件夹中有不能删除的内容：%1").arg(path));
+  }
+}
+
+void AnnexItemAside::PutBack() {
+  if (aside_.isEmpty()) return;
+  if (!QDir().rename(aside_, path_))
+    WriteLog(QStringLiteral("DeleteAnnexRows"), QStringLiteral("文件夹未能移回：%1 -> %2").arg(aside_, path_));
+  aside_.clear();
+}
+
+void AnnexItemAside::Remove() {
+  if (aside_.isEmpty()) return;
+  const QFileInfo info(aside_);
+  const bool removed = info.isDir() && !info.isSymLink() ? DeleteFolder(aside_) : QFile::remove(aside_);
+  if (!removed || QFileInfo::exists(aside_))
+    WriteLog(QStringLiteral("DeleteAnnexRows"), QStringLiteral("已删除文件夹的内容未能全部清除：%1").arg(aside_));
+  aside_.clear();
+}
 
 void EnsureAnnexRootFolders(db::DataSet& dataSet, const QString& owner, int source, bool skipSystemFolder) {
   if (owner.trimmed().isEmpty() || !dataSet.Active()) return;
@@ -293,9 +288,9 @@ bool DeleteAnnexRows(db::DataSet& annexDataSet, widgets::TreeList* folderTree, c
     return false;
   };
   // The folder leaves its place before any row changes, so one that cannot be removed changes none.
-  std::shared_ptr<FolderAside> aside;
+  std::shared_ptr<AnnexItemAside> aside;
   try {
-    aside = std::make_shared<FolderAside>(FolderToDelete(folderTree, annexRoot, folderPath));
+    aside = std::make_shared<AnnexItemAside>(FolderToDelete(folderTree, annexRoot, folderPath));
   } catch (const AnnexPathError& error) {
     return fail(error.Message());
   }

@@ -39,6 +39,22 @@ inline void MarkAnnexSubtreeDeleted(db::DataSet& listDataSet, db::DataSet& annex
   SoftDeleteAnnexTree(listDataSet, annexQuery, owner);
 }
 
+// A file or folder moved aside beside itself (a hidden name in its folder) until the rows that name
+// it are written: renaming proves it can leave its place, and it can come back when the rows cannot
+// be written. Nothing happens for a path with nothing on disk.
+class AnnexItemAside {
+ public:
+  // Throws AnnexPathError when the item cannot be moved or a folder's entries cannot be removed.
+  explicit AnnexItemAside(const QString& path);
+  void PutBack();
+  void Remove();
+  bool Moved() const { return !aside_.isEmpty(); }
+
+ private:
+  QString path_;
+  QString aside_;
+};
+
 // Deletes an annex folder with its rows. The disk folder is the annex root (a folder inside the
 // project's annex folder) + `folderPath`, or + the tree's focused path when that is blank; every
 // part must be a single name. The folder row (`folderGuid`) and every row below it in
