@@ -1,5 +1,6 @@
 #include "app/shell/uMainServices.h"
 
+#include "app/contract/uContractForms.h"
 #include "app/contract/uDataMgMain.h"
 
 #include "app/shell/uAbout.h"
@@ -62,4 +63,5 @@ void InstallMainWindowServices() {
   RegisterProjectInfoForm();
   RegisterProjectSetForm();
   RegisterDataMgMainForm();
+  RegisterContractForms();
 }

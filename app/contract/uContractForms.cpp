@@ -1,0 +1,17 @@
+#include "app/contract/uContractForms.h"
+
+#include "app/contract/uContractCustom.h"
+#include "app/contract/uContractTai.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uModuleForms.h"
+
+void RegisterContractForms() {
+  RegisterModuleFormClass(QStringLiteral("TfmContractTai"), [](QWidget* owner) { return new TfmContractTai(owner); });
+  // A host that put its own dialog in place keeps it.
+  TMainWindowServices services = MainWindowServices();
+  if (!services.CustomLedgerDialog) {
+    services.CustomLedgerDialog = [](int mode, const QString& text, int kind, db::Query* query, QString& name,
+                                     bool& visaKind) { return RunCustomLedgerDialog(mode, text, kind, query, name, visaKind); };
+    SetMainWindowServices(std::move(services));
+  }
+}
