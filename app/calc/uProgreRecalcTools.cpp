@@ -176,9 +176,22 @@ struct TBelowRowWriter::TStatement {
   }
 };
 
-TBelowRowWriter::TBelowRowWriter(const QString& table) : statement_(std::make_unique<TStatement>()) {
+namespace {
+
+QStringList BelowColumns() {
+  QStringList columns;
+  for (const char* column : kBelowColumns) columns << QLatin1String(column);
+  return columns;
+}
+
+}  // namespace
+
+TBelowRowWriter::TBelowRowWriter(const QString& table) : TBelowRowWriter(table, BelowColumns()) {}
+
+TBelowRowWriter::TBelowRowWriter(const QString& table, const QStringList& columns)
+    : statement_(std::make_unique<TStatement>()), columns_(columns) {
   QStringList sets;
-  for (const char* column : kBelowColumns) sets << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+  for (const QString& column : columns_) sets << QStringLiteral("%1 = ?").arg(db::QuoteIdentifier(column));
   statement_->sql = QStringLiteral("Update %1 Set %2, UpdateA = ? Where SID = ?")
                         .arg(db::QuoteIdentifier(table), sets.join(QStringLiteral(", ")));
   auto lock = statement_->conn.Lock();
@@ -192,7 +205,7 @@ void TBelowRowWriter::Write(const db::DataSet& row, const QString& updateA) {
   auto lock = s.conn.Lock();
   sqlite3_reset(s.stmt);
   int index = 1;
-  for (const char* column : kBelowColumns) db::BindValue(s.stmt, index++, row.FieldByName(QLatin1String(column)).Value());
+  for (const QString& column : columns_) db::BindValue(s.stmt, index++, row.FieldByName(column).Value());
   db::BindValue(s.stmt, index++, updateA);
   db::BindValue(s.stmt, index, row.FieldByName(QStringLiteral("SID")).Value());
   if (sqlite3_step(s.stmt) != SQLITE_DONE) s.conn.Raise(s.sql);

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -69,10 +70,12 @@ void ApplyLockAction(db::DataSet& row, int lockAction);
 // level. The node and its tree are found by the column that names the sheet node.
 void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, const QString& nodeKey);
 
-// The rows below items written one statement each through one prepared UPDATE by SID.
+// The rows below items written one statement each through one prepared UPDATE by SID: the
+// progress columns, or the columns given.
 class TBelowRowWriter {
  public:
   explicit TBelowRowWriter(const QString& table);
+  TBelowRowWriter(const QString& table, const QStringList& columns);
   ~TBelowRowWriter();
   TBelowRowWriter(const TBelowRowWriter&) = delete;
   TBelowRowWriter& operator=(const TBelowRowWriter&) = delete;
@@ -82,6 +85,7 @@ class TBelowRowWriter {
  private:
   struct TStatement;
   std::unique_ptr<TStatement> statement_;
+  QStringList columns_;
 };
 
 }  // namespace progre

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -49,6 +50,14 @@ class EveryRow {
   bool filtered_;
   db::Bookmark mark_;
 };
+
+// A new file with the source's bytes; the target must not exist yet (its name was chosen free).
+bool CopyPlainFile(const QString& source, const QString& target) {
+  std::error_code error;
+  return std::filesystem::copy_file(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
+                                    error) &&
+         !error;
+}
 
 QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -144,19 +153,19 @@ bool IsUnderAnnexFolder(const db::DataSet& dataSet, const QString& guida, const 
   return false;
 }
 
-QString AddAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
-                     const QString& folderGuid, const QString& sourceFile, int& autoId, bool showProgress) {
-  const QFileInfo source(sourceFile);
-  const QString fileName = source.fileName();
-  if (!IsSingleAnnexName(fileName)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(fileName));
-  const QString folder = AnnexDiskPath(relativeFolder);
-  // A file lying in the folder without a row is someone's file too: its name is taken.
-  const QString stored = MakeUniqueAnnexName(
-      dataSet, QStringLiteral("Source"), QStringLiteral("FjName"), relativeFolder, QStringLiteral("Address"), fileName,
-      place.source, [&folder](const QString& name) { return QFileInfo::exists(folder + QLatin1Char('/') + name); });
+namespace {
+
+// Copies the file into the folder under the stored name and appends its row.
+QString StoreAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
+                       const QString& folder, const QString& folderGuid, const QFileInfo& source,
+                       const QString& stored, int& autoId, bool showProgress) {
+  const QString sourceFile = source.filePath();
   if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("文件夹创建失败：%1").arg(folder).toStdString());
-  const QString target = AnnexChildPath(folder, stored);
-  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : QFile::copy(sourceFile, target);
+  // The folder was checked by the caller and the name is new there: copy_file refuses an existing
+  // target, so no link at it is followed.
+  if (!IsSingleAnnexName(stored)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(stored));
+  const QString target = folder + QLatin1Char('/') + stored;
+  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : CopyPlainFile(sourceFile, target);
   if (!copied) {
     QFile::remove(target);
     throw std::runtime_error(QStringLiteral("附件拷贝失败：%1").arg(sourceFile).toStdString());
@@ -187,6 +196,21 @@ QString AddAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QStri
   return guid;
 }
 
+}  // namespace
+
+QString AddAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
+                     const QString& folderGuid, const QString& sourceFile, int& autoId, bool showProgress) {
+  const QFileInfo source(sourceFile);
+  const QString fileName = source.fileName();
+  if (!IsSingleAnnexName(fileName)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(fileName));
+  const QString folder = AnnexDiskPath(relativeFolder);
+  // A file lying in the folder without a row is someone's file too: its name is taken.
+  const QString stored = MakeUniqueAnnexName(
+      dataSet, QStringLiteral("Source"), QStringLiteral("FjName"), relativeFolder, QStringLiteral("Address"), fileName,
+      place.source, [&folder](const QString& name) { return QFileInfo::exists(folder + QLatin1Char('/') + name); });
+  return StoreAnnexFile(dataSet, place, relativeFolder, folder, folderGuid, source, stored, autoId, showProgress);
+}
+
 QString FindAnnexChildFolder(const db::DataSet& dataSet, const QString& folderGuid, const QString& name) {
   EveryRow every(dataSet);
   for (int row : ChildRows(dataSet, folderGuid))
@@ -215,10 +239,29 @@ QString AppendAnnexFolderRow(db::DataSet& dataSet, const TAnnexPlace& place, con
   return guid;
 }
 
+// The stored names that rows of the Source give the folder, read once for a whole folder.
+QSet<QString> NamesInFolder(const db::DataSet& dataSet, int source, const QString& relativeFolder) {
+  EveryRow every(dataSet);
+  QSet<QString> names;
+  const QString sourceText = QString::number(source);
+  for (int row = 0; row < dataSet.RecordCount(); ++row)
+    if (Text(dataSet, row, "Source") == sourceText && Text(dataSet, row, "Address") == relativeFolder)
+      names.insert(Text(dataSet, row, "FjName"));
+  return names;
+}
+
 void ImportFolderRows(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
                       const QString& folderGuid, const QDir& source, int& autoId) {
-  for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-    AddAnnexFile(dataSet, place, relativeFolder, folderGuid, file.filePath(), autoId);
+  const QString folder = AnnexDiskPath(relativeFolder);
+  QSet<QString> taken = NamesInFolder(dataSet, place.source, relativeFolder);
+  for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    if (!IsSingleAnnexName(file.fileName())) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(file.fileName()));
+    const QString stored = FirstFreeAnnexName(file.fileName(), [&](const QString& name) {
+      return taken.contains(name) || QFileInfo::exists(folder + QLatin1Char('/') + name);
+    });
+    taken.insert(stored);
+    StoreAnnexFile(dataSet, place, relativeFolder, folder, folderGuid, file, stored, autoId, false);
+  }
   for (const QFileInfo& sub : source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     if (sub.fileName().startsWith(QLatin1Char('.'))) continue;
     const QString key = AppendAnnexFolderRow(dataSet, place, relativeFolder, folderGuid, sub.fileName());

@@ -306,9 +306,10 @@ void TfmContractFJ::SelectRow(const QString& guida) {
 
 // ---- annex mode ----
 
+// The root-folder keys are process-wide and may belong to the owner another window showed last:
+// every command reads them afresh for its own owner.
 bool TfmContractFJ::LoadRootFolders() {
-  if (ds1_ && ds1_->Active() && (AnnexSystemFolderID.isEmpty() || AnnexUserFolderID.isEmpty()))
-    LoadAnnexRootFolderIDs(*ds1_, owner_);
+  if (ds1_ && ds1_->Active() && !owner_.isEmpty()) LoadAnnexRootFolderIDs(*ds1_, owner_);
   return !owner_.isEmpty() && !AnnexUserFolderID.isEmpty();
 }
 
@@ -389,10 +390,10 @@ bool TfmContractFJ::AddFolderToUserFolder(const QString& sourceFolder) {
     const QString guid = ImportAnnexFolder(*ds1_, Place(), relative, key, sourceFolder, autoId_);
     ds1_->SetIndexFieldNames(QStringLiteral("GUIDB;FJType"));
     SelectRow(guid);
-    FinishShowProgress(false);
+    FinishShowProgress(true);
     return true;
   } catch (const std::exception& error) {
-    FinishShowProgress(false);
+    FinishShowProgress(true);
     WriteLog(QStringLiteral("TfmContractFJ.RecAddFolder"), QString::fromUtf8(error.what()));
     Show(QString::fromUtf8(error.what()), kError);
     return false;
@@ -422,7 +423,7 @@ void TfmContractFJ::DeleteAnnex() {
 
 void TfmContractFJ::ExportAnnex(int kind) {
   if (!ds1_ || !ds1_->Active() || ds1_->IsEmpty()) return;
-  if (AnnexSystemFolderID.isEmpty() || AnnexUserFolderID.isEmpty()) LoadAnnexRootFolderIDs(*ds1_, owner_);
+  LoadRootFolders();
   if (source_ != 7 && (owner_.isEmpty() || AnnexSystemFolderID.isEmpty() || AnnexUserFolderID.isEmpty())) {
     Show(QStringLiteral("请选择某一条合同！"), kWarning);
     return;
@@ -452,7 +453,7 @@ void TfmContractFJ::ExportAnnex(int kind) {
     const bool systemFolder = row.guida == AnnexSystemFolderID;
     ShowProgressBar(QStringLiteral("正在导出附件，请稍等..."), CountAnnexRows(*ds1_, row.guida) + 1, isVisible());
     ExportAnnexRows(*ds1_, place, row.guida, target, !systemFolder, [] { StepProgressBar(1); });
-    FinishShowProgress(false);
+    FinishShowProgress(true);
     Show(QStringLiteral("导出成功！"), kWarning);
     return;
   }

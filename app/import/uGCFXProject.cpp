@@ -63,7 +63,7 @@ TZxgcNode* TGCFXProject::ProjectNode() const {
   return nullptr;
 }
 
-void TGCFXProject::InitNode(TZxgcNode& node) { node.TouchID = rowTouchCounter_++; }
+void TGCFXProject::InitNode(TZxgcNode& node) { node.TouchID = context_.NextTouchID(); }
 
 bool TGCFXProject::LoadAudit() {
   QByteArray bytes;

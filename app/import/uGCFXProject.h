@@ -12,6 +12,7 @@
 
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/Members.h"
+#include "app/import/uImportContext.h"
 
 struct TZxgcNode {
   int AuditVerson = 0;
@@ -45,6 +46,7 @@ struct TZxgcNode {
   int OrderA = 0;
   bool Loaded = false;
   QString NodeFolder;
+  int CurrentGridKind = -1;  // the grid being read names the file type of its row copies
   // Summary values 1..140 (index 0 unused) and whether each is the sum of the children's.
   std::array<QString, gcfx::kFeeNameCount + 1> Values;
   std::array<bool, gcfx::kFeeNameCount + 1> RollUp{};
@@ -86,6 +88,7 @@ class TGCFXProject {
 
   QString AuditFilePath(const QString& name) const;
   QString NodeMemberPath(const TZxgcNode& node, const QString& member) const;
+  TImportContext& Context() { return context_; }
 
  private:
   void InitNode(TZxgcNode& node);
@@ -100,7 +103,7 @@ class TGCFXProject {
   QString contractKey_;
   QStringList nodeIds_;
   std::map<int, std::unique_ptr<TZxgcNode>> nodes_;
-  int rowTouchCounter_ = 1;
+  TImportContext context_;
   int singleItems_ = 0;
   int unitProjects_ = 0;
 };

@@ -1,12 +1,15 @@
 #include "app/shell/uShellHooks.h"
 
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uRepair.h"
+#include "app/shell/uCalcServices.h"
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMainServices.h"
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uProjectPasswordForm.h"
 #include "app/shell/uShowProgress.h"
+#include "app/shell/uStartUp.h"
 #include "app/tools/uBudgetProgress.h"
 #include "app/tools/uCommon.h"
 #include "app/tools/uAppConfig.h"
@@ -35,10 +38,12 @@ void InstallShellHooks() {
     return list.IsEmpty() ? QString() : list.FieldByName(QStringLiteral("FormName")).AsString();
   });
   InstallMainWindowServices();
+  InstallCalcServices();
 }
 
 TProjectOpeningSteps ModuleOpeningSteps() {
   TProjectOpeningSteps steps;
   steps.OpenFeeFormulaVariables = [] { CreateGSListValue(); };
+  steps.StartRepair = [] { calc::StartRepair(DataVersionText); };
   return steps;
 }

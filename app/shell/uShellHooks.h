@@ -8,5 +8,6 @@
 
 void InstallShellHooks();
 
-// What the modules add to every opening of a project: the fee-formula variables.
+// What the modules add to every opening of a project: the fee-formula variables and the repair
+// stages still due.
 TProjectOpeningSteps ModuleOpeningSteps();

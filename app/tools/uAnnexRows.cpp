@@ -169,12 +169,13 @@ QString NeighbourOf(const db::DataSet& dataSet, const QString& owner, const QStr
 AnnexItemAside::AnnexItemAside(const QString& path) : path_(path) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return;  // nothing on disk to remove
+  const bool folder = info.isDir() && !info.isSymLink();  // read before the item leaves its place
   aside_ = QDir(info.absolutePath()).filePath(QStringLiteral(".deleting-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
   if (!QDir().rename(path_, aside_)) {
     aside_.clear();
     throw AnnexPathError(QStringLiteral("文件夹无法移动：%1").arg(path));
   }
-  if (info.isDir() && !info.isSymLink() && !EntriesRemovable(aside_)) {
+  if (folder && !EntriesRemovable(aside_)) {
     PutBack();
     throw AnnexPathError(QStringLiteral("文件夹中有不能删除的内容：%1").arg(path));
   }
@@ -376,14 +377,19 @@ QString MakeUniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, con
           (folderColumn < 0 || TextAt(dataSet, row, folderColumn) == folderValue))
         taken.insert(TextAt(dataSet, row, nameColumn));
   }
-  const auto free = [&](const QString& name) { return !taken.contains(name) && !(alsoTaken && alsoTaken(name)); };
-  if (free(fileName)) return fileName;
+  return FirstFreeAnnexName(fileName, [&](const QString& name) {
+    return taken.contains(name) || (alsoTaken && alsoTaken(name));
+  });
+}
+
+QString FirstFreeAnnexName(const QString& fileName, const std::function<bool(const QString& name)>& taken) {
+  if (!taken(fileName)) return fileName;
   const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
   const QString base = dot >= 0 ? fileName.left(dot) : fileName;
   const QString extension = dot >= 0 ? fileName.mid(dot) : QString();
   for (int k = 2;; ++k) {
     const QString candidate = QStringLiteral("%1(%2)%3").arg(base, QString::number(k), extension);
-    if (free(candidate)) return candidate;
+    if (!taken(candidate)) return candidate;
   }
 }
 

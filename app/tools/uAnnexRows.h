@@ -76,6 +76,8 @@ QString MakeUniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, con
                             const QString& folderValue, const QString& folderField, const QString& fileName,
                             const QVariant& ownerValue,
                             const std::function<bool(const QString& name)>& alsoTaken = {});
+// `fileName`, else the name with "(2)", "(3)" ... before its extension: the first that is not taken.
+QString FirstFreeAnnexName(const QString& fileName, const std::function<bool(const QString& name)>& taken);
 inline QString UniqueAnnexName(db::DataSet& dataSet, const QString& ownerField, const QString& nameField,
                                const QString& folderValue, const QString& folderField, const QString& fileName,
                                const QVariant& ownerValue) {

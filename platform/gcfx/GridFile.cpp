@@ -277,7 +277,8 @@ void WriteRows(ByteWriter& out, qint32 fileVersion, const QList<GridRow>& rows) 
 
 }  // namespace
 
-bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions) {
+bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions, QString* rowsError) {
+  if (rowsError != nullptr) rowsError->clear();
   grid = GridFile();
   ByteReader in(bytes);
   if (in.Text() != QLatin1String(kGridMagic)) return false;
@@ -293,7 +294,7 @@ bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefiniti
   bool* present[kSections] = {&grid.HasBaseInfo, &grid.HasColumns, &grid.HasHeader, &grid.HasCellDefinitions,
                               &grid.HasRows};
   for (int i = 0; i < kSections; ++i) *present[i] = sizes[i] != 0;
-  if (!readCellDefinitions) grid.HasCellDefinitions = false;
+  if (!readCellDefinitions) grid.HasHeader = grid.HasCellDefinitions = false;
   if (grid.HasBaseInfo) {
     in.Seek(offsets[0]);
     ReadBaseInfo(in, grid.BaseInfo);
@@ -312,7 +313,12 @@ bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefiniti
   }
   if (grid.HasRows) {
     in.Seek(offsets[4]);
-    ReadRows(in, grid.FileVersion, grid.Rows);
+    try {
+      ReadRows(in, grid.FileVersion, grid.Rows);
+    } catch (const StreamError& e) {
+      if (rowsError == nullptr) throw;
+      *rowsError = e.Message();
+    }
   }
   return true;
 }

@@ -117,9 +117,12 @@ struct GridFile {
 
 extern const char* const kGridMagic;  // "GridFile"
 
-// Reads the sections the directory marks present; the cell definitions only when asked for.
-// A file without the magic reads as nothing (false). Throws StreamError on a damaged file.
-bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions = true);
+// Reads the sections the directory marks present; the header cells and cell definitions only
+// when asked for. A file without the magic reads as nothing (false). Throws StreamError on a
+// damaged file; with rowsError given, a damaged row section instead keeps the rows before the
+// damage and leaves the error's text there.
+bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions = true,
+                  QString* rowsError = nullptr);
 QByteArray WriteGridFile(const GridFile& grid);
 
 // Millimetres of a grid file at the fixed 96 pixels per inch.

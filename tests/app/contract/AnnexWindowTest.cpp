@@ -105,6 +105,14 @@ TEST_F(AnnexWindow, SameNameAddedThreeTimesGetsNumberedAndNeverOverwritesAFileWi
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(AnnexWindow, RootFolderKeysLeftByAnotherOwnerAreReadAgain) {
+  AnnexSystemFolderID = QStringLiteral("{ELSEWHERE-S}");
+  AnnexUserFolderID = QStringLiteral("{ELSEWHERE-U}");
+  ASSERT_TRUE(form_->AddFileToUserFolder(Source("c.txt", "C")));
+  EXPECT_EQ(NamesBelow(userKey_), QStringList({"c.txt|c.txt"}));
+  EXPECT_EQ(AnnexUserFolderID, userKey_);
+}
+
 TEST_F(AnnexWindow, FilesGoIntoTheSelectedSubfolderOneLevelPerImportedFolder) {
   QDir(sources_.path()).mkpath("图纸/结构");
   Source("图纸/总图.pdf", "P");
@@ -338,6 +346,19 @@ TEST_F(AnnexWindow, OwnerMessageSetsTheOwnerAndTheNumber) {
     EXPECT_EQ(form_->Owner(), c.owner);
     EXPECT_EQ(form_->Number(), c.expected) << c.number;
   }
+}
+
+TEST_F(AnnexWindow, AProjectChangeRecomputesTheFolderRoot) {
+  const QString saved = ProjectAnnexDir;
+  ProjectAnnexDir = "/projects/乙_附件/";
+  TMsgInfoEvent event;
+  event.MsgType = 2;  // another notice changes nothing
+  SendMsgInfo(form_->Handle(), WM_MSGINFO, event);
+  EXPECT_FALSE(form_->AnnexPath().startsWith("/projects/乙_附件/"));
+  event.MsgType = MSG_PROJECTCHANGED;
+  SendMsgInfo(form_->Handle(), WM_MSGINFO, event);
+  EXPECT_EQ(form_->AnnexPath(), "/projects/乙_附件/台账管理/用户文件夹/");
+  ProjectAnnexDir = saved;
 }
 
 TEST_F(AnnexWindow, MeasurementAnnexesOpenAndExportByTheirStoredNameWithoutEditing) {

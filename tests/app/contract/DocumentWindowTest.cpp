@@ -15,6 +15,7 @@
 #include "platform/widgets/TreeList.h"
 
 #include "ContractTestUtil.h"
+#include "tests/app/shell/LayoutCheck.h"
 
 #include "app/contract/uAnnexKind.h"
 
@@ -56,7 +57,7 @@ class DocumentWindow : public ContractProject {
          "CREATE TRIGGER refuse_update BEFORE UPDATE ON ContractFjList WHEN NEW.FjName = 'boom' OR "
          "(NEW.IsDel <> OLD.IsDel AND OLD.FjName = 'stuck') BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     form_ = std::make_unique<TfmDataMgMain>();
-    form_->resize(1000, 560);
+    form_->resize(1100, 560);
     form_->show();
     annex_form_ = form_->AnnexForm();
     tree_ = form_->qryFjList;
@@ -117,6 +118,12 @@ TEST_F(DocumentWindow, ShowingMakesTheSeededFoldersOnDiskAndExpandsTwoLevels) {
   widgets::TreeList& tree = *annex_form_->TreeView;
   EXPECT_TRUE(tree.TreeView()->isExpanded(tree.ItemModel()->index(0, 0)));
   EXPECT_EQ(annex_form_->WindowColor(), QColor(222, 232, 245));
+  EXPECT_EQ(layoutcheck::CutTexts(*form_), QStringList());
+  // The grid's columns fit beside the tree.
+  int columns = form_->gdListFile->IndicatorWidth();
+  for (int i = 0; i < form_->gdListFile->ColumnCount(); ++i)
+    if (form_->gdListFile->Column(i)->Visible()) columns += form_->gdListFile->Column(i)->Width();
+  EXPECT_LE(columns, form_->plBaseClient->width());
 }
 
 TEST_F(DocumentWindow, NewFolderChecksItsNameAndItsPlace) {
@@ -248,6 +255,21 @@ TEST_F(DocumentWindow, ListedFilesAreAddedRenamedWithTheirSuffixAndDeleted) {
   EXPECT_FALSE(QFileInfo::exists(Disk("前期及招投标资料/招标文件/招标书.docx")));
   EXPECT_EQ(Addresses("%招标书%"), QStringList({"招标书|前期及招投标资料\\招标文件\\招标书.docx|-1"}));
   EXPECT_EQ(list_->RecordCount(), 0);
+}
+
+TEST_F(DocumentWindow, OpeningAListedFolderListsItAndADamagedOneIsShown) {
+  const QString sub = NewFolder(kTender, "Sub");
+  annex_form_->SelectFolder(kTender);
+  ASSERT_TRUE(list_->Locate("GUIDA", sub));
+  form_->OpenItem();
+  EXPECT_EQ(tree_->FieldByName("GUIDA").AsString(), sub);
+  EXPECT_EQ(list_->RecordCount(), 0);
+
+  annex_form_->SelectFolder(kTender);
+  QDir(Disk("前期及招投标资料/招标文件/Sub")).removeRecursively();
+  ASSERT_TRUE(list_->Locate("GUIDA", sub));
+  form_->OpenItem();
+  EXPECT_EQ(Texts(), QStringList({"当前文件夹被损坏！"}));
 }
 
 TEST_F(DocumentWindow, StateAndRemarksAreWrittenOnFolderChangeAndOnRequest) {

@@ -4,7 +4,9 @@
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShellHooks.h"
+#include "app/calc/uFinishFees.h"
 #include "app/shell/uMainState.h"
+#include "app/shell/uProjectSet.h"
 #include "app/shell/uProjectSwitch.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uBudgetProgress.h"
@@ -68,6 +70,8 @@ class ShellHooksTest : public ::testing::Test {
     filterFormName_ = SetFilterFormNameSource({});
     services_ = SetMainWindowServices({});
     closing_ = SetProjectClosing({});
+    drivers_ = SetSettingsRecalcDrivers({});
+    settled_ = SetSettledAmountHook({});
     InstallShellHooks();
   }
   void TearDown() override {
@@ -84,6 +88,8 @@ class ShellHooksTest : public ::testing::Test {
     SetFilterFormNameSource(filterFormName_);
     SetMainWindowServices(services_);
     SetProjectClosing(closing_);
+    SetSettingsRecalcDrivers(drivers_);
+    SetSettledAmountHook(settled_);
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -98,6 +104,8 @@ class ShellHooksTest : public ::testing::Test {
   TFormNameSource filterFormName_;
   TMainWindowServices services_;
   TProjectClosing closing_;
+  TSettingsRecalcDrivers drivers_;
+  TSettledAmountHook settled_;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -131,6 +139,7 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   SetModuleRegistryReset(reset);
   const TProjectOpeningSteps opening = SetProjectOpeningSteps({});
   EXPECT_TRUE(opening.OpenFeeFormulaVariables) << "fee-formula variables of an opened project";
+  EXPECT_TRUE(opening.StartRepair) << "repair stages of an opened project";
   SetProjectOpeningSteps(opening);
   const TFormNameSource formName = SetFilterFormNameSource({});
   EXPECT_TRUE(formName) << "window of the filter stack";
@@ -146,6 +155,13 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TProjectClosing closing = SetProjectClosing({});
   EXPECT_TRUE(closing.SaveOpenProject && closing.FinalizeOpenProject) << "closing the open project";
   SetProjectClosing(closing);
+  const TSettingsRecalcDrivers drivers = SetSettingsRecalcDrivers({});
+  EXPECT_TRUE(drivers.RecalcAllContracts && drivers.RefreshAllModuleDates && drivers.ApplyAdjustFeeTemplate)
+      << "the settings window's recalculations";
+  SetSettingsRecalcDrivers(drivers);
+  const TSettledAmountHook settled = SetSettledAmountHook({});
+  EXPECT_TRUE(settled) << "the settled amount's route to the ledger";
+  SetSettledAmountHook(settled);
 }
 
 // The first module page's windows are known to the registry after start-up.

@@ -21,6 +21,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
@@ -264,6 +265,17 @@ class ProgramProcessTest : public ::testing::Test {
     return files;
   }
 
+  static std::map<QString, QString> SettledSnapshot(const QString& folder) {
+    auto files = Snapshot(folder);
+    for (int i = 0; i < 50; ++i) {
+      QThread::msleep(200);
+      auto again = Snapshot(folder);
+      if (again == files) break;
+      files = std::move(again);
+    }
+    return files;
+  }
+
   QTemporaryDir root_;
   RuntimeFolderScope runtime_;
   QString app_, project_;
@@ -277,8 +289,10 @@ TEST_F(ProgramProcessTest, ASecondInstanceIsToldAndTouchesNothingOfTheFirst) {
   ASSERT_FALSE(ready.isEmpty()) << firstOutput.toStdString() << first->readAllStandardError().toStdString();
   const QString working = ready.mid(6);
   ASSERT_TRUE(QFileInfo::exists(working + "/Contact.db")) << working.toStdString();
-  const auto programFiles = Snapshot(app_);
-  const auto cacheFiles = Snapshot(root_.filePath("cache"));
+  // The first instance may still write what its windows keep (column templates) just after it
+  // is ready: take the folders once they stand still.
+  const auto programFiles = SettledSnapshot(app_);
+  const auto cacheFiles = SettledSnapshot(root_.filePath("cache"));
 
   QProcess* second = Start({project_});
   ASSERT_TRUE(second->waitForFinished(20000));

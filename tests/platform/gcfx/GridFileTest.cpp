@@ -183,5 +183,33 @@ TEST(GcfxGrid, DamagedFilesFailWithoutReadingPastTheEnd) {
   }
 }
 
+TEST(GcfxGrid, ADamagedRowSectionKeepsTheRowsBeforeWhenAskedTo) {
+  // Three rows announced, two and a half present.
+  const QByteArray third = TwoCellRow(3, true);
+  const QByteArray rows =
+      Bytes().I32(3).Raw(TwoCellRow(1, true)).Raw(TwoCellRow(2, true)).Raw(third.left(third.size() / 2)).Get();
+  const QByteArray bytes = HandGrid(2, {}, {}, {}, {}, rows);
+  GridFile strict;
+  EXPECT_THROW(ReadGridFile(bytes, strict), StreamError);
+  GridFile partial;
+  QString error;
+  ASSERT_TRUE(ReadGridFile(bytes, partial, true, &error));
+  EXPECT_FALSE(error.isEmpty());
+  ASSERT_EQ(partial.Rows.size(), 2);
+  EXPECT_EQ(partial.Rows[1].RowNo, 2);
+  GridFile whole;
+  ASSERT_TRUE(ReadGridFile(HandGrid(2, {}, {}, {}, {}, Bytes().I32(1).Raw(third).Get()), whole, true, &error));
+  EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(GcfxGrid, HeaderCellsAreOnlyReadWithTheCellDefinitions) {
+  // A header that cannot be read matters only to a reader that asks for the definitions.
+  const QByteArray bytes = HandGrid(2, {}, {}, Bytes().I32(40000).I32(40000).Str(QString()), {}, Bytes().I32(0));
+  GridFile grid;
+  EXPECT_THROW(ReadGridFile(bytes, grid), StreamError);
+  ASSERT_TRUE(ReadGridFile(bytes, grid, false));
+  EXPECT_FALSE(grid.HasHeader);
+}
+
 }  // namespace
 }  // namespace gcfx

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QStringList>
 #include <QTimer>
 
@@ -101,7 +102,13 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("nice")) {
     QFile out(args.value(1));
     if (!out.open(QIODevice::WriteOnly)) return 2;
-    out.write(QByteArray::number(::getpriority(PRIO_PROCESS, 0)));
+    // The starter lowers the priority just after the start: give it a moment before reading.
+    int priority = ::getpriority(PRIO_PROCESS, 0);
+    for (int i = 0; i < 500 && priority == 0; ++i) {
+      QThread::msleep(10);
+      priority = ::getpriority(PRIO_PROCESS, 0);
+    }
+    out.write(QByteArray::number(priority));
     return 0;
   }
   if (qEnvironmentVariableIsSet("QV_PEER_CWD")) {

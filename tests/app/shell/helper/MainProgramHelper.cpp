@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
   ready->setInterval(20);
   QObject::connect(ready, &QTimer::timeout, [ready, withProject] {
     TfmNewMain* main = NewMainForm();
-    if (!main || !main->isVisible() || (withProject && !main->ProjectShown())) return;
+    // The load-progress window lets events run while the pages open: ready means all are open.
+    if (!main || !main->isVisible() || (withProject && (!main->ProjectShown() || !main->PagesReady()))) return;
     ready->stop();
     Say(QStringLiteral("READY ") + ProjectWorkDir);
   });

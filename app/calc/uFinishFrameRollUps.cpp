@@ -1,0 +1,184 @@
+// The roll-ups the settlement window's labour and material frames run after an edit.
+#include "app/calc/uFinishFees.h"
+#include "app/calc/uFinishRecalc.h"
+#include "app/calc/uFinishRecalcTools.h"
+#include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
+#include "app/calc/uProgreRecalcTools.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDateText.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+
+using namespace finish;
+using progre::Float;
+using progre::Int;
+using progre::SetFloat;
+using progre::Text;
+
+namespace {
+
+const QString kTotalLabel = QStringLiteral("合计");
+
+// The fee table of an adjustment node computed and saved; its total, when it has one, into the
+// node's fee-summary row and up the fee-summary tree. False without a total row.
+bool PriceAdjustNode(TSelfData& node, int kind, const QString& sheetColumn, int period) {
+  auto fees = calc::OpenProjectRows(QStringLiteral("Select * From FinishWork_TCQFB Where IsDel >= 0 and GUIDB = :n"),
+                                    {{QStringLiteral("n"), node.TreeGUIDA}});
+  fees->SetUpdateTable(QStringLiteral("FinishWork_TCQFB"));
+  Vars().CalcFeeRows(node, *fees);
+  calc::SaveRows(*fees);
+  if (!fees->Locate(QStringLiteral("Label"), kTotalLabel)) return false;
+  node.SBMoney = Float(*fees, "Money");
+  node.UpdateA = NowStamp();
+  Vars().SetFYHZApproved(node, period, kind);
+  progre::RollUpFYHZ(kind, sheetColumn, node.NavBarTreeGUIDA, node.TreeGUIDA);
+  return true;
+}
+
+// The settlement node's adjustment total as a one-row summary set (column Money).
+std::unique_ptr<db::Query> AdjustTotalRows(int kind, const QString& sheetColumn, const QString& node) {
+  return calc::OpenProjectRows(QStringLiteral("Select ifNull(Sum(SDMoney),0) as Money From FYHZ Where IsDel >= 0 and "
+                                              "IsType = :k and %1 = :n and Parent = :t")
+                                   .arg(sheetColumn),
+                               {{QStringLiteral("k"), kind},
+                                {QStringLiteral("n"), node},
+                                {QStringLiteral("t"), kind == 4 ? QStringLiteral("0") : QStringLiteral("00000000")}});
+}
+
+}  // namespace
+
+void RollUpFinishRGFTC(db::DataSet& labourRows, TSelfData& context) {
+  const db::Bookmark position = labourRows.GetBookmark();
+  db::ControlsDisabled quiet(labourRows);
+  struct TRestore {
+    db::DataSet& rows;
+    db::Bookmark at;
+    ~TRestore() {
+      try {
+        rows.SetFilter(QStringLiteral(" IsDel >=0"));
+        rows.SetFiltered(true);
+        if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+      } catch (...) {
+      }
+    }
+  } restore{labourRows, position};
+
+  struct TStageSum {
+    double difference = 0, quantity = 0, share = 0;
+  };
+  QHash<QString, TStageSum> sums;
+  labourRows.SetFilter(QStringLiteral(" IsDel >=0 and IsType=1"));
+  labourRows.SetFiltered(true);
+  for (labourRows.First(); !labourRows.Eof(); labourRows.Next()) {
+    TStageSum& sum = sums[Text(labourRows, "Parent")];
+    sum.difference += Float(labourRows, "JCHJ");
+    sum.quantity += Float(labourRows, "ZBSL");
+    sum.share += Float(labourRows, "ZBXS");
+  }
+  labourRows.SetFilter(QStringLiteral(" IsDel >=0 and IsType=0"));
+  for (labourRows.First(); !labourRows.Eof(); labourRows.Next()) {
+    const auto sum = sums.constFind(Text(labourRows, "DataID"));
+    if (sum == sums.cend()) continue;
+    labourRows.Edit();
+    labourRows.FieldByName(QStringLiteral("IsDrf")).SetAsInteger(2);
+    SetFloat(labourRows, "JCHJ", sum->difference);
+    SetFloat(labourRows, "ZBSL", sum->quantity);
+    SetFloat(labourRows, "ZBXS", sum->share);
+    labourRows.Post();
+  }
+  double total = 0;
+  for (const TStageSum& sum : sums) total += sum.difference;
+  context.JSMoney = total;
+  context.UpdateA = NowStamp();
+  Vars().SetFinishTCHJ(context);
+  if (PriceAdjustNode(context, 4, QStringLiteral("GUIDB"), context.Period)) {
+    auto nodeTotal = AdjustTotalRows(4, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA);
+    CalcFinishFYHZ(fylLabour, *nodeTotal, context);
+  }
+}
+
+void SyncFinishCLTCList(const TSelfData& context) {
+  auto materials = calc::OpenProjectRows(
+      QStringLiteral("Select SID,GUIDB,DataID,Name,GGXH,Unit,JCHJ From FinishWork_CLTC Where IsDel >= 0 and IsType = 0 and "
+                     "GUIDE = :c Order By SID"),
+      {{QStringLiteral("c"), context.HTGUID}});
+  if (materials->IsEmpty()) return;
+  QHash<QString, progre::TUnitNode> nodes;
+  {
+    auto rows = calc::OpenProjectRows(QStringLiteral("Select GUIDA,GUIDB,GUIDC From FinishWork_ChildTree Where IsDel >= 0 and "
+                                                     "IsType = 6 and GUIDE = :c"),
+                                      {{QStringLiteral("c"), context.HTGUID}});
+    for (rows->First(); !rows->Eof(); rows->Next())
+      nodes.insert(Text(*rows, "GUIDA"), {Text(*rows, "GUIDA"), Text(*rows, "GUIDB"), Text(*rows, "GUIDC")});
+  }
+  // Every material must have its node before anything is written.
+  for (materials->First(); !materials->Eof(); materials->Next())
+    if (!nodes.contains(Text(*materials, "GUIDB"))) {
+      ShowMessageBox(QStringLiteral("联系开发[JDZFSynCLFTCList]"), 1);
+      return;
+    }
+
+  TSelfData base;
+  InitSelfData(base);
+  base.HTGUID = context.HTGUID;
+  {
+    auto node = calc::OpenProjectRows(QStringLiteral("Select GUIDA,GUIDB From FinishWork_Tree Where IsDel >= 0 and IsType = 5 "
+                                                     "and GUIDB = :r Order By SID Limit 1"),
+                                      {{QStringLiteral("r"), context.NavBarTreeGUIDB}});
+    if (!node->IsEmpty()) {
+      base.NavBarTreeGUIDA = Text(*node, "GUIDA");
+      base.NavBarTreeGUIDB = Text(*node, "GUIDB");
+    }
+  }
+  QHash<QString, double> settled;
+  auto resourceKey = [](const db::DataSet& row) {
+    return Text(row, "Name") + QChar(1) + Text(row, "GGXH") + QChar(1) + Text(row, "Unit");
+  };
+  {
+    auto sums = calc::OpenProjectRows(QStringLiteral("Select Name,GGXH,Unit,ifNull(Sum(SL),0) as SumSL From FinishWork_JSGLJHZ "
+                                                     "Where IsDel >= 0 and GUIDE = :c Group By Name,GGXH,Unit"),
+                                      {{QStringLiteral("c"), context.HTGUID}});
+    for (sums->First(); !sums->Eof(); sums->Next()) settled.insert(resourceKey(*sums), Float(*sums, "SumSL"));
+  }
+  QHash<QString, QList<std::pair<qint64, double>>> stagesOf;  // Parent -> (SID, ZBSL)
+  {
+    auto stages = calc::OpenProjectRows(QStringLiteral("Select SID,Parent,ZBSL From FinishWork_CLTC Where IsDel >= 0 and "
+                                                       "IsType = 1 and GUIDE = :c Order By SID"),
+                                        {{QStringLiteral("c"), context.HTGUID}});
+    for (stages->First(); !stages->Eof(); stages->Next())
+      stagesOf[Text(*stages, "Parent")].push_back({stages->FieldByName(QStringLiteral("SID")).AsInteger(), Float(*stages, "ZBSL")});
+  }
+
+  db::Connection& conn = dmData().ConJS;
+  QMap<QString, TSelfData> nodeContexts;
+  for (materials->First(); !materials->Eof(); materials->Next()) {
+    const auto sum = settled.constFind(resourceKey(*materials));
+    if (sum != settled.cend()) {
+      double shares = 0;
+      for (const auto& [sid, quantity] : stagesOf.value(Text(*materials, "DataID"))) {
+        const double share = *sum == 0 ? 0 : RoundByFormat4(quantity / *sum * 100);
+        shares += share;
+        conn.Execute(QStringLiteral("Update FinishWork_CLTC Set JSSL = :q, ZBXS = :s Where SID = :id"),
+                     {{QStringLiteral("q"), *sum}, {QStringLiteral("s"), share}, {QStringLiteral("id"), sid}});
+      }
+      conn.Execute(QStringLiteral("Update FinishWork_CLTC Set JSSL = :q, JSSL_Label = :q, ZBXS = :s Where SID = :id"),
+                   {{QStringLiteral("q"), *sum}, {QStringLiteral("s"), shares},
+                    {QStringLiteral("id"), materials->FieldByName(QStringLiteral("SID")).AsInteger()}});
+    }
+    const progre::TUnitNode& node = nodes[Text(*materials, "GUIDB")];
+    auto nodeContext = nodeContexts.find(node.GUIDA);
+    if (nodeContext == nodeContexts.end()) {
+      TSelfData fresh = base;
+      progre::PutUnitNode(fresh, node);
+      nodeContext = nodeContexts.insert(node.GUIDA, fresh);
+    }
+    nodeContext->JSMoney += Float(*materials, "JCHJ");
+  }
+  for (TSelfData& node : nodeContexts) {
+    Vars().SetFinishTCHJ(node);
+    PriceAdjustNode(node, 6, QStringLiteral("GUIDC"), 0);
+  }
+  auto total = AdjustTotalRows(6, QStringLiteral("GUIDC"), base.NavBarTreeGUIDA);
+  CalcFinishFYHZ(fylMaterial, *total, base);
+}

@@ -1,0 +1,188 @@
+#include "app/import/uBaseGridInfo.h"
+
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+#include "app/import/uPricingTools.h"
+#include "app/tools/uAppConfig.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uModCountTools.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uGuid.h"
+#include "platform/gcfx/CodeTables.h"
+#include "platform/gcfx/NameTables.h"
+#include "platform/gcfx/Stream.h"
+
+namespace {
+
+bool ReadsCellDefinitions(int gridKind) { return gridKind >= 22 && gridKind <= 26; }
+
+}  // namespace
+
+void AddCellJson(nlohmann::ordered_json& object, const QString& name, const gcfx::GridCell& cell) {
+  const bool data = cell.HasData();
+  object[name.toStdString()] = {{"Text", data ? cell.Text.toStdString() : std::string()},
+                                {"Notes", data ? cell.Notes.toStdString() : std::string()}};
+}
+
+TBaseGridInfo::TBaseGridInfo(int gridKind, TZxgcNode& node, TImportContext& context)
+    : node_(node), context_(context), gridKind_(gridKind), member_(gcfx::GridMemberName(gridKind)) {
+  filePath_ = NormalizeFolder(node.NodeFolder) + member_;
+  QFile file(filePath_);
+  if (member_.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    ShowMessageBox(QStringLiteral("没有找到对应的文件"), 4);
+    WriteLog(QStringLiteral("LoadGridInfo：没有找到对应的文件"), QStringLiteral("【") + filePath_ + QStringLiteral("】不存在！"));
+    return;
+  }
+  node.CurrentGridKind = gridKind;
+  bytes_ = file.readAll();
+  try {
+    gcfx::ByteReader in(bytes_);
+    loaded_ = in.Text() == QLatin1String(gcfx::kGridMagic);
+  } catch (const gcfx::StreamError&) {
+    loaded_ = false;
+  }
+  if (!loaded_) WriteLog(QStringLiteral("LoadGridInfo：对应文件格式不正确"), QString());
+}
+
+TBaseGridInfo::~TBaseGridInfo() = default;
+
+bool TBaseGridInfo::LoadGrid() {
+  if (!loaded_) return false;
+  try {
+    loaded_ = gcfx::ReadGridFile(bytes_, grid_, ReadsCellDefinitions(gridKind_), &rowsError_);
+  } catch (const gcfx::StreamError& e) {
+    WriteLog(QStringLiteral("LoadGridBaseInfo加载错误："), filePath_ + QLatin1Char(' ') + e.Message());
+    loaded_ = false;
+  }
+  if (!loaded_) return false;
+  // The cell definitions count only behind a header section.
+  if (!grid_.HasHeader) grid_.CellDefinitions.clear();
+  if (!rowsError_.isEmpty()) {
+    WriteLog(QStringLiteral("LoadGridRowInfo加载错误："), filePath_ + QLatin1Char(' ') + rowsError_);
+    context_.DamagedMembers << filePath_;
+  }
+  context_.FileTexts << TFileText{member_, node_.GUIDA, bytes_};
+  const gcfx::GridBaseInfo& info = grid_.BaseInfo;
+  TStagedRow head(QStringLiteral("GCFX_ProjectFile"));
+  head.Set(QStringLiteral("IsDel"), 2)
+      .Set(QStringLiteral("GUIDA"), member_)
+      .Set(QStringLiteral("GUIDB"), node_.GUIDA)
+      .Set(QStringLiteral("GUIDE"), node_.ContractKey)
+      .Set(QStringLiteral("GCFX_FixedRows"), info.FixedRows)
+      .Set(QStringLiteral("GCFX_FixedCols"), info.FixedCols)
+      .Set(QStringLiteral("GCFX_InfoType"), info.InfoType)
+      .Set(QStringLiteral("GCFX_HeadInfo"), info.Content)
+      .Set(QStringLiteral("GCFX_Level"), info.Level);
+  StageHeadStatement({head});
+  return true;
+}
+
+bool TBaseGridInfo::ReleaseColumns() {
+  grid_.BaseInfo = gcfx::GridBaseInfo();
+  grid_.Columns.clear();
+  grid_.CellDefinitions.clear();
+  return true;
+}
+
+bool TBaseGridInfo::StageRowStatement(int key, const TStagedRows& rows) {
+  rowStatements_.Stage(key, rows);
+  return true;
+}
+
+bool TBaseGridInfo::StageHeadStatement(const TStagedRows& rows) {
+  headStatements_.Stage(++headCounter_, rows);
+  return true;
+}
+
+void TBaseGridInfo::LoadGridRowInfo(const gcfx::GridRow& gridRow, TRowBaseInfo& row) const {
+  row.RowNo = gridRow.RowNo;
+  row.RowStructType = gridRow.StructType;
+  if (gridRow.StructType == gcfx::kRowNone) return;
+  row.CurIndex = gridRow.CurIndex;
+  row.ParentIndex = gridRow.ParentIndex;
+  row.AuditId = gridRow.AuditId;
+  row.Content = gridRow.Content;
+  if (gridRow.StructType >= gcfx::kRowTree) {
+    row.RowType = gridRow.RowType;
+    row.Pt = QString::number(gcfx::GridKindOrdinal(gridRow.RowType));
+    row.ParentRow = gridRow.ParentRow;
+    row.Level = gridRow.Level;
+    row.Expand = gridRow.Expand;
+    row.CellHeight = gridRow.CellHeight;
+  }
+  if (gridRow.StructType >= gcfx::kRowBill) {
+    row.OldBh = gridRow.OldBh;
+    row.DbName = gridRow.DbName;
+    row.ZyName = gridRow.ZyName;
+    row.IsUserDefine = gridRow.IsUserDefine != 0;
+  }
+  row.CellCount = qint32(gridRow.Cells.size());
+  row.ProID = gcfx::RowKindOfParagraph(row.RowType);
+}
+
+QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) const {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (qsizetype position = 0; position < gridRow.Cells.size(); ++position) {
+    if (!byField) {
+      AddCellJson(object, QString::number(position), gridRow.Cells[position]);
+      continue;
+    }
+    if (position >= grid_.CellDefinitions.size()) continue;
+    const gcfx::GridCellDefinition& definition = grid_.CellDefinitions[position];
+    if (definition.Position < 0) continue;
+    AddCellJson(object, QString::number(definition.FieldIndex), gridRow.Cells[position]);
+  }
+  return QString::fromStdString(object.dump());
+}
+
+QStringList TBaseGridInfo::LoadGridRowValues(const gcfx::GridRow& gridRow) const {
+  QStringList lines;
+  for (qsizetype position = 0; position < gridRow.Cells.size(); ++position) {
+    QString name;
+    if (gcfx::GridColumnFieldName(gridKind_, int(position), name))
+      lines << name + QLatin1Char('=') + gridRow.Cells[position].Text;
+  }
+  return lines;
+}
+
+bool TBaseGridInfo::LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int& parentRow) const {
+  if (!loaded_) return false;
+  row.AutoID = row.RowNo;
+  NewGUIDString(row.GUIDA);
+  row.BillKey = node_.BillKey;
+  row.ContractKey = node_.ContractKey;
+  row.NodeGUID = node_.GUIDA;
+  row.RowGUID = row.GUIDA;
+  if (row.ParentRow > 1) {
+    parentRow = row.ParentRow;
+    row.GUIDB = parent.GUIDA;
+    row.Parent = parent.DataID;
+    row.DataID = AppendDataIDLevel(parent.DataID, parent.SonCount);
+    ++parent.SonCount;
+  } else {
+    row.DataID = AppendDataIDLevel(QString(), row.TopCounter);
+    ++row.TopCounter;
+  }
+  return true;
+}
+
+void TBaseGridInfo::CountRowKind(const TRowBaseInfo& row, TClassModCount* counter) {
+  if (counter == nullptr) return;
+  switch (row.ProID) {
+    case 0:
+      counter->ModCount_FBAdd(1);
+      break;
+    case 1:
+      counter->ModCount_QDAdd(1);
+      break;
+    case 2:
+      counter->ModCount_DEAdd(1);
+      break;
+    case 3:
+      counter->ModCount_CLAdd(1);
+      break;
+    default:
+      break;
+  }
+}

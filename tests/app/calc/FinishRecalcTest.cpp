@@ -1,0 +1,234 @@
+// The settlement recalculation on a small project made from the template: contract c1 with its
+// settlement root r1, the nodes c1k1 .. c1k9 of kinds 1 to 9, unit projects u1 and u2 under the bill
+// node and lu1 under the labour node. Quantities round to 3 places, prices, amounts, ratios to 2.
+#include "app/calc/uFinishFees.h"
+#include "app/calc/uFinishRecalc.h"
+#include "app/calc/uGSListValue.h"
+#include "platform/db/MemTable.h"
+#include "tests/app/calc/ProgreProject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using calc_test::TColumns;
+
+class FinishRecalc : public calc_test::ProgreProject {
+ protected:
+  void SetUp() override {
+    ProgreProject::SetUp();
+    Insert("ContractHTA", {{"SID", 5}, {"GUIDA", "c1"}, {"Name", "c1"}, {"IsDel", 0}});
+    Insert("FinishWork_Tree", {{"GUIDA", "r1"}, {"GUIDE", "c1"}, {"IsType", 0}, {"IsDel", 0}});
+    for (int kind = 1; kind <= 9; ++kind)
+      Insert("FinishWork_Tree", {{"GUIDA", Node(kind)}, {"GUIDB", "r1"}, {"GUIDE", "c1"}, {"IsType", kind}, {"IsDel", 0}});
+    for (const char* unit : {"u1", "u2"})
+      Insert("FinishWork_ChildTree", {{"GUIDA", unit}, {"GUIDB", Node(3)}, {"GUIDE", "c1"}, {"IsType", 3}, {"CJZLeve", 3}, {"IsDel", 0}});
+    Insert("FinishWork_ChildTree", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 2}, {"IsDel", 0}});
+  }
+  static QString Node(int kind) { return QStringLiteral("c1k%1").arg(kind); }
+  static TSelfData NodeContext(int kind) {
+    TSelfData context;
+    InitSelfData(context);
+    context.NavBarTreeGUIDA = Node(kind);
+    context.NavBarTreeGUIDB = "r1";
+    context.HTGUID = "c1";
+    return context;
+  }
+  static double Line(const char* code) {
+    return Number("Select JSMoney From FinishWork_FYMX Where Code = :c", {{"c", QString::fromLatin1(code)}});
+  }
+  static double Ledger() { return Number("Select JSMoney From ContractHTA Where GUIDA = 'c1'"); }
+  static void Row(const QString& table, TColumns columns) {
+    QList<std::pair<const char*, QVariant>> all(columns);
+    all.append(std::pair<const char*, QVariant>{"GUIDE", "c1"});
+    all.append(std::pair<const char*, QVariant>{"IsDel", 0});
+    InsertList(table, all);
+  }
+
+  // One itemised-works division with a bill item of u1 (contract 100 at 10, settled 120, range 10%,
+  // quota labour 2 per unit) and a quota below it; the unit's fee summary prices 110% of the
+  // itemised works.
+  void AddBill() {
+    Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 0}, {"DataID", "00000001"}, {"Parent", "0"}, {"Level", 1}, {"JSHJ", 7}});
+    Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"GUIDC", "g1"}, {"ProID", 1}, {"DataID", "0000000100000001"},
+                              {"Parent", "00000001"}, {"Level", 2}, {"YSGCL", 100}, {"JSGCL", 120}, {"FXXS", "10"},
+                              {"YSHTDJ", 10}, {"YSHTHJ", 1000}, {"DERGF", 2}, {"FXWPriceTag", 0}, {"JSDERGFHJ", 240},
+                              {"UpdateA", "20240101000000000"}});
+    Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 2}, {"DataID", "000000010000000100000001"},
+                              {"Parent", "0000000100000001"}, {"Level", 3}, {"YSGCL", 50}, {"YSHTDJ", 5}});
+    Row("FinishWork_JSHYHZ", {{"GUIDB", "u1"}, {"Code", "A"}, {"Label", "1001"}, {"JSGS", "分部分项清单合计*费率"},
+                              {"FL", 110}, {"OrderA", 1}});
+    Insert("FYHZ", {{"GUIDA", "u1"}, {"GUIDB", Node(3)}, {"GUIDE", "c1"}, {"IsType", 3}, {"Parent", "0"},
+                    {"DataID", "00000001"}, {"Period", 0}, {"SDMoney", 0}, {"IsDel", 0}});
+  }
+  // Labour adjustment of the item g1: a stage of 60 of its 120 units at coefficients 100% -> 110%.
+  void AddLabour() {
+    Row("FinishWork_RGFTC", {{"GUIDB", "lu1"}, {"GUIDC", "g1"}, {"IsType", 0}, {"DataID", "00000001"}, {"Parent", "0"}});
+    Row("FinishWork_RGFTC", {{"GUIDB", "lu1"}, {"GUIDC", "g1"}, {"IsType", 1}, {"Parent", "00000001"}, {"ZBSL", 60},
+                             {"RGFXS_JQ", 100}, {"RGFXS_TZQ", 110}});
+    Insert("FinishWork_TCQFB", {{"GUIDB", "lu1"}, {"GUIDF", "c1"}, {"IsType", 4}, {"Code", "1"}, {"Label", "合计"},
+                                {"JSJC", "调差合价"}, {"Tax", 100}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Parent", "0"},
+                    {"DataID", "00000001"}, {"Period", 0}, {"SDMoney", 0}, {"IsDel", 0}});
+  }
+  void AddVisa() { Insert("FinishWork_QTHZ", {{"GUIDB", Node(6)}, {"IsType", 1}, {"Money", 30.004}, {"IsDel", 0}}); }
+};
+
+TEST_F(FinishRecalc, AContractsSettlementEndsInLineEAndTheLedger) {
+  AddBill();
+  AddLabour();
+  AddVisa();
+  RecalcFinishTree(Cond(modAll), "c1");
+
+  // Item: 110 within the range at 10 and 10 beyond it at the contract price -> 1200; quota labour 240.
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 1"), 1200);
+  EXPECT_DOUBLE_EQ(Number("Select FXWGCL From FinishWork_JSFBFX Where ProID = 1"), 10);
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 0"), 1200);
+  // The quota follows its item: 50/100 of 120.
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSFBFX Where ProID = 2"), 60);
+  // A: 110% of 1200. B.1: half the item's labour 240 adjusted by 10 points = 12. C.1: 30.00.
+  EXPECT_DOUBLE_EQ(Line("A"), 1320);
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where IsType = 0"), 12);
+  EXPECT_DOUBLE_EQ(Line("B.1"), 12);
+  EXPECT_DOUBLE_EQ(Line("B"), 12);
+  EXPECT_DOUBLE_EQ(Line("C.1"), 30);
+  EXPECT_DOUBLE_EQ(Line("E"), 1362);
+  EXPECT_DOUBLE_EQ(Ledger(), 1362);
+}
+
+TEST_F(FinishRecalc, FeeSettingModeSkipsTheBillAndTheSummariesButKeepsLabour) {
+  AddBill();
+  AddLabour();
+  AddVisa();
+  RecalcFinishTree(Cond(modSetQF), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 1"), 0);
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where IsType = 0"), 12);
+  EXPECT_DOUBLE_EQ(Line("B.1"), 12);
+  EXPECT_DOUBLE_EQ(Line("C.1"), 0);
+}
+
+TEST_F(FinishRecalc, PartialModeWithoutStampedBillRowsWritesNoItemisedWorks) {
+  AddBill();
+  // A stamp that would end the statement if it were spliced in is only a value.
+  RecalcFinishTree(Cond(modJGGCLEnd, "2099' or '1'='1"), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 1"), 0);
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 0"), 7);
+  RecalcFinishTree(Cond(modJGGCLEnd, "20240101000000000"), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 1"), 1200);
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 0"), 1200);
+}
+
+TEST_F(FinishRecalc, DeletedUnitProjectsAndRootsAreNotRecalculated) {
+  AddBill();
+  Row("FinishWork_JSFBFX", {{"GUIDB", "u2"}, {"ProID", 1}, {"DataID", "00000009"}, {"Parent", "0"}, {"YSGCL", 1},
+                            {"JSGCL", 1}, {"YSHTDJ", 50}});
+  Exec("Update FinishWork_ChildTree Set IsDel = -1 Where GUIDA = 'u2'");
+  RecalcFinishTree(Cond(modAll), "c1");
+  TSelfData u1 = NodeContext(3), u2 = NodeContext(3);
+  u1.TreeGUIDA = "u1";
+  u2.TreeGUIDA = "u2";
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", u1, "SBMoney"), 1200);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", u2, "SBMoney"), 0);
+
+  Exec("Update FinishWork_Tree Set IsDel = -1 Where GUIDA = 'r1'");
+  Exec("Update FinishWork_JSFBFX Set JSHJ = 0");
+  RecalcFinishTree(Cond(modAll), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where GUIDB = 'u1' and ProID = 1"), 0);
+}
+
+TEST_F(FinishRecalc, EverySafetyMeasureSumsTheSubItemsOnce) {
+  AddBill();  // quota labour base of u1: 240
+  for (const char* data : {"00000001", "00000002"})
+    Row("FinishWork_JSCSXM", {{"GUIDB", "u1"}, {"ProID", 1}, {"IsType", 0}, {"DataID", data}, {"Parent", "0"},
+                              {"Name", "安全文明施工费"}, {"JSFS", "按实结算"}, {"FL", 0}});
+  Row("FinishWork_JSCSXM", {{"GUIDB", "u1"}, {"ProID", 2}, {"IsType", 0}, {"DataID", "0000000100000001"},
+                            {"Parent", "00000001"}, {"FYLB", "20020101"}, {"JSFS", "按实结算"}, {"FL", 10}});
+  RecalcFinishTree(Cond(modAll), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSCSXM Where ProID = 2"), 24);  // 10% of 240
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSCSXM Where DataID = '00000001'"), 24);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSCSXM Where DataID = '00000002'"), 24);
+}
+
+TEST_F(FinishRecalc, OtherItemHeadingsAreSummedDeepestFirst) {
+  // The sub-heading was created before its heading.
+  Row("FinishWork_JSQTXM", {{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", 1}, {"DataID", "0000000100000001"}, {"Parent", "00000001"}});
+  Row("FinishWork_JSQTXM", {{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", 1}, {"DataID", "00000001"}, {"Parent", "0"}});
+  Row("FinishWork_JSQTXM", {{"GUIDB", "u1"}, {"ProID", 1}, {"IsType", 11}, {"DataID", "000000010000000100000001"},
+                            {"Parent", "0000000100000001"}, {"YSHTGCL", 1}, {"YSHTDJ", 100}, {"JSGCL", 1}});
+  RecalcFinishTree(Cond(modAll), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSQTXM Where DataID = '0000000100000001'"), 100);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSQTXM Where DataID = '00000001'"), 100);
+}
+
+class FinishFeeLines : public FinishRecalc {};
+
+TEST_F(FinishFeeLines, TheFirstAmountCreatesTheElevenLinesWithTheContractTotal) {
+  Insert("CJZGCZJHZ", {{"GUIDD", "c1"}, {"Fymc", "工程费合计"}, {"Money", 5000}, {"IsDel", 0}});
+  SetFinishFYMXAmount(NodeContext(4), fylLabour, 100.004);
+  auto lines = OpenQuery("Select * From FinishWork_FYMX Order By SID");
+  QStringList codes, names;
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    codes << lines->FieldByName("Code").AsString();
+    names << lines->FieldByName("Name").AsString();
+    EXPECT_EQ(lines->FieldByName("GUIDB").AsString(), Node(2));
+  }
+  EXPECT_EQ(codes, QStringList({"A", "B", "B.1", "B.2", "C", "C.1", "C.2", "C.3", "C.4", "D", "E"}));
+  EXPECT_EQ(names[2], "  人工调差费");
+  EXPECT_DOUBLE_EQ(Number("Select HTNMoney From FinishWork_FYMX Where Code = 'A'"), 5000);
+  EXPECT_DOUBLE_EQ(Number("Select HTNMoney From FinishWork_FYMX Where Code = 'E'"), 5000);
+  EXPECT_DOUBLE_EQ(Line("B.1"), 100);
+}
+
+TEST_F(FinishFeeLines, LinesAddUpToTheSettledAmount) {
+  SetFinishFYMXAmount(NodeContext(3), fylBill, 1000);
+  SetFinishFYMXAmount(NodeContext(4), fylLabour, 100);
+  SetFinishFYMXAmount(NodeContext(5), fylMaterial, 50);
+  Exec("Update FinishWork_FYMX Set JSMoney = 7 Where Code = 'D'");
+  SetFinishFYMXAmount(NodeContext(6), fylVisa, 20);
+  EXPECT_DOUBLE_EQ(Line("B"), 150);
+  EXPECT_DOUBLE_EQ(Line("C"), 20);
+  EXPECT_DOUBLE_EQ(Line("E"), 1177);
+  EXPECT_DOUBLE_EQ(Ledger(), 1177);
+
+  for (int kind : {fylAdjust, fylExtra, fylOtherCosts, fylTotal}) {
+    SCOPED_TRACE(kind);
+    SetFinishFYMXAmount(NodeContext(3), kind, 99999);
+    EXPECT_DOUBLE_EQ(Line("B"), 150);
+    EXPECT_DOUBLE_EQ(Line("C"), 20);
+    EXPECT_DOUBLE_EQ(Line("D"), 7);
+    EXPECT_DOUBLE_EQ(Line("E"), 1177);
+  }
+}
+
+TEST_F(FinishFeeLines, SummaryRowsAreStoredUnroundedOnlyTheTotalRounded) {
+  SetFinishFYMXAmount(NodeContext(3), fylBill, 1000);
+  db::MemTable summary;
+  summary.AddFieldDef("Money", db::FieldType::Float);
+  summary.AddFieldDef("IsDel", db::FieldType::Integer);
+  summary.CreateDataSet();
+  for (const auto& [money, isDel] : {std::pair{10.004, 0}, {20.003, 0}, {500.0, -1}}) {
+    summary.Append();
+    summary.FieldByName("Money").SetAsFloat(money);
+    summary.FieldByName("IsDel").SetAsInteger(isDel);
+    summary.Post();
+  }
+  summary.First();
+  summary.Next();
+  Exec("Update ContractHTA Set JSMoney = 1");
+  CalcFinishFYHZ(fylChange, summary, NodeContext(7));
+  EXPECT_EQ(summary.RecNo(), 2);
+  EXPECT_DOUBLE_EQ(Line("C.2"), 30.007);
+  EXPECT_DOUBLE_EQ(Line("C"), 30.007);
+  EXPECT_DOUBLE_EQ(Line("E"), 1030.01);
+  EXPECT_DOUBLE_EQ(Ledger(), 1);  // the ledger is left alone
+}
+
+TEST_F(FinishFeeLines, WithoutAFeeDetailNodeNothingIsReadOrWritten) {
+  Exec("Update FinishWork_Tree Set GUIDB = 'elsewhere' Where IsType = 2");
+  Exec("Update ContractHTA Set JSMoney = 5");
+  SetFinishFYMXAmount(NodeContext(4), fylLabour, 100);
+  EXPECT_DOUBLE_EQ(Number("Select Count(*) From FinishWork_FYMX"), 0);
+  EXPECT_DOUBLE_EQ(Ledger(), 5);
+}
+
+}  // namespace

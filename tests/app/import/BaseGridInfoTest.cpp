@@ -1,0 +1,199 @@
+#include "app/import/uBaseGridInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/tools/uShowMessage.h"
+
+namespace {
+
+struct MessageLog {
+  QList<QPair<QString, int>> boxes;
+  TMessageBoxHook previous;
+  MessageLog() {
+    previous = SetMessageBoxHook([this](const QString& text, int kind) {
+      boxes.append({text, kind});
+      return 1;
+    });
+  }
+  ~MessageLog() { SetMessageBoxHook(previous); }
+};
+
+gcfx::GridCell TextCell(const QString& text, const QString& notes = QString()) {
+  gcfx::GridCell cell;
+  cell.Text = text;
+  cell.Notes = notes;
+  return cell;
+}
+
+gcfx::GridRow TreeRow(int rowNo, int parentRow, quint8 paragraph, QList<gcfx::GridCell> cells) {
+  gcfx::GridRow row;
+  row.RowNo = rowNo;
+  row.StructType = gcfx::kRowBill;
+  row.ParentRow = parentRow;
+  row.RowType = paragraph;
+  row.IsUserDefine = 1;
+  row.Cells = std::move(cells);
+  return row;
+}
+
+class BaseGridInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    node_.NodeFolder = dir_.path() + QStringLiteral("/7");
+    QDir().mkpath(node_.NodeFolder);
+    node_.GUIDA = QStringLiteral("NODE");
+    node_.ContractKey = QStringLiteral("HT");
+  }
+  void WriteMember(const QString& member, const QByteArray& bytes) {
+    QFile file(node_.NodeFolder + QLatin1Char('/') + member);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  static gcfx::GridFile BillGrid() {
+    gcfx::GridFile grid;
+    grid.BaseInfo.FixedRows = 2;
+    grid.BaseInfo.InfoType = 1;
+    grid.BaseInfo.Content = QStringLiteral("分部分项");
+    grid.BaseInfo.Level = 3;
+    grid.HeaderRows = 1;
+    grid.HeaderCols = 1;
+    grid.Header = {gcfx::GridHeaderCell{}};
+    gcfx::GridCellDefinition code;
+    code.Position = 0;
+    code.FieldIndex = 3;
+    gcfx::GridCellDefinition skipped;
+    skipped.Position = -1;
+    gcfx::GridCellDefinition name;
+    name.Position = 2;
+    name.FieldIndex = 4;
+    grid.CellDefinitions = {code, skipped, name};
+    grid.Rows = {TreeRow(2, 0, 2, {TextCell(QStringLiteral("010101"), QStringLiteral("注")), TextCell(QStringLiteral("x")),
+                                   TextCell(QStringLiteral("平整场地"))}),
+                 TreeRow(3, 2, 3, {TextCell(QStringLiteral("A1-1"))}), TreeRow(4, 2, 3, {}), TreeRow(5, 0, 2, {})};
+    return grid;
+  }
+
+  QTemporaryDir dir_;
+  TZxgcNode node_;
+  TImportContext context_;
+};
+
+TEST_F(BaseGridInfoTest, AMissingMemberWarnsAndStagesNothing) {
+  MessageLog messages;
+  TBaseGridInfo loader(22, node_, context_);
+  EXPECT_FALSE(loader.Loaded());
+  EXPECT_FALSE(loader.LoadGrid());
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_EQ(messages.boxes[0].first, QStringLiteral("没有找到对应的文件"));
+  EXPECT_EQ(messages.boxes[0].second, 4);
+  EXPECT_EQ(loader.HeadStatements().Size(), 0);
+  EXPECT_TRUE(context_.FileTexts.isEmpty());
+}
+
+TEST_F(BaseGridInfoTest, AMemberWithoutTheMagicLoadsNothing) {
+  WriteMember(QStringLiteral("3003"), QByteArray("\x04\0\0\0Grid", 8));
+  TBaseGridInfo loader(22, node_, context_);
+  EXPECT_FALSE(loader.Loaded());
+  EXPECT_FALSE(loader.LoadGrid());
+  EXPECT_EQ(node_.CurrentGridKind, 22);
+}
+
+TEST_F(BaseGridInfoTest, HeadRowFileTextAndRowsByField) {
+  const QByteArray bytes = gcfx::WriteGridFile(BillGrid());
+  WriteMember(QStringLiteral("3003"), bytes);
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  ASSERT_EQ(loader.HeadStatements().Size(), 1);
+  const TStagedRow head = loader.HeadStatements().RowsOf(loader.HeadStatements().Keys()[0]).value(0);
+  EXPECT_EQ(head.Table, QStringLiteral("GCFX_ProjectFile"));
+  EXPECT_EQ(head.Value(QStringLiteral("GUIDA")).toString(), QStringLiteral("3003"));
+  EXPECT_EQ(head.Value(QStringLiteral("GUIDB")).toString(), QStringLiteral("NODE"));
+  EXPECT_EQ(head.Value(QStringLiteral("GUIDE")).toString(), QStringLiteral("HT"));
+  EXPECT_EQ(head.Value(QStringLiteral("GCFX_FixedRows")).toInt(), 2);
+  EXPECT_EQ(head.Value(QStringLiteral("GCFX_HeadInfo")).toString(), QStringLiteral("分部分项"));
+  EXPECT_EQ(head.Value(QStringLiteral("GCFX_Level")).toInt(), 3);
+  ASSERT_EQ(context_.FileTexts.size(), 1);
+  EXPECT_EQ(context_.FileTexts[0].Text, bytes);
+  EXPECT_EQ(context_.FileTexts[0].GUIDB, QStringLiteral("NODE"));
+
+  const gcfx::GridRow& first = loader.Grid().Rows[0];
+  // The cell at position 1 has a definition with a negative position: not stored.
+  EXPECT_EQ(loader.CellJson(first, true),
+            QStringLiteral(R"({"3":{"Text":"010101","Notes":"注"},"4":{"Text":"平整场地","Notes":""}})"));
+  EXPECT_EQ(loader.CellJson(loader.Grid().Rows[1], false), QStringLiteral(R"({"0":{"Text":"A1-1","Notes":""}})"));
+
+  TRowBaseInfo row;
+  row.Init(node_, context_);
+  loader.LoadGridRowInfo(first, row);
+  EXPECT_EQ(row.RowNo, 2);
+  EXPECT_EQ(row.ProID, 1);
+  EXPECT_EQ(row.Pt, QStringLiteral("2"));
+  EXPECT_TRUE(row.IsUserDefine);
+  EXPECT_EQ(row.CellCount, 3);
+}
+
+TEST_F(BaseGridInfoTest, CellDefinitionsCountOnlyForBillGridsBehindAHeader) {
+  gcfx::GridFile noHeader = BillGrid();
+  noHeader.HasHeader = false;
+  WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(noHeader));
+  WriteMember(QStringLiteral("3001"), gcfx::WriteGridFile(BillGrid()));
+  TBaseGridInfo bill(22, node_, context_);
+  ASSERT_TRUE(bill.LoadGrid());
+  EXPECT_EQ(bill.CellJson(bill.Grid().Rows[0], true), QStringLiteral("{}"));
+  TBaseGridInfo info(20, node_, context_);
+  ASSERT_TRUE(info.LoadGrid());
+  EXPECT_TRUE(info.Grid().CellDefinitions.isEmpty());
+}
+
+TEST_F(BaseGridInfoTest, VersionOneCellsHaveEmptyNotes) {
+  gcfx::GridFile grid = BillGrid();
+  grid.FileVersion = 1;
+  WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(grid));
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  EXPECT_EQ(loader.CellJson(loader.Grid().Rows[0], false),
+            QStringLiteral(R"({"0":{"Text":"010101","Notes":""},"1":{"Text":"x","Notes":""},"2":{"Text":"平整场地","Notes":""}})"));
+}
+
+TEST_F(BaseGridInfoTest, TreeKeysFromParentRows) {
+  WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(BillGrid()));
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  QHash<int, TRowBaseInfo> rows;
+  TRowBaseInfo working;
+  working.TopCounter = 0;
+  for (const gcfx::GridRow& gridRow : loader.Grid().Rows) {
+    working.Init(node_, context_);
+    loader.LoadGridRowInfo(gridRow, working);
+    int parentRow = -1;
+    TRowBaseInfo none;
+    TRowBaseInfo& parent = working.ParentRow > 1 ? rows[working.ParentRow] : none;
+    ASSERT_TRUE(loader.LinkRowToParent(parent, working, parentRow));
+    rows[working.RowNo] = working;
+  }
+  EXPECT_EQ(rows[2].DataID, QStringLiteral("00000001"));
+  EXPECT_EQ(rows[3].DataID, QStringLiteral("0000000100000001"));
+  EXPECT_EQ(rows[4].DataID, QStringLiteral("0000000100000002"));
+  EXPECT_EQ(rows[4].GUIDB, rows[2].GUIDA);
+  EXPECT_EQ(rows[4].Parent, QStringLiteral("00000001"));
+  EXPECT_EQ(rows[5].DataID, QStringLiteral("00000002"));
+  EXPECT_EQ(rows[2].SonCount, 2);
+  EXPECT_EQ(rows[3].AutoID, 3);
+  EXPECT_EQ(rows[3].ContractKey, QStringLiteral("HT"));
+}
+
+TEST_F(BaseGridInfoTest, ADamagedRowSectionKeepsTheRowsBeforeAndIsRecorded) {
+  QByteArray bytes = gcfx::WriteGridFile(BillGrid());
+  bytes[bytes.size() - 1] = char(0x7f);  // the last row's cell count, high byte
+  WriteMember(QStringLiteral("3003"), bytes);
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  EXPECT_FALSE(loader.RowsError().isEmpty());
+  EXPECT_EQ(loader.Grid().Rows.size(), 3);
+  EXPECT_EQ(context_.DamagedMembers, QStringList{loader.FilePath()});
+}
+
+}  // namespace
