@@ -1,11 +1,13 @@
 #include "app/contract/uContractForms.h"
 
+#include "app/contract/uContract.h"
 #include "app/contract/uContractCustom.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 
 void RegisterContractForms() {
+  RegisterContractForm();
   RegisterModuleFormClass(QStringLiteral("TfmContractTai"), [](QWidget* owner) { return new TfmContractTai(owner); });
   // A host that put its own dialog in place keeps it.
   TMainWindowServices services = MainWindowServices();

@@ -1,6 +1,7 @@
 #include "app/contract/uLedgerEntry.h"
 
 #include "app/contract/uLedgerRules.h"
+#include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uGuid.h"
@@ -207,4 +208,28 @@ QString DeleteLedgerType(const QString& name) {
   Db().Execute(QStringLiteral("Update ContractFYTaiCustom Set IsDel = -1 Where Name = :N And IfNull(IsDel,0) >= 0"),
                {{"N", name}});
   return {};
+}
+
+QStringList LedgerSubtree(const QString& dataID) {
+  QStringList guids;
+  if (dataID.isEmpty()) return guids;
+  db::Query q(&Db());
+  q.SetSQL(QStringLiteral("Select GUIDA From ContractHT Where IsDel >= 0 And "
+                          "(substr(IfNull(Parent,''), 1, length(:D)) = :D Or DataID = :D) Order By SID"));
+  q.SetParam(QStringLiteral("D"), dataID);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) guids << q.Fields(0).AsString();
+  return guids;
+}
+
+void RemoveLedgerRow(const QString& guid) {
+  const db::Params g{{"G", guid}};
+  const int kind = Db().ScalarValue(QStringLiteral("Select TaiType From ContractHT Where GUIDA = :G"), g).toInt();
+  if (kind == 1) RemoveContractFromModules(guid);
+  Db().Execute(QStringLiteral("Update ContractHT Set IsDel = -1 Where GUIDA = :G"), g);
+  if (const char* table = CompanionTable(kind))
+    Db().Execute(QStringLiteral("Update %1 Set IsDel = -1 Where GUIDA = :G").arg(QLatin1String(table)), g);
+  if (kind == 1) Db().Execute(QStringLiteral("Update ContractHTB Set IsDel = -1 Where GUIDB = :G"), g);
+  if (kind == 2) Db().Execute(QStringLiteral("Update ContractQZB Set IsDel = -1 Where GUIDB = :G"), g);
+  Db().Execute(QStringLiteral("Update ContractFjList Set IsDel = -1 Where GUIDD = :G And IsDel >= 0"), g);
 }

@@ -4,6 +4,7 @@
 // parent's child marks and the numbering row, all inside the caller's project transaction. The
 // ledger types of the type page are kept here too.
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 struct TLedgerEntry {
@@ -53,3 +54,11 @@ QString AddLedgerType(const QString& name, int taiType);  // the new type's key
 void RenameLedgerType(const QString& guid, const QString& name, int taiType);
 // Empty when deleted; else the refusal.
 QString DeleteLedgerType(const QString& name);
+
+// The row with that DataID and every row below it (by a prefix test on Parent), live rows only,
+// as GUIDA in table order. Errors propagate.
+QStringList LedgerSubtree(const QString& dataID);
+// Removes one ledger row with what hangs on it, inside the caller's project transaction: a
+// contract's module rows, the row, its companion row, its fee or visa fee rows and its annex rows
+// are marked deleted. Errors propagate.
+void RemoveLedgerRow(const QString& guid);
