@@ -4,6 +4,7 @@
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uLedgerEntry.h"
+#include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uModuleForms.h"
@@ -45,9 +46,6 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent, Q
   return b;
 }
 
-void BlankZero(const db::Field& field, QString& text, bool) {
-  if (field.AsFloat() == 0) text.clear();
-}
 
 widgets::GridView* FeeGrid(const char* name, QWidget* parent,
                            std::initializer_list<std::tuple<const char*, const char*, int, bool>> columns) {
@@ -251,7 +249,7 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               QStringLiteral("ContractQZB"));
   OpenSQLData(qryHJList, QStringLiteral("Select * from ContractHJA Where IsDel >=0 "), true, QStringLiteral("ContractHJA"));
   for (const char* amount : {"TaiMoney", "HTMoney", "HTNMoney", "HTWMoney"})
-    if (db::Field* f = qryTaiList->FindField(QLatin1String(amount))) f->OnGetText = BlankZero;
+    if (db::Field* f = qryTaiList->FindField(QLatin1String(amount))) f->OnGetText = LedgerAmountText;
   BindFeeNames();
   if (qryTaiList->IsEmpty()) ShowPlaceholders();
   gdTaiList->SetDataSet(qryTaiList, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));
@@ -352,15 +350,15 @@ void TfmContract::BindFeeNames() {
   };
   bind(qryHT, QStringLiteral("Name"), false);
   bind(qryQZ, QStringLiteral("FYName"), true);
-  if (db::Field* money = qryHT->FindField(QStringLiteral("Money"))) money->OnGetText = BlankZero;
+  if (db::Field* money = qryHT->FindField(QStringLiteral("Money"))) money->OnGetText = LedgerAmountText;
   for (const char* column : {"SSMoney", "SDMoney"})
     if (db::Field* f = qryQZ->FindField(QLatin1String(column))) {
-      f->OnGetText = BlankZero;
+      f->OnGetText = LedgerAmountText;
       f->OnChange = [this](db::Field&) {
         QMetaObject::invokeMethod(this, [this] { RecalcVisaFees(Sets()); }, Qt::QueuedConnection);
       };
     }
-  if (db::Field* f = qryQZ->FindField(QStringLiteral("CEMoney"))) f->OnGetText = BlankZero;
+  if (db::Field* f = qryQZ->FindField(QStringLiteral("CEMoney"))) f->OnGetText = LedgerAmountText;
 }
 
 bool TfmContract::SaveLedgerData() {

@@ -39,10 +39,6 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent, Q
   return b;
 }
 
-// Zero amounts show blank.
-void BlankZero(const db::Field& field, QString& text, bool) {
-  if (field.AsFloat() == 0) text.clear();
-}
 
 }  // namespace
 
@@ -170,7 +166,7 @@ void TfmContractTai::ReloadLists(int focusIndex) {
   OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0 Order By SID"), true,
               QStringLiteral("ContractHTB"));
   for (const char* amount : {"Money", "ShiFuMoney", "YingFuMoney", "JSMoney"})
-    if (db::Field* f = qryList->FindField(QLatin1String(amount))) f->OnGetText = BlankZero;
+    if (db::Field* f = qryList->FindField(QLatin1String(amount))) f->OnGetText = LedgerAmountText;
   BindFeeNames();
   if (qryList->IsEmpty()) ShowPlaceholders();
   FocusGridRecord(gdListView, focusIndex);
@@ -243,7 +239,7 @@ void TfmContractTai::BindFeeNames() {
     }
   };
   if (db::Field* money = qryHT->FindField(QStringLiteral("Money"))) {
-    money->OnGetText = BlankZero;
+    money->OnGetText = LedgerAmountText;
     money->OnChange = [this](db::Field&) { QMetaObject::invokeMethod(this, &TfmContractTai::SumFeeRows, Qt::QueuedConnection); };
   }
 }

@@ -4,6 +4,7 @@
 #include "app/tools/uDataSetView.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 #include <QHash>
@@ -269,4 +270,12 @@ void RecalcAllLedgerAmounts(const TLedgerDataSets& sets, const QStringList& pare
       sum = fees ? BudgetBillFee(*fees, feeRows.value(Text(*ledger, parentRow, guidA))) : 0;
     Store(*ledger, parentRow, taiMoney, RoundByFormat3(sum));
   }
+}
+
+void LedgerAmountText(const db::Field& field, QString& text, bool) {
+  const double value = field.AsFloat();
+  if (value == 0)
+    text.clear();
+  else
+    RoundTextByFormat3(text, value);
 }

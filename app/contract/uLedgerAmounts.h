@@ -8,6 +8,7 @@
 
 namespace db {
 class DataSet;
+class Field;
 }
 
 // The window's datasets the amounts live in; a kind the window does not hold may be null. Each
@@ -39,6 +40,9 @@ void RollUpParents(const TLedgerDataSets& sets, const QString& dataID);
 void RecalcAllLedgerAmounts(const TLedgerDataSets& sets);
 // The same with the parent keys given, deepest first (as the database lists them).
 void RecalcAllLedgerAmounts(const TLedgerDataSets& sets, const QStringList& parentKeysDeepestFirst);
+
+// The text of an amount field in the ledger grids: the amount format, blank for zero.
+void LedgerAmountText(const db::Field& field, QString& text, bool displayText);
 
 // The name of the fee row that the budget contract bill import keeps.
 inline const QString kBudgetBillFeeName = QStringLiteral("预算合同清单关联费用");

@@ -122,6 +122,12 @@ TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   }
   ASSERT_TRUE(Select("B"));
   EXPECT_EQ(form_->qryHT->RecordCount(), 3);  // blank fee rows of a contract without any
+  // Amounts show in the amount format, zero ones blank.
+  EXPECT_EQ(form_->gdListHT->DisplayText(0, form_->gdListHT->ColumnByFieldName("Money")), "");
+  ASSERT_TRUE(Select("A"));
+  EXPECT_EQ(form_->gdListHT->DisplayText(0, form_->gdListHT->ColumnByFieldName("Money")), "100");
+  ASSERT_TRUE(Select("V"));
+  EXPECT_EQ(form_->gdListQZ->DisplayText(0, form_->gdListQZ->ColumnByFieldName("SSMoney")), "105.5");
   ASSERT_TRUE(Select("A"));
   RecalcAllLedgerAmounts(form_->Sets());
   ASSERT_TRUE(form_->SaveLedgerData());
