@@ -3,6 +3,7 @@
 #include "app/contract/uContractEdit.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
+#include "app/contract/uExportTaiExcel.h"
 #include "app/contract/uLedgerEntry.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
@@ -20,6 +21,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTreeExcel.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/widgets/Dialogs.h"
@@ -95,6 +97,8 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnSonAddTai = Button("btnSonAddTai", QStringLiteral("新增子项"), PnTopMenu, tools);
   btnEditTai = Button("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
   btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
+  btnExportXLS = Button("btnExportXLS", QStringLiteral("导出Excel"), PnTopMenu, tools);
+  btnOutExcel = Button("btnOutExcel", QStringLiteral("导出Excel台账"), PnTopMenu, tools);
   tools->addStretch(1);
 
   // The ledger tree takes the base list's place.
@@ -177,6 +181,11 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   connect(btnSonAddTai, &QPushButton::clicked, this, [this] { AddLedgerNode(true); });
   connect(btnEditTai, &QPushButton::clicked, this, &TfmContract::EditLedgerNode);
   connect(btnDelTai, &QPushButton::clicked, this, &TfmContract::DeleteInfo);
+  connect(btnExportXLS, &QPushButton::clicked, this, &TfmContract::ExportLedger);
+  connect(btnOutExcel, &QPushButton::clicked, this, [this] {
+    TfmExportTaiExcel dialog(this);
+    widgets::Dialogs::ShowModal(dialog);
+  });
   connect(btnFYAdd, &QPushButton::clicked, this, [this] { AddFeeRow(false); });
   connect(btnFYInsert, &QPushButton::clicked, this, [this] {
     if (!RowNamed()) return;
@@ -511,4 +520,16 @@ void TfmContract::DeleteInfo() {
   ReloadLedgers(deleted ? next : guid);
   RecalcAllLedgerAmounts(Sets());
   if (deleted && !SaveLedgerData()) return;
+}
+
+bool TfmContract::ExportLedger() {
+  const QString path = AskWorkbookName(this, QStringLiteral("保存台账信息到Excel"), false);
+  if (path.isEmpty()) return false;
+  QString error;
+  if (UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error)) {
+    ShowMessageBox(QStringLiteral("导出Excel台账成功！"), 4);
+    return true;
+  }
+  if (!error.isEmpty()) ShowMessageBox(error, 3);
+  return false;
 }

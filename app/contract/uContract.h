@@ -29,7 +29,7 @@ class TfmContract : public TfmBaseClassC {
   QLabel* lblCard;
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
-  QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai;
+  QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete, *btnQZFYAdd, *btnQZFYInsert, *btnQZFYDelete;
   int FCurrentKind = 0;
   int FFeeCounter = 1;
@@ -51,6 +51,8 @@ class TfmContract : public TfmBaseClassC {
   void EditLedgerNode();
   void AddFeeRow(bool visa);
   void DeleteFeeRows(bool visa);
+  // "导出Excel": the whole ledger tree to a workbook.
+  bool ExportLedger();
 
  private:
   bool RowNamed() const;
