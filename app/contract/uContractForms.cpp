@@ -3,12 +3,15 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uContractCustom.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uGridFieldSettings.h"
+#include "app/shell/uBaseClassC.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 
 void RegisterContractForms() {
   RegisterContractForm();
   RegisterModuleFormClass(QStringLiteral("TfmContractTai"), [](QWidget* owner) { return new TfmContractTai(owner); });
+  SetGridSettingsDialog([](widgets::GridView& view, int operType) { CreatefmFiledHeader(view, operType); });
   // A host that put its own dialog in place keeps it.
   TMainWindowServices services = MainWindowServices();
   if (!services.CustomLedgerDialog) {
