@@ -15,7 +15,9 @@
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
+#include "app/tools/uDataSetView.h"
 #include "app/tools/uErrorText.h"
+#include "app/tools/uGridDraw.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
@@ -23,6 +25,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTreeExcel.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Colors.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
@@ -33,6 +36,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QTreeView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -99,6 +104,17 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
   btnExportXLS = Button("btnExportXLS", QStringLiteral("导出Excel"), PnTopMenu, tools);
   btnOutExcel = Button("btnOutExcel", QStringLiteral("导出Excel台账"), PnTopMenu, tools);
+  tools->addSpacing(12);
+  tools->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
+  btnFillColor = Button("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, tools);
+  auto* colors = new QMenu(btnFillColor);
+  for (const auto& [caption, rgb] : {std::pair{"红色", 0xFF0000}, std::pair{"橙色", 0xFFC000}, std::pair{"黄色", 0xFFFF00},
+                                     std::pair{"绿色", 0x92D050}, std::pair{"蓝色", 0x0000FF}, std::pair{"浅蓝", 0x9BC2E6},
+                                     std::pair{"灰色", 0xD9D9D9}})
+    colors->addAction(QString::fromUtf8(caption), this, [this, rgb = rgb] { SetLedgerRowColor(QColor(QRgb(rgb))); });
+  colors->addSeparator();
+  colors->addAction(QStringLiteral("恢复初始颜色"), this, [this] { SetLedgerRowColor(QColor()); });
+  btnFillColor->setMenu(colors);
   tools->addStretch(1);
 
   // The ledger tree takes the base list's place.
@@ -119,6 +135,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   }
   gdTaiList->SetIndicatorVisible(true);
   gdTaiList->SetIndicatorWidth(35);
+  gdTaiList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) { DrawTreeListCellBkColor(*gdTaiList, info); };
   gdTaiList->SetRowHeight(22);
   gdTaiList->EndUpdate();
   if (auto* holder = qobject_cast<QVBoxLayout*>(gdList->layout())) holder->addWidget(gdTaiList);
@@ -532,4 +549,41 @@ bool TfmContract::ExportLedger() {
   }
   if (!error.isEmpty()) ShowMessageBox(error, 3);
   return false;
+}
+
+void TfmContract::SetLedgerRowColor(const QColor& color) {
+  if (!qryTaiList->Active() || qryTaiList->IsEmpty()) return;
+  qryTaiList->Edit();
+  // The colour as the decimal number of its red, green and blue in the stored order (red lowest).
+  qryTaiList->FieldByName(QStringLiteral("gdBkColor"))
+      .SetAsString(color.isValid() ? QString::number(quint32(rtl::FromQColor(color))) : QString());
+  qryTaiList->Post();
+  gdTaiList->View()->viewport()->update();
+}
+
+void TfmContract::RefreshLedgerIsApply() {
+  if (!qryTaiList->Active()) return;
+  {
+    KeepView keep(*qryTaiList);
+    const int guidColumn = qryTaiList->FieldIndex(QStringLiteral("GUIDA"));
+    for (qryTaiList->First(); !qryTaiList->Eof(); qryTaiList->Next()) {
+      const QString guid = qryTaiList->Fields(guidColumn).AsString();
+      const int kind = static_cast<int>(qryTaiList->FieldByName(QStringLiteral("TaiType")).AsInteger());
+      const int applied = (kind == 1 && ContractHasModuleData(guid)) || (kind == 2 && IsVisaReferenced(guid)) ? 1 : 0;
+      db::Field& isApply = qryTaiList->FieldByName(QStringLiteral("IsApply"));
+      if (!isApply.IsNull() && isApply.AsInteger() == applied) continue;
+      qryTaiList->Edit();
+      isApply.SetAsInteger(applied);
+      qryTaiList->Post();
+    }
+  }
+  SaveLedgerData();
+}
+
+void TfmContract::DoMsgInfo(const TMsgInfoEvent& event) {
+  TfmBaseClassC::DoMsgInfo(event);
+  if (event.MsgType == MSG_SHOWNAGAIN) {
+    RefreshLedgerIsApply();
+    ShowCurrentLedger();
+  }
 }

@@ -6,6 +6,7 @@
 #include "app/contract/uLedgerAmounts.h"
 #include "app/shell/uBaseClassC.h"
 
+class QColor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -29,7 +30,7 @@ class TfmContract : public TfmBaseClassC {
   QLabel* lblCard;
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
-  QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel;
+  QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel, *btnFillColor;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete, *btnQZFYAdd, *btnQZFYInsert, *btnQZFYDelete;
   int FCurrentKind = 0;
   int FFeeCounter = 1;
@@ -53,6 +54,11 @@ class TfmContract : public TfmBaseClassC {
   void DeleteFeeRows(bool visa);
   // "导出Excel": the whole ledger tree to a workbook.
   bool ExportLedger();
+  // "填充颜色" / "恢复初始颜色" (an invalid colour) of the selected row.
+  void SetLedgerRowColor(const QColor& color);
+  // IsApply of every row from what the modules hold, then saved.
+  void RefreshLedgerIsApply();
+  void DoMsgInfo(const TMsgInfoEvent& event) override;
 
  private:
   bool RowNamed() const;

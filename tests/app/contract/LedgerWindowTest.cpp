@@ -7,6 +7,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QColor>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
@@ -133,6 +134,31 @@ TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'S2'").toDouble(), 100);  // the visa's approved amount
   EXPECT_EQ(Scalar("Select CEMoney From ContractQZB Where GUIDB = 'V'").toDouble(), -5.5);
+}
+
+TEST_F(LedgerWindow, FillColoursAreStoredAsTheirNumberAndTheAppliedMarkFollowsTheModules) {
+  Fill();
+  Open();
+  ASSERT_TRUE(Select("A"));
+  struct Case {
+    QColor color;
+    const char* stored;
+  };
+  for (const Case& c : {Case{Qt::red, "255"}, Case{Qt::blue, "16711680"}, Case{QColor(), ""}}) {
+    form_->SetLedgerRowColor(c.color);
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_EQ(Scalar("Select IfNull(gdBkColor, '') From ContractHT Where GUIDA = 'A'").toString(), c.stored);
+  }
+
+  // A contract with measurement rows beyond its root is applied; the others are not.
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, Name, ProType, IsDel) Values ('M1', 'A', '第一期', 2, 0)");
+  Exec("Update ContractHT Set IsApply = 1 Where GUIDA = 'B'");
+  form_->ReloadLedgers("A");
+  form_->RefreshLedgerIsApply();
+  EXPECT_EQ(Scalar("Select Group_Concat(GUIDA || '=' || IsApply, ',') From (Select GUIDA, IsApply From ContractHT "
+                   "Where TaiType = 1 Order By SID)").toString(),
+            "A=1,K=0,B=0");
+  EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), "A");
 }
 
 }  // namespace
