@@ -28,6 +28,7 @@
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/EditorProperties.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
@@ -73,6 +74,12 @@ widgets::GridView* FeeGrid(const char* name, QWidget* parent,
 }
 
 const QString kModuleName = QStringLiteral("台账管理");
+
+// SPState is the position of its text here.
+const QStringList& AuditStates() {
+  static const QStringList states{QStringLiteral("未审核"), QStringLiteral("审核中"), QStringLiteral("已通过")};
+  return states;
+}
 
 }  // namespace
 
@@ -133,6 +140,21 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
                                                      QString::fromUtf8(caption), QLatin1String(field), width);
     c->SetEditing(false);
   }
+  // The audit state of a visa and its amounts inside and outside the contract are edited in the tree.
+  gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))->SetEditing(true);
+  gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))
+      ->SetProperties(widgets::EditorProperties::List(AuditStates()));
+  gdTaiList->ColumnByFieldName(QStringLiteral("HTNMoney"))->SetEditing(true);
+  gdTaiList->ColumnByFieldName(QStringLiteral("HTWMoney"))->SetEditing(true);
+  gdTaiList->OnGetEditProperties = [this](const QModelIndex&, widgets::GridColumn& column,
+                                          widgets::EditorProperties& properties) {
+    const QString field = column.FieldName();
+    const bool visa = FCurrentKind == 2;
+    const bool applied = qryTaiList->Active() && !qryTaiList->IsEmpty() &&
+                         qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
+    if (field == QLatin1String("SPStateLabel")) properties.readOnly = !visa || applied;
+    if (field == QLatin1String("HTNMoney") || field == QLatin1String("HTWMoney")) properties.readOnly = !visa;
+  };
   gdTaiList->SetIndicatorVisible(true);
   gdTaiList->SetIndicatorWidth(35);
   gdTaiList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) { DrawTreeListCellBkColor(*gdTaiList, info); };
@@ -276,6 +298,23 @@ void TfmContract::ReloadLedgers(const QString& guid) {
   OpenSQLData(qryHJList, QStringLiteral("Select * from ContractHJA Where IsDel >=0 "), true, QStringLiteral("ContractHJA"));
   for (const char* amount : {"TaiMoney", "HTMoney", "HTNMoney", "HTWMoney"})
     if (db::Field* f = qryTaiList->FindField(QLatin1String(amount))) f->OnGetText = LedgerAmountText;
+  if (db::Field* state = qryTaiList->FindField(QStringLiteral("SPStateLabel")))
+    state->OnSetText = [this](db::Field& field, const QString& text) {
+      const int index = AuditStates().indexOf(text);
+      if (index < 0) return;
+      field.SetAsString(text);
+      qryTaiList->FieldByName(QStringLiteral("SPState")).SetAsInteger(index);
+      // The visa keeps the same text as its submission progress.
+      const int visa = qryQZList->FindRow(QStringLiteral("GUIDA"), CurrentGuid());
+      if (visa >= 0) {
+        const db::Bookmark mark = qryQZList->GetBookmark();
+        qryQZList->SetRecNo(visa + 1);
+        qryQZList->Edit();
+        qryQZList->FieldByName(QStringLiteral("BSJZ")).SetAsString(text);
+        qryQZList->Post();
+        qryQZList->GotoBookmark(mark);
+      }
+    };
   BindFeeNames();
   if (qryTaiList->IsEmpty()) ShowPlaceholders();
   gdTaiList->SetDataSet(qryTaiList, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));

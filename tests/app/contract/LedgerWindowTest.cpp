@@ -161,4 +161,29 @@ TEST_F(LedgerWindow, FillColoursAreStoredAsTheirNumberAndTheAppliedMarkFollowsTh
   EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), "A");
 }
 
+TEST_F(LedgerWindow, OnlyAVisaNotYetAppliedTakesAnAuditStateWhichItsCardKeepsToo) {
+  Fill();
+  Open();
+  widgets::GridColumn* state = form_->gdTaiList->ColumnByFieldName("SPStateLabel");
+  struct Case {
+    const char* row;
+    bool applied;
+    bool editable;
+  };
+  for (const Case& c : {Case{"A", false, false}, Case{"S1", false, false}, Case{"V", true, false}, Case{"V", false, true}}) {
+    Exec(QString("Update ContractHT Set IsApply = %1 Where GUIDA = '%2'").arg(c.applied ? 1 : 0).arg(c.row));
+    form_->ReloadLedgers(c.row);
+    ASSERT_TRUE(Select(c.row));
+    const widgets::TreeNode node = form_->gdTaiList->FindNodeByKey(form_->qryTaiList->FieldByName("DataID").AsString());
+    EXPECT_EQ(form_->gdTaiList->CellEditable(node.Index(form_->gdTaiList->Columns().IndexOf(state))), c.editable)
+        << c.row << c.applied;
+  }
+  form_->qryTaiList->Edit();
+  form_->qryTaiList->FieldByName("SPStateLabel").SetText("已通过");
+  form_->qryTaiList->Post();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Scalar("Select SPState || '|' || SPStateLabel From ContractHT Where GUIDA = 'V'").toString(), "2|已通过");
+  EXPECT_EQ(Scalar("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "已通过");
+}
+
 }  // namespace
