@@ -1,6 +1,7 @@
 // Entry of the main program.
 #include <QApplication>
 
+#include "app/contract/uContractForms.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -10,5 +11,6 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(sys::kProductName));
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
+  RegisterContractForms();
   return RunMainProgram();
 }

@@ -3,12 +3,14 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uContractCustom.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uDataMgMain.h"
 #include "app/contract/uGridFieldSettings.h"
 #include "app/shell/uBaseClassC.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 
 void RegisterContractForms() {
+  RegisterDataMgMainForm();
   RegisterContractForm();
   RegisterModuleFormClass(QStringLiteral("TfmContractTai"), [](QWidget* owner) { return new TfmContractTai(owner); });
   SetGridSettingsDialog([](widgets::GridView& view, int operType) { CreatefmFiledHeader(view, operType); });

@@ -1,8 +1,5 @@
 #include "app/shell/uMainServices.h"
 
-#include "app/contract/uContractForms.h"
-#include "app/contract/uDataMgMain.h"
-
 #include "app/shell/uAbout.h"
 #include "app/shell/uMainCommands.h"
 #include "app/shell/uMainForm.h"
@@ -62,6 +59,4 @@ void InstallMainWindowServices() {
   SetProjectClosing({&SaveOpenProjectForSwitch, &FinalizationEvent});
   RegisterProjectInfoForm();
   RegisterProjectSetForm();
-  RegisterDataMgMainForm();
-  RegisterContractForms();
 }
