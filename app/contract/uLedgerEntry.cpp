@@ -1,6 +1,7 @@
 #include "app/contract/uLedgerEntry.h"
 
 #include "app/contract/uLedgerRules.h"
+#include "app/calc/uProjectDrivers.h"
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDefine.h"
@@ -225,7 +226,8 @@ QStringList LedgerSubtree(const QString& dataID) {
 void RemoveLedgerRow(const QString& guid) {
   const db::Params g{{"G", guid}};
   const int kind = Db().ScalarValue(QStringLiteral("Select TaiType From ContractHT Where GUIDA = :G"), g).toInt();
-  if (kind == 1) RemoveContractFromModules(guid);
+  // The contract's bill, visas, correspondence, tasks and module data, and its own rows.
+  if (QString error; !calc::DeleteContractData(guid, 1, {}, &error)) throw db::DbError(error);
   Db().Execute(QStringLiteral("Update ContractHT Set IsDel = -1 Where GUIDA = :G"), g);
   if (const char* table = CompanionTable(kind))
     Db().Execute(QStringLiteral("Update %1 Set IsDel = -1 Where GUIDA = :G").arg(QLatin1String(table)), g);

@@ -58,7 +58,7 @@ QString DeleteLedgerType(const QString& name);
 // The row with that DataID and every row below it (by a prefix test on Parent), live rows only,
 // as GUIDA in table order. Errors propagate.
 QStringList LedgerSubtree(const QString& dataID);
-// Removes one ledger row with what hangs on it, inside the caller's project transaction: a
-// contract's module rows, the row, its companion row, its fee or visa fee rows and its annex rows
-// are marked deleted. Errors propagate.
+// Removes one ledger row with what hangs on it, inside the caller's project transaction: the
+// contract data of the key (bill, linked visas and correspondence, tasks, module rows), the row, its
+// companion row, its fee or visa fee rows and its annex rows are marked deleted. Errors propagate.
 void RemoveLedgerRow(const QString& guid);

@@ -1,6 +1,7 @@
 #include "app/contract/uNewLedgerSave.h"
 
 #include "app/contract/uLedgerRules.h"
+#include "app/calc/uProjectDrivers.h"
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDefine.h"
@@ -118,7 +119,8 @@ void SaveNewLedger(const TNewLedgerFields& fields, int editSID, const QString& c
 }
 
 void RemoveListContract(const QString& contractGuid) {
-  RemoveContractFromModules(contractGuid);
+  // The contract's bill, visas, correspondence, tasks and module data, and its own rows.
+  if (QString error; !calc::DeleteContractData(contractGuid, 1, {}, &error)) throw db::DbError(error);
   const db::Params g{{"G", contractGuid}};
   Db().Execute(QStringLiteral("Update ContractHT Set IsDel = -1 Where GUIDA = :G"), g);
   Db().Execute(QStringLiteral("Update ContractHTA Set IsDel = -1 Where GUIDA = :G"), g);

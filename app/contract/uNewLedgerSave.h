@@ -24,9 +24,9 @@ QString NewLedgerCheckText(TNewLedgerCheck check);
 void SaveNewLedger(const TNewLedgerFields& fields, int editSID, const QString& contractGuid, const QString& ownerGuid,
                    int nowNo);
 
-// Removes a contract of the contract list, inside the caller's project transaction: its module
-// rows, its ledger entry, its card, its fee rows and its annex rows are marked deleted. Errors
-// propagate.
+// Removes a contract of the contract list, inside the caller's project transaction: its contract
+// data (bill, linked visas and correspondence, tasks, module rows), its ledger entry, its card, its
+// fee rows and its annex rows are marked deleted. Errors propagate.
 void RemoveListContract(const QString& contractGuid);
 // Whether visas are linked to the contract (ContractQZA.GLHTID).
 bool IsUsedByVisas(const QString& contractGuid);
