@@ -80,7 +80,8 @@ CREATE TABLE ContractHJA (
   "FWUnit" VARCHAR(50),
   "ZYNR" VARCHAR(500),
   "Remarks" VARCHAR(500),
-  "IsApply" INTEGER DEFAULT 0
+  "IsApply" INTEGER DEFAULT 0,
+  "UpdateA" VARCHAR(100)
 );
 
 -- Ledger tree: one row per ledger entry of any kind: TaiType 1 contract, 2 fee-category ledger
@@ -188,7 +189,8 @@ CREATE TABLE ContractHTA (
   "OrderList" INTEGER,
   "OrderIndex" INTEGER,
   "IsDrf" INTEGER DEFAULT 0,
-  "IsDel" INTEGER DEFAULT 0
+  "IsDel" INTEGER DEFAULT 0,
+  "UpdateA" VARCHAR(100)
 );
 
 -- Fee composition rows of a contract; GUIDB = contract. Bills of a fee row are keyed by CJZ*.GUIDC
@@ -218,7 +220,8 @@ CREATE TABLE ContractHTB (
   "AOperID" INTEGER,
   "IsSql" INTEGER DEFAULT 0,
   "IsDrf" INTEGER DEFAULT 0,
-  "IsDel" INTEGER DEFAULT 0
+  "IsDel" INTEGER DEFAULT 0,
+  "UpdateA" VARCHAR(100)
 );
 
 -- Visa records of a custom/standard visa ledger; companion of ContractHT rows of kind 2 (same
@@ -269,7 +272,8 @@ CREATE TABLE ContractQZA (
   "AIEditID" INTEGER,
   "IsApply" INTEGER DEFAULT 0,
   "IsSel" INTEGER DEFAULT 0,
-  "IsStatus" INTEGER DEFAULT 0
+  "IsStatus" INTEGER DEFAULT 0,
+  "UpdateA" VARCHAR(100)
 );
 
 -- Fee rows of a visa; GUIDB = visa. Key column of the visa pricing tables (QZZJ_*).
@@ -304,7 +308,8 @@ CREATE TABLE ContractQZB (
   "ABillType" INTEGER,
   "AIEditID" INTEGER,
   "IsImportSS" INTEGER DEFAULT 0,
-  "IsImportSD" INTEGER DEFAULT 0
+  "IsImportSD" INTEGER DEFAULT 0,
+  "UpdateA" VARCHAR(100)
 );
 
 -- Custom ledgers of the navigation bar: Type 1 visa-kind fee ledger, 2 correspondence.

@@ -1,0 +1,365 @@
+#include "app/contract/uContractTai.h"
+
+#include "app/contract/uLedgerAmounts.h"
+#include "app/contract/uLedgerRules.h"
+#include "app/contract/uNewLedger.h"
+#include "app/contract/uNewLedgerSave.h"
+#include "app/shell/uContractSync.h"
+#include "app/shell/uWinMessages.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDataSetFilter.h"
+#include "app/tools/uGridRowView.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uRowEdit.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Query.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace {
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent, QHBoxLayout* row) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  row->addWidget(b);
+  return b;
+}
+
+
+}  // namespace
+
+TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
+  setObjectName(QStringLiteral("TfmContractTai"));
+  setWindowTitle(QStringLiteral("合同台帐"));
+  FTableName = QStringLiteral("ContractHTA");
+  ModuleName = QStringLiteral("台账管理");
+  qryHT = CreateQuery(QStringLiteral("qryHT"));
+
+  // Tool strip: ledger editing, display, filter, import and export.
+  PnTopMenu->show();
+  auto* tools = new QHBoxLayout(PnTopMenu);
+  tools->setContentsMargins(4, 4, 4, 4);
+  tools->addWidget(new QLabel(QStringLiteral("台账编辑"), PnTopMenu));
+  btnAddTai = Button("btnAddTai", QStringLiteral("增加"), PnTopMenu, tools);
+  btnEditTai = Button("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
+  btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
+  tools->addSpacing(12);
+  btnSetColor = Button("btnSetColor", QStringLiteral("颜色填充"), PnTopMenu, tools);
+  tools->addSpacing(12);
+  cbbFilterKey = new QComboBox(PnTopMenu);
+  cbbFilterKey->setObjectName(QStringLiteral("cbbFilterKey"));
+  cbbFilterKey->addItems({QStringLiteral("编号"), QStringLiteral("名称")});
+  tools->addWidget(cbbFilterKey);
+  edtFilterValue = new QLineEdit(PnTopMenu);
+  edtFilterValue->setObjectName(QStringLiteral("edtFilterValue"));
+  tools->addWidget(edtFilterValue);
+  btnFilter = Button("btnFilter", QStringLiteral("执行过滤"), PnTopMenu, tools);
+  btnUnFilterList = Button("btnUnFilterList", QStringLiteral("取消过滤"), PnTopMenu, tools);
+  tools->addSpacing(12);
+  btnImport = Button("btnImport", QStringLiteral("导入EXCEL台账"), PnTopMenu, tools);
+  btnImport->setEnabled(false);
+  btnExport = Button("btnExport", QStringLiteral("导出EXCEL台账"), PnTopMenu, tools);
+  tools->addStretch(1);
+
+  // The list's columns.
+  gdListView->BeginUpdate();
+  gdListView->CreateBand(QStringLiteral("移动列"));
+  gdListView->SetBandsVisible(true);
+  const std::tuple<const char*, const char*, int, int> columns[] = {
+      {"Code", "台账编码", 120, 0},      {"Name", "台账名称", 200, 0},       {"Money", "签约合同金额", 110, 1},
+      {"IsHTQD", "预算合同清单", 140, 1}, {"JJFS", "合同计价方式", 100, 1},   {"ShiFuMoney", "应付金额", 100, 1},
+      {"YingFuMoney", "产值应付", 100, 1}, {"JSMoney", "结算金额", 100, 1},   {"CBDW", "承包单位", 140, 1},
+      {"ZYLB", "专业类别", 90, 1},        {"FBDW", "发包单位", 140, 1},       {"LinkMan", "联系方式", 100, 1},
+      {"MakeMan", "编制人", 80, 1},       {"MakeDate", "编制日期", 90, 1},    {"OldBillSN", "原始单据编号", 110, 1},
+      {"KGDate", "开工日期", 90, 1},      {"JGDate", "竣工日期", 90, 1},      {"GongQi", "工期(日历天)", 90, 1},
+      {"JZMJ", "建筑面积", 90, 1},        {"Memo", "备注", 160, 1}};
+  for (const auto& [field, caption, width, band] : columns) {
+    widgets::GridColumn* c = gdListView->CreateColumn(QStringLiteral("gdListView") + QLatin1String(field),
+                                                      QString::fromUtf8(caption), QLatin1String(field), width);
+    c->SetBandIndex(band);
+    c->SetEditing(false);
+  }
+  widgets::ViewOptions listOptions = gdListView->Options();
+  listOptions.editing = false;
+  gdListView->SetOptions(listOptions);
+  gdListView->EndUpdate();
+
+  // Fee rows of the selected contract.
+  pnl3->show();
+  pnl3->setMinimumHeight(200);
+  auto* fees = new QVBoxLayout(pnl3);
+  fees->setContentsMargins(0, 0, 0, 0);
+  auto* feeBar = new QHBoxLayout;
+  fees->addLayout(feeBar);
+  feeBar->addWidget(new QLabel(QStringLiteral("台账金额费用构成："), pnl3));
+  btnFYAdd = Button("btnFYAdd", QStringLiteral("添加"), pnl3, feeBar);
+  btnFYInsert = Button("btnFYInsert", QStringLiteral("插入"), pnl3, feeBar);
+  btnFYDelete = Button("btnFYDelete", QStringLiteral("删除"), pnl3, feeBar);
+  feeBar->addStretch(1);
+  gdListHT = new widgets::GridView(pnl3);
+  gdListHT->setObjectName(QStringLiteral("gdListHTView"));
+  fees->addWidget(gdListHT, 1);
+  gdListHT->BeginUpdate();
+  for (const auto& [field, caption, width] :
+       {std::tuple{"Name", "名称", 220}, std::tuple{"Money", "费用金额", 120}, std::tuple{"FileFormat", "费用行性质", 100},
+        std::tuple{"Remark", "备注", 220}}) {
+    widgets::GridColumn* c = gdListHT->CreateColumn(QStringLiteral("gdListHTView") + QLatin1String(field),
+                                                    QString::fromUtf8(caption), QLatin1String(field), width);
+    if (QLatin1String(field) == QLatin1String("FileFormat")) c->SetEditing(false);
+  }
+  gdListHT->SetIndicatorVisible(true);
+  widgets::ViewOptions feeOptions = gdListHT->Options();
+  feeOptions.multiSelect = true;
+  gdListHT->SetOptions(feeOptions);
+  gdListHT->EndUpdate();
+  gdListHT->SetDataSet(qryHT);
+
+  connect(btnAddTai, &QPushButton::clicked, this, [this] { AddInfo(); });
+  connect(btnEditTai, &QPushButton::clicked, this, [this] { EditInfo(); });
+  connect(btnDelTai, &QPushButton::clicked, this, [this] { DeleteInfo(); });
+  connect(btnSetColor, &QPushButton::clicked, this, [] { ShowMessageBox(QStringLiteral("功能开发中..."), 1); });
+  connect(btnFilter, &QPushButton::clicked, this, &TfmContractTai::FilterList);
+  connect(btnUnFilterList, &QPushButton::clicked, this, &TfmContractTai::UnFilterList);
+  connect(btnExport, &QPushButton::clicked, this, [this] { ExportAll(); });
+  connect(btnFYAdd, &QPushButton::clicked, this, &TfmContractTai::AddFeeRow);
+  connect(btnFYInsert, &QPushButton::clicked, this, &TfmContractTai::InsertFeeRow);
+  connect(btnFYDelete, &QPushButton::clicked, this, &TfmContractTai::DeleteFeeRows);
+  connect(gdListView, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) { ShowContractDetail(); });
+  connect(gdListView, &widgets::GridView::FocusedRowChanged, this, [this](int, int) { ShowContractDetail(); });
+  connect(gdListView, &widgets::GridView::CellDblClick, this, [this](int, widgets::GridColumn*) { EditInfo(); });
+}
+
+TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
+
+void TfmContractTai::showEvent(QShowEvent* event) {
+  TfmBaseClassC::showEvent(event);
+  ShowContractDetail();
+}
+
+void TfmContractTai::LoadData() {
+  ReloadLists(0);
+  const int maxAutoID = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractHTB")).toInt();
+  FFeeCounter = maxAutoID > 0 ? maxAutoID + 1 : 1;
+}
+
+void TfmContractTai::CollectDataLists() {
+  AddDataList(qryList, FTableName);
+  AddDataList(qryHT, QStringLiteral("ContractHTB"));
+}
+
+void TfmContractTai::ReloadLists(int focusIndex) {
+  OpenSQLData(qryList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0 Order By SID"), true, FTableName);
+  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0 Order By SID"), true,
+              QStringLiteral("ContractHTB"));
+  for (const char* amount : {"Money", "ShiFuMoney", "YingFuMoney", "JSMoney"})
+    if (db::Field* f = qryList->FindField(QLatin1String(amount))) f->OnGetText = LedgerAmountText;
+  BindFeeNames();
+  if (qryList->IsEmpty()) ShowPlaceholders();
+  FocusGridRecord(gdListView, focusIndex);
+  ShowContractDetail();
+}
+
+// Ten blank rows for an empty list. They are shown, never written: no name, no key, no fee rows,
+// and the list is not edited in place.
+void TfmContractTai::ShowPlaceholders() {
+  db::ControlsDisabled stopped(*qryList);
+  for (int i = 1; i <= 10; ++i) {
+    qryList->Append();
+    qryList->FieldByName(QStringLiteral("AutoID")).SetAsInteger(i);
+    qryList->Post();
+  }
+  qryList->CommitUpdates();
+  qryList->First();
+}
+
+bool TfmContractTai::ContractNamed() const {
+  return qryList->Active() && !qryList->IsEmpty() && !qryList->FieldByName(QStringLiteral("Name")).AsString().trimmed().isEmpty();
+}
+
+void TfmContractTai::ShowContractDetail() {
+  if (!qryHT->Active()) return;
+  const QString owner = ContractNamed() ? qryList->FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
+  FShownOwnerGUID = owner;
+  qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(owner));
+  qryHT->SetFiltered(true);
+  if (!owner.isEmpty() && qryHT->IsEmpty()) {
+    GridRowView view(*gdListHT);
+    AppendNewRows(FFeeCounter, *qryHT, &view, 3, TRowDefaults{{"GUIDB", owner.toStdString()}});
+    qryHT->First();
+  }
+  const bool named = !owner.isEmpty();
+  const bool applied = named && qryList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
+  btnEditTai->setEnabled(named);
+  btnDelTai->setEnabled(named);
+  for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(named && !applied);
+  widgets::ViewOptions options = gdListHT->Options();
+  options.editing = named && !applied;
+  gdListHT->SetOptions(options);
+}
+
+void TfmContractTai::BindFeeNames() {
+  db::Field* name = qryHT->FindField(QStringLiteral("Name"));
+  if (!name) return;
+  name->OnSetText = [this](db::Field& field, const QString& text) {
+    const QString old = field.AsString();
+    QStringList others;
+    const int nameColumn = qryHT->FieldIndex(QStringLiteral("Name"));
+    for (int r = 0; r < qryHT->RecordCount(); ++r)
+      if (r != qryHT->RecNo() - 1) others << qryHT->RowValue(r, nameColumn).toString();
+    switch (CheckFeeName(text, old, others, false)) {
+      case TFeeNameResult::Refused:
+        ShowMessageBox(QStringLiteral("无法添加【预算合同清单关联费用】，导入【预算合同清单】会自动生成此费用！"), 4);
+        return;
+      case TFeeNameResult::Duplicate:
+        ShowMessageBox(kFeeNameDuplicateText, 4);
+        return;
+      case TFeeNameResult::AskDelete:
+        // An emptied name deletes the row, once the edit is done.
+        QMetaObject::invokeMethod(this, &TfmContractTai::DeleteFeeRows, Qt::QueuedConnection);
+        return;
+      case TFeeNameResult::Nothing:
+        return;
+      case TFeeNameResult::Accept:
+        field.SetAsString(text);
+        return;
+    }
+  };
+  if (db::Field* money = qryHT->FindField(QStringLiteral("Money"))) {
+    money->OnGetText = LedgerAmountText;
+    money->OnChange = [this](db::Field&) { QMetaObject::invokeMethod(this, &TfmContractTai::SumFeeRows, Qt::QueuedConnection); };
+  }
+}
+
+void TfmContractTai::SumFeeRows() {
+  if (!ContractNamed() || !qryHT->Active()) return;
+  double sum = 0;
+  const int money = qryHT->FieldIndex(QStringLiteral("Money"));
+  for (int r = 0; r < qryHT->RecordCount(); ++r) sum = RoundByFormat3(sum + qryHT->RowValue(r, money).toDouble());
+  db::Field& total = qryList->FieldByName(QStringLiteral("Money"));
+  if (!total.IsNull() && total.AsFloat() == sum) return;
+  qryList->Edit();
+  total.SetAsFloat(sum);
+  qryList->Post();
+}
+
+void TfmContractTai::AddFeeRow() {
+  if (!ContractNamed()) return;
+  GridRowView view(*gdListHT);
+  AppendNewRows(FFeeCounter, *qryHT, &view, 1, TRowDefaults{{"GUIDB", FShownOwnerGUID.toStdString()}});
+}
+
+void TfmContractTai::InsertFeeRow() {
+  if (!ContractNamed()) return;
+  GridRowView view(*gdListHT);
+  InsertChildRow(FFeeCounter, *qryHT, &view, FShownOwnerGUID);
+}
+
+void TfmContractTai::DeleteFeeRows() {
+  if (!ContractNamed() || qryHT->IsEmpty()) return;
+  if (qryHT->FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() == 1) {
+    ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
+    return;
+  }
+  btnFYDelete->setEnabled(false);
+  GridRowView view(*gdListHT);
+  SoftDeleteSelectedRows(*qryHT, &view);
+  SumFeeRows();
+  btnFYDelete->setEnabled(true);
+}
+
+void TfmContractTai::FilterList() {
+  const QString text = edtFilterValue->text().trimmed();
+  if (text.isEmpty()) return UnFilterList();
+  const QString field = cbbFilterKey->currentIndex() == 1 ? QStringLiteral("Name") : QStringLiteral("Code");
+  qryList->SetFilter(QStringLiteral("%1 like %2").arg(field, FilterLiteral("%" + text + "%")));
+  qryList->SetFiltered(true);
+  ShowContractDetail();
+}
+
+void TfmContractTai::UnFilterList() {
+  qryList->SetFiltered(false);
+  qryList->SetFilter(QString());
+  ShowContractDetail();
+}
+
+bool TfmContractTai::SaveLists() {
+  gdListHT->PostEditor();
+  return ZCArrSaveData({qryList, qryHT}, {FTableName, QStringLiteral("ContractHTB")}, false);
+}
+
+void TfmContractTai::AddInfo() {
+  if (!SaveLists()) return;
+  TfmNewLedger dialog(this);
+  dialog.setWindowTitle(QStringLiteral("【") + windowTitle() + QStringLiteral("】新建"));
+  dialog.FEditMode = 1;
+  dialog.FOperType = OperType;
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  ReloadLists(qryList->RecordCount());
+  LocateFieldText(*qryList, QStringLiteral("GUIDA"), dialog.FResultGUID);
+  ShowContractDetail();
+}
+
+void TfmContractTai::EditInfo() {
+  if (!ContractNamed() || !SaveLists()) return;
+  const QString guid = qryList->FieldByName(QStringLiteral("GUIDA")).AsString();
+  TfmNewLedger dialog(this);
+  dialog.setWindowTitle(QStringLiteral("【") + windowTitle() + QStringLiteral("】编辑"));
+  dialog.FEditMode = 2;
+  dialog.FOperType = OperType;
+  dialog.FEditSID = static_cast<int>(qryList->FieldByName(QStringLiteral("SID")).AsInteger());
+  dialog.FOwnerGUID = guid;
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  ReloadLists(qryList->RecNo() - 1);
+  LocateFieldText(*qryList, QStringLiteral("GUIDA"), guid);
+  ShowContractDetail();
+  RenameContractInModules(guid, qryList->FieldByName(QStringLiteral("Name")).AsString().trimmed());
+}
+
+void TfmContractTai::DeleteInfo() {
+  if (!ContractNamed()) return;
+  const QString guid = qryList->FieldByName(QStringLiteral("GUIDA")).AsString();
+  const QString name = qryList->FieldByName(QStringLiteral("Name")).AsString();
+  if (qryList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1 || IsUsedByVisas(guid)) {
+    if (ShowMessageBox(QStringLiteral("当前台账已被签证台账、计量管理、进度支付或竣工结算使用，强制删除台账会删除关联数据，是否强制删除？"),
+                       6) != 1)
+      return;
+  }
+  if (ShowMessageBox(QStringLiteral("确实删除当前<") + name + QStringLiteral(">合同台账？"), 6) != 1) return;
+  if (!SaveLists()) return;
+  const int index = qryList->RecNo() - 1;
+  QString error;
+  if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"), [&] { RemoveListContract(guid); }, error)) {
+    ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
+    return;
+  }
+  const QString filter = qryList->Filter();
+  const bool filtered = qryList->Filtered();
+  ReloadLists(0);
+  qryList->SetFilter(filter);
+  qryList->SetFiltered(filtered);
+  FocusGridRecord(gdListView, qMin(index, qryList->RecordCount() - 1));
+  ShowContractDetail();
+}
+
+sys::LResult TfmContractTai::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
+  if (message >= WM_CONTRACTAMOUNT0 && message <= WM_CONTRACTAMOUNT2) {
+    const TMsgInfoEvent event = MsgInfoFromLParam(lParam);
+    SetRowPayment(event.MsgValue, static_cast<int>(message - WM_CONTRACTAMOUNT0), rtl::StrToFloatDef(event.MsgValueA, 0));
+    return 0;
+  }
+  return TfmBaseClassC::WndProc(message, wParam, lParam);
+}

@@ -1,0 +1,187 @@
+// The contract card: type page, entry pages, checks, the written rows and the ledger types.
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContractEdit.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ledgertest;
+
+const QString kSection = "0000000000000001";
+const QString kContract = kSection + "00000001";
+
+class ContractCard : public contracttest::ContractProject {
+ protected:
+  void SetUp() override {
+    ContractProject::SetUp();
+    AddLedgerRow("S", "00000000", kSection, 4, "一标段");
+    AddLedgerRow("C", kSection, kContract, 1, "主合同", "HT-2026-0001");
+    AddLedgerRow("V", kSection, kSection + "00000002", 2, "签证一", "qz-7");
+    Exec("Update ContractHT Set SonCount = 2 Where GUIDA = 'S'");
+  }
+  int Sid(const QString& guid) { return Scalar("Select SID From ContractHT Where GUIDA = :g", {{"g", guid}}).toInt(); }
+  int NowNo(int type) { return Scalar("Select NowNo From SetFormat Where Type = :t", {{"t", type}}).toInt(); }
+  TTreeClass Anchor(const QString& guid) {
+    TTreeClass a;
+    a.SID = Sid(guid);
+    a.DataID = Scalar("Select DataID From ContractHT Where GUIDA = :g", {{"g", guid}}).toString();
+    a.SonCount = Scalar("Select SonCount From ContractHT Where GUIDA = :g", {{"g", guid}}).toInt();
+    return a;
+  }
+  // Shows the card; `drive` works it and returns the result to close with.
+  int Run(TfmContractEdit& card, std::function<int(TfmContractEdit&)> drive) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) { return drive(static_cast<TfmContractEdit&>(d)); }));
+    return widgets::Dialogs::ShowModal(card);
+  }
+  static int Ok(TfmContractEdit& card) {
+    card.btnOK->click();
+    return card.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  }
+};
+
+TEST_F(ContractCard, ANewChildContractIsWrittenWithItsParentsMarksAndTheNumber) {
+  TfmContractEdit card;
+  card.FAddAsChild = true;
+  card.FAnchor = Anchor("S");
+  QString proposed, again;
+  ASSERT_EQ(Run(card, [&](TfmContractEdit& c) {
+              EXPECT_FALSE(c.btnOK->isEnabled());
+              EXPECT_TRUE(c.SelectType("合同台账"));
+              c.NextStep();
+              proposed = c.CodeBox()->text();
+              c.NextStep();  // back to the types
+              c.NextStep();  // and on again: the same number
+              again = c.CodeBox()->text();
+              c.NameBox()->setText("分包合同");
+              c.boxes["1.Memo"]->setText("说明");
+              return Ok(c);
+            }),
+            int(QDialog::Accepted));
+  EXPECT_EQ(proposed, again);
+  EXPECT_FALSE(proposed.isEmpty());
+  const QString guid = card.FResultGUID;
+  EXPECT_EQ(Scalar("Select Parent || '|' || DataID || '|' || Level || '|' || TaiType || '|' || ProLabel || '|' || Remark "
+                   "From ContractHT Where GUIDA = :g",
+                   {{"g", guid}})
+                .toString(),
+            kSection + "|" + kSection + "00000003|2|1|合同台账|说明");
+  EXPECT_EQ(Scalar("Select IsSon || '|' || SonCount From ContractHT Where GUIDA = 'S'").toString(), "1|3");
+  EXPECT_EQ(Scalar("Select Name || '|' || LeiB From ContractHTA Where GUIDA = :g", {{"g", guid}}).toString(), "分包合同|新建合同");
+  // The proposal passed over the code the fixture's contract holds; the number used is consumed.
+  EXPECT_EQ(NowNo(1), proposed.right(4).toInt());
+  EXPECT_GT(NowNo(1), 0);
+}
+
+TEST_F(ContractCard, ChecksRefuseCodesOfAnyKindAndNamesOfSiblings) {
+  struct Case {
+    const char* type;
+    const char* code;
+    const char* name;
+    QString message;
+  };
+  const Case cases[] = {
+      {"合同台账", "QZ-7", "新合同", "当前台账编码已存在，请重新填写！"},  // a visa's code in another case
+      {"合同台账", "HT-X", "主合同", "当前层级的台账名称已存在，请重新命名！"},
+      {"合同台账", "", "新合同", "台账编号不能为空!"},
+      {"签证", "HT-2026-0001", "签证二", "当前编码已存在，请重新填写！"},
+      {"签证", "QZ-8", "签证一", "当前层级的签证名称已存在，请重新命名！"},
+      {"段落", "", "一标段", "当前阶段名已存在，请重新命名！"},
+      {"段落", "", "主合同", "当前阶段名已存在，请重新命名！"},  // sections: any row of the tree
+  };
+  for (const Case& c : cases) {
+    shown_.clear();
+    TfmContractEdit card;
+    card.FAddAsChild = true;
+    card.FAnchor = Anchor("S");
+    EXPECT_EQ(Run(card, [&](TfmContractEdit& e) {
+                e.SelectType(c.type);
+                e.NextStep();
+                if (e.CodeBox()) e.CodeBox()->setText(c.code);
+                e.NameBox()->setText(c.name);
+                return Ok(e);
+              }),
+              int(QDialog::Rejected))
+        << c.type << c.name;
+    EXPECT_EQ(Texts(), QStringList{c.message}) << c.type << c.name;
+  }
+  EXPECT_EQ(NowNo(1), 0);
+  EXPECT_EQ(Scalar("Select SonCount From ContractHT Where GUIDA = 'S'").toInt(), 2);
+}
+
+TEST_F(ContractCard, EditingKeepsItsOwnCodeAndAFailedSaveLeavesEverything) {
+  TfmContractEdit edit;
+  edit.FEditMode = 2;
+  edit.FEditSID = Sid("C");
+  edit.FTaiType = 1;
+  ASSERT_EQ(Run(edit, [](TfmContractEdit& c) {
+              EXPECT_TRUE(c.btnNext->isHidden());
+              EXPECT_EQ(c.CodeBox()->text(), "HT-2026-0001");
+              c.boxes["1.JLDW"]->setText("监理公司");
+              return Ok(c);
+            }),
+            int(QDialog::Accepted));
+  EXPECT_EQ(Scalar("Select JLDW From ContractHTA Where GUIDA = 'C'").toString(), "监理公司");
+
+  Exec("Create Trigger NoCard Before Insert On ContractHTA Begin Select Raise(Abort, 'card locked'); End");
+  TfmContractEdit card;
+  card.FAddAsChild = true;
+  card.FAnchor = Anchor("S");
+  bool stayedOpen = false;
+  EXPECT_EQ(Run(card, [&](TfmContractEdit& c) {
+              c.SelectType("合同台账");
+              c.NextStep();
+              c.NameBox()->setText("新合同");
+              const int result = Ok(c);
+              stayedOpen = c.isVisible();
+              return result;
+            }),
+            int(QDialog::Rejected));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(Texts().last().contains("card locked"));
+  EXPECT_EQ(NowNo(1), 0);
+  EXPECT_EQ(Scalar("Select IsSon || '|' || SonCount From ContractHT Where GUIDA = 'S'").toString(), "0|2");
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHT Where Name = '新合同'").toInt(), 0);
+}
+
+TEST_F(ContractCard, SystemTypesAndUsedTypesStay) {
+  const QString used = AddLedgerType("现场确认", 2);
+  AddLedgerType("备忘", 3);
+  Exec(QString("Update ContractHT Set FYTaiTypeGUID = '%1' Where GUIDA = 'V'").arg(used));
+  TfmContractEdit card;
+  Run(card, [&](TfmContractEdit& c) {
+    struct Case {
+      const char* name;
+      QString refusal;
+    };
+    for (const Case& k : {Case{"签证", "不能删除系统定义的类型名称！"}, Case{"往来函件", "不能删除系统定义的类型名称！"},
+                          Case{"现场确认", "【现场确认】自定义台账已被引用，无法删除！"}}) {
+      shown_.clear();
+      EXPECT_TRUE(c.SelectType(k.name));
+      c.DeleteSelectedType();
+      EXPECT_EQ(Texts(), QStringList{k.refusal}) << k.name;
+    }
+    shown_.clear();
+    c.SelectType("签证");
+    c.RenameSelectedType();
+    EXPECT_EQ(Texts(), QStringList{"不能修改系统定义的类型名称！"});
+    c.SelectType("备忘");
+    c.DeleteSelectedType();
+    EXPECT_FALSE(c.TypeNames().contains("备忘"));
+    EXPECT_TRUE(c.FTypesChanged);
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(Scalar("Select IsDel From ContractFYTaiCustom Where Name = '备忘'").toInt(), -1);
+  EXPECT_FALSE(LedgerTypeNameTaken("备忘", ""));
+  EXPECT_TRUE(LedgerTypeNameTaken("现场确认 ", ""));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The contract list window on a template project: placeholders, notifications, deletion, fee rows.
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContractTai.h"
+#include "app/shell/uWinMessages.h"
+#include "platform/db/Field.h"
+#include "platform/widgets/GridView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ledgertest;
+
+class ContractListWindow : public contracttest::ContractProject {
+ protected:
+  void Open() {
+    form_ = std::make_unique<TfmContractTai>();
+    form_->resize(1200, 640);
+    form_->show();
+  }
+  void TearDown() override {
+    form_.reset();
+    ContractProject::TearDown();
+  }
+  std::unique_ptr<TfmContractTai> form_;
+};
+
+TEST_F(ContractListWindow, AnEmptyListShowsTenBlankRowsThatAreNeverWritten) {
+  Open();
+  ASSERT_EQ(form_->qryList->RecordCount(), 10);
+  EXPECT_EQ(form_->qryList->FieldByName("AutoID").AsInteger(), 1);
+  EXPECT_FALSE(form_->btnEditTai->isEnabled());
+  EXPECT_FALSE(form_->btnFYAdd->isEnabled());
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHTA").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHTB").toInt(), 0);
+  form_->DeleteInfo();  // a blank row: nothing asked
+  EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(ContractListWindow, AmountMessagesRoundAndAnUnreadableAmountIsZero) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  Exec("Update ContractHTA Set YingFuMoney = 5, ShiFuMoney = 5");
+  Open();
+  struct Case {
+    quint32 message;
+    const char* text;
+    const char* column;
+    double stored;
+  };
+  for (const Case& c : {Case{WM_CONTRACTAMOUNT1, "abc", "YingFuMoney", 0}, Case{WM_CONTRACTAMOUNT0, "12.345", "ShiFuMoney", 12.35},
+                        Case{WM_CONTRACTAMOUNT2, "7", "JSMoney", 7}}) {
+    TMsgInfoEvent event;
+    event.MsgValue = "C";
+    event.MsgValueA = c.text;
+    form_->WndProc(c.message, 0, reinterpret_cast<sys::LParam>(&event));
+    EXPECT_EQ(Scalar(QString("Select %1 From ContractHTA Where GUIDA = 'C'").arg(c.column)).toDouble(), c.stored) << c.text;
+  }
+}
+
+TEST_F(ContractListWindow, AnAppliedContractAsksTwiceAndDeletionReachesItsLedgerEntryAndFees) {
+  AddLedgerRow("A", "00000000", "0000000000000001", 1, "已应用合同", "HT-1");
+  AddLedgerRow("B", "00000000", "0000000000000002", 1, "普通合同", "HT-2");
+  AddFeeRow("A", "甲", 10);
+  Exec("Update ContractHTA Set IsApply = 1 Where GUIDA = 'A'");
+  Open();
+  ASSERT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
+
+  answers_ = {1, 3};  // forced: yes; then cancel
+  form_->DeleteInfo();
+  EXPECT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
+  EXPECT_EQ(Scalar("Select IsDel From ContractHTA Where GUIDA = 'A'").toInt(), 0);
+
+  shown_.clear();
+  answers_ = {1, 1};
+  form_->DeleteInfo();
+  ASSERT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
+  EXPECT_EQ(Texts()[1], "确实删除当前<已应用合同>合同台账？");
+  for (const char* table : {"ContractHT", "ContractHTA"})
+    EXPECT_EQ(Scalar(QString("Select IsDel From %1 Where GUIDA = 'A'").arg(table)).toInt(), -1) << table;
+  EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'A'").toInt(), -1);
+  EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "B");
+
+  shown_.clear();
+  answers_ = {1};
+  form_->DeleteInfo();
+  EXPECT_EQ(Texts(), QStringList{"确实删除当前<普通合同>合同台账？"});
+  EXPECT_EQ(Scalar("Select IsDel From ContractHTA Where GUIDA = 'B'").toInt(), -1);
+}
+
+TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFees) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "人工费", 10);
+  AddFeeRow("C", "材料费", 20);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  ASSERT_EQ(fees.RecordCount(), 2);
+  fees.Locate("Name", "材料费");
+  fees.Edit();
+  fees.FieldByName("Name").SetText("人工费");
+  fees.Post();
+  EXPECT_EQ(fees.FieldByName("Name").AsString(), "材料费");
+  EXPECT_EQ(Texts().value(0), "当前费用已存在！");
+  fees.Edit();
+  fees.FieldByName("Name").SetText("预算合同清单关联费用");
+  fees.Post();
+  EXPECT_EQ(fees.FieldByName("Name").AsString(), "材料费");
+  fees.Edit();
+  fees.FieldByName("Money").SetAsFloat(25.5);
+  fees.Post();
+  form_->SumFeeRows();
+  EXPECT_EQ(form_->qryList->FieldByName("Money").AsFloat(), 35.5);
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 35.5);
+}
+
+TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
+  AddLedgerRow("A", "00000000", "0000000000000001", 1, "中山路", "HT-01");
+  AddLedgerRow("B", "00000000", "0000000000000002", 1, "滨江'道", "HT-02");
+  Open();
+  struct Case {
+    int key;
+    const char* text;
+    QStringList shown;
+  };
+  for (const Case& c : {Case{1, "山", {"A"}}, Case{0, "02", {"B"}}, Case{1, "'", {"B"}}, Case{0, "", {"A", "B"}}}) {
+    form_->cbbFilterKey->setCurrentIndex(c.key);
+    form_->edtFilterValue->setText(c.text);
+    form_->FilterList();
+    QStringList shown;
+    for (int r = 0; r < form_->qryList->RecordCount(); ++r) shown << form_->qryList->RowValue(r, form_->qryList->FieldIndex("GUIDA")).toString();
+    EXPECT_EQ(shown, c.shown) << c.text;
+  }
+}
+
+}  // namespace
