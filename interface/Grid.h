@@ -47,6 +47,10 @@ class HeadlessGrid {
   int FixedRows = 0;
   int FixedCols = 0;
   int FixedFooters = 0;
+  // The component name the pricing program gave the grid (upper case decides the input order).
+  QString Name;
+  int Row = 0;
+  int Col = 0;
 
   QString Cell(int col, int row) const;
   void SetCell(int col, int row, const QString& text);
@@ -65,6 +69,7 @@ class HeadlessGrid {
   // Only when every covered cell is a base cell (covered by no merge yet).
   bool MergeCells(int col, int row, int spanX, int spanY);
   bool IsBaseCell(int col, int row) const;
+  void SplitAllMerges() { merges_.clear(); }
   const std::vector<GridMerge>& Merges() const { return merges_; }
 
   void InsertRows(int at, int count);
