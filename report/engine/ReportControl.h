@@ -7,6 +7,8 @@
 #include "report/engine/ReportCell.h"
 #include "report/engine/TextRec.h"
 
+class TBuildThread;
+
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
@@ -138,6 +140,26 @@ class TReportControl : public QWidget {
   std::function<void(TReportControl*, bool)> OnReportChange;
   std::function<void(TReportControl*)> OnResize;
   std::function<void(TReportControl*, const QList<TReportCell*>&)> OnCellSelected;
+  std::function<void(TReportControl*, bool addFinish)> OnAddPage;
+  std::function<void(TReportControl*, bool terminated)> OnBuildFinish;
+
+  // The page build. Prepare loads the template and builds its pages from the callbacks; a
+  // Prepare while a build runs does nothing.
+  TBuildThread* FBuildThread = nullptr;
+  void Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum, const QString& paraStr,
+               int startPageNum, int totalPageCount, bool usePageNumParam, bool addPageFood, int pageFoodPageNum);
+  void TerminateBuild();
+  bool CanTerminateBuild() const { return FBuildThread != nullptr; }
+  bool TerminateBuildThread();
+  int GetPageCount() const { return int(FPageIndexList.size()); }
+  // The end of a build on the control's thread: a terminated one leaves nothing.
+  void BuildFinished(bool terminated);
+  void DoAddPage(bool addFinish);
+  // The build's merge on built lines: within lastLine (result its top), or across the last
+  // rowCount lines of its style (result the page of the last built line); −1 when nothing merged.
+  int Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine);
+  // Cuts the line's merged cells at the page end: which text rows show here and which go on.
+  void FitLineToPageEnd(TReportLine* line, bool refresh);
 
   void CalcWndSize();
   void ChangeModified(bool value);
@@ -256,5 +278,8 @@ class TReportControl : public QWidget {
   void ShowUnreadable(const QString& fileName, const std::exception& error);
   void DeleteLines(QList<TReportLine*>& lines);
   void PlaceLineRepaint(TReportLine* line);
+  void ClearPageNumberCells();
+  void FitOwnerTop(TReportCell* cell);
+  void FitOwnedPiece(TReportCell* cell);
   QList<TReportLine*> PageLines() const;
 };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <cmath>
 #include <QFileInfo>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace report {
@@ -474,7 +475,39 @@ bool ApplyFormatParamsLine(TReportControl& control, const QString& json) {
     sys::DailyLog(QStringLiteral("ApplyFormatParams"), QStringLiteral("no JSON object: ") + json);
     return false;
   }
-  (void)control;
+  // The designer writes the indices as strings, older writers as numbers.
+  auto number = [&j](const char* key) -> std::optional<int> {
+    const auto it = j.find(key);
+    if (it == j.end()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<int>();
+    if (!it->is_string()) return std::nullopt;
+    bool ok = false;
+    const int value = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+  };
+  auto text = [&j](const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+  };
+  if (number("GroupIndex") != 99 || number("ParamTypeIndex") == 5) return true;
+  const QString name = text("ParamName");
+  const QString value = text("ParamValue");
+  if (name == QStringLiteral("页眉输出")) {
+    control.FFirstPageHeader = value == QStringLiteral("只在首页");
+  } else if (name == QStringLiteral("页脚输出")) {
+    control.FLastPageFooter = value == QStringLiteral("只在尾页");
+  } else if (name == QStringLiteral("外框加粗")) {
+    control.FBesidesLine = value != QStringLiteral("否");
+    control.FBesidesLineWidth = control.FBesidesLine ? 1 : 0;
+  } else if (name == QStringLiteral("单元跨页")) {
+    control.FRowInPage = value == QStringLiteral("允许");
+  } else if (name == QStringLiteral("尾页空行")) {
+    control.FLastPageAllowEmptyLine = value == QStringLiteral("允许");
+  } else if (name == QStringLiteral("合计行")) {
+    control.FLastViewTotalLine = value == QStringLiteral("最后一页");
+  } else if (name == QStringLiteral("合计空值")) {
+    control.FEmptyViewValue = value;
+  }
   return true;
 }
 

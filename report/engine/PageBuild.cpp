@@ -1,0 +1,538 @@
+// The page loop of a build.
+#include "report/engine/PageBuild.h"
+
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/Accumulators.h"
+#include "report/engine/LineCloning.h"
+#include "report/engine/ReportControl.h"
+
+#include <QMessageBox>
+
+using namespace report;
+
+namespace {
+
+int Bottom(const TReportLine* line) { return line->FLineTop + line->LineHeight(); }
+
+void ComputeHeights(TReportLine* line) {
+  for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
+  line->CalcLineHeight();
+  line->CalcMinHeight();
+}
+
+bool IsZeroNumber(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return ok && value == 0;
+}
+
+const QString kStatistic = QStringLiteral("{统计}");
+
+}  // namespace
+
+TBuildThread::TBuildThread(TReportControl* control) : control_(control) {}
+
+TBuildThread::~TBuildThread() {
+  qDeleteAll(batch_);
+  qDeleteAll(pending_);
+  qDeleteAll(callerTotals_);
+  qDeleteAll(filledTotals_);
+  qDeleteAll(subtotals_);
+  qDeleteAll(totals_);
+}
+
+void TBuildThread::Sync(const std::function<void()>& step) {
+  if (SyncRunner)
+    SyncRunner(step);
+  else
+    step();
+}
+
+bool TBuildThread::HasData() const {
+  if (control_->FProgramIndex >= 0) return true;
+  for (const TReportLine* line : control_->FDetailLines)
+    for (const TReportCell* cell : line->FCells)
+      if (!cell->FCellValue.isEmpty()) return true;
+  return false;
+}
+
+void TBuildThread::Execute() {
+  TReportControl* c = control_;
+  QList<TReportLine*>* savedSubtotals = c->FCurSubTotalLines;
+  QList<TReportLine*>* savedTotals = c->FCurTotalLines;
+  try {
+    c->SetPageEndPoint(!c->FLastPageFooter);
+    c->FPageIndexList = {0};
+    Sync([c] { c->FCurrentRow = c->FGetRowIndex ? c->FGetRowIndex(c->FReportStyle, c->FProgramIndex) : 1; });
+    CloneAccumulators(c, c->FSubtotalLines, subtotals_);
+    CloneAccumulators(c, c->FTotalLines, totals_);
+    c->FCurSubTotalLines = &subtotals_;
+    c->FCurTotalLines = &totals_;
+    PageLoop();
+    c->SubstitutePageNumbers();
+  } catch (const std::exception& error) {
+    // The control goes back to idle with nothing built; the caller sees the failure and a
+    // terminated build, so its waiting windows close.
+    c->FCurSubTotalLines = savedSubtotals;
+    c->FCurTotalLines = savedTotals;
+    const QString message = QString::fromUtf8(error.what());
+    Sync([c, message] {
+      widgets::Dialogs::ExecMessage(c, QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
+      c->BuildFinished(true);
+    });
+    return;
+  }
+  c->FCurSubTotalLines = savedSubtotals;
+  c->FCurTotalLines = savedTotals;
+  const bool terminated = Terminated();
+  Sync([c, terminated] { c->BuildFinished(terminated); });
+}
+
+void TBuildThread::PageLoop() {
+  TReportControl* c = control_;
+  const bool hasData = HasData();
+  while (!Terminated()) {
+    int y = c->FTopMargin;
+    pageBreak_ = false;
+    parameter_ = 0;
+    if (!c->FPageHeadLines.isEmpty() && (!c->FFirstPageHeader || page_ == 1)) PlaceHeads(c->FPageHeadLines, y);
+    if (Terminated()) break;
+    if (parameter_ & ppFinish) finished_ = true;
+    if (!c->FColHeadLines.isEmpty()) PlaceHeads(c->FColHeadLines, y);
+    if ((parameter_ & ppFinish) || !hasData) finished_ = true;
+    ResetAccumulators(subtotals_);
+    c->SetPageEndPoint(!c->FLastPageFooter);
+    if (!c->FDetailLines.isEmpty() && hasData) {
+      while (!Terminated() && (!finished_ || !pending_.isEmpty()))
+        if (!DetailBatch(y)) break;
+    }
+    if (c->FDetailLines.isEmpty()) finished_ = true;
+    if (Terminated()) break;
+    if ((LastPage() || pageBreak_) && c->FLastPageAllowEmptyLine) PlaceFillerLines(y);
+    if (Terminated()) break;
+    if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
+    if (!c->FSubtotalLines.isEmpty()) {
+      QList<TReportLine*> copies;
+      CloneLines(c, subtotals_, copies, true, true);
+      for (TReportLine* line : copies) PlaceSummary(line, y, true);
+    }
+    if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
+    PlaceTotals(y);
+    PlaceFoot(y);
+    const bool totalsWaiting = !callerTotals_.isEmpty() || !filledTotals_.isEmpty() ||
+                               (LastPage() && !totals_.isEmpty());
+    if (!LastPage() || totalsWaiting) {
+      ++page_;
+      c->FPageIndexList.append(lineNumber_);
+      Sync([c] { c->DoAddPage(false); });
+      continue;
+    }
+    Sync([c] { c->DoAddPage(true); });
+    break;
+  }
+}
+
+void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
+  TReportControl* c = control_;
+  CloneLines(c, templates, batch_, true, true);
+  headCombines_.clear();
+  parameter_ = 0;
+  Sync([this, c] { c->FillLineValues(batch_, parameter_, headCombines_); });
+  for (int i = 0; i < batch_.size(); ++i) {
+    TReportLine* line = batch_[i];
+    line->FLineTop = y;
+    line->FIndex = lineNumber_++;
+    line->FPageIndex = page_;
+    ComputeHeights(line);
+    line->LineRect();
+    c->FLineList.append(line);
+    y += line->LineHeight();
+    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
+      const TCombineRequest r = headCombines_[k];
+      if (r.Line != i) continue;
+      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
+      y = line->FLineTop + line->LineHeight();
+      headCombines_.removeAt(k);
+    }
+  }
+  batch_.clear();
+  headCombines_.clear();
+}
+
+bool TBuildThread::DetailBatch(int& y) {
+  TReportControl* c = control_;
+  if (pending_.isEmpty()) {
+    CloneLines(c, c->FDetailLines, batch_, true, true);
+    detailCombines_.clear();
+    parameter_ = 0;
+    Sync([this, c] { c->FillLineValues(batch_, parameter_, detailCombines_); });
+    if (parameter_ & ppEmptyLine) {
+      qDeleteAll(c->FEmptyLines);
+      c->FEmptyLines.clear();
+      for (TReportLine* line : batch_) {
+        line->FIsEmptyLine = true;
+        for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
+      }
+      for (const TCombineRequest& r : detailCombines_)
+        if (r.Line >= 0 && r.Line < batch_.size())
+          CombineInList(r.FirstCell, r.LastCell, r.RowCount, c, batch_[r.Line], batch_, r.ValueMode);
+      for (TReportLine* line : batch_) ComputeHeights(line);
+      c->FEmptyLines = batch_;
+      batch_.clear();
+      detailCombines_.clear();
+      return true;
+    }
+    for (TReportLine* line : batch_) {
+      if (parameter_ & ppLine) line->FAllowLine = false;
+      if (parameter_ & ppTotal) line->FIsTotal = true;
+    }
+    if (parameter_ & ppPageBreak) {
+      auto* mark = new TReportLine;
+      mark->FReportControl = c;
+      mark->FLineStyle = lsPageBreak;
+      batch_.append(mark);
+    }
+  } else {
+    batch_ = pending_;
+    pending_.clear();
+    if (finished_) parameter_ = ppFinish;
+  }
+  if (parameter_ & ppTotal) {
+    if (c->FTotalLines.isEmpty()) {
+      int top = 0;
+      for (int i = 0; i < batch_.size(); ++i) {
+        TReportLine* line = batch_[i];
+        line->FIsTotal = true;
+        line->FLineTop = top;
+        line->FIndex = i;
+        line->FPageIndex = 0;
+        ComputeHeights(line);
+        top += line->LineHeight();
+        callerTotals_.append(line);
+      }
+      for (const TCombineRequest& r : detailCombines_)
+        Sync([this, c, r] { c->CombineTotal(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, callerTotals_); });
+      detailCombines_.clear();
+      batch_.clear();
+      callerTotalHeight_ = 0;
+      for (TReportLine* line : callerTotals_) {
+        for (TReportCell* cell : line->FCells)
+          if (!cell->FCellsList.isEmpty()) cell->CalcMinCellHeight();
+        line->CalcLineHeight();
+        callerTotalHeight_ += line->LineHeight();
+      }
+    } else {
+      qDeleteAll(filledTotals_);
+      filledTotals_.clear();
+      CloneAccumulators(c, c->FTotalLines, filledTotals_);
+      for (const TReportLine* line : batch_) CopyTotalValues(line, filledTotals_);
+      qDeleteAll(batch_);
+      batch_.clear();
+      callerTotalHeight_ = 0;
+      for (TReportLine* line : filledTotals_) {
+        line->FIsTotal = true;
+        ComputeHeights(line);
+        callerTotalHeight_ += line->LineHeight();
+      }
+      detailCombines_.clear();
+    }
+    if (parameter_ & ppFinish) {
+      finished_ = true;
+      return false;
+    }
+    return true;
+  }
+  PlaceDetails(y);
+  batch_.clear();
+  if (!pending_.isEmpty() || (parameter_ & (ppPageBreak | ppFinish))) {
+    if (parameter_ & ppFinish) finished_ = true;
+    pageBreak_ = (parameter_ & ppPageBreak) != 0;
+    return false;
+  }
+  return true;
+}
+
+void TBuildThread::PlaceDetails(int& y) {
+  TReportControl* c = control_;
+  auto append = [&](TReportLine* line) {
+    line->LineRect();
+    c->FLineList.append(line);
+    y += line->LineHeight();
+    ++lineNumber_;
+  };
+  auto lastIsDetailOfPage = [&] {
+    if (c->FLineList.isEmpty()) return false;
+    const TReportLine* last = c->FLineList.last();
+    return last->FLineStyle == lsDetail && last->FPageIndex == page_;
+  };
+  auto accumulate = [&](const TReportLine* line) {
+    if (line->FOwnerLine) return;
+    AccumulateLine(line, subtotals_);
+    AccumulateLine(line, totals_);
+    c->SetPageEndPoint(!c->FLastPageFooter);
+  };
+  int carryFrom = -1;
+  for (int i = 0; i < batch_.size(); ++i) {
+    TReportLine* line = batch_[i];
+    line->FLineTop = y;
+    line->FIndex = lineNumber_;
+    line->FPageIndex = page_;
+    if (line->FLineStyle == lsPageBreak) {
+      append(line);
+      for (int k = i + 1; k < batch_.size(); ++k) delete batch_[k];
+      batch_.resize(i + 1);
+      parameter_ |= ppPageBreak;
+      break;
+    }
+    line->CalcLineHeight();
+    line->CalcMinHeight();
+    const bool merges = std::any_of(detailCombines_.begin(), detailCombines_.end(),
+                                    [i](const TCombineRequest& r) { return r.Line == i; });
+    if (merges) {
+      append(line);
+      accumulate(line);
+      bool merged = false;
+      for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
+        const TCombineRequest r = detailCombines_[k];
+        if (r.Line != i) continue;
+        int result = -1;
+        Sync([&] { result = c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
+        merged = merged || result != -1;
+        detailCombines_.removeAt(k);
+      }
+      if (merged) {
+        for (qsizetype k = c->FLineList.size() - 1; k >= 0; --k) {
+          const TReportLine* last = c->FLineList[k];
+          if (last->FLineStyle != lsDetail) continue;
+          y = Bottom(last);
+          page_ = last->FPageIndex;
+          break;
+        }
+        lineNumber_ = int(c->FLineList.size());
+      }
+      continue;
+    }
+    accumulate(line);
+    if (y + line->LineHeight() <= c->FPageEndPoint) {
+      append(line);
+      continue;
+    }
+    int fit = c->LineFitsPage(y, page_, line);
+    if (fit == 2 && !lastIsDetailOfPage()) fit = 0;
+    if (fit == 1) {
+      batch_.insert(i + 1, c->SplitLine(line, y, page_ + 1));
+      for (TCombineRequest& r : detailCombines_)
+        if (r.Line > i) ++r.Line;
+      fit = 0;
+    }
+    if (fit == 0) {
+      Sync([c, line] { c->FitLineToPageEnd(line, false); });
+      if (Bottom(line) > c->FPageEndPoint) {
+        line->FOldDragHeight = line->LineHeight();
+        line->SetLineHeight(c->FPageEndPoint - line->FLineTop);
+        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+      }
+      append(line);
+      carryFrom = i + 1;
+      if (carryFrom < batch_.size() && batch_[carryFrom]->FLineStyle == lsPageBreak) {
+        TReportLine* mark = batch_[carryFrom];
+        mark->FLineTop = y;
+        mark->FIndex = lineNumber_;
+        mark->FPageIndex = page_;
+        append(mark);
+        for (int k = carryFrom + 1; k < batch_.size(); ++k) delete batch_[k];
+        batch_.resize(carryFrom + 1);
+        parameter_ |= ppPageBreak;
+        carryFrom = -1;
+      }
+    } else {
+      if (!line->FOwnerLine) {
+        UnaccumulateLine(subtotals_, line->FRowIndex);
+        UnaccumulateLine(totals_, line->FRowIndex);
+        c->SetPageEndPoint(!c->FLastPageFooter);
+      }
+      carryFrom = i;
+    }
+    break;
+  }
+  if (carryFrom < 0 || carryFrom >= batch_.size()) return;
+  pending_ = batch_.mid(carryFrom);
+  batch_.resize(carryFrom);
+  for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
+    detailCombines_[k].Line -= carryFrom;
+    if (detailCombines_[k].Line < 0) detailCombines_.removeAt(k);
+  }
+}
+
+void TBuildThread::PlaceFillerLines(int& y) {
+  TReportControl* c = control_;
+  int heads = 0;
+  for (TReportLine* line : c->FPageHeadLines) heads += line->LineHeight();
+  for (TReportLine* line : c->FColHeadLines) heads += line->LineHeight();
+  if (c->PageFootTop() < heads + callerTotalHeight_) {
+    Sync([c] {
+      widgets::Dialogs::ExecMessage(c, QMessageBox::Information, QStringLiteral("提示"),
+                                    QStringLiteral("你选择的页面太小,不能容纳报表。"), QMessageBox::Ok);
+    });
+    return;
+  }
+  c->SetPageEndPoint(true);
+  int limit = c->FPageEndPoint;
+  if (!callerTotals_.isEmpty() || !filledTotals_.isEmpty()) {
+    if (!c->FLastViewTotalLine) limit += LinesHeight(&totals_);
+    limit -= callerTotalHeight_;
+  } else if (!totals_.isEmpty() && c->FLastViewTotalLine) {
+    limit -= LinesHeight(&totals_);
+  }
+  if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
+  while (!Terminated()) {
+    QList<TReportLine*> set;
+    if (!c->FEmptyLines.isEmpty())
+      CloneLines(c, c->FEmptyLines, set, true, true);
+    else
+      CloneLines(c, c->FDetailLines, set, true, true);
+    int height = 0;
+    for (TReportLine* line : set) {
+      for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
+      ComputeHeights(line);
+      height += line->LineHeight();
+    }
+    // A set of no height would never reach the limit.
+    if (height <= 0 || y + height > limit) {
+      qDeleteAll(set);
+      return;
+    }
+    for (TReportLine* line : set) {
+      line->FLineTop = y;
+      line->FIndex = lineNumber_++;
+      line->FPageIndex = page_;
+      line->FIsEmptyLine = true;
+      line->LineRect();
+      c->FLineList.append(line);
+      y += line->LineHeight();
+    }
+  }
+}
+
+void TBuildThread::PlaceSummary(TReportLine* line, int& y, bool blankZeros) {
+  line->FLineTop = y;
+  line->FIndex = lineNumber_++;
+  line->FPageIndex = page_;
+  for (TReportCell* cell : line->FCells) {
+    if (blankZeros && IsZeroNumber(cell->FCellText)) {
+      cell->SetCellText(QString());
+      cell->FHorzAlign = 1;
+    }
+    cell->CalcMinCellHeight();
+  }
+  line->CalcLineHeight();
+  line->LineRect();
+  control_->FLineList.append(line);
+  y += line->LineHeight();
+}
+
+void TBuildThread::PlaceTotals(int& y) {
+  TReportControl* c = control_;
+  if (!LastPage()) {
+    if (!c->FLastViewTotalLine && !totals_.isEmpty()) {
+      QList<TReportLine*> copies;
+      CloneLines(c, totals_, copies, true, true);
+      for (TReportLine* line : copies) PlaceSummary(line, y, true);
+    }
+    return;
+  }
+  const int footTop = c->PageFootTop();
+  // Totals taller than an otherwise empty body go there line by line, the first one cut at the
+  // page end, so each page takes some of them and the build ends.
+  const bool bodyEmpty = std::none_of(c->FLineList.begin(), c->FLineList.end(), [this](const TReportLine* line) {
+    return line->FPageIndex == page_ &&
+           (line->FLineStyle == lsDetail || line->FLineStyle == lsPageBreak || line->FIsTotal ||
+            line->FLineStyle == lsTotal);
+  });
+  auto place = [&](QList<TReportLine*>& lines, bool owned) {
+    int height = 0;
+    for (TReportLine* line : lines) height += line->LineHeight();
+    if (y + height <= footTop) {
+      for (TReportLine* line : lines) PlaceSummary(line, y, true);
+      lines.clear();
+      return true;
+    }
+    if (!bodyEmpty) return false;
+    int placed = 0;
+    while (placed < lines.size()) {
+      TReportLine* line = lines[placed];
+      if (placed > 0 && y + line->LineHeight() > footTop) break;
+      PlaceSummary(line, y, true);
+      if (Bottom(line) > footTop) {
+        line->FOldDragHeight = line->LineHeight();
+        line->SetLineHeight(std::max(1, footTop - line->FLineTop));
+        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+        line->LineRect();
+        y = Bottom(line);
+      }
+      ++placed;
+    }
+    lines.remove(0, placed);
+    (void)owned;
+    return true;
+  };
+  if (!callerTotals_.isEmpty()) {
+    place(callerTotals_, true);
+    callerTotalHeight_ = LinesHeight(&callerTotals_);
+    return;
+  }
+  if (!filledTotals_.isEmpty()) {
+    for (int l = 0; l < filledTotals_.size() && l < c->FTotalLines.size(); ++l) {
+      const TReportLine* pattern = c->FTotalLines[l];
+      for (int k = 0; k < pattern->FCells.size() && k < filledTotals_[l]->FCells.size(); ++k) {
+        if (pattern->FCells[k]->FCellText != kStatistic) continue;
+        if (l < totals_.size() && k < totals_[l]->FCells.size())
+          filledTotals_[l]->FCells[k]->SetCellText(totals_[l]->FCells[k]->FCellText);
+      }
+    }
+    if (place(filledTotals_, true)) {
+      if (filledTotals_.isEmpty()) {
+        qDeleteAll(totals_);
+        totals_.clear();
+      }
+      callerTotalHeight_ = LinesHeight(&filledTotals_);
+    }
+    return;
+  }
+  if (!totals_.isEmpty()) place(totals_, true);
+}
+
+void TBuildThread::PlaceFoot(int& y) {
+  TReportControl* c = control_;
+  const int footTop = c->PageFootTop();
+  y = c->FSubtotalLines.isEmpty() ? footTop : std::max(y, footTop);
+  if (c->FPageFoodLines.isEmpty() || (c->FLastPageFooter && !LastPage())) return;
+  CloneLines(c, c->FPageFoodLines, batch_, true, true);
+  headCombines_.clear();
+  parameter_ = 0;
+  Sync([this, c] { c->FillLineValues(batch_, parameter_, headCombines_); });
+  for (int i = 0; i < batch_.size(); ++i) {
+    TReportLine* line = batch_[i];
+    line->FLineTop = y;
+    line->FIndex = lineNumber_++;
+    line->FPageIndex = page_;
+    if (c->FAddPageFood) {
+      const QString number = QString::number(c->FPageFoodPageNum + page_ - 1);
+      for (TReportCell* cell : line->FCells)
+        if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
+    }
+    ComputeHeights(line);
+    line->LineRect();
+    c->FLineList.append(line);
+    y += line->LineHeight();
+    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
+      const TCombineRequest r = headCombines_[k];
+      if (r.Line != i) continue;
+      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
+      y = line->FLineTop + line->LineHeight();
+      headCombines_.removeAt(k);
+    }
+  }
+  batch_.clear();
+  headCombines_.clear();
+}

@@ -1,0 +1,91 @@
+// Starting, stopping and finishing a page build, and the build's merge on built lines.
+#include "platform/sys/DailyLog.h"
+#include "report/engine/PageBuild.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
+
+void TReportControl::Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum,
+                             const QString& paraStr, int startPageNum, int totalPageCount, bool usePageNumParam,
+                             bool addPageFood, int pageFoodPageNum) {
+  if (FPrepareing || FBuildThread) {
+    sys::DailyLog(QStringLiteral("Prepare"), QStringLiteral("a build is running; ") + fileName + QStringLiteral(" waits"));
+    return;
+  }
+  const bool oldAddPageFood = FAddPageFood;
+  const int oldPageFoodPageNum = FPageFoodPageNum;
+  FAddPageFood = addPageFood;
+  FPageFoodPageNum = pageFoodPageNum;
+  auto restore = [&] {
+    FAddPageFood = oldAddPageFood;
+    FPageFoodPageNum = oldPageFoodPageNum;
+    FPrepareing = false;
+  };
+  FPrepareing = true;
+  if (report::ReadTemplateVersion(fileName) < 8) {
+    // The old reader rewrites the file in the current format (or keeps it in memory).
+    if (!LoadFromFile(fileName)) {
+      restore();
+      return;
+    }
+  }
+  if (!LoadFromFileXE(fileName, 1, 0)) {
+    restore();
+    return;
+  }
+  if (notPrintPageNum) ClearPageNumberCells();
+  FReportTitle = reportTitle;
+  FReportTitle.remove(QLatin1Char('\r'));
+  FReportTitle.remove(QLatin1Char('\n'));
+  FStartPageNum = startPageNum;
+  FTotalPageCount = totalPageCount;
+  FUsePageNumParam = usePageNumParam;
+  for (const QString& line : paraStr.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (!line.trimmed().isEmpty()) report::ApplyFormatParamsLine(*this, line.trimmed());
+  FBuildThread = new TBuildThread(this);
+  FBuildThread->Execute();
+}
+
+void TReportControl::ClearPageNumberCells() {
+  for (QList<TReportLine*>* list : {&FPageHeadLines, &FColHeadLines, &FSubtotalLines, &FTotalLines, &FPageFoodLines})
+    for (TReportLine* line : *list)
+      for (TReportCell* cell : line->FCells) {
+        if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+")))
+          continue;
+        cell->FCellValue.clear();
+        cell->SetCellText(QString());
+      }
+}
+
+void TReportControl::TerminateBuild() {
+  if (FBuildThread) FBuildThread->Terminate();
+}
+
+bool TReportControl::TerminateBuildThread() {
+  if (!FBuildThread) return true;
+  FBuildThread->Terminate();
+  return false;
+}
+
+void TReportControl::DoAddPage(bool addFinish) {
+  if (OnAddPage) OnAddPage(this, addFinish);
+}
+
+void TReportControl::BuildFinished(bool terminated) {
+  if (terminated) {
+    ClearAllLines();
+  } else {
+    BuildBesidesLines();
+    FCurPageNum = 1;
+    FModified = false;
+  }
+  TBuildThread* thread = FBuildThread;
+  FBuildThread = nullptr;
+  FPrepareing = false;
+  delete thread;
+  update();
+  if (OnBuildFinish) OnBuildFinish(this, terminated);
+}
+
+int TReportControl::Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine) {
+  return CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode);
+}

@@ -1,0 +1,346 @@
+// Whole builds of small templates through fake callbacks: pages, their lines, subtotals, totals,
+// page numbers, the batch parameters, stops, failures and totals taller than a page.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "platform/widgets/Dialogs.h"
+#include "report/engine/ReportCallbacks.h"
+#include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
+
+namespace {
+
+// What the fake callbacks answer, by row.
+struct Script {
+  int lastRow = 1;
+  QMap<int, TPrintParameters> parameters;  // by the row of the batch
+  int throwAtRow = 0;
+  QList<int> rowsAsked;
+  int totalLines = 0;  // caller-supplied total lines after the last row (ppTotal)
+};
+Script script;
+int batchRow = 1;
+
+void ScriptValue(const char16_t* express, int row, char16_t* buffer, int, TCellInfo*&) {
+  const QString e = QString::fromUtf16(express);
+  if (row == script.throwAtRow) throw std::runtime_error("数据源断开");
+  script.rowsAsked << row;
+  // With caller totals the data ends with the total batch, not with a value.
+  const QString finish = row >= script.lastRow && script.totalLines == 0 ? QStringLiteral("1") : QStringLiteral("0");
+  const QString value = e == QStringLiteral("金额") ? QStringLiteral("10") + QChar(1) : QStringLiteral("物料%1").arg(row);
+  report::WriteExpressValue(buffer, finish + QString::number(row) + QChar(1) + value);
+}
+
+int ScriptRow(int, int) { return 1; }
+
+TReportControl* building = nullptr;
+
+void ScriptBeforePrint(TLineStyle style, QStringList& values, TPrintParameters& parameter, QList<TReportLine*>&,
+                       QList<TCombineRequest>&, QList<TCellFormat>&) {
+  if (style != lsDetail) return;
+  const int row = building->FCurrentRow;
+  parameter |= script.parameters.take(row);  // once: a batch not printed is asked again
+  if (script.totalLines > 0 && row > script.lastRow) {
+    parameter |= ppTotal | ppFinish;
+    values = {QStringLiteral("合计"), QStringLiteral("999")};
+  }
+}
+
+struct Boxes {
+  widgets::DialogHook hook;
+  Boxes() {
+    hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto& r : hook.Requests()) texts << r.text;
+    return texts;
+  }
+};
+
+class PageBuild : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  Boxes boxes;
+  TReportControl control;
+  QList<bool> addPages;
+  QList<bool> finishes;
+
+  // A template of a page head, a two-cell column head, detail, subtotal and total, and a foot
+  // with the page number and count.
+  QString WriteTemplate(int detailLines = 1, int pageHeight = 0) {
+    TReportControl design;
+    design.NewTable(1, 1, 1, 2, detailLines, 2, 1, 1, 1, 2, 1, 2);
+    for (TReportLine* line : design.FLineList) {
+      switch (line->FLineStyle) {
+        case lsPageHead: line->FCells[0]->SetCellText(QStringLiteral("结算表")); break;
+        case lsColHead:
+          line->FCells[0]->SetCellText(QStringLiteral("名称"));
+          line->FCells[1]->SetCellText(QStringLiteral("金额"));
+          break;
+        case lsDetail:
+          line->FCells[0]->SetCellValue(QStringLiteral("名称"));
+          line->FCells[1]->SetCellValue(QStringLiteral("金额"));
+          break;
+        case lsSubtotal:
+          line->FCells[0]->SetCellText(QStringLiteral("小计"));
+          line->FCells[1]->SetCellText(QStringLiteral("[统计]"));
+          break;
+        case lsTotal:
+          line->FCells[0]->SetCellText(QStringLiteral("合计"));
+          line->FCells[1]->SetCellText(QStringLiteral("[统计]"));
+          break;
+        case lsPageFood: line->FCells[0]->SetCellValue(QStringLiteral("第&[页码]页 共&[总页数]页")); break;
+        default: break;
+      }
+    }
+    if (pageHeight > 0) design.FPageHeight = pageHeight;
+    const QString path = dir.filePath(QStringLiteral("t.rpt"));
+    design.SaveToFile(path, false);
+    return path;
+  }
+
+  void SetUp() override {
+    script = Script{};
+    building = &control;
+    control.FPreviewStatus = true;
+    control.FDesignStatus = false;
+    control.SetExpressValue(&ScriptValue);
+    control.SetGetRowIndex(&ScriptRow);
+    control.SetBeforePrint(&ScriptBeforePrint);
+    control.OnAddPage = [this](TReportControl*, bool finish) { addPages << finish; };
+    control.OnBuildFinish = [this](TReportControl*, bool terminated) { finishes << terminated; };
+  }
+
+  void Build(const QString& path, const QString& params = QString()) {
+    control.Prepare(path, QStringLiteral("标题"), false, params, 1, 1, false, false, 0);
+    for (int i = 0; i < 100000 && control.FPrepareing; ++i) QCoreApplication::processEvents();
+    ASSERT_FALSE(control.FPrepareing);
+  }
+
+  QList<TReportLine*> Page(int page) const {
+    QList<TReportLine*> lines;
+    for (TReportLine* line : control.FLineList)
+      if (line->FPageIndex == page) lines << line;
+    return lines;
+  }
+  int Details(int page) const {
+    int n = 0;
+    for (const TReportLine* line : Page(page))
+      if (line->FLineStyle == lsDetail && !line->FIsEmptyLine && !line->FIsTotal) ++n;
+    return n;
+  }
+  QString TextOf(int page, TLineStyle style, int cell = 0) const {
+    for (const TReportLine* line : Page(page))
+      if (line->FLineStyle == style && !line->FIsEmptyLine) return line->FCells[cell]->FCellText;
+    return QStringLiteral("<none>");
+  }
+};
+
+TEST_F(PageBuild, RowsFillPagesWithHeadsSubtotalsTotalsAndPageNumbers) {
+  const QString path = WriteTemplate();
+  script.lastRow = 1;
+  Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+  ASSERT_EQ(control.GetPageCount(), 1);
+  // One page's room for details: from the first detail to the foot less the page subtotal.
+  const TReportLine* detail = nullptr;
+  int subtotal = 0;
+  for (TReportLine* line : control.FLineList) {
+    if (line->FLineStyle == lsDetail && !detail) detail = line;
+    if (line->FLineStyle == lsSubtotal) subtotal += line->LineHeight();
+  }
+  ASSERT_TRUE(detail);
+  const int perPage = (control.PageFootTop() - subtotal - detail->FLineTop) / detail->LineHeight();
+  ASSERT_GT(perPage, 3);
+
+  const int rows = 2 * perPage + 3;
+  const int lastPageDetails = 3 + 2 * perPage;  // less what pages 1 and 2 took, checked below
+  script = Script{};
+  script.lastRow = rows;
+  addPages.clear();
+  finishes.clear();
+  Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+  ASSERT_EQ(control.GetPageCount(), 3);
+  EXPECT_EQ(addPages, (QList<bool>{false, false, true}));
+  EXPECT_EQ(finishes, (QList<bool>{false}));
+  EXPECT_EQ(Details(1) + Details(2) + Details(3), rows);
+  EXPECT_EQ(Details(2), Details(1));
+  EXPECT_GE(Details(1), perPage - 4) << "the running subtotal is the only reserve below the details";
+  EXPECT_EQ(Details(3), lastPageDetails - 2 * Details(1));
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(TextOf(page, lsPageHead), QStringLiteral("结算表"));
+    EXPECT_EQ(TextOf(page, lsColHead, 1), QStringLiteral("金额"));
+    EXPECT_EQ(TextOf(page, lsSubtotal, 1), QString::number(10 * Details(page)));
+    EXPECT_EQ(TextOf(page, lsPageFood), QStringLiteral("第%1页 共3页").arg(page));
+    EXPECT_EQ(Page(page).first()->FIndex, control.FPageIndexList[page - 1]);
+    for (const TReportLine* line : Page(page))
+      EXPECT_LE(line->FLineTop + line->LineHeight(), control.FPageHeight - control.FBottomMargin);
+  }
+  EXPECT_EQ(TextOf(2, lsTotal), QStringLiteral("<none>")) << "totals on the last page only";
+  EXPECT_EQ(TextOf(3, lsTotal, 1), QString::number(10 * rows));
+  EXPECT_EQ(control.FCurPageNum, 1);
+  EXPECT_EQ(script.rowsAsked.first(), 1);
+  EXPECT_EQ(script.rowsAsked.last(), rows);
+}
+
+TEST_F(PageBuild, BatchParametersFromTheBeforePrintCallback) {
+  struct Case {
+    const char* name;
+    TPrintParameters parameter;  // on the batch of row 3
+    int pages;
+    int details;
+    int fillerLinesOnPage1;  // -1: some
+  };
+  const Case cases[] = {
+      {"ppNotPrint places nothing and asks again at the same row", ppNotPrint, 1, 5, 0},
+      {"ppPageBreak ends the page after the batch", ppPageBreak, 2, 5, 0},
+      {"ppEmptyLine defines filler lines and places nothing", ppEmptyLine, 1, 4, 0},
+      {"ppLine keeps the line", ppLine, 1, 5, 0},
+  };
+  const QString path = WriteTemplate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = 5;
+    script.parameters[3] = c.parameter;
+    Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+    EXPECT_EQ(control.GetPageCount(), c.pages);
+    int details = 0;
+    for (int p = 1; p <= control.GetPageCount(); ++p) details += Details(p);
+    EXPECT_EQ(details, c.details);
+    if (c.parameter == ppNotPrint) {
+      EXPECT_EQ(script.rowsAsked, (QList<int>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5})) << "no value asked for the skipped batch";
+    }
+    if (c.parameter == ppPageBreak) {
+      EXPECT_EQ(Details(1), 3);
+      EXPECT_EQ(TextOf(1, lsPageFood), QStringLiteral("第1页 共2页"));
+    }
+    if (c.parameter == ppEmptyLine) EXPECT_EQ(control.FEmptyLines.size(), 1);
+  }
+}
+
+TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
+  const QString path = WriteTemplate();
+  script.lastRow = 2;
+  Build(path);
+  ASSERT_EQ(control.GetPageCount(), 1);
+  int fillers = 0;
+  const TReportLine* lastFiller = nullptr;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FIsEmptyLine) {
+      ++fillers;
+      lastFiller = line;
+      EXPECT_EQ(line->FCells[0]->FCellText, QString());
+    }
+  ASSERT_GT(fillers, 0);
+  const TReportLine* total = nullptr;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FLineStyle == lsTotal) total = line;
+  ASSERT_TRUE(total);
+  const TReportLine* subtotal = nullptr;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FLineStyle == lsSubtotal) subtotal = line;
+  ASSERT_TRUE(subtotal);
+  EXPECT_EQ(subtotal->FLineTop, lastFiller->FLineTop + lastFiller->LineHeight());
+  EXPECT_LE(total->FLineTop + total->LineHeight(), control.PageFootTop());
+}
+
+TEST_F(PageBuild, CallerTotalsReplaceTheTemplateTotalsOnTheLastPage) {
+  const QString path = WriteTemplate();
+  script.lastRow = 3;
+  script.totalLines = 1;
+  Build(path);
+  ASSERT_EQ(control.GetPageCount(), 1);
+  EXPECT_EQ(Details(1), 3);
+  QStringList totals;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FIsTotal || line->FLineStyle == lsTotal) totals << line->FCells[1]->FCellText;
+  EXPECT_EQ(totals, (QStringList{QStringLiteral("999")}));
+}
+
+TEST_F(PageBuild, AStopDuringTheDetailsEndsTerminatedWithAnEmptyControl) {
+  const QString path = WriteTemplate();
+  script.lastRow = 100000;
+  control.OnAddPage = [this](TReportControl* c, bool finish) {
+    addPages << finish;
+    if (addPages.size() == 2) c->TerminateBuild();
+  };
+  Build(path);
+  EXPECT_EQ(finishes, (QList<bool>{true}));
+  EXPECT_TRUE(control.FLineList.isEmpty());
+  EXPECT_TRUE(control.FDetailLines.isEmpty());
+  EXPECT_EQ(control.GetPageCount(), 0);
+  EXPECT_LT(script.rowsAsked.size(), 1000);
+}
+
+TEST_F(PageBuild, AThrowingCallbackIsShownAndTheNextBuildWorks) {
+  const QString path = WriteTemplate();
+  script.lastRow = 5;
+  script.throwAtRow = 3;
+  Build(path);
+  EXPECT_TRUE(boxes.Texts().contains(QStringLiteral("数据源断开")));
+  EXPECT_EQ(finishes, (QList<bool>{true}));
+  EXPECT_EQ(control.GetPageCount(), 0);
+  EXPECT_EQ(control.FBuildThread, nullptr);
+
+  script = Script{};
+  script.lastRow = 5;
+  finishes.clear();
+  Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+  EXPECT_EQ(finishes, (QList<bool>{false}));
+  EXPECT_EQ(Details(1), 5);
+}
+
+TEST_F(PageBuild, TotalsTallerThanAPageEndTheBuild) {
+  const QString path = WriteTemplate();
+  script.lastRow = 2;
+  script.totalLines = 1;
+  // The caller's total is one line of many rows: taller than any page.
+  control.SetBeforePrint([](TLineStyle style, QStringList& values, TPrintParameters& parameter, QList<TReportLine*>&,
+                            QList<TCombineRequest>&, QList<TCellFormat>&) {
+    if (style != lsDetail || building->FCurrentRow <= script.lastRow) return;
+    parameter |= ppTotal | ppFinish;
+    values = {QStringLiteral("合计"), QStringLiteral("汉\r\n").repeated(400)};
+  });
+  Build(path);
+  ASSERT_EQ(finishes, (QList<bool>{false}));
+  ASSERT_LE(control.GetPageCount(), 3);
+  const int last = control.GetPageCount();
+  bool totalPlaced = false;
+  for (const TReportLine* line : Page(last)) {
+    if (!line->FIsTotal) continue;
+    totalPlaced = true;
+    EXPECT_LE(line->FLineTop + line->LineHeight(), control.PageFootTop()) << "cut at the page end";
+  }
+  EXPECT_TRUE(totalPlaced);
+}
+
+TEST(FormatParams, TheWrittenParametersApplyBackToTheOptions) {
+  const QStringList params = report::FormatParams(true, true, true, true, false, false, QStringLiteral("--"));
+  TReportControl control;
+  for (const QString& p : params) EXPECT_TRUE(report::ApplyFormatParamsLine(control, p));
+  EXPECT_TRUE(control.FFirstPageHeader);
+  EXPECT_TRUE(control.FLastPageFooter);
+  EXPECT_TRUE(control.FBesidesLine);
+  EXPECT_EQ(control.FBesidesLineWidth, 1);
+  EXPECT_TRUE(control.FRowInPage);
+  EXPECT_FALSE(control.FLastPageAllowEmptyLine);
+  EXPECT_FALSE(control.FLastViewTotalLine);
+  EXPECT_EQ(control.FEmptyViewValue, QStringLiteral("--"));
+  // Numbers or strings for the indices; other groups and the heading record change nothing.
+  const char* skipped[] = {
+      R"({"GroupIndex":"98","ParamTypeIndex":"1","ParamName":"页眉输出","ParamValue":"所有页"})",
+      R"({"GroupIndex":99,"ParamTypeIndex":5,"ParamName":"页眉输出","ParamValue":"所有页"})",
+  };
+  for (const char* json : skipped) report::ApplyFormatParamsLine(control, QString::fromUtf8(json));
+  EXPECT_TRUE(control.FFirstPageHeader);
+  report::ApplyFormatParamsLine(
+      control, QString::fromUtf8(R"({"GroupIndex":"99","ParamTypeIndex":"1","ParamName":"页眉输出","ParamValue":"所有页"})"));
+  EXPECT_FALSE(control.FFirstPageHeader);
+}
+
+}  // namespace
