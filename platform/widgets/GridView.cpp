@@ -7,6 +7,7 @@
 #include "platform/widgets/FixedParts.h"
 #include "platform/widgets/IndicatorHeader.h"
 #include "platform/widgets/Popups.h"
+#include "platform/widgets/UpdatesPause.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -345,11 +346,9 @@ void GridView::SizeGroupRows(int extra) {
   for (QTableView* v : Views()) {
     QHeaderView* header = v->verticalHeader();
     // A header that shows its changes finds each section's position anew for every resize.
-    const bool updates = header->updatesEnabled();
-    header->setUpdatesEnabled(false);
+    const UpdatesPause pause(*header);
     for (int r : groupStarts_)
       if (r < rows && header->sectionSize(r) != height) header->resizeSection(r, height);
-    header->setUpdatesEnabled(updates);
   }
 }
 

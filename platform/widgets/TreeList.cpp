@@ -7,6 +7,7 @@
 #include "platform/widgets/FixedParts.h"
 #include "platform/widgets/TreeChecks.h"
 #include "platform/widgets/TreeListModel.h"
+#include "platform/widgets/UpdatesPause.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -341,13 +342,11 @@ void TreeList::FullCollapse() {
 }
 
 void TreeList::ExpandToLevel(int level) {
-  const bool enabled = updatesEnabled();
-  setUpdatesEnabled(false);
+  const UpdatesPause pause(*this);
   ForEachNode([&](const TreeNode& node) {
     if (node.HasChildren()) view_->setExpanded(node.Index(), node.Level() < level);
     return true;
   });
-  setUpdatesEnabled(enabled);
 }
 
 void TreeList::ExpandBelowKey(const QString& key) {
