@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPair>
 
+#include "app/import/uBillGridLoader.h"
 #include "app/import/uFeeCodes.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uInfoGridLoaders.h"
@@ -167,6 +168,7 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
       if (context_.ModCount != nullptr) context_.ModCount->ReadDwgcModCount(node.GUIDA);
       run(std::make_unique<TDW_GCXX>(20, node, context_));
       run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
+      run(std::make_unique<TFBFXClass>(22, node, context_));
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
@@ -17,7 +18,7 @@ using import_test::SmallProject;
 const QString kContract = QStringLiteral("HT-1");
 
 const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
-                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
 
 class PricingProjectImport : public dbtools_test::ProjectDb {
  protected:
@@ -222,12 +223,15 @@ TEST_F(PricingProjectImport, ReimportReplacesOnlyTheOwnersRows) {
   EXPECT_EQ(Column("SELECT GUIDD FROM CJZTree WHERE Name LIKE '建筑%' ORDER BY GUIDD||Name"),
             (QStringList{"HT-A"}) << "HT-B");
   EXPECT_EQ(Count("CJZTree", "GUIDD = 'HT-A' AND Name = '建筑二'"), 1);
+  EXPECT_EQ(Count("CJZDWFBFX", "GUIDD = 'HT-A'"), 6);
+  EXPECT_EQ(Count("CJZDWFBFX", "GUIDD = 'HT-B'"), 6);
 }
 
 TEST_F(PricingProjectImport, ContractBillOwnerGoesIntoGUIDC) {
   ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("BILL-9"), 2));
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'') FROM CJZTree"), QStringList{"BILL-9|"});
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||IsDel FROM CJZXMXX"), QStringList{"BILL-9|0"});
+  EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'')||'|'||IsDel FROM CJZDWFBFX"), QStringList{"BILL-9||0"});
 }
 
 TEST_F(PricingProjectImport, AFailingStatementLeavesTheDatabaseAsBefore) {
@@ -333,3 +337,68 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
 }
 
 }  // namespace
+
+TEST_F(PricingProjectImport, BillItemsLandAsATreeWithTheirKinds) {
+  ASSERT_TRUE(Import(SmallProject()));
+  // Rows: DataID|Parent|PID|ProID|Code|Name|GGXH|Unit|GCL|QDID|AutoID|SonCount|SLJSFS. The subtotal,
+  // the assessment measure and the nameless row are not imported; the priced item under the bill
+  // item becomes a quota; the quota measure hangs under the bill item with quantity 1 and unit 项.
+  EXPECT_EQ(Column("SELECT DataID||'|'||Parent||'|'||PID||'|'||ProID||'|'||Code||'|'||Name||'|'||GGXH||'|'||Unit||'|'||"
+                   "GCL||'|'||QDID||'|'||AutoID||'|'||SonCount||'|'||SLJSFS FROM CJZDWFBFX WHERE IsDel = 0 ORDER BY DataID"),
+            (QStringList{"00000001||-1|0|A|土石方工程|||0.0|-1|2|1|",
+                         "0000000100000001|00000001|2|1|010101001|挖土方||m3|10.0|3|3|3|",
+                         "000000010000000100000001|0000000100000001|3|2|AA0001|人工挖土||m3|10.0|3|4|1|",
+                         "00000001000000010000000100000001|000000010000000100000001|4|3|C001|钢筋|Φ10|t|0.5|5|6|0|2",
+                         "000000010000000100000002|0000000100000001|3|2||计算项|||1.0|5|5|0|",
+                         "000000010000000100000003|0000000100000001|3|2||脚手架||项|1.0|-1|7|0|"}));
+  // Each child's GUIDB is its parent's key.
+  EXPECT_EQ(Count("CJZDWFBFX c", "IsDel = 0 AND Parent <> '' AND NOT EXISTS (SELECT 1 FROM CJZDWFBFX p WHERE "
+                                 "p.GUIDA = c.GUIDB AND p.DataID = c.Parent AND p.IsDel = 0)"),
+            0);
+  // The division carries its subtotal's amounts; the bill item its labour adjustment, library,
+  // provisional unit price, marker and the text before 【; the quota its library code.
+  EXPECT_EQ(Column("SELECT DataID||'|'||ZHHJ||'|'||RGFHJ||'|'||ZGHJ||'|'||ZGDJ||'|'||RGFTZFL||'|'||RGFTZDJ||'|'||RGFTZHJ||'|'||"
+                   "DJGCWJ||'|'||CLBJJ||'|'||QDLB||'|'||DEKBM||'|'||ProType FROM CJZDWFBFX WHERE IsDel = 0 AND ProID IN (0, 1) "
+                   "OR Code = 'AA0001' ORDER BY DataID"),
+            (QStringList{"00000001|800.0|120.0|60.0|0.0|0.0|0.0|0.0||0|||一号楼\\建筑",
+                         "0000000100000001|500.0|80.0|50.0|5.0|10.0|2.5|25.0|单价|1|GB50500-2013||一号楼\\建筑",
+                         "000000010000000100000001|300.0|60.0|0.0|0.0|0.0|0.0|0.0||0||JZZS2015|一号楼\\建筑"}));
+  // The row's copy keeps its cells by field number.
+  const QString bill = Scalar("SELECT d.GCFX_RowData FROM GCFX_FileData d JOIN CJZDWFBFX b ON b.GUIDA = d.GCFX_RowGUID "
+                              "WHERE b.Code = '010101001' AND d.GCFX_FileType = 'File3003'").toString();
+  EXPECT_TRUE(bill.contains(QStringLiteral("\"2001\":{\"Text\":\"[10]\",\"Notes\":\"\"}"))) << qPrintable(bill);
+}
+
+TEST_F(PricingProjectImport, BillRowsCountInTheUnitProjectsCounter) {
+  ASSERT_TRUE(Import(SmallProject()));
+  const QString unit = Scalar("SELECT GUIDA FROM CJZTree WHERE AutoID = 9 AND IsDel = 0").toString();
+  // By kind: all, divisions, bill items, quotas (the priced item and the quota measure among them), resources.
+  EXPECT_EQ(Column(QStringLiteral("SELECT ModType||':'||ModCount FROM modCount WHERE TableName = 'CJZDWFBFX' AND GUIDB = '%1' "
+                                  "ORDER BY ModType")
+                       .arg(unit)),
+            (QStringList{"0:6", "1:1", "2:1", "3:3", "4:1"}));
+}
+
+TEST_F(PricingProjectImport, LabourAdjustmentIsReadFromThePackedFeeText) {
+  struct Case {
+    const char* text;
+    double quantity, rate, price, amount;
+  };
+  // Each field starts with a value whose length the field before gives; the price takes one
+  // character more than its length says; a field counts only when a separator closes it.
+  const Case cases[] = {
+      {"地区人工费调整1|x|人工费调整4|abcd3|10%2|2.5|尾", 10, 10, 2.5, 25},
+      {"人工费调整2|ab4|3.5%3|1.255|", 2, 3.5, 1.25, 2.5},
+      {"xxxxx4|abcd3|10%2|2.5|", 4, 10, 2.5, 10},  // no key: read from the start
+      {"人工费调整2|ab4|3.5%3|1.255", 2, 3.5, 0, 0},
+      {"", 3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TFBFX row;
+    row.Values[QStringLiteral("GCL")] = c.quantity;
+    TFBFXClass::ParseLabourAdjust(row, QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZFL")), c.rate) << c.text;
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZDJ")), c.price) << c.text;
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZHJ")), c.amount) << c.text;
+  }
+}

@@ -79,6 +79,51 @@ inline gcfx::GridRow TreeRow(int rowNo, int parentRow, const QStringList& texts)
   return row;
 }
 
+// A bill-type grid whose cells are known by field number: one cell definition per field, in order.
+inline gcfx::GridFile BillGrid(const QList<int>& fields, const QList<gcfx::GridRow>& rows) {
+  gcfx::GridFile grid = PlainGrid(rows);
+  grid.BaseInfo.InfoType = 2;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    gcfx::GridCellDefinition definition;
+    definition.Position = int(i);
+    definition.FieldIndex = fields[i];
+    grid.CellDefinitions << definition;
+  }
+  return grid;
+}
+
+// A bill row of the paragraph type under the parent row, with its library and profession names.
+inline gcfx::GridRow BillRow(int rowNo, int parentRow, int paragraphType, const QStringList& texts,
+                             const QString& dbName = QString(), const QString& zyName = QString()) {
+  gcfx::GridRow row = PlainRow(rowNo, texts);
+  row.StructType = gcfx::kRowBill;
+  row.ParentRow = parentRow;
+  row.RowType = quint8(paragraphType);
+  row.DbName = dbName;
+  row.ZyName = zyName;
+  return row;
+}
+
+// The fields of the bill grid below, in cell order.
+inline const QList<int> kBillFields = {3, 4, 5, 2001, 2004, 2008, 36, 20, 9, 32};
+
+// A division with a bill item, a quota with a resource, a priced item read as a quota, the
+// division's subtotal, a quota measure below the quota, an assessment measure and a nameless row.
+inline gcfx::GridFile SmallBillGrid() {
+  const QString labour = QStringLiteral("地区人工费调整1|x|人工费调整4|abcd3|10%2|2.5|尾");
+  return BillGrid(kBillFields,
+                  {BillRow(2, -1, 5, {"A", "土石方工程", "", "", "", "", "", "", "", ""}),
+                   BillRow(3, 2, 4, {"010101001  ", " 挖土方 ", "m3", "[10]", "500", "80", "50", labour, "单价【说明】", " - "},
+                           "XM_N3QD"),
+                   BillRow(4, 3, 3, {"AA0001", "人工挖土", "m3", "10", "300", "60", "", "", "无标记", ""}, "DE_SC15", "TJ"),
+                   BillRow(5, 3, 2, {"", "计算项", "", "1", "20", "", "", "", "", ""}),
+                   BillRow(6, 4, 0, {"C001", "钢筋 Φ10", "t", "0.5", "100", "", "", "", "", ""}),
+                   BillRow(7, 2, 7, {"", "小计", "", "", "800", "120", "60", "", "", ""}),
+                   BillRow(8, 4, 10, {"", "脚手架", "m2", "30", "40", "", "", "", "", ""}),
+                   BillRow(9, 3, 12, {"", "评估项", "", "", "", "", "", "", "", ""}),
+                   BillRow(10, 2, 4, {"X", "", "", "", "", "", "", "", "", ""})});
+}
+
 struct PricingProjectBuilder {
   gcfx::Config Config;
   int AuditVerson = 1;
@@ -180,6 +225,7 @@ inline PricingProjectBuilder SmallProject() {
     unit.Values[5] = QString::fromUtf8(u.value5);
     unit.Texts[8] = {QStringLiteral("土建工程")};
     unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
+    if (u.id == 9) unit.Grids[22] = SmallBillGrid();
     if (u.id == 9)
       unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
                                   TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),

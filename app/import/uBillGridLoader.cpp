@@ -1,0 +1,289 @@
+#include "app/import/uBillGridLoader.h"
+
+#include "app/import/uInfoGridLoaders.h"
+#include "app/import/uPricingTools.h"
+#include "app/tools/uGuid.h"
+#include "app/tools/uModCountTools.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uTextTools.h"
+#include "platform/gcfx/CodeTables.h"
+#include "platform/rtl/Numbers.h"
+
+namespace {
+
+enum class ColumnType { Text, Number, Integer };
+
+struct BillColumn {
+  const char* Name;
+  ColumnType Type;
+};
+
+// The table's own columns in the order they are written.
+const BillColumn kFBFXColumns[] = {
+    {"Code", ColumnType::Text},       {"Name", ColumnType::Text},         {"Unit", ColumnType::Text},
+    {"Explain", ColumnType::Text},    {"XHL", ColumnType::Number},        {"GCL", ColumnType::Number},
+    {"ZHDJ", ColumnType::Number},     {"ZHHJ", ColumnType::Number},       {"DEKBM", ColumnType::Text},
+    {"QDLB", ColumnType::Text},       {"Remarks", ColumnType::Text},      {"DERGF", ColumnType::Number},
+    {"BaseDERGF", ColumnType::Number}, {"DERGFHJ", ColumnType::Number},   {"BaseDERGFHJ", ColumnType::Number},
+    {"DECLF", ColumnType::Number},    {"DECLFHJ", ColumnType::Number},    {"DEJXF", ColumnType::Number},
+    {"DEJXFHJ", ColumnType::Number},  {"RGF", ColumnType::Number},        {"RGFHJ", ColumnType::Number},
+    {"CLF", ColumnType::Number},      {"CLFHJ", ColumnType::Number},      {"JXF", ColumnType::Number},
+    {"JXFHJ", ColumnType::Number},    {"ZHFDJ", ColumnType::Number},      {"ZHFHJ", ColumnType::Number},
+    {"ZGDJ", ColumnType::Number},     {"ZGHJ", ColumnType::Number},       {"FYLB", ColumnType::Text},
+    {"GCLJSS", ColumnType::Text},     {"CLJSBZGJHJ", ColumnType::Number}, {"RGFTZDJ", ColumnType::Number},
+    {"RGFTZHJ", ColumnType::Number},  {"RGFTZFL", ColumnType::Number},    {"DEHJ", ColumnType::Number},
+    {"ZJFHJ", ColumnType::Number},    {"DEBH", ColumnType::Text},         {"DEZYLB", ColumnType::Text},
+    {"GLCLDM", ColumnType::Text},     {"SLJSFS", ColumnType::Text},       {"GGXH", ColumnType::Text},
+    {"JSLB", ColumnType::Text},       {"DEDJ", ColumnType::Number},       {"CLDJ", ColumnType::Number},
+    {"CD", ColumnType::Text},         {"PZ", ColumnType::Text},           {"CJ", ColumnType::Text},
+    {"ZLDC", ColumnType::Text},       {"JGLY", ColumnType::Text},         {"CLZBFL", ColumnType::Text},
+    {"XMTZ", ColumnType::Text},       {"GZNR", ColumnType::Text},         {"CLBJJ", ColumnType::Integer},
+    {"QDID", ColumnType::Integer},    {"DJGCWJ", ColumnType::Text},       {"ZZJB", ColumnType::Number},
+    {"ZYQD", ColumnType::Integer},
+};
+
+struct FieldColumns {
+  int Field;
+  const char* Columns[2];
+};
+
+// Cells taken as they are: numbers (0 when the text is none) or texts, by field number.
+const FieldColumns kNumberFields[] = {
+    {19, {"XHL"}},    {8, {"ZHDJ"}},    {2004, {"ZHHJ"}},  {11, {"DERGF", "BaseDERGF"}}, {2007, {"DERGFHJ", "BaseDERGFHJ"}},
+    {13, {"DECLF"}},  {2009, {"DECLFHJ"}}, {15, {"DEJXF"}}, {2011, {"DEJXFHJ"}}, {12, {"RGF"}}, {2008, {"RGFHJ"}},
+    {14, {"CLF"}},    {2010, {"CLFHJ"}}, {16, {"JXF"}},    {2012, {"JXFHJ"}}, {10, {"ZHFDJ"}}, {2006, {"ZHFHJ"}},
+    {36, {"ZGHJ"}},   {2002, {"DEHJ"}}, {2003, {"ZJFHJ"}},  {6, {"DEDJ"}},
+};
+const FieldColumns kTextFields[] = {
+    {5, {"Unit"}}, {33, {"Explain"}}, {17, {"Remarks"}}, {35, {"GCLJSS"}}, {30, {"XMTZ"}}, {28, {"GZNR"}},
+};
+
+// The totals a subtotal row hands to its division.
+const char* const kSubtotalColumns[] = {"ZHHJ", "DERGFHJ", "DECLFHJ", "DEJXFHJ", "RGFHJ",
+                                        "CLFHJ", "JXFHJ", "ZHFHJ", "ZGHJ", "RGFTZHJ"};
+
+double Number(const QString& text) { return rtl::StrToFloatDef(text, 0); }
+
+int Integer(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? value : 0;
+}
+
+QString TrimRight(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].isSpace()) --end;
+  return text.left(end);
+}
+
+bool SetFromTable(const FieldColumns* begin, const FieldColumns* end, int field, const QString& text, TBillRow& row,
+                  bool number) {
+  for (const FieldColumns* it = begin; it != end; ++it) {
+    if (it->Field != field) continue;
+    for (const char* column : it->Columns)
+      if (column != nullptr) row.Values[QString::fromLatin1(column)] = number ? QVariant(Number(text)) : QVariant(text);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
+  Base.Init(node, context);
+  PID = -1;
+  Values.clear();
+  for (const BillColumn& column : kFBFXColumns) {
+    const QString name = QString::fromLatin1(column.Name);
+    switch (column.Type) {
+      case ColumnType::Text:
+        Values[name] = QString();
+        break;
+      case ColumnType::Number:
+        Values[name] = 0.0;
+        break;
+      case ColumnType::Integer:
+        Values[name] = 0;
+        break;
+    }
+  }
+  Values[QStringLiteral("QDID")] = -1;
+}
+
+TStagedRows TFBFX::Rows() const {
+  TStagedRow row = InfoBaseRow(QStringLiteral("CJZDWFBFX"), Base);
+  row.Set(QStringLiteral("ProType"), Base.NodePath).Set(QStringLiteral("PID"), PID).Set(QStringLiteral("ProID"), Base.ProID);
+  for (const BillColumn& column : kFBFXColumns) {
+    const QString name = QString::fromLatin1(column.Name);
+    row.Set(name, Values.value(name));
+  }
+  return {row, Base.FileDataRow()};
+}
+
+void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
+  static const QString kKey = QStringLiteral("人工费调整");
+  QString source = text;
+  source.replace(QStringLiteral("地区人工费调整"), QStringLiteral("地区RGFTZ"));
+  const qsizetype at = source.indexOf(kKey);
+  const QString s = at >= 0 ? source.mid(at) : source;
+  QString field;
+  SplitPart(s, QLatin1Char('|'), 0, field);
+  const int l1 = Integer(field.mid(kKey.size()));
+  SplitPart(s, QLatin1Char('|'), 1, field);
+  const int l2 = Integer(field.mid(qMax(l1, 0)));
+  SplitPart(s, QLatin1Char('|'), 2, field);
+  row.Values[QStringLiteral("RGFTZFL")] = Number(field.left(qMax(l2, 0)).remove(QLatin1Char('%')));
+  const int l3 = Integer(field.mid(qMax(l2, 0)));
+  SplitPart(s, QLatin1Char('|'), 3, field);
+  const double price = Number(field.left(qMax(l3 + 1, 0)));
+  row.Values[QStringLiteral("RGFTZDJ")] = price;
+  row.Values[QStringLiteral("RGFTZHJ")] = RoundByFormat1(price * row.Number(QStringLiteral("GCL")));
+}
+
+void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
+  const QList<gcfx::GridCellDefinition>& definitions = Grid().CellDefinitions;
+  for (qsizetype position = 0; position < gridRow.Cells.size() && position < definitions.size(); ++position) {
+    const gcfx::GridCell& cell = gridRow.Cells[position];
+    const gcfx::GridCellDefinition& definition = definitions[position];
+    if (!cell.HasData() || definition.Position < 0) continue;
+    const QString& text = cell.Text;
+    const int field = definition.FieldIndex;
+    if (SetFromTable(std::begin(kNumberFields), std::end(kNumberFields), field, text, row, true)) continue;
+    if (SetFromTable(std::begin(kTextFields), std::end(kTextFields), field, text, row, false)) continue;
+    switch (field) {
+      case 3:
+        row.Values[QStringLiteral("Code")] = TrimRight(text);
+        break;
+      case 4: {
+        QString name = text.trimmed();
+        QString tail;
+        if (row.Base.RowType == 0) SplitAtLastSpace(name, tail);
+        row.Values[QStringLiteral("Name")] = name;
+        if (row.Base.RowType == 0) row.Values[QStringLiteral("GGXH")] = tail;
+        break;
+      }
+      case 2001: {
+        QString quantity = text;
+        // A bracketed quantity is a reference; the number is inside.
+        if (quantity.contains(QLatin1Char('['))) quantity = quantity.mid(1, quantity.size() - 2);
+        row.Values[QStringLiteral("GCL")] = Number(quantity);
+        break;
+      }
+      case 20:
+        ParseLabourAdjust(row, text);
+        break;
+      case 32:
+        row.Values[QStringLiteral("CLBJJ")] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        break;
+      case 9: {
+        const qsizetype mark = text.indexOf(QStringLiteral("【"));
+        row.Values[QStringLiteral("DJGCWJ")] = mark >= 0 ? text.left(mark) : QString();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void TFBFXClass::Store(int rowNo, const TFBFX& row) {
+  records_[rowNo] = row;
+  StageRowStatement(rowNo, row.Rows());
+}
+
+void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
+  row.PID = row.Base.ParentRow;
+  row.Values[QStringLiteral("GCL")] = 1.0;
+  row.Values[QStringLiteral("Unit")] = QStringLiteral("项");
+  QSet<int> seen;
+  // A file may link rows in a circle; each ancestor is visited once.
+  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
+    seen.insert(row.PID);
+    TFBFX& ancestor = it.value();
+    if (ancestor.Base.ProID != 1) {
+      row.PID = ancestor.Base.ParentRow;
+      continue;
+    }
+    row.Base.AutoID = subtotalRow;
+    NewGUIDString(row.Base.GUIDA);
+    row.Base.BillKey = node_.BillKey;
+    row.Base.ContractKey = node_.ContractKey;
+    row.Base.NodeGUID = node_.GUIDA;
+    row.Base.ProID = 2;
+    row.Base.GUIDB = ancestor.Base.GUIDA;
+    row.Base.Parent = ancestor.Base.DataID;
+    row.Base.DataID = AppendDataIDLevel(ancestor.Base.DataID, ancestor.Base.SonCount);
+    ++ancestor.Base.SonCount;
+    StageRowStatement(row.PID, ancestor.Rows());
+    break;
+  }
+  Store(row.Base.RowNo, row);
+}
+
+bool TFBFXClass::LoadGrid() {
+  if (!TBaseGridInfo::LoadGrid()) return false;
+  int lastBillRow = -1;
+  int lastSubtotalRow = 0;
+  TFBFX row;
+  for (const gcfx::GridRow& gridRow : Grid().Rows) {
+    row.Init(node_, context_);
+    LoadGridRowInfo(gridRow, row.Base);
+    ReadCells(gridRow, row);
+    if (row.Text(QStringLiteral("Name")).isEmpty()) continue;
+    row.Base.RowData = CellJson(gridRow, true);
+    const double quantity = row.Number(QStringLiteral("GCL"));
+    if (quantity != 0) {
+      row.Values[QStringLiteral("ZGDJ")] = row.Number(QStringLiteral("ZGHJ")) / quantity;
+      row.Values[QStringLiteral("RGFTZHJ")] = row.Number(QStringLiteral("RGFTZDJ")) * quantity;
+    }
+    const int rowNo = row.Base.RowNo;
+    switch (row.Base.ProID) {
+      case 1:
+        row.Values[QStringLiteral("QDLB")] = gcfx::BillLibraryName(row.Base.DbName);
+        lastBillRow = rowNo;
+        break;
+      case 2:
+        row.Values[QStringLiteral("DEKBM")] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
+        break;
+      case 3:
+        row.Values[QStringLiteral("SLJSFS")] = QStringLiteral("2");
+        break;
+      default:
+        break;
+    }
+    const int parentRow = row.Base.ParentRow;
+    if (row.Base.ProID == -2) {
+      lastSubtotalRow = rowNo;
+      auto division = records_.find(parentRow);
+      if (division != records_.end()) {
+        for (const char* column : kSubtotalColumns)
+          division->Values[QString::fromLatin1(column)] = row.Values.value(QString::fromLatin1(column));
+        StageRowStatement(parentRow, division->Rows());
+      }
+    } else if (row.Base.ProID >= -1) {
+      const int type = row.Base.RowType;
+      if (type == 10 || type == 11) {
+        AttachMeasureRow(row, lastSubtotalRow);
+      } else if (type != 12) {
+        row.Values[QStringLiteral("QDID")] = lastBillRow;
+        const auto stored = records_.find(parentRow);
+        TFBFX parent = stored != records_.end() ? stored.value() : TFBFX();
+        int linkedRow = -1;
+        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
+          row.PID = linkedRow;
+          // Only a stored parent is written again: an unknown parent row has no row of its own.
+          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
+          if (row.Base.ProID == 1 && type == 2 && parent.Base.ProID == 1) row.Base.ProID = 2;
+          Store(rowNo, row);
+        }
+      }
+    }
+    CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
+  }
+  return true;
+}
+
+bool TFBFXClass::ReleaseColumns() {
+  if (!keepRecords_) records_.clear();
+  return TBaseGridInfo::ReleaseColumns();
+}
