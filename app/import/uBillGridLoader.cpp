@@ -11,15 +11,10 @@
 
 namespace {
 
-enum class ColumnType { Text, Number, Integer };
-
-struct BillColumn {
-  const char* Name;
-  ColumnType Type;
-};
+using ColumnType = TBillColumnType;
 
 // The table's own columns in the order they are written.
-const BillColumn kFBFXColumns[] = {
+const TBillColumn kFBFXColumns[] = {
     {"Code", ColumnType::Text},       {"Name", ColumnType::Text},         {"Unit", ColumnType::Text},
     {"Explain", ColumnType::Text},    {"XHL", ColumnType::Number},        {"GCL", ColumnType::Number},
     {"ZHDJ", ColumnType::Number},     {"ZHHJ", ColumnType::Number},       {"DEKBM", ColumnType::Text},
@@ -54,9 +49,7 @@ const FieldColumns kNumberFields[] = {
     {14, {"CLF"}},    {2010, {"CLFHJ"}}, {16, {"JXF"}},    {2012, {"JXFHJ"}}, {10, {"ZHFDJ"}}, {2006, {"ZHFHJ"}},
     {36, {"ZGHJ"}},   {2002, {"DEHJ"}}, {2003, {"ZJFHJ"}},  {6, {"DEDJ"}},
 };
-const FieldColumns kTextFields[] = {
-    {5, {"Unit"}}, {33, {"Explain"}}, {17, {"Remarks"}}, {35, {"GCLJSS"}}, {30, {"XMTZ"}}, {28, {"GZNR"}},
-};
+const FieldColumns kTextFields[] = {{5, {"Unit"}}, {17, {"Remarks"}}, {30, {"XMTZ"}}, {28, {"GZNR"}}};
 
 // The totals a subtotal row hands to its division.
 const char* const kSubtotalColumns[] = {"ZHHJ", "DERGFHJ", "DECLFHJ", "DEJXFHJ", "RGFHJ",
@@ -76,11 +69,10 @@ QString TrimRight(const QString& text) {
   return text.left(end);
 }
 
-bool SetFromTable(const FieldColumns* begin, const FieldColumns* end, int field, const QString& text, TBillRow& row,
-                  bool number) {
-  for (const FieldColumns* it = begin; it != end; ++it) {
-    if (it->Field != field) continue;
-    for (const char* column : it->Columns)
+bool SetFromTable(std::span<const FieldColumns> table, int field, const QString& text, TBillRow& row, bool number) {
+  for (const FieldColumns& entry : table) {
+    if (entry.Field != field) continue;
+    for (const char* column : entry.Columns)
       if (column != nullptr) row.Values[QString::fromLatin1(column)] = number ? QVariant(Number(text)) : QVariant(text);
     return true;
   }
@@ -89,11 +81,12 @@ bool SetFromTable(const FieldColumns* begin, const FieldColumns* end, int field,
 
 }  // namespace
 
-void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
+void TBillRow::Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns) {
   Base.Init(node, context);
   PID = -1;
+  QuantityText.clear();
   Values.clear();
-  for (const BillColumn& column : kFBFXColumns) {
+  for (const TBillColumn& column : columns) {
     const QString name = QString::fromLatin1(column.Name);
     switch (column.Type) {
       case ColumnType::Text:
@@ -107,20 +100,53 @@ void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
         break;
     }
   }
-  Values[QStringLiteral("QDID")] = -1;
 }
 
-TStagedRows TFBFX::Rows() const {
-  TStagedRow row = InfoBaseRow(QStringLiteral("CJZDWFBFX"), Base);
+TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn> columns) const {
+  TStagedRow row = InfoBaseRow(table, Base);
   row.Set(QStringLiteral("ProType"), Base.NodePath).Set(QStringLiteral("PID"), PID).Set(QStringLiteral("ProID"), Base.ProID);
-  for (const BillColumn& column : kFBFXColumns) {
+  for (const TBillColumn& column : columns) {
     const QString name = QString::fromLatin1(column.Name);
     row.Set(name, Values.value(name));
   }
-  return {row, Base.FileDataRow()};
+  return row;
 }
 
-void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
+bool ReadSharedBillCell(int field, const QString& text, TBillRow& row) {
+  if (SetFromTable(kNumberFields, field, text, row, true)) return true;
+  if (SetFromTable(kTextFields, field, text, row, false)) return true;
+  switch (field) {
+    case 3:
+      row.Values[QStringLiteral("Code")] = TrimRight(text);
+      return true;
+    case 4: {
+      QString name = text.trimmed();
+      QString tail;
+      if (row.Base.RowType == 0) SplitAtLastSpace(name, tail);
+      row.Values[QStringLiteral("Name")] = name;
+      if (row.Base.RowType == 0) row.Values[QStringLiteral("GGXH")] = tail;
+      return true;
+    }
+    case 2001:
+      row.QuantityText = text;
+      // A bracketed quantity is a reference; the number is inside.
+      if (text.contains(QLatin1Char('['))) row.QuantityText = text.mid(1, text.size() - 2);
+      row.Values[QStringLiteral("GCL")] = Number(row.QuantityText);
+      return true;
+    case 32:
+      row.Values[QStringLiteral("CLBJJ")] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+      return true;
+    case 9: {
+      const qsizetype mark = text.indexOf(QStringLiteral("【"));
+      row.Values[QStringLiteral("DJGCWJ")] = mark >= 0 ? text.left(mark) : QString();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ReadLabourAdjust(const QString& text, double& rate, double& price) {
   static const QString kKey = QStringLiteral("人工费调整");
   QString source = text;
   source.replace(QStringLiteral("地区人工费调整"), QStringLiteral("地区RGFTZ"));
@@ -132,10 +158,45 @@ void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
   SplitPart(s, QLatin1Char('|'), 1, field);
   const int l2 = Integer(field.mid(qMax(l1, 0)));
   SplitPart(s, QLatin1Char('|'), 2, field);
-  row.Values[QStringLiteral("RGFTZFL")] = Number(field.left(qMax(l2, 0)).remove(QLatin1Char('%')));
+  rate = Number(field.left(qMax(l2, 0)).remove(QLatin1Char('%')));
   const int l3 = Integer(field.mid(qMax(l2, 0)));
   SplitPart(s, QLatin1Char('|'), 3, field);
-  const double price = Number(field.left(qMax(l3 + 1, 0)));
+  price = Number(field.left(qMax(l3 + 1, 0)));
+}
+
+void TakeSubtotal(TBillRow& division, const TBillRow& subtotal) {
+  for (const char* column : kSubtotalColumns)
+    division.Values[QString::fromLatin1(column)] = subtotal.Values.value(QString::fromLatin1(column));
+}
+
+void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVariant& resourceMark) {
+  switch (row.Base.ProID) {
+    case 1:
+      row.Values[QStringLiteral("QDLB")] = gcfx::BillLibraryName(row.Base.DbName);
+      break;
+    case 2:
+      row.Values[quotaLibraryColumn] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
+      break;
+    case 3:
+      row.Values[QStringLiteral("SLJSFS")] = resourceMark;
+      break;
+    default:
+      break;
+  }
+}
+
+void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
+  Reset(node, context, kFBFXColumns);
+  Values[QStringLiteral("QDID")] = -1;
+}
+
+TStagedRows TFBFX::Rows() const { return {TableRow(QStringLiteral("CJZDWFBFX"), kFBFXColumns), Base.FileDataRow()}; }
+
+void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
+  double rate = 0;
+  double price = 0;
+  ReadLabourAdjust(text, rate, price);
+  row.Values[QStringLiteral("RGFTZFL")] = rate;
   row.Values[QStringLiteral("RGFTZDJ")] = price;
   row.Values[QStringLiteral("RGFTZHJ")] = RoundByFormat1(price * row.Number(QStringLiteral("GCL")));
 }
@@ -146,43 +207,11 @@ void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
     const gcfx::GridCell& cell = gridRow.Cells[position];
     const gcfx::GridCellDefinition& definition = definitions[position];
     if (!cell.HasData() || definition.Position < 0) continue;
-    const QString& text = cell.Text;
     const int field = definition.FieldIndex;
-    if (SetFromTable(std::begin(kNumberFields), std::end(kNumberFields), field, text, row, true)) continue;
-    if (SetFromTable(std::begin(kTextFields), std::end(kTextFields), field, text, row, false)) continue;
-    switch (field) {
-      case 3:
-        row.Values[QStringLiteral("Code")] = TrimRight(text);
-        break;
-      case 4: {
-        QString name = text.trimmed();
-        QString tail;
-        if (row.Base.RowType == 0) SplitAtLastSpace(name, tail);
-        row.Values[QStringLiteral("Name")] = name;
-        if (row.Base.RowType == 0) row.Values[QStringLiteral("GGXH")] = tail;
-        break;
-      }
-      case 2001: {
-        QString quantity = text;
-        // A bracketed quantity is a reference; the number is inside.
-        if (quantity.contains(QLatin1Char('['))) quantity = quantity.mid(1, quantity.size() - 2);
-        row.Values[QStringLiteral("GCL")] = Number(quantity);
-        break;
-      }
-      case 20:
-        ParseLabourAdjust(row, text);
-        break;
-      case 32:
-        row.Values[QStringLiteral("CLBJJ")] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-        break;
-      case 9: {
-        const qsizetype mark = text.indexOf(QStringLiteral("【"));
-        row.Values[QStringLiteral("DJGCWJ")] = mark >= 0 ? text.left(mark) : QString();
-        break;
-      }
-      default:
-        break;
-    }
+    if (ReadSharedBillCell(field, cell.Text, row)) continue;
+    if (field == 33) row.Values[QStringLiteral("Explain")] = cell.Text;
+    if (field == 35) row.Values[QStringLiteral("GCLJSS")] = cell.Text;
+    if (field == 20) ParseLabourAdjust(row, cell.Text);
   }
 }
 
@@ -237,27 +266,14 @@ bool TFBFXClass::LoadGrid() {
       row.Values[QStringLiteral("RGFTZHJ")] = row.Number(QStringLiteral("RGFTZDJ")) * quantity;
     }
     const int rowNo = row.Base.RowNo;
-    switch (row.Base.ProID) {
-      case 1:
-        row.Values[QStringLiteral("QDLB")] = gcfx::BillLibraryName(row.Base.DbName);
-        lastBillRow = rowNo;
-        break;
-      case 2:
-        row.Values[QStringLiteral("DEKBM")] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
-        break;
-      case 3:
-        row.Values[QStringLiteral("SLJSFS")] = QStringLiteral("2");
-        break;
-      default:
-        break;
-    }
+    SetKindColumns(row, QStringLiteral("DEKBM"), QStringLiteral("2"));
+    if (row.Base.ProID == 1) lastBillRow = rowNo;
     const int parentRow = row.Base.ParentRow;
     if (row.Base.ProID == -2) {
       lastSubtotalRow = rowNo;
       auto division = records_.find(parentRow);
       if (division != records_.end()) {
-        for (const char* column : kSubtotalColumns)
-          division->Values[QString::fromLatin1(column)] = row.Values.value(QString::fromLatin1(column));
+        TakeSubtotal(*division, row);
         StageRowStatement(parentRow, division->Rows());
       }
     } else if (row.Base.ProID >= -1) {

@@ -5,18 +5,40 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <span>
 
 #include "app/import/uBaseGridInfo.h"
+
+enum class TBillColumnType { Text, Number, Integer };
+struct TBillColumn {
+  const char* Name;
+  TBillColumnType Type;
+};
 
 // One row of a bill-type grid: the common part and the table's own columns by name.
 struct TBillRow {
   TRowBaseInfo Base;
   int PID = -1;
   QHash<QString, QVariant> Values;
+  QString QuantityText;  // field 2001 as read, a bracketed text unwrapped
 
   double Number(const QString& column) const { return Values.value(column).toDouble(); }
   QString Text(const QString& column) const { return Values.value(column).toString(); }
+  // Resets the common part and gives every column its empty value.
+  void Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns);
+  // The common columns, ProType, PID, ProID and the listed columns.
+  TStagedRow TableRow(const QString& table, std::span<const TBillColumn> columns) const;
 };
+
+// Cells both bill-type grids read alike: code, name, quantity, amounts, marker and the unit-price
+// file. False for a field the loader reads itself.
+bool ReadSharedBillCell(int field, const QString& text, TBillRow& row);
+// The rate and unit price of the labour adjustment in a packed fee-template text.
+void ReadLabourAdjust(const QString& text, double& rate, double& price);
+// A subtotal row hands its ten totals to its division.
+void TakeSubtotal(TBillRow& division, const TBillRow& subtotal);
+// The library codes of bill items and quotas and the mark of resources.
+void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVariant& resourceMark);
 
 // One bill-item row as read from the grid.
 struct TFBFX : TBillRow {

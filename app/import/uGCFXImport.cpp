@@ -10,6 +10,7 @@
 #include "app/import/uFeeCodes.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uInfoGridLoaders.h"
+#include "app/import/uMeasureGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uShowProgress.h"
@@ -169,6 +170,7 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
       run(std::make_unique<TDW_GCXX>(20, node, context_));
       run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
       run(std::make_unique<TFBFXClass>(22, node, context_));
+      run(std::make_unique<TDWCSXMClass>(23, node, context_));
       break;
     default:
       break;

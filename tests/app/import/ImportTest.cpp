@@ -6,6 +6,7 @@
 
 #include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
+#include "app/import/uMeasureGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
@@ -18,7 +19,7 @@ using import_test::SmallProject;
 const QString kContract = QStringLiteral("HT-1");
 
 const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
-                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "CJZDWZJCSXM", "CJZDWDJCSXM", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
 
 class PricingProjectImport : public dbtools_test::ProjectDb {
  protected:
@@ -401,4 +402,53 @@ TEST_F(PricingProjectImport, LabourAdjustmentIsReadFromThePackedFeeText) {
     EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZDJ")), c.price) << c.text;
     EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZHJ")), c.amount) << c.text;
   }
+}
+
+TEST_F(PricingProjectImport, MeasuresGoToTheTableOfTheirClass) {
+  ASSERT_TRUE(Import(SmallProject()));
+  const QString columns = QStringLiteral(
+      "SELECT DataID||'|'||Parent||'|'||PID||'|'||ProID||'|'||CSType||'|'||Name||'|'||Unit||'|'||GCL||'|'||QDID||'|'||"
+      "AutoID||'|'||SonCount||'|'||AFLJQ||'|'||QDLB||'|'||DEKCode FROM %1 WHERE IsDel = 0 ORDER BY DataID");
+  // Total-price measures: the rate-based item under the safety bill item stays a row of kind 2; the
+  // one under the night-work bill item is folded into it and leaves no row of its own.
+  EXPECT_EQ(Column(columns.arg("CJZDWZJCSXM")),
+            (QStringList{"00000001||0|0|1|一、总价措施项目||0.0|-1|2|2|0||",
+                         "0000000100000001|00000001|2|1|1|安全文明施工费|项|1.0|3|3|1|0|GB50500-2013|",
+                         "000000010000000100000001|0000000100000001|3|2|1|环境保护|项|1.0|3|4|0|1||ZBDE",
+                         "0000000100000002|00000001|2|1|1|夜间施工|项|1.0|5|5|1|1|GB50500-2013|"}));
+  // Unit-price measures: the quota measure hangs under the bill item (QDID 0); the rate-based item
+  // under the bill item is a quota that keeps its bill library; the sub-division without a heading
+  // and its rate-based item take the class of the division above.
+  EXPECT_EQ(Column(columns.arg("CJZDWDJCSXM")),
+            (QStringList{"00000002||0|0|2|二、单价措施项目||0.0|5|7|2|0||",
+                         "0000000200000001|00000002|7|1|2|脚手架|m2|100.0|8|8|3|0|GB50500-2013|",
+                         "000000020000000100000001|0000000200000001|8|2|2|搭设|m2|100.0|8|9|0|0||JZZS2015",
+                         "000000020000000100000002|0000000200000001|8|2|2|垂直运输||0.0|0|0|0|0||",
+                         "000000020000000100000003|0000000200000001|8|2|2|超高降效|项|1.0|11|11|0|1|ZBQD|",
+                         "0000000200000002|00000002|7|0|2|小节||0.0|11|12|1|0||",
+                         "000000020000000200000001|0000000200000002|12|1|2|其他|项|1.0|13|13|0|1|ZBQD|"}));
+  // The fee basis from the packed cell, or derived from the quantity text with the row's amount; the
+  // rate from the unit cell (3.5% and 5‰).
+  EXPECT_EQ(Column("SELECT Name||'|'||QFJSBDS||'|'||QFJSBDS_ZhongWen||'|'||QFJSSM||'|'||QFJSMoney||'|'||FL FROM CJZDWZJCSXM "
+                   "WHERE AFLJQ = 1 ORDER BY DataID"),
+            (QStringList{"环境保护|FBFXGCF|分部分项清单合计|说明|12.0|3.5", "夜间施工|FBFXGCF|分部分项清单合计||40.0|0.5"}));
+  // The folded item and the assessment measure keep their copies apart from the tables.
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3004' AND GCFX_RowData LIKE '%夜间施工增加费%'"), 1);
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3004' AND GCFX_RowData LIKE '%评估%'"), 0);
+  // Each class counts in its own counter.
+  EXPECT_EQ(Column("SELECT TableName||':'||ModType||':'||ModCount FROM modCount WHERE TableName LIKE 'CJZDW%CSXM' AND "
+                   "ModCount <> 0 ORDER BY TableName DESC, ModType"),
+            (QStringList{"CJZDWZJCSXM:0:5", "CJZDWZJCSXM:1:1", "CJZDWZJCSXM:2:2", "CJZDWZJCSXM:3:2", "CJZDWDJCSXM:0:7",
+                         "CJZDWDJCSXM:1:2", "CJZDWDJCSXM:2:2", "CJZDWDJCSXM:3:3"}));
+}
+
+TEST(MeasureClasses, DivisionHeadingsDecideTheClass) {
+  const struct {
+    const char* name;
+    int measureClass;
+  } cases[] = {
+      {"一、总价措施项目", 1},           {"二、单价措施项目", 2},   {"措施项目清单一", 1}, {"措施项目清单二", 2},
+      {"措施项目清单二（总价措施）", 2}, {"土石方工程", 0},         {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TDWCSXMClass::MeasureClassOfName(QString::fromUtf8(c.name)), c.measureClass) << c.name;
 }

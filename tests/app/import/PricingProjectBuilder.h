@@ -124,6 +124,28 @@ inline gcfx::GridFile SmallBillGrid() {
                    BillRow(10, 2, 4, {"X", "", "", "", "", "", "", "", "", ""})});
 }
 
+// Total-price measures (a rate-based item under the safety bill item, one folded into its bill
+// item), then unit-price measures (a bill item with a quota and its quota measure, a rate-based
+// item under the bill item, a sub-division without a heading and a rate-based item in it) and an
+// assessment measure.
+inline gcfx::GridFile SmallMeasureGrid() {
+  const QList<int> fields = {3, 4, 5, 2001, 2004, 36, 42};
+  const QString fee = QStringLiteral("22,6;23,2;24,2.分部分项合价12说明");
+  return BillGrid(fields, {BillRow(2, -1, 5, {"", "一、总价措施项目", "", "", "", "", ""}),
+                           BillRow(3, 2, 4, {"011707001", "安全文明施工费", "项", "1", "1000", "", ""}, "XM_N3QD"),
+                           BillRow(4, 3, 2, {"", "环境保护", "3.5%", "", "35", "", fee}),
+                           BillRow(5, 2, 4, {"011707002", "夜间施工", "m2", "20", "40", "", ""}, "XM_N3QD"),
+                           BillRow(6, 5, 2, {"", "夜间施工增加费", "5‰", "分部分项合价*费率", "40", "", ""}),
+                           BillRow(7, -1, 5, {"", "二、单价措施项目", "", "", "", "", ""}),
+                           BillRow(8, 7, 4, {"011701001", "脚手架", "m2", "100", "900", "", ""}, "XM_N3QD"),
+                           BillRow(9, 8, 3, {"AA0002", "搭设", "m2", "100", "900", "", ""}, "DE_SC15", "TJ"),
+                           BillRow(10, 9, 10, {"", "垂直运输", "", "", "", "", ""}),
+                           BillRow(11, 8, 2, {"", "超高降效", "", "", "", "", ""}),
+                           BillRow(12, 7, 5, {"", "小节", "", "", "", "", ""}),
+                           BillRow(13, 12, 2, {"", "其他", "", "", "", "", ""}),
+                           BillRow(14, 8, 12, {"", "评估", "", "", "", "", ""})});
+}
+
 struct PricingProjectBuilder {
   gcfx::Config Config;
   int AuditVerson = 1;
@@ -226,6 +248,7 @@ inline PricingProjectBuilder SmallProject() {
     unit.Texts[8] = {QStringLiteral("土建工程")};
     unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
     if (u.id == 9) unit.Grids[22] = SmallBillGrid();
+    if (u.id == 9) unit.Grids[23] = SmallMeasureGrid();
     if (u.id == 9)
       unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
                                   TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),
