@@ -11,6 +11,8 @@
 #include "app/import/uGCFXProject.h"
 #include "app/import/uInfoGridLoaders.h"
 #include "app/import/uMeasureGridLoader.h"
+#include "app/import/uOtherGridLoaders.h"
+#include "app/import/uResourceGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uShowProgress.h"
@@ -171,6 +173,9 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
       run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
       run(std::make_unique<TFBFXClass>(22, node, context_));
       run(std::make_unique<TDWCSXMClass>(23, node, context_));
+      run(std::make_unique<TQTXMClass>(24, node, context_));
+      run(std::make_unique<TGLJClass>(26, node, context_));
+      run(std::make_unique<TCBR_JGZSClass>(33, node, context_));
       break;
     default:
       break;

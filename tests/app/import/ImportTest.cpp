@@ -19,7 +19,9 @@ using import_test::SmallProject;
 const QString kContract = QStringLiteral("HT-1");
 
 const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
-                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "CJZDWZJCSXM", "CJZDWDJCSXM", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "CJZDWZJCSXM", "CJZDWDJCSXM", "CJZDWQTXM_QT", "CJZDWQTXM_ZLJE",
+                                   "CJZDWQTXM_GCZGJ", "CJZDWQTXM_JRG", "CJZDWQTXM_ZCBFWF", "CJZDWGLJHZ", "CJZDWFBRTGCLJSB", "CJZDWZZXXCE",
+                                   "CJZDWQTXM_ZGJ", "CJZDWJGZSCE", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
 
 class PricingProjectImport : public dbtools_test::ProjectDb {
  protected:
@@ -451,4 +453,67 @@ TEST(MeasureClasses, DivisionHeadingsDecideTheClass) {
       {"措施项目清单二（总价措施）", 2}, {"土石方工程", 0},         {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TDWCSXMClass::MeasureClassOfName(QString::fromUtf8(c.name)), c.measureClass) << c.name;
+}
+
+TEST_F(PricingProjectImport, OtherItemsGoToTheTableOfTheirCategory) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT PXH||'|'||Name||'|'||Money||'|'||FYLB||'|'||DataID FROM CJZDWQTXM_QT"),
+            QStringList{"1|检验费|100.0|1009|0000000200000001"});
+  // A provisional sum priced by rate gets the unit 项; the four tables without GUIDB leave it unset.
+  EXPECT_EQ(Column("SELECT Name||'|'||Unit||'|'||Money||'|'||DataID||'|'||ifnull(GUIDB,'null') FROM CJZDWQTXM_ZLJE"),
+            QStringList{"不可预见费|项|5000.0|000000010000000100000001|null"});
+  EXPECT_EQ(Column("SELECT ZBCode||'|'||Name||'|'||GCNR||'|'||ZGMoney FROM CJZDWQTXM_GCZGJ"),
+            QStringList{"Z1|幕墙|幕墙工程|80000.0"});
+  // Day work: the labour heading is a row of kind 0; an item keeps its code with rate 100, a
+  // rate-priced one loses it and takes its unit's rate, and neither takes the kind of the row
+  // before; under a user heading the parent key is left empty; the subtotal is not imported.
+  EXPECT_EQ(Column("SELECT PID||'|'||ProID||'|'||ZBCode||'|'||Name||'|'||Unit||'|'||ZDSL||'|'||ZDHJ||'|'||FL FROM CJZDWQTXM_JRG "
+                   "ORDER BY DataID"),
+            (QStringList{"5|0||人工||0.0|0.0|100.0", "6|1|R01|木工|工日|10.0|3000.0|100.0", "6|0||管理费|10%|0.0|300.0|10.0",
+                         "10|1|M01|水泥|t|2.0|600.0|100.0"}));
+  EXPECT_EQ(Column("SELECT j.Name FROM CJZDWQTXM_JRG j JOIN CJZDWQTXM_JRG p ON p.GUIDA = j.GUIDB AND p.DataID = j.Parent "
+                   "ORDER BY j.DataID"),
+            (QStringList{"木工", "管理费"}));
+  EXPECT_EQ(Scalar("SELECT GUIDB FROM CJZDWQTXM_JRG WHERE Name = '水泥'").toString(), QString());
+  EXPECT_EQ(Column("SELECT ZBCode||'|'||Name||'|'||Money||'|'||FWNR||'|'||XMJZ FROM CJZDWQTXM_ZCBFWF"),
+            QStringList{"F1|总包服务|2000.0|协调|2000"});
+  // Headings keep only their copies; the subtotal and the nameless row have none.
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3005'"), 15);
+}
+
+TEST_F(PricingProjectImport, ResourcesMergeAndGoToTheTablesTheirFlagsName) {
+  ASSERT_TRUE(Import(SmallProject(), false));
+  // The second row of one resource at one quota price is merged into the first and kept staged as
+  // deleted; another quota price is another resource; the nameless row takes no number.
+  EXPECT_EQ(Column("SELECT AutoID||'|'||DataID||'|'||IsDel||'|'||Code||'|'||Name||'|'||GGXH||'|'||SL||'|'||DEJ||'|'||JSLB||'|'||"
+                   "IsJGCL||'|'||ZGCL||'|'||DJBYMSHZ FROM CJZDWGLJHZ ORDER BY AutoID"),
+            (QStringList{"0|00000000|2|R001|综合工日||10.0|50.0|1|0|0|1", "1|00000001|2|C001|钢筋|HRB400|15.0|4000.0|4|1|0|1",
+                         "2|00000002|-2|C001|钢筋|HRB400|5.0|4000.0|4|1|0|1", "3|00000003|2|C001|钢筋|HRB400|1.0|4100.0|4|1|0|1",
+                         "4|00000004|2|C002|水泥||2.0|300.0|2|1|1|1"}));
+  // Owner-supplied rows carry their own delivery text only (none for 水泥).
+  EXPECT_EQ(Column("SELECT AutoID||'|'||GLCLCode||'|'||CLName||'|'||SL||'|'||Price||'|'||JHFS FROM CJZDWFBRTGCLJSB ORDER BY AutoID"),
+            (QStringList{"1|C001|钢筋|15.0|4200.0|自提", "2|C001|钢筋|5.0|4200.0|自提", "3|C001|钢筋|1.0|4200.0|自提", "4|C002|水泥|2.0|320.0|"}));
+  EXPECT_EQ(Column("SELECT GLCLCode||'|'||CLMC||'|'||SL||'|'||TBPrice FROM CJZDWZZXXCE"), QStringList{"C002|水泥|2.0|320.0"});
+  EXPECT_EQ(Column("SELECT CLCode||'|'||Name||'|'||ZGSL||'|'||ZGDJ||'|'||ZGHJ FROM CJZDWQTXM_ZGJ"), QStringList{"C002|水泥|2.0|320.0|640.0"});
+}
+
+TEST_F(PricingProjectImport, PriceIndexRowsKeepTheirGridPosition) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT AutoID||'|'||DataID||'|'||CLMC||'|'||GGXH||'|'||Unit||'|'||BZQZ||'|'||JBJGZS||'|'||XHJGZS "
+                   "FROM CJZDWJGZSCE ORDER BY AutoID"),
+            (QStringList{"1|00000001|钢材|Φ12|t|0.2|4000.0|4100.0", "3|00000003|水泥||t|0.1|0.0|0.0"}));
+}
+
+TEST_F(PricingProjectImport, APriceIndexThatIsNoNumberFailsTheImport) {
+  const QStringList empty = Dump();
+  for (int position : {3, 4}) {
+    PricingProjectBuilder b = SmallProject();
+    b.Node(9).Grids[33].Rows[0].Cells[position].Text = QStringLiteral("4千");
+    total_ = -1;
+    shown_.clear();
+    EXPECT_FALSE(Import(b));
+    EXPECT_EQ(total_, 0);
+    EXPECT_TRUE(ShownWith("导入失败！\r错误原因：", 3));
+    EXPECT_EQ(Dump(), empty);
+  }
 }

@@ -146,6 +146,49 @@ inline gcfx::GridFile SmallMeasureGrid() {
                            BillRow(14, 8, 12, {"", "评估", "", "", "", "", ""})});
 }
 
+// Other items: a heading with provisional sums and day work (the labour heading, its items, its
+// subtotal and a user heading), specialist provisional prices under a user heading, other items and
+// service fees.
+inline gcfx::GridFile SmallOtherItemsGrid() {
+  const QList<int> fields = {3, 4, 5, 2001, 2004, 28};
+  return BillGrid(fields, {BillRow(2, -1, 5, {"", "其他项目", "", "", "", ""}),
+                           BillRow(3, 2, 5, {"", "暂列金额", "", "", "", ""}),
+                           BillRow(4, 3, 2, {"", "不可预见费", "元", "", "5000", ""}),
+                           BillRow(5, 2, 5, {"", "计日工", "", "", "", ""}),
+                           BillRow(6, 5, 5, {"", "人工", "", "", "", ""}),
+                           BillRow(7, 6, 1, {"R01  ", "木工", "工日", "10", "3000", ""}),
+                           BillRow(8, 6, 2, {"X", "管理费", "10%", "", "300", ""}),
+                           BillRow(9, 6, 7, {"", "小计", "", "", "3300", ""}),
+                           BillRow(10, 5, 8, {"", "材料", "", "", "", ""}),
+                           BillRow(11, 10, 1, {"M01", "水泥", "t", "2", "600", ""}),
+                           BillRow(12, 2, 8, {"", "专业工程暂估价表", "", "", "", ""}),
+                           BillRow(13, 12, 1, {"Z1", "幕墙", "", "", "80000", "幕墙工程"}),
+                           BillRow(14, -1, 5, {"", "其他", "", "", "", ""}),
+                           BillRow(15, 14, 1, {"", "检验费", "", "", "100", ""}),
+                           BillRow(16, 14, 1, {"", "", "", "", "1", ""}),
+                           BillRow(17, -1, 5, {"", "总承包服务费", "", "", "", ""}),
+                           BillRow(18, 17, 1, {"F1", "总包服务", "", "", "2000", "协调"})});
+}
+
+// Resources: labour, an owner-supplied main material met twice at one quota price and once at
+// another, a provisional and price-adjusted material, and a nameless row.
+inline gcfx::GridFile SmallResourceGrid() {
+  const QList<int> fields = {1, 2, 4, 5, 6, 7, 11, 15, 35, 28};
+  return BillGrid(fields, {PlainRow(1, {"R001", "综合工日", "工日", "10", "50", "60", "人工", "", "", ""}),
+                           PlainRow(2, {"C001", "钢筋 HRB400", "t", "10", "4000", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(3, {"C001", "钢筋 HRB400", "t", "5", "4000", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(4, {"C001", "钢筋 HRB400", "t", "1", "4100", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(5, {"C002", "水泥", "t", "2", "300", "320", "甲供材料", "*", "True", ""}),
+                           PlainRow(6, {"C003", "", "t", "2", "300", "320", "", "", "", ""})});
+}
+
+// Price-index materials by position: a row, a row without a name, a row without indices.
+inline gcfx::GridFile SmallPriceIndexGrid() {
+  gcfx::GridRow third = PlainRow(3, {"水泥", "t", "0.1"});
+  third.Cells << NoData() << NoData();
+  return PlainGrid({PlainRow(1, {"钢材 Φ12", "t", "0.2", "4000", "4100", "x"}), PlainRow(2, {"", "t", "", "1", "1"}), third});
+}
+
 struct PricingProjectBuilder {
   gcfx::Config Config;
   int AuditVerson = 1;
@@ -249,6 +292,9 @@ inline PricingProjectBuilder SmallProject() {
     unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
     if (u.id == 9) unit.Grids[22] = SmallBillGrid();
     if (u.id == 9) unit.Grids[23] = SmallMeasureGrid();
+    if (u.id == 9) unit.Grids[24] = SmallOtherItemsGrid();
+    if (u.id == 9) unit.Grids[26] = SmallResourceGrid();
+    if (u.id == 9) unit.Grids[33] = SmallPriceIndexGrid();
     if (u.id == 9)
       unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
                                   TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),
