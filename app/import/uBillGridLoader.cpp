@@ -81,10 +81,42 @@ bool SetFromTable(std::span<const FieldColumns> table, int field, const QString&
 
 }  // namespace
 
+int TBillValues::Slot(const QString& column) {
+  static QHash<QString, int> slotOf;
+  const auto found = slotOf.constFind(column);
+  if (found != slotOf.constEnd()) return *found;
+  const int slot = int(slotOf.size());
+  slotOf.insert(column, slot);
+  return slot;
+}
+
+QVariant& TBillValues::operator[](const QString& column) {
+  const int slot = Slot(column);
+  if (slot >= values_.size()) values_.resize(slot + 1);
+  return values_[slot];
+}
+
+QVariant TBillValues::value(const QString& column) const {
+  const int slot = Slot(column);
+  return slot < values_.size() ? values_[slot] : QVariant();
+}
+
+bool TBillValues::contains(const QString& column) const {
+  const int slot = Slot(column);
+  return slot < values_.size() && values_[slot].isValid();
+}
+
 void TBillRow::Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns) {
   Base.Init(node, context);
   PID = -1;
   QuantityText.clear();
+  // The empty values of a column list are made once and shared by every reset row.
+  static QHash<const TBillColumn*, TBillValues> emptyByList;
+  auto found = emptyByList.find(columns.data());
+  if (found != emptyByList.end()) {
+    Values = *found;
+    return;
+  }
   Values.clear();
   for (const TBillColumn& column : columns) {
     const QString name = QString::fromLatin1(column.Name);
@@ -100,15 +132,33 @@ void TBillRow::Reset(const TZxgcNode& node, TImportContext& context, std::span<c
         break;
     }
   }
+  emptyByList.insert(columns.data(), Values);
 }
 
 TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn> columns) const {
-  TStagedRow row = InfoBaseRow(table, Base);
-  row.Set(QStringLiteral("ProType"), Base.NodePath).Set(QStringLiteral("PID"), PID).Set(QStringLiteral("ProID"), Base.ProID);
-  for (const TBillColumn& column : columns) {
-    const QString name = QString::fromLatin1(column.Name);
-    row.Set(name, Values.value(name));
+  // One column list per table, shared by its rows, so the writer finds its statement at once.
+  struct Shape {
+    QStringList Names;
+    QList<int> Slots;
+  };
+  static QHash<const TBillColumn*, Shape> shapes;
+  Shape& shape = shapes[columns.data()];
+  TStagedRow base = InfoBaseRow(table, Base);
+  if (shape.Names.isEmpty()) {
+    shape.Names = base.Columns;
+    shape.Names << QStringLiteral("ProType") << QStringLiteral("PID") << QStringLiteral("ProID");
+    for (const TBillColumn& column : columns) {
+      shape.Names << QString::fromLatin1(column.Name);
+      shape.Slots << TBillValues::Slot(shape.Names.last());
+    }
   }
+  TStagedRow row(table);
+  row.Columns = shape.Names;
+  row.Values = base.Values;
+  row.Values.reserve(shape.Names.size());
+  row.Values << Base.NodePath << PID << Base.ProID;
+  const QList<QVariant>& values = Values.All();
+  for (int slot : std::as_const(shape.Slots)) row.Values << (slot < values.size() ? values[slot] : QVariant());
   return row;
 }
 
@@ -217,7 +267,7 @@ void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
 
 void TFBFXClass::Store(int rowNo, const TFBFX& row) {
   records_[rowNo] = row;
-  StageRowStatement(rowNo, row.Rows());
+  StageRowStatement(rowNo, {});
 }
 
 void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
@@ -243,7 +293,7 @@ void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
     row.Base.Parent = ancestor.Base.DataID;
     row.Base.DataID = AppendDataIDLevel(ancestor.Base.DataID, ancestor.Base.SonCount);
     ++ancestor.Base.SonCount;
-    StageRowStatement(row.PID, ancestor.Rows());
+    StageRowStatement(row.PID, {});
     break;
   }
   Store(row.Base.RowNo, row);
@@ -274,7 +324,7 @@ bool TFBFXClass::LoadGrid() {
       auto division = records_.find(parentRow);
       if (division != records_.end()) {
         TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, division->Rows());
+        StageRowStatement(parentRow, {});
       }
     } else if (row.Base.ProID >= -1) {
       const int type = row.Base.RowType;
@@ -296,6 +346,9 @@ bool TFBFXClass::LoadGrid() {
     }
     CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
   }
+  // A record changes while its children are read; its rows are built once, from its last state.
+  const QList<int> keys = RowStatements().Keys();
+  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
 }
 

@@ -15,11 +15,28 @@ struct TBillColumn {
   TBillColumnType Type;
 };
 
+// The columns of a bill-type row by name, each in a slot of its own: a row's values copy as one
+// shared list, and a reset row takes a prepared list whole.
+class TBillValues {
+ public:
+  QVariant& operator[](const QString& column);
+  QVariant value(const QString& column) const;
+  bool contains(const QString& column) const;
+  void clear() { values_.clear(); }
+  void Assign(const QList<QVariant>& values) { values_ = values; }
+  const QList<QVariant>& All() const { return values_; }
+  // The slot of a column, given on first use and kept.
+  static int Slot(const QString& column);
+
+ private:
+  QList<QVariant> values_;
+};
+
 // One row of a bill-type grid: the common part and the table's own columns by name.
 struct TBillRow {
   TRowBaseInfo Base;
   int PID = -1;
-  QHash<QString, QVariant> Values;
+  TBillValues Values;
   QString QuantityText;  // field 2001 as read, a bracketed text unwrapped
 
   double Number(const QString& column) const { return Values.value(column).toDouble(); }

@@ -1,6 +1,8 @@
 #include "app/import/uMeasureGridLoader.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "app/import/uCellTexts.h"
 #include "app/import/uFeeCodes.h"
@@ -83,10 +85,15 @@ bool IsSafetyFee(const QString& name) {
 }  // namespace
 
 void TDWCSXM::Init(const TZxgcNode& node, TImportContext& context) {
-  Reset(node, context, kTotalPriceColumns);
-  for (const TBillColumn& column : kUnitPriceColumns)
-    if (!Values.contains(QString::fromLatin1(column.Name)))
-      Values[QString::fromLatin1(column.Name)] = column.Type == ColumnType::Text ? QVariant(QString()) : QVariant(0.0);
+  // The columns of both tables, each once.
+  static const std::vector<TBillColumn> allColumns = [] {
+    std::vector<TBillColumn> columns(std::begin(kTotalPriceColumns), std::end(kTotalPriceColumns));
+    for (const TBillColumn& column : kUnitPriceColumns)
+      if (std::none_of(columns.begin(), columns.end(), [&](const TBillColumn& c) { return qstrcmp(c.Name, column.Name) == 0; }))
+        columns.push_back(column);
+    return columns;
+  }();
+  Reset(node, context, allColumns);
   PID = 0;
   CSType = 0;
   Folded = false;
@@ -169,7 +176,7 @@ void TDWCSXMClass::PriceRateRow(TDWCSXM& row, int measureClass) {
   if (parent == records_.end() || IsSafetyFee(parent->Text(QStringLiteral("Name"))) || parent->Base.RowType != 4) return;
   row.Folded = true;
   for (const char* column : kFoldedColumns) parent->Values[QString::fromLatin1(column)] = row.Values.value(QString::fromLatin1(column));
-  StageRowStatement(parentRow, parent->Rows());
+  StageRowStatement(parentRow, {});
 }
 
 void TDWCSXMClass::AttachMeasureRow(TDWCSXM& row, int subtotalRow) {
@@ -194,7 +201,7 @@ void TDWCSXMClass::AttachMeasureRow(TDWCSXM& row, int subtotalRow) {
     row.Base.Parent = ancestor.Base.DataID;
     row.Base.DataID = AppendDataIDLevel(ancestor.Base.DataID, ancestor.Base.SonCount);
     ++ancestor.Base.SonCount;
-    StageRowStatement(row.PID, ancestor.Rows());
+    StageRowStatement(row.PID, {});
     break;
   }
   Store(row.Base.RowNo, row);
@@ -213,7 +220,7 @@ QString TDWCSXMClass::TopAncestorName(int parentRow) const {
 
 void TDWCSXMClass::Store(int rowNo, const TDWCSXM& row) {
   records_[rowNo] = row;
-  StageRowStatement(rowNo, row.Rows());
+  StageRowStatement(rowNo, {});
 }
 
 bool TDWCSXMClass::LoadGrid() {
@@ -246,7 +253,7 @@ bool TDWCSXMClass::LoadGrid() {
       auto division = records_.find(parentRow);
       if (division != records_.end()) {
         TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, division->Rows());
+        StageRowStatement(parentRow, {});
       }
     } else if (row.Base.ProID >= -1) {
       if (type == 10 || type == 11) {
@@ -275,6 +282,9 @@ bool TDWCSXMClass::LoadGrid() {
       if (row.CSType == 2) CountRowKind(row.Base, context_.ModCount->FDJCSModCount);
     }
   }
+  // A record changes while its children are read; its rows are built once, from its last state.
+  const QList<int> keys = RowStatements().Keys();
+  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
 }
 
