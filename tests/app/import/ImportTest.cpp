@@ -306,7 +306,7 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
   ASSERT_TRUE(SmallProject().Write(clean));
   QStringList members;
   for (const QString& member : {"Config", "Audit", "1/Tree", "1/SysData", "1/5/1001", "1/5/1002", "1/5/1003", "1/5/1005",
-                                "1/7/2001", "1/9/3001", "1/9/3010"})
+                                "1/7/2001", "1/9/3001", "1/9/3010", "1/9/3003", "1/9/3004", "1/9/3005", "1/9/3007", "1/9/3014"})
     members << member;
   quint32 seed = 12345;
   const auto next = [&seed](quint32 bound) {
