@@ -32,7 +32,7 @@ class TBillValues {
   QList<QVariant> values_;
 };
 
-// One row of a bill-type grid: the common part and the table's own columns by name.
+// One row of a bill-type grid: the common fields and the table's own columns by name.
 struct TBillRow {
   TRowBaseInfo Base;
   int PID = -1;
@@ -41,7 +41,7 @@ struct TBillRow {
 
   double Number(const QString& column) const { return Values.value(column).toDouble(); }
   QString Text(const QString& column) const { return Values.value(column).toString(); }
-  // Resets the common part and gives every column its empty value.
+  // Resets the common fields and gives every column its empty value.
   void Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns);
   // The common columns, ProType, PID, ProID and the listed columns.
   TStagedRow TableRow(const QString& table, std::span<const TBillColumn> columns) const;
@@ -59,7 +59,7 @@ void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVar
 
 // One bill-item row as read from the grid.
 struct TFBFX : TBillRow {
-  // The reset values of every column; the common part is reset by its own Init.
+  // The reset values of every column; the common fields are reset by their own Init.
   void Init(const TZxgcNode& node, TImportContext& context);
   // The CJZDWFBFX row and the row's copy in GCFX_FileData.
   TStagedRows Rows() const;
