@@ -121,19 +121,63 @@ void TBaseGridInfo::LoadGridRowInfo(const gcfx::GridRow& gridRow, TRowBaseInfo& 
   row.ProID = gcfx::RowKindOfParagraph(row.RowType);
 }
 
-QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) const {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (qsizetype position = 0; position < gridRow.Cells.size(); ++position) {
-    if (!byField) {
-      AddCellJson(object, QString::number(position), gridRow.Cells[position]);
-      continue;
+QString JsonQuoted(const QString& text) {
+  QString quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += QLatin1Char('"');
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case '"': quoted += QLatin1String("\\\""); break;
+      case '\\': quoted += QLatin1String("\\\\"); break;
+      case '\b': quoted += QLatin1String("\\b"); break;
+      case '\f': quoted += QLatin1String("\\f"); break;
+      case '\n': quoted += QLatin1String("\\n"); break;
+      case '\r': quoted += QLatin1String("\\r"); break;
+      case '\t': quoted += QLatin1String("\\t"); break;
+      default:
+        if (c.unicode() < 0x20)
+          quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+          quoted += c;
     }
-    if (position >= grid_.CellDefinitions.size()) continue;
-    const gcfx::GridCellDefinition& definition = grid_.CellDefinitions[position];
-    if (definition.Position < 0) continue;
-    AddCellJson(object, QString::number(definition.FieldIndex), gridRow.Cells[position]);
   }
-  return QString::fromStdString(object.dump());
+  quoted += QLatin1Char('"');
+  return quoted;
+}
+
+QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) const {
+  // Written as text: tens of thousands of rows make a document object per row too dear. A name met
+  // again keeps its first place and takes the later cell, as a JSON object would.
+  QList<QPair<QString, QString>> entries;
+  QHash<QString, qsizetype> placeOf;
+  for (qsizetype position = 0; position < gridRow.Cells.size(); ++position) {
+    QString name;
+    if (!byField) {
+      name = QString::number(position);
+    } else {
+      if (position >= grid_.CellDefinitions.size()) continue;
+      const gcfx::GridCellDefinition& definition = grid_.CellDefinitions[position];
+      if (definition.Position < 0) continue;
+      name = QString::number(definition.FieldIndex);
+    }
+    const gcfx::GridCell& cell = gridRow.Cells[position];
+    const bool data = cell.HasData();
+    const QString value = QLatin1String("{\"Text\":") + JsonQuoted(data ? cell.Text : QString()) + QLatin1String(",\"Notes\":") +
+                          JsonQuoted(data ? cell.Notes : QString()) + QLatin1Char('}');
+    const auto found = placeOf.constFind(name);
+    if (found != placeOf.constEnd()) {
+      entries[*found].second = value;
+    } else {
+      placeOf.insert(name, entries.size());
+      entries.append({name, value});
+    }
+  }
+  QString json = QStringLiteral("{");
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (i > 0) json += QLatin1Char(',');
+    json += JsonQuoted(entries[i].first) + QLatin1Char(':') + entries[i].second;
+  }
+  return json + QLatin1Char('}');
 }
 
 QStringList TBaseGridInfo::LoadGridRowValues(const gcfx::GridRow& gridRow) const {

@@ -71,5 +71,7 @@ class TBaseGridInfo {
   int headCounter_ = 0;
 };
 
+// The text as a JSON string, escaped as the JSON library writes it.
+QString JsonQuoted(const QString& text);
 // Adds {"Text","Notes"} under the name; a cell without data gives two empty texts.
 void AddCellJson(nlohmann::ordered_json& object, const QString& name, const gcfx::GridCell& cell);

@@ -6,9 +6,14 @@
 #include <QHash>
 #include <QPair>
 
+#include "app/import/uBillGridLoader.h"
 #include "app/import/uFeeCodes.h"
 #include "app/import/uGCFXProject.h"
+#include "app/import/uImportProgress.h"
 #include "app/import/uInfoGridLoaders.h"
+#include "app/import/uMeasureGridLoader.h"
+#include "app/import/uOtherGridLoaders.h"
+#include "app/import/uResourceGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uShowProgress.h"
@@ -30,23 +35,6 @@ namespace {
 const QString kSysProType = QStringLiteral("SysProType");
 
 QString EightDigits(int number) { return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')); }
-
-// Shows the shared progress window for one read and closes it however the read ends.
-class TProgressScope {
- public:
-  TProgressScope() { ShowProgressForm()->InitShow(100, QStringLiteral("正在解析数据，请稍后...")); }
-  ~TProgressScope() { ShowProgressForm()->close(); }
-  static void Step() { ShowProgressForm()->Run(1); }
-};
-
-class TFeeCodeListScope {
- public:
-  TFeeCodeListScope() { OpenFeeCodeList(); }
-  ~TFeeCodeListScope() {
-    CloseFeeCodeList();
-    TrimProcessMemory();
-  }
-};
 
 }  // namespace
 
@@ -167,6 +155,11 @@ void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
       if (context_.ModCount != nullptr) context_.ModCount->ReadDwgcModCount(node.GUIDA);
       run(std::make_unique<TDW_GCXX>(20, node, context_));
       run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
+      run(std::make_unique<TFBFXClass>(22, node, context_));
+      run(std::make_unique<TDWCSXMClass>(23, node, context_));
+      run(std::make_unique<TQTXMClass>(24, node, context_));
+      run(std::make_unique<TGLJClass>(26, node, context_));
+      run(std::make_unique<TCBR_JGZSClass>(33, node, context_));
       break;
     default:
       break;
@@ -255,6 +248,12 @@ bool TGCFXProject::LoadInfo() {
   }
 }
 
+bool TGCFXProject::ReadProjectMembers() {
+  if (!LoadAudit()) return false;
+  if (!CheckConfig()) return false;
+  return LoadGcTree(true) && LoadSysData(true);
+}
+
 bool TGCFXProject::ReadData() {
   readMode_ = 1;
   projectTotal_ = 0;
@@ -262,9 +261,7 @@ bool TGCFXProject::ReadData() {
   TFeeCodeListScope feeCodes;
   bool imported = false;
   try {
-    if (!LoadAudit()) return false;
-    if (!CheckConfig()) return false;
-    if (!LoadGcTree(true) || !LoadSysData(true)) return false;
+    if (!ReadProjectMembers()) return false;
     imported = LoadInfo();
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ReadData()读取GCFX文件失败！"), ErrorText(e));

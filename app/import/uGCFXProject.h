@@ -56,6 +56,16 @@ struct TZxgcNode {
 };
 
 class TBaseGridInfo;
+class TFBFXClass;
+class TDWCSXMClass;
+namespace db {
+class DataSet;
+}
+
+// Loaded bill-item and measure grids by the unit project's file id. The loaders keep their rows;
+// they refer to the reader's nodes, so only their rows are read once the reader is gone.
+using TUnitBillGrids = std::map<int, std::unique_ptr<TFBFXClass>>;
+using TUnitMeasureGrids = std::map<int, std::unique_ptr<TDWCSXMClass>>;
 
 class TGCFXProject {
  public:
@@ -95,6 +105,16 @@ class TGCFXProject {
   // The full import: audit, configuration, tree, system data, then LoadInfo. True only when the
   // rows went in.
   bool ReadData();
+  // The bill of the project for a window instead of the database: the tree and bill data sets,
+  // three quantity tables (bill items, total-price and unit-price measures) or the loaded grids of
+  // each unit project. Each false when the project could not be read; the first two consume the
+  // reader's nodes. Columns are set only where the caller's data set has them.
+  bool ReadDataB(db::DataSet& tree, db::DataSet& bill);
+  bool ReadDataC(db::DataSet& bills, db::DataSet& totalPrice, db::DataSet& unitPrice);
+  bool ReadDataD(TUnitBillGrids& bills, TUnitMeasureGrids& measures);
+  bool FillBillDataSets(db::DataSet& tree, db::DataSet& bill);
+  bool FillQuantityTables(db::DataSet& bills, db::DataSet& totalPrice, db::DataSet& unitPrice);
+  bool LoadUnitGrids(TUnitBillGrids& bills, TUnitMeasureGrids& measures);
   void SetAccept(bool accept) { accept_ = accept; }
   void SetOwnerKind(int kind) { ownerKind_ = kind; }
   int OwnerKind() const { return ownerKind_; }
@@ -115,6 +135,13 @@ class TGCFXProject {
 
  private:
   void InitNode(TZxgcNode& node);
+  // Audit, configuration, tree and system data; false when the project cannot be read.
+  bool ReadProjectMembers();
+  // The unit project's bill-item and measure loaders, loaded and without a query.
+  std::unique_ptr<TFBFXClass> LoadBillGrid(TZxgcNode& node, bool keepRecords);
+  std::unique_ptr<TDWCSXMClass> LoadMeasureGrid(TZxgcNode& node, bool keepRecords);
+  void ReleaseNode(int id);
+  void ReleaseNodes();
   void CopySysData(const gcfx::SysDataRecord& entry, TZxgcNode& node) const;
 
   gcfx::AuditRecord audit_;

@@ -18,20 +18,20 @@ double CellNumber(const gcfx::GridRow& row, int position) { return rtl::StrToFlo
 
 TStagedRow InfoBaseRow(const QString& table, const TRowBaseInfo& row) {
   TStagedRow staged(table);
-  staged.Set(QStringLiteral("IsDel"), row.IsDel)
-      .Set(QStringLiteral("GUIDA"), row.GUIDA)
-      .Set(QStringLiteral("GUIDB"), row.GUIDB)
-      .Set(QStringLiteral("GUIDC"), row.BillKey)
-      .Set(QStringLiteral("GUIDD"), row.ContractKey)
-      .Set(QStringLiteral("GUIDE"), row.NodeGUID)
-      .Set(QStringLiteral("GUIDF"), row.GUIDF)
-      .Set(QStringLiteral("Parent"), row.Parent)
-      .Set(QStringLiteral("DataID"), row.DataID)
-      .Set(QStringLiteral("Level"), row.Level)
-      .Set(QStringLiteral("SonCount"), row.SonCount)
-      .Set(QStringLiteral("SonAll"), row.SonAll)
-      .Set(QStringLiteral("AutoID"), row.AutoID)
-      .Set(QStringLiteral("TouchID"), row.TouchID);
+  staged.Add(QStringLiteral("IsDel"), row.IsDel)
+      .Add(QStringLiteral("GUIDA"), row.GUIDA)
+      .Add(QStringLiteral("GUIDB"), row.GUIDB)
+      .Add(QStringLiteral("GUIDC"), row.BillKey)
+      .Add(QStringLiteral("GUIDD"), row.ContractKey)
+      .Add(QStringLiteral("GUIDE"), row.NodeGUID)
+      .Add(QStringLiteral("GUIDF"), row.GUIDF)
+      .Add(QStringLiteral("Parent"), row.Parent)
+      .Add(QStringLiteral("DataID"), row.DataID)
+      .Add(QStringLiteral("Level"), row.Level)
+      .Add(QStringLiteral("SonCount"), row.SonCount)
+      .Add(QStringLiteral("SonAll"), row.SonAll)
+      .Add(QStringLiteral("AutoID"), row.AutoID)
+      .Add(QStringLiteral("TouchID"), row.TouchID);
   return staged;
 }
 

@@ -22,20 +22,20 @@ void TRowBaseInfo::Init(const TZxgcNode& node, TImportContext& context) {
 
 TStagedRow TRowBaseInfo::FileDataRow() const {
   TStagedRow row(QStringLiteral("GCFX_FileData"));
-  row.Set(QStringLiteral("IsDel"), 2)
-      .Set(QStringLiteral("GUIDB"), NodeGUID)
-      .Set(QStringLiteral("GUIDE"), ContractKey)
-      .Set(QStringLiteral("GCFX_FileType"), Node != nullptr ? GridFileName(Node->CurrentGridKind) : FileType)
-      .Set(QStringLiteral("GCFX_RowGUID"), RowGUID)
-      .Set(QStringLiteral("GCFX_Content"), Content)
-      .Set(QStringLiteral("GCFX_RowData"), RowData)
-      .Set(QStringLiteral("GCFX_Pt"), Pt)
-      .Set(QStringLiteral("GCFX_RowType"), RowStructType)
-      .Set(QStringLiteral("GCFX_Level"), Level)
-      .Set(QStringLiteral("GCFX_OldBh"), OldBh)
-      .Set(QStringLiteral("GCFX_DBName"), DbName)
-      .Set(QStringLiteral("GCFX_ZYName"), ZyName)
-      .Set(QStringLiteral("GCFX_IsUserDefine"), IsUserDefine ? -1 : 0)
-      .Set(QStringLiteral("GCFX_RowStructType"), RowStructType);
+  row.Add(QStringLiteral("IsDel"), 2)
+      .Add(QStringLiteral("GUIDB"), NodeGUID)
+      .Add(QStringLiteral("GUIDE"), ContractKey)
+      .Add(QStringLiteral("GCFX_FileType"), Node != nullptr ? GridFileName(Node->CurrentGridKind) : FileType)
+      .Add(QStringLiteral("GCFX_RowGUID"), RowGUID)
+      .Add(QStringLiteral("GCFX_Content"), Content)
+      .Add(QStringLiteral("GCFX_RowData"), RowData)
+      .Add(QStringLiteral("GCFX_Pt"), Pt)
+      .Add(QStringLiteral("GCFX_RowType"), RowStructType)
+      .Add(QStringLiteral("GCFX_Level"), Level)
+      .Add(QStringLiteral("GCFX_OldBh"), OldBh)
+      .Add(QStringLiteral("GCFX_DBName"), DbName)
+      .Add(QStringLiteral("GCFX_ZYName"), ZyName)
+      .Add(QStringLiteral("GCFX_IsUserDefine"), IsUserDefine ? -1 : 0)
+      .Add(QStringLiteral("GCFX_RowStructType"), RowStructType);
   return row;
 }

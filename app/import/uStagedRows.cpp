@@ -32,20 +32,28 @@ void TRowQueue::Clear() {
 }
 
 struct TRowWriter::Statements {
-  QHash<QString, sqlite3_stmt*> byShape;
+  struct Shape {
+    QStringList Columns;
+    sqlite3_stmt* Statement = nullptr;
+  };
+  // By table, each column list once; rows built from one shared column list compare at once.
+  QHash<QString, QList<Shape>> byTable;
 };
 
 TRowWriter::TRowWriter(db::Connection& connection) : connection_(connection), statements_(new Statements) {}
 
 TRowWriter::~TRowWriter() {
   const auto lock = connection_.Lock();
-  for (sqlite3_stmt* stmt : std::as_const(statements_->byShape)) sqlite3_finalize(stmt);
+  for (const auto& shapes : std::as_const(statements_->byTable))
+    for (const auto& shape : shapes) sqlite3_finalize(shape.Statement);
 }
 
 void TRowWriter::Insert(const TStagedRow& row) {
-  const QString shape = row.Table + QLatin1Char('\n') + row.Columns.join(QLatin1Char(','));
   const auto lock = connection_.Lock();
-  sqlite3_stmt*& stmt = statements_->byShape[shape];
+  QList<Statements::Shape>& shapes = statements_->byTable[row.Table];
+  sqlite3_stmt* stmt = nullptr;
+  for (const Statements::Shape& shape : std::as_const(shapes))
+    if (shape.Columns == row.Columns) stmt = shape.Statement;
   if (stmt == nullptr) {
     QStringList names;
     QStringList marks;
@@ -55,12 +63,8 @@ void TRowWriter::Insert(const TStagedRow& row) {
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(db::QuoteIdentifier(row.Table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    try {
-      stmt = connection_.Prepare(sql);
-    } catch (...) {
-      statements_->byShape.remove(shape);
-      throw;
-    }
+    stmt = connection_.Prepare(sql);
+    shapes.append({row.Columns, stmt});
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);

@@ -20,6 +20,12 @@ struct TStagedRow {
   TStagedRow() = default;
   explicit TStagedRow(const QString& table) : Table(table) {}
   TStagedRow& Set(const QString& column, const QVariant& value);
+  // Appends a column the row does not have yet; for rows built from a fixed column list.
+  TStagedRow& Add(const QString& column, const QVariant& value) {
+    Columns << column;
+    Values << value;
+    return *this;
+  }
   QVariant Value(const QString& column) const;
 };
 using TStagedRows = QList<TStagedRow>;

@@ -197,3 +197,40 @@ TEST_F(BaseGridInfoTest, ADamagedRowSectionKeepsTheRowsBeforeAndIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaseGridInfoTest, CellJsonIsWhatTheJsonLibraryWritesForAnyText) {
+  const QStringList texts = {QString(), QStringLiteral("平整场地"), QStringLiteral(R"(say "hi" \ back)"),
+                             QStringLiteral("a\tb\nc\rd\be\ff"), QString(QChar(0x01)) + QChar(0x1f) + QChar(0x7f),
+                             QStringLiteral("{\"x\":1}"), QStringLiteral("Φ10 ‰ 𠀀")};
+  gcfx::GridFile grid = BillGrid();
+  // Two definitions name field 4: the later cell wins in the first place.
+  gcfx::GridCellDefinition again;
+  again.Position = 3;
+  again.FieldIndex = 4;
+  grid.CellDefinitions << again;
+  grid.Rows.clear();
+  for (int i = 0; i < texts.size(); ++i) {
+    gcfx::GridCell empty;
+    empty.Empty = 1;
+    grid.Rows << TreeRow(2 + i, 0, 2, {TextCell(texts[i], texts[(i + 1) % texts.size()]), TextCell(QStringLiteral("x")),
+                                       i % 2 ? empty : TextCell(texts[i]), TextCell(texts[(i + 2) % texts.size()])});
+  }
+  WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(grid));
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  for (const gcfx::GridRow& row : loader.Grid().Rows) {
+    for (bool byField : {true, false}) {
+      nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+      for (qsizetype position = 0; position < row.Cells.size(); ++position) {
+        const gcfx::GridCellDefinition& definition = loader.Grid().CellDefinitions[position];
+        if (byField && definition.Position < 0) continue;
+        AddCellJson(expected, QString::number(byField ? definition.FieldIndex : int(position)), row.Cells[position]);
+      }
+      EXPECT_EQ(loader.CellJson(row, byField), QString::fromStdString(expected.dump())) << row.RowNo;
+    }
+  }
+}
+
+}  // namespace

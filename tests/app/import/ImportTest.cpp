@@ -4,7 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
+#include "app/import/uMeasureGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
@@ -17,7 +19,9 @@ using import_test::SmallProject;
 const QString kContract = QStringLiteral("HT-1");
 
 const QStringList kImportTables = {"CJZTree", "CJZGCZJHZ", "CJZDXGCZJHZ", "CJZXMXX", "CJZDXGCXX", "CJZDWGCXX",
-                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
+                                   "CJZBJZB", "CJZJSCX", "CJZJSCXMX", "CJZDWGCZJHZ", "CJZDWGFSJQD", "CJZDWFBFX", "CJZDWZJCSXM", "CJZDWDJCSXM", "CJZDWQTXM_QT", "CJZDWQTXM_ZLJE",
+                                   "CJZDWQTXM_GCZGJ", "CJZDWQTXM_JRG", "CJZDWQTXM_ZCBFWF", "CJZDWGLJHZ", "CJZDWFBRTGCLJSB", "CJZDWZZXXCE",
+                                   "CJZDWQTXM_ZGJ", "CJZDWJGZSCE", "GCFX_ProjectFile", "GCFX_FileData", "modCount"};
 
 class PricingProjectImport : public dbtools_test::ProjectDb {
  protected:
@@ -222,12 +226,15 @@ TEST_F(PricingProjectImport, ReimportReplacesOnlyTheOwnersRows) {
   EXPECT_EQ(Column("SELECT GUIDD FROM CJZTree WHERE Name LIKE '建筑%' ORDER BY GUIDD||Name"),
             (QStringList{"HT-A"}) << "HT-B");
   EXPECT_EQ(Count("CJZTree", "GUIDD = 'HT-A' AND Name = '建筑二'"), 1);
+  EXPECT_EQ(Count("CJZDWFBFX", "GUIDD = 'HT-A'"), 6);
+  EXPECT_EQ(Count("CJZDWFBFX", "GUIDD = 'HT-B'"), 6);
 }
 
 TEST_F(PricingProjectImport, ContractBillOwnerGoesIntoGUIDC) {
   ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("BILL-9"), 2));
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'') FROM CJZTree"), QStringList{"BILL-9|"});
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||IsDel FROM CJZXMXX"), QStringList{"BILL-9|0"});
+  EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'')||'|'||IsDel FROM CJZDWFBFX"), QStringList{"BILL-9||0"});
 }
 
 TEST_F(PricingProjectImport, AFailingStatementLeavesTheDatabaseAsBefore) {
@@ -299,7 +306,7 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
   ASSERT_TRUE(SmallProject().Write(clean));
   QStringList members;
   for (const QString& member : {"Config", "Audit", "1/Tree", "1/SysData", "1/5/1001", "1/5/1002", "1/5/1003", "1/5/1005",
-                                "1/7/2001", "1/9/3001", "1/9/3010"})
+                                "1/7/2001", "1/9/3001", "1/9/3010", "1/9/3003", "1/9/3004", "1/9/3005", "1/9/3007", "1/9/3014"})
     members << member;
   quint32 seed = 12345;
   const auto next = [&seed](quint32 bound) {
@@ -333,3 +340,180 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
 }
 
 }  // namespace
+
+TEST_F(PricingProjectImport, BillItemsLandAsATreeWithTheirKinds) {
+  ASSERT_TRUE(Import(SmallProject()));
+  // Rows: DataID|Parent|PID|ProID|Code|Name|GGXH|Unit|GCL|QDID|AutoID|SonCount|SLJSFS. The subtotal,
+  // the assessment measure and the nameless row are not imported; the priced item under the bill
+  // item becomes a quota; the quota measure hangs under the bill item with quantity 1 and unit 项.
+  EXPECT_EQ(Column("SELECT DataID||'|'||Parent||'|'||PID||'|'||ProID||'|'||Code||'|'||Name||'|'||GGXH||'|'||Unit||'|'||"
+                   "GCL||'|'||QDID||'|'||AutoID||'|'||SonCount||'|'||SLJSFS FROM CJZDWFBFX WHERE IsDel = 0 ORDER BY DataID"),
+            (QStringList{"00000001||-1|0|A|土石方工程|||0.0|-1|2|1|",
+                         "0000000100000001|00000001|2|1|010101001|挖土方||m3|10.0|3|3|3|",
+                         "000000010000000100000001|0000000100000001|3|2|AA0001|人工挖土||m3|10.0|3|4|1|",
+                         "00000001000000010000000100000001|000000010000000100000001|4|3|C001|钢筋|Φ10|t|0.5|5|6|0|2",
+                         "000000010000000100000002|0000000100000001|3|2||计算项|||1.0|5|5|0|",
+                         "000000010000000100000003|0000000100000001|3|2||脚手架||项|1.0|-1|7|0|"}));
+  // Each child's GUIDB is its parent's key.
+  EXPECT_EQ(Count("CJZDWFBFX c", "IsDel = 0 AND Parent <> '' AND NOT EXISTS (SELECT 1 FROM CJZDWFBFX p WHERE "
+                                 "p.GUIDA = c.GUIDB AND p.DataID = c.Parent AND p.IsDel = 0)"),
+            0);
+  // The division carries its subtotal's amounts; the bill item its labour adjustment, library,
+  // provisional unit price, marker and the text before 【; the quota its library code.
+  EXPECT_EQ(Column("SELECT DataID||'|'||ZHHJ||'|'||RGFHJ||'|'||ZGHJ||'|'||ZGDJ||'|'||RGFTZFL||'|'||RGFTZDJ||'|'||RGFTZHJ||'|'||"
+                   "DJGCWJ||'|'||CLBJJ||'|'||QDLB||'|'||DEKBM||'|'||ProType FROM CJZDWFBFX WHERE IsDel = 0 AND ProID IN (0, 1) "
+                   "OR Code = 'AA0001' ORDER BY DataID"),
+            (QStringList{"00000001|800.0|120.0|60.0|0.0|0.0|0.0|0.0||0|||一号楼\\建筑",
+                         "0000000100000001|500.0|80.0|50.0|5.0|10.0|2.5|25.0|单价|1|GB50500-2013||一号楼\\建筑",
+                         "000000010000000100000001|300.0|60.0|0.0|0.0|0.0|0.0|0.0||0||JZZS2015|一号楼\\建筑"}));
+  // The row's copy keeps its cells by field number.
+  const QString bill = Scalar("SELECT d.GCFX_RowData FROM GCFX_FileData d JOIN CJZDWFBFX b ON b.GUIDA = d.GCFX_RowGUID "
+                              "WHERE b.Code = '010101001' AND d.GCFX_FileType = 'File3003'").toString();
+  EXPECT_TRUE(bill.contains(QStringLiteral("\"2001\":{\"Text\":\"[10]\",\"Notes\":\"\"}"))) << qPrintable(bill);
+}
+
+TEST_F(PricingProjectImport, BillRowsCountInTheUnitProjectsCounter) {
+  ASSERT_TRUE(Import(SmallProject()));
+  const QString unit = Scalar("SELECT GUIDA FROM CJZTree WHERE AutoID = 9 AND IsDel = 0").toString();
+  // By kind: all, divisions, bill items, quotas (the priced item and the quota measure among them), resources.
+  EXPECT_EQ(Column(QStringLiteral("SELECT ModType||':'||ModCount FROM modCount WHERE TableName = 'CJZDWFBFX' AND GUIDB = '%1' "
+                                  "ORDER BY ModType")
+                       .arg(unit)),
+            (QStringList{"0:6", "1:1", "2:1", "3:3", "4:1"}));
+}
+
+TEST_F(PricingProjectImport, LabourAdjustmentIsReadFromThePackedFeeText) {
+  struct Case {
+    const char* text;
+    double quantity, rate, price, amount;
+  };
+  // Each field starts with a value whose length the field before gives; the price takes one
+  // character more than its length says; a field counts only when a separator closes it.
+  const Case cases[] = {
+      {"地区人工费调整1|x|人工费调整4|abcd3|10%2|2.5|尾", 10, 10, 2.5, 25},
+      {"人工费调整2|ab4|3.5%3|1.255|", 2, 3.5, 1.25, 2.5},
+      {"xxxxx4|abcd3|10%2|2.5|", 4, 10, 2.5, 10},  // no key: read from the start
+      {"人工费调整2|ab4|3.5%3|1.255", 2, 3.5, 0, 0},
+      {"", 3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TFBFX row;
+    row.Values[QStringLiteral("GCL")] = c.quantity;
+    TFBFXClass::ParseLabourAdjust(row, QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZFL")), c.rate) << c.text;
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZDJ")), c.price) << c.text;
+    EXPECT_DOUBLE_EQ(row.Number(QStringLiteral("RGFTZHJ")), c.amount) << c.text;
+  }
+}
+
+TEST_F(PricingProjectImport, MeasuresGoToTheTableOfTheirClass) {
+  ASSERT_TRUE(Import(SmallProject()));
+  const QString columns = QStringLiteral(
+      "SELECT DataID||'|'||Parent||'|'||PID||'|'||ProID||'|'||CSType||'|'||Name||'|'||Unit||'|'||GCL||'|'||QDID||'|'||"
+      "AutoID||'|'||SonCount||'|'||AFLJQ||'|'||QDLB||'|'||DEKCode FROM %1 WHERE IsDel = 0 ORDER BY DataID");
+  // Total-price measures: the rate-based item under the safety bill item stays a row of kind 2; the
+  // one under the night-work bill item is folded into it and leaves no row of its own.
+  EXPECT_EQ(Column(columns.arg("CJZDWZJCSXM")),
+            (QStringList{"00000001||0|0|1|一、总价措施项目||0.0|-1|2|2|0||",
+                         "0000000100000001|00000001|2|1|1|安全文明施工费|项|1.0|3|3|1|0|GB50500-2013|",
+                         "000000010000000100000001|0000000100000001|3|2|1|环境保护|项|1.0|3|4|0|1||ZBDE",
+                         "0000000100000002|00000001|2|1|1|夜间施工|项|1.0|5|5|1|1|GB50500-2013|"}));
+  // Unit-price measures: the quota measure hangs under the bill item (QDID 0); the rate-based item
+  // under the bill item is a quota that keeps its bill library; the sub-division without a heading
+  // and its rate-based item take the class of the division above.
+  EXPECT_EQ(Column(columns.arg("CJZDWDJCSXM")),
+            (QStringList{"00000002||0|0|2|二、单价措施项目||0.0|5|7|2|0||",
+                         "0000000200000001|00000002|7|1|2|脚手架|m2|100.0|8|8|3|0|GB50500-2013|",
+                         "000000020000000100000001|0000000200000001|8|2|2|搭设|m2|100.0|8|9|0|0||JZZS2015",
+                         "000000020000000100000002|0000000200000001|8|2|2|垂直运输||0.0|0|0|0|0||",
+                         "000000020000000100000003|0000000200000001|8|2|2|超高降效|项|1.0|11|11|0|1|ZBQD|",
+                         "0000000200000002|00000002|7|0|2|小节||0.0|11|12|1|0||",
+                         "000000020000000200000001|0000000200000002|12|1|2|其他|项|1.0|13|13|0|1|ZBQD|"}));
+  // The fee basis from the packed cell, or derived from the quantity text with the row's amount; the
+  // rate from the unit cell (3.5% and 5‰).
+  EXPECT_EQ(Column("SELECT Name||'|'||QFJSBDS||'|'||QFJSBDS_ZhongWen||'|'||QFJSSM||'|'||QFJSMoney||'|'||FL FROM CJZDWZJCSXM "
+                   "WHERE AFLJQ = 1 ORDER BY DataID"),
+            (QStringList{"环境保护|FBFXGCF|分部分项清单合计|说明|12.0|3.5", "夜间施工|FBFXGCF|分部分项清单合计||40.0|0.5"}));
+  // The folded item and the assessment measure keep their copies apart from the tables.
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3004' AND GCFX_RowData LIKE '%夜间施工增加费%'"), 1);
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3004' AND GCFX_RowData LIKE '%评估%'"), 0);
+  // Each class counts in its own counter.
+  EXPECT_EQ(Column("SELECT TableName||':'||ModType||':'||ModCount FROM modCount WHERE TableName LIKE 'CJZDW%CSXM' AND "
+                   "ModCount <> 0 ORDER BY TableName DESC, ModType"),
+            (QStringList{"CJZDWZJCSXM:0:5", "CJZDWZJCSXM:1:1", "CJZDWZJCSXM:2:2", "CJZDWZJCSXM:3:2", "CJZDWDJCSXM:0:7",
+                         "CJZDWDJCSXM:1:2", "CJZDWDJCSXM:2:2", "CJZDWDJCSXM:3:3"}));
+}
+
+TEST(MeasureClasses, DivisionHeadingsDecideTheClass) {
+  const struct {
+    const char* name;
+    int measureClass;
+  } cases[] = {
+      {"一、总价措施项目", 1},           {"二、单价措施项目", 2},   {"措施项目清单一", 1}, {"措施项目清单二", 2},
+      {"措施项目清单二（总价措施）", 2}, {"土石方工程", 0},         {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TDWCSXMClass::MeasureClassOfName(QString::fromUtf8(c.name)), c.measureClass) << c.name;
+}
+
+TEST_F(PricingProjectImport, OtherItemsGoToTheTableOfTheirCategory) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT PXH||'|'||Name||'|'||Money||'|'||FYLB||'|'||DataID FROM CJZDWQTXM_QT"),
+            QStringList{"1|检验费|100.0|1009|0000000200000001"});
+  // A provisional sum priced by rate gets the unit 项; the four tables without GUIDB leave it unset.
+  EXPECT_EQ(Column("SELECT Name||'|'||Unit||'|'||Money||'|'||DataID||'|'||ifnull(GUIDB,'null') FROM CJZDWQTXM_ZLJE"),
+            QStringList{"不可预见费|项|5000.0|000000010000000100000001|null"});
+  EXPECT_EQ(Column("SELECT ZBCode||'|'||Name||'|'||GCNR||'|'||ZGMoney FROM CJZDWQTXM_GCZGJ"),
+            QStringList{"Z1|幕墙|幕墙工程|80000.0"});
+  // Day work: the labour heading is a row of kind 0; an item keeps its code with rate 100, a
+  // rate-priced one loses it and takes its unit's rate, and neither takes the kind of the row
+  // before; under a user heading the parent key is left empty; the subtotal is not imported.
+  EXPECT_EQ(Column("SELECT PID||'|'||ProID||'|'||ZBCode||'|'||Name||'|'||Unit||'|'||ZDSL||'|'||ZDHJ||'|'||FL FROM CJZDWQTXM_JRG "
+                   "ORDER BY DataID"),
+            (QStringList{"5|0||人工||0.0|0.0|100.0", "6|1|R01|木工|工日|10.0|3000.0|100.0", "6|0||管理费|10%|0.0|300.0|10.0",
+                         "10|1|M01|水泥|t|2.0|600.0|100.0"}));
+  EXPECT_EQ(Column("SELECT j.Name FROM CJZDWQTXM_JRG j JOIN CJZDWQTXM_JRG p ON p.GUIDA = j.GUIDB AND p.DataID = j.Parent "
+                   "ORDER BY j.DataID"),
+            (QStringList{"木工", "管理费"}));
+  EXPECT_EQ(Scalar("SELECT GUIDB FROM CJZDWQTXM_JRG WHERE Name = '水泥'").toString(), QString());
+  EXPECT_EQ(Column("SELECT ZBCode||'|'||Name||'|'||Money||'|'||FWNR||'|'||XMJZ FROM CJZDWQTXM_ZCBFWF"),
+            QStringList{"F1|总包服务|2000.0|协调|2000"});
+  // Headings keep only their copies; the subtotal and the nameless row have none.
+  EXPECT_EQ(Count("GCFX_FileData", "GCFX_FileType = 'File3005'"), 15);
+}
+
+TEST_F(PricingProjectImport, ResourcesMergeAndGoToTheTablesTheirFlagsName) {
+  ASSERT_TRUE(Import(SmallProject(), false));
+  // The second row of one resource at one quota price is merged into the first and kept staged as
+  // deleted; another quota price is another resource; the nameless row takes no number.
+  EXPECT_EQ(Column("SELECT AutoID||'|'||DataID||'|'||IsDel||'|'||Code||'|'||Name||'|'||GGXH||'|'||SL||'|'||DEJ||'|'||JSLB||'|'||"
+                   "IsJGCL||'|'||ZGCL||'|'||DJBYMSHZ FROM CJZDWGLJHZ ORDER BY AutoID"),
+            (QStringList{"0|00000000|2|R001|综合工日||10.0|50.0|1|0|0|1", "1|00000001|2|C001|钢筋|HRB400|15.0|4000.0|4|1|0|1",
+                         "2|00000002|-2|C001|钢筋|HRB400|5.0|4000.0|4|1|0|1", "3|00000003|2|C001|钢筋|HRB400|1.0|4100.0|4|1|0|1",
+                         "4|00000004|2|C002|水泥||2.0|300.0|2|1|1|1"}));
+  // Owner-supplied rows carry their own delivery text only (none for 水泥).
+  EXPECT_EQ(Column("SELECT AutoID||'|'||GLCLCode||'|'||CLName||'|'||SL||'|'||Price||'|'||JHFS FROM CJZDWFBRTGCLJSB ORDER BY AutoID"),
+            (QStringList{"1|C001|钢筋|15.0|4200.0|自提", "2|C001|钢筋|5.0|4200.0|自提", "3|C001|钢筋|1.0|4200.0|自提", "4|C002|水泥|2.0|320.0|"}));
+  EXPECT_EQ(Column("SELECT GLCLCode||'|'||CLMC||'|'||SL||'|'||TBPrice FROM CJZDWZZXXCE"), QStringList{"C002|水泥|2.0|320.0"});
+  EXPECT_EQ(Column("SELECT CLCode||'|'||Name||'|'||ZGSL||'|'||ZGDJ||'|'||ZGHJ FROM CJZDWQTXM_ZGJ"), QStringList{"C002|水泥|2.0|320.0|640.0"});
+}
+
+TEST_F(PricingProjectImport, PriceIndexRowsKeepTheirGridPosition) {
+  ASSERT_TRUE(Import(SmallProject()));
+  EXPECT_EQ(Column("SELECT AutoID||'|'||DataID||'|'||CLMC||'|'||GGXH||'|'||Unit||'|'||BZQZ||'|'||JBJGZS||'|'||XHJGZS "
+                   "FROM CJZDWJGZSCE ORDER BY AutoID"),
+            (QStringList{"1|00000001|钢材|Φ12|t|0.2|4000.0|4100.0", "3|00000003|水泥||t|0.1|0.0|0.0"}));
+}
+
+TEST_F(PricingProjectImport, APriceIndexThatIsNoNumberFailsTheImport) {
+  const QStringList empty = Dump();
+  for (int position : {3, 4}) {
+    PricingProjectBuilder b = SmallProject();
+    b.Node(9).Grids[33].Rows[0].Cells[position].Text = QStringLiteral("4千");
+    total_ = -1;
+    shown_.clear();
+    EXPECT_FALSE(Import(b));
+    EXPECT_EQ(total_, 0);
+    EXPECT_TRUE(ShownWith("导入失败！\r错误原因：", 3));
+    EXPECT_EQ(Dump(), empty);
+  }
+}

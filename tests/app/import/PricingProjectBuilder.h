@@ -79,6 +79,116 @@ inline gcfx::GridRow TreeRow(int rowNo, int parentRow, const QStringList& texts)
   return row;
 }
 
+// A bill-type grid whose cells are known by field number: one cell definition per field, in order.
+inline gcfx::GridFile BillGrid(const QList<int>& fields, const QList<gcfx::GridRow>& rows) {
+  gcfx::GridFile grid = PlainGrid(rows);
+  grid.BaseInfo.InfoType = 2;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    gcfx::GridCellDefinition definition;
+    definition.Position = int(i);
+    definition.FieldIndex = fields[i];
+    grid.CellDefinitions << definition;
+  }
+  return grid;
+}
+
+// A bill row of the paragraph type under the parent row, with its library and profession names.
+inline gcfx::GridRow BillRow(int rowNo, int parentRow, int paragraphType, const QStringList& texts,
+                             const QString& dbName = QString(), const QString& zyName = QString()) {
+  gcfx::GridRow row = PlainRow(rowNo, texts);
+  row.StructType = gcfx::kRowBill;
+  row.ParentRow = parentRow;
+  row.RowType = quint8(paragraphType);
+  row.DbName = dbName;
+  row.ZyName = zyName;
+  return row;
+}
+
+// The fields of the bill grid below, in cell order.
+inline const QList<int> kBillFields = {3, 4, 5, 2001, 2004, 2008, 36, 20, 9, 32};
+
+// A division with a bill item, a quota with a resource, a priced item read as a quota, the
+// division's subtotal, a quota measure below the quota, an assessment measure and a nameless row.
+inline gcfx::GridFile SmallBillGrid() {
+  const QString labour = QStringLiteral("地区人工费调整1|x|人工费调整4|abcd3|10%2|2.5|尾");
+  return BillGrid(kBillFields,
+                  {BillRow(2, -1, 5, {"A", "土石方工程", "", "", "", "", "", "", "", ""}),
+                   BillRow(3, 2, 4, {"010101001  ", " 挖土方 ", "m3", "[10]", "500", "80", "50", labour, "单价【说明】", " - "},
+                           "XM_N3QD"),
+                   BillRow(4, 3, 3, {"AA0001", "人工挖土", "m3", "10", "300", "60", "", "", "无标记", ""}, "DE_SC15", "TJ"),
+                   BillRow(5, 3, 2, {"", "计算项", "", "1", "20", "", "", "", "", ""}),
+                   BillRow(6, 4, 0, {"C001", "钢筋 Φ10", "t", "0.5", "100", "", "", "", "", ""}),
+                   BillRow(7, 2, 7, {"", "小计", "", "", "800", "120", "60", "", "", ""}),
+                   BillRow(8, 4, 10, {"", "脚手架", "m2", "30", "40", "", "", "", "", ""}),
+                   BillRow(9, 3, 12, {"", "评估项", "", "", "", "", "", "", "", ""}),
+                   BillRow(10, 2, 4, {"X", "", "", "", "", "", "", "", "", ""})});
+}
+
+// Total-price measures (a rate-based item under the safety bill item, one folded into its bill
+// item), then unit-price measures (a bill item with a quota and its quota measure, a rate-based
+// item under the bill item, a sub-division without a heading and a rate-based item in it) and an
+// assessment measure.
+inline gcfx::GridFile SmallMeasureGrid() {
+  const QList<int> fields = {3, 4, 5, 2001, 2004, 36, 42};
+  const QString fee = QStringLiteral("22,6;23,2;24,2.分部分项合价12说明");
+  return BillGrid(fields, {BillRow(2, -1, 5, {"", "一、总价措施项目", "", "", "", "", ""}),
+                           BillRow(3, 2, 4, {"011707001", "安全文明施工费", "项", "1", "1000", "", ""}, "XM_N3QD"),
+                           BillRow(4, 3, 2, {"", "环境保护", "3.5%", "", "35", "", fee}),
+                           BillRow(5, 2, 4, {"011707002", "夜间施工", "m2", "20", "40", "", ""}, "XM_N3QD"),
+                           BillRow(6, 5, 2, {"", "夜间施工增加费", "5‰", "分部分项合价*费率", "40", "", ""}),
+                           BillRow(7, -1, 5, {"", "二、单价措施项目", "", "", "", "", ""}),
+                           BillRow(8, 7, 4, {"011701001", "脚手架", "m2", "100", "900", "", ""}, "XM_N3QD"),
+                           BillRow(9, 8, 3, {"AA0002", "搭设", "m2", "100", "900", "", ""}, "DE_SC15", "TJ"),
+                           BillRow(10, 9, 10, {"", "垂直运输", "", "", "", "", ""}),
+                           BillRow(11, 8, 2, {"", "超高降效", "", "", "", "", ""}),
+                           BillRow(12, 7, 5, {"", "小节", "", "", "", "", ""}),
+                           BillRow(13, 12, 2, {"", "其他", "", "", "", "", ""}),
+                           BillRow(14, 8, 12, {"", "评估", "", "", "", "", ""})});
+}
+
+// Other items: a heading with provisional sums and day work (the labour heading, its items, its
+// subtotal and a user heading), specialist provisional prices under a user heading, other items and
+// service fees.
+inline gcfx::GridFile SmallOtherItemsGrid() {
+  const QList<int> fields = {3, 4, 5, 2001, 2004, 28};
+  return BillGrid(fields, {BillRow(2, -1, 5, {"", "其他项目", "", "", "", ""}),
+                           BillRow(3, 2, 5, {"", "暂列金额", "", "", "", ""}),
+                           BillRow(4, 3, 2, {"", "不可预见费", "元", "", "5000", ""}),
+                           BillRow(5, 2, 5, {"", "计日工", "", "", "", ""}),
+                           BillRow(6, 5, 5, {"", "人工", "", "", "", ""}),
+                           BillRow(7, 6, 1, {"R01  ", "木工", "工日", "10", "3000", ""}),
+                           BillRow(8, 6, 2, {"X", "管理费", "10%", "", "300", ""}),
+                           BillRow(9, 6, 7, {"", "小计", "", "", "3300", ""}),
+                           BillRow(10, 5, 8, {"", "材料", "", "", "", ""}),
+                           BillRow(11, 10, 1, {"M01", "水泥", "t", "2", "600", ""}),
+                           BillRow(12, 2, 8, {"", "专业工程暂估价表", "", "", "", ""}),
+                           BillRow(13, 12, 1, {"Z1", "幕墙", "", "", "80000", "幕墙工程"}),
+                           BillRow(14, -1, 5, {"", "其他", "", "", "", ""}),
+                           BillRow(15, 14, 1, {"", "检验费", "", "", "100", ""}),
+                           BillRow(16, 14, 1, {"", "", "", "", "1", ""}),
+                           BillRow(17, -1, 5, {"", "总承包服务费", "", "", "", ""}),
+                           BillRow(18, 17, 1, {"F1", "总包服务", "", "", "2000", "协调"})});
+}
+
+// Resources: labour, an owner-supplied main material met twice at one quota price and once at
+// another, a provisional and price-adjusted material, and a nameless row.
+inline gcfx::GridFile SmallResourceGrid() {
+  const QList<int> fields = {1, 2, 4, 5, 6, 7, 11, 15, 35, 28};
+  return BillGrid(fields, {PlainRow(1, {"R001", "综合工日", "工日", "10", "50", "60", "人工", "", "", ""}),
+                           PlainRow(2, {"C001", "钢筋 HRB400", "t", "10", "4000", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(3, {"C001", "钢筋 HRB400", "t", "5", "4000", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(4, {"C001", "钢筋 HRB400", "t", "1", "4100", "4200", "甲供主材", "", "", "自提"}),
+                           PlainRow(5, {"C002", "水泥", "t", "2", "300", "320", "甲供材料", "*", "True", ""}),
+                           PlainRow(6, {"C003", "", "t", "2", "300", "320", "", "", "", ""})});
+}
+
+// Price-index materials by position: a row, a row without a name, a row without indices.
+inline gcfx::GridFile SmallPriceIndexGrid() {
+  gcfx::GridRow third = PlainRow(3, {"水泥", "t", "0.1"});
+  third.Cells << NoData() << NoData();
+  return PlainGrid({PlainRow(1, {"钢材 Φ12", "t", "0.2", "4000", "4100", "x"}), PlainRow(2, {"", "t", "", "1", "1"}), third});
+}
+
 struct PricingProjectBuilder {
   gcfx::Config Config;
   int AuditVerson = 1;
@@ -180,6 +290,11 @@ inline PricingProjectBuilder SmallProject() {
     unit.Values[5] = QString::fromUtf8(u.value5);
     unit.Texts[8] = {QStringLiteral("土建工程")};
     unit.Grids[20] = PlainGrid({PlainRow(1, {"1", "", "工程名称", unit.Caption})});
+    if (u.id == 9) unit.Grids[22] = SmallBillGrid();
+    if (u.id == 9) unit.Grids[23] = SmallMeasureGrid();
+    if (u.id == 9) unit.Grids[24] = SmallOtherItemsGrid();
+    if (u.id == 9) unit.Grids[26] = SmallResourceGrid();
+    if (u.id == 9) unit.Grids[33] = SmallPriceIndexGrid();
     if (u.id == 9)
       unit.Grids[29] = PlainGrid({TreeRow(2, -1, {"A  ", "1分部分项工程费", "", "", "100"}),
                                   TreeRow(3, 2, {"D", "1.2 安全 文明", "", "2%", "2"}),

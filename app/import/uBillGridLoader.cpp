@@ -1,0 +1,358 @@
+#include "app/import/uBillGridLoader.h"
+
+#include "app/import/uInfoGridLoaders.h"
+#include "app/import/uPricingTools.h"
+#include "app/tools/uGuid.h"
+#include "app/tools/uModCountTools.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uTextTools.h"
+#include "platform/gcfx/CodeTables.h"
+#include "platform/rtl/Numbers.h"
+
+namespace {
+
+using ColumnType = TBillColumnType;
+
+// The table's own columns in the order they are written.
+const TBillColumn kFBFXColumns[] = {
+    {"Code", ColumnType::Text},       {"Name", ColumnType::Text},         {"Unit", ColumnType::Text},
+    {"Explain", ColumnType::Text},    {"XHL", ColumnType::Number},        {"GCL", ColumnType::Number},
+    {"ZHDJ", ColumnType::Number},     {"ZHHJ", ColumnType::Number},       {"DEKBM", ColumnType::Text},
+    {"QDLB", ColumnType::Text},       {"Remarks", ColumnType::Text},      {"DERGF", ColumnType::Number},
+    {"BaseDERGF", ColumnType::Number}, {"DERGFHJ", ColumnType::Number},   {"BaseDERGFHJ", ColumnType::Number},
+    {"DECLF", ColumnType::Number},    {"DECLFHJ", ColumnType::Number},    {"DEJXF", ColumnType::Number},
+    {"DEJXFHJ", ColumnType::Number},  {"RGF", ColumnType::Number},        {"RGFHJ", ColumnType::Number},
+    {"CLF", ColumnType::Number},      {"CLFHJ", ColumnType::Number},      {"JXF", ColumnType::Number},
+    {"JXFHJ", ColumnType::Number},    {"ZHFDJ", ColumnType::Number},      {"ZHFHJ", ColumnType::Number},
+    {"ZGDJ", ColumnType::Number},     {"ZGHJ", ColumnType::Number},       {"FYLB", ColumnType::Text},
+    {"GCLJSS", ColumnType::Text},     {"CLJSBZGJHJ", ColumnType::Number}, {"RGFTZDJ", ColumnType::Number},
+    {"RGFTZHJ", ColumnType::Number},  {"RGFTZFL", ColumnType::Number},    {"DEHJ", ColumnType::Number},
+    {"ZJFHJ", ColumnType::Number},    {"DEBH", ColumnType::Text},         {"DEZYLB", ColumnType::Text},
+    {"GLCLDM", ColumnType::Text},     {"SLJSFS", ColumnType::Text},       {"GGXH", ColumnType::Text},
+    {"JSLB", ColumnType::Text},       {"DEDJ", ColumnType::Number},       {"CLDJ", ColumnType::Number},
+    {"CD", ColumnType::Text},         {"PZ", ColumnType::Text},           {"CJ", ColumnType::Text},
+    {"ZLDC", ColumnType::Text},       {"JGLY", ColumnType::Text},         {"CLZBFL", ColumnType::Text},
+    {"XMTZ", ColumnType::Text},       {"GZNR", ColumnType::Text},         {"CLBJJ", ColumnType::Integer},
+    {"QDID", ColumnType::Integer},    {"DJGCWJ", ColumnType::Text},       {"ZZJB", ColumnType::Number},
+    {"ZYQD", ColumnType::Integer},
+};
+
+struct FieldColumns {
+  int Field;
+  const char* Columns[2];
+};
+
+// Cells taken as they are: numbers (0 when the text is none) or texts, by field number.
+const FieldColumns kNumberFields[] = {
+    {19, {"XHL"}},    {8, {"ZHDJ"}},    {2004, {"ZHHJ"}},  {11, {"DERGF", "BaseDERGF"}}, {2007, {"DERGFHJ", "BaseDERGFHJ"}},
+    {13, {"DECLF"}},  {2009, {"DECLFHJ"}}, {15, {"DEJXF"}}, {2011, {"DEJXFHJ"}}, {12, {"RGF"}}, {2008, {"RGFHJ"}},
+    {14, {"CLF"}},    {2010, {"CLFHJ"}}, {16, {"JXF"}},    {2012, {"JXFHJ"}}, {10, {"ZHFDJ"}}, {2006, {"ZHFHJ"}},
+    {36, {"ZGHJ"}},   {2002, {"DEHJ"}}, {2003, {"ZJFHJ"}},  {6, {"DEDJ"}},
+};
+const FieldColumns kTextFields[] = {{5, {"Unit"}}, {17, {"Remarks"}}, {30, {"XMTZ"}}, {28, {"GZNR"}}};
+
+// The totals a subtotal row hands to its division.
+const char* const kSubtotalColumns[] = {"ZHHJ", "DERGFHJ", "DECLFHJ", "DEJXFHJ", "RGFHJ",
+                                        "CLFHJ", "JXFHJ", "ZHFHJ", "ZGHJ", "RGFTZHJ"};
+
+double Number(const QString& text) { return rtl::StrToFloatDef(text, 0); }
+
+int Integer(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? value : 0;
+}
+
+QString TrimRight(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].isSpace()) --end;
+  return text.left(end);
+}
+
+bool SetFromTable(std::span<const FieldColumns> table, int field, const QString& text, TBillRow& row, bool number) {
+  for (const FieldColumns& entry : table) {
+    if (entry.Field != field) continue;
+    for (const char* column : entry.Columns)
+      if (column != nullptr) row.Values[QString::fromLatin1(column)] = number ? QVariant(Number(text)) : QVariant(text);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TBillValues::Slot(const QString& column) {
+  static QHash<QString, int> slotOf;
+  const auto found = slotOf.constFind(column);
+  if (found != slotOf.constEnd()) return *found;
+  const int slot = int(slotOf.size());
+  slotOf.insert(column, slot);
+  return slot;
+}
+
+QVariant& TBillValues::operator[](const QString& column) {
+  const int slot = Slot(column);
+  if (slot >= values_.size()) values_.resize(slot + 1);
+  return values_[slot];
+}
+
+QVariant TBillValues::value(const QString& column) const {
+  const int slot = Slot(column);
+  return slot < values_.size() ? values_[slot] : QVariant();
+}
+
+bool TBillValues::contains(const QString& column) const {
+  const int slot = Slot(column);
+  return slot < values_.size() && values_[slot].isValid();
+}
+
+void TBillRow::Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns) {
+  Base.Init(node, context);
+  PID = -1;
+  QuantityText.clear();
+  // The empty values of a column list are made once and shared by every reset row.
+  static QHash<const TBillColumn*, TBillValues> emptyByList;
+  auto found = emptyByList.find(columns.data());
+  if (found != emptyByList.end()) {
+    Values = *found;
+    return;
+  }
+  Values.clear();
+  for (const TBillColumn& column : columns) {
+    const QString name = QString::fromLatin1(column.Name);
+    switch (column.Type) {
+      case ColumnType::Text:
+        Values[name] = QString();
+        break;
+      case ColumnType::Number:
+        Values[name] = 0.0;
+        break;
+      case ColumnType::Integer:
+        Values[name] = 0;
+        break;
+    }
+  }
+  emptyByList.insert(columns.data(), Values);
+}
+
+TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn> columns) const {
+  // One column list per table, shared by its rows, so the writer finds its statement at once.
+  struct Shape {
+    QStringList Names;
+    QList<int> Slots;
+  };
+  static QHash<const TBillColumn*, Shape> shapes;
+  Shape& shape = shapes[columns.data()];
+  TStagedRow base = InfoBaseRow(table, Base);
+  if (shape.Names.isEmpty()) {
+    shape.Names = base.Columns;
+    shape.Names << QStringLiteral("ProType") << QStringLiteral("PID") << QStringLiteral("ProID");
+    for (const TBillColumn& column : columns) {
+      shape.Names << QString::fromLatin1(column.Name);
+      shape.Slots << TBillValues::Slot(shape.Names.last());
+    }
+  }
+  TStagedRow row(table);
+  row.Columns = shape.Names;
+  row.Values = base.Values;
+  row.Values.reserve(shape.Names.size());
+  row.Values << Base.NodePath << PID << Base.ProID;
+  const QList<QVariant>& values = Values.All();
+  for (int slot : std::as_const(shape.Slots)) row.Values << (slot < values.size() ? values[slot] : QVariant());
+  return row;
+}
+
+bool ReadSharedBillCell(int field, const QString& text, TBillRow& row) {
+  if (SetFromTable(kNumberFields, field, text, row, true)) return true;
+  if (SetFromTable(kTextFields, field, text, row, false)) return true;
+  switch (field) {
+    case 3:
+      row.Values[QStringLiteral("Code")] = TrimRight(text);
+      return true;
+    case 4: {
+      QString name = text.trimmed();
+      QString tail;
+      if (row.Base.RowType == 0) SplitAtLastSpace(name, tail);
+      row.Values[QStringLiteral("Name")] = name;
+      if (row.Base.RowType == 0) row.Values[QStringLiteral("GGXH")] = tail;
+      return true;
+    }
+    case 2001:
+      row.QuantityText = text;
+      // A bracketed quantity is a reference; the number is inside.
+      if (text.contains(QLatin1Char('['))) row.QuantityText = text.mid(1, text.size() - 2);
+      row.Values[QStringLiteral("GCL")] = Number(row.QuantityText);
+      return true;
+    case 32:
+      row.Values[QStringLiteral("CLBJJ")] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+      return true;
+    case 9: {
+      const qsizetype mark = text.indexOf(QStringLiteral("【"));
+      row.Values[QStringLiteral("DJGCWJ")] = mark >= 0 ? text.left(mark) : QString();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ReadLabourAdjust(const QString& text, double& rate, double& price) {
+  static const QString kKey = QStringLiteral("人工费调整");
+  QString source = text;
+  source.replace(QStringLiteral("地区人工费调整"), QStringLiteral("地区RGFTZ"));
+  const qsizetype at = source.indexOf(kKey);
+  const QString s = at >= 0 ? source.mid(at) : source;
+  QString field;
+  SplitPart(s, QLatin1Char('|'), 0, field);
+  const int l1 = Integer(field.mid(kKey.size()));
+  SplitPart(s, QLatin1Char('|'), 1, field);
+  const int l2 = Integer(field.mid(qMax(l1, 0)));
+  SplitPart(s, QLatin1Char('|'), 2, field);
+  rate = Number(field.left(qMax(l2, 0)).remove(QLatin1Char('%')));
+  const int l3 = Integer(field.mid(qMax(l2, 0)));
+  SplitPart(s, QLatin1Char('|'), 3, field);
+  price = Number(field.left(qMax(l3 + 1, 0)));
+}
+
+void TakeSubtotal(TBillRow& division, const TBillRow& subtotal) {
+  for (const char* column : kSubtotalColumns)
+    division.Values[QString::fromLatin1(column)] = subtotal.Values.value(QString::fromLatin1(column));
+}
+
+void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVariant& resourceMark) {
+  switch (row.Base.ProID) {
+    case 1:
+      row.Values[QStringLiteral("QDLB")] = gcfx::BillLibraryName(row.Base.DbName);
+      break;
+    case 2:
+      row.Values[quotaLibraryColumn] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
+      break;
+    case 3:
+      row.Values[QStringLiteral("SLJSFS")] = resourceMark;
+      break;
+    default:
+      break;
+  }
+}
+
+void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
+  Reset(node, context, kFBFXColumns);
+  Values[QStringLiteral("QDID")] = -1;
+}
+
+TStagedRows TFBFX::Rows() const { return {TableRow(QStringLiteral("CJZDWFBFX"), kFBFXColumns), Base.FileDataRow()}; }
+
+void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
+  double rate = 0;
+  double price = 0;
+  ReadLabourAdjust(text, rate, price);
+  row.Values[QStringLiteral("RGFTZFL")] = rate;
+  row.Values[QStringLiteral("RGFTZDJ")] = price;
+  row.Values[QStringLiteral("RGFTZHJ")] = RoundByFormat1(price * row.Number(QStringLiteral("GCL")));
+}
+
+void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
+  const QList<gcfx::GridCellDefinition>& definitions = Grid().CellDefinitions;
+  for (qsizetype position = 0; position < gridRow.Cells.size() && position < definitions.size(); ++position) {
+    const gcfx::GridCell& cell = gridRow.Cells[position];
+    const gcfx::GridCellDefinition& definition = definitions[position];
+    if (!cell.HasData() || definition.Position < 0) continue;
+    const int field = definition.FieldIndex;
+    if (ReadSharedBillCell(field, cell.Text, row)) continue;
+    if (field == 33) row.Values[QStringLiteral("Explain")] = cell.Text;
+    if (field == 35) row.Values[QStringLiteral("GCLJSS")] = cell.Text;
+    if (field == 20) ParseLabourAdjust(row, cell.Text);
+  }
+}
+
+void TFBFXClass::Store(int rowNo, const TFBFX& row) {
+  records_[rowNo] = row;
+  StageRowStatement(rowNo, {});
+}
+
+void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
+  row.PID = row.Base.ParentRow;
+  row.Values[QStringLiteral("GCL")] = 1.0;
+  row.Values[QStringLiteral("Unit")] = QStringLiteral("项");
+  QSet<int> seen;
+  // A file may link rows in a circle; each ancestor is visited once.
+  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
+    seen.insert(row.PID);
+    TFBFX& ancestor = it.value();
+    if (ancestor.Base.ProID != 1) {
+      row.PID = ancestor.Base.ParentRow;
+      continue;
+    }
+    row.Base.AutoID = subtotalRow;
+    NewGUIDString(row.Base.GUIDA);
+    row.Base.BillKey = node_.BillKey;
+    row.Base.ContractKey = node_.ContractKey;
+    row.Base.NodeGUID = node_.GUIDA;
+    row.Base.ProID = 2;
+    row.Base.GUIDB = ancestor.Base.GUIDA;
+    row.Base.Parent = ancestor.Base.DataID;
+    row.Base.DataID = AppendDataIDLevel(ancestor.Base.DataID, ancestor.Base.SonCount);
+    ++ancestor.Base.SonCount;
+    StageRowStatement(row.PID, {});
+    break;
+  }
+  Store(row.Base.RowNo, row);
+}
+
+bool TFBFXClass::LoadGrid() {
+  if (!TBaseGridInfo::LoadGrid()) return false;
+  int lastBillRow = -1;
+  int lastSubtotalRow = 0;
+  TFBFX row;
+  for (const gcfx::GridRow& gridRow : Grid().Rows) {
+    row.Init(node_, context_);
+    LoadGridRowInfo(gridRow, row.Base);
+    ReadCells(gridRow, row);
+    if (row.Text(QStringLiteral("Name")).isEmpty()) continue;
+    row.Base.RowData = CellJson(gridRow, true);
+    const double quantity = row.Number(QStringLiteral("GCL"));
+    if (quantity != 0) {
+      row.Values[QStringLiteral("ZGDJ")] = row.Number(QStringLiteral("ZGHJ")) / quantity;
+      row.Values[QStringLiteral("RGFTZHJ")] = row.Number(QStringLiteral("RGFTZDJ")) * quantity;
+    }
+    const int rowNo = row.Base.RowNo;
+    SetKindColumns(row, QStringLiteral("DEKBM"), QStringLiteral("2"));
+    if (row.Base.ProID == 1) lastBillRow = rowNo;
+    const int parentRow = row.Base.ParentRow;
+    if (row.Base.ProID == -2) {
+      lastSubtotalRow = rowNo;
+      auto division = records_.find(parentRow);
+      if (division != records_.end()) {
+        TakeSubtotal(*division, row);
+        StageRowStatement(parentRow, {});
+      }
+    } else if (row.Base.ProID >= -1) {
+      const int type = row.Base.RowType;
+      if (type == 10 || type == 11) {
+        AttachMeasureRow(row, lastSubtotalRow);
+      } else if (type != 12) {
+        row.Values[QStringLiteral("QDID")] = lastBillRow;
+        const auto stored = records_.find(parentRow);
+        TFBFX parent = stored != records_.end() ? stored.value() : TFBFX();
+        int linkedRow = -1;
+        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
+          row.PID = linkedRow;
+          // Only a stored parent is written again: an unknown parent row has no row of its own.
+          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
+          if (row.Base.ProID == 1 && type == 2 && parent.Base.ProID == 1) row.Base.ProID = 2;
+          Store(rowNo, row);
+        }
+      }
+    }
+    CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
+  }
+  // A record changes while its children are read; its rows are built once, from its last state.
+  const QList<int> keys = RowStatements().Keys();
+  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
+  return true;
+}
+
+bool TFBFXClass::ReleaseColumns() {
+  if (!keepRecords_) records_.clear();
+  return TBaseGridInfo::ReleaseColumns();
+}

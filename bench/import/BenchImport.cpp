@@ -1,0 +1,255 @@
+// Importing a pricing project (OpenGCFXFile with the accept flag, on the unpacked folder) into a
+// project made from the template. The project has one unit project whose bill grid 3003 holds
+// 20,000 rows (100 divisions, 4,000 bill items, 6,000 quotas, 9,900 resources, each with code,
+// name, unit, quantity, ten amounts, fee-template text and notes) and small other grids. Yardstick
+// in the same run: every row the import wrote, read back with all columns but SID, inserted into a
+// fresh template copy by a raw SQLite loop, one prepared statement per table, one transaction.
+// Prints the unpack time apart and "ratio: import_gcfx_20000_rows_vs_raw_insert <ours / yardstick>"
+// (medians of three runs).
+#include "app/import/uGCFXProject.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/zip/Pack.h"
+#include "platform/zip/Unpack.h"
+#include "tests/app/import/PricingProjectBuilder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using import_test::BillGrid;
+using import_test::BillRow;
+using import_test::PricingProjectBuilder;
+
+constexpr int kDivisions = 100;
+constexpr int kBillItems = 4000;
+constexpr int kQuotas = 6000;
+constexpr int kResources = 9900;
+
+const QStringList kTables = {"CJZTree",         "CJZGCZJHZ",       "CJZDXGCZJHZ",      "CJZXMXX",       "CJZDXGCXX",
+                             "CJZDWGCXX",       "CJZBJZB",         "CJZJSCX",          "CJZJSCXMX",     "CJZDWGCZJHZ",
+                             "CJZDWGFSJQD",     "CJZDWFBFX",       "CJZDWZJCSXM",      "CJZDWDJCSXM",   "CJZDWQTXM_QT",
+                             "CJZDWQTXM_ZLJE",  "CJZDWQTXM_GCZGJ", "CJZDWQTXM_JRG",    "CJZDWQTXM_ZCBFWF", "CJZDWGLJHZ",
+                             "CJZDWFBRTGCLJSB", "CJZDWZZXXCE",     "CJZDWQTXM_ZGJ",    "CJZDWJGZSCE",   "GCFX_ProjectFile",
+                             "GCFX_FileData",   "modCount"};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A row as the pricing program writes it: code, name, unit, quantity, ten amounts, fee text, notes.
+gcfx::GridRow Row(int rowNo, int parentRow, int type, int n) {
+  const QString amount = QString::number(100 + n % 997) + QStringLiteral(".25");
+  QStringList cells{QStringLiteral("0101%1  ").arg(n, 5, 10, QLatin1Char('0')), QStringLiteral("项目名称%1 规格").arg(n),
+                    QStringLiteral("m3"), QString::number(1 + n % 50)};
+  for (int i = 0; i < 10; ++i) cells << amount;
+  cells << QStringLiteral("人工费调整4|abcd3|10%2|2.5|费用模板文本");
+  gcfx::GridRow row = BillRow(rowNo, parentRow, type, cells, type == 4 ? QStringLiteral("XM_N3QD") : QStringLiteral("DE_SC15"),
+                              QStringLiteral("TJ"));
+  row.Cells.last().Notes = QStringLiteral("备注说明");
+  return row;
+}
+
+gcfx::GridFile LargeBillGrid() {
+  const QList<int> fields = {3, 4, 5, 2001, 8, 2004, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 36, 20};
+  QList<gcfx::GridRow> rows;
+  int rowNo = 1;
+  int quotas = 0;
+  int resources = 0;
+  for (int d = 0; d < kDivisions; ++d) {
+    const int division = ++rowNo;
+    rows << Row(division, -1, 5, division);
+    for (int b = 0; b < kBillItems / kDivisions; ++b) {
+      const int bill = ++rowNo;
+      rows << Row(bill, division, 4, bill);
+      const int billIndex = d * (kBillItems / kDivisions) + b;
+      for (int q = 0; q < (billIndex < kQuotas - kBillItems ? 2 : 1); ++q) {
+        const int quota = ++rowNo;
+        rows << Row(quota, bill, 3, quota);
+        for (int r = 0; r < (quotas < kResources - kQuotas ? 2 : 1) && resources < kResources; ++r, ++resources)
+          rows << Row(++rowNo, quota, 0, rowNo);
+        ++quotas;
+      }
+    }
+  }
+  return BillGrid(fields, rows);
+}
+
+PricingProjectBuilder LargeProject() {
+  PricingProjectBuilder b;
+  import_test::NodeSpec& project = b.Node(1);
+  project.Caption = QStringLiteral("大工程");
+  import_test::NodeSpec& single = b.Node(2);
+  single.ParentId = 1, single.Caption = QStringLiteral("一号楼"), single.Types = 1, single.SerialNumber = 1;
+  import_test::NodeSpec& unit = b.Node(3);
+  unit.ParentId = 2, unit.Caption = QStringLiteral("建筑"), unit.Types = 2, unit.SerialNumber = 1;
+  unit.Grids[20] = import_test::PlainGrid({import_test::PlainRow(1, {"1", "", "工程名称", "建筑"})});
+  unit.Grids[22] = LargeBillGrid();
+  unit.Grids[23] = import_test::SmallMeasureGrid();
+  unit.Grids[24] = import_test::SmallOtherItemsGrid();
+  unit.Grids[26] = import_test::SmallResourceGrid();
+  unit.Grids[33] = import_test::SmallPriceIndexGrid();
+  return b;
+}
+
+bool FreshProject() {
+  DisconnectProjectDB();
+  QFile::remove(ProjectDBFileName());
+  return QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) &&
+         QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner) && ConnectProjectDB();
+}
+
+// One value of a row, as SQLite holds it.
+struct Value {
+  int Type = SQLITE_NULL;
+  sqlite3_int64 Integer = 0;
+  double Real = 0;
+  std::string Bytes;
+};
+struct TableRows {
+  std::string Insert;
+  int Columns = 0;
+  std::vector<std::vector<Value>> Rows;
+};
+
+std::vector<TableRows> ReadBack(sqlite3* db, long long& count) {
+  std::vector<TableRows> tables;
+  count = 0;
+  for (const QString& table : kTables) {
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_info('" + table.toStdString() + "') WHERE name <> 'SID'").c_str(), -1,
+                       &info, nullptr);
+    std::string names, marks;
+    int columns = 0;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      names += (columns ? "," : "") + std::string("\"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
+      marks += columns ? ",?" : "?";
+      ++columns;
+    }
+    sqlite3_finalize(info);
+    TableRows rows;
+    rows.Insert = "INSERT INTO " + table.toStdString() + " (" + names + ") VALUES (" + marks + ")";
+    rows.Columns = columns;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + names + " FROM " + table.toStdString()).c_str(), -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<Value> row(columns);
+      for (int c = 0; c < columns; ++c) {
+        Value& v = row[c];
+        v.Type = sqlite3_column_type(select, c);
+        if (v.Type == SQLITE_INTEGER) v.Integer = sqlite3_column_int64(select, c);
+        if (v.Type == SQLITE_FLOAT) v.Real = sqlite3_column_double(select, c);
+        if (v.Type == SQLITE_TEXT || v.Type == SQLITE_BLOB)
+          v.Bytes.assign(static_cast<const char*>(sqlite3_column_blob(select, c)), sqlite3_column_bytes(select, c));
+      }
+      rows.Rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(select);
+    count += static_cast<long long>(rows.Rows.size());
+    tables.push_back(std::move(rows));
+  }
+  return tables;
+}
+
+bool RawInsert(sqlite3* db, const std::vector<TableRows>& tables) {
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const TableRows& table : tables) {
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, table.Insert.c_str(), -1, &insert, nullptr) == SQLITE_OK;
+    for (const auto& row : table.Rows) {
+      if (!ok) break;
+      for (int c = 0; c < table.Columns; ++c) {
+        const Value& v = row[c];
+        if (v.Type == SQLITE_INTEGER) sqlite3_bind_int64(insert, c + 1, v.Integer);
+        if (v.Type == SQLITE_FLOAT) sqlite3_bind_double(insert, c + 1, v.Real);
+        if (v.Type == SQLITE_TEXT) sqlite3_bind_text(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
+        if (v.Type == SQLITE_BLOB) sqlite3_bind_blob(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
+        if (v.Type == SQLITE_NULL) sqlite3_bind_null(insert, c + 1);
+      }
+      ok = sqlite3_step(insert) == SQLITE_DONE;
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+  }
+  return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  SetLogFolder(dir.path());
+  ProjectWorkDir = dir.filePath(QStringLiteral("work"));
+  QDir().mkpath(ProjectWorkDir);
+  SetMessageBoxHook([](const QString&, int) { return 1; });
+
+  const QString source = dir.filePath(QStringLiteral("source"));
+  if (!LargeProject().Write(source)) {
+    std::fprintf(stderr, "bench_import: the pricing project could not be written\n");
+    return 1;
+  }
+  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
+  zip::Pack(archive, zip::FolderEntries(source, QString(), true));
+  std::printf("pricing project: %.1f MB packed\n", QFileInfo(archive).size() / 1048576.0);
+
+  std::vector<double> unpack, ours, yardstick;
+  long long rows = 0;
+  for (int run = 0; run < 3; ++run) {
+    const QString folder = dir.filePath(QStringLiteral("unpacked%1").arg(run));
+    QElapsedTimer timer;
+    timer.start();
+    zip::Unpack(archive, folder);
+    unpack.push_back(timer.nsecsElapsed() / 1e6);
+
+    if (!FreshProject()) {
+      std::fprintf(stderr, "bench_import: no template database in %s\n", QV_STAGE_DIR);
+      return 1;
+    }
+    double total = 0;
+    timer.restart();
+    const bool imported = OpenGCFXFile(folder, QStringLiteral("HT-1"), 1, true, total);
+    ours.push_back(timer.nsecsElapsed() / 1e6);
+    DisconnectProjectDB();
+    if (!imported) {
+      std::fprintf(stderr, "bench_import: the import failed\n");
+      return 1;
+    }
+
+    sqlite3* imported_db = nullptr;
+    sqlite3_open(ProjectDBFileName().toUtf8().constData(), &imported_db);
+    const std::vector<TableRows> tables = ReadBack(imported_db, rows);
+    sqlite3_close(imported_db);
+    const QString rawPath = dir.filePath(QStringLiteral("raw%1.db").arg(run));
+    QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), rawPath);
+    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* raw = nullptr;
+    sqlite3_open(rawPath.toUtf8().constData(), &raw);
+    timer.restart();
+    const bool inserted = RawInsert(raw, tables);
+    yardstick.push_back(timer.nsecsElapsed() / 1e6);
+    sqlite3_close(raw);
+    if (!inserted) {
+      std::fprintf(stderr, "bench_import: the raw insert failed\n");
+      return 1;
+    }
+  }
+  std::printf("rows written by the import: %lld\n", rows);
+  std::printf("unpack: %.1f ms\n", Median(unpack));
+  std::printf("import: %.1f ms, raw insert: %.1f ms\n", Median(ours), Median(yardstick));
+  std::printf("ratio: import_gcfx_20000_rows_vs_raw_insert %.3f\n", Median(ours) / Median(yardstick));
+  return 0;
+}
