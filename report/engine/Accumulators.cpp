@@ -53,6 +53,9 @@ void CloneAccumulators(TReportControl* control, const QList<TReportLine*>& sourc
           cell->FCellText == QStringLiteral("[统计]") || cell->FCellText == QStringLiteral("{统计}");
       cell->FCellValue = statistic ? QStringLiteral("0") : QString();
       if (statistic) cell->SetCellText(QStringLiteral("0"));
+      // Measured as the placed copies are, not with the template's stored heights, so the room
+      // kept for them is the room they take.
+      cell->CalcMinCellHeight();
     }
     Relayout(line);
   }

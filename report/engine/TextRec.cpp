@@ -6,9 +6,11 @@
 #include "platform/rtl/Gbk.h"
 #include "report/engine/Units.h"
 #include "report/engine/WordBreak.h"
+#include "sheetpress/Sheetpress.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTextStream>
 #include <QThread>
@@ -20,6 +22,50 @@ namespace {
 
 bool IsLetterM(const TTextGlyph& glyph) { return glyph.form == "m"; }
 bool IsUnitDigit(const QByteArray& form) { return form == "2" || form == "3"; }
+
+// Walks rows [firstLine, endLine) the way every device draws them: each glyph but CR and LF at
+// its model position (row's aligned left, row's top with the accumulated line gaps), flagged when
+// it is a unit digit after "m".
+template <class Draw>
+void ForEachPlacedGlyph(const TTextRec& rec, int firstLine, int endLine, const TRect& clientRect, Draw draw) {
+  const int first = std::max(firstLine, 0);
+  const int end = (endLine != -1 && endLine < rec.Lines.size()) ? endLine : int(rec.Lines.size());
+  const int y0 = -firstLine * rec.TextHeight;
+  int gap = 0;
+  double fraction = 0;
+  for (int r = first; r < end; ++r) {
+    const TTextRow& row = rec.Lines[r];
+    const int width = clientRect.Width();
+    const int offset = rec.FHAlign == amCenter ? report::Round((width - row.TextWidth) / 2.0)
+                       : rec.FHAlign == amRight ? width - row.TextWidth
+                                                : 0;
+    const int y = clientRect.Top + row.YValue + y0 + gap;
+    for (int g = 0; g < row.XValues.size(); ++g) {
+      const TTextGlyph& glyph = row.XValues[g];
+      if (glyph.form == "\r" || glyph.form == "\n") continue;
+      const bool superscript = g > 0 && IsUnitDigit(glyph.form) && IsLetterM(row.XValues[g - 1]);
+      draw(glyph, clientRect.Left + glyph.x + offset, y, superscript);
+    }
+    gap += report::Trunc(1.5 * rec.FLineSpace);
+    fraction += rec.Ftolerance;
+    if (std::abs(fraction) > 1) {
+      gap += report::Trunc(fraction);
+      fraction -= report::Trunc(fraction);
+    }
+  }
+}
+
+// The face the PDF asks for: the template's when installed, else without its "_GB2312" tail,
+// else the Song face.
+QByteArray PdfFaceName(const paint::LOGFONTW& font) {
+  QString face = paint::FaceName(font);
+  if (!QFontDatabase::hasFamily(face)) {
+    const int cut = face.indexOf(QStringLiteral("_GB2312"));
+    if (cut >= 0) face.truncate(cut);
+    if (!QFontDatabase::hasFamily(face)) face = QStringLiteral("宋体");
+  }
+  return rtl::ToGbk(face);
+}
 
 }  // namespace
 
@@ -213,47 +259,25 @@ void TTextRec::DrawOutText(QPainter& painter, int firstLine, int endLine, const 
   const QFont half = paint::ToQFont(halfFont);
   painter.setPen(QColor(fontColor & 0xFF, (fontColor >> 8) & 0xFF, (fontColor >> 16) & 0xFF));
   painter.setBackgroundMode(Qt::TransparentMode);
-  const int first = std::max(firstLine, 0);
-  const int end = (endLine != -1 && endLine < Lines.size()) ? endLine : int(Lines.size());
-  const int y0 = -firstLine * TextHeight;
-  int gap = 0;
-  double fraction = 0;
-  for (int r = first; r < end; ++r) {
-    const TTextRow& row = Lines[r];
-    const int width = clientRect.Width();
-    const int offset = FHAlign == amCenter ? report::Round((width - row.TextWidth) / 2.0)
-                       : FHAlign == amRight ? width - row.TextWidth
-                                            : 0;
-    const int y = clientRect.Top + row.YValue + y0 + gap;
-    for (int g = 0; g < row.XValues.size(); ++g) {
-      const TTextGlyph& glyph = row.XValues[g];
-      if (glyph.form == "\r" || glyph.form == "\n") continue;
-      const bool superscript = g > 0 && IsUnitDigit(glyph.form) && IsLetterM(row.XValues[g - 1]);
-      const QFont& font = superscript ? half : full;
-      painter.setFont(font);
-      const QFontMetrics metrics(font, painter.device());
-      const int gx = devX(clientRect.Left + glyph.x + offset);
-      const int gy = devY(y);
-      const QString text = glyph.Text();
-      if (text == QStringLiteral("ぁ")) {
-        // The cubic-metre sign: "m" and a half-height "3" within the full-width advance.
-        const QFontMetrics fullMetrics(full, painter.device());
-        painter.drawText(gx, gy + fullMetrics.ascent(), QStringLiteral("m"));
-        painter.setFont(half);
-        const QFontMetrics halfMetrics(half, painter.device());
-        painter.drawText(gx + fullMetrics.horizontalAdvance(QLatin1Char('m')), gy + halfMetrics.ascent(),
-                         QStringLiteral("3"));
-        continue;
-      }
-      painter.drawText(gx, gy + metrics.ascent(), text);
+  ForEachPlacedGlyph(*this, firstLine, endLine, clientRect, [&](const TTextGlyph& glyph, int x, int y, bool superscript) {
+    const QFont& font = superscript ? half : full;
+    painter.setFont(font);
+    const QFontMetrics metrics(font, painter.device());
+    const int gx = devX(x);
+    const int gy = devY(y);
+    const QString text = glyph.Text();
+    if (text == QStringLiteral("ぁ")) {
+      // The cubic-metre sign: "m" and a half-height "3" within the full-width advance.
+      const QFontMetrics fullMetrics(full, painter.device());
+      painter.drawText(gx, gy + fullMetrics.ascent(), QStringLiteral("m"));
+      painter.setFont(half);
+      const QFontMetrics halfMetrics(half, painter.device());
+      painter.drawText(gx + fullMetrics.horizontalAdvance(QLatin1Char('m')), gy + halfMetrics.ascent(),
+                       QStringLiteral("3"));
+      return;
     }
-    gap += report::Trunc(1.5 * FLineSpace);
-    fraction += Ftolerance;
-    if (std::abs(fraction) > 1) {
-      gap += report::Trunc(fraction);
-      fraction -= report::Trunc(fraction);
-    }
-  }
+    painter.drawText(gx, gy + metrics.ascent(), text);
+  });
   painter.restore();
 }
 
@@ -289,4 +313,30 @@ void TTextRec::Use() {
     else
       QThread::yieldCurrentThread();
   }
+}
+
+void TTextRec::PdfOutText(sheetpress::PdfDocument* doc, int firstLine, unsigned fontColor, const TRect& clientRect,
+                          int endLine) const {
+  // Sheetpress takes colour components from 0 to 1.
+  PdfBg(doc, (fontColor & 0xFF) / 255.0L, ((fontColor >> 8) & 0xFF) / 255.0L, ((fontColor >> 16) & 0xFF) / 255.0L,
+        0, 0, 0, 0, 1);
+  const int style = (FLogFont.lfWeight == 700 ? 1 : 0) | (FLogFont.lfItalic ? 2 : 0) | (FLogFont.lfUnderline ? 4 : 0);
+  const QByteArray face = PdfFaceName(FLogFont);
+  const long double fullSize = std::abs(FLogFont.lfHeight);
+  const long double halfSize = std::abs(FLogFont.lfHeight / 2.0L);
+  auto setSize = [&](long double size) { PdfSetActiveFont(doc, face.constData(), style, size, FLogFont.lfCharSet); };
+  setSize(fullSize);
+  ForEachPlacedGlyph(*this, firstLine, endLine, clientRect, [&](const TTextGlyph& glyph, int x, int y, bool superscript) {
+    if (glyph.Text() == QStringLiteral("ぁ")) {
+      // The cubic-metre sign: "m" and a half-height "3" within the full-width advance.
+      PdfTextOut(doc, x, y, 0, "m");
+      setSize(halfSize);
+      PdfTextOut(doc, x + AsciiWidth['m'], y, 0, "3");
+      setSize(fullSize);
+      return;
+    }
+    if (superscript) setSize(halfSize);
+    PdfTextOut(doc, x, y, 0, glyph.form.constData());
+    if (superscript) setSize(fullSize);
+  });
 }

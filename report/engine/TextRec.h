@@ -11,6 +11,7 @@
 #include <atomic>
 
 class QPainter;
+namespace sheetpress { struct PdfDocument; }
 
 enum TAlignMode { amLeft, amCenter, amRight, amTop, amBottom };
 
@@ -65,6 +66,10 @@ class TTextRec {
   // Rows [firstLine, endLine) (endLine −1: to the end) on any painter: screen, printer, image.
   void DrawOutText(QPainter& painter, int firstLine, int endLine, const TRect& clientRect, int viewScale,
                    unsigned fontColor, int offSetX, int offSetY) const;
+  // The same rows into a PDF document through Sheetpress, in model pixels, in fontColor
+  // (0x00BBGGRR).
+  void PdfOutText(sheetpress::PdfDocument* doc, int firstLine, unsigned fontColor, const TRect& clientRect,
+                  int endLine) const;
   // The diagnostic dump "LInfo.Txt" in `folder` (the program folder by default); false when it
   // cannot be written.
   bool OutInfo(const QString& folder = QString()) const;

@@ -168,7 +168,7 @@ TEST_F(PageBuild, RowsFillPagesWithHeadsSubtotalsTotalsAndPageNumbers) {
   EXPECT_EQ(finishes, (QList<bool>{false}));
   EXPECT_EQ(Details(1) + Details(2) + Details(3), rows);
   EXPECT_EQ(Details(2), Details(1));
-  EXPECT_GE(Details(1), perPage - 4) << "the running subtotal is the only reserve below the details";
+  EXPECT_EQ(Details(1), perPage) << "the running subtotal is the only reserve below the details";
   EXPECT_EQ(Details(3), lastPageDetails - 2 * Details(1));
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
@@ -246,7 +246,9 @@ TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
     if (line->FLineStyle == lsSubtotal) subtotal = line;
   ASSERT_TRUE(subtotal);
   EXPECT_EQ(subtotal->FLineTop, lastFiller->FLineTop + lastFiller->LineHeight());
-  EXPECT_LE(total->FLineTop + total->LineHeight(), control.PageFootTop());
+  const int room = control.PageFootTop() - (total->FLineTop + total->LineHeight());
+  EXPECT_GE(room, 0);
+  EXPECT_LT(room, lastFiller->LineHeight()) << "fillers stop only where another would not fit";
 }
 
 TEST_F(PageBuild, CallerTotalsReplaceTheTemplateTotalsOnTheLastPage) {
