@@ -126,7 +126,6 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 
   // The ledger tree takes the base list's place.
   gdListView->hide();
-  auto* treeHolder = new QVBoxLayout;
   gdTaiList = new widgets::TreeList(gdList);
   gdTaiList->setObjectName(QStringLiteral("gdTaiList"));
   gdTaiList->BeginUpdate();

@@ -78,8 +78,10 @@ gcfx::GridFile LargeBillGrid() {
       for (int q = 0; q < (billIndex < kQuotas - kBillItems ? 2 : 1); ++q) {
         const int quota = ++rowNo;
         rows << Row(quota, bill, 3, quota);
-        for (int r = 0; r < (quotas < kResources - kQuotas ? 2 : 1) && resources < kResources; ++r, ++resources)
-          rows << Row(++rowNo, quota, 0, rowNo);
+        for (int r = 0; r < (quotas < kResources - kQuotas ? 2 : 1) && resources < kResources; ++r, ++resources) {
+          const int resource = ++rowNo;
+          rows << Row(resource, quota, 0, resource);
+        }
         ++quotas;
       }
     }

@@ -98,8 +98,11 @@ TEST(ZxgcState, NodeStatesCarryTheirLibrariesToolbarsAndTabLists) {
   for (int i = 0; i < 50; ++i) {
     const QString name = gcfx::SysDataMemberNames(2).value(i);
     const QString value = state->GetWinVarByIndex(i);
-    if (expected.contains(name)) EXPECT_EQ(value, expected[name]) << name.toStdString();
-    else if (name == QStringLiteral("单位工程模块配置")) EXPECT_TRUE(value.startsWith(QStringLiteral("11\x01GcszSheet\x01")));
+    if (expected.contains(name)) {
+      EXPECT_EQ(value, expected[name]) << name.toStdString();
+    } else if (name == QStringLiteral("单位工程模块配置")) {
+      EXPECT_TRUE(value.startsWith(QStringLiteral("11\x01GcszSheet\x01")));
+    }
     else EXPECT_EQ(value, QString()) << name.toStdString();
     if (!value.isEmpty()) ++filled;
   }

@@ -199,7 +199,9 @@ TEST_F(PricingProjectImport, ConfigVersionsDecideWhetherTheFileIsRead) {
     b.Config.FileVersion = c.fileVersion;
     EXPECT_EQ(Import(b), c.imported);
     EXPECT_EQ(ShownWith("当前导入工程文件版本过低", 4), c.warned);
-    if (!c.imported) EXPECT_EQ(total_, 0);
+    if (!c.imported) {
+      EXPECT_EQ(total_, 0);
+    }
     const bool sysProType = c.imported && b.Config.FieldsRead;
     EXPECT_EQ(Count("GCFX_ProjectFile", "GUIDA = 'SysProType'"), sysProType ? 1 : 0);
     ExecProjectSQL("DELETE FROM GCFX_ProjectFile");
@@ -333,7 +335,9 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
     SCOPED_TRACE(member.toStdString() + " round " + std::to_string(round));
     total_ = -1;
     const bool imported = OpenGCFXFile(root, kContract, 1, true, total_);
-    if (!imported) EXPECT_EQ(total_, 0);
+    if (!imported) {
+      EXPECT_EQ(total_, 0);
+    }
     EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 0);
     QDir(root).removeRecursively();
   }

@@ -100,7 +100,9 @@ class NewProjectFormTest : public projectfiles_test::ProjectFiles {
   void MakeProjectFile(const QString& name, const QString& maker, const QString& password = QString()) {
     ASSERT_TRUE(CreateProject(name));
     ExecProjectSQL(QStringLiteral("Update SetBase Set MakeName = '%1'").arg(maker));
-    if (!password.isEmpty()) ASSERT_TRUE(SetWpcProPwd(Digest(password)));
+    if (!password.isEmpty()) {
+      ASSERT_TRUE(SetWpcProPwd(Digest(password)));
+    }
     ASSERT_TRUE(SaveProject(name, 1));
     CloseProject();
     OpenProjectName.clear();
@@ -370,7 +372,9 @@ TEST_F(NewProjectFormTest, TheOpenProjectIsSavedOrDiscardedOnlyAsTheUserAnswers)
     ASSERT_TRUE(Shown("是否需要保存当前工程文件【旧】？", 2)) << ShownTexts().join('|').toStdString();
     EXPECT_TRUE(workingCopyAtQuestion_) << "the open project is intact while the user is asked";
     EXPECT_EQ(saves_, c.answer == 1 ? 1 : 0);
-    if (c.answer == 1) EXPECT_TRUE(savedOpenProject_) << "the save found the open project as it was";
+    if (c.answer == 1) {
+      EXPECT_TRUE(savedOpenProject_) << "the save found the open project as it was";
+    }
     EXPECT_EQ(ReadValue(ProjectFile("旧"), "Select MakeName From SetBase").toString(), c.oldFileMaker);
     EXPECT_EQ(stillUp, !c.switched);
     if (c.switched) {

@@ -15,7 +15,9 @@ TEST(NameTables, ColumnNamesOfPlainGrids) {
   for (const auto& c : cases) {
     QString name = QStringLiteral("kept");
     EXPECT_EQ(gcfx::GridColumnFieldName(c.kind, c.column, name), c.name != nullptr) << c.kind << "/" << c.column;
-    if (c.name != nullptr) EXPECT_EQ(name, QString::fromUtf16(c.name)) << c.kind << "/" << c.column;
+    if (c.name != nullptr) {
+      EXPECT_EQ(name, QString::fromUtf16(c.name)) << c.kind << "/" << c.column;
+    }
   }
 }
 
