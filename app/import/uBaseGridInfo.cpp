@@ -211,6 +211,19 @@ bool TBaseGridInfo::LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int
   return true;
 }
 
+void TBaseGridInfo::PlaceUnderItem(TRowBaseInfo& row, TRowBaseInfo& item, int autoId) const {
+  row.AutoID = autoId;
+  NewGUIDString(row.GUIDA);
+  row.BillKey = node_.BillKey;
+  row.ContractKey = node_.ContractKey;
+  row.NodeGUID = node_.GUIDA;
+  row.ProID = 2;
+  row.GUIDB = item.GUIDA;
+  row.Parent = item.DataID;
+  row.DataID = AppendDataIDLevel(item.DataID, item.SonCount);
+  ++item.SonCount;
+}
+
 void TBaseGridInfo::CountRowKind(const TRowBaseInfo& row, TClassModCount* counter) {
   if (counter == nullptr) return;
   switch (row.ProID) {

@@ -51,6 +51,9 @@ class TBaseGridInfo {
   // Keys of the row under its parent (parent row above 1) or at the top; parentRow receives the
   // parent's row number.
   bool LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int& parentRow) const;
+  // Keys of a row moved under a bill item as one of its quota lines (ProID 2), numbered autoId and
+  // placed after the item's other children.
+  void PlaceUnderItem(TRowBaseInfo& row, TRowBaseInfo& item, int autoId) const;
   static void CountRowKind(const TRowBaseInfo& row, TClassModCount* counter);
 
  protected:

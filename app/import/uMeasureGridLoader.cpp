@@ -191,16 +191,7 @@ void TDWCSXMClass::AttachMeasureRow(TDWCSXM& row, int subtotalRow) {
       continue;
     }
     if (ancestor.CSType > 0) row.CSType = ancestor.CSType;
-    row.Base.AutoID = subtotalRow;
-    NewGUIDString(row.Base.GUIDA);
-    row.Base.BillKey = node_.BillKey;
-    row.Base.ContractKey = node_.ContractKey;
-    row.Base.NodeGUID = node_.GUIDA;
-    row.Base.ProID = 2;
-    row.Base.GUIDB = ancestor.Base.GUIDA;
-    row.Base.Parent = ancestor.Base.DataID;
-    row.Base.DataID = AppendDataIDLevel(ancestor.Base.DataID, ancestor.Base.SonCount);
-    ++ancestor.Base.SonCount;
+    PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
     StageRowStatement(row.PID, {});
     break;
   }
