@@ -390,7 +390,12 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
         cell->FFontSize = Round(std::abs(cell->FLogFont.lfHeight) / double(dpi) * 72);
       } else {
         cell->FFontSize = InRange(r.Double(), 0, kMaxPoints, "font size");
-        cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+        // Cells laid out by a new table carry their font but no size: their stored height stands,
+        // else they would come back zero pixels high.
+        if (cell->FFontSize > 0)
+          cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+        else
+          cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
       }
       cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;
       cell->FLeftMargin = cell->FFontExtHeight;

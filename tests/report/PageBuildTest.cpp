@@ -306,8 +306,13 @@ TEST_F(PageBuild, TotalsTallerThanAPageEndTheBuild) {
                             QList<TCombineRequest>&, QList<TCellFormat>&) {
     if (style != lsDetail || building->FCurrentRow <= script.lastRow) return;
     parameter |= ppTotal | ppFinish;
-    values = {QStringLiteral("合计"), QStringLiteral("汉\r\n").repeated(400)};
+    values = {QStringLiteral("合计"), QStringLiteral("汉\r\n").repeated(150)};
   });
+  // A build that adds pages without end is stopped here, so it fails rather than hangs.
+  control.OnAddPage = [this](TReportControl* c, bool finish) {
+    addPages << finish;
+    if (addPages.size() == 10) c->TerminateBuild();
+  };
   Build(path);
   ASSERT_EQ(finishes, (QList<bool>{false}));
   ASSERT_LE(control.GetPageCount(), 3);
@@ -316,7 +321,8 @@ TEST_F(PageBuild, TotalsTallerThanAPageEndTheBuild) {
   for (const TReportLine* line : Page(last)) {
     if (!line->FIsTotal) continue;
     totalPlaced = true;
-    EXPECT_LE(line->FLineTop + line->LineHeight(), control.PageFootTop()) << "cut at the page end";
+    EXPECT_EQ(line->FLineTop + line->LineHeight(), control.PageFootTop()) << "cut at the page end";
+    EXPECT_GT(line->FOldDragHeight, control.PageFootTop() - control.FTopMargin) << "taller than a whole page";
   }
   EXPECT_TRUE(totalPlaced);
 }

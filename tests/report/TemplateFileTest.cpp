@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
@@ -107,6 +108,41 @@ TEST_F(TemplateFile, WriterReaderWriterIsByteIdentical) {
   EXPECT_EQ(second.FDataSource, QStringLiteral("清单"));
   second.SaveToFile(Path("b.rpt"), false);
   EXPECT_EQ(ReadAll(Path("a.rpt")), ReadAll(Path("b.rpt")));
+}
+
+// A new table's cells carry the default font but no size in points: they must read back with
+// the font's height, scaled from the writer's screen like the rest of the stored geometry.
+TEST_F(TemplateFile, CellsWithoutAFontSizeKeepTheirFontHeight) {
+  Boxes boxes;
+  TReportControl design;
+  design.NewTable(1, 1, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(design.FLineList[1]->FCells[1]->FFontSize, 0);
+  const int written = design.FDefaultFont.lfHeight;
+  const int lineHeight = design.FLineList[1]->LineHeight();
+  ASSERT_EQ(written, -13);
+  const QString path = Path("nosize.rpt");
+  design.SaveToFile(path, false);
+  ASSERT_TRUE(QFile::exists(path));
+
+  struct Case {
+    int dpi;
+    int height;
+  };
+  for (const Case c : {Case{96, -13}, Case{120, -16}}) {
+    SCOPED_TRACE(c.dpi);
+    paint::SetScreenPixelsPerInch(c.dpi);
+    TReportControl read;
+    read.FDesignStatus = true;
+    const bool loaded = read.LoadFromFileXE(path, 1, 0);
+    paint::SetScreenPixelsPerInch(96);
+    ASSERT_TRUE(loaded) << boxes.Last().toStdString();
+    ASSERT_EQ(read.FLineList.size(), 2);
+    for (const TReportLine* line : read.FLineList)
+      for (const TReportCell* cell : line->FCells) EXPECT_EQ(cell->FLogFont.lfHeight, c.height);
+    if (c.dpi == 96) {
+      EXPECT_EQ(read.FLineList[1]->LineHeight(), lineHeight);
+    }
+  }
 }
 
 TEST_F(TemplateFile, EmptyTemplateHasFourByteBlocksAndTheOldTemplateParameters) {
