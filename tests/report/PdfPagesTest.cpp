@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "platform/rtl/Gbk.h"
 #include "report/engine/CellDrawRules.h"
@@ -170,6 +172,55 @@ TEST_F(PdfPages, TextKeepsItsColourAndTheEmptyMarkerDrawsADiagonal) {
       const TRect& r = cell->FCellRect;
       EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("\\b%1 %2 m %3 %4 l S").arg(r.Right).arg(r.Top).arg(r.Left).arg(r.Bottom)));
     }
+  }
+}
+
+// A merged cell whose pieces lie on several pages: the owner draws on its page, and of its owned
+// pieces only the first on each later page draws, so every page shows the cell once.
+TEST(MergedCellDrawing, AnOwnedPieceDrawsOnlyWhereItStartsAPage) {
+  struct Case {
+    const char* name;
+    int ownerPage;
+    QList<int> piecePages;  // in the owner's list order
+    QList<bool> draws;
+  };
+  const Case cases[] = {
+      {"pieces on the owner's page draw nothing", 1, {1, 1}, {false, false}},
+      {"the first piece on each later page draws", 1, {1, 2, 2, 3}, {false, true, false, true}},
+      {"a piece right after the owner on the next page draws", 1, {2}, {true}},
+      {"pieces each on a page of their own all draw", 2, {3, 4}, {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<TReportLine>> lines;
+    auto cellOn = [&lines](int page) {
+      lines.push_back(std::make_unique<TReportLine>());
+      lines.back()->FPageIndex = page;
+      lines.back()->FLineTop = 20 * int(lines.size());
+      auto* cell = new TReportCell;
+      lines.back()->AppendCell(cell);
+      return cell;
+    };
+    TReportCell* owner = cellOn(c.ownerPage);
+    QList<TReportCell*> pieces;
+    for (int page : c.piecePages) {
+      TReportCell* piece = cellOn(page);
+      owner->AddOwnedCell(piece, pieces.isEmpty() ? nullptr : pieces.last(), false);
+      pieces << piece;
+    }
+    ASSERT_EQ(owner->FCellsList, pieces);
+    EXPECT_TRUE(report::DrawsOnPage(*owner));
+    QList<bool> draws;
+    for (const TReportCell* piece : pieces) draws << report::DrawsOnPage(*piece);
+    EXPECT_EQ(draws, c.draws);
+    // Whatever piece draws, it draws the owner's text and borders.
+    for (const TReportCell* piece : pieces) EXPECT_EQ(&report::DrawingSource(*piece), owner);
+
+    QMap<int, int> drawnPerPage;
+    drawnPerPage[c.ownerPage] = 1;
+    for (int k = 0; k < pieces.size(); ++k)
+      if (draws[k]) ++drawnPerPage[c.piecePages[k]];
+    for (int page : c.piecePages) EXPECT_EQ(drawnPerPage.value(page), 1) << "page " << page;
   }
 }
 
