@@ -437,13 +437,6 @@ void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampl
   }
 }
 
-QByteArray ReadWholeFile(const QString& fileName, bool& exists) {
-  QFile file(fileName);
-  exists = file.exists();
-  if (!exists || !file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
 }  // namespace
 
 QStringList FormatParams(bool firstPageHeader, bool lastPageFooter, bool besidesLine, bool rowInPage,

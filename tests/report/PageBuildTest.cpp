@@ -22,7 +22,6 @@ struct Script {
   int totalLines = 0;  // caller-supplied total lines after the last row (ppTotal)
 };
 Script script;
-int batchRow = 1;
 
 void ScriptValue(const char16_t* express, int row, char16_t* buffer, int, TCellInfo*&) {
   const QString e = QString::fromUtf16(express);
