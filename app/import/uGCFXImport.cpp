@@ -1,6 +1,7 @@
 // The full import of a pricing project: the configuration check, then every row the reader and
 // its grid loaders collected, written in one project transaction as staged rows and accepted when
 // asked, so that an import lands whole or not at all.
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -171,16 +172,20 @@ void TGCFXProject::WriteStagedRows(TRowWriter& writer) {
   for (const TFileText& text : std::as_const(context_.FileTexts)) texts.insert({text.GUIDA, text.GUIDB}, text.Text);
   // A stored member's bytes go with its GCFX_ProjectFile row.
   const auto write = [&](const TStagedRows& rows) {
-    for (const TStagedRow& row : rows) {
-      if (row.Table != QLatin1String("GCFX_ProjectFile")) {
-        writer.Insert(row);
-        continue;
-      }
-      TStagedRow withText = row;
-      const auto found = texts.constFind({row.Value(QStringLiteral("GUIDA")).toString(), row.Value(QStringLiteral("GUIDB")).toString()});
-      if (found != texts.constEnd()) withText.Set(QStringLiteral("GCFX_Text"), *found);
-      writer.Insert(withText);
+    const bool storesMembers = std::any_of(rows.cbegin(), rows.cend(), [](const TStagedRow& row) {
+      return row.Table == QLatin1String("GCFX_ProjectFile");
+    });
+    if (!storesMembers) {
+      writer.Insert(rows);
+      return;
     }
+    TStagedRows withTexts = rows;
+    for (TStagedRow& row : withTexts) {
+      if (row.Table != QLatin1String("GCFX_ProjectFile")) continue;
+      const auto found = texts.constFind({row.Value(QStringLiteral("GUIDA")).toString(), row.Value(QStringLiteral("GUIDB")).toString()});
+      if (found != texts.constEnd()) row.Set(QStringLiteral("GCFX_Text"), *found);
+    }
+    writer.Insert(withTexts);
   };
   for (int key : pendingRows_.Keys()) write(pendingRows_.RowsOf(key));
   pendingRows_.Clear();

@@ -50,6 +50,10 @@ TRowWriter::~TRowWriter() {
 
 void TRowWriter::Insert(const TStagedRow& row) {
   const auto lock = connection_.Lock();
+  InsertLocked(row);
+}
+
+void TRowWriter::InsertLocked(const TStagedRow& row) {
   QList<Statements::Shape>& shapes = statements_->byTable[row.Table];
   sqlite3_stmt* stmt = nullptr;
   for (const Statements::Shape& shape : std::as_const(shapes))
@@ -79,5 +83,6 @@ void TRowWriter::Insert(const TStagedRow& row) {
 }
 
 void TRowWriter::Insert(const TStagedRows& rows) {
-  for (const TStagedRow& row : rows) Insert(row);
+  const auto lock = connection_.Lock();
+  for (const TStagedRow& row : rows) InsertLocked(row);
 }

@@ -60,6 +60,7 @@ class TRowWriter {
 
  private:
   struct Statements;
+  void InsertLocked(const TStagedRow& row);
   db::Connection& connection_;
   std::unique_ptr<Statements> statements_;
   qint64 written_ = 0;

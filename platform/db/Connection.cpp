@@ -257,6 +257,17 @@ QString QuoteIdentifier(const QString& name) {
   return u'"' + quoted + u'"';
 }
 
+namespace {
+
+// UTF-8 is the database's own encoding: a text bound as UTF-16 would be converted once more inside
+// SQLite, and the import binds hundreds of thousands of them. An empty text stays text, not NULL.
+void BindText(sqlite3_stmt* stmt, int index, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  sqlite3_bind_text(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   if (!value.isValid() || value.isNull()) {
     sqlite3_bind_null(stmt, index);
@@ -291,23 +302,22 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
       return;
     }
     case QMetaType::QString: {
-      const QString& text = *static_cast<const QString*>(value.constData());
-      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      BindText(stmt, index, *static_cast<const QString*>(value.constData()));
       return;
     }
     case QMetaType::QDateTime: {
       const QString text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      BindText(stmt, index, text);
       return;
     }
     case QMetaType::QDate: {
       const QString text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      BindText(stmt, index, text);
       return;
     }
     default: {
       const QString text = value.toString();
-      sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+      BindText(stmt, index, text);
       return;
     }
   }
