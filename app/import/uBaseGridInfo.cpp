@@ -1,6 +1,8 @@
 #include "app/import/uBaseGridInfo.h"
 
 #include <QFile>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/import/uPricingTools.h"
@@ -121,61 +123,75 @@ void TBaseGridInfo::LoadGridRowInfo(const gcfx::GridRow& gridRow, TRowBaseInfo& 
   row.ProID = gcfx::RowKindOfParagraph(row.RowType);
 }
 
+namespace {
+
+void AppendJsonQuoted(QString& out, const QString& text) {
+  out += QLatin1Char('"');
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case '"': out += QLatin1String("\\\""); break;
+      case '\\': out += QLatin1String("\\\\"); break;
+      case '\b': out += QLatin1String("\\b"); break;
+      case '\f': out += QLatin1String("\\f"); break;
+      case '\n': out += QLatin1String("\\n"); break;
+      case '\r': out += QLatin1String("\\r"); break;
+      case '\t': out += QLatin1String("\\t"); break;
+      default:
+        if (c.unicode() < 0x20)
+          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+          out += c;
+    }
+  }
+  out += QLatin1Char('"');
+}
+
+}  // namespace
+
 QString JsonQuoted(const QString& text) {
   QString quoted;
   quoted.reserve(text.size() + 2);
-  quoted += QLatin1Char('"');
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '"': quoted += QLatin1String("\\\""); break;
-      case '\\': quoted += QLatin1String("\\\\"); break;
-      case '\b': quoted += QLatin1String("\\b"); break;
-      case '\f': quoted += QLatin1String("\\f"); break;
-      case '\n': quoted += QLatin1String("\\n"); break;
-      case '\r': quoted += QLatin1String("\\r"); break;
-      case '\t': quoted += QLatin1String("\\t"); break;
-      default:
-        if (c.unicode() < 0x20)
-          quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-          quoted += c;
-    }
-  }
-  quoted += QLatin1Char('"');
+  AppendJsonQuoted(quoted, text);
   return quoted;
 }
 
 QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) const {
-  // Written as text: tens of thousands of rows make a document object per row too dear. A name met
-  // again keeps its first place and takes the later cell, as a JSON object would.
-  QList<QPair<QString, QString>> entries;
-  QHash<QString, qsizetype> placeOf;
+  // Written as text into one string: tens of thousands of rows make a document object, or a list
+  // of pieces, per row too dear. A name met again keeps its first place and takes the later cell,
+  // as a JSON object would.
+  struct Entry {
+    int Name;
+    qsizetype Cell;
+  };
+  QVarLengthArray<Entry, 64> entries;
+  qsizetype textSize = 0;
   for (qsizetype position = 0; position < gridRow.Cells.size(); ++position) {
-    QString name;
-    if (!byField) {
-      name = QString::number(position);
-    } else {
+    int name = int(position);
+    if (byField) {
       if (position >= grid_.CellDefinitions.size()) continue;
       const gcfx::GridCellDefinition& definition = grid_.CellDefinitions[position];
       if (definition.Position < 0) continue;
-      name = QString::number(definition.FieldIndex);
+      name = definition.FieldIndex;
     }
-    const gcfx::GridCell& cell = gridRow.Cells[position];
-    const bool data = cell.HasData();
-    const QString value = QLatin1String("{\"Text\":") + JsonQuoted(data ? cell.Text : QString()) + QLatin1String(",\"Notes\":") +
-                          JsonQuoted(data ? cell.Notes : QString()) + QLatin1Char('}');
-    const auto found = placeOf.constFind(name);
-    if (found != placeOf.constEnd()) {
-      entries[*found].second = value;
-    } else {
-      placeOf.insert(name, entries.size());
-      entries.append({name, value});
-    }
+    const auto same = std::find_if(entries.begin(), entries.end(), [name](const Entry& e) { return e.Name == name; });
+    if (same != entries.end())
+      same->Cell = position;
+    else
+      entries.append({name, position});
+    textSize += gridRow.Cells[position].Text.size() + gridRow.Cells[position].Notes.size() + 32;
   }
-  QString json = QStringLiteral("{");
+  QString json;
+  json.reserve(textSize + 2);
+  json += QLatin1Char('{');
   for (qsizetype i = 0; i < entries.size(); ++i) {
     if (i > 0) json += QLatin1Char(',');
-    json += JsonQuoted(entries[i].first) + QLatin1Char(':') + entries[i].second;
+    json += QLatin1Char('"') + QString::number(entries[i].Name) + QLatin1String("\":{\"Text\":");
+    const gcfx::GridCell& cell = gridRow.Cells[entries[i].Cell];
+    const bool data = cell.HasData();
+    AppendJsonQuoted(json, data ? cell.Text : QString());
+    json += QLatin1String(",\"Notes\":");
+    AppendJsonQuoted(json, data ? cell.Notes : QString());
+    json += QLatin1Char('}');
   }
   return json + QLatin1Char('}');
 }
