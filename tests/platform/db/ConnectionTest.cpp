@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "DbTestUtil.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -196,6 +197,29 @@ TEST_F(ConnectionDb, BindsNamedParametersOfEveryKind) {
   EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT T FROM P WHERE I = :p AND B = :b"), {{QStringLiteral("P"), 42}, {QStringLiteral("b"), 1}})
                 .toString(),
             QStringLiteral("O'Brien 工程"));
+}
+
+TEST_F(ConnectionDb, BindsTextsAsTheirExactUtf8Bytes) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (K INTEGER, V)"));
+  const struct {
+    QVariant value;
+    QString typeAndHex;
+  } cases[] = {
+      {QString(), QStringLiteral("text:")},  // an empty text stays text, never NULL
+      {QStringLiteral(""), QStringLiteral("text:")},
+      {QStringLiteral("工程"), QStringLiteral("text:E5B7A5E7A88B")},
+      {QString::fromUtf8("\xF0\x9F\x8F\x97" "a"), QStringLiteral("text:F09F8F9761")},  // outside the 16-bit plane
+      {QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QStringLiteral("text:610062")},  // a NUL inside is kept
+      {QDate(2026, 3, 9), QStringLiteral("text:323032362D30332D3039")},
+  };
+  int key = 0;
+  for (const auto& c : cases) {
+    conn.Execute(QStringLiteral("INSERT INTO T VALUES (:k, :v)"), {{QStringLiteral("k"), ++key}, {QStringLiteral("v"), c.value}});
+    EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT typeof(V) || ':' || hex(V) FROM T WHERE K = :k"), {{QStringLiteral("k"), key}})
+                  .toString(),
+              c.typeAndHex)
+        << key;
+  }
 }
 
 TEST_F(ConnectionDb, TableInfoListsColumnsInOrder) {
