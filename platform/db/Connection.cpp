@@ -55,6 +55,9 @@ void Connection::Open(const QString& path, OpenMode mode) {
   try {
     // Reads the header, so a file that is no database fails here rather than at the first query.
     Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    // An import writes tens of megabytes in one transaction: with the default two-megabyte page
+    // cache SQLite spills dirty pages to the file long before the commit.
+    Execute(QStringLiteral("PRAGMA cache_size=-65536"));
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
