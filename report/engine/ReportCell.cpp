@@ -335,13 +335,12 @@ void TReportCell::RemoveAllOwnedCell() {
   FCellsList.clear();
 }
 
-void TReportCell::CopyCell(const TReportCell& cell, bool insert) {
+void TReportCell::CopyFrame(const TReportCell& cell) {
   FLeftMargin = cell.FLeftMargin;
   FCellIndex = cell.FCellIndex;
   FCellLeft = cell.FCellLeft;
   FCellWidth = cell.FCellWidth;
   FDragCellHeight = cell.FDragCellHeight;
-  FMinCellHeight = cell.FMinCellHeight;
   FLeftLine = cell.FLeftLine;
   FLeftLineWidth = cell.FLeftLineWidth;
   FLeftLineWidthEx = cell.FLeftLineWidthEx;
@@ -360,6 +359,11 @@ void TReportCell::CopyCell(const TReportCell& cell, bool insert) {
   FHorzAlign = cell.FHorzAlign;
   FVertAlign = cell.FVertAlign;
   FLogFont = cell.FLogFont;
+}
+
+void TReportCell::CopyCell(const TReportCell& cell, bool insert) {
+  CopyFrame(cell);
+  FMinCellHeight = cell.FMinCellHeight;
   FFontSize = cell.FFontSize;
   FBackImage.CopyFrom(cell.FBackImage);
   FCellRect = {};

@@ -106,6 +106,9 @@ class TReportCell {
   void RemoveAllOwnedCell();
   bool IsCellOwned(const TReportCell* cell) const { return FCellsList.contains(const_cast<TReportCell*>(cell)); }
   void CopyCell(const TReportCell& cell, bool insert);
+  // The place, borders, diagonal, colours, alignment and font of the cell; nothing of its text,
+  // heights beyond the dragged one, picture or merge.
+  void CopyFrame(const TReportCell& cell);
   void SetBackImageAlign(int hAlign, int vAlign);
   void SetBackImageDisplayMode(int mode);
 
