@@ -30,7 +30,8 @@ class Ribbon;
 
 // The whole-project recalculations that follow a settings change. Each runs inside the project
 // transaction it is given (nesting its own in it), shows nothing itself and returns whether its work
-// went in. One not set is not built yet: its button says "功能开发中..." and changes nothing.
+// went in. Start-up installs the drivers of the calculation engine (InstallCalcServices); a window
+// without them (a test's) says "功能开发中..." on the button and changes nothing.
 struct TSettingsRecalcDrivers {
   std::function<bool()> RecalcAllContracts;     // re-rounds every amount to the number formats
   std::function<bool()> RefreshAllModuleDates;  // rewrites every stored date in the date format

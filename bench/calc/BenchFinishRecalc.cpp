@@ -20,7 +20,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
-#include <sqlite3.h>
+#include "RawSqlite.h"
 
 #include <algorithm>
 #include <array>
@@ -246,12 +246,7 @@ void BuildProject() {
 
 // ---- the yardstick ---------------------------------------------------------------------------
 
-struct Raw {
-  sqlite3* db = nullptr;
-  explicit Raw(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db); }
-  ~Raw() { sqlite3_close(db); }
-  void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
+using benchraw::Raw;
 
 using Rows = std::vector<MemRow>;
 
@@ -698,17 +693,9 @@ void Yardstick(const QString& path) {
 // ---- comparison and timing -------------------------------------------------------------------
 
 std::array<double, 4> Sums(const QString& path) {
-  Raw raw(path);
-  std::array<double, 4> sums{};
-  const char* sql =
-      "Select (Select total(JSHJ) From FinishWork_JSFBFX), (Select total(JSMoney) From FinishWork_JSCSXM), "
-      "(Select total(JCHJ) From FinishWork_CLTC), (Select total(JSMoney) From FinishWork_FYMX Where Code = 'E')";
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(raw.db, sql, -1, &stmt, nullptr);
-  if (sqlite3_step(stmt) == SQLITE_ROW)
-    for (int i = 0; i < 4; ++i) sums[size_t(i)] = sqlite3_column_double(stmt, i);
-  sqlite3_finalize(stmt);
-  return sums;
+  return benchraw::Sums(
+      path, "Select (Select total(JSHJ) From FinishWork_JSFBFX), (Select total(JSMoney) From FinishWork_JSCSXM), "
+            "(Select total(JCHJ) From FinishWork_CLTC), (Select total(JSMoney) From FinishWork_FYMX Where Code = 'E')");
 }
 
 }  // namespace

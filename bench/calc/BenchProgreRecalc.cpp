@@ -24,7 +24,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
-#include <sqlite3.h>
+#include "RawSqlite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,12 +183,7 @@ QString BuildProject() {
 
 // ---- the yardstick ---------------------------------------------------------------------------
 
-struct Raw {
-  sqlite3* db = nullptr;
-  explicit Raw(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db); }
-  ~Raw() { sqlite3_close(db); }
-  void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
+using benchraw::Raw;
 
 struct Rows {
   QStringList columns;
@@ -511,16 +506,8 @@ void Yardstick(const QString& path, const QString& part) {
 // ---- comparison and timing -------------------------------------------------------------------
 
 std::array<double, 4> Sums(const QString& path, const QString& part) {
-  Raw raw(path);
-  std::array<double, 4> sums{};
-  const QByteArray sql = QStringLiteral("Select total(SBMoney), total(SDHJ), total(LJMoney), "
-                                        "(Select total(JCHJ) From ProgreCLTC) From %1").arg(part).toUtf8();
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(raw.db, sql.constData(), -1, &stmt, nullptr);
-  if (sqlite3_step(stmt) == SQLITE_ROW)
-    for (int i = 0; i < 4; ++i) sums[size_t(i)] = sqlite3_column_double(stmt, i);
-  sqlite3_finalize(stmt);
-  return sums;
+  return benchraw::Sums(path, QStringLiteral("Select total(SBMoney), total(SDHJ), total(LJMoney), "
+                                             "(Select total(JCHJ) From ProgreCLTC) From %1").arg(part).toUtf8());
 }
 
 }  // namespace
