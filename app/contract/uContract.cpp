@@ -159,6 +159,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   FFind->SetClearButton(actFindClear);
   FFind->SetPrevButton(actFindPrev);
   FFind->SetNextButton(actFindNext);
+  FFind->SetEnabled(false);  // until the ledger has a named row
   display->addSpacing(12);
   display->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
   btnFillColor = Button("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, display);
