@@ -462,22 +462,28 @@ void TfmContract::ShowCurrentLedger() {
   const bool applied = kind != 0 && qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
   UpdateLedgerCommands();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
-  QString owner = kind == 1 || kind == 2 ? guid : QString();
-  qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(kind == 1 ? owner : QString()));
-  qryHT->SetFiltered(true);
-  qryQZ->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(kind == 2 ? owner : QString()));
-  qryQZ->SetFiltered(true);
-  if (kind == 1 && RowNamed() && qryHT->IsEmpty()) {
-    GridRowView view(*gdListHT);
-    AppendNewRows(FFeeCounter, *qryHT, &view, 3, TRowDefaults{{"GUIDB", guid.toStdString()}});
+  // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
+  // entry, and the annex window is told whose annexes it shows.
+  if (kind != 1) {
+    qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(QString()));
+    qryHT->SetFiltered(true);
   }
-  if (kind == 2 && RowNamed() && qryQZ->IsEmpty()) {
-    GridRowView view(*gdListQZ);
-    AppendNewRows(FVisaFeeCounter, *qryQZ, &view, 3, TRowDefaults{{"GUIDB", guid.toStdString()}});
+  if (kind != 2) {
+    qryQZ->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(QString()));
+    qryQZ->SetFiltered(true);
   }
+  QString owner;
+  const int applyState = applied ? 1 : 0;
+  if (kind == 1)
+    ShowOwnerDetail(*qryTaiList, qryHT, applyState, FFeeCounter, owner, gdListHT, *qryFjList);
+  else if (kind == 2)
+    ShowOwnerDetail(*qryTaiList, qryQZ, applyState, FVisaFeeCounter, owner, gdListQZ, *qryFjList);
+  else if (kind == 3)
+    ShowOwnerDetail(*qryTaiList, nullptr, applyState, FFeeCounter, owner, nullptr, *qryFjList);
+  else if (qryFjList->Active() && !guid.isEmpty())
+    FilterByGUIDDAndNotify(*qryFjList, guid);
   for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(kind == 1 && !applied);
   for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(kind == 2 && !applied && RowNamed());
-  if (qryFjList->Active() && !guid.isEmpty()) FilterByGUIDDAndNotify(*qryFjList, guid);
   const QString typeName =
       kind == 2 || kind == 3 ? LedgerTypeName(qryTaiList->FieldByName(QStringLiteral("FYTaiTypeGUID")).AsString()) : QString();
   switch (kind) {
