@@ -728,8 +728,11 @@ void TfmContract::DeleteFeeRows(bool visa) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
+  // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it.
   GridRowView view(visa ? *gdListQZ : *gdListHT);
-  SoftDeleteSelectedRows(fees, &view);
+  const QString owner = CurrentGuid();
+  SoftDeleteSelectedBranch(fees, qryFjList->Active() ? qryFjList : nullptr, &view, true,
+                           QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner));
   if (visa)
     RecalcAllLedgerAmounts(Sets());
   else

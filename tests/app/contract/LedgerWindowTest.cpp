@@ -2,6 +2,7 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
+#include "app/contract/uContractFJ.h"
 #include "app/contract/uLedgerCards.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uLedgerMenu.h"
@@ -352,6 +353,44 @@ TEST_F(LedgerNavigation, NoticesReloadAndKeepTheLedgerBarItem) {
                 .toString(),
             "1");
   LedgerMenuItemIndex = item;
+}
+
+TEST_F(LedgerWindow, DeletedFeeRowsTakeTheirAnnexesAndTheGridKeepsTheEntrysRows) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  AddFeeRow("B", "机械费", 40);
+  AddVisaFeeRow("V", "机械", 8, 7);
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, IsDel) Values "
+       "('F1', 'A-材料费', 'A', '材料单.pdf', 1, 5, 3, 0), ('F2', 'V-人工', 'V', '签证单.pdf', 1, 6, 4, 0)");
+  Open();
+  form_->ModuleOpened();
+  ASSERT_NE(form_->FAnnexForm, nullptr);
+  struct Case {
+    const char* entry;
+    db::Query* fees;
+    widgets::GridView* grid;
+    const char* nameField;
+    const char* deleted;
+    QStringList left;
+    const char* annex;
+  };
+  for (const Case& c : {Case{"A", form_->qryHT, form_->gdListHT, "Name", "材料费", {"预算合同清单关联费用", "人工费"}, "F1"},
+                        Case{"V", form_->qryQZ, form_->gdListQZ, "FYName", "人工", {"机械"}, "F2"}}) {
+    ASSERT_TRUE(Select(c.entry));
+    EXPECT_EQ(form_->FAnnexForm->Owner(), c.entry);
+    ASSERT_TRUE(c.fees->Locate(c.nameField, c.deleted));
+    c.grid->SelectRows({c.fees->RecNo() - 1});
+    form_->DeleteFeeRows(c.fees == form_->qryQZ);
+    QStringList left;
+    for (int r = 0; r < c.fees->RecordCount(); ++r) left << c.fees->RowValue(r, c.fees->FieldIndex(c.nameField)).toString();
+    EXPECT_EQ(left, c.left) << c.entry;
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_EQ(Scalar("Select IsDel From ContractFjList Where GUIDA = :g", {{"g", c.annex}}).toInt(), -1) << c.entry;
+  }
+  // The contract's amount counts its own rows only.
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'A'").toDouble(), 120);
+  EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'V'").toDouble(), 7);
 }
 
 }  // namespace
