@@ -208,6 +208,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   gdTaiList->SetIndicatorWidth(35);
   gdTaiList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) { DrawTreeListCellBkColor(*gdTaiList, info); };
   gdTaiList->SetRowHeight(22);
+  gdTaiList->SetBandHeight(25);
   gdTaiList->EndUpdate();
   if (auto* holder = qobject_cast<QVBoxLayout*>(gdList->layout())) holder->addWidget(gdTaiList);
   SaveFieldMoudleJsonTreeList(*gdTaiList, kLayoutKey);
@@ -803,7 +804,8 @@ bool TfmContract::ExportLedger() {
   const QString path = AskWorkbookName(this, QStringLiteral("保存台账信息到Excel"), false);
   if (path.isEmpty()) return false;
   QString error;
-  if (UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error)) {
+  const TExportProgress progress = LedgerExportProgress();
+  if (UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error, &progress)) {
     ShowMessageBox(QStringLiteral("导出Excel台账成功！"), 4);
     return true;
   }
