@@ -215,7 +215,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 
   // The navigation tree on the left.
   plBaseLeft->show();
-  plBaseLeft->setMinimumWidth(180);
+  plBaseLeft->setMinimumWidth(220);
   auto* navigation = new QVBoxLayout(PnlNavbar);
   navigation->setContentsMargins(0, 0, 0, 0);
   navigation->setSpacing(0);
@@ -391,6 +391,14 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               true, QString());
   gdTree->SetDataSet(qryTree, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));
   gdTree->FullExpand();
+  // The column as wide as its longest name at its depth: a narrow panel scrolls instead of cutting.
+  int treeWidth = gdTree->View()->viewport()->width();
+  gdTree->ForEachNode([&](const widgets::TreeNode& node) {
+    treeWidth = qMax(treeWidth, gdTree->fontMetrics().horizontalAdvance(node.Text(0)) +
+                                    gdTree->View()->indentation() * (node.Level() + 1) + 24);
+    return true;
+  });
+  gdTree->Column(0)->SetWidth(treeWidth);
   OpenSQLData(qryFjList,
               QStringLiteral("Select * from ContractFjList Where IsDel >=0 And (Source=3 or Source=4 or Source=6)"), true,
               QStringLiteral("ContractFjList"));

@@ -24,11 +24,17 @@ TLedgerCard::TLedgerCard(const QString& name, std::initializer_list<TCardField> 
     auto* caption = new QLabel(QString::fromUtf8(f.caption), this);
     caption->setAlignment(Qt::AlignRight | (f.tall ? Qt::AlignTop : Qt::AlignVCenter));
     QWidget* editor;
-    if (f.tall) {
-      auto* text = new QPlainTextEdit(this);
-      text->setReadOnly(true);
-      text->setFixedHeight(text->fontMetrics().lineSpacing() * 3 + 12);
-      editor = text;
+    if (f.tall || f.wide) {
+      if (f.tall) {
+        auto* text = new QPlainTextEdit(this);
+        text->setReadOnly(true);
+        text->setFixedHeight(text->fontMetrics().lineSpacing() * 3 + 12);
+        editor = text;
+      } else {
+        auto* text = new QLineEdit(this);
+        text->setReadOnly(true);
+        editor = text;
+      }
       if (column != 0) ++row;
       grid->addWidget(caption, row, 0);
       grid->addWidget(editor, row, 1, 1, columns * 2 - 1);
@@ -91,8 +97,8 @@ QWidget* TLedgerCard::Editor(const QString& field) const { return editors_.value
 
 TLedgerCard* MakeContractCard(QWidget* parent) {
   return new TLedgerCard(QStringLiteral("pgContractCard"),
-                         {{"台账编号：", "Code"},
-                          {"台账名称：", "Name"},
+                         {{"台账名称：", "Name", false, false, true},
+                          {"台账编号：", "Code"},
                           {"编制日期：", "MakeDate", true},
                           {"开工日期：", "KGDate", true},
                           {"竣工日期：", "JGDate", true},
@@ -114,8 +120,8 @@ TLedgerCard* MakeContractCard(QWidget* parent) {
 
 TLedgerCard* MakeVisaCard(QWidget* parent) {
   return new TLedgerCard(QStringLiteral("pgVisaCard"),
-                         {{"工程名称：", "ProjectName"},
-                          {"台账名称：", "Name"},
+                         {{"工程名称：", "ProjectName", false, false, true},
+                          {"台账名称：", "Name", false, false, true},
                           {"编码：", "Code"},
                           {"摘要：", "ZY"},
                           {"图号：", "TH"},
@@ -129,8 +135,8 @@ TLedgerCard* MakeVisaCard(QWidget* parent) {
 
 TLedgerCard* MakeLetterCard(QWidget* parent) {
   return new TLedgerCard(QStringLiteral("pgLetterCard"),
-                         {{"文档编号：", "Code"},
-                          {"文档名称：", "Name"},
+                         {{"文档名称：", "Name", false, false, true},
+                          {"文档编号：", "Code"},
                           {"资料类别：", "ZLLB"},
                           {"发文单位：", "FWUnit"},
                           {"收到日期：", "SDDate", true},

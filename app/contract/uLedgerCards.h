@@ -18,6 +18,7 @@ struct TCardField {
   const char* field;  // column of the companion row, or a key the window fills itself
   bool date = false;
   bool tall = false;  // long texts take a whole line of the card, three rows high
+  bool wide = false;  // a whole line of the card, one row high
 };
 
 class TLedgerCard : public QWidget {
