@@ -1,5 +1,6 @@
 #include "app/contract/uContract.h"
 
+#include "app/contract/uAnnexFocus.h"
 #include "app/contract/uContractEdit.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
@@ -337,6 +338,18 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   });
   connect(gdTree, &widgets::TreeList::CellClick, this,
           [this](const widgets::TreeNode&, widgets::GridColumn*) { NavigationTreeClick(true); });
+  // A fee row shows its own annex; the budget bill's row the contract's.
+  connect(gdListHT, &widgets::GridView::FocusedRowChanged, this, [this](int, int) {
+    if (!qryHT->Active() || qryHT->IsEmpty() || FCurrentKind != 1) return;
+    if (qryHT->FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() != 1) {
+      FocusFeeAnnex(*qryFjList, qryHT->FieldByName(QStringLiteral("GUIDA")).AsString());
+      return;
+    }
+    const int companion = qryHTList->FindRow(QStringLiteral("GUIDA"), CurrentGuid());
+    if (companion >= 0)
+      FocusContractAnnex(*qryFjList, CurrentGuid(),
+                         qryHTList->RowValue(companion, qryHTList->FieldIndex(QStringLiteral("SID"))).toInt());
+  });
   connect(btnTaiInfo, &QPushButton::clicked, this, [this] { ShowDetailPage(true); });
   connect(btnTaiAmounts, &QPushButton::clicked, this, [this] { ShowDetailPage(false); });
   connect(btnSetGrid, &QPushButton::clicked, this, &TfmContract::SetGridColumns);
@@ -483,8 +496,12 @@ void TfmContract::ShowCurrentLedger() {
   }
   QString owner;
   const int applyState = applied ? 1 : 0;
-  if (kind == 1)
+  if (kind == 1) {
     ShowOwnerDetail(*qryTaiList, qryHT, applyState, FFeeCounter, owner, gdListHT, *qryFjList);
+    const int companion = qryHTList->FindRow(QStringLiteral("GUIDA"), guid);
+    if (companion >= 0)
+      FocusContractAnnex(*qryFjList, guid, qryHTList->RowValue(companion, qryHTList->FieldIndex(QStringLiteral("SID"))).toInt());
+  }
   else if (kind == 2)
     ShowOwnerDetail(*qryTaiList, qryQZ, applyState, FVisaFeeCounter, owner, gdListQZ, *qryFjList);
   else if (kind == 3)

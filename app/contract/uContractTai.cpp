@@ -1,5 +1,6 @@
 #include "app/contract/uContractTai.h"
 
+#include "app/contract/uAnnexFocus.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uLedgerAmounts.h"
@@ -332,14 +333,12 @@ void TfmContractTai::RestoreLastStatu() {
 
 void TfmContractTai::FocusContractAnnex() {
   if (!qryFjList->Active() || !ContractNamed()) return;
-  const int autoID = static_cast<int>(qryList->FieldByName(QStringLiteral("SID")).AsInteger()) + 1;
-  if (!qryFjList->Locate(QStringLiteral("GUIDD;AutoID"), QVariantList{FShownOwnerGUID, autoID})) qryFjList->First();
+  ::FocusContractAnnex(*qryFjList, FShownOwnerGUID, static_cast<int>(qryList->FieldByName(QStringLiteral("SID")).AsInteger()));
 }
 
 void TfmContractTai::FocusFeeAnnex() {
-  if (!qryFjList->Active() || !qryHT->Active() || qryHT->IsEmpty()) return;
-  if (!qryFjList->Locate(QStringLiteral("GUIDC"), qryHT->FieldByName(QStringLiteral("GUIDA")).AsString()))
-    qryFjList->First();
+  if (!qryHT->Active() || qryHT->IsEmpty()) return;
+  ::FocusFeeAnnex(*qryFjList, qryHT->FieldByName(QStringLiteral("GUIDA")).AsString());
 }
 
 void TfmContractTai::LoadData() {

@@ -393,4 +393,25 @@ TEST_F(LedgerWindow, DeletedFeeRowsTakeTheirAnnexesAndTheGridKeepsTheEntrysRows)
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'V'").toDouble(), 7);
 }
 
+TEST_F(LedgerWindow, TheAnnexOfTheContractOrOfTheFocusedFeeRowIsSelected) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  const int sid = Scalar("Select SID From ContractHTA Where GUIDA = 'A'").toInt();
+  Exec(QString("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, IsDel) Values "
+               "('F0', '', 'A', '说明.pdf', 1, 99, 3, 0), ('FB', '', 'A', '预算清单.xls', 1, %1, 3, 0), "
+               "('FL', 'A-人工费', 'A', '人工单.pdf', 1, 7, 3, 0)").arg(sid + 1));
+  Open();
+  ASSERT_TRUE(Select("A"));
+  EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), "FB");
+  struct Case {
+    const char* fee;
+    const char* annex;
+  };
+  for (const Case& c : {Case{"人工费", "FL"}, Case{"材料费", "F0"}, Case{"预算合同清单关联费用", "FB"}}) {
+    ASSERT_TRUE(form_->qryHT->Locate("Name", c.fee));
+    EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex) << c.fee;
+  }
+}
+
 }  // namespace
