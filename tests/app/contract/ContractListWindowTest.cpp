@@ -225,4 +225,32 @@ TEST_F(ContractListWindow, TheAnnexWindowFollowsTheContractAndDeletedFeeRowsTake
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
 }
 
+TEST_F(ContractListWindow, NoticesReloadTheListAndTheBarAndChooseTheKeptItemAgain) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  const int remembered = LedgerMenuItemIndex;
+  LedgerMenuItemIndex = 0;
+  Exec("Insert Into FormConfig (GUIDA, Form, Control, Key, Value) Values ('K1', 'TfmContractTai', 'MenuTZGL', 'CurItem', '1')");
+  Open();
+  Exec("Insert Into ContractTZGNBtn (GUIDA, Name, Type, Position, ImgIndex, AutoID, IsDel) Values "
+       "('L1', '工程变更', 2, 2, 1, 1, 0)");
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "次合同", "HT-2");
+  for (int notice : {MSG_REROUNDED, MSG_DATESREWRITTEN, MSG_PROJECTCHANGED}) {
+    TMsgInfoEvent event;
+    event.MsgType = notice;
+    form_->DoMsgInfo(event);
+    EXPECT_EQ(form_->qryList->RecordCount(), 2) << notice;
+    EXPECT_EQ(BarItems(*form_), (QStringList{"合同台账", "签证台账", "工程变更"})) << notice;
+    ASSERT_NE(form_->MenuTZGL->SelectedItem(), nullptr);
+    EXPECT_EQ(form_->MenuTZGL->SelectedItem()->Caption(), "签证台账") << notice;
+  }
+  // Shown again: the detail follows the contract the list is on.
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "D"));
+  TMsgInfoEvent again;
+  again.MsgType = MSG_SHOWNAGAIN;
+  form_->DoMsgInfo(again);
+  EXPECT_EQ(form_->FShownOwnerGUID, "D");
+  EXPECT_EQ(form_->qryHT->RecordCount(), 3);  // its three blank fee rows
+  LedgerMenuItemIndex = remembered;
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
+#include "app/contract/uContractTai.h"
+#include "app/shell/uSetgdField.h"
+#include "platform/widgets/Dialogs.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uLedgerCards.h"
 #include "app/shell/uFind.h"
@@ -20,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -412,6 +417,54 @@ TEST_F(LedgerWindow, TheAnnexOfTheContractOrOfTheFocusedFeeRowIsSelected) {
     ASSERT_TRUE(form_->qryHT->Locate("Name", c.fee));
     EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex) << c.fee;
   }
+}
+
+// "表格设置" of both windows keeps each grid's layout under the one form key of the contract list.
+TEST_F(LedgerWindow, ColumnSettingsOfBothWindowsAreKeptUnderTheContractListsKey) {
+  QTemporaryDir program;
+  const QString savedAppDir = AppDir;
+  AppDir = program.path() + "/";
+  ASSERT_TRUE(QDir().mkpath(AppDir + "Data/Moban"));
+  Fill();
+  Open();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& settings = static_cast<TfmSetgdField&>(d);
+    EXPECT_TRUE(settings.qryField->Locate("DBFieldName", QStringLiteral("Remark")));
+    settings.qryField->Edit();
+    settings.qryField->FieldByName("UseCaption").SetValue(QStringLiteral("说明"));
+    settings.qryField->Post();
+    settings.btnSave->click();
+    return settings.result();
+  }));
+  form_->btnSetGrid->click();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(form_->gdTaiList->ColumnByFieldName("Remark")->Caption(), "说明");
+  EXPECT_EQ(Scalar("Select UseCaption From SetgdField Where fmName = 'TfmContractTai' And gdName = 'gdTaiList' "
+                   "And DBFieldName = 'Remark'").toString(),
+            "说明");
+  form_.reset();
+  Open();
+  EXPECT_EQ(form_->gdTaiList->ColumnByFieldName("Remark")->Caption(), "说明");
+
+  // The contract list's grid, under the same key, is its own.
+  TfmContractTai list;
+  list.resize(1000, 600);
+  list.show();
+  QStringList offered;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& settings = static_cast<TfmSetgdField&>(d);
+    for (int r = 0; r < settings.qryField->RecordCount(); ++r)
+      offered << settings.qryField->RowValue(r, settings.qryField->FieldIndex("DBFieldName")).toString();
+    settings.btnClose->click();
+    return settings.result();
+  }));
+  list.btnSetGrid->click();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(offered.contains("ShiFuMoney")) << offered.join(",").toStdString();
+  EXPECT_FALSE(offered.contains("TaiMoney"));
+  EXPECT_EQ(list.gdListView->ColumnByFieldName("Memo")->Caption(), "备注");
+  AppDir = savedAppDir;
 }
 
 }  // namespace
