@@ -402,8 +402,11 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               QStringLiteral("Select * from ContractHT Where IsDel >=0 and (((IsSon >0)AND TaiType=1)or(TaiType=4)) "
                              "Order By SID"),
               true, QString());
+  // Binding moves the tree to its first row: no choice of the user's, and the ledger is not ready yet.
+  syncingTree_ = true;
   gdTree->SetDataSet(qryTree, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));
   gdTree->FullExpand();
+  syncingTree_ = false;
   // The column as wide as its longest name at its depth: a narrow panel scrolls instead of cutting.
   int treeWidth = gdTree->View()->viewport()->width();
   gdTree->ForEachNode([&](const widgets::TreeNode& node) {
@@ -628,7 +631,9 @@ void TfmContract::SetGridColumns() { ShowGridSettingsTreeList(*gdTaiList, kLayou
 void TfmContract::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);
   LoadFieldHeaderTreeList(*gdTaiList, kLayoutKey, QString(), false);
-  RestoreLastStatu();
+  // The kept row once, when the window opens; later showings (its page chosen again) keep the row.
+  if (!restored_) RestoreLastStatu();
+  restored_ = true;
   gdTaiList->FullExpand();
 }
 

@@ -99,6 +99,7 @@ class TfmContract : public TfmBaseClassC {
   void ShowPlaceholders();
   void OpenCard(int editMode, bool asChild);
   bool syncingTree_ = false;
+  bool restored_ = false;
 };
 
 // Registers the window class "TfmContract" for OpenModuleForm.

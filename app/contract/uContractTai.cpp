@@ -212,6 +212,10 @@ TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
 void TfmContractTai::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);
   ShowContractDetail();
+  if (restored_) return;
+  // The bar and its kept item once, when the window opens: showing its page again must not open
+  // the kept ledger again.
+  restored_ = true;
   RefreshLedgerNav();
   RestoreLastStatu();
 }

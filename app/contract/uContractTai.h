@@ -82,6 +82,7 @@ class TfmContractTai : public TfmBaseClassC {
   void showEvent(QShowEvent* event) override;
 
  private:
+  bool restored_ = false;
   bool ContractNamed() const;
   void BindFeeNames();
   void ShowPlaceholders();
