@@ -1,7 +1,7 @@
 // The ledger window and the contract list on a temporary project made from the template database,
 // for looking at them under a virtual screen. "ledger" shows the ledger tree (a section, a contract
 // with fee rows and a child contract, a visa with fee rows, a letter) with its annex window docked;
-// "card" the same with the contract card shown; "list" the contract list. With a file name after
+// "card" the same with the contract card shown; "visa" the visa's card; "list" the contract list. With a file name after
 // the mode the screen is saved there once the window has settled, and the program ends.
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   form->show();
   form->ModuleOpened();
   if (auto* ledger = dynamic_cast<TfmContract*>(form.get())) {
-    ledger->ReloadLedgers(QStringLiteral("A"));
-    if (mode == QLatin1String("card")) ledger->btnTaiInfo->click();
+    ledger->ReloadLedgers(mode == QLatin1String("visa") ? QStringLiteral("V") : QStringLiteral("A"));
+    if (mode == QLatin1String("card") || mode == QLatin1String("visa")) ledger->btnTaiInfo->click();
   }
   if (!shot.isEmpty())
     QTimer::singleShot(1500, &app, [&] {
