@@ -1,13 +1,19 @@
 #include "app/contract/uContract.h"
 
+#include "app/contract/uAnnexFocus.h"
 #include "app/contract/uContractEdit.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uExportTaiExcel.h"
 #include "app/contract/uLedgerEntry.h"
 #include "app/contract/uLedgerAmounts.h"
+#include "app/contract/uLedgerCards.h"
 #include "app/contract/uLedgerRules.h"
+#include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
+#include "app/shell/uFind.h"
+#include "app/shell/uLedgerMenu.h"
+#include "app/shell/uSetgdField.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
@@ -17,9 +23,11 @@
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uDataSetView.h"
 #include "app/tools/uErrorText.h"
+#include "app/tools/uFieldHeader.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
@@ -33,13 +41,17 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
 #include <QPushButton>
+#include <QToolBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -74,6 +86,10 @@ widgets::GridView* FeeGrid(const char* name, QWidget* parent,
 }
 
 const QString kModuleName = QStringLiteral("台账管理");
+// The ledger tree shares its column layout with the contract list.
+const QString kLayoutKey = QStringLiteral("TfmContractTai");
+const QString kTreeControl = QStringLiteral("gdTree");
+const QString kTreeKey = QStringLiteral("CurTZ");
 
 // SPState is the position of its text here.
 const QStringList& AuditStates() {
@@ -93,6 +109,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   FTableName = QStringLiteral("ContractHT");
   ModuleName = kModuleName;
   qryTaiList = CreateQuery(QStringLiteral("qryTaiList"));
+  qryTree = CreateQuery(QStringLiteral("qryTree"));
   qryHTList = CreateQuery(QStringLiteral("qryHTList"));
   qryHT = CreateQuery(QStringLiteral("qryHT"));
   qryQZList = CreateQuery(QStringLiteral("qryQZList"));
@@ -102,8 +119,12 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 
   // Commands.
   PnTopMenu->show();
-  auto* tools = new QHBoxLayout(PnTopMenu);
-  tools->setContentsMargins(4, 4, 4, 4);
+  // Two rows: in a window narrower than the screen one row would squeeze its buttons over each other.
+  auto* commandRows = new QVBoxLayout(PnTopMenu);
+  commandRows->setContentsMargins(4, 4, 4, 4);
+  commandRows->setSpacing(2);
+  auto* tools = new QHBoxLayout;
+  commandRows->addLayout(tools);
   tools->addWidget(new QLabel(QStringLiteral("台账编辑"), PnTopMenu));
   btnAddTai = Button("btnAddTai", QStringLiteral("新增"), PnTopMenu, tools);
   btnSonAddTai = Button("btnSonAddTai", QStringLiteral("新增子项"), PnTopMenu, tools);
@@ -111,9 +132,38 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
   btnExportXLS = Button("btnExportXLS", QStringLiteral("导出Excel"), PnTopMenu, tools);
   btnOutExcel = Button("btnOutExcel", QStringLiteral("导出Excel台账"), PnTopMenu, tools);
-  tools->addSpacing(12);
-  tools->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
-  btnFillColor = Button("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, tools);
+  tools->addStretch(1);
+  auto* display = new QHBoxLayout;
+  commandRows->addLayout(display);
+  tbFind = new QToolBar(QStringLiteral("查找"), PnTopMenu);
+  tbFind->setObjectName(QStringLiteral("tbFind"));
+  tbFind->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbFind->addWidget(new QLabel(QStringLiteral("查找条件 "), tbFind));
+  cbFindField = new QComboBox(tbFind);
+  cbFindField->setObjectName(QStringLiteral("cbFindField"));
+  cbFindField->setMinimumWidth(100);
+  tbFind->addWidget(cbFindField);
+  tbFind->addWidget(new QLabel(QStringLiteral(" 查找内容 "), tbFind));
+  edtFind = new QLineEdit(tbFind);
+  edtFind->setObjectName(QStringLiteral("edtFind"));
+  edtFind->setMinimumWidth(140);
+  tbFind->addWidget(edtFind);
+  actFindRun = tbFind->addAction(QStringLiteral("执行查找"));
+  actFindClear = tbFind->addAction(QStringLiteral("取消查找"));
+  actFindPrev = tbFind->addAction(QStringLiteral("上一条"));
+  actFindNext = tbFind->addAction(QStringLiteral("下一条"));
+  display->addWidget(tbFind);
+  FFind = new TFind(this);
+  FFind->SetTextCombo(cbFindField);
+  FFind->SetFindEdit(edtFind);
+  FFind->SetFindButton(actFindRun);
+  FFind->SetClearButton(actFindClear);
+  FFind->SetPrevButton(actFindPrev);
+  FFind->SetNextButton(actFindNext);
+  FFind->SetEnabled(false);  // until the ledger has a named row
+  display->addSpacing(12);
+  display->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
+  btnFillColor = Button("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, display);
   auto* colors = new QMenu(btnFillColor);
   for (const auto& [caption, rgb] : {std::pair{"红色", 0xFF0000}, std::pair{"橙色", 0xFFC000}, std::pair{"黄色", 0xFFFF00},
                                      std::pair{"绿色", 0x92D050}, std::pair{"蓝色", 0x0000FF}, std::pair{"浅蓝", 0x9BC2E6},
@@ -122,7 +172,8 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   colors->addSeparator();
   colors->addAction(QStringLiteral("恢复初始颜色"), this, [this] { SetLedgerRowColor(QColor()); });
   btnFillColor->setMenu(colors);
-  tools->addStretch(1);
+  btnSetGrid = Button("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, display);
+  display->addStretch(1);
 
   // The ledger tree takes the base list's place.
   gdListView->hide();
@@ -158,14 +209,55 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   gdTaiList->SetIndicatorWidth(35);
   gdTaiList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) { DrawTreeListCellBkColor(*gdTaiList, info); };
   gdTaiList->SetRowHeight(22);
+  gdTaiList->SetBandHeight(25);
   gdTaiList->EndUpdate();
   if (auto* holder = qobject_cast<QVBoxLayout*>(gdList->layout())) holder->addWidget(gdTaiList);
+  SaveFieldMoudleJsonTreeList(*gdTaiList, kLayoutKey);
+
+  // The navigation tree on the left.
+  plBaseLeft->show();
+  plBaseLeft->setMinimumWidth(220);
+  auto* navigation = new QVBoxLayout(PnlNavbar);
+  navigation->setContentsMargins(0, 0, 0, 0);
+  navigation->setSpacing(0);
+  auto* treeCaption = new QLabel(QStringLiteral("台账导航树"), PnlNavbar);
+  treeCaption->setObjectName(QStringLiteral("lblTree"));
+  treeCaption->setMargin(4);
+  navigation->addWidget(treeCaption);
+  gdTree = new widgets::TreeList(PnlNavbar);
+  gdTree->setObjectName(QStringLiteral("gdTree"));
+  gdTree->BeginUpdate();
+  gdTree->CreateColumn(QStringLiteral("gdTreeName"), QStringLiteral("台账名称"), QStringLiteral("Name"), 170)
+      ->SetEditing(false);
+  gdTree->SetRowHeight(25);
+  widgets::ViewOptions treeOptions = gdTree->Options();
+  treeOptions.editing = false;
+  gdTree->SetOptions(treeOptions);
+  gdTree->SetHeaderVisible(false);
+  gdTree->EndUpdate();
+  navigation->addWidget(gdTree, 1);
 
   // Detail of the selected row, and its annexes beside the tree.
   pnl3->show();
-  pnl3->setMinimumHeight(210);
+  pnl3->setMinimumHeight(230);
   auto* detail = new QVBoxLayout(pnl3);
   detail->setContentsMargins(0, 0, 0, 0);
+  detail->setSpacing(0);
+  auto* strip = new QHBoxLayout;
+  strip->setContentsMargins(4, 2, 4, 2);
+  detail->addLayout(strip);
+  btnTaiInfo = new QPushButton(QStringLiteral("台账信息"), pnl3);
+  btnTaiInfo->setObjectName(QStringLiteral("btnTaiInfo"));
+  btnTaiAmounts = new QPushButton(QStringLiteral("台账明细金额构成"), pnl3);
+  btnTaiAmounts->setObjectName(QStringLiteral("btnTaiAmounts"));
+  auto* pages = new QButtonGroup(pnl3);
+  for (QPushButton* b : {btnTaiInfo, btnTaiAmounts}) {
+    b->setCheckable(true);
+    pages->addButton(b);
+    strip->addWidget(b);
+  }
+  btnTaiAmounts->setChecked(true);
+  strip->addStretch(1);
   pcDetail = new QStackedWidget(pnl3);
   pcDetail->setObjectName(QStringLiteral("pcDetail"));
   detail->addWidget(pcDetail);
@@ -201,11 +293,10 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   visaLayout->addWidget(gdListQZ, 1);
   pcDetail->addWidget(visaPage);
 
-  lblCard = new QLabel(pcDetail);
-  lblCard->setObjectName(QStringLiteral("lblCard"));
-  lblCard->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblCard->setMargin(8);
-  pcDetail->addWidget(lblCard);
+  ContractCard = MakeContractCard(pcDetail);
+  VisaCard = MakeVisaCard(pcDetail);
+  LetterCard = MakeLetterCard(pcDetail);
+  for (TLedgerCard* card : {ContractCard, VisaCard, LetterCard}) pcDetail->addWidget(card);
 
   PnFile = new QFrame(SplitMain);
   PnFile->setObjectName(QStringLiteral("PnFile"));
@@ -242,10 +333,31 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
           [this](const widgets::TreeNode&, const widgets::TreeNode&) { ShowCurrentLedger(); });
   connect(gdTaiList, &widgets::TreeList::CellDblClick, this,
           [this](const widgets::TreeNode&, widgets::GridColumn*) { EditLedgerNode(); });
+  connect(gdTree, &widgets::TreeList::FocusedNodeChanged, this, [this](const widgets::TreeNode&, const widgets::TreeNode&) {
+    if (!syncingTree_) NavigationTreeClick(false);
+  });
+  connect(gdTree, &widgets::TreeList::CellClick, this,
+          [this](const widgets::TreeNode&, widgets::GridColumn*) { NavigationTreeClick(true); });
+  // A fee row shows its own annex; the budget bill's row the contract's.
+  connect(gdListHT, &widgets::GridView::FocusedRowChanged, this, [this](int, int) {
+    if (!qryHT->Active() || qryHT->IsEmpty() || FCurrentKind != 1) return;
+    if (qryHT->FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() != 1) {
+      FocusFeeAnnex(*qryFjList, qryHT->FieldByName(QStringLiteral("GUIDA")).AsString());
+      return;
+    }
+    const int companion = qryHTList->FindRow(QStringLiteral("GUIDA"), CurrentGuid());
+    if (companion >= 0)
+      FocusContractAnnex(*qryFjList, CurrentGuid(),
+                         qryHTList->RowValue(companion, qryHTList->FieldIndex(QStringLiteral("SID"))).toInt());
+  });
+  connect(btnTaiInfo, &QPushButton::clicked, this, [this] { ShowDetailPage(true); });
+  connect(btnTaiAmounts, &QPushButton::clicked, this, [this] { ShowDetailPage(false); });
+  connect(btnSetGrid, &QPushButton::clicked, this, &TfmContract::SetGridColumns);
 }
 
 TfmContract::~TfmContract() {
   gdTaiList->SetDataSet(nullptr, QString(), QString(), QString());
+  gdTree->SetDataSet(nullptr, QString(), QString(), QString());
   gdListHT->SetDataSet(nullptr);
   gdListQZ->SetDataSet(nullptr);
 }
@@ -283,8 +395,26 @@ void TfmContract::ModuleOpened() {
 
 void TfmContract::ReloadLedgers(const QString& guid) {
   gdTaiList->SetDataSet(nullptr, QString(), QString(), QString());
+  gdTree->SetDataSet(nullptr, QString(), QString(), QString());
   OpenSQLData(qryTaiList, QStringLiteral("Select * from ContractHT Where IsDel >=0 Order By SID"), true,
               QStringLiteral("ContractHT"));
+  OpenSQLData(qryTree,
+              QStringLiteral("Select * from ContractHT Where IsDel >=0 and (((IsSon >0)AND TaiType=1)or(TaiType=4)) "
+                             "Order By SID"),
+              true, QString());
+  // Binding moves the tree to its first row: no choice of the user's, and the ledger is not ready yet.
+  syncingTree_ = true;
+  gdTree->SetDataSet(qryTree, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));
+  gdTree->FullExpand();
+  syncingTree_ = false;
+  // The column as wide as its longest name at its depth: a narrow panel scrolls instead of cutting.
+  int treeWidth = gdTree->View()->viewport()->width();
+  gdTree->ForEachNode([&](const widgets::TreeNode& node) {
+    treeWidth = qMax(treeWidth, gdTree->fontMetrics().horizontalAdvance(node.Text(0)) +
+                                    gdTree->View()->indentation() * (node.Level() + 1) + 24);
+    return true;
+  });
+  gdTree->Column(0)->SetWidth(treeWidth);
   OpenSQLData(qryFjList,
               QStringLiteral("Select * from ContractFjList Where IsDel >=0 And (Source=3 or Source=4 or Source=6)"), true,
               QStringLiteral("ContractFjList"));
@@ -355,36 +485,156 @@ void TfmContract::ShowCurrentLedger() {
   FCurrentKind = kind;
   const QString guid = CurrentGuid();
   const bool applied = kind != 0 && qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
-  btnSonAddTai->setEnabled(kind == 1 || kind == 4);
-  btnEditTai->setEnabled(RowNamed());
+  UpdateLedgerCommands();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
-  QString owner = kind == 1 || kind == 2 ? guid : QString();
-  qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(kind == 1 ? owner : QString()));
-  qryHT->SetFiltered(true);
-  qryQZ->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(kind == 2 ? owner : QString()));
-  qryQZ->SetFiltered(true);
-  if (kind == 1 && RowNamed() && qryHT->IsEmpty()) {
-    GridRowView view(*gdListHT);
-    AppendNewRows(FFeeCounter, *qryHT, &view, 3, TRowDefaults{{"GUIDB", guid.toStdString()}});
+  // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
+  // entry, and the annex window is told whose annexes it shows.
+  if (kind != 1) {
+    qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(QString()));
+    qryHT->SetFiltered(true);
   }
-  if (kind == 2 && RowNamed() && qryQZ->IsEmpty()) {
-    GridRowView view(*gdListQZ);
-    AppendNewRows(FVisaFeeCounter, *qryQZ, &view, 3, TRowDefaults{{"GUIDB", guid.toStdString()}});
+  if (kind != 2) {
+    qryQZ->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(QString()));
+    qryQZ->SetFiltered(true);
   }
+  QString owner;
+  const int applyState = applied ? 1 : 0;
+  if (kind == 1) {
+    ShowOwnerDetail(*qryTaiList, qryHT, applyState, FFeeCounter, owner, gdListHT, *qryFjList);
+    const int companion = qryHTList->FindRow(QStringLiteral("GUIDA"), guid);
+    if (companion >= 0)
+      FocusContractAnnex(*qryFjList, guid, qryHTList->RowValue(companion, qryHTList->FieldIndex(QStringLiteral("SID"))).toInt());
+  }
+  else if (kind == 2)
+    ShowOwnerDetail(*qryTaiList, qryQZ, applyState, FVisaFeeCounter, owner, gdListQZ, *qryFjList);
+  else if (kind == 3)
+    ShowOwnerDetail(*qryTaiList, nullptr, applyState, FFeeCounter, owner, nullptr, *qryFjList);
+  else if (qryFjList->Active() && !guid.isEmpty())
+    FilterByGUIDDAndNotify(*qryFjList, guid);
   for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(kind == 1 && !applied);
   for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(kind == 2 && !applied && RowNamed());
-  if (qryFjList->Active() && !guid.isEmpty()) FilterByGUIDDAndNotify(*qryFjList, guid);
+  const QString typeName =
+      kind == 2 || kind == 3 ? LedgerTypeName(qryTaiList->FieldByName(QStringLiteral("FYTaiTypeGUID")).AsString()) : QString();
   switch (kind) {
-    case 1: pcDetail->setCurrentIndex(1); break;
-    case 2: pcDetail->setCurrentIndex(2); break;
-    case 3:
-      lblCard->setText(QStringLiteral("文档编号：%1\n文档名称：%2")
-                           .arg(qryTaiList->FieldByName(QStringLiteral("Code")).AsString(),
-                                qryTaiList->FieldByName(QStringLiteral("Name")).AsString()));
-      pcDetail->setCurrentIndex(3);
+    case 1: ContractCard->Fill(*qryHTList, guid); break;
+    case 2:
+      VisaCard->Fill(*qryQZList, guid);
+      VisaCard->SetText(QStringLiteral("ProjectName"), ProjectName);
+      VisaCard->SetText(QStringLiteral("TaiTypeName"), typeName);
       break;
+    case 3:
+      LetterCard->Fill(*qryHJList, guid);
+      LetterCard->SetText(QStringLiteral("TaiTypeName"), typeName);
+      break;
+    default: break;
+  }
+  ShowDetailPage(btnTaiInfo->isChecked());
+  SyncNavigationTree();
+}
+
+void TfmContract::ShowDetailPage(bool card) {
+  const int kind = FCurrentKind;
+  btnTaiInfo->setChecked(card);
+  btnTaiAmounts->setChecked(!card);
+  btnTaiAmounts->setVisible(kind == 1 || kind == 2);
+  btnTaiInfo->setVisible(kind >= 1 && kind <= 3);
+  switch (kind) {
+    case 1: pcDetail->setCurrentIndex(card ? 3 : 1); break;
+    case 2: pcDetail->setCurrentIndex(card ? 4 : 2); break;
+    case 3: pcDetail->setCurrentIndex(5); break;
     default: pcDetail->setCurrentIndex(0); break;
   }
+}
+
+void TfmContract::UpdateLedgerCommands() {
+  btnSonAddTai->setEnabled(FCurrentKind == 1 || FCurrentKind == 4);
+  btnEditTai->setEnabled(RowNamed());
+  // Finding and colouring need a named row somewhere in the ledger.
+  bool anyNamed = false;
+  if (qryTaiList->Active()) {
+    const int name = qryTaiList->FieldIndex(QStringLiteral("Name"));
+    for (int r = 0; r < qryTaiList->RecordCount() && !anyNamed; ++r)
+      anyNamed = !qryTaiList->RowValue(r, name).toString().trimmed().isEmpty();
+  }
+  btnFillColor->setEnabled(anyNamed);
+  if (anyNamed && !FFind->Enabled())
+    FFind->Register(gdTaiList, {QStringLiteral("Name"), QStringLiteral("Code")}, QStringLiteral("GUIDA"));
+  else if (!anyNamed && FFind->Enabled())
+    FFind->SetEnabled(false);
+}
+
+// Sections and contracts with child items stand for themselves in the navigation tree; any other
+// entry is shown by the row above it (the first row for a top-level entry).
+void TfmContract::SyncNavigationTree() {
+  if (!qryTree->Active() || qryTree->IsEmpty() || !qryTaiList->Active() || qryTaiList->IsEmpty()) return;
+  const int kind = FCurrentKind;
+  const bool parentRow = qryTaiList->FieldByName(QStringLiteral("IsSon")).AsInteger() == 1 || kind == 4;
+  QString field, key;
+  if (parentRow) {
+    field = QStringLiteral("GUIDA");
+    key = CurrentGuid();
+  } else if (kind >= 1 && kind <= 3) {
+    field = QStringLiteral("DataID");
+    key = qryTaiList->FieldByName(QStringLiteral("Parent")).AsString();
+  } else {
+    return;
+  }
+  syncingTree_ = true;
+  const bool top = !parentRow && (key.isEmpty() || key == QLatin1String("00000000"));
+  if (top || !LocateFieldText(*qryTree, field, key)) {
+    if (top) qryTree->First();
+  }
+  syncingTree_ = false;
+}
+
+void TfmContract::NavigationTreeClick(bool byUser) {
+  if (!qryTree->Active() || qryTree->IsEmpty() || !qryTaiList->Active()) return;
+  const QString guid = qryTree->FieldByName(QStringLiteral("GUIDA")).AsString();
+  if (CurrentGuid() != guid) {
+    if (!LocateFieldText(*qryTaiList, QStringLiteral("GUIDA"), guid)) return;
+    ShowCurrentLedger();
+  }
+  if (!byUser) return;
+  try {
+    GetConfig()->SaveActive(kTreeControl, kTreeKey, qryTree->FieldByName(QStringLiteral("DataID")).AsString());
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContract.gdTreeClick"), ErrorText(e));
+  }
+}
+
+void TfmContract::SaveLastStatu() {
+  try {
+    GetConfig()->WriteValue(QStringLiteral("MenuTZGL"), QStringLiteral("CurItem"), QString::number(LedgerMenuItemIndex));
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContract.SaveLastStatu"), ErrorText(e));
+  }
+}
+
+void TfmContract::RestoreLastStatu() {
+  if (!qryTree->Active()) return;
+  QString dataID;
+  try {
+    GetConfig()->LoadActive(kTreeControl, kTreeKey, dataID);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContract.RestoreLastStatu"), ErrorText(e));
+    return;
+  }
+  if (dataID.isEmpty()) return;
+  syncingTree_ = true;
+  const bool found = LocateFieldText(*qryTree, QStringLiteral("DataID"), dataID);
+  syncingTree_ = false;
+  if (found) NavigationTreeClick(false);
+}
+
+void TfmContract::SetGridColumns() { ShowGridSettingsTreeList(*gdTaiList, kLayoutKey, QString(), false); }
+
+void TfmContract::showEvent(QShowEvent* event) {
+  TfmBaseClassC::showEvent(event);
+  LoadFieldHeaderTreeList(*gdTaiList, kLayoutKey, QString(), false);
+  // The kept row once, when the window opens; later showings (its page chosen again) keep the row.
+  if (!restored_) RestoreLastStatu();
+  restored_ = true;
+  gdTaiList->FullExpand();
 }
 
 void TfmContract::BindFeeNames() {
@@ -509,8 +759,11 @@ void TfmContract::DeleteFeeRows(bool visa) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
+  // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it.
   GridRowView view(visa ? *gdListQZ : *gdListHT);
-  SoftDeleteSelectedRows(fees, &view);
+  const QString owner = CurrentGuid();
+  SoftDeleteSelectedBranch(fees, qryFjList->Active() ? qryFjList : nullptr, &view, true,
+                           QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner));
   if (visa)
     RecalcAllLedgerAmounts(Sets());
   else
@@ -581,7 +834,8 @@ bool TfmContract::ExportLedger() {
   const QString path = AskWorkbookName(this, QStringLiteral("保存台账信息到Excel"), false);
   if (path.isEmpty()) return false;
   QString error;
-  if (UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error)) {
+  const TExportProgress progress = LedgerExportProgress();
+  if (UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error, &progress)) {
     ShowMessageBox(QStringLiteral("导出Excel台账成功！"), 4);
     return true;
   }
@@ -620,8 +874,24 @@ void TfmContract::RefreshLedgerIsApply() {
 
 void TfmContract::DoMsgInfo(const TMsgInfoEvent& event) {
   TfmBaseClassC::DoMsgInfo(event);
-  if (event.MsgType == MSG_SHOWNAGAIN) {
-    RefreshLedgerIsApply();
-    ShowCurrentLedger();
+  switch (event.MsgType) {
+    case MSG_PROJECTCHANGED:
+    case MSG_REROUNDED:
+    case MSG_DATESREWRITTEN:
+      LoadFieldHeaderTreeList(*gdTaiList, kLayoutKey, QString(), false);
+      DeleteAllQueryRows();
+      ReloadLedgers(FReselectGUID);
+      if (!CurrentGuid().isEmpty()) LoadAnnexRootFolderIDs(*qryFjList, CurrentGuid());
+      if (event.MsgType == MSG_PROJECTCHANGED) RestoreLastStatu();
+      gdTaiList->FullExpand();
+      break;
+    case MSG_STOREVIEWSTATE: SaveLastStatu(); break;
+    case MSG_SHOWNAGAIN:
+      AnnexSystemFolderID.clear();
+      AnnexUserFolderID.clear();
+      RefreshLedgerIsApply();
+      ShowCurrentLedger();
+      break;
+    default: break;
   }
 }

@@ -6,10 +6,16 @@
 #include "app/contract/uLedgerAmounts.h"
 #include "app/shell/uBaseClassC.h"
 
+class QAction;
 class QColor;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolBar;
+class TFind;
+class TLedgerCard;
 class TfmContractFJ;
 
 namespace widgets {
@@ -22,17 +28,29 @@ class TfmContract : public TfmBaseClassC {
   explicit TfmContract(QWidget* parent = nullptr);
   ~TfmContract() override;
 
-  db::Query *qryTaiList, *qryHTList, *qryHT, *qryQZList, *qryQZ, *qryHJList, *qryFjList;
+  db::Query *qryTaiList, *qryTree, *qryHTList, *qryHT, *qryQZList, *qryQZ, *qryHJList, *qryFjList;
   widgets::TreeList* gdTaiList;
-  QStackedWidget* pcDetail;  // 0 empty, 1 contract fee rows, 2 visa fee rows, 3 card text
+  // "台账导航树": sections and the contracts that have child items.
+  widgets::TreeList* gdTree;
+  // 0 empty, 1 contract fee rows, 2 visa fee rows, 3 contract card, 4 visa card, 5 correspondence card
+  QStackedWidget* pcDetail;
   widgets::GridView* gdListHT;
   widgets::GridView* gdListQZ;
-  QLabel* lblCard;
+  TLedgerCard *ContractCard, *VisaCard, *LetterCard;
+  QPushButton *btnTaiInfo, *btnTaiAmounts;
+  QToolBar* tbFind;
+  QComboBox* cbFindField;
+  QLineEdit* edtFind;
+  QAction *actFindRun, *actFindClear, *actFindPrev, *actFindNext;
+  TFind* FFind;
+  QPushButton* btnSetGrid;
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
   QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel, *btnFillColor;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete, *btnQZFYAdd, *btnQZFYInsert, *btnQZFYDelete;
   int FCurrentKind = 0;
+  // The row a reload selects again (the notices keep the selection through it).
+  QString FReselectGUID;
   int FFeeCounter = 1;
   int FVisaFeeCounter = 1;
 
@@ -44,8 +62,17 @@ class TfmContract : public TfmBaseClassC {
 
   // Reads the eight datasets again and selects the row with the key (the first row without one).
   void ReloadLedgers(const QString& guid);
-  // The selected row's detail page, commands and annexes.
+  // The selected row's detail page, commands and annexes; the navigation tree follows it.
   void ShowCurrentLedger();
+  // "台账信息" (the card) or "台账明细金额构成" (the amounts) of the selected row.
+  void ShowDetailPage(bool card);
+  // A row chosen in the navigation tree selects it in the ledger; one the user clicked is kept
+  // ("CurTZ") and chosen again when the window opens.
+  void NavigationTreeClick(bool byUser);
+  void SaveLastStatu();
+  void RestoreLastStatu();
+  // "表格设置" of the ledger tree.
+  void SetGridColumns();
   bool SaveLedgerData();
   // "新增" beside the selected row, "新增子项" under it, "编辑" the selected row.
   void AddLedgerNode(bool asChild);
@@ -60,12 +87,19 @@ class TfmContract : public TfmBaseClassC {
   void RefreshLedgerIsApply();
   void DoMsgInfo(const TMsgInfoEvent& event) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void UpdateLedgerCommands();
+  void SyncNavigationTree();
   bool RowNamed() const;
   QString CurrentGuid() const;
   void BindFeeNames();
   void ShowPlaceholders();
   void OpenCard(int editMode, bool asChild);
+  bool syncingTree_ = false;
+  bool restored_ = false;
 };
 
 // Registers the window class "TfmContract" for OpenModuleForm.

@@ -1,13 +1,25 @@
 #include "app/contract/uContractTai.h"
 
+#include "app/contract/uAnnexFocus.h"
+#include "app/contract/uContractFJ.h"
+#include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
 #include "app/contract/uNewLedger.h"
 #include "app/contract/uNewLedgerSave.h"
+#include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
+#include "app/shell/uLedgerMenu.h"
+#include "app/shell/uModuleForms.h"
+#include "app/shell/uNewMain.h"
+#include "app/shell/uSetgdField.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uAnnexPaths.h"
+#include "app/tools/uAnnexRows.h"
 #include "app/tools/uDataSetFilter.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uFieldHeader.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
@@ -19,8 +31,12 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/NavBar.h"
+#include "platform/widgets/NavBarGroup.h"
+#include "platform/widgets/NavBarItem.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +56,10 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent, Q
 }
 
 
+const QString kLayoutKey = QStringLiteral("TfmContractTai");
+// The notice that selects the remembered item of the ledger bar again.
+constexpr int kSelectLedgerItem = 1132;
+
 }  // namespace
 
 TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
@@ -48,18 +68,36 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   FTableName = QStringLiteral("ContractHTA");
   ModuleName = QStringLiteral("台账管理");
   qryHT = CreateQuery(QStringLiteral("qryHT"));
+  qryFjList = CreateQuery(QStringLiteral("qryFjList"));
+  qryTZGL = CreateQuery(QStringLiteral("qryTZGL"));
 
-  // Tool strip: ledger editing, display, filter, import and export.
+  // Commands in two rows (one row squeezes them in a window narrower than the screen): editing,
+  // custom ledgers and display above, filter, import and export below.
   PnTopMenu->show();
-  auto* tools = new QHBoxLayout(PnTopMenu);
-  tools->setContentsMargins(4, 4, 4, 4);
+  auto* commandRows = new QVBoxLayout(PnTopMenu);
+  commandRows->setContentsMargins(4, 4, 4, 4);
+  commandRows->setSpacing(2);
+  auto* tools = new QHBoxLayout;
+  commandRows->addLayout(tools);
   tools->addWidget(new QLabel(QStringLiteral("台账编辑"), PnTopMenu));
   btnAddTai = Button("btnAddTai", QStringLiteral("增加"), PnTopMenu, tools);
   btnEditTai = Button("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
   btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
   tools->addSpacing(12);
-  btnSetColor = Button("btnSetColor", QStringLiteral("颜色填充"), PnTopMenu, tools);
+  tools->addWidget(new QLabel(QStringLiteral("自定义台账"), PnTopMenu));
+  btnAddTZLB = Button("btnAddTZLB", QStringLiteral("增加"), PnTopMenu, tools);
+  btnEditTZLB = Button("btnEditTZLB", QStringLiteral("编辑"), PnTopMenu, tools);
+  btnDelTZLB = Button("btnDelTZLB", QStringLiteral("删除"), PnTopMenu, tools);
+  btnEditTZLB->setEnabled(false);
+  btnDelTZLB->setEnabled(false);
   tools->addSpacing(12);
+  tools->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
+  btnSetGrid = Button("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, tools);
+  btnSetColor = Button("btnSetColor", QStringLiteral("颜色填充"), PnTopMenu, tools);
+  tools->addStretch(1);
+  tools = new QHBoxLayout;
+  commandRows->addLayout(tools);
+  tools->addWidget(new QLabel(QStringLiteral("过滤及设置"), PnTopMenu));
   cbbFilterKey = new QComboBox(PnTopMenu);
   cbbFilterKey->setObjectName(QStringLiteral("cbbFilterKey"));
   cbbFilterKey->addItems({QStringLiteral("编号"), QStringLiteral("名称")});
@@ -128,10 +166,36 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   gdListHT->EndUpdate();
   gdListHT->SetDataSet(qryHT);
 
+  // The ledger bar on the left, the contract's annexes on the right.
+  plBaseLeft->show();
+  plBaseLeft->setMinimumWidth(150);
+  auto* navigation = new QVBoxLayout(PnlNavbar);
+  navigation->setContentsMargins(0, 0, 0, 0);
+  MenuTZGL = new widgets::NavBar(PnlNavbar);
+  MenuTZGL->setObjectName(QStringLiteral("MenuTZGL"));
+  navigation->addWidget(MenuTZGL);
+  grpTZGL = MenuTZGL->AddGroup(QStringLiteral("台账管理"), QString(), 0);
+  item_HTGL = MenuTZGL->AddItem(grpTZGL, QStringLiteral("合同台账"), QString(), 0);
+  item_QZTZ = MenuTZGL->AddItem(grpTZGL, QStringLiteral("签证台账"), QString(), 1);
+  PnFile = new QFrame(SplitMain);
+  PnFile->setObjectName(QStringLiteral("PnFile"));
+  PnFile->setMinimumWidth(260);
+  SplitMain->addWidget(PnFile);
+
   connect(btnAddTai, &QPushButton::clicked, this, [this] { AddInfo(); });
   connect(btnEditTai, &QPushButton::clicked, this, [this] { EditInfo(); });
   connect(btnDelTai, &QPushButton::clicked, this, [this] { DeleteInfo(); });
   connect(btnSetColor, &QPushButton::clicked, this, [] { ShowMessageBox(QStringLiteral("功能开发中..."), 1); });
+  connect(btnSetGrid, &QPushButton::clicked, this,
+          [this] { ShowGridSettingsBandedView(*gdListView, kLayoutKey, QString()); });
+  connect(btnAddTZLB, &QPushButton::clicked, this, &TfmContractTai::AddCustomLedger);
+  connect(MenuTZGL, &widgets::NavBar::LinkClick, this, &TfmContractTai::LedgerItemClick);
+  connect(gdListHT, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) {
+    if (qryHT->Active() && !qryHT->IsEmpty() && qryHT->FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() == 1)
+      FocusContractAnnex();
+    else
+      FocusFeeAnnex();
+  });
   connect(btnFilter, &QPushButton::clicked, this, &TfmContractTai::FilterList);
   connect(btnUnFilterList, &QPushButton::clicked, this, &TfmContractTai::UnFilterList);
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportAll(); });
@@ -148,6 +212,137 @@ TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
 void TfmContractTai::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);
   ShowContractDetail();
+  if (restored_) return;
+  // The bar and its kept item once, when the window opens: showing its page again must not open
+  // the kept ledger again.
+  restored_ = true;
+  RefreshLedgerNav();
+  RestoreLastStatu();
+}
+
+void TfmContractTai::ModuleOpened() {
+  try {
+    QDir().mkpath(AnnexSubPath(ModuleName));
+    OperType = 1;
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContractTai.InitContractTai"), ErrorText(e));
+    ShowMessageBox(QStringLiteral("TfmContractTai.InitContractTai\r\n") + ErrorText(e), 3);
+  }
+  const QString owner = ContractNamed() ? qryList->FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
+  if (!FAnnexForm) FAnnexForm = EmbedAnnexForm(qryFjList, PnFile, objectName(), owner, ModuleName, QStringLiteral("3"));
+  ShowContractDetail();
+}
+
+void TfmContractTai::DoMsgInfo(const TMsgInfoEvent& event) {
+  TfmBaseClassC::DoMsgInfo(event);
+  switch (event.MsgType) {
+    case MSG_PROJECTCHANGED:
+    case MSG_REROUNDED:
+    case MSG_DATESREWRITTEN:
+      LoadFieldHeaderBandedView(*gdListView, kLayoutKey, QString());
+      DeleteAllQueryRows();
+      RefreshLedgerNav();
+      ReloadLists(0);
+      if (ContractNamed()) LoadAnnexRootFolderIDs(*qryFjList, FShownOwnerGUID);
+      RestoreLastStatu();
+      break;
+    case kSelectLedgerItem:
+      RefreshLedgerNav();
+      MenuTZGL->SelectItem(grpTZGL->Item(LedgerMenuItemIndex));
+      break;
+    case MSG_STOREVIEWSTATE: SaveLastStatu(); break;
+    case MSG_SHOWNAGAIN:
+      AnnexSystemFolderID.clear();
+      AnnexUserFolderID.clear();
+      ShowContractDetail();
+      break;
+    default: break;
+  }
+}
+
+void TfmContractTai::RefreshLedgerNav() {
+  LoadCustomLedgerItems(MenuTZGL, grpTZGL, qryTZGL);
+  if (TfmNewMain* main = NewMainForm()) main->RefreshLedgerMenu();
+}
+
+void TfmContractTai::LedgerItemClick(widgets::NavBarItem* item) {
+  if (!item) return;
+  if (item == item_HTGL) {
+    LedgerMenuItemIndex = item->IndexInGroup();
+    if (TfmBaseForm* form = OpenModuleForm(QStringLiteral("合同台账"), QStringLiteral("TfmContractTai"), ModuleName, 3, 1,
+                                           0, 0, 0, QString()))
+      ModuleWindowHandles.ContractTai = form->Handle();
+    return;
+  }
+  // "签证台账" and the custom ledgers.
+  CustomLedgerItemClick(item);
+}
+
+void TfmContractTai::AddCustomLedger() {
+  QString error;
+  const int rows = qryTZGL->Active() ? qryTZGL->RecordCount() : 0;
+  if (InsertContractType(MenuTZGL, grpTZGL, 0, QString(), error, 1, qryTZGL) != 1) return;
+  if (qryTZGL->Active() && qryTZGL->RecordCount() > rows) {
+    // The dialog appended the ledger's row; it is written here, its values bound.
+    db::Params values;
+    for (const char* field : {"GUIDA", "AutoID", "Name", "Type", "Position", "ImgIndex"})
+      values.push_back({QLatin1String(field), qryTZGL->FieldByName(QLatin1String(field)).Value()});
+    QString failure;
+    if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.btnAddTZLBClick"), [&] {
+          dmData().ConJS.Execute(QStringLiteral("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, ImgIndex, "
+                                                "IsDel) Values (:GUIDA, :AutoID, :Name, :Type, :Position, :ImgIndex, 0)"),
+                                 values);
+        }, failure)) {
+      ShowMessageBox(failure, 3);
+      RefreshLedgerNav();
+      return;
+    }
+    qryTZGL->CommitUpdates();
+    qryTZGL->SetTag(0);
+  }
+  // The dialog put the new ledger's item at the top; the refill below puts it in its place.
+  for (int i = qMin(grpTZGL->ItemCount(), 2) - 1; i >= 0; --i)
+    if (!grpTZGL->Item(i)->Hint().isEmpty()) MenuTZGL->RemoveItem(grpTZGL->Item(i));
+  RefreshLedgerNav();
+  if (widgets::NavBarItem* item = grpTZGL->Item(LedgerMenuItemIndex)) {
+    MenuTZGL->SelectItem(item);
+    LedgerItemClick(item);
+  }
+}
+
+void TfmContractTai::SaveLastStatu() {
+  try {
+    GetConfig()->WriteValue(QStringLiteral("MenuTZGL"), QStringLiteral("CurItem"), QString::number(LedgerMenuItemIndex));
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContractTai.SaveLastStatu"), ErrorText(e));
+  }
+}
+
+void TfmContractTai::RestoreLastStatu() {
+  QString value;
+  try {
+    GetConfig()->ReadValue(QStringLiteral("MenuTZGL"), QStringLiteral("CurItem"), value);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmContractTai.RestoreLastStatu"), ErrorText(e));
+  }
+  bool ok = false;
+  const int index = value.toInt(&ok);
+  widgets::NavBarItem* item = grpTZGL->Item(ok ? index : 0);
+  if (!item) item = item_HTGL;
+  LedgerMenuItemIndex = item->IndexInGroup();
+  MenuTZGL->SelectItem(item);
+  // This window is the contract list: running its own item would open a second one.
+  if (item != item_HTGL) LedgerItemClick(item);
+}
+
+void TfmContractTai::FocusContractAnnex() {
+  if (!qryFjList->Active() || !ContractNamed()) return;
+  ::FocusContractAnnex(*qryFjList, FShownOwnerGUID, static_cast<int>(qryList->FieldByName(QStringLiteral("SID")).AsInteger()));
+}
+
+void TfmContractTai::FocusFeeAnnex() {
+  if (!qryHT->Active() || qryHT->IsEmpty()) return;
+  ::FocusFeeAnnex(*qryFjList, qryHT->FieldByName(QStringLiteral("GUIDA")).AsString());
 }
 
 void TfmContractTai::LoadData() {
@@ -159,12 +354,15 @@ void TfmContractTai::LoadData() {
 void TfmContractTai::CollectDataLists() {
   AddDataList(qryList, FTableName);
   AddDataList(qryHT, QStringLiteral("ContractHTB"));
+  AddDataList(qryFjList, QStringLiteral("ContractFjList"));
 }
 
 void TfmContractTai::ReloadLists(int focusIndex) {
   OpenSQLData(qryList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0 Order By SID"), true, FTableName);
   OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0 Order By SID"), true,
               QStringLiteral("ContractHTB"));
+  OpenSQLData(qryFjList, QStringLiteral("Select * from ContractFjList Where IsDel >=0 And Source=3"), true,
+              QStringLiteral("ContractFjList"));
   for (const char* amount : {"Money", "ShiFuMoney", "YingFuMoney", "JSMoney"})
     if (db::Field* f = qryList->FindField(QLatin1String(amount))) f->OnGetText = LedgerAmountText;
   BindFeeNames();
@@ -192,23 +390,18 @@ bool TfmContractTai::ContractNamed() const {
 
 void TfmContractTai::ShowContractDetail() {
   if (!qryHT->Active()) return;
-  const QString owner = ContractNamed() ? qryList->FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
-  FShownOwnerGUID = owner;
-  qryHT->SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(owner));
-  qryHT->SetFiltered(true);
-  if (!owner.isEmpty() && qryHT->IsEmpty()) {
-    GridRowView view(*gdListHT);
-    AppendNewRows(FFeeCounter, *qryHT, &view, 3, TRowDefaults{{"GUIDB", owner.toStdString()}});
-    qryHT->First();
-  }
-  const bool named = !owner.isEmpty();
+  const bool named = ContractNamed();
   const bool applied = named && qryList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
+  // The fee rows and the annexes follow the contract; the annex window is told which it is.
+  ShowOwnerDetail(*qryList, qryHT, applied ? 1 : 0, FFeeCounter, FShownOwnerGUID, gdListHT, *qryFjList);
+  const QString owner = FShownOwnerGUID;
   btnEditTai->setEnabled(named);
   btnDelTai->setEnabled(named);
   for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(named && !applied);
   widgets::ViewOptions options = gdListHT->Options();
   options.editing = named && !applied;
   gdListHT->SetOptions(options);
+  if (named) FocusContractAnnex();
 }
 
 void TfmContractTai::BindFeeNames() {
@@ -276,8 +469,11 @@ void TfmContractTai::DeleteFeeRows() {
   }
   btnFYDelete->setEnabled(false);
   GridRowView view(*gdListHT);
-  SoftDeleteSelectedRows(*qryHT, &view);
+  SoftDeleteSelectedBranch(*qryHT, qryFjList->Active() ? qryFjList : nullptr, &view, true,
+                           QStringLiteral("GUIDD = ") + FilterLiteral(FShownOwnerGUID),
+                           QStringLiteral("GUIDB = ") + FilterLiteral(FShownOwnerGUID));
   SumFeeRows();
+  FocusFeeAnnex();
   btnFYDelete->setEnabled(true);
 }
 
@@ -298,7 +494,8 @@ void TfmContractTai::UnFilterList() {
 
 bool TfmContractTai::SaveLists() {
   gdListHT->PostEditor();
-  return ZCArrSaveData({qryList, qryHT}, {FTableName, QStringLiteral("ContractHTB")}, false);
+  return ZCArrSaveData({qryList, qryHT, qryFjList},
+                       {FTableName, QStringLiteral("ContractHTB"), QStringLiteral("ContractFjList")}, false);
 }
 
 void TfmContractTai::AddInfo() {

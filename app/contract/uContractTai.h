@@ -5,9 +5,17 @@
 #include "app/shell/uBaseClassC.h"
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfmContractFJ;
+
+namespace widgets {
+class NavBar;
+class NavBarGroup;
+class NavBarItem;
+}  // namespace widgets
 
 class TfmContractTai : public TfmBaseClassC {
   Q_OBJECT
@@ -16,16 +24,27 @@ class TfmContractTai : public TfmBaseClassC {
   ~TfmContractTai() override;
 
   db::Query* qryHT;  // ContractHTB
+  db::Query* qryFjList;  // annexes of the contracts (source 3)
+  db::Query* qryTZGL;    // the custom ledgers, ContractTZGNBtn
   widgets::GridView* gdListHT;
   int FFeeCounter = 1;
   QString FShownOwnerGUID;
 
   QPushButton *btnAddTai, *btnEditTai, *btnDelTai, *btnSetColor, *btnFilter, *btnUnFilterList, *btnExport, *btnImport;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete;
+  QPushButton *btnAddTZLB, *btnEditTZLB, *btnDelTZLB, *btnSetGrid;
+  // "台账管理": "合同台账", "签证台账" and the custom ledgers.
+  widgets::NavBar* MenuTZGL;
+  widgets::NavBarGroup* grpTZGL;
+  widgets::NavBarItem *item_HTGL, *item_QZTZ;
+  QFrame* PnFile;
+  TfmContractFJ* FAnnexForm = nullptr;
   QComboBox* cbbFilterKey;
   QLineEdit* edtFilterValue;
 
   void LoadData() override;
+  void ModuleOpened() override;
+  void DoMsgInfo(const TMsgInfoEvent& event) override;
   void CollectDataLists() override;
   void AddInfo() override;
   void EditInfo() override;
@@ -47,10 +66,23 @@ class TfmContractTai : public TfmBaseClassC {
   // Writes the changed rows of the list and the fee rows.
   bool SaveLists();
 
+  // The custom ledgers of the bar again, and the main window's ledger menu.
+  void RefreshLedgerNav();
+  // A link of the bar: this list, the visa ledger or a custom ledger, opened through the main window.
+  void LedgerItemClick(widgets::NavBarItem* item);
+  // "增加" of "自定义台账": a new custom ledger, written, shown in the bar and opened.
+  void AddCustomLedger();
+  void SaveLastStatu();
+  void RestoreLastStatu();
+  // The contract's own annex (its budget bill's), or the focused fee row's.
+  void FocusContractAnnex();
+  void FocusFeeAnnex();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  bool restored_ = false;
   bool ContractNamed() const;
   void BindFeeNames();
   void ShowPlaceholders();

@@ -1,6 +1,7 @@
 #include "app/contract/uExportTaiExcel.h"
 
 #include "app/contract/uLedgerAmounts.h"
+#include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uShowMessage.h"
@@ -74,6 +75,8 @@ TfmExportTaiExcel::TfmExportTaiExcel(QWidget* parent) : TfmBaseForm(parent) {
     c->SetEditing(false);
   }
   gdTaiList->SetIndicatorVisible(true);
+  gdTaiList->SetRowHeight(22);
+  gdTaiList->SetBandHeight(25);
   gdTaiList->EndUpdate();
   body->addWidget(gdTaiList, 1);
 
@@ -164,7 +167,8 @@ bool TfmExportTaiExcel::ExportTicked() {
   const QString path = AskWorkbookName(this, QStringLiteral("保存计价表清单及定额"), true);
   bool written = false;
   QString error;
-  if (!path.isEmpty()) written = UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error);
+  const TExportProgress progress = LedgerExportProgress();
+  if (!path.isEmpty()) written = UniQuerySaveToExcel(*qryTaiList, *gdTaiList, path, true, error, &progress);
   restore();
   if (path.isEmpty()) return false;
   if (written)
@@ -172,4 +176,16 @@ bool TfmExportTaiExcel::ExportTicked() {
   else if (!error.isEmpty())
     ShowMessageBox(QStringLiteral("导出Excel台账失败！\r") + error, 3);
   return written;
+}
+
+TExportProgress LedgerExportProgress() {
+  TExportProgress progress;
+  progress.start = [](int maximum, const QString& text) { ShowProgressForm()->InitShow(maximum, text); };
+  progress.step = [] { ShowProgressForm()->Run(1); };
+  progress.finish = [] {
+    TfmShowProgress* window = ShowProgressForm();
+    window->jdt->setValue(window->jdt->maximum());
+    window->close();
+  };
+  return progress;
 }

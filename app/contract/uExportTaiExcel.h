@@ -2,6 +2,7 @@
 // "导出Excel台账": ticked ledger rows of any type to a workbook; the type filter narrows what is
 // shown, never what is ticked.
 #include "app/shell/uBaseForm.h"
+#include "app/tools/uTreeExcel.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -43,3 +44,6 @@ class TfmExportTaiExcel : public TfmBaseForm {
 // Asks for a workbook name with the title; an existing file is overwritten only on the answer
 // Yes (askRename: No asks for another name). Empty when cancelled.
 QString AskWorkbookName(QWidget* parent, const QString& title, bool askRename);
+
+// The program's progress window as the ledger exports show it.
+TExportProgress LedgerExportProgress();

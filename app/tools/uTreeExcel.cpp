@@ -10,11 +10,13 @@
 #include "app/tools/uTreeKey.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/widgets/ColumnSet.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <climits>
 #include <vector>
 
@@ -35,7 +37,8 @@ int RowLevel(const db::DataSet& dataSet) {
   return 0;
 }
 
-void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tree, bool borders) {
+void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
+           const TExportProgress* progress) {
   std::vector<widgets::GridColumn*> columns;
   for (int c = 0; c < tree.ColumnCount(); ++c) {
     widgets::GridColumn* column = tree.Column(c);
@@ -47,7 +50,13 @@ void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tre
   sheet.Clear();
   sheet.Rename(kGridExportSheetName);
   const TExcelCellFont font{tree.font(), rtl::clBlack, 134};
-  const int averageWidth = ExcelReferenceMetrics().averageCharWidth;
+  const TExcelMetrics metrics = ExcelReferenceMetrics();
+  const int averageWidth = metrics.averageCharWidth;
+  // A tree without a band line would give the caption row no height at all.
+  const int bandHeight = tree.Columns().BandHeight() > 0 ? tree.Columns().BandHeight() : 18;
+  sheet.SetRowHeight(0, ExcelRowHeight(bandHeight, metrics.charHeight));
+  const int rowHeight = ExcelRowHeight(tree.RowHeight(), metrics.charHeight);
+  for (int r = 1; r <= dataSet.RecordCount(); ++r) sheet.SetRowHeight(r, rowHeight);
   for (int c = 0; c < int(columns.size()); ++c) {
     SetColumnWidths(&book, &sheet, c, c, averageWidth, columns[size_t(c)]->Width());
     WriteCell(&book, &sheet, c, 0, rtl::clWhite, borders, borders, borders, borders, 1, 1, font,
@@ -78,6 +87,7 @@ void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tre
       }
       WriteCell(&book, &sheet, c, row, rtl::clWhite, borders, borders, borders, borders, 1, align, font, text);
     }
+    if (progress && progress->step) progress->step();
   }
   book.Save();
 }
@@ -85,8 +95,12 @@ void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tre
 }  // namespace
 
 bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QString& filePath, bool borders,
-                         QString& error) {
+                         QString& error, const TExportProgress* progress) {
   error.clear();
+  if (progress && progress->start) progress->start(dataSet.RecordCount(), QStringLiteral("正在导出数据..."));
+  const auto finished = qScopeGuard([progress] {
+    if (progress && progress->finish) progress->finish();
+  });
   const QString filter = dataSet.Filter();
   const bool filtered = dataSet.Filtered();
   const QString current =
@@ -102,7 +116,7 @@ bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QS
     if (existing.exists() && !existing.open(QIODevice::ReadWrite)) {
       ShowMessageBox(QStringLiteral("当前Excel文档已被占用，无法覆盖！请手动关闭后，再重试导出！"), 4);
     } else {
-      Write(filePath, dataSet, tree, borders);
+      Write(filePath, dataSet, tree, borders, progress);
       written = true;
     }
   } catch (const std::exception& e) {

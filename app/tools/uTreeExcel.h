@@ -1,6 +1,7 @@
 #pragma once
 // A dataset written to an Excel 97 workbook through the columns of the tree list that shows it.
 #include <QString>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -15,5 +16,14 @@ class TreeList;
 // right-aligned and empty when they round to 0 at eight places. The file is replaced whole. False
 // with the reason in error (logged) when it could not be written; an existing file that cannot be
 // removed is shown as occupied and left as it was. The dataset keeps its filter and current row.
+//
+// The caption row is as high as the tree's band line (18 pixels when it has none), rows 1 to the
+// dataset's row count as the tree's rows. A progress window, when given, is started with the row
+// count, stepped once per written row and finished on every way out.
+struct TExportProgress {
+  std::function<void(int maximum, const QString& text)> start;
+  std::function<void()> step;
+  std::function<void()> finish;
+};
 bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QString& filePath, bool borders,
-                         QString& error);
+                         QString& error, const TExportProgress* progress = nullptr);

@@ -193,16 +193,17 @@ void TreeList::UseModel(QAbstractItemModel* model) {
   ShareSelection(*view_, *right_);
   delete old;
   absoluteIndexesValid_ = false;
+  // The link moves the dataset first: listeners told of a new node read its row from the dataset.
+  if (model == boundModel_) {
+    link_ = new CursorLink(*view_, *boundModel_);
+    link_->SetMultiSelect(options_.multiSelect);
+  }
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             indicator_->update();
             if (current.siblingAtColumn(0) != previous.siblingAtColumn(0))
               emit FocusedNodeChanged(NodeOf(current), NodeOf(previous));
           });
-  if (model == boundModel_) {
-    link_ = new CursorLink(*view_, *boundModel_);
-    link_->SetMultiSelect(options_.multiSelect);
-  }
   ApplyLayout();
 }
 

@@ -1,10 +1,16 @@
 // The contract list window on a template project: placeholders, notifications, deletion, fee rows.
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "app/contract/uContractFJ.h"
 #include "app/contract/uContractTai.h"
+#include "app/shell/uLedgerMenu.h"
+#include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/GridView.h"
+#include "platform/widgets/NavBar.h"
+#include "platform/widgets/NavBarGroup.h"
+#include "platform/widgets/NavBarItem.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,6 +141,116 @@ TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
     for (int r = 0; r < form_->qryList->RecordCount(); ++r) shown << form_->qryList->RowValue(r, form_->qryList->FieldIndex("GUIDA")).toString();
     EXPECT_EQ(shown, c.shown) << c.text;
   }
+}
+
+QStringList BarItems(const TfmContractTai& form) {
+  QStringList items;
+  for (int i = 0; i < form.grpTZGL->ItemCount(); ++i) items << form.grpTZGL->Item(i)->Caption();
+  return items;
+}
+
+TEST_F(ContractListWindow, TheLedgerBarHoldsTheCustomLedgersAndKeepsTheChosenItem) {
+  Exec("Insert Into ContractTZGNBtn (GUIDA, Name, Type, Position, ImgIndex, AutoID, IsDel) Values "
+       "('L1', '工程变更', 1, 3, 1, 1, 0), ('L2', '往来函件', 2, 2, 1, 2, 0), ('L3', '已删除', 1, 4, 1, 3, -1)");
+  const int remembered = LedgerMenuItemIndex;
+  LedgerMenuItemIndex = 0;
+  Open();
+  EXPECT_EQ(BarItems(*form_), (QStringList{"合同台账", "签证台账", "往来函件", "工程变更"}));
+  EXPECT_EQ(form_->MenuTZGL->SelectedItem(), form_->item_HTGL);
+
+  // A new custom ledger is written once, shown once and chosen.
+  TMainWindowServices services;
+  services.CustomLedgerDialog = [](int mode, const QString&, int, db::Query*, QString& name, bool& visaKind) {
+    EXPECT_EQ(mode, 1);
+    name = "现场签证";
+    visaKind = true;
+    return true;
+  };
+  const TMainWindowServices previous = SetMainWindowServices(services);
+  form_->AddCustomLedger();
+  SetMainWindowServices(previous);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractTZGNBtn Where Name = '现场签证' And Type = 1 And IsDel = 0").toInt(), 1);
+  EXPECT_EQ(BarItems(*form_).count("现场签证"), 1);
+  ASSERT_NE(form_->MenuTZGL->SelectedItem(), nullptr);
+  EXPECT_EQ(form_->MenuTZGL->SelectedItem()->Caption(), "现场签证");
+
+  // The chosen item is stored with the window's state and chosen again by the next window.
+  TMsgInfoEvent store;
+  store.MsgType = MSG_STOREVIEWSTATE;
+  form_->DoMsgInfo(store);
+  const QString stored = Scalar("Select Value From FormConfig Where Form = 'TfmContractTai' And Control = 'MenuTZGL' "
+                                "And Key = 'CurItem'").toString();
+  EXPECT_EQ(stored, QString::number(BarItems(*form_).indexOf("现场签证")));
+  form_.reset();
+  LedgerMenuItemIndex = 0;
+  Open();
+  ASSERT_NE(form_->MenuTZGL->SelectedItem(), nullptr);
+  EXPECT_EQ(form_->MenuTZGL->SelectedItem()->Caption(), "现场签证");
+  LedgerMenuItemIndex = remembered;
+}
+
+TEST_F(ContractListWindow, TheAnnexWindowFollowsTheContractAndDeletedFeeRowsTakeTheirAnnexes) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "次合同", "HT-2");
+  AddFeeRow("C", "人工费", 10);
+  AddFeeRow("C", "材料费", 20);
+  AddFeeRow("D", "机械费", 30);
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, IsDel) Values "
+       "('F1', 'C-材料费', 'C', '材料单.pdf', 1, 5, 3, 0), ('F2', '', 'D', '次合同.pdf', 1, 6, 3, 0)");
+  Open();
+  form_->ModuleOpened();
+  ASSERT_NE(form_->FAnnexForm, nullptr);
+  struct Case {
+    const char* contract;
+    const char* annex;
+  };
+  for (const Case& c : {Case{"D", "F2"}, Case{"C", "F1"}}) {
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", c.contract));
+    form_->ShowContractDetail();
+    EXPECT_EQ(form_->FAnnexForm->Owner(), c.contract);
+    EXPECT_EQ(form_->qryFjList->RecordCount(), 1) << c.contract;
+    EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex);
+  }
+  // The fee grid stays on the contract and the contract's amount on its own fee rows.
+  ASSERT_TRUE(form_->qryHT->Locate("Name", "材料费"));
+  form_->gdListHT->SelectRows({form_->qryHT->RecNo() - 1});
+  form_->DeleteFeeRows();
+  QStringList names;
+  for (int r = 0; r < form_->qryHT->RecordCount(); ++r) names << form_->qryHT->RowValue(r, form_->qryHT->FieldIndex("Name")).toString();
+  EXPECT_EQ(names, QStringList{"人工费"});
+  EXPECT_EQ(form_->qryList->FieldByName("Money").AsFloat(), 10);
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select IsDel From ContractFjList Where GUIDA = 'F1'").toInt(), -1);
+  EXPECT_EQ(Scalar("Select IsDel From ContractFjList Where GUIDA = 'F2'").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
+}
+
+TEST_F(ContractListWindow, NoticesReloadTheListAndTheBarAndChooseTheKeptItemAgain) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  const int remembered = LedgerMenuItemIndex;
+  LedgerMenuItemIndex = 0;
+  Exec("Insert Into FormConfig (GUIDA, Form, Control, Key, Value) Values ('K1', 'TfmContractTai', 'MenuTZGL', 'CurItem', '1')");
+  Open();
+  Exec("Insert Into ContractTZGNBtn (GUIDA, Name, Type, Position, ImgIndex, AutoID, IsDel) Values "
+       "('L1', '工程变更', 2, 2, 1, 1, 0)");
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "次合同", "HT-2");
+  for (int notice : {MSG_REROUNDED, MSG_DATESREWRITTEN, MSG_PROJECTCHANGED}) {
+    TMsgInfoEvent event;
+    event.MsgType = notice;
+    form_->DoMsgInfo(event);
+    EXPECT_EQ(form_->qryList->RecordCount(), 2) << notice;
+    EXPECT_EQ(BarItems(*form_), (QStringList{"合同台账", "签证台账", "工程变更"})) << notice;
+    ASSERT_NE(form_->MenuTZGL->SelectedItem(), nullptr);
+    EXPECT_EQ(form_->MenuTZGL->SelectedItem()->Caption(), "签证台账") << notice;
+  }
+  // Shown again: the detail follows the contract the list is on.
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "D"));
+  TMsgInfoEvent again;
+  again.MsgType = MSG_SHOWNAGAIN;
+  form_->DoMsgInfo(again);
+  EXPECT_EQ(form_->FShownOwnerGUID, "D");
+  EXPECT_EQ(form_->qryHT->RecordCount(), 3);  // its three blank fee rows
+  LedgerMenuItemIndex = remembered;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uExportTaiExcel.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uGridExcel.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
@@ -63,6 +65,19 @@ TEST_F(LedgerExport, TheWholeTreeIsWrittenWithIndentsAndAmountsAndReadsBack) {
   // Name, code, ledger amount; the tiny amount that rounds to 0 at eight places stays empty.
   EXPECT_EQ(Read(path), (QStringList{"台账名称|台账编码|台账金额", "一标段||", "  土建合同|HT-1|1200.5",
                                      "    分包合同|HT-2|", "    签证一|QZ-1|1e-08", "来函|HJ-1|"}));
+  // The caption row as high as the tree's band line (25), the rows as its rows (22).
+  {
+    xls::Workbook book(path, xls::Workbook::OpenMode::ReadExisting);
+    const int charHeight = ExcelReferenceMetrics().charHeight;
+    EXPECT_EQ(book.SheetAt(0).RowHeight(0), ExcelRowHeight(25, charHeight));
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(book.SheetAt(0).RowHeight(row), ExcelRowHeight(22, charHeight)) << row;
+  }
+  // The progress window went up to the row count and is gone.
+  ASSERT_TRUE(ShowProgressFormExists());
+  EXPECT_EQ(ShowProgressForm()->Label(), "正在导出数据...……");
+  EXPECT_EQ(ShowProgressForm()->Maximum(), 5);
+  EXPECT_EQ(ShowProgressForm()->Position(), 5);
+  EXPECT_FALSE(ShowProgressForm()->isVisible());
 
   // Over an existing file only after OK.
   shown_.clear();

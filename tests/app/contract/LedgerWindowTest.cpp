@@ -2,14 +2,31 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
+#include "app/contract/uContractTai.h"
+#include "app/shell/uSetgdField.h"
+#include "platform/widgets/Dialogs.h"
+#include "app/contract/uContractFJ.h"
+#include "app/contract/uLedgerCards.h"
+#include "app/shell/uFind.h"
+#include "app/shell/uLedgerMenu.h"
+#include "app/shell/uWinMessages.h"
 #include "app/tools/uContractModules.h"
+#include "app/tools/uDefine.h"
+#include "app/tools/uProjectFolders.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QAction>
 #include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +201,270 @@ TEST_F(LedgerWindow, OnlyAVisaNotYetAppliedTakesAnAuditStateWhichItsCardKeepsToo
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select SPState || '|' || SPStateLabel From ContractHT Where GUIDA = 'V'").toString(), "2|已通过");
   EXPECT_EQ(Scalar("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "已通过");
+}
+
+// The navigation tree holds the sections and the contracts with child items.
+class LedgerNavigation : public LedgerWindow {
+ protected:
+  void FillTree() {
+    Fill();
+    Exec("Update ContractHT Set IsSon = 1, SonCount = 1 Where GUIDA = 'A'");
+    AddLedgerRow("T", "00000000", "0000000000000003", 1, "总包合同", "HT-9");
+  }
+  QString TreeRow() { return form_->qryTree->FieldByName("GUIDA").AsString(); }
+  QString LedgerRow() { return form_->qryTaiList->FieldByName("GUIDA").AsString(); }
+  void ClickTree(const QString& guid) {
+    ASSERT_TRUE(form_->qryTree->Locate("GUIDA", guid));
+    const widgets::TreeNode node = form_->gdTree->FindNodeByKey(form_->qryTree->FieldByName("DataID").AsString());
+    ASSERT_TRUE(node.Valid());
+    ASSERT_TRUE(form_->qryTree->Locate("GUIDA", "S2"));  // away first, so the click moves the tree
+    QTreeView* view = form_->gdTree->View();
+    const QRect cell = view->visualRect(node.Index());
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+};
+
+TEST_F(LedgerNavigation, TheTreeFollowsTheSelectedRow) {
+  FillTree();
+  Open();
+  EXPECT_EQ(form_->qryTree->RecordCount(), 3);  // S1, A (it has a child), S2
+  struct Case {
+    const char* row;
+    const char* treeRow;
+  };
+  // A section or a parent contract stands for itself, any other entry for the row above it, a
+  // top-level entry for the first row.
+  for (const Case& c : {Case{"S2", "S2"}, Case{"A", "A"}, Case{"K", "A"}, Case{"B", "S1"}, Case{"V", "S2"}, Case{"T", "S1"}}) {
+    ASSERT_TRUE(Select(c.row));
+    EXPECT_EQ(TreeRow(), c.treeRow) << c.row;
+    EXPECT_EQ(LedgerRow(), c.row);
+  }
+}
+
+TEST_F(LedgerNavigation, AClickSelectsTheRowAndTheWindowOpensOnItAgain) {
+  FillTree();
+  Open();
+  ASSERT_TRUE(Select("V"));
+  ClickTree("A");
+  EXPECT_EQ(LedgerRow(), "A");
+  EXPECT_EQ(form_->pcDetail->currentIndex(), 1);  // the contract's fee rows
+  EXPECT_EQ(form_->qryHT->FieldByName("Name").AsString(), "预算合同清单关联费用");
+  // A row chosen by code is not kept; the clicked one is.
+  ASSERT_TRUE(form_->qryTree->Locate("GUIDA", "S2"));
+  EXPECT_EQ(LedgerRow(), "S2");
+  form_.reset();
+  Open();
+  EXPECT_EQ(LedgerRow(), "A");
+  EXPECT_EQ(TreeRow(), "A");
+  // A kept row that is gone leaves the first row selected.
+  form_.reset();
+  Exec("Update ContractHT Set IsSon = 0 Where GUIDA = 'A'");
+  Open();
+  EXPECT_EQ(LedgerRow(), "S1");
+}
+
+TEST_F(LedgerNavigation, CardsShowTheCompanionRowsWithDatesInTheProgramsFormat) {
+  FillTree();
+  const QString format = SysInfo.Formate.ShortDateFormat;
+  SysInfo.Formate.ShortDateFormat = "yyyy-mm-dd";
+  Exec("Update ContractHTA Set MakeDate = '2024/3/5', KGDate = '不详', JGDate = '', CBDW = '承包甲', GKRY = '李四', "
+       "JJFS = '固定总价' Where GUIDA = 'A'");
+  Exec("Insert Into ContractFYTaiCustom (GUIDA, Name, TaiType, IsDel) Values ('TY', '现场签证', 2, 0)");
+  Exec("Update ContractHT Set FYTaiTypeGUID = 'TY' Where GUIDA = 'V'");
+  Exec("Update ContractQZA Set ZY = '基坑加深', JYNR = '第一行\n第二行', BZDate = '2024.12.1' Where GUIDA = 'V'");
+  AddLedgerRow("L", kS2, kS2 + "00000002", 3, "函件一", "HJ-1");
+  Exec("Insert Into ContractHJA (GUIDA, Code, Name, FWUnit, SDDate, IsDel) Values ('L', 'HJ-1', '函件一', '监理部', "
+       "'2025-1-2', 0)");
+  Open();
+  ASSERT_TRUE(Select("A"));
+  form_->btnTaiInfo->click();
+  EXPECT_EQ(form_->pcDetail->currentWidget(), form_->ContractCard);
+  struct Case {
+    TLedgerCard* card;
+    const char* field;
+    QString shown;
+  };
+  const std::vector<Case> contract = {{form_->ContractCard, "Code", "HT-1"},       {form_->ContractCard, "MakeDate", "2024-03-05"},
+                                      {form_->ContractCard, "KGDate", ""},        {form_->ContractCard, "CBDW", "承包甲"},
+                                      {form_->ContractCard, "GKRY", "李四"},       {form_->ContractCard, "JJFS", "固定总价"}};
+  for (const Case& c : contract) EXPECT_EQ(c.card->Text(c.field), c.shown) << c.field;
+  // The card stays chosen from row to row; a visa shows its own card.
+  ASSERT_TRUE(Select("V"));
+  EXPECT_EQ(form_->pcDetail->currentWidget(), form_->VisaCard);
+  const std::vector<Case> visa = {{form_->VisaCard, "ProjectName", ProjectName}, {form_->VisaCard, "ZY", "基坑加深"},
+                                  {form_->VisaCard, "JYNR", "第一行\n第二行"},   {form_->VisaCard, "BZDate", "2024-12-01"},
+                                  {form_->VisaCard, "TaiTypeName", "现场签证"}};
+  for (const Case& c : visa) EXPECT_EQ(c.card->Text(c.field), c.shown) << c.field;
+  form_->btnTaiAmounts->click();
+  EXPECT_EQ(form_->pcDetail->currentIndex(), 2);
+  // Correspondence has only its card; a section neither.
+  ASSERT_TRUE(Select("L"));
+  EXPECT_EQ(form_->pcDetail->currentWidget(), form_->LetterCard);
+  EXPECT_FALSE(form_->btnTaiAmounts->isVisible());
+  const std::vector<Case> letter = {{form_->LetterCard, "FWUnit", "监理部"}, {form_->LetterCard, "SDDate", "2025-01-02"},
+                                    {form_->LetterCard, "TaiTypeName", ""}};
+  for (const Case& c : letter) EXPECT_EQ(c.card->Text(c.field), c.shown) << c.field;
+  ASSERT_TRUE(Select("S1"));
+  EXPECT_EQ(form_->pcDetail->currentIndex(), 0);
+  EXPECT_FALSE(form_->btnTaiInfo->isVisible());
+  SysInfo.Formate.ShortDateFormat = format;
+}
+
+TEST_F(LedgerNavigation, FindingWalksTheNamesAndIsOfferedOnlyWithANamedRow) {
+  Open();
+  EXPECT_FALSE(form_->actFindRun->isEnabled());
+  EXPECT_FALSE(form_->btnFillColor->isEnabled());
+  form_.reset();
+  FillTree();
+  Open();
+  ASSERT_TRUE(form_->actFindRun->isEnabled());
+  ASSERT_TRUE(Select("S1"));
+  form_->cbFindField->setCurrentIndex(form_->cbFindField->findText("台账名称"));
+  form_->edtFind->setText("合同");
+  form_->actFindRun->trigger();
+  EXPECT_EQ(form_->FFind->Current()->HitCount(), 4);
+  form_->actFindNext->trigger();
+  EXPECT_EQ(LedgerRow(), "A");
+  EXPECT_EQ(TreeRow(), "A");
+  form_->actFindNext->trigger();
+  EXPECT_EQ(LedgerRow(), "K");
+  form_->cbFindField->setCurrentIndex(form_->cbFindField->findText("台账编码"));
+  form_->edtFind->setText("ht-3");
+  form_->actFindRun->trigger();
+  EXPECT_EQ(form_->FFind->Current()->HitCount(), 1);
+}
+
+TEST_F(LedgerNavigation, NoticesReloadAndKeepTheLedgerBarItem) {
+  FillTree();
+  Open();
+  ASSERT_TRUE(Select("B"));
+  Exec("Update ContractHT Set Name = '安装合同（改）' Where GUIDA = 'B'");
+  for (int notice : {MSG_REROUNDED, MSG_DATESREWRITTEN, MSG_PROJECTCHANGED}) {
+    form_->FReselectGUID = "B";
+    TMsgInfoEvent event;
+    event.MsgType = notice;
+    form_->DoMsgInfo(event);
+    EXPECT_EQ(LedgerRow(), "B") << notice;
+    EXPECT_EQ(form_->qryTaiList->FieldByName("Name").AsString(), "安装合同（改）") << notice;
+    EXPECT_TRUE(form_->gdTaiList->FindNodeByKey(kS1).Expanded()) << notice;
+  }
+  const int item = LedgerMenuItemIndex;
+  LedgerMenuItemIndex = 1;
+  TMsgInfoEvent store;
+  store.MsgType = MSG_STOREVIEWSTATE;
+  form_->DoMsgInfo(store);
+  EXPECT_EQ(Scalar("Select Value From FormConfig Where Form = 'TfmContract' And Control = 'MenuTZGL' And Key = 'CurItem'")
+                .toString(),
+            "1");
+  LedgerMenuItemIndex = item;
+}
+
+TEST_F(LedgerWindow, DeletedFeeRowsTakeTheirAnnexesAndTheGridKeepsTheEntrysRows) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  AddFeeRow("B", "机械费", 40);
+  AddVisaFeeRow("V", "机械", 8, 7);
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, IsDel) Values "
+       "('F1', 'A-材料费', 'A', '材料单.pdf', 1, 5, 3, 0), ('F2', 'V-人工', 'V', '签证单.pdf', 1, 6, 4, 0)");
+  Open();
+  form_->ModuleOpened();
+  ASSERT_NE(form_->FAnnexForm, nullptr);
+  struct Case {
+    const char* entry;
+    db::Query* fees;
+    widgets::GridView* grid;
+    const char* nameField;
+    const char* deleted;
+    QStringList left;
+    const char* annex;
+  };
+  for (const Case& c : {Case{"A", form_->qryHT, form_->gdListHT, "Name", "材料费", {"预算合同清单关联费用", "人工费"}, "F1"},
+                        Case{"V", form_->qryQZ, form_->gdListQZ, "FYName", "人工", {"机械"}, "F2"}}) {
+    ASSERT_TRUE(Select(c.entry));
+    EXPECT_EQ(form_->FAnnexForm->Owner(), c.entry);
+    ASSERT_TRUE(c.fees->Locate(c.nameField, c.deleted));
+    c.grid->SelectRows({c.fees->RecNo() - 1});
+    form_->DeleteFeeRows(c.fees == form_->qryQZ);
+    QStringList left;
+    for (int r = 0; r < c.fees->RecordCount(); ++r) left << c.fees->RowValue(r, c.fees->FieldIndex(c.nameField)).toString();
+    EXPECT_EQ(left, c.left) << c.entry;
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_EQ(Scalar("Select IsDel From ContractFjList Where GUIDA = :g", {{"g", c.annex}}).toInt(), -1) << c.entry;
+  }
+  // The contract's amount counts its own rows only.
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'A'").toDouble(), 120);
+  EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'V'").toDouble(), 7);
+}
+
+TEST_F(LedgerWindow, TheAnnexOfTheContractOrOfTheFocusedFeeRowIsSelected) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  const int sid = Scalar("Select SID From ContractHTA Where GUIDA = 'A'").toInt();
+  Exec(QString("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, IsDel) Values "
+               "('F0', '', 'A', '说明.pdf', 1, 99, 3, 0), ('FB', '', 'A', '预算清单.xls', 1, %1, 3, 0), "
+               "('FL', 'A-人工费', 'A', '人工单.pdf', 1, 7, 3, 0)").arg(sid + 1));
+  Open();
+  ASSERT_TRUE(Select("A"));
+  EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), "FB");
+  struct Case {
+    const char* fee;
+    const char* annex;
+  };
+  for (const Case& c : {Case{"人工费", "FL"}, Case{"材料费", "F0"}, Case{"预算合同清单关联费用", "FB"}}) {
+    ASSERT_TRUE(form_->qryHT->Locate("Name", c.fee));
+    EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex) << c.fee;
+  }
+}
+
+// "表格设置" of both windows keeps each grid's layout under the one form key of the contract list.
+TEST_F(LedgerWindow, ColumnSettingsOfBothWindowsAreKeptUnderTheContractListsKey) {
+  QTemporaryDir program;
+  const QString savedAppDir = AppDir;
+  AppDir = program.path() + "/";
+  ASSERT_TRUE(QDir().mkpath(AppDir + "Data/Moban"));
+  Fill();
+  Open();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& settings = static_cast<TfmSetgdField&>(d);
+    EXPECT_TRUE(settings.qryField->Locate("DBFieldName", QStringLiteral("Remark")));
+    settings.qryField->Edit();
+    settings.qryField->FieldByName("UseCaption").SetValue(QStringLiteral("说明"));
+    settings.qryField->Post();
+    settings.btnSave->click();
+    return settings.result();
+  }));
+  form_->btnSetGrid->click();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(form_->gdTaiList->ColumnByFieldName("Remark")->Caption(), "说明");
+  EXPECT_EQ(Scalar("Select UseCaption From SetgdField Where fmName = 'TfmContractTai' And gdName = 'gdTaiList' "
+                   "And DBFieldName = 'Remark'").toString(),
+            "说明");
+  form_.reset();
+  Open();
+  EXPECT_EQ(form_->gdTaiList->ColumnByFieldName("Remark")->Caption(), "说明");
+
+  // The contract list's grid, under the same key, is its own.
+  TfmContractTai list;
+  list.resize(1000, 600);
+  list.show();
+  QStringList offered;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& settings = static_cast<TfmSetgdField&>(d);
+    for (int r = 0; r < settings.qryField->RecordCount(); ++r)
+      offered << settings.qryField->RowValue(r, settings.qryField->FieldIndex("DBFieldName")).toString();
+    settings.btnClose->click();
+    return settings.result();
+  }));
+  list.btnSetGrid->click();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(offered.contains("ShiFuMoney")) << offered.join(",").toStdString();
+  EXPECT_FALSE(offered.contains("TaiMoney"));
+  EXPECT_EQ(list.gdListView->ColumnByFieldName("Memo")->Caption(), "备注");
+  AppDir = savedAppDir;
 }
 
 }  // namespace

@@ -446,6 +446,30 @@ TEST_F(FixedTreeListTest, FocusedNodeIsSharedByTheParts) {
   EXPECT_EQ(focused, (QStringList{"土方", "电气"}));
 }
 
+// Listeners of a click read the dataset: it must already stand on the clicked row when they are told.
+TEST_F(FixedTreeListTest, AClickMovesTheDataSetBeforeListenersAreTold) {
+  list.resize(420, 400);
+  list.FullExpand();
+  QStringList seen;
+  QObject::connect(&list, &TreeList::FocusedNodeChanged, [&](const TreeNode& n, const TreeNode&) {
+    seen << n.Text(0) + "=" + table->FieldByName("Name").AsString();
+  });
+  QObject::connect(&list, &TreeList::CellClick, [&](const TreeNode& n, GridColumn*) {
+    seen << "click " + n.Text(0) + "=" + table->FieldByName("Name").AsString();
+  });
+  const struct {
+    QTreeView* part;
+    const char* key;
+    GridColumn* column;
+  } clicks[] = {{list.View(), "00020001", id}, {list.LeftView(), "00010002", name}, {list.View(), "0001", id}};
+  for (const auto& click : clicks) {
+    const QRect cell = click.part->visualRect(list.FindNodeByKey(click.key).Index(click.column->Id()));
+    ASSERT_FALSE(cell.isEmpty()) << click.key;
+    QTest::mouseClick(click.part->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  EXPECT_EQ(seen, (QStringList{"电气=电气", "click 电气=电气", "回填=回填", "click 回填=回填", "土建=土建", "click 土建=土建"}));
+}
+
 TEST_F(FixedTreeListTest, FixedKindOfTheFirstBandChoosesTheTreePart) {
   struct Case {
     BandFixed first;
