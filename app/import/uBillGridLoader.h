@@ -19,18 +19,44 @@ struct TBillColumn {
 // shared list, and a reset row takes a prepared list whole.
 class TBillValues {
  public:
-  QVariant& operator[](const QString& column);
-  QVariant value(const QString& column) const;
+  QVariant& operator[](int slot) {
+    if (slot >= values_.size()) values_.resize(slot + 1);
+    return values_[slot];
+  }
+  QVariant& operator[](const QString& column) { return (*this)[Slot(column)]; }
+  QVariant value(int slot) const { return slot < values_.size() ? values_[slot] : QVariant(); }
+  QVariant value(const QString& column) const { return value(Slot(column)); }
   bool contains(const QString& column) const;
   void clear() { values_.clear(); }
   void Assign(const QList<QVariant>& values) { values_ = values; }
   const QList<QVariant>& All() const { return values_; }
   // The slot of a column, given on first use and kept.
   static int Slot(const QString& column);
+  static int Slot(const char* column) { return Slot(QString::fromLatin1(column)); }
 
  private:
   QList<QVariant> values_;
 };
+
+// Slots of the columns the bill-type loaders read or set for every row, looked up once: a lookup
+// by name hashes the name each time.
+namespace bill_slot {
+inline const int Code = TBillValues::Slot("Code");
+inline const int Name = TBillValues::Slot("Name");
+inline const int Unit = TBillValues::Slot("Unit");
+inline const int GCL = TBillValues::Slot("GCL");
+inline const int GGXH = TBillValues::Slot("GGXH");
+inline const int CLBJJ = TBillValues::Slot("CLBJJ");
+inline const int DJGCWJ = TBillValues::Slot("DJGCWJ");
+inline const int QDLB = TBillValues::Slot("QDLB");
+inline const int SLJSFS = TBillValues::Slot("SLJSFS");
+inline const int QDID = TBillValues::Slot("QDID");
+inline const int ZGDJ = TBillValues::Slot("ZGDJ");
+inline const int ZGHJ = TBillValues::Slot("ZGHJ");
+inline const int RGFTZFL = TBillValues::Slot("RGFTZFL");
+inline const int RGFTZDJ = TBillValues::Slot("RGFTZDJ");
+inline const int RGFTZHJ = TBillValues::Slot("RGFTZHJ");
+}  // namespace bill_slot
 
 // One row of a bill-type grid: the common fields and the table's own columns by name.
 struct TBillRow {
@@ -41,6 +67,8 @@ struct TBillRow {
 
   double Number(const QString& column) const { return Values.value(column).toDouble(); }
   QString Text(const QString& column) const { return Values.value(column).toString(); }
+  double Number(int slot) const { return Values.value(slot).toDouble(); }
+  QString Text(int slot) const { return Values.value(slot).toString(); }
   // Resets the common fields and gives every column its empty value.
   void Reset(const TZxgcNode& node, TImportContext& context, std::span<const TBillColumn> columns);
   // The common columns, ProType, PID, ProID and the listed columns.
@@ -55,7 +83,7 @@ void ReadLabourAdjust(const QString& text, double& rate, double& price);
 // A subtotal row hands its ten totals to its division.
 void TakeSubtotal(TBillRow& division, const TBillRow& subtotal);
 // The library codes of bill items and quotas and the mark of resources.
-void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVariant& resourceMark);
+void SetKindColumns(TBillRow& row, int quotaLibrarySlot, const QVariant& resourceMark);
 
 // One bill-item row as read from the grid.
 struct TFBFX : TBillRow {
