@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/import/uPricingTools.h"
@@ -125,10 +126,20 @@ void TBaseGridInfo::LoadGridRowInfo(const gcfx::GridRow& gridRow, TRowBaseInfo& 
 
 namespace {
 
+bool NeedsEscape(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
+
 void AppendJsonQuoted(QString& out, const QString& text) {
   out += QLatin1Char('"');
-  for (const QChar c : text) {
-    switch (c.unicode()) {
+  const QChar* begin = text.constData();
+  const QChar* end = begin + text.size();
+  // Runs without a character to escape go in whole.
+  const QChar* run = begin;
+  for (const QChar* at = begin; at != end; ++at) {
+    const char16_t c = at->unicode();
+    if (!NeedsEscape(c)) continue;
+    out.append(run, at - run);
+    run = at + 1;
+    switch (c) {
       case '"': out += QLatin1String("\\\""); break;
       case '\\': out += QLatin1String("\\\\"); break;
       case '\b': out += QLatin1String("\\b"); break;
@@ -136,13 +147,10 @@ void AppendJsonQuoted(QString& out, const QString& text) {
       case '\n': out += QLatin1String("\\n"); break;
       case '\r': out += QLatin1String("\\r"); break;
       case '\t': out += QLatin1String("\\t"); break;
-      default:
-        if (c.unicode() < 0x20)
-          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-          out += c;
+      default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
     }
   }
+  out.append(run, end - run);
   out += QLatin1Char('"');
 }
 
@@ -185,7 +193,10 @@ QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) cons
   json += QLatin1Char('{');
   for (qsizetype i = 0; i < entries.size(); ++i) {
     if (i > 0) json += QLatin1Char(',');
-    json += QLatin1Char('"') + QString::number(entries[i].Name) + QLatin1String("\":{\"Text\":");
+    char name[16];
+    const int nameSize = std::snprintf(name, sizeof name, "\"%d", entries[i].Name);
+    json += QLatin1StringView(name, nameSize);
+    json += QLatin1String("\":{\"Text\":");
     const gcfx::GridCell& cell = gridRow.Cells[entries[i].Cell];
     const bool data = cell.HasData();
     AppendJsonQuoted(json, data ? cell.Text : QString());
