@@ -150,9 +150,8 @@ TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn>
   };
   static QHash<const TBillColumn*, Shape> shapes;
   Shape& shape = shapes[columns.data()];
-  TStagedRow base = InfoBaseRow(table, Base);
   if (shape.Names.isEmpty()) {
-    shape.Names = base.Columns;
+    shape.Names = InfoBaseColumns();
     shape.Names << QStringLiteral("ProType") << QStringLiteral("PID") << QStringLiteral("ProID");
     for (const TBillColumn& column : columns) {
       shape.Names << QString::fromLatin1(column.Name);
@@ -161,8 +160,8 @@ TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn>
   }
   TStagedRow row(table);
   row.Columns = shape.Names;
-  row.Values = base.Values;
   row.Values.reserve(shape.Names.size());
+  AppendInfoBaseValues(row.Values, Base);
   row.Values << Base.NodePath << PID << Base.ProID;
   const QList<QVariant>& values = Values.All();
   for (int slot : std::as_const(shape.Slots)) row.Values << (slot < values.size() ? values[slot] : QVariant());
@@ -340,12 +339,14 @@ bool TFBFXClass::LoadGrid() {
       } else if (type != 12) {
         row.Values[bill_slot::QDID] = lastBillRow;
         const auto stored = records_.find(parentRow);
-        TFBFX parent = stored != records_.end() ? stored.value() : TFBFX();
+        // An unknown parent row links into a record of its own that is never stored.
+        TFBFX unknown;
+        TFBFX& parent = stored != records_.end() ? stored.value() : unknown;
         int linkedRow = -1;
         if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
           row.PID = linkedRow;
           // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
+          if (parentRow > 1 && stored != records_.end()) StageRowStatement(parentRow, {});
           if (row.Base.ProID == 1 && type == 2 && parent.Base.ProID == 1) row.Base.ProID = 2;
           Store(rowNo, row);
         }
@@ -353,13 +354,19 @@ bool TFBFXClass::LoadGrid() {
     }
     CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
   }
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const QList<int> keys = RowStatements().Keys();
-  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
 }
 
 bool TFBFXClass::ReleaseColumns() {
-  if (!keepRecords_) records_.clear();
+  // The records are the rows still to be written; TakeRows drops them.
   return TBaseGridInfo::ReleaseColumns();
+}
+
+TStagedRows TFBFXClass::TakeRows(int key) {
+  // A record changes while its children are read; its rows are built once, from its last state.
+  const auto found = records_.find(key);
+  if (found == records_.end()) return {};
+  TStagedRows rows = found->Rows();
+  if (!keepRecords_) records_.erase(found);
+  return rows;
 }

@@ -98,6 +98,7 @@ class TFBFXClass : public TBaseGridInfo {
   TFBFXClass(int gridKind, TZxgcNode& node, TImportContext& context) : TBaseGridInfo(gridKind, node, context) {}
   bool LoadGrid() override;
   bool ReleaseColumns() override;
+  TStagedRows TakeRows(int key) override;
 
   // Every imported row under its row number.
   const QHash<int, TFBFX>& Records() const { return records_; }

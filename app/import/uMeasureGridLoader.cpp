@@ -256,12 +256,14 @@ bool TDWCSXMClass::LoadGrid() {
       } else if (type != 12) {
         row.Values[bill_slot::QDID] = lastBillRow;
         const auto stored = records_.find(parentRow);
-        TDWCSXM parent = stored != records_.end() ? stored.value() : TDWCSXM();
+        // An unknown parent row links into a record of its own that is never stored.
+        TDWCSXM unknown;
+        TDWCSXM& parent = stored != records_.end() ? stored.value() : unknown;
         int linkedRow = 0;
         if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
           row.PID = linkedRow;
           // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
+          if (parentRow > 1 && stored != records_.end()) StageRowStatement(parentRow, {});
           if (parent.CSType > 0) row.CSType = parent.CSType;
           // Each row names its own top-most ancestor; none gives the empty name.
           if (row.Base.ProID == 1 || type == 2)
@@ -277,13 +279,19 @@ bool TDWCSXMClass::LoadGrid() {
       if (row.CSType == 2) CountRowKind(row.Base, context_.ModCount->FDJCSModCount);
     }
   }
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const QList<int> keys = RowStatements().Keys();
-  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
 }
 
 bool TDWCSXMClass::ReleaseColumns() {
-  if (!keepRecords_) records_.clear();
+  // The records are the rows still to be written; TakeRows drops them.
   return TBaseGridInfo::ReleaseColumns();
+}
+
+TStagedRows TDWCSXMClass::TakeRows(int key) {
+  // A record changes while its children are read; its rows are built once, from its last state.
+  const auto found = records_.find(key);
+  if (found == records_.end()) return {};
+  TStagedRows rows = found->Rows();
+  if (!keepRecords_) records_.erase(found);
+  return rows;
 }

@@ -20,6 +20,7 @@ class TDWCSXMClass : public TBaseGridInfo {
   TDWCSXMClass(int gridKind, TZxgcNode& node, TImportContext& context) : TBaseGridInfo(gridKind, node, context) {}
   bool LoadGrid() override;
   bool ReleaseColumns() override;
+  TStagedRows TakeRows(int key) override;
 
   const QHash<int, TDWCSXM>& Records() const { return records_; }
 
