@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/import/uPricingTools.h"
@@ -154,6 +153,20 @@ void AppendJsonQuoted(QString& out, const QString& text) {
   out += QLatin1Char('"');
 }
 
+// The decimal digits of a number, without a text made for them.
+void AppendNumber(QString& out, int number) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+  do {
+    *--at = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--at = '-';
+  out += QLatin1StringView(at, end - at);
+}
+
 }  // namespace
 
 QString JsonQuoted(const QString& text) {
@@ -193,18 +206,19 @@ QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) cons
   json += QLatin1Char('{');
   for (qsizetype i = 0; i < entries.size(); ++i) {
     if (i > 0) json += QLatin1Char(',');
-    char name[16];
-    const int nameSize = std::snprintf(name, sizeof name, "\"%d", entries[i].Name);
-    json += QLatin1StringView(name, nameSize);
+    json += QLatin1Char('"');
+    AppendNumber(json, entries[i].Name);
     json += QLatin1String("\":{\"Text\":");
     const gcfx::GridCell& cell = gridRow.Cells[entries[i].Cell];
     const bool data = cell.HasData();
-    AppendJsonQuoted(json, data ? cell.Text : QString());
+    static const QString none;
+    AppendJsonQuoted(json, data ? cell.Text : none);
     json += QLatin1String(",\"Notes\":");
-    AppendJsonQuoted(json, data ? cell.Notes : QString());
+    AppendJsonQuoted(json, data ? cell.Notes : none);
     json += QLatin1Char('}');
   }
-  return json + QLatin1Char('}');
+  json += QLatin1Char('}');
+  return json;
 }
 
 QStringList TBaseGridInfo::LoadGridRowValues(const gcfx::GridRow& gridRow) const {
