@@ -306,6 +306,7 @@ void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
 
 bool TFBFXClass::LoadGrid() {
   if (!TBaseGridInfo::LoadGrid()) return false;
+  records_.reserve(Grid().Rows.size());
   int lastBillRow = -1;
   int lastSubtotalRow = 0;
   TFBFX row;

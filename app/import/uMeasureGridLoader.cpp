@@ -219,6 +219,7 @@ void TDWCSXMClass::Store(int rowNo, const TDWCSXM& row) {
 
 bool TDWCSXMClass::LoadGrid() {
   if (!TBaseGridInfo::LoadGrid()) return false;
+  records_.reserve(Grid().Rows.size());
   int measureClass = 1;
   int lastBillRow = -1;
   int lastSubtotalRow = 0;

@@ -22,8 +22,13 @@ QVariant TStagedRow::Value(const QString& column) const {
 }
 
 void TRowQueue::Stage(int key, const TStagedRows& rows) {
-  if (!rows_.contains(key)) keys_ << key;
-  rows_[key] = rows;
+  const auto found = rows_.find(key);
+  if (found != rows_.end()) {
+    *found = rows;
+    return;
+  }
+  keys_ << key;
+  rows_.insert(key, rows);
 }
 
 void TRowQueue::Clear() {
