@@ -279,28 +279,10 @@ void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
   }
 }
 
-void TFBFXClass::Store(int rowNo, const TFBFX& row) {
-  records_[rowNo] = row;
-  StageRowStatement(rowNo, {});
-}
-
 void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
-  row.PID = row.Base.ParentRow;
   row.Values[bill_slot::GCL] = 1.0;
   row.Values[bill_slot::Unit] = QStringLiteral("项");
-  QSet<int> seen;
-  // A file may link rows in a circle; each ancestor is visited once.
-  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
-    seen.insert(row.PID);
-    TFBFX& ancestor = it.value();
-    if (ancestor.Base.ProID != 1) {
-      row.PID = ancestor.Base.ParentRow;
-      continue;
-    }
-    PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
-    StageRowStatement(row.PID, {});
-    break;
-  }
+  PlaceUnderNearestItem(row, subtotalRow);
   Store(row.Base.RowNo, row);
 }
 
@@ -328,27 +310,15 @@ bool TFBFXClass::LoadGrid() {
     const int parentRow = row.Base.ParentRow;
     if (row.Base.ProID == -2) {
       lastSubtotalRow = rowNo;
-      auto division = records_.find(parentRow);
-      if (division != records_.end()) {
-        TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, {});
-      }
+      RollInSubtotal(parentRow, row);
     } else if (row.Base.ProID >= -1) {
       const int type = row.Base.RowType;
       if (type == 10 || type == 11) {
         AttachMeasureRow(row, lastSubtotalRow);
       } else if (type != 12) {
         row.Values[bill_slot::QDID] = lastBillRow;
-        const auto stored = records_.find(parentRow);
-        // An unknown parent row links into a record of its own that is never stored.
-        TFBFX unknown;
-        TFBFX& parent = stored != records_.end() ? stored.value() : unknown;
-        int linkedRow = -1;
-        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
-          row.PID = linkedRow;
-          // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) StageRowStatement(parentRow, {});
-          if (row.Base.ProID == 1 && type == 2 && parent.Base.ProID == 1) row.Base.ProID = 2;
+        if (const TFBFX* parent = LinkUnderParent(row, -1)) {
+          if (row.Base.ProID == 1 && type == 2 && parent->Base.ProID == 1) row.Base.ProID = 2;
           Store(rowNo, row);
         }
       }
@@ -356,18 +326,4 @@ bool TFBFXClass::LoadGrid() {
     CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
   }
   return true;
-}
-
-bool TFBFXClass::ReleaseColumns() {
-  // The records are the rows still to be written; TakeRows drops them.
-  return TBaseGridInfo::ReleaseColumns();
-}
-
-TStagedRows TFBFXClass::TakeRows(int key) {
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const auto found = records_.find(key);
-  if (found == records_.end()) return {};
-  TStagedRows rows = found->Rows();
-  if (!keepRecords_) records_.erase(found);
-  return rows;
 }

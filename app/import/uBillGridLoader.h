@@ -85,6 +85,79 @@ void TakeSubtotal(TBillRow& division, const TBillRow& subtotal);
 // The library codes of bill items and quotas and the mark of resources.
 void SetKindColumns(TBillRow& row, int quotaLibrarySlot, const QVariant& resourceMark);
 
+// The part the bill-type loaders share: their records by row number, which change while later
+// rows are read and are written from their last state when their rows are taken.
+template <typename Record>
+class TBillTypeGrid : public TBaseGridInfo {
+ public:
+  using TBaseGridInfo::TBaseGridInfo;
+
+  // Every imported row under its row number.
+  const QHash<int, Record>& Records() const { return records_; }
+
+  TStagedRows TakeRows(int key) override {
+    const auto found = records_.find(key);
+    if (found == records_.end()) return {};
+    TStagedRows rows = found->Rows();
+    if (!keepRecords_) records_.erase(found);
+    return rows;
+  }
+
+ protected:
+  void Store(int rowNo, const Record& row) {
+    records_[rowNo] = row;
+    StageRowStatement(rowNo, {});
+  }
+
+  // A subtotal row hands its totals to its division, which is written again.
+  void RollInSubtotal(int divisionRow, const Record& subtotal) {
+    const auto division = records_.find(divisionRow);
+    if (division == records_.end()) return;
+    TakeSubtotal(*division, subtotal);
+    StageRowStatement(divisionRow, {});
+  }
+
+  // Places a quota-measure row under the nearest bill item above it, which is written again; the
+  // item, or nullptr when there is none. A file may link rows in a circle: each ancestor is visited
+  // once.
+  Record* PlaceUnderNearestItem(Record& row, int subtotalRow) {
+    row.PID = row.Base.ParentRow;
+    QSet<int> seen;
+    for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
+      seen.insert(row.PID);
+      Record& ancestor = it.value();
+      if (ancestor.Base.ProID != 1) {
+        row.PID = ancestor.Base.ParentRow;
+        continue;
+      }
+      PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
+      StageRowStatement(row.PID, {});
+      return &ancestor;
+    }
+    return nullptr;
+  }
+
+  // Links the row under its parent row (above 1), which is written again, or at the top with the
+  // PID topPid. Returns the parent's record, an empty one for a parent row without a record (it
+  // has no row of its own), or nullptr when the grid was not loaded.
+  const Record* LinkUnderParent(Record& row, int topPid) {
+    const int parentRow = row.Base.ParentRow;
+    const auto stored = records_.find(parentRow);
+    unknownParent_ = Record();
+    Record& parent = stored != records_.end() ? stored.value() : unknownParent_;
+    int linkedRow = topPid;
+    if (!LinkRowToParent(parent.Base, row.Base, linkedRow)) return nullptr;
+    row.PID = linkedRow;
+    if (parentRow > 1 && stored != records_.end()) StageRowStatement(parentRow, {});
+    return &parent;
+  }
+
+  QHash<int, Record> records_;
+
+ private:
+  Record unknownParent_;
+};
+
 // One bill-item row as read from the grid.
 struct TFBFX : TBillRow {
   // The reset values of every column; the common fields are reset by their own Init.
@@ -93,15 +166,10 @@ struct TFBFX : TBillRow {
   TStagedRows Rows() const;
 };
 
-class TFBFXClass : public TBaseGridInfo {
+class TFBFXClass : public TBillTypeGrid<TFBFX> {
  public:
-  TFBFXClass(int gridKind, TZxgcNode& node, TImportContext& context) : TBaseGridInfo(gridKind, node, context) {}
+  using TBillTypeGrid::TBillTypeGrid;
   bool LoadGrid() override;
-  bool ReleaseColumns() override;
-  TStagedRows TakeRows(int key) override;
-
-  // Every imported row under its row number.
-  const QHash<int, TFBFX>& Records() const { return records_; }
 
   // RGFTZFL, RGFTZDJ and RGFTZHJ from the packed fee-template text of a row.
   static void ParseLabourAdjust(TFBFX& row, const QString& text);
@@ -110,7 +178,4 @@ class TFBFXClass : public TBaseGridInfo {
   // A quota-measure row goes under the nearest bill item above it.
   void AttachMeasureRow(TFBFX& row, int subtotalRow);
   void ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const;
-  void Store(int rowNo, const TFBFX& row);
-
-  QHash<int, TFBFX> records_;
 };

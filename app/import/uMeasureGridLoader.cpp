@@ -183,21 +183,8 @@ void TDWCSXMClass::PriceRateRow(TDWCSXM& row, int measureClass) {
 }
 
 void TDWCSXMClass::AttachMeasureRow(TDWCSXM& row, int subtotalRow) {
-  row.PID = row.Base.ParentRow;
-  QSet<int> seen;
-  // A file may link rows in a circle; each ancestor is visited once.
-  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
-    seen.insert(row.PID);
-    TDWCSXM& ancestor = it.value();
-    if (ancestor.Base.ProID != 1) {
-      row.PID = ancestor.Base.ParentRow;
-      continue;
-    }
-    if (ancestor.CSType > 0) row.CSType = ancestor.CSType;
-    PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
-    StageRowStatement(row.PID, {});
-    break;
-  }
+  if (const TDWCSXM* item = PlaceUnderNearestItem(row, subtotalRow); item != nullptr && item->CSType > 0)
+    row.CSType = item->CSType;
   Store(row.Base.RowNo, row);
 }
 
@@ -210,11 +197,6 @@ QString TDWCSXMClass::TopAncestorName(int parentRow) const {
     name = it->Text(bill_slot::Name);
   }
   return name;
-}
-
-void TDWCSXMClass::Store(int rowNo, const TDWCSXM& row) {
-  records_[rowNo] = row;
-  StageRowStatement(rowNo, {});
 }
 
 bool TDWCSXMClass::LoadGrid() {
@@ -246,31 +228,20 @@ bool TDWCSXMClass::LoadGrid() {
     const int parentRow = row.Base.ParentRow;
     if (row.Base.ProID == -2) {
       lastSubtotalRow = rowNo;
-      auto division = records_.find(parentRow);
-      if (division != records_.end()) {
-        TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, {});
-      }
+      RollInSubtotal(parentRow, row);
     } else if (row.Base.ProID >= -1) {
       if (type == 10 || type == 11) {
         AttachMeasureRow(row, lastSubtotalRow);
       } else if (type != 12) {
         row.Values[bill_slot::QDID] = lastBillRow;
-        const auto stored = records_.find(parentRow);
-        // An unknown parent row links into a record of its own that is never stored.
-        TDWCSXM unknown;
-        TDWCSXM& parent = stored != records_.end() ? stored.value() : unknown;
-        int linkedRow = 0;
-        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
-          row.PID = linkedRow;
-          // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) StageRowStatement(parentRow, {});
-          if (parent.CSType > 0) row.CSType = parent.CSType;
+        if (const TDWCSXM* parent = LinkUnderParent(row, 0)) {
+          if (parent->CSType > 0) row.CSType = parent->CSType;
           // Each row names its own top-most ancestor; none gives the empty name.
           if (row.Base.ProID == 1 || type == 2)
             row.Values[QStringLiteral("FYLB")] =
                 FeeItemToStandardCode2(row.Text(bill_slot::Name), TopAncestorName(parentRow), GridKind());
-          if (row.Base.ProID == 1 && type == 2 && stored != records_.end() && parent.Base.ProID == 1) row.Base.ProID = 2;
+          // An empty parent record (a parent row without one) is no bill item.
+          if (row.Base.ProID == 1 && type == 2 && parent->Base.ProID == 1) row.Base.ProID = 2;
           Store(rowNo, row);
         }
       }
@@ -281,18 +252,4 @@ bool TDWCSXMClass::LoadGrid() {
     }
   }
   return true;
-}
-
-bool TDWCSXMClass::ReleaseColumns() {
-  // The records are the rows still to be written; TakeRows drops them.
-  return TBaseGridInfo::ReleaseColumns();
-}
-
-TStagedRows TDWCSXMClass::TakeRows(int key) {
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const auto found = records_.find(key);
-  if (found == records_.end()) return {};
-  TStagedRows rows = found->Rows();
-  if (!keepRecords_) records_.erase(found);
-  return rows;
 }
