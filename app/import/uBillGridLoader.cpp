@@ -231,6 +231,13 @@ void TakeSubtotal(TBillRow& division, const TBillRow& subtotal) {
   for (int slot : subtotalSlots) division.Values[slot] = subtotal.Values.value(slot);
 }
 
+void PriceByQuantity(TBillRow& row) {
+  const double quantity = row.Number(bill_slot::GCL);
+  if (quantity == 0) return;
+  row.Values[bill_slot::ZGDJ] = row.Number(bill_slot::ZGHJ) / quantity;
+  row.Values[bill_slot::RGFTZHJ] = row.Number(bill_slot::RGFTZDJ) * quantity;
+}
+
 void SetKindColumns(TBillRow& row, int quotaLibrarySlot, const QVariant& resourceMark) {
   switch (row.Base.ProID) {
     case 1:
@@ -298,11 +305,7 @@ bool TFBFXClass::LoadGrid() {
     ReadCells(gridRow, row);
     if (row.Text(bill_slot::Name).isEmpty()) continue;
     row.Base.RowData = CellJson(gridRow, true);
-    const double quantity = row.Number(bill_slot::GCL);
-    if (quantity != 0) {
-      row.Values[bill_slot::ZGDJ] = row.Number(bill_slot::ZGHJ) / quantity;
-      row.Values[bill_slot::RGFTZHJ] = row.Number(bill_slot::RGFTZDJ) * quantity;
-    }
+    PriceByQuantity(row);
     const int rowNo = row.Base.RowNo;
     static const int quotaLibrary = TBillValues::Slot("DEKBM");
     SetKindColumns(row, quotaLibrary, QStringLiteral("2"));

@@ -82,6 +82,8 @@ bool ReadSharedBillCell(int field, const QString& text, TBillRow& row);
 void ReadLabourAdjust(const QString& text, double& rate, double& price);
 // A subtotal row hands its ten totals to its division.
 void TakeSubtotal(TBillRow& division, const TBillRow& subtotal);
+// A row with a quantity takes its provisional unit price and labour-adjustment total from it.
+void PriceByQuantity(TBillRow& row);
 // The library codes of bill items and quotas and the mark of resources.
 void SetKindColumns(TBillRow& row, int quotaLibrarySlot, const QVariant& resourceMark);
 

@@ -216,11 +216,7 @@ bool TDWCSXMClass::LoadGrid() {
     row.CSType = measureClass;
     const int type = row.Base.RowType;
     if (type == 2) PriceRateRow(row, measureClass);
-    const double quantity = row.Number(bill_slot::GCL);
-    if (quantity != 0) {
-      row.Values[bill_slot::ZGDJ] = row.Number(bill_slot::ZGHJ) / quantity;
-      row.Values[bill_slot::RGFTZHJ] = row.Number(bill_slot::RGFTZDJ) * quantity;
-    }
+    PriceByQuantity(row);
     const int rowNo = row.Base.RowNo;
     static const int quotaLibrary = TBillValues::Slot("DEKCode");
     SetKindColumns(row, quotaLibrary, 2.0);
