@@ -125,10 +125,20 @@ void TBaseGridInfo::LoadGridRowInfo(const gcfx::GridRow& gridRow, TRowBaseInfo& 
 
 namespace {
 
+bool NeedsEscape(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
+
 void AppendJsonQuoted(QString& out, const QString& text) {
   out += QLatin1Char('"');
-  for (const QChar c : text) {
-    switch (c.unicode()) {
+  const QChar* begin = text.constData();
+  const QChar* end = begin + text.size();
+  // Runs without a character to escape go in whole.
+  const QChar* run = begin;
+  for (const QChar* at = begin; at != end; ++at) {
+    const char16_t c = at->unicode();
+    if (!NeedsEscape(c)) continue;
+    out.append(run, at - run);
+    run = at + 1;
+    switch (c) {
       case '"': out += QLatin1String("\\\""); break;
       case '\\': out += QLatin1String("\\\\"); break;
       case '\b': out += QLatin1String("\\b"); break;
@@ -136,14 +146,25 @@ void AppendJsonQuoted(QString& out, const QString& text) {
       case '\n': out += QLatin1String("\\n"); break;
       case '\r': out += QLatin1String("\\r"); break;
       case '\t': out += QLatin1String("\\t"); break;
-      default:
-        if (c.unicode() < 0x20)
-          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-          out += c;
+      default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
     }
   }
+  out.append(run, end - run);
   out += QLatin1Char('"');
+}
+
+// The decimal digits of a number, without a text made for them.
+void AppendNumber(QString& out, int number) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+  do {
+    *--at = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--at = '-';
+  out += QLatin1StringView(at, end - at);
 }
 
 }  // namespace
@@ -185,15 +206,19 @@ QString TBaseGridInfo::CellJson(const gcfx::GridRow& gridRow, bool byField) cons
   json += QLatin1Char('{');
   for (qsizetype i = 0; i < entries.size(); ++i) {
     if (i > 0) json += QLatin1Char(',');
-    json += QLatin1Char('"') + QString::number(entries[i].Name) + QLatin1String("\":{\"Text\":");
+    json += QLatin1Char('"');
+    AppendNumber(json, entries[i].Name);
+    json += QLatin1String("\":{\"Text\":");
     const gcfx::GridCell& cell = gridRow.Cells[entries[i].Cell];
     const bool data = cell.HasData();
-    AppendJsonQuoted(json, data ? cell.Text : QString());
+    static const QString none;
+    AppendJsonQuoted(json, data ? cell.Text : none);
     json += QLatin1String(",\"Notes\":");
-    AppendJsonQuoted(json, data ? cell.Notes : QString());
+    AppendJsonQuoted(json, data ? cell.Notes : none);
     json += QLatin1Char('}');
   }
-  return json + QLatin1Char('}');
+  json += QLatin1Char('}');
+  return json;
 }
 
 QStringList TBaseGridInfo::LoadGridRowValues(const gcfx::GridRow& gridRow) const {

@@ -25,7 +25,8 @@ class TBaseGridInfo {
   // Reads the head and stages the member's row; the loaders read their rows after it. False when
   // the member is missing or its head cannot be read.
   virtual bool LoadGrid();
-  // Drops the columns and cell definitions; the loaders drop their rows unless told to keep them.
+  // Drops the columns and cell definitions; the loaders drop their rows unless told to keep them
+  // (the bill-type loaders keep a row's record until its rows are taken).
   virtual bool ReleaseColumns();
   void SetKeepRecords(bool keep) { keepRecords_ = keep; }
 
@@ -40,6 +41,9 @@ class TBaseGridInfo {
   bool StageRowStatement(int key, const TStagedRows& rows);
   bool StageHeadStatement(const TStagedRows& rows);
   const TRowQueue& RowStatements() const { return rowStatements_; }
+  // The rows of a staged key, for writing. The bill-type loaders build them here from the record's
+  // last state and then drop the record, unless told to keep it.
+  virtual TStagedRows TakeRows(int key) { return rowStatements_.RowsOf(key); }
   const TRowQueue& HeadStatements() const { return headStatements_; }
 
   // The row header into the record: numbers, structure, paragraph type and its row kind.

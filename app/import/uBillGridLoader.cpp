@@ -9,6 +9,8 @@
 #include "platform/gcfx/CodeTables.h"
 #include "platform/rtl/Numbers.h"
 
+#include <vector>
+
 namespace {
 
 using ColumnType = TBillColumnType;
@@ -69,11 +71,27 @@ QString TrimRight(const QString& text) {
   return text.left(end);
 }
 
-bool SetFromTable(std::span<const FieldColumns> table, int field, const QString& text, TBillRow& row, bool number) {
-  for (const FieldColumns& entry : table) {
+// A table's entries with the slots of their columns, found once.
+struct FieldSlots {
+  int Field;
+  int Slots[2];
+};
+
+template <std::size_t N>
+std::vector<FieldSlots> SlotsOf(const FieldColumns (&table)[N]) {
+  std::vector<FieldSlots> found;
+  for (const FieldColumns& entry : table)
+    found.push_back({entry.Field,
+                     {entry.Columns[0] != nullptr ? TBillValues::Slot(entry.Columns[0]) : -1,
+                      entry.Columns[1] != nullptr ? TBillValues::Slot(entry.Columns[1]) : -1}});
+  return found;
+}
+
+bool SetFromTable(const std::vector<FieldSlots>& table, int field, const QString& text, TBillRow& row, bool number) {
+  for (const FieldSlots& entry : table) {
     if (entry.Field != field) continue;
-    for (const char* column : entry.Columns)
-      if (column != nullptr) row.Values[QString::fromLatin1(column)] = number ? QVariant(Number(text)) : QVariant(text);
+    for (int slot : entry.Slots)
+      if (slot >= 0) row.Values[slot] = number ? QVariant(Number(text)) : QVariant(text);
     return true;
   }
   return false;
@@ -88,17 +106,6 @@ int TBillValues::Slot(const QString& column) {
   const int slot = int(slotOf.size());
   slotOf.insert(column, slot);
   return slot;
-}
-
-QVariant& TBillValues::operator[](const QString& column) {
-  const int slot = Slot(column);
-  if (slot >= values_.size()) values_.resize(slot + 1);
-  return values_[slot];
-}
-
-QVariant TBillValues::value(const QString& column) const {
-  const int slot = Slot(column);
-  return slot < values_.size() ? values_[slot] : QVariant();
 }
 
 bool TBillValues::contains(const QString& column) const {
@@ -143,9 +150,8 @@ TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn>
   };
   static QHash<const TBillColumn*, Shape> shapes;
   Shape& shape = shapes[columns.data()];
-  TStagedRow base = InfoBaseRow(table, Base);
   if (shape.Names.isEmpty()) {
-    shape.Names = base.Columns;
+    shape.Names = InfoBaseColumns();
     shape.Names << QStringLiteral("ProType") << QStringLiteral("PID") << QStringLiteral("ProID");
     for (const TBillColumn& column : columns) {
       shape.Names << QString::fromLatin1(column.Name);
@@ -154,8 +160,8 @@ TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn>
   }
   TStagedRow row(table);
   row.Columns = shape.Names;
-  row.Values = base.Values;
   row.Values.reserve(shape.Names.size());
+  AppendInfoBaseValues(row.Values, Base);
   row.Values << Base.NodePath << PID << Base.ProID;
   const QList<QVariant>& values = Values.All();
   for (int slot : std::as_const(shape.Slots)) row.Values << (slot < values.size() ? values[slot] : QVariant());
@@ -163,32 +169,34 @@ TStagedRow TBillRow::TableRow(const QString& table, std::span<const TBillColumn>
 }
 
 bool ReadSharedBillCell(int field, const QString& text, TBillRow& row) {
-  if (SetFromTable(kNumberFields, field, text, row, true)) return true;
-  if (SetFromTable(kTextFields, field, text, row, false)) return true;
+  static const std::vector<FieldSlots> numberSlots = SlotsOf(kNumberFields);
+  static const std::vector<FieldSlots> textSlots = SlotsOf(kTextFields);
+  if (SetFromTable(numberSlots, field, text, row, true)) return true;
+  if (SetFromTable(textSlots, field, text, row, false)) return true;
   switch (field) {
     case 3:
-      row.Values[QStringLiteral("Code")] = TrimRight(text);
+      row.Values[bill_slot::Code] = TrimRight(text);
       return true;
     case 4: {
       QString name = text.trimmed();
       QString tail;
       if (row.Base.RowType == 0) SplitAtLastSpace(name, tail);
-      row.Values[QStringLiteral("Name")] = name;
-      if (row.Base.RowType == 0) row.Values[QStringLiteral("GGXH")] = tail;
+      row.Values[bill_slot::Name] = name;
+      if (row.Base.RowType == 0) row.Values[bill_slot::GGXH] = tail;
       return true;
     }
     case 2001:
       row.QuantityText = text;
       // A bracketed quantity is a reference; the number is inside.
       if (text.contains(QLatin1Char('['))) row.QuantityText = text.mid(1, text.size() - 2);
-      row.Values[QStringLiteral("GCL")] = Number(row.QuantityText);
+      row.Values[bill_slot::GCL] = Number(row.QuantityText);
       return true;
     case 32:
-      row.Values[QStringLiteral("CLBJJ")] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+      row.Values[bill_slot::CLBJJ] = text.trimmed().compare(QLatin1String("-"), Qt::CaseInsensitive) == 0 ? 1 : 0;
       return true;
     case 9: {
       const qsizetype mark = text.indexOf(QStringLiteral("【"));
-      row.Values[QStringLiteral("DJGCWJ")] = mark >= 0 ? text.left(mark) : QString();
+      row.Values[bill_slot::DJGCWJ] = mark >= 0 ? text.left(mark) : QString();
       return true;
     }
     default:
@@ -215,20 +223,31 @@ void ReadLabourAdjust(const QString& text, double& rate, double& price) {
 }
 
 void TakeSubtotal(TBillRow& division, const TBillRow& subtotal) {
-  for (const char* column : kSubtotalColumns)
-    division.Values[QString::fromLatin1(column)] = subtotal.Values.value(QString::fromLatin1(column));
+  static const std::vector<int> subtotalSlots = [] {
+    std::vector<int> found;
+    for (const char* column : kSubtotalColumns) found.push_back(TBillValues::Slot(column));
+    return found;
+  }();
+  for (int slot : subtotalSlots) division.Values[slot] = subtotal.Values.value(slot);
 }
 
-void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVariant& resourceMark) {
+void PriceByQuantity(TBillRow& row) {
+  const double quantity = row.Number(bill_slot::GCL);
+  if (quantity == 0) return;
+  row.Values[bill_slot::ZGDJ] = row.Number(bill_slot::ZGHJ) / quantity;
+  row.Values[bill_slot::RGFTZHJ] = row.Number(bill_slot::RGFTZDJ) * quantity;
+}
+
+void SetKindColumns(TBillRow& row, int quotaLibrarySlot, const QVariant& resourceMark) {
   switch (row.Base.ProID) {
     case 1:
-      row.Values[QStringLiteral("QDLB")] = gcfx::BillLibraryName(row.Base.DbName);
+      row.Values[bill_slot::QDLB] = gcfx::BillLibraryName(row.Base.DbName);
       break;
     case 2:
-      row.Values[quotaLibraryColumn] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
+      row.Values[quotaLibrarySlot] = gcfx::QuotaLibraryName(row.Base.DbName, row.Base.ZyName);
       break;
     case 3:
-      row.Values[QStringLiteral("SLJSFS")] = resourceMark;
+      row.Values[bill_slot::SLJSFS] = resourceMark;
       break;
     default:
       break;
@@ -237,7 +256,7 @@ void SetKindColumns(TBillRow& row, const QString& quotaLibraryColumn, const QVar
 
 void TFBFX::Init(const TZxgcNode& node, TImportContext& context) {
   Reset(node, context, kFBFXColumns);
-  Values[QStringLiteral("QDID")] = -1;
+  Values[bill_slot::QDID] = -1;
 }
 
 TStagedRows TFBFX::Rows() const { return {TableRow(QStringLiteral("CJZDWFBFX"), kFBFXColumns), Base.FileDataRow()}; }
@@ -246,9 +265,9 @@ void TFBFXClass::ParseLabourAdjust(TFBFX& row, const QString& text) {
   double rate = 0;
   double price = 0;
   ReadLabourAdjust(text, rate, price);
-  row.Values[QStringLiteral("RGFTZFL")] = rate;
-  row.Values[QStringLiteral("RGFTZDJ")] = price;
-  row.Values[QStringLiteral("RGFTZHJ")] = RoundByFormat1(price * row.Number(QStringLiteral("GCL")));
+  row.Values[bill_slot::RGFTZFL] = rate;
+  row.Values[bill_slot::RGFTZDJ] = price;
+  row.Values[bill_slot::RGFTZHJ] = RoundByFormat1(price * row.Number(bill_slot::GCL));
 }
 
 void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
@@ -259,39 +278,24 @@ void TFBFXClass::ReadCells(const gcfx::GridRow& gridRow, TFBFX& row) const {
     if (!cell.HasData() || definition.Position < 0) continue;
     const int field = definition.FieldIndex;
     if (ReadSharedBillCell(field, cell.Text, row)) continue;
-    if (field == 33) row.Values[QStringLiteral("Explain")] = cell.Text;
-    if (field == 35) row.Values[QStringLiteral("GCLJSS")] = cell.Text;
+    static const int explain = TBillValues::Slot("Explain");
+    static const int quantityFormula = TBillValues::Slot("GCLJSS");
+    if (field == 33) row.Values[explain] = cell.Text;
+    if (field == 35) row.Values[quantityFormula] = cell.Text;
     if (field == 20) ParseLabourAdjust(row, cell.Text);
   }
 }
 
-void TFBFXClass::Store(int rowNo, const TFBFX& row) {
-  records_[rowNo] = row;
-  StageRowStatement(rowNo, {});
-}
-
 void TFBFXClass::AttachMeasureRow(TFBFX& row, int subtotalRow) {
-  row.PID = row.Base.ParentRow;
-  row.Values[QStringLiteral("GCL")] = 1.0;
-  row.Values[QStringLiteral("Unit")] = QStringLiteral("项");
-  QSet<int> seen;
-  // A file may link rows in a circle; each ancestor is visited once.
-  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
-    seen.insert(row.PID);
-    TFBFX& ancestor = it.value();
-    if (ancestor.Base.ProID != 1) {
-      row.PID = ancestor.Base.ParentRow;
-      continue;
-    }
-    PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
-    StageRowStatement(row.PID, {});
-    break;
-  }
+  row.Values[bill_slot::GCL] = 1.0;
+  row.Values[bill_slot::Unit] = QStringLiteral("项");
+  PlaceUnderNearestItem(row, subtotalRow);
   Store(row.Base.RowNo, row);
 }
 
 bool TFBFXClass::LoadGrid() {
   if (!TBaseGridInfo::LoadGrid()) return false;
+  records_.reserve(Grid().Rows.size());
   int lastBillRow = -1;
   int lastSubtotalRow = 0;
   TFBFX row;
@@ -299,51 +303,30 @@ bool TFBFXClass::LoadGrid() {
     row.Init(node_, context_);
     LoadGridRowInfo(gridRow, row.Base);
     ReadCells(gridRow, row);
-    if (row.Text(QStringLiteral("Name")).isEmpty()) continue;
+    if (row.Text(bill_slot::Name).isEmpty()) continue;
     row.Base.RowData = CellJson(gridRow, true);
-    const double quantity = row.Number(QStringLiteral("GCL"));
-    if (quantity != 0) {
-      row.Values[QStringLiteral("ZGDJ")] = row.Number(QStringLiteral("ZGHJ")) / quantity;
-      row.Values[QStringLiteral("RGFTZHJ")] = row.Number(QStringLiteral("RGFTZDJ")) * quantity;
-    }
+    PriceByQuantity(row);
     const int rowNo = row.Base.RowNo;
-    SetKindColumns(row, QStringLiteral("DEKBM"), QStringLiteral("2"));
+    static const int quotaLibrary = TBillValues::Slot("DEKBM");
+    SetKindColumns(row, quotaLibrary, QStringLiteral("2"));
     if (row.Base.ProID == 1) lastBillRow = rowNo;
     const int parentRow = row.Base.ParentRow;
     if (row.Base.ProID == -2) {
       lastSubtotalRow = rowNo;
-      auto division = records_.find(parentRow);
-      if (division != records_.end()) {
-        TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, {});
-      }
+      RollInSubtotal(parentRow, row);
     } else if (row.Base.ProID >= -1) {
       const int type = row.Base.RowType;
       if (type == 10 || type == 11) {
         AttachMeasureRow(row, lastSubtotalRow);
       } else if (type != 12) {
-        row.Values[QStringLiteral("QDID")] = lastBillRow;
-        const auto stored = records_.find(parentRow);
-        TFBFX parent = stored != records_.end() ? stored.value() : TFBFX();
-        int linkedRow = -1;
-        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
-          row.PID = linkedRow;
-          // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
-          if (row.Base.ProID == 1 && type == 2 && parent.Base.ProID == 1) row.Base.ProID = 2;
+        row.Values[bill_slot::QDID] = lastBillRow;
+        if (const TFBFX* parent = LinkUnderParent(row, -1)) {
+          if (row.Base.ProID == 1 && type == 2 && parent->Base.ProID == 1) row.Base.ProID = 2;
           Store(rowNo, row);
         }
       }
     }
     CountRowKind(row.Base, context_.ModCount != nullptr ? context_.ModCount->FFBFXModCount : nullptr);
   }
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const QList<int> keys = RowStatements().Keys();
-  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
-}
-
-bool TFBFXClass::ReleaseColumns() {
-  if (!keepRecords_) records_.clear();
-  return TBaseGridInfo::ReleaseColumns();
 }

@@ -194,7 +194,7 @@ void TGCFXProject::WriteStagedRows(TRowWriter& writer) {
   nodeRows_.clear();
   TProgressScope::Step();
   for (const std::unique_ptr<TBaseGridInfo>& loader : loaders_) {
-    for (int key : loader->RowStatements().Keys()) write(loader->RowStatements().RowsOf(key));
+    for (int key : loader->RowStatements().Keys()) write(loader->TakeRows(key));
     for (int key : loader->HeadStatements().Keys()) write(loader->HeadStatements().RowsOf(key));
   }
   loaders_.clear();

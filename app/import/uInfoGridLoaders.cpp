@@ -16,22 +16,21 @@ double CellNumber(const gcfx::GridRow& row, int position) { return rtl::StrToFlo
 
 }  // namespace
 
+const QStringList& InfoBaseColumns() {
+  static const QStringList columns = {"IsDel",    "GUIDA", "GUIDB",    "GUIDC",    "GUIDD",  "GUIDE",  "GUIDF",
+                                      "Parent",   "DataID", "Level",   "SonCount", "SonAll", "AutoID", "TouchID"};
+  return columns;
+}
+
+void AppendInfoBaseValues(QVariantList& values, const TRowBaseInfo& row) {
+  values << row.IsDel << row.GUIDA << row.GUIDB << row.BillKey << row.ContractKey << row.NodeGUID << row.GUIDF << row.Parent
+         << row.DataID << row.Level << row.SonCount << row.SonAll << row.AutoID << row.TouchID;
+}
+
 TStagedRow InfoBaseRow(const QString& table, const TRowBaseInfo& row) {
   TStagedRow staged(table);
-  staged.Add(QStringLiteral("IsDel"), row.IsDel)
-      .Add(QStringLiteral("GUIDA"), row.GUIDA)
-      .Add(QStringLiteral("GUIDB"), row.GUIDB)
-      .Add(QStringLiteral("GUIDC"), row.BillKey)
-      .Add(QStringLiteral("GUIDD"), row.ContractKey)
-      .Add(QStringLiteral("GUIDE"), row.NodeGUID)
-      .Add(QStringLiteral("GUIDF"), row.GUIDF)
-      .Add(QStringLiteral("Parent"), row.Parent)
-      .Add(QStringLiteral("DataID"), row.DataID)
-      .Add(QStringLiteral("Level"), row.Level)
-      .Add(QStringLiteral("SonCount"), row.SonCount)
-      .Add(QStringLiteral("SonAll"), row.SonAll)
-      .Add(QStringLiteral("AutoID"), row.AutoID)
-      .Add(QStringLiteral("TouchID"), row.TouchID);
+  staged.Columns = InfoBaseColumns();
+  AppendInfoBaseValues(staged.Values, row);
   return staged;
 }
 

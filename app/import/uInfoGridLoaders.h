@@ -34,3 +34,6 @@ class TProBJZB : public TBaseGridInfo {
 
 // The information columns shared by the project-level rows: keys, tree place and counters.
 TStagedRow InfoBaseRow(const QString& table, const TRowBaseInfo& row);
+// Their names, one list shared by every row, and their values in that order.
+const QStringList& InfoBaseColumns();
+void AppendInfoBaseValues(QVariantList& values, const TRowBaseInfo& row);

@@ -148,9 +148,9 @@ void TDWCSXMClass::ReadCells(const gcfx::GridRow& gridRow, TDWCSXM& row) const {
       double rate = 0;
       double price = 0;
       ReadLabourAdjust(text, rate, price);
-      row.Values[QStringLiteral("RGFTZFL")] = rate;
-      row.Values[QStringLiteral("RGFTZDJ")] = price;
-      row.Values[QStringLiteral("RGFTZHJ")] = price * row.Number(QStringLiteral("GCL"));
+      row.Values[bill_slot::RGFTZFL] = rate;
+      row.Values[bill_slot::RGFTZDJ] = price;
+      row.Values[bill_slot::RGFTZHJ] = price * row.Number(bill_slot::GCL);
     } else if (field == 42) {
       row.FeeText = text;
       const QString formula = ParseFeeFormulaRate(TakeKeyedPiece(22, text));
@@ -163,38 +163,28 @@ void TDWCSXMClass::ReadCells(const gcfx::GridRow& gridRow, TDWCSXM& row) const {
 }
 
 void TDWCSXMClass::PriceRateRow(TDWCSXM& row, int measureClass) {
-  row.Values[QStringLiteral("GCL")] = 1.0;
-  const QString factor = RateTextToFactor(row.Text(QStringLiteral("QFJSSM")).trimmed(), row.Text(QStringLiteral("Unit")));
+  row.Values[bill_slot::GCL] = 1.0;
+  const QString factor = RateTextToFactor(row.Text(QStringLiteral("QFJSSM")).trimmed(), row.Text(bill_slot::Unit));
   row.Values[QStringLiteral("FL")] = Number(FormatRoundedNumber(4, 100 * BracketTextToFloat(factor)));
-  row.Values[QStringLiteral("Unit")] = QStringLiteral("项");
+  row.Values[bill_slot::Unit] = QStringLiteral("项");
   row.Values[QStringLiteral("AFLJQ")] = 1;
   if (measureClass != 1) return;
   row.Base.ProID = 2;
   if (row.Text(QStringLiteral("QFJSBDS")).trimmed().isEmpty()) DeriveFeeBasis(row, row.FeeText);
   const int parentRow = row.Base.ParentRow;
   auto parent = records_.find(parentRow);
-  if (parent == records_.end() || IsSafetyFee(parent->Text(QStringLiteral("Name"))) || parent->Base.RowType != 4) return;
+  if (parent == records_.end() || IsSafetyFee(parent->Text(bill_slot::Name)) || parent->Base.RowType != 4) return;
   row.Folded = true;
-  for (const char* column : kFoldedColumns) parent->Values[QString::fromLatin1(column)] = row.Values.value(QString::fromLatin1(column));
+  for (const char* column : kFoldedColumns) {
+    const int slot = TBillValues::Slot(column);
+    parent->Values[slot] = row.Values.value(slot);
+  }
   StageRowStatement(parentRow, {});
 }
 
 void TDWCSXMClass::AttachMeasureRow(TDWCSXM& row, int subtotalRow) {
-  row.PID = row.Base.ParentRow;
-  QSet<int> seen;
-  // A file may link rows in a circle; each ancestor is visited once.
-  for (auto it = records_.find(row.PID); it != records_.end() && !seen.contains(row.PID); it = records_.find(row.PID)) {
-    seen.insert(row.PID);
-    TDWCSXM& ancestor = it.value();
-    if (ancestor.Base.ProID != 1) {
-      row.PID = ancestor.Base.ParentRow;
-      continue;
-    }
-    if (ancestor.CSType > 0) row.CSType = ancestor.CSType;
-    PlaceUnderItem(row.Base, ancestor.Base, subtotalRow);
-    StageRowStatement(row.PID, {});
-    break;
-  }
+  if (const TDWCSXM* item = PlaceUnderNearestItem(row, subtotalRow); item != nullptr && item->CSType > 0)
+    row.CSType = item->CSType;
   Store(row.Base.RowNo, row);
 }
 
@@ -204,18 +194,14 @@ QString TDWCSXMClass::TopAncestorName(int parentRow) const {
   for (auto it = records_.constFind(parentRow); it != records_.constEnd() && !seen.contains(it.key());
        it = records_.constFind(it->Base.ParentRow)) {
     seen.insert(it.key());
-    name = it->Text(QStringLiteral("Name"));
+    name = it->Text(bill_slot::Name);
   }
   return name;
 }
 
-void TDWCSXMClass::Store(int rowNo, const TDWCSXM& row) {
-  records_[rowNo] = row;
-  StageRowStatement(rowNo, {});
-}
-
 bool TDWCSXMClass::LoadGrid() {
   if (!TBaseGridInfo::LoadGrid()) return false;
+  records_.reserve(Grid().Rows.size());
   int measureClass = 1;
   int lastBillRow = -1;
   int lastSubtotalRow = 0;
@@ -225,45 +211,33 @@ bool TDWCSXMClass::LoadGrid() {
     LoadGridRowInfo(gridRow, row.Base);
     ReadCells(gridRow, row);
     if (row.Base.ProID == 0) measureClass = row.CSType;
-    if (row.Text(QStringLiteral("Name")).isEmpty()) continue;
+    if (row.Text(bill_slot::Name).isEmpty()) continue;
     row.Base.RowData = CellJson(gridRow, true);
     row.CSType = measureClass;
     const int type = row.Base.RowType;
     if (type == 2) PriceRateRow(row, measureClass);
-    const double quantity = row.Number(QStringLiteral("GCL"));
-    if (quantity != 0) {
-      row.Values[QStringLiteral("ZGDJ")] = row.Number(QStringLiteral("ZGHJ")) / quantity;
-      row.Values[QStringLiteral("RGFTZHJ")] = row.Number(QStringLiteral("RGFTZDJ")) * quantity;
-    }
+    PriceByQuantity(row);
     const int rowNo = row.Base.RowNo;
-    SetKindColumns(row, QStringLiteral("DEKCode"), 2.0);
+    static const int quotaLibrary = TBillValues::Slot("DEKCode");
+    SetKindColumns(row, quotaLibrary, 2.0);
     if (row.Base.ProID == 1) lastBillRow = rowNo;
     const int parentRow = row.Base.ParentRow;
     if (row.Base.ProID == -2) {
       lastSubtotalRow = rowNo;
-      auto division = records_.find(parentRow);
-      if (division != records_.end()) {
-        TakeSubtotal(*division, row);
-        StageRowStatement(parentRow, {});
-      }
+      RollInSubtotal(parentRow, row);
     } else if (row.Base.ProID >= -1) {
       if (type == 10 || type == 11) {
         AttachMeasureRow(row, lastSubtotalRow);
       } else if (type != 12) {
-        row.Values[QStringLiteral("QDID")] = lastBillRow;
-        const auto stored = records_.find(parentRow);
-        TDWCSXM parent = stored != records_.end() ? stored.value() : TDWCSXM();
-        int linkedRow = 0;
-        if (LinkRowToParent(parent.Base, row.Base, linkedRow)) {
-          row.PID = linkedRow;
-          // Only a stored parent is written again: an unknown parent row has no row of its own.
-          if (parentRow > 1 && stored != records_.end()) Store(parentRow, parent);
-          if (parent.CSType > 0) row.CSType = parent.CSType;
+        row.Values[bill_slot::QDID] = lastBillRow;
+        if (const TDWCSXM* parent = LinkUnderParent(row, 0)) {
+          if (parent->CSType > 0) row.CSType = parent->CSType;
           // Each row names its own top-most ancestor; none gives the empty name.
           if (row.Base.ProID == 1 || type == 2)
             row.Values[QStringLiteral("FYLB")] =
-                FeeItemToStandardCode2(row.Text(QStringLiteral("Name")), TopAncestorName(parentRow), GridKind());
-          if (row.Base.ProID == 1 && type == 2 && stored != records_.end() && parent.Base.ProID == 1) row.Base.ProID = 2;
+                FeeItemToStandardCode2(row.Text(bill_slot::Name), TopAncestorName(parentRow), GridKind());
+          // An empty parent record (a parent row without one) is no bill item.
+          if (row.Base.ProID == 1 && type == 2 && parent->Base.ProID == 1) row.Base.ProID = 2;
           Store(rowNo, row);
         }
       }
@@ -273,13 +247,5 @@ bool TDWCSXMClass::LoadGrid() {
       if (row.CSType == 2) CountRowKind(row.Base, context_.ModCount->FDJCSModCount);
     }
   }
-  // A record changes while its children are read; its rows are built once, from its last state.
-  const QList<int> keys = RowStatements().Keys();
-  for (int key : keys) StageRowStatement(key, records_.value(key).Rows());
   return true;
-}
-
-bool TDWCSXMClass::ReleaseColumns() {
-  if (!keepRecords_) records_.clear();
-  return TBaseGridInfo::ReleaseColumns();
 }

@@ -15,13 +15,10 @@ struct TDWCSXM : TBillRow {
   TStagedRows Rows() const;
 };
 
-class TDWCSXMClass : public TBaseGridInfo {
+class TDWCSXMClass : public TBillTypeGrid<TDWCSXM> {
  public:
-  TDWCSXMClass(int gridKind, TZxgcNode& node, TImportContext& context) : TBaseGridInfo(gridKind, node, context) {}
+  using TBillTypeGrid::TBillTypeGrid;
   bool LoadGrid() override;
-  bool ReleaseColumns() override;
-
-  const QHash<int, TDWCSXM>& Records() const { return records_; }
 
   // The fee basis of a rate-based row whose packed text has no fee formula.
   static void DeriveFeeBasis(TDWCSXM& row, const QString& packed);
@@ -34,7 +31,4 @@ class TDWCSXMClass : public TBaseGridInfo {
   void AttachMeasureRow(TDWCSXM& row, int subtotalRow);
   // The name of the highest stored ancestor; empty without one.
   QString TopAncestorName(int parentRow) const;
-  void Store(int rowNo, const TDWCSXM& row);
-
-  QHash<int, TDWCSXM> records_;
 };

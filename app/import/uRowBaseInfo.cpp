@@ -10,6 +10,7 @@ void TRowBaseInfo::Init(const TZxgcNode& node, TImportContext& context) {
   *this = TRowBaseInfo();
   TopCounter = topCounter;
   Node = &node;
+  GridKind = node.CurrentGridKind;
   NodePath = node.JDPath;
   IsDel = node.IsDel;
   NewGUIDString(GUIDA);
@@ -21,21 +22,13 @@ void TRowBaseInfo::Init(const TZxgcNode& node, TImportContext& context) {
 }
 
 TStagedRow TRowBaseInfo::FileDataRow() const {
+  static const QStringList columns = {"IsDel",          "GUIDB",       "GUIDE",          "GCFX_FileType",    "GCFX_RowGUID",
+                                      "GCFX_Content",   "GCFX_RowData", "GCFX_Pt",        "GCFX_RowType",     "GCFX_Level",
+                                      "GCFX_OldBh",     "GCFX_DBName", "GCFX_ZYName",    "GCFX_IsUserDefine", "GCFX_RowStructType"};
   TStagedRow row(QStringLiteral("GCFX_FileData"));
-  row.Add(QStringLiteral("IsDel"), 2)
-      .Add(QStringLiteral("GUIDB"), NodeGUID)
-      .Add(QStringLiteral("GUIDE"), ContractKey)
-      .Add(QStringLiteral("GCFX_FileType"), Node != nullptr ? GridFileName(Node->CurrentGridKind) : FileType)
-      .Add(QStringLiteral("GCFX_RowGUID"), RowGUID)
-      .Add(QStringLiteral("GCFX_Content"), Content)
-      .Add(QStringLiteral("GCFX_RowData"), RowData)
-      .Add(QStringLiteral("GCFX_Pt"), Pt)
-      .Add(QStringLiteral("GCFX_RowType"), RowStructType)
-      .Add(QStringLiteral("GCFX_Level"), Level)
-      .Add(QStringLiteral("GCFX_OldBh"), OldBh)
-      .Add(QStringLiteral("GCFX_DBName"), DbName)
-      .Add(QStringLiteral("GCFX_ZYName"), ZyName)
-      .Add(QStringLiteral("GCFX_IsUserDefine"), IsUserDefine ? -1 : 0)
-      .Add(QStringLiteral("GCFX_RowStructType"), RowStructType);
+  row.Columns = columns;
+  row.Values.reserve(columns.size());
+  row.Values << 2 << NodeGUID << ContractKey << (Node != nullptr ? GridFileName(GridKind) : FileType) << RowGUID << Content
+             << RowData << Pt << RowStructType << Level << OldBh << DbName << ZyName << (IsUserDefine ? -1 : 0) << RowStructType;
   return row;
 }

@@ -41,6 +41,8 @@ struct TRowBaseInfo {
   int TouchID = 0;
   int ProID = -7;  // 1 bill item, 2 quota, 3 resource, 0 division, -2 subtotal; -7 unset
   QString FileType;  // used when the row has no node
+  // The grid the row was read from: rows are written after every grid of their node was read.
+  int GridKind = -1;
   QString RowGUID;
   QString Content;
   QString RowData;  // the cells as JSON

@@ -22,8 +22,13 @@ QVariant TStagedRow::Value(const QString& column) const {
 }
 
 void TRowQueue::Stage(int key, const TStagedRows& rows) {
-  if (!rows_.contains(key)) keys_ << key;
-  rows_[key] = rows;
+  const auto found = rows_.find(key);
+  if (found != rows_.end()) {
+    *found = rows;
+    return;
+  }
+  keys_ << key;
+  rows_.insert(key, rows);
 }
 
 void TRowQueue::Clear() {
@@ -71,8 +76,9 @@ void TRowWriter::InsertLocked(const TStagedRow& row) {
     shapes.append({row.Columns, stmt});
   }
   sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  for (qsizetype i = 0; i < row.Values.size(); ++i) db::BindValue(stmt, int(i + 1), row.Values[i]);
+  // A row binds every parameter of its shape; only a short row would leave the last row's values.
+  if (row.Values.size() < row.Columns.size()) sqlite3_clear_bindings(stmt);
+  db::BindValues(stmt, row.Values, textBuffer_);
   if (sqlite3_step(stmt) != SQLITE_DONE) {
     const db::DbError error(QString::fromUtf8(sqlite3_errmsg(connection_.Handle())), QStringLiteral("INSERT INTO ") + row.Table);
     sqlite3_reset(stmt);

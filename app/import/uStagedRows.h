@@ -1,6 +1,7 @@
 #pragma once
 // Rows an import collects before it writes them: each a table with its columns and values, bound
 // to one prepared INSERT per table and column list, never spliced into SQL text.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -63,5 +64,6 @@ class TRowWriter {
   void InsertLocked(const TStagedRow& row);
   db::Connection& connection_;
   std::unique_ptr<Statements> statements_;
+  QByteArray textBuffer_;  // the UTF-8 texts of the row being written
   qint64 written_ = 0;
 };

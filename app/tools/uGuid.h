@@ -2,6 +2,6 @@
 // Row keys: an upper-case GUID in braces followed by "-C", 40 characters.
 #include <QString>
 
-// Leaves the key unchanged when no GUID can be made.
+// Sets the key to a new random GUID in that form.
 void NewGUIDString(QString& key);
 QString NewGUIDString();

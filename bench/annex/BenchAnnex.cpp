@@ -1,6 +1,7 @@
 // A folder of 2,000 files (about 20 MB) in 50 nested folders imported into a contract's user
 // folder, its rows applied in one project transaction, against copying the same tree with
 // std::filesystem::copy in the same run. Prints "ratio: annex_folder_import_vs_copy <value>".
+#include "bench/common/RatioReporter.h"
 #include "app/contract/uAnnexStore.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uDataModule.h"
@@ -87,16 +88,6 @@ void FilesystemCopy(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(FilesystemCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -109,11 +100,7 @@ int main(int argc, char** argv) {
   gFixture = &fixture;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.times;
-  const char* ours = "AnnexFolderImport/iterations:5";
-  const char* yardstick = "FilesystemCopy/iterations:5";
-  if (t.count(ours) && t.count(yardstick) && t[yardstick] > 0)
-    std::printf("ratio: annex_folder_import_vs_copy %.3f\n", t[ours] / t[yardstick]);
+  reporter.PrintRatio("annex_folder_import_vs_copy", "AnnexFolderImport/iterations:5", "FilesystemCopy/iterations:5");
   benchmark::Shutdown();
   return 0;
 }

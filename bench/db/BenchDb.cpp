@@ -1,6 +1,7 @@
 // The dataset layer against the SQLite C API doing the same work with prepared statements in one
 // transaction: opening and walking a query, applying cached inserts and updates; and the time to
 // filter and to locate in 100,000 rows. Prints "ratio: <what> <ours / yardstick>" lines at the end.
+#include "bench/common/RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -228,17 +229,6 @@ void Locate(benchmark::State& state) {
   }
 }
 
-// Keeps the mean real time of each benchmark (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -256,12 +246,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
-  auto ratio = [&t](const char* what, const char* ours, const char* yardstick) {
-    if (t.count(ours) && t.count(yardstick) && t[yardstick] > 0) std::printf("ratio: %s %.3f\n", what, t[ours] / t[yardstick]);
-  };
-  ratio("query_open_walk_vs_raw_step", "QueryWalk/iterations:5", "RawWalk/iterations:5");
-  ratio("apply_100k_inserts_vs_raw_prepared", "ApplyInserts/iterations:3", "RawInsert/iterations:3");
-  ratio("apply_100k_updates_vs_raw_prepared", "ApplyUpdates/iterations:3", "RawUpdate/iterations:3");
+  reporter.PrintRatio("query_open_walk_vs_raw_step", "QueryWalk/iterations:5", "RawWalk/iterations:5");
+  reporter.PrintRatio("apply_100k_inserts_vs_raw_prepared", "ApplyInserts/iterations:3", "RawInsert/iterations:3");
+  reporter.PrintRatio("apply_100k_updates_vs_raw_prepared", "ApplyUpdates/iterations:3", "RawUpdate/iterations:3");
   for (const auto& [name, label] : {std::pair{"Filter/iterations:20", "filter_100k_rows"}, std::pair{"Locate/iterations:50", "locate_key_100k_rows"}}) {
     if (!t.count(name)) continue;
     std::printf("ms: %s %.3f\n", label, t[name]);

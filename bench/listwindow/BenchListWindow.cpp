@@ -4,6 +4,7 @@
 // against the same filter set and cleared on a bare dataset. Also timed: the same through the
 // windows' filter stack with the grid painted after each step, and one repaint of the grid.
 // Prints "ratio: <what> <ours / yardstick>" lines at the end.
+#include "bench/common/RatioReporter.h"
 #include "app/shell/uBaseClassC.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
@@ -233,17 +234,6 @@ void ListWindowRepaint(benchmark::State& state) {
   for (auto _ : state) form.gdListView->MainView()->viewport()->repaint();
 }
 
-// Keeps the mean real time of each benchmark (milliseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -262,14 +252,11 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
-  auto ratio = [&t](const char* what, const char* ours, const char* yardstick) {
-    if (t.count(ours) && t.count(yardstick) && t[yardstick] > 0)
-      std::printf("ratio: %s %.3f\n", what, t[ours] / t[yardstick]);
-  };
-  ratio("list_window_open_100k_vs_dataset_open", "ListWindowOpen/iterations:5", "DatasetOpen/iterations:5");
-  ratio("list_window_filter_100k_vs_dataset_filter", "ListWindowFilter/iterations:20", "DatasetFilter/iterations:20");
-  ratio("list_window_filter_stack_painted_100k_vs_dataset_filter", "ListWindowFilterPainted/iterations:20",
-        "DatasetFilter/iterations:20");
+  reporter.PrintRatio("list_window_open_100k_vs_dataset_open", "ListWindowOpen/iterations:5", "DatasetOpen/iterations:5");
+  reporter.PrintRatio("list_window_filter_100k_vs_dataset_filter", "ListWindowFilter/iterations:20",
+                      "DatasetFilter/iterations:20");
+  reporter.PrintRatio("list_window_filter_stack_painted_100k_vs_dataset_filter", "ListWindowFilterPainted/iterations:20",
+                      "DatasetFilter/iterations:20");
   if (t.count("ListWindowRepaint/iterations:50"))
     std::printf("ms: list_window_repaint %.3f\n", t["ListWindowRepaint/iterations:50"]);
   benchmark::Shutdown();

@@ -326,6 +326,79 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   }
 }
 
+namespace {
+
+// The UTF-8 bytes of a text as QString::toUtf8 gives them (a lone surrogate becomes "?"), written
+// at `out`, which has room for three bytes per UTF-16 unit. Returns the end.
+char* WriteUtf8(char* out, const QString& text) {
+  const QChar* units = text.constData();
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = units[i].unicode();
+    if (c < 0x80) {
+      *out++ = char(c);
+    } else if (c < 0x800) {
+      *out++ = char(0xC0 | (c >> 6));
+      *out++ = char(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+      const char32_t code = QChar::surrogateToUcs4(c, units[++i].unicode());
+      *out++ = char(0xF0 | (code >> 18));
+      *out++ = char(0x80 | ((code >> 12) & 0x3F));
+      *out++ = char(0x80 | ((code >> 6) & 0x3F));
+      *out++ = char(0x80 | (code & 0x3F));
+    } else if (QChar::isSurrogate(c)) {
+      *out++ = '?';
+    } else {
+      *out++ = char(0xE0 | (c >> 12));
+      *out++ = char(0x80 | ((c >> 6) & 0x3F));
+      *out++ = char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void BindValues(sqlite3_stmt* stmt, const QVariantList& values, QByteArray& buffer) {
+  // The buffer is sized for every text before the first is bound: growing it later would move the
+  // bytes SQLite already points at.
+  qsizetype room = 1;
+  for (const QVariant& value : values)
+    if (value.typeId() == QMetaType::QString) room += 3 * static_cast<const QString*>(value.constData())->size();
+  if (buffer.size() < room) buffer.resize(room);
+  char* out = buffer.data();
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const QVariant& value = values[i];
+    const int index = int(i + 1);
+    switch (value.typeId()) {
+      case QMetaType::QString: {
+        // An empty text still points into the buffer, so it stays text rather than NULL.
+        char* end = WriteUtf8(out, *static_cast<const QString*>(value.constData()));
+        sqlite3_bind_text(stmt, index, out, int(end - out), SQLITE_STATIC);
+        out = end;
+        break;
+      }
+      case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
+        break;
+      case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
+        break;
+      case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+        break;
+      case QMetaType::QByteArray: {
+        const auto* bytes = static_cast<const QByteArray*>(value.constData());
+        sqlite3_bind_blob(stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        break;
+      }
+      default:
+        BindValue(stmt, index, value);
+        break;
+    }
+  }
+}
+
 void BindParams(sqlite3_stmt* stmt, const Params& params) {
   const int count = sqlite3_bind_parameter_count(stmt);
   for (int i = 1; i <= count; ++i) {

@@ -112,5 +112,10 @@ QString QuoteIdentifier(const QString& name);
 void BindParams(sqlite3_stmt* stmt, const Params& params);
 // Binds one value at a 1-based parameter index.
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Binds values to parameters 1..n as BindValue does, for statements run many times over. Texts are
+// written as UTF-8 into `buffer` and bound, like blobs, without a copy: the values and the buffer
+// must stay as they are until the statement has been stepped, and the buffer is reused by the next
+// call.
+void BindValues(sqlite3_stmt* stmt, const QVariantList& values, QByteArray& buffer);
 
 }  // namespace db

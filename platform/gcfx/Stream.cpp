@@ -1,6 +1,7 @@
 #include "platform/gcfx/Stream.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/Gbk.h"
@@ -45,7 +46,11 @@ QString ByteReader::Text() {
   if (count < 0) throw StreamError(QString::fromUtf8(kStreamErrorText));
   if (count == 0) return QString();
   const char* at = Take(count);
-  return rtl::FromGbk(QByteArray(at, count));
+  // Most cells are numbers and codes: bytes below 0x80 are the same characters in GBK, so such a
+  // text needs no converter.
+  if (std::all_of(at, at + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(at, count);
+  return rtl::FromGbk(QByteArray::fromRawData(at, count));
 }
 
 qint32 ByteReader::Count(qint64 minBytes) {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/tools/uShowMessage.h"
 
 namespace {
@@ -210,12 +212,21 @@ TEST_F(BaseGridInfoTest, CellJsonIsWhatTheJsonLibraryWritesForAnyText) {
   again.Position = 3;
   again.FieldIndex = 4;
   grid.CellDefinitions << again;
+  // A file's field numbers may be any number at all.
+  for (int field : {INT_MIN, INT_MAX, -7, 0}) {
+    gcfx::GridCellDefinition extreme;
+    extreme.Position = int(grid.CellDefinitions.size());
+    extreme.FieldIndex = field;
+    grid.CellDefinitions << extreme;
+  }
   grid.Rows.clear();
   for (int i = 0; i < texts.size(); ++i) {
     gcfx::GridCell empty;
     empty.Empty = 1;
     grid.Rows << TreeRow(2 + i, 0, 2, {TextCell(texts[i], texts[(i + 1) % texts.size()]), TextCell(QStringLiteral("x")),
-                                       i % 2 ? empty : TextCell(texts[i]), TextCell(texts[(i + 2) % texts.size()])});
+                                       i % 2 ? empty : TextCell(texts[i]), TextCell(texts[(i + 2) % texts.size()]),
+                                       TextCell(QStringLiteral("min")), TextCell(QStringLiteral("max")),
+                                       TextCell(QStringLiteral("neg")), TextCell(texts[i])});
   }
   WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(grid));
   TBaseGridInfo loader(22, node_, context_);

@@ -376,6 +376,23 @@ TEST_F(PricingProjectImport, BillItemsLandAsATreeWithTheirKinds) {
   EXPECT_TRUE(bill.contains(QStringLiteral("\"2001\":{\"Text\":\"[10]\",\"Notes\":\"\"}"))) << qPrintable(bill);
 }
 
+// Every grid of a unit project is read before any row is written: a row's copy still names the
+// member of its own grid, not the one read last.
+TEST_F(PricingProjectImport, EachRowsCopyNamesTheGridItCameFrom) {
+  ASSERT_TRUE(Import(SmallProject()));
+  const struct {
+    const char* table;
+    const char* fileType;
+  } cases[] = {{"CJZDWGCXX", "File3001"},   {"CJZDWFBFX", "File3003"},    {"CJZDWZJCSXM", "File3004"},
+               {"CJZDWDJCSXM", "File3004"}, {"CJZDWQTXM_QT", "File3005"}, {"CJZDWGLJHZ", "File3007"},
+               {"CJZDWJGZSCE", "File3014"}};
+  for (const auto& c : cases) {
+    const QString joined = QStringLiteral("%1 t JOIN GCFX_FileData d ON d.GCFX_RowGUID = t.GUIDA").arg(c.table);
+    EXPECT_GT(Count(joined, QStringLiteral("d.GCFX_FileType = '%1'").arg(c.fileType)), 0) << c.table;
+    EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCT d.GCFX_FileType FROM %1").arg(joined)), QStringList{c.fileType}) << c.table;
+  }
+}
+
 TEST_F(PricingProjectImport, BillRowsCountInTheUnitProjectsCounter) {
   ASSERT_TRUE(Import(SmallProject()));
   const QString unit = Scalar("SELECT GUIDA FROM CJZTree WHERE AutoID = 9 AND IsDel = 0").toString();

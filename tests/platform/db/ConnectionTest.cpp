@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <sqlite3.h>
 
 using db::Connection;
 using db::DbError;
@@ -219,6 +220,59 @@ TEST_F(ConnectionDb, BindsTextsAsTheirExactUtf8Bytes) {
                   .toString(),
               c.typeAndHex)
         << key;
+  }
+}
+
+// Binding a whole row through one reused buffer stores every value exactly as binding it alone does.
+TEST_F(ConnectionDb, BindsARowOfValuesAsEachBoundAlone) {
+  conn.Execute(QStringLiteral("CREATE TABLE T (Way INTEGER, K INTEGER, V, W TEXT)"));
+  const QChar high(char16_t(0xD83C));
+  const QChar low(char16_t(0xDFD7));
+  const QVariant cases[] = {
+      QVariant(),
+      QString(),
+      QStringLiteral(""),
+      QStringLiteral("plain ascii"),
+      QString::fromUtf8("caf\xC3\xA9 \xC2\xB1"),  // two-byte characters
+      QStringLiteral("工程造价"),
+      QString(QStringLiteral("a") + high + low + QStringLiteral("b")),  // a pair outside the 16-bit plane
+      QString(QStringLiteral("x") + high),                              // a lone high surrogate at the end
+      QString(high + QStringLiteral("y")),                              // ... before another character
+      QString(low + QStringLiteral("z")),                               // a lone low surrogate
+      QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
+      7,
+      qint64(1) << 40,
+      120.5,
+      true,
+      QByteArray("\0\1\2", 3),
+      QByteArray(),
+      QDate(2026, 3, 9),
+  };
+  sqlite3_stmt* one = conn.Prepare(QStringLiteral("INSERT INTO T VALUES (1, ?, ?, ?)"));
+  sqlite3_stmt* row = conn.Prepare(QStringLiteral("INSERT INTO T VALUES (2, ?, ?, ?)"));
+  QByteArray buffer;
+  int key = 0;
+  for (const QVariant& value : cases) {
+    ++key;
+    // A longer text after the value in every row: the reused buffer has to grow before anything
+    // of the row is bound, or the value's bytes would move under SQLite.
+    const QString tail = QString(key * 300, QChar(u'工'));
+    db::BindValue(one, 1, key);
+    db::BindValue(one, 2, value);
+    db::BindValue(one, 3, tail);
+    EXPECT_EQ(sqlite3_step(one), SQLITE_DONE);
+    sqlite3_reset(one);
+    db::BindValues(row, {key, value, tail}, buffer);
+    EXPECT_EQ(sqlite3_step(row), SQLITE_DONE);
+    sqlite3_reset(row);
+  }
+  sqlite3_finalize(one);
+  sqlite3_finalize(row);
+  for (int k = 1; k <= key; ++k) {
+    const QString sql = QStringLiteral("SELECT typeof(V) || ':' || ifnull(hex(V), 'null') || ':' || hex(W) FROM T WHERE Way = %1 AND K = :k");
+    const QString alone = conn.ScalarValue(sql.arg(1), {{QStringLiteral("k"), k}}).toString();
+    EXPECT_FALSE(alone.isEmpty()) << k;
+    EXPECT_EQ(conn.ScalarValue(sql.arg(2), {{QStringLiteral("k"), k}}).toString(), alone) << k;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gcfx/Stream.h"
+#include "platform/rtl/Gbk.h"
 #include "tests/platform/gcfx/Bytes.h"
 
 namespace gcfx {
@@ -38,6 +39,20 @@ TEST(GcfxStream, TextsReadOrFailWithTheStreamMessages) {
         EXPECT_EQ(e.Message(), QString::fromUtf8(c.error));
       }
     }
+  }
+}
+
+// Plain ASCII texts skip the converter; they must read exactly as the converter reads them.
+TEST(GcfxStream, TextsReadAsTheGbkConverterReadsThem) {
+  QByteArray everyAscii;
+  for (int c = 0; c < 0x80; ++c) everyAscii += char(c);
+  const QByteArray cases[] = {everyAscii, QByteArray("010101001  "), QByteArray("12.5"),
+                              QByteArray("a\x80"),             // the first byte above ASCII
+                              QByteArray("m\xB3\xCC" "3"),     // ASCII around a GBK character
+                              QByteArray("x\xFF"), QByteArray("\xB9")};  // bytes that are no GBK
+  for (const QByteArray& bytes : cases) {
+    ByteReader in(Bytes().I32(int(bytes.size())).Raw(bytes));
+    EXPECT_EQ(in.Text(), rtl::FromGbk(bytes)) << bytes.toHex().constData();
   }
 }
 
