@@ -5,6 +5,8 @@
 #include <QString>
 #include <pugixml.hpp>
 
+struct TExchangeTask;
+
 inline constexpr qint64 kTaskListMaxBytes = 8 * 1024 * 1024;
 
 // The document's version text (the last line of Data/Ver.txt) for new task lists.
@@ -28,3 +30,6 @@ pugi::xml_node FindTaskNodeByKey(pugi::xml_node root, const QString& key);
 
 QString AttributeText(pugi::xml_node node, const char* name);
 void SetAttributeText(pugi::xml_node node, const char* name, const QString& value);
+
+// The ten fields of a Task element (missing attributes read empty).
+TExchangeTask ExchangeTaskOfNode(pugi::xml_node node);
