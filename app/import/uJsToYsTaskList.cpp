@@ -3,13 +3,15 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 
 #include "app/import/uExchangeFields.h"
@@ -26,6 +28,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DrawInfo.h"
 #include "platform/widgets/GridView.h"
 
 namespace {
@@ -134,11 +137,11 @@ TfmJsToYsTaskList::TfmJsToYsTaskList(QWidget* parent) : TfmBaseForm(parent) {
   check.uncheckedValue = 0;
   colIsSel->SetProperties(check);
   auto* code = v.CreateColumn(QStringLiteral("TableViewTaskListColumn2"), QStringLiteral("编码"), QStringLiteral("TaskCode"), 80);
-  auto* name = v.CreateColumn(QStringLiteral("TableViewTaskListColumn3"), QStringLiteral("名称"), QStringLiteral("TaskName"), 140);
+  auto* name = v.CreateColumn(QStringLiteral("TableViewTaskListColumn3"), QStringLiteral("名称"), QStringLiteral("TaskName"), 125);
   auto* source = v.CreateColumn(QStringLiteral("TableViewTaskListColumn4"), QStringLiteral("任务来源"), QStringLiteral("SwapQvys"), 70);
   auto* method = v.CreateColumn(QStringLiteral("TableViewTaskListColumn5"), QStringLiteral("审计方式"), QStringLiteral("Method"), 60);
   auto* type = v.CreateColumn(QStringLiteral("TableViewTaskListColumn6"), QStringLiteral("任务类型"), QStringLiteral("TaskType"), 110);
-  colActDate = v.CreateColumn(QStringLiteral("TableViewTaskListColumn7"), QStringLiteral("创建日期"), QStringLiteral("ActDate"), 130);
+  colActDate = v.CreateColumn(QStringLiteral("TableViewTaskListColumn7"), QStringLiteral("创建日期"), QStringLiteral("ActDate"), 125);
   colYsState = v.CreateColumn(QStringLiteral("TableViewTaskListColumn8"), QStringLiteral("状态"), QStringLiteral("YsState"), 55);
   colOperate = v.CreateColumn(QStringLiteral("TableViewTaskListColumn9"), QStringLiteral("操作"), QStringLiteral("IsDel"), 150);
   auto* readData = v.CreateColumn(QStringLiteral("TableViewTaskListColumn10"), QStringLiteral("IsReadData"), QStringLiteral("IsReadData"), 40);
@@ -160,6 +163,10 @@ TfmJsToYsTaskList::TfmJsToYsTaskList(QWidget* parent) : TfmBaseForm(parent) {
   v.SetIndicatorWidth(25);
   v.OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) { DrawGridIndicator(*TableViewTaskList, info); };
   v.OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
+    if (info.column == colOperate) {
+      DrawOperationButtons(info);
+      return;
+    }
     if (info.selected || !RowFailed(info.index.row())) return;
     if (TableViewTaskList->Value(info.index.row(), QStringLiteral("YsState")).toInt() != 1) return;
     info.background = FromBgr(10921727);
@@ -217,6 +224,7 @@ TfmJsToYsTaskList::TfmJsToYsTaskList(QWidget* parent) : TfmBaseForm(parent) {
   connect(v.MainView(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { pmTaskList->popup(TableViewTaskList->MainView()->viewport()->mapToGlobal(pos)); });
   TableViewTaskList->SetDataSet(&kmtTaskList);
+  v.MainView()->viewport()->installEventFilter(this);
 }
 
 TfmJsToYsTaskList::~TfmJsToYsTaskList() { TableViewTaskList->SetDataSet(nullptr); }
@@ -294,39 +302,48 @@ void TfmJsToYsTaskList::showEvent(QShowEvent* event) {
   else if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   TfmBaseForm::showEvent(event);
-  BuildOperationButtons();
 }
 
-void TfmJsToYsTaskList::BuildOperationButtons() {
-  QTableView* view = TableViewTaskList->MainView();
-  for (int row = 0; row < kmtTaskList.RecordCount(); ++row) {
-    const QModelIndex index = TableViewTaskList->CellIndex(row, colOperate);
-    if (!index.isValid()) continue;
-    auto* cell = new QWidget;
-    auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(2);
-    auto* read = new QPushButton(QStringLiteral("提取"), cell);
-    read->setObjectName(QStringLiteral("btnRead%1").arg(row));
-    read->setDefault(true);
-    auto* picture = new QPushButton(cell);
-    picture->setEnabled(false);
-    picture->setFixedWidth(22);
-    auto* proceed = new QPushButton(QStringLiteral("继续任务"), cell);
-    proceed->setObjectName(QStringLiteral("btnContinue%1").arg(row));
-    layout->addWidget(read);
-    layout->addWidget(picture);
-    layout->addWidget(proceed);
-    connect(read, &QPushButton::clicked, this, [this, row] {
-      TableViewTaskList->SetFocusedRow(row);
-      actReadDataExecute();
-    });
-    connect(proceed, &QPushButton::clicked, this, [this, row] {
-      TableViewTaskList->SetFocusedRow(row);
-      actContinueTaskExecute();
-    });
-    view->setIndexWidget(index, cell);
+QList<QRect> TfmJsToYsTaskList::OperationButtonRects(const QRect& cell) {
+  const int top = cell.top() + 1, height = cell.height() - 2;
+  const QRect read(cell.left() + 2, top, 50, height);
+  const QRect picture(read.right() + 3, top, 22, height);
+  const QRect proceed(picture.right() + 3, top, 66, height);
+  return {read, picture, proceed};
+}
+
+void TfmJsToYsTaskList::DrawOperationButtons(widgets::CellDrawInfo& info) {
+  info.painter->fillRect(info.rect, info.background);
+  const QList<QRect> rects = OperationButtonRects(info.rect);
+  const QStringList captions = {QStringLiteral("提取"), QString(), QStringLiteral("继续任务")};
+  QWidget* view = TableViewTaskList->MainView();
+  for (int i = 0; i < rects.size(); ++i) {
+    QStyleOptionButton button;
+    button.initFrom(view);
+    button.rect = rects[i];
+    button.text = captions[i];
+    button.state = i == 1 ? QStyle::State_None : QStyle::State_Enabled | QStyle::State_Raised;
+    if (i == 0) button.features |= QStyleOptionButton::DefaultButton;
+    view->style()->drawControl(QStyle::CE_PushButton, &button, info.painter, view);
   }
+  info.done = true;
+}
+
+bool TfmJsToYsTaskList::eventFilter(QObject* watched, QEvent* event) {
+  QTableView* view = TableViewTaskList->MainView();
+  if (watched == view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    if (mouse->button() == Qt::LeftButton && index.isValid() &&
+        index.column() == TableViewTaskList->CellIndex(index.row(), colOperate).column()) {
+      const QList<QRect> rects = OperationButtonRects(view->visualRect(index));
+      const QPoint at = mouse->position().toPoint();
+      TableViewTaskList->SetFocusedRow(index.row());
+      if (rects[0].contains(at)) actReadDataExecute();
+      if (rects[2].contains(at)) actContinueTaskExecute();
+    }
+  }
+  return TfmBaseForm::eventFilter(watched, event);
 }
 
 void TfmJsToYsTaskList::SetRowError(const QString& text) {
@@ -498,7 +515,6 @@ void TfmJsToYsTaskList::actDelTaskExecute() {
     kmtTaskList.First();
   }
   if (removed > 0) NotifyTaskListChanged();
-  BuildOperationButtons();
   ShowCurrentError();
 }
 

@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 namespace widgets {
+struct CellDrawInfo;
 class GridColumn;
 class GridView;
 }  // namespace widgets
@@ -41,6 +42,10 @@ class TfmJsToYsTaskList : public TfmBaseForm {
   // What the window changed in the task list: tasks read successfully, tasks removed.
   const QSet<QString>& ReadKeys() const { return readKeys_; }
   const QSet<QString>& DeletedKeys() const { return deletedKeys_; }
+
+  // The buttons 提取, the picture button and 继续任务 inside a cell of the column 操作.
+  static QList<QRect> OperationButtonRects(const QRect& cell);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // "YYYY-MM-DD HH:MM:SS" of a 14-digit ActDate.
   static QString ActDateText(const QString& actDate);
@@ -73,7 +78,7 @@ class TfmJsToYsTaskList : public TfmBaseForm {
   void CheckBoxChanged();
   void SetRowError(const QString& text);
   void ShowCurrentError();
-  void BuildOperationButtons();
+  void DrawOperationButtons(widgets::CellDrawInfo& info);
   bool RowFailed(int row) const;
 
   pugi::xml_node proList_;

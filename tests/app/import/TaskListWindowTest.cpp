@@ -1,7 +1,10 @@
 // The window "任务消息列表" driven offscreen: which tasks it lists, reading them through stand-in
 // contract and settlement windows that reply as the real ones do, continuing, removing failed
 // reads, and the task list saved afterwards into the file as it is then.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -142,6 +145,26 @@ TEST_F(TaskListWindow, ReadAllSendsTheSelectedTasksAndTheRepliesMarkThem) {
   emit w.TableViewTaskList->EditValueChanged(w.TableViewTaskList->CellIndex(0, w.colIsSel), w.colIsSel);
   EXPECT_EQ(shown_.back().text, "当前任务已完成，请勿重复操作！");
   EXPECT_EQ(w.kmtTaskList.FieldByName("IsSel").AsInteger(), 0);
+}
+
+TEST_F(TaskListWindow, TheButtonInARowsOperationCellReadsThatRow) {
+  TfmJsToYsTaskList w;
+  Load(w);
+  w.show();
+  QTableView* view = w.TableViewTaskList->MainView();
+  const QRect cell = view->visualRect(w.TableViewTaskList->CellIndex(3, w.colOperate));
+  ASSERT_TRUE(cell.isValid());
+  const QList<QRect> buttons = TfmJsToYsTaskList::OperationButtonRects(cell);
+  for (const QPoint at : {buttons[1].center(), buttons[0].center()}) {  // the picture button does nothing
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QApplication::sendEvent(view->viewport(), &release);
+  }
+  ASSERT_EQ(settlement_->received.size(), 1u);
+  EXPECT_EQ(DecodeExchangeTask(settlement_->received[0].event.MsgValue).TaskGUID, "HT2|5|0|");
+  EXPECT_TRUE(contract_->received.empty());
+  EXPECT_EQ(Column(w, w.colYsState)[3], "已完成");
 }
 
 TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotSent) {
