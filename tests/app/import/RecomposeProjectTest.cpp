@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
+#include "app/import/uMeasureGridLoader.h"
 #include "app/import/uRecomposeProject.h"
 #include "archive/qvnewupdate.h"
 #include "platform/db/MemTable.h"
@@ -265,6 +267,28 @@ TEST_F(RecomposeProject, TheWrittenFileReadsBackWithTheItemsAndQuantities) {
   EXPECT_EQ(grid.Rows[1].Cells[48].Text, "24");
   EXPECT_EQ(grid.Rows[2].Cells[48].Text, "[12]");
   EXPECT_EQ(grid.Rows[4].Cells[48].Text, "7");
+
+  // The settlement window reads the file back through the grid loaders.
+  TGCFXProject reader;
+  reader.SetUnpackFolder(unpacked);
+  ASSERT_TRUE(reader.LoadAudit());
+  ASSERT_TRUE(reader.LoadGcTree(true));
+  ASSERT_TRUE(reader.LoadSysData(true));
+  TUnitBillGrids billGrids;
+  TUnitMeasureGrids measureGrids;
+  ASSERT_TRUE(reader.LoadUnitGrids(billGrids, measureGrids));
+  ASSERT_EQ(billGrids.count(3), 1u);
+  QStringList read;
+  QList<int> keys = billGrids[3]->Records().keys();
+  std::sort(keys.begin(), keys.end());
+  for (int rowNo : keys) {
+    const auto found = billGrids[3]->Records().constFind(rowNo);
+    if (found == billGrids[3]->Records().constEnd()) continue;
+    read << found->Text("Code") + " " + found->QuantityText + " " + QString::number(found->Base.ProID);
+  }
+  EXPECT_EQ(read, QStringList({"010101001001 12 1", "A1-1 24 2", "00001 12 3", "010101001002 3 1", "A1-2 7 2",
+                               "010101001004 2 1", "A1-4 6 2"}))
+      << read.join(", ").toStdString();
 }
 
 }  // namespace
