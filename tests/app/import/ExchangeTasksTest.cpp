@@ -74,7 +74,7 @@ TEST_F(ExchangeTasks, TheExchangeFolderIsTheOwnersAloneAndTaskFoldersStayInside)
   EXPECT_EQ(PrepareExchangeFolder("HT1|1|2|", -1, -1), ExchangeFolder + "HT1/1/2/");
   EXPECT_EQ(PrepareExchangeFolder("HT1", 5, 0), ExchangeFolder + "HT1/5/0/");
   EXPECT_TRUE(QFileInfo(ExchangeFolder + "HT1/5/0").isDir());
-  for (const QString& bad : {"..|1|1|", "a/../../x|1|1|", "|", "x\\..\\..|1|1|"})
+  for (const QString bad : {"..|1|1|", "a/../../x|1|1|", "|", "x\\..\\..|1|1|"})
     EXPECT_EQ(PrepareExchangeFolder(bad, -1, -1), QString()) << bad.toStdString();
   EXPECT_EQ(PrepareExchangeFolder("..", 1, 1), QString());
   EXPECT_FALSE(QFileInfo::exists(place_.path() + "/x"));
