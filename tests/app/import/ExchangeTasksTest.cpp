@@ -197,12 +197,8 @@ TEST_F(ExchangeTasks, TheBudgetProgramIsFoundCheckedAndStartedWithItsFields) {
     EXPECT_EQ(LaunchBudgetProgram("HTB1|2|1|", c.file, c.index, false), c.state);
     if (c.state == 0) {
       EXPECT_TRUE(shown_.empty());
-      QElapsedTimer waited;
-      waited.start();
-      while (!QFileInfo::exists(log) && waited.elapsed() < 10000) QThread::msleep(20);
-      QThread::msleep(100);
-      EXPECT_EQ(QString::fromUtf8(ReadBytes(log)),
-                QStringList({"HTB1|2|1|", "JsXG_Money", copy, TaskListFileName, ProjectGUID}).join('\n') + '\n');
+      EXPECT_EQ(exchange_test::WaitForStandInFields(log),
+                QStringList({"HTB1|2|1|", "JsXG_Money", copy, TaskListFileName, ProjectGUID}));
     } else {
       ASSERT_EQ(shown_.size(), 1u);
       EXPECT_EQ(shown_[0].text, c.message);
