@@ -133,7 +133,8 @@ void ApplyHeader(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridBaseIn
 void ApplyHeaderCells(HeadlessGrid& grid, const gcfx::GridFile& file) {
   CheckSize(file.HeaderRows, file.HeaderCols);
   if (file.Header.size() != qsizetype(file.HeaderRows) * file.HeaderCols) throw DamagedGrid();
-  grid.SetColCount(file.HeaderCols);
+  // rows hang their objects on column 0: a header claiming no column still leaves that one
+  grid.SetColCount(std::max(1, int(file.HeaderCols)));
   if (file.HeaderRows != grid.FixedRows && file.HeaderRows >= grid.RowCount()) {
     CheckSize(qint64(file.HeaderRows) + 1, 0);
     grid.SetRowCount(file.HeaderRows + 1);
