@@ -28,10 +28,7 @@ bool PackPackage(const QString& target, const QString& workFolder, const QString
   return ZipFileList(target, workFolder, documents);
 }
 
-bool TFrmMainForm::ExportData() {
-  if (!current_) return false;
-  const TProjectRec& project = *current_;
-  const QString workFolder = WorkFolder();
+bool ExportProject(const TProjectRec& project, const QString& workFolder, const QString& target) {
   bool result = false;
   QStringList documents;
   try {
@@ -52,8 +49,8 @@ bool TFrmMainForm::ExportData() {
     for (const auto& node : project.FZxgcNodes)
       if (node->FDeleteState != 1)
         documents << workFolder + (node->FTypes == 0 ? QStringLiteral("Project") : QStringLiteral("@_Zxgc%1").arg(node->FId));
-    if (result) result = RemoveFile(State().TargetPath);
-    if (result) result = PackPackage(State().TargetPath, workFolder, documents);
+    if (result) result = RemoveFile(target);
+    if (result) result = PackPackage(target, workFolder, documents);
   } catch (...) {
     result = false;
   }
@@ -61,5 +58,7 @@ bool TFrmMainForm::ExportData() {
     if (!RemoveFile(document)) result = false;
   return result;
 }
+
+bool TFrmMainForm::ExportData() { return current_ && ExportProject(*current_, WorkFolder(), State().TargetPath); }
 
 }  // namespace qvjsjk

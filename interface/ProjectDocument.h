@@ -27,6 +27,9 @@ bool WriteProjectDocument(TQvysGcglGrid& holder, const QString& memberName, cons
                           const TProjectRec& project, const QString& workFolder);
 // One document per live single project; false when one could not be loaded or written.
 bool WriteSingleProjectDocuments(TQvysGcglGrid& holder, const QString& workFolder, const TProjectRec& project);
+// The whole package of the opened project: the material summary, the documents written into the
+// work folder, packed into the target (an old target removed first) and removed again.
+bool ExportProject(const TProjectRec& project, const QString& workFolder, const QString& target);
 // The written documents packed into the target by the archive library.
 bool PackPackage(const QString& target, const QString& workFolder, const QStringList& documents);
 // The plain text of a compilation-notes cell: rich text becomes its visible text.
