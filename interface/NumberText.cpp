@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -22,17 +24,24 @@ struct Digits {
 };
 
 Digits SignificantDigits(double x, int precision) {
+  // correctly rounded like printf's "%.*e", without its locale and stream machinery
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, x);
-  const QString text = QString::fromLatin1(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, precision - 1);
+  const char* end = written.ptr;
+  const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
   Digits digits;
-  digits.Negative = text.startsWith(QLatin1Char('-'));
-  const int ePos = int(text.indexOf(QLatin1Char('e')));
-  QString mantissa = text.left(ePos);
-  mantissa.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-  while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0'))) mantissa.chop(1);
-  digits.Mantissa = mantissa;
-  digits.Exponent = text.mid(ePos + 1).toInt();
+  const char* at = buffer;
+  if (*at == '-') {
+    digits.Negative = true;
+    ++at;
+  }
+  char mantissa[64];
+  int count = 0;
+  for (; at < e; ++at)
+    if (*at != '.') mantissa[count++] = *at;
+  while (count > 1 && mantissa[count - 1] == '0') --count;
+  digits.Mantissa = QString::fromLatin1(mantissa, count);
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, digits.Exponent);
   return digits;
 }
 

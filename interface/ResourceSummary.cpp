@@ -58,6 +58,20 @@ struct Totals {
   }
 };
 
+// A line's mix number and name as the summary takes them: a mix number "0" is none, and fuel
+// counted by machine shift is fuel of the machine. The grids themselves are left as they are.
+QString LineMixNumber(const HeadlessGrid& grid, int row) {
+  const QString mix = Field(grid, row, 20);
+  return Trimmed(mix) == QLatin1String("0") ? QString() : mix;
+}
+
+QString LineName(const HeadlessGrid& grid, int row) {
+  const QString name = Trimmed(Field(grid, row, 4));
+  if (name == QStringLiteral("汽油(台班)")) return QStringLiteral("汽油(机械)");
+  if (name == QStringLiteral("柴油(台班)")) return QStringLiteral("柴油(机械)");
+  return name;
+}
+
 bool IsMaterialLine(const HeadlessGrid& grid, int row) {
   const auto* tree = dynamic_cast<const TTreeRowStruc*>(RowAt(grid, row));
   return tree && tree->FParagraphType == paCl;
@@ -122,22 +136,12 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
     TQvysDwgcGrid& holder = *FQvysDwgcGrid;
     HeadlessGrid* sources[] = {&holder.FJjbGrid, &holder.FCsGrid, &holder.FQtxmGrid, &holder.FQzspGrid};
 
-    for (HeadlessGrid* grid : sources)
-      for (int row = grid->FixedRows; row < grid->RowCount(); ++row) {
-        if (!IsMaterialLine(*grid, row)) continue;
-        if (Trimmed(Field(*grid, row, 20)) == QLatin1String("0")) SetCellText(*grid, row, 20, 0, QString());
-        const QString name = Trimmed(Field(*grid, row, 4));
-        if (name == QStringLiteral("汽油(台班)")) SetCellText(*grid, row, 4, 0, QStringLiteral("汽油(机械)"));
-        if (name == QStringLiteral("柴油(台班)")) SetCellText(*grid, row, 4, 0, QStringLiteral("柴油(机械)"));
-      }
-
     Totals totals;
     for (HeadlessGrid* grid : sources)
       for (int row = grid->FixedRows; row < grid->RowCount(); ++row) {
         if (!IsMaterialLine(*grid, row)) continue;
-        Totals::Sum& sum = totals.ByKey[Totals::Key(Trimmed(Field(*grid, row, 4)), Trimmed(Field(*grid, row, 5)),
-                                                    TextToNumber(Field(*grid, row, 6)),
-                                                    !Field(*grid, row, 20).isEmpty())];
+        Totals::Sum& sum = totals.ByKey[Totals::Key(LineName(*grid, row), Trimmed(Field(*grid, row, 5)),
+                                                    TextToNumber(Field(*grid, row, 6)), !LineMixNumber(*grid, row).isEmpty())];
         sum.Found = true;
         QString quantity = Trimmed(Field(*grid, row, 2001));
         if (quantity.startsWith(QLatin1Char('['))) quantity = quantity.mid(1, quantity.size() - 2);
@@ -166,11 +170,11 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
         if (ParagraphCode(*grid, row) == QLatin1String("h*j")) break;
         if (!IsMaterialLine(*grid, row)) continue;
         const auto* line = static_cast<const TJjbRowStruc*>(RowAt(*grid, row));
-        const QString mixNumber = Trimmed(Field(*grid, row, 20));
+        const QString mixNumber = Trimmed(LineMixNumber(*grid, row));
         QString code = Trimmed(line ? line->FOldBh : QString());
         if (!mixNumber.isEmpty()) code += QLatin1Char('|') + mixNumber;
         if (code.isEmpty()) continue;
-        const QString name = Trimmed(Field(*grid, row, 4));
+        const QString name = LineName(*grid, row);
         const QString unit = Trimmed(Field(*grid, row, 5));
         const QString base = Trimmed(Field(*grid, row, 6));
         const QString adjusted = Trimmed(Field(*grid, row, 8));

@@ -16,8 +16,14 @@ const TSCJSGCZJJKRCJData* UnitDataList::Find(int unitId) const {
   return at == Units.end() ? nullptr : at->second.get();
 }
 
+TQvysDwgcGrid* UnitDataList::GridsOf(int unitId) const {
+  const auto at = Grids.find(QString::number(unitId));
+  return at == Grids.end() ? nullptr : at->second.get();
+}
+
 bool BuildSummaryList(const TProjectRec& project, UnitDataList& units, SummaryList& list) {
   units.Units.clear();
+  units.Grids.clear();
   list.Clear();
   bool ok = true;
   try {
@@ -43,9 +49,9 @@ bool BuildSummaryList(const TProjectRec& project, UnitDataList& units, SummaryLi
           ok = false;
           continue;
         }
-        data->FQvysDwgcGrid = nullptr;  // the unit holder is freed below; the summary grid stands alone
         AddUnitResources(*data->FGrid, &projectGrids.FZgclGrid, list, counter);
         units.Units[QString::number(node->FId)] = std::move(data);
+        units.Grids[QString::number(node->FId)] = std::move(holder);
       }
     if (ok) MergeReviewMaterials(projectGrids.FPsclGrid, list, counter);
     Progress();

@@ -12,10 +12,14 @@
 
 namespace qvjsjk {
 
-// The unit's id in decimal to its rebuilt summary.
+// The unit's id in decimal to its rebuilt summary, and to the grids it was rebuilt from: the
+// summary leaves them as they were loaded, so the unit's document is written from them without
+// loading them again.
 struct UnitDataList {
   std::map<QString, std::unique_ptr<TSCJSGCZJJKRCJData>> Units;
+  std::map<QString, std::unique_ptr<TQvysDwgcGrid>> Grids;
   const TSCJSGCZJJKRCJData* Find(int unitId) const;
+  TQvysDwgcGrid* GridsOf(int unitId) const;
 };
 
 bool BuildSummaryList(const TProjectRec& project, UnitDataList& units, SummaryList& list);
