@@ -9,10 +9,14 @@
 
 namespace qvjsjk {
 
+class TBaseRowStruc;
+
 // Objects that hang on a grid: grid information, column data, rows.
 class GridObject {
  public:
   virtual ~GridObject() = default;
+  // The object as a row, without a run-time type lookup on every cell read.
+  virtual TBaseRowStruc* AsRow() { return nullptr; }
 };
 
 enum class CellGraphicKind { None, CheckBox, Button };

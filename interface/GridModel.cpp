@@ -139,7 +139,8 @@ void BuildGroupFieldIndex(HeadlessGrid& grid) {
 int FindCellColumn(const HeadlessGrid& grid, int fieldIndex, int groupIndex) {
   const TBaseGridInfo* info = GridInfoOf(&grid);
   if (!info) return -1;
-  if (const auto* jjb = dynamic_cast<const TJjbGridInfo*>(info)) {
+  if (typeid(*info) == typeid(TJjbGridInfo)) {
+    const auto* jjb = static_cast<const TJjbGridInfo*>(info);
     if (fieldIndex >= 1 && fieldIndex <= kSingleFieldCount)
       return fieldIndex - 1 < int(jjb->FJjbSingleFieldIndex.size()) ? jjb->FJjbSingleFieldIndex[fieldIndex - 1] : -1;
     if (fieldIndex >= kGroupFieldFirst && fieldIndex < kGroupFieldFirst + kGroupFieldCount) {
@@ -398,7 +399,10 @@ void TBaseRowStruc::RefreshCell() {
       if (const TJjbTextRec* cell = CellAt(data->FColumnIndex)) FOwner->SetCell(col, FRow, cell->FText);
 }
 
-TBaseRowStruc* RowAt(const HeadlessGrid& grid, int row) { return dynamic_cast<TBaseRowStruc*>(grid.Object(0, row)); }
+TBaseRowStruc* RowAt(const HeadlessGrid& grid, int row) {
+  GridObject* object = grid.Object(0, row);
+  return object ? object->AsRow() : nullptr;
+}
 
 int TTreeRowStruc::AddChildren(TTreeRowStruc* child) { return InsertByRow(FChildren, child); }
 

@@ -181,6 +181,7 @@ class TJjbNumberRec : public TJjbTextRec {
 class TBaseRowStruc : public GridObject {
  public:
   explicit TBaseRowStruc(HeadlessGrid* owner);
+  TBaseRowStruc* AsRow() override { return this; }
   HeadlessGrid* FOwner;
   int FCurIndex = -1;
   int FParentIndex = -1;

@@ -39,9 +39,9 @@ inline QString PlainField(const HeadlessGrid& grid, int row, int field) { return
 inline QString IntText(int value) { return QString::number(value); }
 
 inline void Set(pugi::xml_node node, const char* name, const QString& value) {
-  SetAttribute(node, QString::fromUtf8(name), value);
+  SetAttribute(node, name, value);
 }
-inline pugi::xml_node Add(pugi::xml_node parent, const char* name) { return AddChild(parent, QString::fromUtf8(name)); }
+inline pugi::xml_node Add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
 inline QString U(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace qvjsjk
