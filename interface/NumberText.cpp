@@ -180,6 +180,35 @@ QString DecimalsText(int decimals, double x) {
   return HasExponent(text) ? FixedTrimmed(decimals, x) : text;
 }
 
+QString PlainNumberText(const QString& text) {
+  // A text that is already a plain number of at most 15 significant digits, from 0.1 up, without
+  // blanks, sign of zero or trailing zeros, is what reading and writing it would give.
+  const QChar* c = text.constData();
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  if (i < size && c[i] == QLatin1Char('-')) ++i;
+  const qsizetype integerStart = i;
+  while (i < size && c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9')) ++i;
+  const qsizetype integerDigits = i - integerStart;
+  bool plain = integerDigits > 0 && !(integerDigits > 1 && c[integerStart] == QLatin1Char('0'));
+  qsizetype significant = integerDigits;
+  const bool zeroInteger = integerDigits == 1 && c[integerStart] == QLatin1Char('0');
+  if (zeroInteger) significant = 0;
+  if (plain && i < size) {
+    plain = c[i] == QLatin1Char('.') && i + 1 < size;
+    const qsizetype fractionStart = ++i;
+    for (; plain && i < size; ++i) plain = c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9');
+    if (plain) {
+      plain = c[size - 1] != QLatin1Char('0') && !(zeroInteger && c[fractionStart] == QLatin1Char('0'));
+      significant += size - fractionStart;
+    }
+  } else if (plain && zeroInteger) {
+    plain = integerStart == 0;  // "0", not "-0"
+  }
+  if (plain && significant <= 15) return text;
+  return PlainText(TextToNumber(text));
+}
+
 QString PlainText(double x) {
   const QString text = ShortestText(x);
   return HasExponent(text) ? DecimalsText(DecimalsOf(x) + 1, x) : text;

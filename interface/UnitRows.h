@@ -34,7 +34,7 @@ inline bool HasChildRows(const HeadlessGrid& grid, int row) {
 }
 
 // plain(num(text)): the number of the text in the package's plain decimal form.
-inline QString PlainOf(const QString& text) { return PlainText(TextToNumber(text)); }
+inline QString PlainOf(const QString& text) { return PlainNumberText(text); }
 inline QString PlainField(const HeadlessGrid& grid, int row, int field) { return PlainOf(F(grid, row, field)); }
 inline QString IntText(int value) { return QString::number(value); }
 
