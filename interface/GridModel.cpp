@@ -1,5 +1,7 @@
 #include "interface/GridModel.h"
 
+#include <new>
+
 #include <QLocale>
 
 #include <algorithm>
@@ -367,27 +369,61 @@ TJjbTextRec* TBaseRowStruc::CellAt(int position) const {
   return position >= 0 && position < int(FCells.size()) ? FCells[position].get() : nullptr;
 }
 
+void CellDeleter::operator()(TJjbTextRec* cell) const {
+  if (InBlock)
+    cell->~TJjbTextRec();
+  else
+    delete cell;
+}
+
+namespace {
+
+std::size_t CellSize(TJjbDataType style) {
+  switch (style) {
+    case jdtGcl: return sizeof(TJjbGclRec);
+    case jdtNumber: return sizeof(TJjbNumberRec);
+    case jdtText: return sizeof(TJjbTextRec);
+    case jdtCheckBox: return sizeof(TJjbCheckBoxRec);
+    case jdtButton: return sizeof(TJjbButtonRec);
+  }
+  return 0;
+}
+
+constexpr std::size_t kCellAlign = alignof(std::max_align_t);
+
+std::size_t Aligned(std::size_t size) { return (size + kCellAlign - 1) / kCellAlign * kCellAlign; }
+
+}  // namespace
+
 bool TBaseRowStruc::CopyCells() {
   const TBaseGridInfo* info = GridInfoOf(FOwner);
   if (!info) return false;
   FCells.clear();
+  cellBlock_.reset();
+  std::size_t total = 0;
+  for (const TCellRec& definition : info->FCells) total += Aligned(CellSize(definition.FFieldStyle));
+  if (total == 0) return true;
+  cellBlock_.reset(static_cast<std::byte*>(::operator new(total)));
+  FCells.reserve(info->FCells.size());
+  std::byte* at = cellBlock_.get();
   for (int i = 0; i < int(info->FCells.size()); ++i) {
     const TCellRec& definition = info->FCells[i];
-    std::unique_ptr<TJjbTextRec> cell;
+    TJjbTextRec* cell = nullptr;
     switch (definition.FFieldStyle) {
-      case jdtGcl: cell = std::make_unique<TJjbGclRec>(this); break;
-      case jdtNumber: cell = std::make_unique<TJjbNumberRec>(this); break;
-      case jdtText: cell = std::make_unique<TJjbTextRec>(this); break;
-      case jdtCheckBox: cell = std::make_unique<TJjbCheckBoxRec>(this); break;
-      case jdtButton: cell = std::make_unique<TJjbButtonRec>(this); break;
+      case jdtGcl: cell = new (at) TJjbGclRec(this); break;
+      case jdtNumber: cell = new (at) TJjbNumberRec(this); break;
+      case jdtText: cell = new (at) TJjbTextRec(this); break;
+      case jdtCheckBox: cell = new (at) TJjbCheckBoxRec(this); break;
+      case jdtButton: cell = new (at) TJjbButtonRec(this); break;
       default: continue;
     }
+    at += Aligned(CellSize(definition.FFieldStyle));
+    FCells.emplace_back(cell, CellDeleter{true});
     cell->FName = definition.FName;
     cell->FGroupIndex = definition.FGroupIndex;
     cell->FFieldIndex = definition.FFieldIndex;
     cell->FDataType = definition.FFieldStyle;
     cell->FColumnIndex = i;
-    FCells.push_back(std::move(cell));
   }
   return true;
 }
