@@ -104,11 +104,7 @@ void TTreeGridInfo::ChangeFixedColWidth() {
 TBaseGridInfo* GridInfoOf(const HeadlessGrid* grid) {
   if (!grid) return nullptr;
   GridObject* info = grid->GridInfo();
-  if (!info) return nullptr;
-  const std::type_info& type = typeid(*info);
-  if (type == typeid(TJjbGridInfo) || type == typeid(TTreeGridInfo) || type == typeid(TBaseGridInfo))
-    return static_cast<TBaseGridInfo*>(info);
-  return nullptr;
+  return info ? info->AsGridInfo() : nullptr;
 }
 
 void BuildSingleFieldIndex(HeadlessGrid& grid) {
@@ -141,8 +137,7 @@ void BuildGroupFieldIndex(HeadlessGrid& grid) {
 int FindCellColumn(const HeadlessGrid& grid, int fieldIndex, int groupIndex) {
   const TBaseGridInfo* info = GridInfoOf(&grid);
   if (!info) return -1;
-  if (typeid(*info) == typeid(TJjbGridInfo)) {
-    const auto* jjb = static_cast<const TJjbGridInfo*>(info);
+  if (const TJjbGridInfo* jjb = info->AsBillInfo()) {
     if (fieldIndex >= 1 && fieldIndex <= kSingleFieldCount)
       return fieldIndex - 1 < int(jjb->FJjbSingleFieldIndex.size()) ? jjb->FJjbSingleFieldIndex[fieldIndex - 1] : -1;
     if (fieldIndex >= kGroupFieldFirst && fieldIndex < kGroupFieldFirst + kGroupFieldCount) {

@@ -37,9 +37,13 @@ struct TGroupIndexBuf {
   std::vector<int> Buff;
 };
 
+class TJjbGridInfo;
+
 class TBaseGridInfo : public GridObject {
  public:
   explicit TBaseGridInfo(HeadlessGrid* owner) : FOwner(owner) {}
+  TBaseGridInfo* AsGridInfo() override { return this; }
+  virtual const TJjbGridInfo* AsBillInfo() const { return nullptr; }
   HeadlessGrid* FOwner;
   TGridType FGridType = gtBase;
   int FAuditId = 0;
@@ -72,6 +76,7 @@ class TJjbRowStruc;
 class TJjbGridInfo : public TTreeGridInfo {
  public:
   using TTreeGridInfo::TTreeGridInfo;
+  const TJjbGridInfo* AsBillInfo() const override { return this; }
   TJjbType FJjbType = jtFbfx;
   int FDecimal = 2;
   std::vector<int> FJjbSingleFieldIndex;
