@@ -1,0 +1,237 @@
+// What the unit writers build on: fee variables and packed texts, resource names and categories,
+// group walks, grid holders, snapshot texts and each unit's resource summary.
+#include <gtest/gtest.h>
+
+#include "BillRows.h"
+#include "interface/FeeVariables.h"
+#include "interface/GridHolders.h"
+#include "interface/GridLoader.h"
+#include "interface/ResourceSummary.h"
+#include "interface/UnitDocument.h"
+#include "interface/VarNames.h"
+
+namespace qvjsjk {
+namespace {
+
+using qvjsjktest::BillLine;
+
+TEST(FeeVariables, PackedSubFieldsAndFeeNames) {
+  const QString packed = QStringLiteral("24,3;21,1.abc7");
+  EXPECT_EQ(PackedSubField(24, packed), QStringLiteral("abc"));
+  EXPECT_EQ(PackedSubField(21, packed), QStringLiteral("7"));
+  EXPECT_EQ(PackedSubField(9, packed), QString());
+  EXPECT_EQ(PackedSubField(21, QStringLiteral("24,3;21,x.abc7")), QString());
+  EXPECT_EQ(PackedSubField(21, QStringLiteral("24,3")), QString());
+
+  const struct {
+    const char* stem;
+    const char* item;
+    bool match;
+  } names[] = {{"专业工程暂估价", "专业工程结算价表", true}, {"计日工", "计日工表", false}, {"计日工", "计日工", true},
+               {"零星工作项目费", "零星项目", true},        {"暂列金额", "预留金额", true}, {"暂估价", "材料暂估价", false},
+               {"税前工程造价", "其中税前工程造价", true},  {"", "x", false}};
+  for (const auto& n : names)
+    EXPECT_EQ(FeeNamesMatch(QString::fromUtf8(n.stem), QString::fromUtf8(n.item)), n.match) << n.stem << " " << n.item;
+  EXPECT_EQ(TaxationMode(QStringLiteral("13规范清单计价(15定额)简易计税")), -1);
+  EXPECT_EQ(TaxationMode(QStringLiteral("13规范清单计价(15定额)增值税")), 1);
+  EXPECT_EQ(TaxationMode(QStringLiteral("清单计价")), 0);
+  EXPECT_EQ(SysVarIndex(QStringLiteral("费用合计")), 85);
+}
+
+TEST(FeeVariables, ProjectValuesAreSummedFromTheLevelsBelow) {
+  TProjectRec project(QStringLiteral("p"), false);
+  const auto node = [&](int id, int parent, int type) {
+    auto n = std::make_unique<TZxgcNode>(&project);
+    n->FId = id;
+    n->FParentId = parent;
+    n->FTypes = type;
+    n->FAuditId = 0;
+    project.FZxgcNodes.push_back(std::move(n));
+    auto s = std::make_unique<TZxgcState>(&project, type);
+    s->FId = id;
+    project.FZxgcStates.push_back(std::move(s));
+    return project.FZxgcStates.back().get();
+  };
+  TZxgcState* top = node(1, -1, 0);
+  TZxgcState* single = node(2, 1, 1);
+  TZxgcState* unitA = node(3, 2, 2);
+  TZxgcState* unitB = node(4, 1, 2);
+  unitA->SetSysVar(QStringLiteral("规费"), QStringLiteral("10.25"));
+  unitB->SetSysVar(QStringLiteral("规费"), QStringLiteral("5"));
+  unitA->SetSysVar(QStringLiteral("合价"), QStringLiteral("1"));
+  unitB->SetSysVar(QStringLiteral("合价"), QStringLiteral("2.5"));
+  top->SetSysVar(QStringLiteral("税金规定费率"), QStringLiteral("15%"));
+  top->SetSysVarByIndex(0, QStringLiteral("0"));
+  // "规费" of the project: its direct children, the single project through its own children
+  EXPECT_EQ(StateVariable(nullptr, *top, QStringLiteral("规费")), QStringLiteral("15.25"));
+  EXPECT_EQ(StateVariable(nullptr, *single, QStringLiteral("规费")), QStringLiteral("10.25"));
+  EXPECT_EQ(StateVariable(nullptr, *top, QStringLiteral("合价")), QStringLiteral("3.5"));
+  EXPECT_EQ(StateVariable(nullptr, *top, QStringLiteral("税金规定费率")), QStringLiteral("0.15"));
+  EXPECT_EQ(StateVariable(nullptr, *unitA, QStringLiteral("税金")), QString());  // "&" of a unit
+  EXPECT_EQ(StateVariable(nullptr, *unitA, QStringLiteral("不存在")), QString());
+}
+
+TEST(UnitWriters, ResourceNamesAndCategories) {
+  const struct {
+    const char* name;
+    const char* material;
+    const char* specification;
+  } splits[] = {{"钢筋 HRB400", "钢筋", "HRB400"}, {"水泥", "水泥", ""}, {"碎石 5-40 mm", "碎石 5-40", "mm"},
+                {" 砂", " 砂", ""},                {"  x", "x", ""}};
+  for (const auto& s : splits) {
+    QString material;
+    QString specification;
+    SplitResourceName(QString::fromUtf8(s.name), material, specification);
+    EXPECT_EQ(material, QString::fromUtf8(s.material)) << s.name;
+    EXPECT_EQ(specification, QString::fromUtf8(s.specification)) << s.name;
+  }
+  HeadlessGrid resources;
+  qvjsjktest::FillPlainGrid(resources, {{"R1", "综合工日", "", "工日"},
+                                        {"R2", "人工费", "", "元"},
+                                        {"J1", "电", "", "kW·h"},
+                                        {"JX001", "柴油", "", "kg"},
+                                        {"C001", "柴油", "", "kg"},
+                                        {"R3", "综合工日", "", "工日", "", "", "", "", "", "", "主材"},
+                                        {"E1", "风机", "", "台", "", "", "", "", "", "", "设备"},
+                                        {"J2", "挖掘机(台班)", "", "个"},
+                                        {"C2", "砂", "", "m3"}});
+  const int categories[] = {1, 1, 3, 3, 2, 4, 5, 3, 2};
+  for (int row = 1; row <= 9; ++row) EXPECT_EQ(ResourceCategory(resources, row), categories[row - 1]) << row;
+}
+
+TEST(UnitWriters, AGroupWalkLeavesOutOnlyASubtotal) {
+  HeadlessGrid grid;
+  qvjsjktest::FillBillGrid(grid, 3005,
+                           {{PaFb, -1, {}}, {paFy, 0, {}}, {PaXj, 0, {}},  // ends with its subtotal
+                            {PaFb, -1, {}}, {paFy, 3, {}}, {paFy, 3, {}},  // ends with an item
+                            {PaFb, -1, {}}});                              // empty
+  EXPECT_EQ(GroupWalkEnd(grid, 1), 2);
+  EXPECT_EQ(GroupWalkEnd(grid, 4), 6);
+  EXPECT_EQ(GroupWalkEnd(grid, 7), 7);
+}
+
+TEST(GridHolders, ClearingFreesObjectsAndKeepsTexts) {
+  TQvysDwgcGrid holder;
+  EXPECT_EQ(holder.FJjbGrid.Name, QStringLiteral("qvys_dwgc_jjbgrid"));
+  holder.ClearGridData();  // nothing to free yet
+  qvjsjktest::FillBillGrid(holder.FJjbGrid, 3003, {{paQd, -1, {{4, "挖土方"}}}});
+  holder.FClbGrid.SetRowCount(2);
+  holder.FClbGrid.SetColCount(31);
+  holder.FClbGrid.SetCell(30, 1, QStringLiteral("0"));
+  holder.FClbGrid.SetObject(30, 1, std::make_unique<TPhbcl>());
+  holder.FJjbGrid.SetCell(1, 1, QStringLiteral("挖土方"));
+  const int rows = holder.FJjbGrid.RowCount();
+  holder.ClearGridData();
+  EXPECT_EQ(RowAt(holder.FJjbGrid, 1), nullptr);
+  EXPECT_EQ(holder.FClbGrid.Object(30, 1), nullptr);
+  EXPECT_EQ(holder.FJjbGrid.Cell(1, 1), QStringLiteral("挖土方"));
+  EXPECT_EQ(holder.FClbGrid.Cell(30, 1), QStringLiteral("0"));
+  EXPECT_EQ(holder.FJjbGrid.RowCount(), rows);
+  EXPECT_NE(GridInfoOf(&holder.FJjbGrid), nullptr);
+}
+
+QString Sized(const QString& text) { return QString::number(text.size()) + QLatin1Char('|') + text; }
+
+TEST(GridHolders, SnapshotTexts) {
+  HeadlessGrid grid;
+  // kind 0, no definitions, one fixed row of two columns
+  LoadGridSnapshot(grid, Sized("c") + "0|0|-1|-1|0|1|2|1|" + Sized("甲") + Sized("n") + "0|1|0|0|" + Sized("乙") +
+                             Sized("n") + "1|2|1|0|");
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("甲"));
+  EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("乙"));
+
+  // a tree of three rows: a top row, a child of it, and a row naming a later row (left at the top)
+  QString tree = Sized("c") + "1|0|-1|-1|0|2|" + Sized("a") + "1|1|0|" + Sized("b") + "2|2|0|" + "4|2|1|";
+  for (int c = 0; c < 2; ++c) tree += Sized("h") + Sized("n") + "0|1|0|0|";
+  tree += "1|-1|0|22|22|0|0|-1|" + Sized("x|y") + Sized("");
+  tree += "1|1|1|22|22|0|0|-1|" + Sized("child") + Sized("b");
+  tree += "1|3|0|22|22|0|0|-1|" + Sized("late") + Sized("");
+  LoadGridSnapshot(grid, tree);
+  ASSERT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(CellText(grid, 1, 1, 0), QStringLiteral("x|y"));  // a sized text is read whole
+  EXPECT_EQ(CellText(grid, 2, 2, 0), QStringLiteral("b"));
+  const auto* top = dynamic_cast<const TTreeRowStruc*>(RowAt(grid, 1));
+  const auto* child = dynamic_cast<const TTreeRowStruc*>(RowAt(grid, 2));
+  const auto* late = dynamic_cast<const TTreeRowStruc*>(RowAt(grid, 3));
+  ASSERT_TRUE(top && child && late);
+  EXPECT_EQ(child->FParent, top);
+  EXPECT_EQ(top->FChildren, std::vector<TTreeRowStruc*>{const_cast<TTreeRowStruc*>(child)});
+  EXPECT_EQ(late->FParent, nullptr);
+
+  // fewer definitions than before: exactly as many as the text gives
+  QString eight = Sized("c") + "0|0|-1|-1|8|";
+  for (int i = 1; i <= 8; ++i) eight += Sized("d") + QStringLiteral("%1|%1|0|").arg(i);
+  eight += "1|2|1|" + Sized("h") + Sized("n") + "0|1|0|0|" + Sized("h") + Sized("n") + "0|1|0|0|";
+  LoadGridSnapshot(grid, eight);
+  QString five = Sized("c") + "0|0|-1|-1|5|";
+  for (int i = 1; i <= 5; ++i) five += Sized("d") + QStringLiteral("%1|%1|0|").arg(i);
+  five += "1|2|1|" + Sized("h") + Sized("n") + "0|1|0|0|" + Sized("h") + Sized("n") + "0|1|0|0|";
+  LoadGridSnapshot(grid, five);
+  EXPECT_EQ(GridInfoOf(&grid)->FCells.size(), 5u);
+
+  for (const QString& bad : {QStringLiteral("1|c0|x|"), QStringLiteral("9|c"), QStringLiteral("1|c0|0|-1|-1|0|2147483647|2|1|")})
+    EXPECT_THROW(LoadGridSnapshot(grid, bad), SnapshotError) << bad.toStdString();
+  ClearGrid(grid);
+}
+
+// A material line below a quota of the bill grid.
+BillLine Material(const char* code, const char* name, const char* price, const char* quantity,
+                  QMap<int, QString> more = {}) {
+  more.insert(4, QString::fromUtf8(name));
+  more.insert(5, QStringLiteral("t"));
+  more.insert(6, QString::fromUtf8(price));
+  more.insert(2001, QString::fromUtf8(quantity));
+  return {paCl, 0, more, QString::fromUtf8(code)};
+}
+
+QStringList SummaryRows(const HeadlessGrid& grid) {
+  QStringList rows;
+  for (int row = grid.FixedRows; row < grid.RowCount(); ++row) {
+    if (CellText(grid, row, 2, 0).isEmpty()) continue;
+    QStringList fields;
+    for (int field : {1, 2, 5, 6, 7, 8, 9, 11, 15, 18}) fields << CellText(grid, row, field, 0);
+    rows << fields.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+TEST(ResourceSummary, OneRowPerMaterialInNameOrder) {
+  TQvysDwgcGrid holder;
+  qvjsjktest::FillBillGrid(
+      holder.FJjbGrid, 3003,
+      {{paDe, -1, {}},
+       Material("1001", "C钢", "10", "[2.5]", {{8, "12"}}),
+       Material("1002", "C钢", "10.0", "1.5", {{8, "12"}, {36, "*"}}),
+       Material("1001", "C钢", "10", "1", {{20, "P1"}}),
+       Material("2001", "A砂", "0", ""),
+       Material("3001", "B石", "7", "2", {{38, "甲供, 地材"}, {20, "0"}}),
+       Material("3001", "B石", "7", "1", {{38, "地材,进口"}}),
+       Material("4001", "汽油(台班)", "5", "1"),
+       {paHj, -1, {}},
+       Material("5001", "D后", "1", "1")});
+  qvjsjktest::FillBillGrid(holder.FCsGrid, 3004, {{paDe, -1, {}}, Material("1001", "C钢", "10", "4")});
+  qvjsjktest::FillBillGrid(holder.FQtxmGrid, 3005, {});
+  qvjsjktest::FillBillGrid(holder.FQzspGrid, 3006, {});
+  holder.FClbGrid.SetRowCount(1);
+  TSCJSGCZJJKRCJData data(&holder);
+  ASSERT_TRUE(data.RebuildRCJ(9, 0));
+  EXPECT_EQ(data.FGrid->Name, QStringLiteral("ASG9"));
+  // the same name, unit and base price without a mix number sum up (over all four grids); a mix
+  // number makes another row; price difference 2 on 8 units; base price 0 is a main material;
+  // classes merge without repeats; fuel by machine shift is machine fuel
+  // (a line without an adjusted price differs from its base price by all of it)
+  EXPECT_EQ(SummaryRows(*data.FGrid).join(QLatin1Char(';')).toStdString(),
+            QStringList({"2001|A砂||0||||主材||2001", "3001|B石|3|7||-7|-21|甲供,地材,进口||3001",
+                         "1001|C钢|8|10|12|2|16||*|1001", "1001|C钢|1|10||-10|-10|||1001|P1",
+                         "4001|汽油(机械)|1|5||-5|-5|||4001"})
+                .join(QLatin1Char(';'))
+                .toStdString());
+  EXPECT_EQ(MixtureOf(*data.FGrid, 4)->FPhbh, QStringLiteral("PHB: @P1"));
+  EXPECT_EQ(MixtureOf(*data.FGrid, 3), nullptr);
+  // the bill grid keeps what the pricing program wrote
+  EXPECT_EQ(CellText(holder.FJjbGrid, 8, 4, 0), QStringLiteral("汽油(台班)"));
+}
+
+}  // namespace
+}  // namespace qvjsjk
