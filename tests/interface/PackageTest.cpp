@@ -170,6 +170,20 @@ TEST_F(Package, HoldsOneDocumentPerLiveNodeInNodeOrder) {
   EXPECT_TEXTS(Attributes(first.next_sibling().first_child()), ({"名称=装饰", "文件名称=@_Zxgc4"}));
 }
 
+TEST_F(Package, TwoSingleProjectsOneHoldingAUnit) {
+  PricingProjectBuilder builder = PackageProject();
+  builder.Nodes.erase(std::remove_if(builder.Nodes.begin(), builder.Nodes.end(),
+                                     [](const import_test::NodeSpec& node) { return node.Id == 8 || node.Id == 4; }),
+                      builder.Nodes.end());
+  std::vector<Member> members;
+  ASSERT_TRUE(Convert(builder, members));
+  EXPECT_TEXTS(Names(members), ({"Project", "@_Zxgc7", "@_Zxgc6", "@_Zxgc9"}));
+  const pugi::xml_node structure = At(members.at(0).Root(), "工程数据结构");
+  EXPECT_TEXTS(ChildNames(structure), ({"单项工程", "单项工程"}));
+  EXPECT_TEXTS(ChildNames(structure.first_child()), ({"单位工程"}));
+  EXPECT_TRUE(structure.last_child().first_child().empty());
+}
+
 TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials) {
   std::vector<Member> members;
   ASSERT_TRUE(Convert(PackageProject(), members));
