@@ -495,13 +495,15 @@ bool WriteOtherItems(UnitContext& unit, pugi::xml_node root) {
           Set(services, "合计", PlainField(grid, end, 2004));
           WriteServices(grid, r, services);
         } else if (name == U("暂估价")) {
-          for (int q = r; q <= end - 1; q = BlockEnd(grid, q) + 1) {
+          for (int q = r; q <= end - 1;) {
             const QString qName = FT(grid, q, 4);
-            if (qName.contains(U("材料")) && qName.contains(U("暂估价"))) continue;
-            if (IsGroupRow(grid, q) && qName.startsWith(U("专业工程暂估价"))) {
+            const bool materials = qName.contains(U("材料")) && qName.contains(U("暂估价"));
+            const bool specialty = IsGroupRow(grid, q) && qName.startsWith(U("专业工程暂估价"));
+            if (specialty) {
               Set(specialties, "合计", PlainField(grid, end, 2004));
               WriteSpecialties(grid, q, specialties);
             }
+            q = materials || specialty ? BlockEnd(grid, q) + 1 : q + 1;
           }
           r = end + 1;
           continue;

@@ -10,6 +10,8 @@
 #include "interface/UnitDocument.h"
 #include "interface/VarNames.h"
 
+#include <pugixml.hpp>
+
 namespace qvjsjk {
 namespace {
 
@@ -231,6 +233,145 @@ TEST(ResourceSummary, OneRowPerMaterialInNameOrder) {
   EXPECT_EQ(MixtureOf(*data.FGrid, 3), nullptr);
   // the bill grid keeps what the pricing program wrote
   EXPECT_EQ(CellText(holder.FJjbGrid, 8, 4, 0), QStringLiteral("汽油(台班)"));
+}
+
+}  // namespace
+}  // namespace qvjsjk
+
+namespace qvjsjk {
+namespace {
+
+std::string Texts(pugi::xml_node node) {
+  QStringList list;
+  for (pugi::xml_node child : node.children()) {
+    QStringList attributes;
+    for (pugi::xml_attribute a : child.attributes())
+      attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
+    list << QString::fromUtf8(child.name()) + QLatin1Char('(') + attributes.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
+  return list.join(QLatin1Char(';')).toStdString();
+}
+
+class UnitSection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto [grid, number] : {std::pair{&grids_.FJjbGrid, 3003}, {&grids_.FCsGrid, 3004}, {&grids_.FQtxmGrid, 3005},
+                                {&grids_.FQzspGrid, 3006}})
+      qvjsjktest::FillBillGrid(*grid, number, {});
+    qvjsjktest::FillPlainGrid(grids_.FClbGrid, {});
+    root_ = document_.append_child("单位工程");
+  }
+  UnitContext Unit() { return UnitContext{projectGrids_, grids_, materials_, resources_, project_, QStringLiteral("单项->单位"), false, {}}; }
+
+  TQvysGcglGrid projectGrids_;
+  TQvysDwgcGrid grids_;
+  SummaryList materials_;
+  HeadlessGrid resources_;
+  TProjectRec project_{QStringLiteral("p"), false};
+  pugi::xml_document document_;
+  pugi::xml_node root_;
+};
+
+TEST_F(UnitSection, OtherItemsByGroup) {
+  qvjsjktest::FillBillGrid(
+      grids_.FQtxmGrid, 3005,
+      {{PaFb, -1, {{4, "暂列金额 "}, {2004, "300"}}},                 // 0, no subtotal: its last item stays
+       {paFy, 0, {{4, "不可预见费"}, {5, "元"}, {2004, "100"}}},
+       {paJs, 0, {{4, "预留"}, {5, "x"}, {2004, "200"}}},
+       {PaFb, -1, {{4, "暂估价"}}},                                    // 3
+       {PaFb, 3, {{4, "材料暂估价"}}},
+       {paFy, 4, {{4, "钢材"}, {2004, "5"}}},
+       {PaFb, 3, {{4, "专业工程暂估价"}}},
+       {paFy, 6, {{3, " Z1 "}, {4, "幕墙"}, {2004, "900"}}},
+       {PaXj, 3, {{2004, "905"}}},
+       {PaFb, -1, {{4, "暂列金额表"}, {17, "备注"}}},                   // 9: no group of that name
+       {paFy, 9, {{4, "甲"}, {2004, "1"}}},
+       {paFy, 9, {{4, "乙"}, {2004, "2"}}},
+       {PaFb, -1, {{4, "总承包服务费"}}},                               // 12
+       {paJs, 12, {{3, "F1"}, {4, "服务"}, {5, "0%"}, {2004, "50"}}},
+       {paHj, -1, {{2004, "1258"}}}});
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteOtherItems(unit, root_));
+  const pugi::xml_node list = root_.child("其他项目清单");
+  EXPECT_STREQ(list.attribute("合计").value(), "1258");
+  EXPECT_EQ(Texts(list.child("暂列金额")),
+            "暂列金额明细(序号=1,项目名称=不可预见费,计量单位=元,金额=100,备注=);"
+            "暂列金额明细(序号=2,项目名称=预留,计量单位=项,金额=200,备注=)");
+  EXPECT_STREQ(list.child("专业工程暂估价").attribute("合计").value(), "905");
+  EXPECT_EQ(Texts(list.child("专业工程暂估价")),
+            "专业工程暂估明细(序号=1,招标编码=Z1,工程名称=幕墙,工程内容=,暂估金额=900,备注=)");
+  EXPECT_EQ(Texts(list.child("其他")),
+            "其他项明细(序号=1,排序号=1,项目名称=暂列金额表,计量单位=,金额=2,费用类别=1009,备注=备注);"
+            "其他项明细(序号=2,排序号=1.1,项目名称=甲,计量单位=,金额=1,费用类别=1009,备注=);"
+            "其他项明细(序号=3,排序号=1.2,项目名称=乙,计量单位=,金额=2,费用类别=1009,备注=)");
+  EXPECT_EQ(Texts(list.child("总承包服务费")),
+            "总承包服务费项目(序号=1,招标编码=F1,项目名称=服务,费率=0,金额=50,备注=,计算基础=,服务内容=,项目价值=0)");
+  EXPECT_STREQ(list.last_child().name(), "其他");
+}
+
+TEST_F(UnitSection, ClaimsAndVisas) {
+  qvjsjktest::FillBillGrid(grids_.FQzspGrid, 3006,
+                           {{PaFb, -1, {{4, "索赔项目"}}},
+                            {paJs, 0, {{3, "1"}, {4, "停工"}, {5, "天"}, {2001, "3"}, {2004, "30"}}},
+                            {PaFb, 0, {{4, "子项"}}},
+                            {paFy, 2, {{3, "2"}, {4, "窝工"}, {5, "元"}, {2001, "2"}, {8, "5"}, {2004, "10"}}},
+                            {paFy, -1, {{3, "3"}, {4, "签证"}, {2004, "7"}}}});
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteOtherItems(unit, root_));
+  const pugi::xml_node claims = root_.child("其他项目清单").child("索赔与现场签证");
+  EXPECT_EQ(Texts(claims), "索赔计价表(合计=40);现场签证计价表(合计=7)");
+  EXPECT_EQ(Texts(claims.child("索赔计价表")),
+            "索赔签证计价费用项(序号=1,项目名称=停工,单位=项,数量=1,单价=0,合价=30,依据=);"
+            "索赔签证计价费用项(序号=2,项目名称=窝工,单位=元,数量=2,单价=5,合价=10,依据=)");
+}
+
+TEST_F(UnitSection, MeasuresByGroupAndRateItems) {
+  qvjsjktest::FillBillGrid(
+      grids_.FCsGrid, 3004,
+      {{PaFb, -1, {{4, "一、措施项目清单"}, {2004, "0"}}},                    // 0
+       {paQd, 0, {{3, "01"}, {4, "夜间施工"}, {5, "项"}, {2004, "20"}}},       // one rate row: rated
+       {paJs, 1, {{4, "夜间"}, {5, "2%"}, {2001, "分部分项合价*费率"}, {2004, "20"}}},
+       {paQd, 0, {{3, "02"}, {4, "二次搬运"}, {2004, "30"}}},                  // two rate rows: bill style
+       {paJs, 3, {{5, "1%"}}},
+       {paJs, 3, {{5, "1%"}}},
+       {PaXj, 0, {{2004, "50"}}},
+       {paNull, -1, {}}});
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteMeasureList(unit, root_));
+  const pugi::xml_node table = root_.child("措施项目清单").child("总价措施清单表");
+  EXPECT_STREQ(table.attribute("合计").value(), "50");
+  EXPECT_STREQ(table.attribute("安全文明施工费").value(), "0");
+  const pugi::xml_node rated = table.first_child();
+  EXPECT_STREQ(rated.attribute("其他信息").value(), "QvQd");
+  EXPECT_STREQ(rated.attribute("费率").value(), "2");
+  EXPECT_STREQ(rated.attribute("取费基础表达式").value(), "FBFXGCF");
+  EXPECT_STREQ(rated.attribute("取费基础金额").value(), "1000");  // the amount divided by the rate
+  EXPECT_STREQ(rated.next_sibling().attribute("按费率计取").value(), "false");
+  EXPECT_TRUE(rated.next_sibling().next_sibling().empty());
+}
+
+TEST_F(UnitSection, FeesAndTaxes) {
+  qvjsjktest::FillPlainGrid(grids_.FybGrid,
+                            {{"A", "1 分部分项", "", "", "100"},
+                             {"B", "2 税金", "A", "3%", "3"},
+                             {"B1", "城建税", "A", "", "1"},
+                             {"CC", "3 销项增值税", "", "", "9"},
+                             {"D", "4 规费", "", "", "8", "", "10000"}},
+                            8, gtTree);
+  auto* tax = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 2));
+  auto* city = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 3));
+  city->FParent = tax;
+  tax->AddChildren(city);
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteFeesAndTaxes(unit, root_));
+  const pugi::xml_node fees = root_.child("规费和税金清单");
+  // a two-character code of 销项增值税 sets no tax total; 10000 in field 7 opens no group
+  EXPECT_STREQ(fees.attribute("税金合计").value(), "3");
+  EXPECT_STREQ(fees.attribute("规费合计").value(), "0");
+  EXPECT_EQ(Texts(fees),
+            "规费税金费用项(序号=1,排序号=1,行变量=B,名称=税金,计算公式=A,计算公式说明=,费率=3,金额=3,费用类别=1010);"
+            "规费税金费用项(序号=1,排序号=1.1,行变量=B1,名称=城建税,计算公式=A,计算公式说明=,费率=0,金额=1,费用类别=);"
+            "规费税金费用项(序号=2,排序号=2,行变量=CC,名称=销项增值税,计算公式=,计算公式说明=,费率=0,金额=9,费用类别=)");
 }
 
 }  // namespace
