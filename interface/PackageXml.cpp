@@ -62,7 +62,7 @@ namespace {
 // The value in UTF-8 with what XML cannot carry left out, written straight into the buffer.
 void AppendSafeUtf8(const QString& text, std::string& out) {
   out.clear();
-  out.reserve(size_t(text.size()) * 3);
+  if (text.size() > 5) out.reserve(size_t(text.size()) * 3);
   const QChar* chars = text.constData();
   const qsizetype size = text.size();
   for (qsizetype i = 0; i < size; ++i) {
@@ -96,7 +96,7 @@ void AppendSafeUtf8(const QString& text, std::string& out) {
 void SetAttribute(pugi::xml_node node, const char* name, const QString& value) {
   pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute) attribute = node.append_attribute(name);
-  thread_local std::string buffer;
+  std::string buffer;  // most values are short enough to stay in the string itself
   AppendSafeUtf8(value, buffer);
   attribute.set_value(buffer.c_str());
 }
