@@ -10,6 +10,7 @@
 #include "interface/GridBuild.h"
 #include "interface/GridLoader.h"
 #include "interface/NumberText.h"
+#include "interface/UnitRows.h"
 
 namespace qvjsjk {
 
@@ -45,17 +46,35 @@ struct Material {
   bool Deleted = false;
 };
 
+// A material line as the summary reads it, each field read once.
+struct Line {
+  const TJjbRowStruc* Row = nullptr;
+  const HeadlessGrid* Grid = nullptr;
+  int Index = 0;
+  bool AfterTotal = false;  // below the total row of its grid: counted, not summarised
+  QString Name, Unit, Base, Adjusted, MixNumber, Marker, Classes;
+  double BaseValue = 0;
+  bool RawMixEmpty = true;
+  double Quantity = 0;
+};
+
 // The quantity of every resource over the four grids, by name, unit, price and whether a mix
 // number is given: what each line's own scan of the grids would add up, worked out once.
-struct Totals {
-  struct Sum {
-    double Total = 0;
-    bool Found = false;
-  };
-  QHash<QString, Sum> ByKey;
-  static QString Key(const QString& name, const QString& unit, double price, bool mixed) {
-    return name + QChar(0x1F) + unit + QChar(0x1F) + QString::number(price, 'g', 17) + (mixed ? QChar('|') : QChar('-'));
+struct TotalKey {
+  QString Name;
+  QString Unit;
+  double Price = 0;
+  bool Mixed = false;
+  bool operator==(const TotalKey& other) const {
+    return Price == other.Price && Mixed == other.Mixed && Name == other.Name && Unit == other.Unit;
   }
+};
+
+size_t qHash(const TotalKey& key, size_t seed = 0) { return qHashMulti(seed, key.Name, key.Unit, key.Price, key.Mixed); }
+
+struct TotalSum {
+  double Total = 0;
+  bool Found = false;
 };
 
 // A line's mix number and name as the summary takes them: a mix number "0" is none, and fuel
@@ -72,10 +91,6 @@ QString LineName(const HeadlessGrid& grid, int row) {
   return name;
 }
 
-bool IsMaterialLine(const HeadlessGrid& grid, int row) {
-  const auto* tree = dynamic_cast<const TTreeRowStruc*>(RowAt(grid, row));
-  return tree && tree->FParagraphType == paCl;
-}
 
 }  // namespace
 
@@ -136,17 +151,39 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
     TQvysDwgcGrid& holder = *FQvysDwgcGrid;
     HeadlessGrid* sources[] = {&holder.FJjbGrid, &holder.FCsGrid, &holder.FQtxmGrid, &holder.FQzspGrid};
 
-    Totals totals;
-    for (HeadlessGrid* grid : sources)
+    std::vector<Line> lines;
+    QHash<TotalKey, TotalSum> totals;
+    for (HeadlessGrid* grid : sources) {
+      bool afterTotal = false;
       for (int row = grid->FixedRows; row < grid->RowCount(); ++row) {
-        if (!IsMaterialLine(*grid, row)) continue;
-        Totals::Sum& sum = totals.ByKey[Totals::Key(LineName(*grid, row), Trimmed(Field(*grid, row, 5)),
-                                                    TextToNumber(Field(*grid, row, 6)), !LineMixNumber(*grid, row).isEmpty())];
-        sum.Found = true;
+        const int kind = KindOf(*grid, row);
+        if (kind == paHj) afterTotal = true;
+        if (kind != paCl) continue;
+        Line line;
+        line.Row = dynamic_cast<const TJjbRowStruc*>(RowAt(*grid, row));
+        line.Grid = grid;
+        line.Index = row;
+        line.AfterTotal = afterTotal;
+        line.Name = LineName(*grid, row);
+        line.Unit = Trimmed(Field(*grid, row, 5));
+        const QString base = Field(*grid, row, 6);
+        line.Base = Trimmed(base);
+        line.BaseValue = TextToNumber(base);
+        line.Adjusted = Trimmed(Field(*grid, row, 8));
+        const QString mix = LineMixNumber(*grid, row);
+        line.RawMixEmpty = mix.isEmpty();
+        line.MixNumber = Trimmed(mix);
+        line.Marker = Trimmed(Field(*grid, row, 36));
+        line.Classes = Trimmed(Field(*grid, row, 38));
         QString quantity = Trimmed(Field(*grid, row, 2001));
         if (quantity.startsWith(QLatin1Char('['))) quantity = quantity.mid(1, quantity.size() - 2);
-        if (!Trimmed(quantity).isEmpty()) sum.Total += TextToNumber(quantity);
+        if (!Trimmed(quantity).isEmpty()) line.Quantity = TextToNumber(quantity);
+        TotalSum& sum = totals[TotalKey{line.Name, line.Unit, line.BaseValue, !line.RawMixEmpty}];
+        sum.Found = true;
+        sum.Total += line.Quantity;
+        lines.push_back(std::move(line));
       }
+    }
 
     // the unit's own material table, by name, unit, base price and price
     QHash<QString, int> attributeRows;
@@ -165,100 +202,97 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
     QHash<QString, std::vector<Material*>> byNameUnit;
     int dataRows = 0;
     int emptyRows = FGrid->RowCount() - FGrid->FixedRows;
-    for (HeadlessGrid* grid : sources)
-      for (int row = grid->FixedRows; row < grid->RowCount(); ++row) {
-        if (ParagraphCode(*grid, row) == QLatin1String("h*j")) break;
-        if (!IsMaterialLine(*grid, row)) continue;
-        const auto* line = static_cast<const TJjbRowStruc*>(RowAt(*grid, row));
-        const QString mixNumber = Trimmed(LineMixNumber(*grid, row));
-        QString code = Trimmed(line ? line->FOldBh : QString());
-        if (!mixNumber.isEmpty()) code += QLatin1Char('|') + mixNumber;
-        if (code.isEmpty()) continue;
-        const QString name = LineName(*grid, row);
-        const QString unit = Trimmed(Field(*grid, row, 5));
-        const QString base = Trimmed(Field(*grid, row, 6));
-        const QString adjusted = Trimmed(Field(*grid, row, 8));
-        const double baseValue = TextToNumber(base);
-        const bool codeMixed = code.contains(QLatin1Char('|'));
+    for (const Line& line : lines) {
+      if (line.AfterTotal) continue;
+      const QString& mixNumber = line.MixNumber;
+      QString code = Trimmed(line.Row ? line.Row->FOldBh : QString());
+      if (!mixNumber.isEmpty()) code += QLatin1Char('|') + mixNumber;
+      if (code.isEmpty()) continue;
+      const QString& name = line.Name;
+      const QString& unit = line.Unit;
+      const QString& base = line.Base;
+      const QString& adjusted = line.Adjusted;
+      const double baseValue = line.BaseValue;
+      const bool codeMixed = code.contains(QLatin1Char('|'));
 
-        Material* current = nullptr;
-        std::vector<Material*>& candidates = byNameUnit[name + QChar(0x1F) + unit];
-        for (Material* m : candidates) {
-          if (m->Deleted) continue;
-          const QString& stored = m->F[18];
-          if (stored.isEmpty() || stored.contains(QStringLiteral("tmp"))) continue;
-          if (TextToNumber(m->F[6]) != baseValue) continue;
-          if (stored == code || stored.contains(QLatin1Char('|')) == codeMixed) {
-            current = m;
-            break;
-          }
-        }
-        const Totals::Sum sum = totals.ByKey.value(Totals::Key(name, unit, baseValue, codeMixed));
-        const QString totalText = sum.Total == 0 ? QString() : ShortestText(sum.Total);
-        if (current && sum.Found) {
-          current->F[5] = totalText;
-        } else if (current) {
-          current->Deleted = true;
-          largestKnown = false;
-          --dataRows;
-          if (FGrid->FixedRows + dataRows + emptyRows < kPaddedRows)
-            emptyRows = kPaddedRows - FGrid->FixedRows - dataRows;
-          continue;
-        } else {
-          auto fresh = std::make_unique<Material>();
-          Material& m = *fresh;
-          m.F[1] = code.left(code.indexOf(QLatin1Char('|')) < 0 ? code.size() : code.indexOf(QLatin1Char('|')));
-          m.F[18] = code;
-          m.F[2] = name;
-          m.F[4] = unit;
-          m.F[5] = totalText;
-          m.F[6] = base;
-          m.F[7] = adjusted;
-          const int attributes = attributeRows.value(name + QChar(0x1F) + unit + QChar(0x1F) + base + QChar(0x1F) + adjusted, -1);
-          static const int copied[] = {17, 14, 3, 30, 31, 32, 34, 33, 19, 23, 24, 25, 26, 27, 28, 29};
-          if (attributes >= 0)
-            for (int field : copied) m.F[field] = Field(table, attributes, field);
-          m.F[35] = attributes >= 0 && ReadsAsTrue(Field(table, attributes, 35)) ? QStringLiteral("True")
-                                                                                   : QStringLiteral("False");
-          m.F[11] = baseValue == 0 ? QStringLiteral("主材") : QString();
-          m.Marker = m.F[34];
-          // a new row takes an empty row when no later name stands after it
-          if (!largestKnown) {
-            largestName.clear();
-            for (const auto& other : materials)
-              if (!other->Deleted && other->F[2] > largestName) largestName = other->F[2];
-            largestKnown = true;
-          }
-          const bool placedBefore = largestName > name;
-          if (name > largestName) largestName = name;
-          if (!placedBefore && emptyRows > 0) --emptyRows;
-          ++dataRows;
-          current = fresh.get();
-          candidates.push_back(current);
-          materials.push_back(std::move(fresh));
-        }
-
-        const QString marker = Trimmed(Field(*grid, row, 36));
-        if (marker != Trimmed(current->F[15])) {
-          current->Marker = QStringLiteral("0");
-          if (marker == QLatin1String("*")) current->F[15] = QStringLiteral("*");
-        }
-        const QString classes = Trimmed(Field(*grid, row, 38));
-        if (!classes.isEmpty() && classes != Trimmed(current->F[11])) {
-          current->Marker = current->Marker == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("2");
-          for (const QString& part : classes.split(QLatin1Char(','))) {
-            const QString element = Trimmed(part);
-            if (element.isEmpty() || current->F[11].contains(element)) continue;
-            current->F[11] = current->F[11].isEmpty() ? element : current->F[11] + QLatin1Char(',') + element;
-          }
-        }
-        current->Mix.reset();
-        if (!mixNumber.isEmpty()) {
-          current->Mix = std::make_unique<TPhbcl>();
-          current->Mix->FDbName = line ? line->FDBName : QString();
-          current->Mix->FPhbh = QStringLiteral("PHB: ") + current->Mix->FDbName + QLatin1Char('@') + mixNumber;
+      Material* current = nullptr;
+      std::vector<Material*>& candidates = byNameUnit[name + QChar(0x1F) + unit];
+      for (Material* m : candidates) {
+        if (m->Deleted) continue;
+        const QString& stored = m->F[18];
+        if (stored.isEmpty() || stored.contains(QStringLiteral("tmp"))) continue;
+        if (TextToNumber(m->F[6]) != baseValue) continue;
+        if (stored == code || stored.contains(QLatin1Char('|')) == codeMixed) {
+          current = m;
+          break;
         }
       }
+      const TotalSum sum = totals.value(TotalKey{name, unit, baseValue, codeMixed});
+      const QString totalText = sum.Total == 0 ? QString() : ShortestText(sum.Total);
+      if (current && sum.Found) {
+        current->F[5] = totalText;
+      } else if (current) {
+        current->Deleted = true;
+        largestKnown = false;
+        --dataRows;
+        if (FGrid->FixedRows + dataRows + emptyRows < kPaddedRows)
+          emptyRows = kPaddedRows - FGrid->FixedRows - dataRows;
+        continue;
+      } else {
+        auto fresh = std::make_unique<Material>();
+        Material& m = *fresh;
+        m.F[1] = code.left(code.indexOf(QLatin1Char('|')) < 0 ? code.size() : code.indexOf(QLatin1Char('|')));
+        m.F[18] = code;
+        m.F[2] = name;
+        m.F[4] = unit;
+        m.F[5] = totalText;
+        m.F[6] = base;
+        m.F[7] = adjusted;
+        const int attributes = attributeRows.value(name + QChar(0x1F) + unit + QChar(0x1F) + base + QChar(0x1F) + adjusted, -1);
+        static const int copied[] = {17, 14, 3, 30, 31, 32, 34, 33, 19, 23, 24, 25, 26, 27, 28, 29};
+        if (attributes >= 0)
+          for (int field : copied) m.F[field] = Field(table, attributes, field);
+        m.F[35] = attributes >= 0 && ReadsAsTrue(Field(table, attributes, 35)) ? QStringLiteral("True")
+                                                                                 : QStringLiteral("False");
+        m.F[11] = baseValue == 0 ? QStringLiteral("主材") : QString();
+        m.Marker = m.F[34];
+        // a new row takes an empty row when no later name stands after it
+        if (!largestKnown) {
+          largestName.clear();
+          for (const auto& other : materials)
+            if (!other->Deleted && other->F[2] > largestName) largestName = other->F[2];
+          largestKnown = true;
+        }
+        const bool placedBefore = largestName > name;
+        if (name > largestName) largestName = name;
+        if (!placedBefore && emptyRows > 0) --emptyRows;
+        ++dataRows;
+        current = fresh.get();
+        candidates.push_back(current);
+        materials.push_back(std::move(fresh));
+      }
+
+      const QString& marker = line.Marker;
+      if (marker != Trimmed(current->F[15])) {
+        current->Marker = QStringLiteral("0");
+        if (marker == QLatin1String("*")) current->F[15] = QStringLiteral("*");
+      }
+      const QString& classes = line.Classes;
+      if (!classes.isEmpty() && classes != Trimmed(current->F[11])) {
+        current->Marker = current->Marker == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("2");
+        for (const QString& part : classes.split(QLatin1Char(','))) {
+          const QString element = Trimmed(part);
+          if (element.isEmpty() || current->F[11].contains(element)) continue;
+          current->F[11] = current->F[11].isEmpty() ? element : current->F[11] + QLatin1Char(',') + element;
+        }
+      }
+      current->Mix.reset();
+      if (!mixNumber.isEmpty()) {
+        current->Mix = std::make_unique<TPhbcl>();
+        current->Mix->FDbName = line.Row ? line.Row->FDBName : QString();
+        current->Mix->FPhbh = QStringLiteral("PHB: ") + current->Mix->FDbName + QLatin1Char('@') + mixNumber;
+      }
+    }
 
     // rows stand in name order, a name met again after those already there
     std::vector<Material*> ordered;
