@@ -111,13 +111,30 @@ double TextToNumber(const QString& text) {
   return ok && std::isfinite(value) ? value : 0.0;
 }
 
+namespace {
+
+// The number its shortest text stands for (15 significant digits), or the number itself when that
+// text is in exponent form: what reading ShortestText back gives, without making the text.
+double ThroughShortestText(double x) {
+  if (!std::isfinite(x)) return 0;  // "NAN" and "INF" read as no number
+  if (x == 0) return x;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+  const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(written.ptr), 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
+  if (exponent < -5 || exponent >= 15) return x;
+  double value = x;
+  std::from_chars(buffer, written.ptr, value, std::chars_format::scientific);
+  return value;
+}
+
+}  // namespace
+
 double RoundTo(int decimals, double x) {
-  const QString text = ShortestText(x);
-  const double c = HasExponent(text) ? x : TextToNumber(text);
+  const double c = ThroughShortestText(x);
   const double scale = std::pow(10.0, decimals);
-  double f = 0.5 + std::fabs(c) * scale;
-  const QString fText = ShortestText(f);
-  if (!HasExponent(fText)) f = TextToNumber(fText);
+  const double f = ThroughShortestText(0.5 + std::fabs(c) * scale);
   const double result = std::trunc(f) / scale;
   return c > 0 ? result : -result;
 }
