@@ -20,8 +20,8 @@ inline int KindOf(const HeadlessGrid& grid, int row) {
 }
 inline bool IsGroupKind(int kind) { return kind == PaFb || kind == paZj || kind == paUser; }
 inline bool IsGroupRow(const HeadlessGrid& grid, int row) { return IsGroupKind(KindOf(grid, row)); }
-inline QString F(const HeadlessGrid& grid, int row, int field) { return CellText(grid, row, field, 0); }
-inline QString FT(const HeadlessGrid& grid, int row, int field) { return TrimBlanks(CellText(grid, row, field, 0)); }
+inline const QString& F(const HeadlessGrid& grid, int row, int field) { return CellTextRef(grid, row, field, 0); }
+inline QString FT(const HeadlessGrid& grid, int row, int field) { return TrimBlanks(CellTextRef(grid, row, field, 0)); }
 
 // The last row of the block; with lines false the row's own measure lines are left out.
 inline int BlockEnd(const HeadlessGrid& grid, int row, bool lines = true) {

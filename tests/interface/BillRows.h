@@ -11,8 +11,12 @@
 namespace qvjsjktest {
 
 struct BillLine {
-  qvjsjk::TJjbParagraphType Kind = qvjsjk::paNull;
-  int Parent = -1;  // index into the lines, -1 for a top row
+  BillLine(qvjsjk::TJjbParagraphType kind, int parent, QMap<int, QString> fields, QString oldCode = {},
+           QString dbName = {}, QString zyName = {})
+      : Kind(kind), Parent(parent), Fields(std::move(fields)), OldCode(std::move(oldCode)), DbName(std::move(dbName)),
+        ZyName(std::move(zyName)) {}
+  qvjsjk::TJjbParagraphType Kind;
+  int Parent;  // index into the lines, -1 for a top row
   QMap<int, QString> Fields;
   QString OldCode;
   QString DbName;
