@@ -362,6 +362,22 @@ TEST_F(Package, QuotaPricedProjectWritesBudgetSectionsOnly) {
   EXPECT_FALSE(At(Find(members, "@_Zxgc7")->Root(), "单项工程造价汇总").attribute("其中计日工合计").empty());
 }
 
+TEST_F(Package, TheImportTestsGridsConvertToo) {
+  // grids as the import tests write them: rows of a block out of their order, measure lines, a
+  // nameless row, assessment measures, a user heading among the other items
+  PricingProjectBuilder builder = PackageProject();
+  import_test::NodeSpec& unit = builder.Node(9);
+  unit.Grids[qvjsjktest::kBill] = import_test::SmallBillGrid();
+  unit.Grids[qvjsjktest::kMeasures] = import_test::SmallMeasureGrid();
+  unit.Grids[qvjsjktest::kOthers] = import_test::SmallOtherItemsGrid();
+  std::vector<Member> members;
+  ASSERT_TRUE(Convert(builder, members));
+  const pugi::xml_node document = Find(members, "@_Zxgc9")->Root();
+  EXPECT_STREQ(At(document, "分部分项清单/清单分部/清单项目").attribute("项目编码").value(), "010101001  ");
+  EXPECT_TEXTS(ChildNames(At(document, "措施项目清单")), ({"总价措施清单表", "单价措施清单表"}));
+  EXPECT_EQ(Attr(At(document, "其他项目清单/暂列金额"), "合计"), QStringLiteral("0"));
+}
+
 TEST_F(Package, AnyUnitThatCannotBeReadFailsTheExportAndAProjectWithoutUnitsSucceeds) {
   PricingProjectBuilder damaged = PackageProject();
   damaged.Node(8).Grids.remove(qvjsjktest::kClaims);  // an earlier unit, not the last
