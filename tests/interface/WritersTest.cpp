@@ -350,6 +350,15 @@ TEST_F(UnitSection, MeasuresByGroupAndRateItems) {
   EXPECT_TRUE(rated.next_sibling().next_sibling().empty());
 }
 
+TEST_F(UnitSection, PriceIndexMethodOfContractorMaterials) {
+  qvjsjktest::FillPlainGrid(grids_.FZjzsGrid, {{"钢材 Φ12", "t", "0.2", "105%", "x"}, {}, {"水泥", "t", "0.1", "", "98"}}, 6);
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WritePriceIndexAdjustment(unit, root_));
+  EXPECT_EQ(Texts(root_.child("承包人采购主要材料和设备").child("价格指数差额法")),
+            "价格指数差额法明细(序号=1,材料名称=钢材,规格型号=Φ12,单位=t,变值权重=0.2,基本价格指数=1.05,现行价格指数=0);"
+            "价格指数差额法明细(序号=2,材料名称=水泥,规格型号=,单位=t,变值权重=0.1,基本价格指数=0,现行价格指数=98)");
+}
+
 TEST_F(UnitSection, FeesAndTaxes) {
   qvjsjktest::FillPlainGrid(grids_.FybGrid,
                             {{"A", "1 分部分项", "", "", "100"},
