@@ -240,7 +240,7 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
       const int parentRow = in.Number();
       // only an earlier row can be a parent, so no row becomes its own ancestor
       if (parentRow >= fixedRows && parentRow < row)
-        if (auto* parent = dynamic_cast<TTreeRowStruc*>(RowAt(grid, parentRow))) {
+        if (auto* parent = dynamic_cast<TTreeRowStruc*>(RowAt(grid, parentRow)); parent && MayNestUnder(*tree, *parent)) {
           tree->FParent = parent;
           parent->AddChildren(tree);
         }
