@@ -70,7 +70,10 @@ struct TotalKey {
   }
 };
 
-size_t qHash(const TotalKey& key, size_t seed = 0) { return qHashMulti(seed, key.Name, key.Unit, key.Price, key.Mixed); }
+// -0 and 0 are one price
+size_t qHash(const TotalKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.Name, key.Unit, key.Price == 0 ? 0.0 : key.Price, key.Mixed);
+}
 
 struct TotalSum {
   double Total = 0;
@@ -199,7 +202,8 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
     // the largest name among the rows, worked out again only after a row went
     QString largestName;
     bool largestKnown = true;
-    QHash<QString, std::vector<Material*>> byNameUnit;
+    // rows by name, unit and base price: only those can be the row of a line
+    QHash<TotalKey, std::vector<Material*>> byNameUnitPrice;
     int dataRows = 0;
     int emptyRows = FGrid->RowCount() - FGrid->FixedRows;
     for (const Line& line : lines) {
@@ -216,12 +220,11 @@ bool TSCJSGCZJJKRCJData::RebuildRCJ(int zxgcId, int auditId) {
       const bool codeMixed = code.contains(QLatin1Char('|'));
 
       Material* current = nullptr;
-      std::vector<Material*>& candidates = byNameUnit[name + QChar(0x1F) + unit];
+      std::vector<Material*>& candidates = byNameUnitPrice[TotalKey{name, unit, baseValue, false}];
       for (Material* m : candidates) {
         if (m->Deleted) continue;
         const QString& stored = m->F[18];
         if (stored.isEmpty() || stored.contains(QStringLiteral("tmp"))) continue;
-        if (TextToNumber(m->F[6]) != baseValue) continue;
         if (stored == code || stored.contains(QLatin1Char('|')) == codeMixed) {
           current = m;
           break;
