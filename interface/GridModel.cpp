@@ -57,6 +57,11 @@ class FormReader {
 
 template <typename List, typename Item>
 int InsertByRow(List& list, Item* item) {
+  // rows are read in order, so a new one most often goes last; then no row after it needs a scan
+  if (list.empty() || list.back()->FRow <= item->FRow) {
+    list.push_back(item);
+    return int(list.size()) - 1;
+  }
   const auto at = std::find_if(list.begin(), list.end(), [&](const auto* other) { return other->FRow > item->FRow; });
   const int position = int(at - list.begin());
   list.insert(at, item);

@@ -310,7 +310,10 @@ QString SortNumber(int topNumber, const HeadlessGrid& grid, int row) {
   QStringList positions;
   for (const TTreeRowStruc* at = tree; at->FParent; at = at->FParent) {
     const auto& siblings = at->FParent->FChildren;
-    const auto found = std::find(siblings.begin(), siblings.end(), at);
+    // children stand in row order: look the row up by its number, and only then by a scan
+    auto found = std::lower_bound(siblings.begin(), siblings.end(), at->FRow,
+                                  [](const TTreeRowStruc* child, int row) { return child->FRow < row; });
+    if (found == siblings.end() || *found != at) found = std::find(siblings.begin(), siblings.end(), at);
     positions.prepend(QString::number(found == siblings.end() ? 0 : int(found - siblings.begin()) + 1));
   }
   return text + QLatin1Char('.') + positions.join(QLatin1Char('.'));
