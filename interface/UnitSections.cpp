@@ -135,13 +135,11 @@ void RatedFrom(const HeadlessGrid& grid, int o, RateBase& base) {
 
 // ---- other items
 
-pugi::xml_node ChildNamed(pugi::xml_node parent, const char* name) { return parent.child(name); }
-
 bool WriteOtherDetail(const HeadlessGrid& grid, int r, const QString& sort, pugi::xml_node list) {
   const int kind = KindOf(grid, r);
   if (Skipped(kind, false)) return true;
   const int e = kind == paJs || IsGroupKind(kind) ? BlockEnd(grid, r) : r;
-  pugi::xml_node others = ChildNamed(list, "其他");
+  pugi::xml_node others = list.child("其他");
   if (!others) others = Add(list, "其他");
   int count = 0;
   for (pugi::xml_node child = others.first_child(); child; child = child.next_sibling()) ++count;
@@ -353,8 +351,7 @@ void WriteFeeTaxItem(const HeadlessGrid& grid, int x, int serial, int topRows, p
 
 }  // namespace
 
-bool WriteRateMeasureItem(UnitContext& unit, const HeadlessGrid& grid, int b, pugi::xml_node parent) {
-  (void)unit;
+bool WriteRateMeasureItem(UnitContext&, const HeadlessGrid& grid, int b, pugi::xml_node parent) {
   const int kind = KindOf(grid, b);
   RateBase base;
   if (kind == paJs) {
