@@ -16,7 +16,8 @@ QString ArchiveLibraryPath();
 // answer (the library refuses an archive whose names leave the target folder).
 bool UnzipMembers(const QString& archive, const QString& targetFolder, const QString& caption,
                   const QStringList& members, bool keepStoredFolders);
-// IZipFileList: the files named relative to the source folder; false when anything failed.
+// IZipFileList: the files by their full paths, stored by their paths below the source folder;
+// false when anything failed.
 bool ZipFileList(const QString& target, const QString& sourceFolder, const QStringList& files);
 
 }  // namespace qvjsjk

@@ -9,10 +9,16 @@
 
 namespace qvjsjk {
 
+class TBaseRowStruc;
+class TBaseGridInfo;
+
 // Objects that hang on a grid: grid information, column data, rows.
 class GridObject {
  public:
   virtual ~GridObject() = default;
+  // The object as a row or as grid information, without a run-time type lookup on every cell read.
+  virtual TBaseRowStruc* AsRow() { return nullptr; }
+  virtual TBaseGridInfo* AsGridInfo() { return nullptr; }
 };
 
 enum class CellGraphicKind { None, CheckBox, Button };

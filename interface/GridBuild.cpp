@@ -207,8 +207,13 @@ TJjbTextRec* CellOf(const HeadlessGrid& grid, int row, int fieldIndex, int group
 }
 
 QString CellText(const HeadlessGrid& grid, int row, int fieldIndex, int groupIndex) {
+  return CellTextRef(grid, row, fieldIndex, groupIndex);
+}
+
+const QString& CellTextRef(const HeadlessGrid& grid, int row, int fieldIndex, int groupIndex) {
+  static const QString none;
   const TJjbTextRec* cell = CellOf(grid, row, fieldIndex, groupIndex);
-  return cell ? cell->FText : QString();
+  return cell ? cell->FText : none;
 }
 
 QString CellTextAt(int row, int position, const HeadlessGrid& grid) {

@@ -38,6 +38,8 @@ bool RowIsEmpty(const HeadlessGrid& grid, int row);
 TBaseRowStruc* RowStrucOf(const HeadlessGrid& grid, int row, int& kind);
 TJjbTextRec* CellOf(const HeadlessGrid& grid, int row, int fieldIndex, int groupIndex);
 QString CellText(const HeadlessGrid& grid, int row, int fieldIndex, int groupIndex);
+// The same text without a copy; an empty text when there is no such cell.
+const QString& CellTextRef(const HeadlessGrid& grid, int row, int fieldIndex, int groupIndex);
 QString CellTextAt(int row, int position, const HeadlessGrid& grid);
 bool SetCellTextAt(HeadlessGrid& grid, int position, int row, const QString& text);
 bool SetCellText(HeadlessGrid& grid, int row, int fieldIndex, int groupIndex, const QString& text);

@@ -133,7 +133,8 @@ void ApplyHeader(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridBaseIn
 void ApplyHeaderCells(HeadlessGrid& grid, const gcfx::GridFile& file) {
   CheckSize(file.HeaderRows, file.HeaderCols);
   if (file.Header.size() != qsizetype(file.HeaderRows) * file.HeaderCols) throw DamagedGrid();
-  grid.SetColCount(file.HeaderCols);
+  // rows hang their objects on column 0: a header claiming no column still leaves that one
+  grid.SetColCount(std::max(1, int(file.HeaderCols)));
   if (file.HeaderRows != grid.FixedRows && file.HeaderRows >= grid.RowCount()) {
     CheckSize(qint64(file.HeaderRows) + 1, 0);
     grid.SetRowCount(file.HeaderRows + 1);
@@ -276,17 +277,11 @@ void TakeOverLinks(TBaseRowStruc* old, TBaseRowStruc* fresh, TBaseGridInfo& info
   if (auto* bill = dynamic_cast<TJjbGridInfo*>(&info); bill && bill->FTotalRow == old) bill->FTotalRow = nullptr;
 }
 
-bool IsAncestorOrSelf(const TTreeRowStruc* row, const TTreeRowStruc* candidate) {
-  for (const TTreeRowStruc* at = candidate; at; at = at->FParent)
-    if (at == row) return true;
-  return false;
-}
-
 void LinkToParent(HeadlessGrid& grid, TTreeRowStruc& row, int parentRow) {
   if (parentRow < 0 || parentRow >= grid.RowCount()) return;
   auto* parent = dynamic_cast<TTreeRowStruc*>(RowAt(grid, parentRow));
-  // A file that makes a row its own ancestor keeps it without parent.
-  if (!parent || IsAncestorOrSelf(&row, parent)) return;
+  // A file that makes a row its own ancestor, or nests it too deep, keeps it without parent.
+  if (!parent || !MayNestUnder(row, *parent)) return;
   row.FParent = parent;
   auto* bill = dynamic_cast<TJjbRowStruc*>(parent);
   if (row.FParagraphType == PaXj)
@@ -420,6 +415,13 @@ int GridPixels(double millimetres) {
   const double pixels = std::nearbyint(millimetres / 25.4 * 96.0);
   if (!std::isfinite(pixels) || std::fabs(pixels) > 1e6) return 0;
   return int(pixels);
+}
+
+bool MayNestUnder(const TTreeRowStruc& row, const TTreeRowStruc& parent) {
+  int depth = 0;
+  for (const TTreeRowStruc* at = &parent; at; at = at->FParent)
+    if (at == &row || ++depth >= kMaxRowNesting) return false;
+  return true;
 }
 
 QString GridFilePath(const QString& projectFolder, int nodeId, int auditVersion, bool versioned, int gridNumber) {

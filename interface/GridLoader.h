@@ -13,6 +13,11 @@ namespace qvjsjk {
 // Larger grids than this are taken for damaged files.
 constexpr int kMaxGridRows = 1000000;
 constexpr int kMaxGridCols = 10000;
+// Rows nest no deeper than this; a row a file puts deeper is kept at the top. Pricing projects nest
+// a handful of levels, and the writers walk the levels recursively.
+constexpr int kMaxRowNesting = 200;
+// Whether the row may become a child of the parent: not its own ancestor, and not too deep.
+bool MayNestUnder(const TTreeRowStruc& row, const TTreeRowStruc& parent);
 
 // Frees the grid information, every column definition and every row object.
 void ClearGrid(HeadlessGrid& grid);

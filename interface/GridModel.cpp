@@ -1,5 +1,7 @@
 #include "interface/GridModel.h"
 
+#include <new>
+
 #include <QLocale>
 
 #include <algorithm>
@@ -55,6 +57,11 @@ class FormReader {
 
 template <typename List, typename Item>
 int InsertByRow(List& list, Item* item) {
+  // rows are read in order, so a new one most often goes last; then no row after it needs a scan
+  if (list.empty() || list.back()->FRow <= item->FRow) {
+    list.push_back(item);
+    return int(list.size()) - 1;
+  }
   const auto at = std::find_if(list.begin(), list.end(), [&](const auto* other) { return other->FRow > item->FRow; });
   const int position = int(at - list.begin());
   list.insert(at, item);
@@ -102,11 +109,7 @@ void TTreeGridInfo::ChangeFixedColWidth() {
 TBaseGridInfo* GridInfoOf(const HeadlessGrid* grid) {
   if (!grid) return nullptr;
   GridObject* info = grid->GridInfo();
-  if (!info) return nullptr;
-  const std::type_info& type = typeid(*info);
-  if (type == typeid(TJjbGridInfo) || type == typeid(TTreeGridInfo) || type == typeid(TBaseGridInfo))
-    return static_cast<TBaseGridInfo*>(info);
-  return nullptr;
+  return info ? info->AsGridInfo() : nullptr;
 }
 
 void BuildSingleFieldIndex(HeadlessGrid& grid) {
@@ -139,7 +142,7 @@ void BuildGroupFieldIndex(HeadlessGrid& grid) {
 int FindCellColumn(const HeadlessGrid& grid, int fieldIndex, int groupIndex) {
   const TBaseGridInfo* info = GridInfoOf(&grid);
   if (!info) return -1;
-  if (const auto* jjb = dynamic_cast<const TJjbGridInfo*>(info)) {
+  if (const TJjbGridInfo* jjb = info->AsBillInfo()) {
     if (fieldIndex >= 1 && fieldIndex <= kSingleFieldCount)
       return fieldIndex - 1 < int(jjb->FJjbSingleFieldIndex.size()) ? jjb->FJjbSingleFieldIndex[fieldIndex - 1] : -1;
     if (fieldIndex >= kGroupFieldFirst && fieldIndex < kGroupFieldFirst + kGroupFieldCount) {
@@ -366,27 +369,61 @@ TJjbTextRec* TBaseRowStruc::CellAt(int position) const {
   return position >= 0 && position < int(FCells.size()) ? FCells[position].get() : nullptr;
 }
 
+void CellDeleter::operator()(TJjbTextRec* cell) const {
+  if (InBlock)
+    cell->~TJjbTextRec();
+  else
+    delete cell;
+}
+
+namespace {
+
+std::size_t CellSize(TJjbDataType style) {
+  switch (style) {
+    case jdtGcl: return sizeof(TJjbGclRec);
+    case jdtNumber: return sizeof(TJjbNumberRec);
+    case jdtText: return sizeof(TJjbTextRec);
+    case jdtCheckBox: return sizeof(TJjbCheckBoxRec);
+    case jdtButton: return sizeof(TJjbButtonRec);
+  }
+  return 0;
+}
+
+constexpr std::size_t kCellAlign = alignof(std::max_align_t);
+
+std::size_t Aligned(std::size_t size) { return (size + kCellAlign - 1) / kCellAlign * kCellAlign; }
+
+}  // namespace
+
 bool TBaseRowStruc::CopyCells() {
   const TBaseGridInfo* info = GridInfoOf(FOwner);
   if (!info) return false;
   FCells.clear();
+  cellBlock_.reset();
+  std::size_t total = 0;
+  for (const TCellRec& definition : info->FCells) total += Aligned(CellSize(definition.FFieldStyle));
+  if (total == 0) return true;
+  cellBlock_.reset(static_cast<std::byte*>(::operator new(total)));
+  FCells.reserve(info->FCells.size());
+  std::byte* at = cellBlock_.get();
   for (int i = 0; i < int(info->FCells.size()); ++i) {
     const TCellRec& definition = info->FCells[i];
-    std::unique_ptr<TJjbTextRec> cell;
+    TJjbTextRec* cell = nullptr;
     switch (definition.FFieldStyle) {
-      case jdtGcl: cell = std::make_unique<TJjbGclRec>(this); break;
-      case jdtNumber: cell = std::make_unique<TJjbNumberRec>(this); break;
-      case jdtText: cell = std::make_unique<TJjbTextRec>(this); break;
-      case jdtCheckBox: cell = std::make_unique<TJjbCheckBoxRec>(this); break;
-      case jdtButton: cell = std::make_unique<TJjbButtonRec>(this); break;
+      case jdtGcl: cell = new (at) TJjbGclRec(this); break;
+      case jdtNumber: cell = new (at) TJjbNumberRec(this); break;
+      case jdtText: cell = new (at) TJjbTextRec(this); break;
+      case jdtCheckBox: cell = new (at) TJjbCheckBoxRec(this); break;
+      case jdtButton: cell = new (at) TJjbButtonRec(this); break;
       default: continue;
     }
+    at += Aligned(CellSize(definition.FFieldStyle));
+    FCells.emplace_back(cell, CellDeleter{true});
     cell->FName = definition.FName;
     cell->FGroupIndex = definition.FGroupIndex;
     cell->FFieldIndex = definition.FFieldIndex;
     cell->FDataType = definition.FFieldStyle;
     cell->FColumnIndex = i;
-    FCells.push_back(std::move(cell));
   }
   return true;
 }
@@ -398,7 +435,10 @@ void TBaseRowStruc::RefreshCell() {
       if (const TJjbTextRec* cell = CellAt(data->FColumnIndex)) FOwner->SetCell(col, FRow, cell->FText);
 }
 
-TBaseRowStruc* RowAt(const HeadlessGrid& grid, int row) { return dynamic_cast<TBaseRowStruc*>(grid.Object(0, row)); }
+TBaseRowStruc* RowAt(const HeadlessGrid& grid, int row) {
+  GridObject* object = grid.Object(0, row);
+  return object ? object->AsRow() : nullptr;
+}
 
 int TTreeRowStruc::AddChildren(TTreeRowStruc* child) { return InsertByRow(FChildren, child); }
 

@@ -3,6 +3,7 @@
 // the column data, one row object per data row and one cell object per field of a row.
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,13 @@ struct TGroupIndexBuf {
   std::vector<int> Buff;
 };
 
+class TJjbGridInfo;
+
 class TBaseGridInfo : public GridObject {
  public:
   explicit TBaseGridInfo(HeadlessGrid* owner) : FOwner(owner) {}
+  TBaseGridInfo* AsGridInfo() override { return this; }
+  virtual const TJjbGridInfo* AsBillInfo() const { return nullptr; }
   HeadlessGrid* FOwner;
   TGridType FGridType = gtBase;
   int FAuditId = 0;
@@ -71,6 +76,7 @@ class TJjbRowStruc;
 class TJjbGridInfo : public TTreeGridInfo {
  public:
   using TTreeGridInfo::TTreeGridInfo;
+  const TJjbGridInfo* AsBillInfo() const override { return this; }
   TJjbType FJjbType = jtFbfx;
   int FDecimal = 2;
   std::vector<int> FJjbSingleFieldIndex;
@@ -178,16 +184,33 @@ class TJjbNumberRec : public TJjbTextRec {
   QString SaveToStr() const override;
 };
 
+// A row's cells live in one block the row owns, so a large grid is made and freed in one
+// allocation per row rather than one per cell; a cell put in from outside is freed on its own.
+struct CellDeleter {
+  bool InBlock = false;
+  void operator()(TJjbTextRec* cell) const;
+};
+using CellPtr = std::unique_ptr<TJjbTextRec, CellDeleter>;
+
 class TBaseRowStruc : public GridObject {
  public:
   explicit TBaseRowStruc(HeadlessGrid* owner);
+  TBaseRowStruc* AsRow() override { return this; }
   HeadlessGrid* FOwner;
   int FCurIndex = -1;
   int FParentIndex = -1;
   int FAuditId = -1;
   int FRow = -1;
   QString FContent;
-  std::vector<std::unique_ptr<TJjbTextRec>> FCells;
+
+ private:
+  struct BlockDeleter {
+    void operator()(std::byte* block) const { ::operator delete(block); }
+  };
+  std::unique_ptr<std::byte, BlockDeleter> cellBlock_;  // freed after the cells in it
+
+ public:
+  std::vector<CellPtr> FCells;
 
   // The cells made afresh from the grid's field definitions; false without grid information.
   bool CopyCells();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "interface/FeeVariables.h"
+#include "interface/GridBuild.h"
 #include "platform/gcfx/Stream.h"
 
 namespace qvjsjk {
@@ -87,6 +89,25 @@ DedicatedName GetDedicatedName(int unitId, const TZxgcState& state) {
   }
   return {};
 }
+
+namespace {
+
+int ItemRow(const HeadlessGrid& grid, const QString& name) {
+  for (int row = grid.FixedRows; row < grid.RowCount(); ++row)
+    if (TrimBlanks(CellTextAt(row, 2, grid)) == name) return row;
+  return -1;
+}
+
+}  // namespace
+
+QString LookupItem(const HeadlessGrid& grid, const QString& name, bool trim) {
+  const int row = ItemRow(grid, name);
+  if (row < 0) return QString();
+  const QString value = CellTextAt(row, 3, grid);
+  return trim ? TrimBlanks(value) : value;
+}
+
+bool HasItem(const HeadlessGrid& grid, const QString& name) { return ItemRow(grid, name) >= 0; }
 
 QString GetProjectCaption(const TProjectRec& project) {
   for (const auto& node : project.FZxgcNodes) {

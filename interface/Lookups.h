@@ -3,6 +3,7 @@
 // ("BidParameters"), the dedicated project names, the pricing mode and dates typed by users.
 #include <QString>
 
+#include "interface/Grid.h"
 #include "interface/ProjectModel.h"
 
 namespace qvjsjk {
@@ -17,6 +18,9 @@ struct DedicatedName {
 QString ReadKeyValue(const TProjectRec& project, const QString& key, const QString& memberName);
 QString ReadKeyValueBytes(const QByteArray& bytes, const QString& key);
 DedicatedName GetDedicatedName(int unitId, const TZxgcState& state);
+// The value of the first information row of that name (names trimmed), empty when none.
+QString LookupItem(const HeadlessGrid& grid, const QString& name, bool trim);
+bool HasItem(const HeadlessGrid& grid, const QString& name);
 QString GetProjectCaption(const TProjectRec& project);
 QString GetPricingMode(const TProjectRec& project);
 // "yyyy-mm-dd", or empty when the text is no year-month-day date.

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -22,17 +24,24 @@ struct Digits {
 };
 
 Digits SignificantDigits(double x, int precision) {
+  // correctly rounded like printf's "%.*e", without its locale and stream machinery
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, x);
-  const QString text = QString::fromLatin1(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, precision - 1);
+  const char* end = written.ptr;
+  const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
   Digits digits;
-  digits.Negative = text.startsWith(QLatin1Char('-'));
-  const int ePos = int(text.indexOf(QLatin1Char('e')));
-  QString mantissa = text.left(ePos);
-  mantissa.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-  while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0'))) mantissa.chop(1);
-  digits.Mantissa = mantissa;
-  digits.Exponent = text.mid(ePos + 1).toInt();
+  const char* at = buffer;
+  if (*at == '-') {
+    digits.Negative = true;
+    ++at;
+  }
+  char mantissa[64];
+  int count = 0;
+  for (; at < e; ++at)
+    if (*at != '.') mantissa[count++] = *at;
+  while (count > 1 && mantissa[count - 1] == '0') --count;
+  digits.Mantissa = QString::fromLatin1(mantissa, count);
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, digits.Exponent);
   return digits;
 }
 
@@ -102,13 +111,30 @@ double TextToNumber(const QString& text) {
   return ok && std::isfinite(value) ? value : 0.0;
 }
 
+namespace {
+
+// The number its shortest text stands for (15 significant digits), or the number itself when that
+// text is in exponent form: what reading ShortestText back gives, without making the text.
+double ThroughShortestText(double x) {
+  if (!std::isfinite(x)) return 0;  // "NAN" and "INF" read as no number
+  if (x == 0) return x;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+  const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(written.ptr), 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
+  if (exponent < -5 || exponent >= 15) return x;
+  double value = x;
+  std::from_chars(buffer, written.ptr, value, std::chars_format::scientific);
+  return value;
+}
+
+}  // namespace
+
 double RoundTo(int decimals, double x) {
-  const QString text = ShortestText(x);
-  const double c = HasExponent(text) ? x : TextToNumber(text);
+  const double c = ThroughShortestText(x);
   const double scale = std::pow(10.0, decimals);
-  double f = 0.5 + std::fabs(c) * scale;
-  const QString fText = ShortestText(f);
-  if (!HasExponent(fText)) f = TextToNumber(fText);
+  const double f = ThroughShortestText(0.5 + std::fabs(c) * scale);
   const double result = std::trunc(f) / scale;
   return c > 0 ? result : -result;
 }
@@ -169,6 +195,35 @@ QString DecimalsText(int decimals, double x) {
   RequireFinite(x);
   const QString text = ShortestText(RoundTo(decimals, x));
   return HasExponent(text) ? FixedTrimmed(decimals, x) : text;
+}
+
+QString PlainNumberText(const QString& text) {
+  // A text that is already a plain number of at most 15 significant digits, from 0.1 up, without
+  // blanks, sign of zero or trailing zeros, is what reading and writing it would give.
+  const QChar* c = text.constData();
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  if (i < size && c[i] == QLatin1Char('-')) ++i;
+  const qsizetype integerStart = i;
+  while (i < size && c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9')) ++i;
+  const qsizetype integerDigits = i - integerStart;
+  bool plain = integerDigits > 0 && !(integerDigits > 1 && c[integerStart] == QLatin1Char('0'));
+  qsizetype significant = integerDigits;
+  const bool zeroInteger = integerDigits == 1 && c[integerStart] == QLatin1Char('0');
+  if (zeroInteger) significant = 0;
+  if (plain && i < size) {
+    plain = c[i] == QLatin1Char('.') && i + 1 < size;
+    const qsizetype fractionStart = ++i;
+    for (; plain && i < size; ++i) plain = c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9');
+    if (plain) {
+      plain = c[size - 1] != QLatin1Char('0') && !(zeroInteger && c[fractionStart] == QLatin1Char('0'));
+      significant += size - fractionStart;
+    }
+  } else if (plain && zeroInteger) {
+    plain = integerStart == 0;  // "0", not "-0"
+  }
+  if (plain && significant <= 15) return text;
+  return PlainText(TextToNumber(text));
 }
 
 QString PlainText(double x) {

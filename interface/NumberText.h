@@ -23,6 +23,8 @@ QString AmountText(int selector, double x);
 QString QuantityText(double x);
 QString DecimalsText(int decimals, double x);
 QString PlainText(double x);
+// PlainText of the number the text reads as (0 when it is none).
+QString PlainNumberText(const QString& text);
 QString TextWithDecimals(int decimals, double x);
 QString FixedText(int decimals, double x);
 // A final "%" divides by 100, a final "‰" by 1000; false (value 0) when the rest is not a number.

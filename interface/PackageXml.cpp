@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <string>
+
 namespace qvjsjk {
 
 namespace {
@@ -46,8 +48,8 @@ bool PackageDocument::Save(const QString& path) const {
   } else if (info.isDir()) {
     return false;
   }
-  // the declaration is a node of the document, written as it stands
-  return doc_.save_file(QFile::encodeName(path).constData(), "  ", pugi::format_default | pugi::format_no_declaration,
+  // the declaration is a node of the document, written as it stands; no indentation between elements
+  return doc_.save_file(QFile::encodeName(path).constData(), "", pugi::format_raw | pugi::format_no_declaration,
                         pugi::encoding_utf8);
 }
 
@@ -55,11 +57,52 @@ pugi::xml_node AddChild(pugi::xml_node parent, const QString& name) {
   return parent.append_child(name.toUtf8().constData());
 }
 
+namespace {
+
+// The value in UTF-8 with what XML cannot carry left out, written straight into the buffer.
+void AppendSafeUtf8(const QString& text, std::string& out) {
+  out.clear();
+  if (text.size() > 5) out.reserve(size_t(text.size()) * 3);
+  const QChar* chars = text.constData();
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    char32_t c = chars[i].unicode();
+    if (c < 0x80) {
+      if (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD) out += char(c);
+      continue;
+    }
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 >= size || !chars[i + 1].isLowSurrogate()) continue;
+      c = QChar::surrogateToUcs4(char16_t(c), chars[++i].unicode());
+    } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+      continue;
+    }
+    if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+void SetAttribute(pugi::xml_node node, const char* name, const QString& value) {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) attribute = node.append_attribute(name);
+  std::string buffer;  // most values are short enough to stay in the string itself
+  AppendSafeUtf8(value, buffer);
+  attribute.set_value(buffer.c_str());
+}
+
 void SetAttribute(pugi::xml_node node, const QString& name, const QString& value) {
-  const QByteArray key = name.toUtf8();
-  pugi::xml_attribute attribute = node.attribute(key.constData());
-  if (!attribute) attribute = node.append_attribute(key.constData());
-  attribute.set_value(XmlSafeText(value).toUtf8().constData());
+  SetAttribute(node, name.toUtf8().constData(), value);
 }
 
 }  // namespace qvjsjk

@@ -22,6 +22,7 @@ pugi::xml_node AddChild(pugi::xml_node parent, const QString& name);
 // Characters XML 1.0 cannot carry (C0 controls other than tab, CR and LF, lone surrogates,
 // U+FFFE and U+FFFF) are left out of the value.
 void SetAttribute(pugi::xml_node node, const QString& name, const QString& value);
+void SetAttribute(pugi::xml_node node, const char* name, const QString& value);  // name in UTF-8
 QString XmlSafeText(const QString& text);
 
 }  // namespace qvjsjk

@@ -1,7 +1,9 @@
 // Whole pricing-project files opened by the interface library: the kind detection, the read-only
 // SQLite probe, the unpacking through the archive library into the work folder and the readers of
-// Config, Audit, Tree and SysData. Whatever the bytes, the file itself is never changed, nothing
-// is made beside the work folder, and an opened project carries a state for every node.
+// Config, Audit, Tree and SysData, then the conversion of an opened project into a cost-data
+// package (its grids, snapshot texts and documents). Whatever the bytes, the file itself is never
+// changed, nothing is made beside the work folder and the package, an opened project carries a
+// state for every node, no document stays behind, and a package written holds XML documents.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,9 +11,14 @@
 #include "interface/ArchiveCalls.h"
 #include "interface/Boxes.h"
 #include "interface/LibraryState.h"
+#include "interface/ProjectDocument.h"
 #include "interface/ProjectOpen.h"
+#include "platform/zip/Unpack.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/interface/PackageFixture.h"
 #include "tests/interface/ProjectBuilder.h"
+
+#include <pugixml.hpp>
 
 namespace fuzz {
 
@@ -50,6 +57,18 @@ int FuzzQvjsjk(const uint8_t* data, size_t size) {
     Require(project.FFileVersion >= 3.0, "an opened project has file version 3 or more");
     for (const auto& node : project.FZxgcNodes)
       Require(project.GetZxgcState(node->FId, node->FAuditId) != nullptr, "every node of an opened project has a state");
+    const QString target = dir.filePath(QStringLiteral("out.CJZ"));
+    const bool converted = qvjsjk::ExportProject(project, workFolder, target);
+    Require(QDir(workFolder).entryList(QDir::Files | QDir::Hidden).isEmpty(), "no document stays in the work folder");
+    Require(converted == QFileInfo::exists(target), "a package is left exactly when the conversion succeeded");
+    if (converted) {
+      const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+      Require(zip::Unpack(target, unpacked), "the package unpacks");
+      for (const QFileInfo& member : QDir(unpacked).entryInfoList(QDir::Files)) {
+        pugi::xml_document document;
+        Require(bool(document.load_file(QFile::encodeName(member.filePath()).constData())), "every member is XML");
+      }
+    }
   }
   qvjsjk::SetBoxHook({});
   return 0;
@@ -68,6 +87,9 @@ void SeedQvjsjk(const QString& folder) {
   seedOf(QStringLiteral("sqlite"),
          qvjsjktest::WriteSqliteProject(dir.filePath(QStringLiteral("s.GCFX")), QStringLiteral("5")));
   WriteSeed(folder, QStringLiteral("old-binary"), QByteArray("QVRJGCWJ\x01", 9));
+  const QString priced = dir.filePath(QStringLiteral("priced.GCFX"));
+  if (qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), dir.filePath(QStringLiteral("priced")), priced))
+    seedOf(QStringLiteral("priced"), priced);
 }
 
 }  // namespace fuzz

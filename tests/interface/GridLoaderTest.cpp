@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "interface/FieldDefinitions.h"
+#include "interface/GridBuild.h"
 #include "interface/GridLoader.h"
 #include "interface/LibraryState.h"
 #include "platform/gcfx/GridFile.h"
@@ -233,6 +234,27 @@ TEST_F(GridLoaderTest, RowsReadOverEachOtherLeaveNoDanglingLinks) {
   EXPECT_EQ(parent->FChildren[0], child);
   EXPECT_EQ(parent->FParent, nullptr);
   EXPECT_EQ(dynamic_cast<TTreeRowStruc*>(RowAt(grid, 3))->FParent, nullptr);
+}
+
+TEST_F(GridLoaderTest, RowsNestNoDeeperThanTheLimit) {
+  // each row a child of the row before: the deepest rows are kept at the top, so nothing that walks
+  // the levels goes deeper than the limit
+  gcfx::GridFile file = SmallBillFile();
+  const int rows = kMaxRowNesting + 50;
+  for (int row = 1; row <= rows; ++row) file.Rows << BillRow(row, PaFb, row - 1);
+  Write(gcfx::WriteGridFile(file));
+  HeadlessGrid grid;
+  Describe(grid, gtJjb);
+  ASSERT_TRUE(Load(grid));
+  int deepest = 0;
+  for (int row = 1; row <= rows; ++row) {
+    int depth = 0;
+    for (auto* at = dynamic_cast<TTreeRowStruc*>(RowAt(grid, row)); at; at = at->FParent) ++depth;
+    deepest = std::max(deepest, depth);
+  }
+  EXPECT_EQ(deepest, kMaxRowNesting);
+  EXPECT_EQ(dynamic_cast<TTreeRowStruc*>(RowAt(grid, kMaxRowNesting + 1))->FParent, nullptr);
+  EXPECT_EQ(CountRowsBelow(*dynamic_cast<TTreeRowStruc*>(RowAt(grid, 1)), true, true, true), kMaxRowNesting);
 }
 
 TEST(GridLoaderRules, InputOrderTranslation) {

@@ -103,5 +103,17 @@ TEST(NumberText, CommaListAddAndRemove) {
         << c.item << " " << c.list;
 }
 
+TEST(NumberText, PlainTextOfATextIsThatOfItsNumber) {
+  // texts that are kept as they are and texts that are read and written again
+  const char* const texts[] = {"0",        "-0",       "10",      "125.25",  "-3",     "0.5",    "-0.5",
+                               "0.05",     "0.000001", "12.30",   "1.",      ".5",     "007",    " 5",
+                               "abc",      "",         "1e5",     "123456789012345", "1234567890123456",
+                               "0.1234567890123456", "99999999999999.9", "1,5", "+4"};
+  for (const char* text : texts) {
+    const QString t = QString::fromUtf8(text);
+    EXPECT_EQ(PlainNumberText(t), PlainText(TextToNumber(t))) << text;
+  }
+}
+
 }  // namespace
 }  // namespace qvjsjk

@@ -15,15 +15,19 @@
 namespace qvjsjktest {
 
 struct FixtureNode {
-  int Id = 0;
-  int ParentId = -1;
-  int Types = 2;
+  FixtureNode(int id = 0, int parentId = -1, int types = 2, QString caption = {}, int serial = 1, bool hasFolder = true,
+              bool hasState = true, QString costTotal = {}, int deleteState = 0)
+      : Id(id), ParentId(parentId), Types(types), Caption(std::move(caption)), Serial(serial), HasFolder(hasFolder),
+        HasState(hasState), CostTotal(std::move(costTotal)), DeleteState(deleteState) {}
+  int Id;
+  int ParentId;
+  int Types;
   QString Caption;
-  int Serial = 1;
-  bool HasFolder = true;
-  bool HasState = true;
+  int Serial;
+  bool HasFolder;
+  bool HasState;
   QString CostTotal;  // "费用合计"; empty: left "&"
-  int DeleteState = 0;
+  int DeleteState;
 };
 
 struct FixtureAudit {

@@ -130,10 +130,11 @@ TEST_F(ProjectSections, TenderParametersMapTheirTexts) {
         << c.feeBasis;
     const pugi::xml_node rates = element.child("规费费率");
     EXPECT_EQ(bool(rates), c.rates) << c.feeBasis;
-    if (c.rates)
+    if (c.rates) {
       EXPECT_EQ(AttributesOf(rates),
                 (QStringList{QStringLiteral("养老保险费=3.5"), QStringLiteral("失业保险费=0"), QStringLiteral("医疗保险费=0"),
                              QStringLiteral("工伤保险费=0"), QStringLiteral("生育保险费=0"), QStringLiteral("住房公积金=0")}));
+    }
   }
 }
 
