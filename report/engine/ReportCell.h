@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 
+class QPainter;
 class TReportControl;
 class TReportLine;
 
@@ -109,6 +110,10 @@ class TReportCell {
   // The place, borders, diagonal, colours, alignment and font of the cell; nothing of its text,
   // heights beyond the dragged one, picture or merge.
   void CopyFrame(const TReportCell& cell);
+  // Draws the cell on a window or image at the control's zoom; bPrint false adds the editing grid.
+  void PaintCell(QPainter& painter, bool bPrint);
+  // Draws the cell on a printer page in its device pixels, less the printable area's offsets.
+  void PrintCell(QPainter& painter);
   void SetBackImageAlign(int hAlign, int vAlign);
   void SetBackImageDisplayMode(int mode);
 

@@ -8,6 +8,8 @@
 #include "report/engine/TextRec.h"
 
 class TBuildThread;
+class QPainter;
+class QPaintEvent;
 
 #include <QByteArray>
 #include <QList>
@@ -163,6 +165,14 @@ class TReportControl : public QWidget {
 
   void CalcWndSize();
   void ChangeModified(bool value);
+
+  // Painting of the view: rect is the area to paint in window pixels at the zoom. The window's
+  // paint events come here; tests paint into images the same way.
+  void WMPaint(QPainter& painter, const QRect& rect);
+  // A watermark drawn under the page: once per painted or printed page before its cells, and on
+  // the screen over each cell's background (isPre: screen). The rectangle is in device pixels,
+  // for the screen's page at 100 %.
+  std::function<void(QPainter&, const TRect&, bool isPre)> OnDrawWatermark;
   // Invalidates a model rectangle on the window (zoom applied).
   void InvalidateRect(const TRect& rect, bool erase);
 
@@ -264,6 +274,9 @@ class TReportControl : public QWidget {
   void ClearAllLines();
   // The line lists of the template by style; null for page-break lines.
   QList<TReportLine*>* StyleList(TLineStyle style);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
