@@ -10,6 +10,7 @@
 #include <atomic>
 
 class QPainter;
+class TRepRichEdit;
 class TReportControl;
 class TReportLine;
 
@@ -114,6 +115,8 @@ class TReportCell {
   void PaintCell(QPainter& painter, bool bPrint);
   // Draws the cell on a printer page in its device pixels, less the printable area's offsets.
   void PrintCell(QPainter& painter);
+  // Loads the cell's text into the editor with the unit-symbol fonts.
+  void SetRichText(TRepRichEdit& richEdit) const;
   void SetBackImageAlign(int hAlign, int vAlign);
   void SetBackImageDisplayMode(int mode);
 

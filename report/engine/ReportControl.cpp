@@ -2,6 +2,7 @@
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/RepRichEdit.h"
 #include "report/engine/Units.h"
 
 #include <QFile>
@@ -23,6 +24,8 @@ TReportControl::TReportControl(QWidget* owner) : QWidget(owner) {
   const int margin = report::MarginToPixels(dpi, 20);
   FLeftMargin = margin + 30;
   FRightMargin = FTopMargin = FBottomMargin = margin;
+  FInplaceEdit = new TRepRichEdit(this);
+  FInplaceEdit->hide();
   ConvertM2Enabled = false;
   ConvertM3Enabled = false;
   CalcWndSize();

@@ -8,6 +8,7 @@
 #include "report/engine/TextRec.h"
 
 class TBuildThread;
+class TRepRichEdit;
 class QPainter;
 class QPaintEvent;
 
@@ -165,6 +166,31 @@ class TReportControl : public QWidget {
 
   void CalcWndSize();
   void ChangeModified(bool value);
+
+  // The in-place cell editor: a hidden child of the control, shown over the cell being edited.
+  TRepRichEdit* FInplaceEdit = nullptr;
+  // Paging through built pages: nothing in the editing view or when the page is shown already;
+  // the open editor's text goes into its cell and the selection is cleared.
+  void FirstPage();
+  void PriorPage();
+  void NextPage();
+  void LastPage();
+  // One sample page of a template without data: heads, empty detail lines to the page end and
+  // the foot with "1" for page numbers, zoomed to fit nWidth x nHeight.
+  void ViewPrepare(const QString& fileName, int nWidth, int nHeight);
+  // Keeps the editor that sample views and other hosts draw rich text with.
+  void SetRichEdit(TRepRichEdit* rich);
+  // The editor's change handler while a cell is edited: unit symbols, growth of the cell.
+  void InplaceEditChange();
+  // Export to a workbook: a shorter page at 96 dpi and no unit-symbol conversions.
+  void SetIsToExcel(bool value);
+  void CancelSelect();
+  void DoCellSelected();
+  // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
+  // paint draw only that cell.
+  void CloseInplaceEdit(bool updateCell);
+  // Opens the editor over a cell's text.
+  void OpenInplaceEdit(TReportCell* cell);
 
   // Painting of the view: rect is the area to paint in window pixels at the zoom. The window's
   // paint events come here; tests paint into images the same way.
