@@ -127,8 +127,9 @@ void TBuildThread::Execute() {
     // Whoever abandoned the build discards it; a control still waiting for this worker learns
     // that it has ended.
     hold.unlock();
-    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
     MarkEnded();
+    // Only the control from here: this object may be going (its owner joins this thread first).
+    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
     return;
   }
   if (outcome == kFailed) {
