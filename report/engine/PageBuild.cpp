@@ -7,6 +7,8 @@
 #include "report/engine/ReportControl.h"
 
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QSet>
 
 using namespace report;
 
@@ -30,9 +32,11 @@ const QString kStatistic = QStringLiteral("{统计}");
 
 }  // namespace
 
-TBuildThread::TBuildThread(TReportControl* control) : control_(control) {}
+TBuildThread::TBuildThread(TReportControl* control)
+    : control_(control), steps_(std::make_shared<report::BuildSteps>(control)) {}
 
 TBuildThread::~TBuildThread() {
+  Join();
   qDeleteAll(batch_);
   qDeleteAll(pending_);
   qDeleteAll(callerTotals_);
@@ -41,11 +45,37 @@ TBuildThread::~TBuildThread() {
   qDeleteAll(totals_);
 }
 
-void TBuildThread::Sync(const std::function<void()>& step) {
-  if (SyncRunner)
-    SyncRunner(step);
-  else
-    step();
+void TBuildThread::Start() { worker_ = std::thread([this] { Execute(); }); }
+
+void TBuildThread::Join() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool TBuildThread::WaitEnded(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(endMutex_);
+  return endChanged_.wait_for(lock, limit, [this] { return ended_.load(); });
+}
+
+void TBuildThread::MarkEnded() {
+  {
+    std::lock_guard<std::mutex> lock(endMutex_);
+    ended_.store(true);
+  }
+  endChanged_.notify_all();
+}
+
+void TBuildThread::Sync(const std::function<void()>& step, bool yieldAfter) {
+  // The control's thread reads and changes the lines during the step: the lock goes with it.
+  hold_->unlock();
+  bool ran = false;
+  try {
+    ran = steps_->Run(step, yieldAfter);
+  } catch (...) {
+    hold_->lock();
+    throw;
+  }
+  hold_->lock();
+  if (!ran) throw StepsAbandoned{};
 }
 
 bool TBuildThread::HasData() const {
@@ -56,10 +86,21 @@ bool TBuildThread::HasData() const {
   return false;
 }
 
+void TBuildThread::DropPlacedLines() {
+  QSet<TReportLine*> placed(control_->FLineList.begin(), control_->FLineList.end());
+  for (TReportLine* line : control_->FEmptyLines) placed.insert(line);
+  for (QList<TReportLine*>* list : {&batch_, &pending_, &callerTotals_, &filledTotals_, &subtotals_, &totals_})
+    list->removeIf([&placed](TReportLine* line) { return placed.contains(line); });
+}
+
 void TBuildThread::Execute() {
   TReportControl* c = control_;
+  std::unique_lock<std::recursive_mutex> hold(c->BuildLock());
+  hold_ = &hold;
   QList<TReportLine*>* savedSubtotals = c->FCurSubTotalLines;
   QList<TReportLine*>* savedTotals = c->FCurTotalLines;
+  enum { kBuilt, kFailed, kAbandoned } outcome = kBuilt;
+  QString failure;
   try {
     c->SetPageEndPoint(!c->FLastPageFooter);
     c->FPageIndexList = {0};
@@ -70,22 +111,39 @@ void TBuildThread::Execute() {
     c->FCurTotalLines = &totals_;
     PageLoop();
     c->SubstitutePageNumbers();
+  } catch (const StepsAbandoned&) {
+    outcome = kAbandoned;
   } catch (const std::exception& error) {
-    // The control goes back to idle with nothing built; the caller sees the failure and a
-    // terminated build, so its waiting windows close.
-    c->FCurSubTotalLines = savedSubtotals;
-    c->FCurTotalLines = savedTotals;
-    const QString message = QString::fromUtf8(error.what());
-    Sync([c, message] {
-      widgets::Dialogs::ExecMessage(c, QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
-      c->BuildFinished(true);
-    });
-    return;
+    outcome = kFailed;
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    outcome = kFailed;
+    failure = QStringLiteral("报表生成出错");
   }
   c->FCurSubTotalLines = savedSubtotals;
   c->FCurTotalLines = savedTotals;
-  const bool terminated = Terminated();
-  Sync([c, terminated] { c->BuildFinished(terminated); });
+  if (outcome != kBuilt) DropPlacedLines();
+  if (outcome == kAbandoned) {
+    // Whoever abandoned the build discards it; a control still waiting for this worker learns
+    // that it has ended.
+    hold.unlock();
+    MarkEnded();
+    // Only the control from here: this object may be going (its owner joins this thread first).
+    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
+    return;
+  }
+  if (outcome == kFailed) {
+    // The caller sees the failure and a terminated build, so its waiting windows close.
+    try {
+      Sync([c, failure] { widgets::Dialogs::ExecMessage(c, QMessageBox::NoIcon, QString(), failure, QMessageBox::Ok); });
+    } catch (...) {
+    }
+  }
+  const bool terminated = outcome == kFailed || Terminated();
+  hold.unlock();
+  hold_ = nullptr;
+  steps_->Post([c, terminated] { c->BuildFinished(terminated); });
+  MarkEnded();
 }
 
 void TBuildThread::PageLoop() {
@@ -124,10 +182,10 @@ void TBuildThread::PageLoop() {
     if (!LastPage() || totalsWaiting) {
       ++page_;
       c->FPageIndexList.append(lineNumber_);
-      Sync([c] { c->DoAddPage(false); });
+      Sync([c] { c->DoAddPage(false); }, true);
       continue;
     }
-    Sync([c] { c->DoAddPage(true); });
+    Sync([c] { c->DoAddPage(true); }, true);
     break;
   }
 }
@@ -273,6 +331,11 @@ void TBuildThread::PlaceDetails(int& y) {
   };
   int carryFrom = -1;
   for (int i = 0; i < batch_.size(); ++i) {
+    if (Terminated()) {
+      // The lines not placed stay with the worker, which frees them.
+      carryFrom = i;
+      break;
+    }
     TReportLine* line = batch_[i];
     line->FLineTop = y;
     line->FIndex = lineNumber_;
@@ -370,6 +433,9 @@ void TBuildThread::PlaceFillerLines(int& y) {
   for (TReportLine* line : c->FPageHeadLines) heads += line->LineHeight();
   for (TReportLine* line : c->FColHeadLines) heads += line->LineHeight();
   if (c->PageFootTop() < heads + callerTotalHeight_) {
+    // Once a build: the page does not grow between its pages.
+    if (tooSmallShown_) return;
+    tooSmallShown_ = true;
     Sync([c] {
       widgets::Dialogs::ExecMessage(c, QMessageBox::Information, QStringLiteral("提示"),
                                     QStringLiteral("你选择的页面太小,不能容纳报表。"), QMessageBox::Ok);

@@ -2,6 +2,7 @@
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/PageBuild.h"
 #include "report/engine/RepRichEdit.h"
 #include "report/engine/Units.h"
 
@@ -31,7 +32,16 @@ TReportControl::TReportControl(QWidget* owner) : QWidget(owner) {
   CalcWndSize();
 }
 
-TReportControl::~TReportControl() { ClearAllLines(); }
+TReportControl::~TReportControl() {
+  // The worker reads and changes this control until it ends.
+  if (FBuildThread) {
+    FBuildThread->Terminate();
+    FBuildThread->Abandon();
+    delete FBuildThread;
+    FBuildThread = nullptr;
+  }
+  ClearAllLines();
+}
 
 void TReportControl::DeleteLines(QList<TReportLine*>& lines) {
   for (qsizetype i = lines.size() - 1; i >= 0; --i) delete lines[i];

@@ -20,6 +20,7 @@ class QPaintEvent;
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The zoom last set on any report control.
@@ -149,12 +150,30 @@ class TReportControl : public QWidget {
   // The page build. Prepare loads the template and builds its pages from the callbacks; a
   // Prepare while a build runs does nothing.
   TBuildThread* FBuildThread = nullptr;
+  // The build lock. A running build's worker holds it while it changes the built lines, the page
+  // list and their cells, and lets go whenever it waits for this control's thread; this thread
+  // holds it while it reads them during a build: painting, paging, printing, the mouse. It is
+  // recursive. Never hold it while waiting for the build to end (TerminateBuildThread, the
+  // destructor): the worker may need it to end.
+  std::recursive_mutex& BuildLock() const { return FBuildLock; }
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> LockBuild() const {
+    return std::unique_lock<std::recursive_mutex>(FBuildLock);
+  }
   void Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum, const QString& paraStr,
                int startPageNum, int totalPageCount, bool usePageNumParam, bool addPageFood, int pageFoodPageNum);
   void TerminateBuild();
   bool CanTerminateBuild() const { return FBuildThread != nullptr; }
+  // Stops the build and waits a bounded time for its worker: true when there was none or it
+  // ended (its lines discarded, no event); false when it did not end in time, and then no build
+  // starts until it has. From inside a step of the build (an event or callback) only the soft
+  // stop is asked, and the result is false.
   bool TerminateBuildThread();
-  int GetPageCount() const { return int(FPageIndexList.size()); }
+  // After a hard stop that timed out: the discard, once the worker has ended.
+  void ReapAbandonedBuild();
+  int GetPageCount() const {
+    const auto lock = LockBuild();
+    return int(FPageIndexList.size());
+  }
   // The end of a build on the control's thread: a terminated one leaves nothing.
   void BuildFinished(bool terminated);
   void DoAddPage(bool addFinish);
@@ -321,4 +340,7 @@ class TReportControl : public QWidget {
   void FitOwnerTop(TReportCell* cell);
   void FitOwnedPiece(TReportCell* cell);
   QList<TReportLine*> PageLines() const;
+  // Drops an ended, abandoned build and every line the control holds.
+  void DiscardBuild();
+  mutable std::recursive_mutex FBuildLock;
 };
