@@ -277,6 +277,11 @@ class TReportControl : public QWidget {
   // The font of the first selected cell.
   std::optional<QFont> getcellfont() const;
 
+  // Prints the built pages on the current printer at the template's paper; with canSelect a print
+  // dialog offers the pages in the numbers they show. No usable printer throws
+  // paint::PrinterError ("未安装打印机"); a cancelled dialog prints nothing.
+  void PrintIt(bool canSelect);
+
   // Page setup, in millimetres.
   TRect GetMargin() const;
   void SetMargin(int left, int top, int right, int bottom);

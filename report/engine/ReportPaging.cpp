@@ -25,6 +25,7 @@ void MeasureLine(TReportLine* line) {
 }  // namespace
 
 void TReportControl::FirstPage() {
+  const auto lock = LockBuild();
   if (FDesignStatus || FCurPageNum == 1 || GetPageCount() < 1) return;
   RemoveAllSelectedCell();
   CloseInplaceEdit(false);
@@ -33,6 +34,7 @@ void TReportControl::FirstPage() {
 }
 
 void TReportControl::PriorPage() {
+  const auto lock = LockBuild();
   if (FDesignStatus || FCurPageNum <= 1) return;
   RemoveAllSelectedCell();
   CloseInplaceEdit(false);
@@ -41,6 +43,7 @@ void TReportControl::PriorPage() {
 }
 
 void TReportControl::NextPage() {
+  const auto lock = LockBuild();
   if (FDesignStatus || FCurPageNum >= GetPageCount()) return;
   RemoveAllSelectedCell();
   CloseInplaceEdit(false);
@@ -49,6 +52,7 @@ void TReportControl::NextPage() {
 }
 
 void TReportControl::LastPage() {
+  const auto lock = LockBuild();
   if (FDesignStatus || FCurPageNum == GetPageCount() || GetPageCount() < 1) return;
   RemoveAllSelectedCell();
   CloseInplaceEdit(false);

@@ -63,6 +63,8 @@ void TReportControl::WMPaint(QPainter& painter, const QRect& rect) {
     FLockWindow = false;
     return;
   }
+  // A running build changes the lines and the page list between its steps.
+  const auto lock = LockBuild();
   if (FUpdateCell) {
     TReportCell* cell = FUpdateCell;
     FUpdateCell = nullptr;
