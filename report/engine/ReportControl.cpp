@@ -27,6 +27,8 @@ TReportControl::TReportControl(QWidget* owner) : QWidget(owner) {
   FRightMargin = FTopMargin = FBottomMargin = margin;
   FInplaceEdit = new TRepRichEdit(this);
   FInplaceEdit->hide();
+  // The cursor follows the edges under the mouse.
+  setMouseTracking(true);
   ConvertM2Enabled = false;
   ConvertM3Enabled = false;
   CalcWndSize();

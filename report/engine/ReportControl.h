@@ -9,6 +9,8 @@
 
 class TBuildThread;
 class TRepRichEdit;
+class QContextMenuEvent;
+class QMouseEvent;
 class QPainter;
 class QPaintEvent;
 
@@ -211,6 +213,16 @@ class TReportControl : public QWidget {
   // Opens the editor over a cell's text.
   void OpenInplaceEdit(TReportCell* cell);
 
+  // The mouse. A selection or a drag lasts from the button press to its release (Qt's mouse grab
+  // in place of a message loop of its own); keyFlags: 1 left button, 4 shift, 8 control.
+  void StartMouseSelect(QPoint point, bool bSelectFlag, int shiftDown);
+  // Extends the selection to the rectangle between the anchor and point.
+  void MouseMoveHandler(QPoint point, int keyFlags);
+  // Drags the line height or the column border under point.
+  void StartMouseDrag(QPoint point);
+  // The guide line of a drag, shown over the view while the drag lasts; null otherwise.
+  QWidget* DragGuideLine() const;
+
   // Painting of the view: rect is the area to paint in window pixels at the zoom. The window's
   // paint events come here; tests paint into images the same way.
   void WMPaint(QPainter& painter, const QRect& rect);
@@ -327,6 +339,11 @@ class TReportControl : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
@@ -348,4 +365,20 @@ class TReportControl : public QWidget {
   // Drops an ended, abandoned build and every line the control holds.
   void DiscardBuild();
   mutable std::recursive_mutex FBuildLock;
+
+  // A mouse operation between press and release.
+  enum class MouseMode { None, Select, LineDrag, BorderDrag };
+  struct MouseDrag {
+    MouseMode mode = MouseMode::None;
+    TReportCell* anchor = nullptr;  // selection anchor, or the dragged cell
+    int low = 0, high = 0;          // the limits of the guide line
+    int position = 0;               // where the guide line is
+    QList<TReportCell*> moving;     // cells whose right border moves
+    QList<TReportCell*> templateCells;  // template cells that follow on built pages
+  };
+  MouseDrag FDrag;
+  QWidget* FGuideLine = nullptr;
+  void ShowGuideLine(int position);
+  void FinishLineDrag();
+  void FinishBorderDrag();
 };
