@@ -328,6 +328,8 @@ class TReportControl : public QWidget {
   void SaveToFile(const QString& fileName, bool request);
   void SaveToFileEx() { SaveToFile(FFileName, false); }
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
+  // Shows the sample views of the template's file and waits until that window is closed.
+  void UpdateSampleViewInfo();
   // Reads an old-format template, rewrites its file in the current format and reads that back;
   // true once the old file was read.
   bool LoadFromFile(const QString& fileName);
