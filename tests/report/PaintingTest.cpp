@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "report/engine/ReportControl.h"
+#include "report/engine/Units.h"
 #include "tests/report/ViewPixels.h"
 
 namespace {
@@ -174,6 +175,33 @@ TEST(ReportPainting, TheBodyFrameWidthFollowsItsSettingAndTheZoom) {
     EXPECT_EQ(DarkRun(image, left, middle, true), c.width) << c.setting << " at " << c.zoom;
     EXPECT_EQ(control.FCurPageFirstLineIndex, 0);
     EXPECT_EQ(control.FCurPageLastLineIndex, 0);
+  }
+}
+
+TEST(ReportPainting, TheWatermarkHookRunsBeforeTheCellsAndOverEachBackground) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+  control.SetScale(50);
+  struct Call {
+    TRect rect;
+    bool isPre;
+  };
+  QList<Call> calls;
+  control.OnDrawWatermark = [&](QPainter& painter, const TRect& r, bool isPre) {
+    calls.append({r, isPre});
+    painter.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), QColor(255, 0, 255));
+  };
+  const QImage image = Paint(control, QRect(0, 0, 400, 500));
+  ASSERT_EQ(calls.size(), 3);
+  EXPECT_EQ(calls[0].rect, (TRect{0, 0, 800, 1000})) << "the page's area at full size";
+  for (int i = 0; i < 2; ++i) {
+    const TRect& c = control.FLineList[0]->FCells[i]->FCellRect;
+    const TRect zoomed{report::Round(c.Left / 2.0), report::Round(c.Top / 2.0), report::Round(c.Right / 2.0),
+                       report::Round(c.Bottom / 2.0)};
+    EXPECT_EQ(calls[i + 1].rect, zoomed) << "over the cell's background, zoomed";
+    EXPECT_TRUE(calls[i + 1].isPre);
+    EXPECT_EQ(image.pixel((zoomed.Left + zoomed.Right) / 2, (zoomed.Top + zoomed.Bottom) / 2), qRgb(255, 0, 255));
+    EXPECT_EQ(image.pixel(zoomed.Left, (zoomed.Top + zoomed.Bottom) / 2), qRgb(0, 0, 0)) << "borders lie over it";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -12,7 +13,9 @@
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/PrintJob.h"
 #include "report/engine/ReportControl.h"
+#include "report/engine/Units.h"
 #include "tests/report/BuiltReport.h"
+#include "tests/report/ViewPixels.h"
 #include "tests/sheetpress/PdfProbe.h"
 
 namespace {
@@ -117,7 +120,19 @@ TEST_F(Printing, TheDialogOffersTheShownNumbersAndPrintsTheChosenPages) {
     print.printer()->setFromTo(12, 13);
     return int(QDialog::Accepted);
   }));
+  QList<TRect> marks;
+  control.OnDrawWatermark = [&](QPainter&, const TRect& r, bool isPre) {
+    EXPECT_FALSE(isPre);
+    marks.append(r);
+  };
   control.PrintIt(true);
+  control.OnDrawWatermark = nullptr;
+  ASSERT_EQ(marks.size(), 2) << "once per printed page";
+  // The paper inside the 20 mm margins, in printer pixels from the printable area's corner.
+  const int left = report::Round(600 * 20 / 25.4) - control.FPaperLeftMargin;
+  EXPECT_EQ(marks[0], (TRect{left, report::Round(600 * 20 / 25.4) - control.FPaperTopMargin,
+                             left + report::Round(600 * 170 / 25.4),
+                             report::Round(600 * 20 / 25.4) - control.FPaperTopMargin + report::Round(600 * 60 / 25.4)}));
   EXPECT_EQ(offeredMin, 11);
   EXPECT_EQ(offeredMax, 15);
   EXPECT_EQ(offeredFrom, 11);
@@ -191,6 +206,40 @@ TEST(PrintJob, TheJobSwitchLogsThatNoJobWasFoundAndAnswersFalse) {
   }
   QFile::remove(dir.filePath(QStringLiteral("PrintFormt.Set")));
   EXPECT_FALSE(PrintFormatSwitchSet(dir.path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Printing, PagesArePaintedAndPrintedWhileTheBuildGoesOn) {
+  const QString path = WriteBuiltTemplate(dir.filePath(QStringLiteral("long.rpt")));
+  BuiltRowCount() = 100000;
+  int pagesAtPrint = 0;
+  bool printed = false;
+  QImage image;
+  control.OnAddPage = [&](TReportControl* c, bool) {
+    if (c->GetPageCount() < 3 || printed) return;
+    printed = true;
+    c->FirstPage();
+  };
+  control.Prepare(path, QStringLiteral("长报表"), false, QString(), 1, 1, false, false, 0);
+  while (!printed && control.FPrepareing) QCoreApplication::processEvents();
+  ASSERT_TRUE(printed);
+  ASSERT_TRUE(control.FPrepareing) << "the build is still running";
+  image = report::test::Blank(control.width(), control.height());
+  {
+    QPainter painter(&image);
+    control.WMPaint(painter, image.rect());
+  }
+  EXPECT_EQ(control.FCurPageFirstLineIndex, 0);
+  EXPECT_GT(control.FCurPageLastLineIndex, 3);
+  pagesAtPrint = control.GetPageCount();
+  control.PrintIt(false);
+  EXPECT_GE(PdfProbe(printers->path).PageCount(), pagesAtPrint);
+  EXPECT_EQ(printers->last->docName(), QStringLiteral("长报表"));
+  control.TerminateBuildThread();
+  while (control.FPrepareing) QCoreApplication::processEvents();
 }
 
 }  // namespace
