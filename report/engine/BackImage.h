@@ -2,6 +2,7 @@
 // The background picture of a cell: the picture's bytes as loaded, with its placement.
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -34,3 +35,5 @@ class TBackImage {
 // layout (15-bit pixels become 16-bit). A target one pixel wide or high takes the source's first
 // column or row on that axis. Both must be at least 1 x 1.
 QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight);
+// Only the window `part` of that destination (inside it), as its own image.
+QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight, const QRect& part);

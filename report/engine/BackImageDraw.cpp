@@ -23,39 +23,56 @@ int StoredBitsPerPixel(const QByteArray& buffer, const QImage& decoded) {
 }
 
 struct Placement {
-  QImage target;   // the picture at its drawn size
-  QRect visible;   // the part of target that shows
+  QImage shown;    // the part of the picture at its drawn size that shows
   QPoint at;       // where that part goes on the device
 };
 
-// dx, dy: the device's pixels per inch. False for an empty or unreadable picture.
+// Drawn sizes beyond this show only their first pixels anyway; it keeps the integer rule exact.
+constexpr double kMaxDrawn = 1 << 24;
+
+int DrawnLength(double length) { return int(std::clamp(std::nearbyint(length), 0.0, kMaxDrawn)); }
+
+// The window `part` of the source stretched to width x height by nearest pixels, as a device's
+// plain stretch copies them (no smoothing).
+QImage StretchWindow(const QImage& source, int width, int height, const QRect& part) {
+  QImage out(part.size(), source.format() == QImage::Format_Indexed8 ? QImage::Format_RGB32 : source.format());
+  const QImage src = source.format() == QImage::Format_Indexed8 ? source.convertToFormat(QImage::Format_RGB32) : source;
+  for (int y = 0; y < part.height(); ++y) {
+    const int sy = int(qint64(part.top() + y) * src.height() / height);
+    for (int x = 0; x < part.width(); ++x) {
+      const int sx = int(qint64(part.left() + x) * src.width() / width);
+      out.setPixel(x, y, src.pixel(sx, sy));
+    }
+  }
+  return out;
+}
+
+// dx, dy: the device's pixels per inch. False for an empty or unreadable picture. Only the part
+// that shows is made, so a picture's stated size never decides how much memory drawing takes.
 bool Place(const TBackImage& image, const TRect& rect, double showScale, double dx, double dy, Placement& out) {
   if (image.IsEmpty()) return false;
   QImage source;
   if (!source.loadFromData(image.FBuffer) || source.isNull()) return false;
   // Pictures stored without the resolution they were loaded at count as loaded on this screen.
   const double screen = paint::ScreenPixelsPerInch();
-  const double loadX = image.FWidth > 0 ? image.FWidth : screen;
-  const double loadY = image.FHeight > 0 ? image.FHeight : screen;
+  const double loadX = image.FWidth >= 1 ? image.FWidth : screen;
+  const double loadY = image.FHeight >= 1 ? image.FHeight : screen;
   int width = rect.Width();
   int height = rect.Height();
   if (image.FDisplayMode == 0) {
-    width = Round(source.width() / loadX * dx * showScale);
-    height = Round(showScale * source.height() / loadY * dy);
+    width = DrawnLength(source.width() / loadX * dx * showScale);
+    height = DrawnLength(showScale * source.height() / loadY * dy);
   } else if (image.FDisplayMode != 1) {
     const double ratio = double(source.width()) / source.height();
     if (width < height)
-      height = Round(width / ratio);
+      height = DrawnLength(width / ratio);
     else
-      width = Round(height * ratio);
+      width = DrawnLength(height * ratio);
   }
   if (width < 1 || height < 1) return false;
-  if (StoredBitsPerPixel(image.FBuffer, source) <= 8)
-    out.target = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  else
-    out.target = ResampleBitmap(source, width, height);
   const int visibleWidth = image.FDisplayMode == 1 ? width : std::min(width, rect.Width());
   const int visibleHeight = image.FDisplayMode == 1 ? height : std::min(height, rect.Height());
+  if (visibleWidth < 1 || visibleHeight < 1) return false;
   auto place = [](int align, int low, int high, int whole, int shown, int& at, int& from) {
     if (align == 0) {
       at = low;
@@ -71,9 +88,11 @@ bool Place(const TBackImage& image, const TRect& rect, double showScale, double 
   int x = 0, y = 0, fromX = 0, fromY = 0;
   place(image.FHAlign, rect.Left, rect.Right, width, visibleWidth, x, fromX);
   place(image.FVAlign, rect.Top, rect.Bottom, height, visibleHeight, y, fromY);
-  out.visible = QRect(fromX, fromY, visibleWidth, visibleHeight);
+  const QRect part(fromX, fromY, visibleWidth, visibleHeight);
+  out.shown = StoredBitsPerPixel(image.FBuffer, source) <= 8 ? StretchWindow(source, width, height, part)
+                                                             : ResampleBitmap(source, width, height, part);
   out.at = QPoint(x, y);
-  return true;
+  return !out.shown.isNull();
 }
 
 }  // namespace
@@ -83,7 +102,7 @@ void TBackImage::GetImage(const TRect& clientRect, double showScale, QImage& tmp
   const double dpi = paint::ScreenPixelsPerInch();
   Placement placed;
   if (!Place(*this, clientRect, showScale, dpi, dpi, placed)) return;
-  tmpBmp = placed.target.copy(placed.visible);
+  tmpBmp = placed.shown;
   offsetX = placed.at.x() - clientRect.Left;
   offsetY = placed.at.y() - clientRect.Top;
 }
@@ -95,11 +114,16 @@ void TBackImage::ShowImage(QPainter& painter, const TRect& clientRect, double sh
   const double dy = device ? device->logicalDpiY() : screen;
   Placement placed;
   if (!Place(*this, clientRect, showScale, dx, dy, placed)) return;
-  painter.drawImage(placed.at, placed.target, placed.visible);
+  painter.drawImage(placed.at, placed.shown);
 }
 
 QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight) {
-  if (source.isNull() || destWidth < 1 || destHeight < 1) return {};
+  return ResampleBitmap(source, destWidth, destHeight, QRect(0, 0, destWidth, destHeight));
+}
+
+QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight, const QRect& part) {
+  if (source.isNull() || destWidth < 1 || destHeight < 1 || part.isEmpty()) return {};
+  if (!QRect(0, 0, destWidth, destHeight).contains(part)) return {};
   QImage src;
   QImage::Format format;
   int bytes;
@@ -128,22 +152,24 @@ QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight) {
       format = src.format();
       bytes = 4;
   }
-  QImage dest(destWidth, destHeight, format);
+  QImage dest(part.size(), format);
   // A one-pixel axis has nothing to interpolate: its denominator of 1 keeps x or y at 0, which
   // takes the source's first column or row.
   const qint64 c = std::max(destWidth - 1, 1);
   const qint64 d = std::max(destHeight - 1, 1);
   const qint64 sourceWidth = src.width();
   const qint64 sourceHeight = src.height();
-  for (int y = 0; y < destHeight; ++y) {
+  for (int row = 0; row < part.height(); ++row) {
+    const qint64 y = part.top() + row;
     const qint64 sy = (sourceHeight - 1) * y;
     const int r0 = int(sy / d);
     const qint64 e = sy % d;
     const int r1 = e > 0 ? r0 + 1 : r0;
     const uchar* row0 = src.constScanLine(r0);
     const uchar* row1 = src.constScanLine(r1);
-    uchar* out = dest.scanLine(y);
-    for (int x = 0; x < destWidth; ++x) {
+    uchar* out = dest.scanLine(row);
+    for (int column = 0; column < part.width(); ++column) {
+      const qint64 x = part.left() + column;
       const qint64 sx = (sourceWidth - 1) * x;
       const int c0 = int(sx / c);
       const qint64 h = sx % c;
@@ -153,7 +179,7 @@ QImage ResampleBitmap(const QImage& source, int destWidth, int destHeight) {
         const qint64 s = row0[c1 * bytes + b];
         const qint64 p = row1[c0 * bytes + b];
         const qint64 t = row1[c1 * bytes + b];
-        out[x * bytes + b] =
+        out[column * bytes + b] =
             uchar(((d - e) * (c - h) * q + (d - e) * h * s + e * (c - h) * p + e * h * t + c * d / 2) / (c * d));
       }
     }

@@ -23,15 +23,12 @@
 
 namespace {
 
-// One view of the sample-view block: where its bytes start and end in the block.
-struct ViewSpan {
-  qsizetype begin = 0;
-  qsizetype end = 0;
-};
+QByteArray Int32Bytes(int32_t value) { return QByteArray(reinterpret_cast<const char*>(&value), 4); }
 
-// The views of a block, walked with the engine's bounded reader; a damaged block has none.
-QList<ViewSpan> WalkViews(const QByteArray& block) {
-  QList<ViewSpan> views;
+}  // namespace
+
+QList<SampleViewSpan> SampleViewSpans(const QByteArray& block) {
+  QList<SampleViewSpan> views;
   try {
     report::ByteReader r(block);
     const int count = r.Count(16);
@@ -47,8 +44,7 @@ QList<ViewSpan> WalkViews(const QByteArray& block) {
   return views;
 }
 
-// The file's sample-view block content at offset; empty when it is not there.
-QByteArray ReadBlock(const QByteArray& file, int offset) {
+QByteArray SampleViewBlock(const QByteArray& file, int offset) {
   try {
     report::ByteReader head(file, offset);
     const int size = head.Count(1);
@@ -57,10 +53,6 @@ QByteArray ReadBlock(const QByteArray& file, int offset) {
     return {};
   }
 }
-
-QByteArray Int32Bytes(int32_t value) { return QByteArray(reinterpret_cast<const char*>(&value), 4); }
-
-}  // namespace
 
 TfrmSampleView::TfrmSampleView(const QString& fileName, int offset, QWidget* parent)
     : QDialog(parent), pFileName(fileName), pOffSet(offset) {
@@ -160,7 +152,7 @@ void TfrmSampleView::FormShow() {
   QByteArray file;
   QFile in(pFileName);
   if (in.open(QIODevice::ReadOnly)) file = in.readAll();
-  const QList<ViewSpan> views = WalkViews(ReadBlock(file, pOffSet));
+  const QList<SampleViewSpan> views = SampleViewSpans(SampleViewBlock(file, pOffSet));
   ComboBox1->clear();
   for (int k = 1; k <= views.size(); ++k) ComboBox1->addItem(QStringLiteral("样图") + QString::number(k));
   btnDel->setEnabled(!views.isEmpty());
@@ -205,8 +197,8 @@ void TfrmSampleView::btnDelClick() {
   QFile in(pFileName);
   if (in.open(QIODevice::ReadOnly)) file = in.readAll();
   in.close();
-  const QByteArray block = ReadBlock(file, pOffSet);
-  const QList<ViewSpan> views = WalkViews(block);
+  const QByteArray block = SampleViewBlock(file, pOffSet);
+  const QList<SampleViewSpan> views = SampleViewSpans(block);
   QString error;
   if (views.isEmpty() || selected >= views.size() || pOffSet > file.size()) {
     error = QStringLiteral("样图数据已损坏");

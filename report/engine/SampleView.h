@@ -1,7 +1,9 @@
 #pragma once
 // The windows of a template's sample views: the list that shows the views one at a time, fitted
 // into the window, and deletes them; and the dialog that asks for a view's description.
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -69,6 +71,17 @@ class TfrmSampleViewTitle : public QDialog {
 
   void btnOKClick();
 };
+
+// One view in the content of a sample-view block: where its bytes begin and end.
+struct SampleViewSpan {
+  qsizetype begin = 0;
+  qsizetype end = 0;
+};
+// The views of a block's content, walked with the engine's bounded reader; none for a damaged one.
+QList<SampleViewSpan> SampleViewSpans(const QByteArray& block);
+// The content of the sample-view block at offset in a template file's bytes; empty when it is not
+// there whole.
+QByteArray SampleViewBlock(const QByteArray& file, int offset);
 
 // Shows the sample views of a template file modally.
 void ShowSampleViews(const QString& fileName, int offset);

@@ -141,6 +141,26 @@ TEST(CellPicture, PalettePicturesStretchWithoutSmoothingDeepOnesResample) {
   }
 }
 
+TEST(CellPicture, OnlyThePartThatShowsIsMadeWhateverSizeThePictureClaims) {
+  struct Case {
+    double loadedAt;
+    QSize shown;
+  };
+  // 1 pixel per inch makes 300 pixels 28,800 screen pixels wide: the cell shows its corner. A
+  // resolution below 1 is no resolution: the picture counts as loaded on this screen.
+  const Case cases[] = {{1, {100, 50}}, {1e-9, {100, 50}}, {0, {100, 50}}, {192, {100, 38}}};
+  for (const Case& c : cases) {
+    TBackImage picture = Picture(Solid(300, 75, Qt::darkGreen), 0);
+    picture.FWidth = picture.FHeight = c.loadedAt;
+    QImage shown;
+    int x = 0, y = 0;
+    picture.GetImage(TRect{0, 0, 100, 50}, 1.0, shown, x, y);
+    EXPECT_EQ(shown.size(), c.shown) << c.loadedAt;
+    EXPECT_EQ(shown.pixel(0, 0), QColor(Qt::darkGreen).rgb());
+  }
+  EXPECT_EQ(ResampleBitmap(Solid(3, 3, Qt::red), 100000, 100000, QRect(99990, 99990, 10, 10)).size(), QSize(10, 10));
+}
+
 TEST(ResampleBitmap, FollowsTheIntegerRuleAndTakesTheFirstColumnForAOnePixelTarget) {
   QImage source(2, 2, QImage::Format_RGB888);
   const uchar bytes[2][2] = {{0, 100}, {200, 255}};
