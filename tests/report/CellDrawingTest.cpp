@@ -65,6 +65,21 @@ TEST(CellDrawing, TheEditingGridShowsEveryCellsRightAndBottomAndTheOuterLeftAndT
   }
 }
 
+TEST(CellDrawing, OwnedCellsAreLeftToTheirOwnerInTheEditingView) {
+  TReportControl control;
+  control.NewTable(2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  control.AddSelectedCell(control.FLineList[0]->FCells[0]);
+  control.AddSelectedCell(control.FLineList[1]->FCells[0]);
+  control.CombineCell();
+  TReportCell* owned = control.FLineList[1]->FCells[0];
+  ASSERT_NE(owned->FOwnerCell, nullptr);
+  owned->SetBkColor(0x0000FF);
+  const QImage image = PaintOne(owned);
+  const TRect& r = owned->FCellRect;
+  EXPECT_EQ(image.pixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), kWhite);
+  EXPECT_EQ(image.pixel(r.Right, (r.Top + r.Bottom) / 2), kWhite);
+}
+
 // Column head, three detail lines and a foot without borders; the last detail and the foot on
 // page 2.
 class BuiltPage : public ::testing::Test {

@@ -175,6 +175,22 @@ TEST_F(Mouse, TheRightClickSelectsTheCellUnlessItIsSelectedAlready) {
   EXPECT_EQ(control.FSelectCells, QList<TReportCell*>{Cell(2, 1)});
 }
 
+TEST_F(Mouse, TheCursorShowsWhatAPressWouldDo) {
+  const TRect r = Cell(1, 1)->FCellRect;
+  struct Case {
+    QPoint at;
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {{{r.Right - 2, (r.Top + r.Bottom) / 2}, Qt::SizeHorCursor},
+                        {{(r.Left + r.Right) / 2, r.Bottom - 2}, Qt::SizeVerCursor},
+                        {{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, Qt::IBeamCursor},
+                        {{5, 5}, Qt::ArrowCursor}};
+  for (const Case& c : cases) {
+    QTest::mouseMove(&control, c.at);
+    EXPECT_EQ(control.cursor().shape(), c.shape) << c.at.x() << "," << c.at.y();
+  }
+}
+
 TEST(MouseOnBuiltPages, DetailsAreNotEditedAndAColumnDragMovesTheTemplateToo) {
   QTemporaryDir dir;
   TReportControl control;

@@ -205,4 +205,21 @@ TEST(InplaceEditor, TypedUnitsBecomeSymbolsExceptForAWorkbook) {
   ConvertM2Enabled = ConvertM3Enabled = false;
 }
 
+TEST(InplaceEditor, TextThatOutgrowsTheEditorGrowsItsCellAndLine) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 2, 3, 0, 0, 0, 0, 0, 0);
+  control.show();
+  TReportCell* cell = control.FLineList[0]->FCells[0];
+  const int height = control.FLineList[0]->LineHeight();
+  const int below = control.FLineList[1]->FLineTop;
+  control.OpenInplaceEdit(cell);
+  EXPECT_EQ(control.FInplaceEdit->palette().color(QPalette::Base), QColor(Qt::white)) << "the cell's background";
+  control.FInplaceEdit->insertPlainText(QStringLiteral("钢筋混凝土框架柱含模板制作安装钢筋制作绑扎混凝土浇捣及养护"));
+  EXPECT_FALSE(control.FIsRequest) << "the request is answered at once";
+  EXPECT_GT(control.FLineList[0]->LineHeight(), height);
+  EXPECT_GT(control.FLineList[1]->FLineTop, below) << "the lines below move down";
+  EXPECT_EQ(cell->FCellText, control.FInplaceEdit->CellText());
+  EXPECT_EQ(control.FInplaceEdit->geometry().height(), cell->FTextRect.Height()) << "the editor follows the cell";
+}
+
 }  // namespace
