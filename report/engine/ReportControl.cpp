@@ -29,6 +29,9 @@ TReportControl::TReportControl(QWidget* owner) : QWidget(owner) {
   FInplaceEdit->hide();
   // The cursor follows the edges under the mouse.
   setMouseTracking(true);
+  // A paint covers the whole page it is asked for, so nothing is erased before it: a swallowed
+  // paint or one narrowed to a cell keeps what the window showed.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   ConvertM2Enabled = false;
   ConvertM3Enabled = false;
   CalcWndSize();
