@@ -7,7 +7,7 @@
 void TReportControl::Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum,
                              const QString& paraStr, int startPageNum, int totalPageCount, bool usePageNumParam,
                              bool addPageFood, int pageFoodPageNum) {
-  ReapAbandonedBuild();
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->Ended()) DiscardBuild();
   if (FPrepareing || FBuildThread) {
     sys::DailyLog(QStringLiteral("Prepare"), QStringLiteral("a build is running; ") + fileName + QStringLiteral(" waits"));
     return;
@@ -87,7 +87,8 @@ bool TReportControl::TerminateBuildThread() {
 }
 
 void TReportControl::ReapAbandonedBuild() {
-  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->Ended()) DiscardBuild();
+  // The worker asks for this just before it ends.
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->WaitEnded(kHardStopWait)) DiscardBuild();
 }
 
 void TReportControl::DiscardBuild() {
