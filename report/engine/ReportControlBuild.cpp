@@ -121,5 +121,10 @@ void TReportControl::BuildFinished(bool terminated) {
 }
 
 int TReportControl::Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine) {
-  return CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode);
+  int top = -1;
+  const int result = CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode, false, &top);
+  if (result == -1 || rowCount == 1 || top < 0 || FRepaginating) return result;
+  // The merged lines grew: the pages from the topmost of them on no longer fit as they are.
+  RepaginateFrom(top);
+  return FLineList.isEmpty() ? -1 : FLineList.last()->FPageIndex;
 }
