@@ -3,6 +3,7 @@
 
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/Accumulators.h"
+#include "report/engine/BuildWorkers.h"
 #include "report/engine/LineCloning.h"
 #include "report/engine/ReportControl.h"
 
@@ -45,10 +46,15 @@ TBuildThread::~TBuildThread() {
   qDeleteAll(totals_);
 }
 
-void TBuildThread::Start() { worker_ = std::thread([this] { Execute(); }); }
+void TBuildThread::Start() {
+  started_ = true;
+  report::RunOnBuildWorker([this] { Execute(); });
+}
 
 void TBuildThread::Join() {
-  if (worker_.joinable()) worker_.join();
+  if (!started_) return;
+  std::unique_lock<std::mutex> lock(endMutex_);
+  endChanged_.wait(lock, [this] { return ended_.load(); });
 }
 
 bool TBuildThread::WaitEnded(std::chrono::milliseconds limit) {
@@ -57,10 +63,10 @@ bool TBuildThread::WaitEnded(std::chrono::milliseconds limit) {
 }
 
 void TBuildThread::MarkEnded() {
-  {
-    std::lock_guard<std::mutex> lock(endMutex_);
-    ended_.store(true);
-  }
+  // The last touch of this object by the worker: a waiter may free it once it has the mutex, so
+  // the notice goes out before the mutex is let go.
+  std::lock_guard<std::mutex> lock(endMutex_);
+  ended_.store(true);
   endChanged_.notify_all();
 }
 
@@ -127,9 +133,8 @@ void TBuildThread::Execute() {
     // Whoever abandoned the build discards it; a control still waiting for this worker learns
     // that it has ended.
     hold.unlock();
-    MarkEnded();
-    // Only the control from here: this object may be going (its owner joins this thread first).
     QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
+    MarkEnded();
     return;
   }
   if (outcome == kFailed) {

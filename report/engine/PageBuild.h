@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class TReportControl;
 class TReportLine;
@@ -39,6 +38,7 @@ class TBuildThread {
   bool Ended() const { return ended_.load(); }
   // Waits up to `limit` for the worker to end.
   bool WaitEnded(std::chrono::milliseconds limit);
+  // Waits for the worker to end (at once when it never started).
   void Join();
 
  private:
@@ -64,7 +64,7 @@ class TBuildThread {
 
   TReportControl* control_;
   std::shared_ptr<report::BuildSteps> steps_;
-  std::thread worker_;
+  bool started_ = false;
   std::unique_lock<std::recursive_mutex>* hold_ = nullptr;  // the worker's hold of the build lock
   std::atomic<bool> terminated_{false};
   std::atomic<bool> ended_{false};

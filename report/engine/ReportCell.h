@@ -166,6 +166,7 @@ class TReportLine {
 };
 
 // Merging within built lines; the page build's form of Combine. −1 unless a merge took place.
-// anyStyle takes the last rowCount lines that are no continuations, whatever their style.
+// anyStyle takes the last rowCount lines that are no continuations, whatever their style;
+// topIndex, when given, receives the place in list of the topmost line merged across.
 int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, TReportLine* line,
-                  QList<TReportLine*>& list, int valueMode, bool anyStyle = false);
+                  QList<TReportLine*>& list, int valueMode, bool anyStyle = false, int* topIndex = nullptr);

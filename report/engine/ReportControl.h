@@ -182,6 +182,15 @@ class TReportControl : public QWidget {
   // The build's merge on built lines: within lastLine (result its top), or across the last
   // rowCount lines of its style (result the page of the last built line); −1 when nothing merged.
   int Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine);
+  // Lays the built pages out again from the page of the line at lineIndex (after a merge across
+  // built lines made placed lines taller): kept heads and feet go back to their pages, lines that
+  // no longer fit are cut, split or moved to a new page with fresh heads, and the running totals
+  // again equal the placed details. The last page stays open for the running build.
+  void RepaginateFrom(int lineIndex);
+  // Every cell of the line leaves its owner's merge; the owner is measured again.
+  void DetachOwnedCells(TReportLine* line);
+  // The line's merge owners measured again, nothing left over for a next page.
+  void RecalcOwnerCells(TReportLine* line);
   // Cuts the line's merged cells at the page end: which text rows show here and which go on.
   void FitLineToPageEnd(TReportLine* line, bool refresh);
 
@@ -383,4 +392,10 @@ class TReportControl : public QWidget {
   void ShowGuideLine(int position);
   void FinishLineDrag();
   void FinishBorderDrag();
+
+  // A merge asked while the pages are laid out again leaves the layout to the running pass.
+  bool FRepaginating = false;
+  // RepaginateFrom's pass; lines it did not place again stay in the four lists.
+  void LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QList<TReportLine*>& colHeads,
+                   QList<TReportLine*>& feet, QList<TReportLine*>& body);
 };

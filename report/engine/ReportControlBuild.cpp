@@ -7,7 +7,7 @@
 void TReportControl::Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum,
                              const QString& paraStr, int startPageNum, int totalPageCount, bool usePageNumParam,
                              bool addPageFood, int pageFoodPageNum) {
-  ReapAbandonedBuild();
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->Ended()) DiscardBuild();
   if (FPrepareing || FBuildThread) {
     sys::DailyLog(QStringLiteral("Prepare"), QStringLiteral("a build is running; ") + fileName + QStringLiteral(" waits"));
     return;
@@ -87,7 +87,8 @@ bool TReportControl::TerminateBuildThread() {
 }
 
 void TReportControl::ReapAbandonedBuild() {
-  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->Ended()) DiscardBuild();
+  // The worker asks for this just before it ends.
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->WaitEnded(kHardStopWait)) DiscardBuild();
 }
 
 void TReportControl::DiscardBuild() {
@@ -120,5 +121,10 @@ void TReportControl::BuildFinished(bool terminated) {
 }
 
 int TReportControl::Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine) {
-  return CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode);
+  int top = -1;
+  const int result = CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode, false, &top);
+  if (result == -1 || rowCount == 1 || top < 0 || FRepaginating) return result;
+  // The merged lines grew: the pages from the topmost of them on no longer fit as they are.
+  RepaginateFrom(top);
+  return FLineList.isEmpty() ? -1 : FLineList.last()->FPageIndex;
 }

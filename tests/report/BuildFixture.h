@@ -23,6 +23,8 @@ struct Script {
   QList<int> rowsAsked;
   int totalLines = 0;  // caller-supplied total lines after the last row (ppTotal)
   bool calledOffThread = false;  // a callback ran on another thread than the control's
+  QMap<int, QString> names;              // the first column's value by row, else "物料<row>"
+  QMap<int, TCombineRequest> merges;     // asked on the batch of a row
 };
 inline Script script;
 inline TReportControl* building = nullptr;
@@ -34,16 +36,18 @@ inline void ScriptValue(const char16_t* express, int row, char16_t* buffer, int,
   script.rowsAsked << row;
   // With caller totals the data ends with the total batch, not with a value.
   const QString finish = row >= script.lastRow && script.totalLines == 0 ? QStringLiteral("1") : QStringLiteral("0");
-  const QString value = e == QStringLiteral("金额") ? QStringLiteral("10") + QChar(1) : QStringLiteral("物料%1").arg(row);
+  const QString value = e == QStringLiteral("金额") ? QStringLiteral("10") + QChar(1)
+                                                   : script.names.value(row, QStringLiteral("物料%1").arg(row));
   report::WriteExpressValue(buffer, finish + QString::number(row) + QChar(1) + value);
 }
 
 inline int ScriptRow(int, int) { return 1; }
 
 inline void ScriptBeforePrint(TLineStyle style, QStringList& values, TPrintParameters& parameter, QList<TReportLine*>&,
-                       QList<TCombineRequest>&, QList<TCellFormat>&) {
+                       QList<TCombineRequest>& combines, QList<TCellFormat>&) {
   if (style != lsDetail) return;
   const int row = building->FCurrentRow;
+  if (script.merges.contains(row)) combines << script.merges.value(row);
   parameter |= script.parameters.take(row);  // once: a batch not printed is asked again
   if (script.totalLines > 0 && row > script.lastRow) {
     parameter |= ppTotal | ppFinish;
