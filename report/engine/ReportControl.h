@@ -339,6 +339,10 @@ class TReportControl : public QWidget {
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
   // Shows the sample views of the template's file and waits until that window is closed.
   void UpdateSampleViewInfo();
+  // Appends the page on display, with a description asked of the user, as a new sample view of
+  // the template's file; paramJsonStr (else the shown view's parameters) goes with it. The file
+  // is replaced in one step; a failure is shown and leaves it as it was.
+  void SaveSampleViewToFile(const QString& paramJsonStr);
   // Reads an old-format template, rewrites its file in the current format and reads that back;
   // true once the old file was read.
   bool LoadFromFile(const QString& fileName);

@@ -14,6 +14,7 @@
 #include "report/engine/ReportControl.h"
 #include "report/engine/SampleView.h"
 #include "report/engine/Units.h"
+#include "tests/report/BuiltReport.h"
 
 namespace {
 
@@ -225,6 +226,111 @@ TEST_F(SampleViews, NoViewsADamagedBlockOrAFailedDeleteLeaveTheListAsItWas) {
   ASSERT_EQ(hook.Requests().size(), 5u);
   EXPECT_TRUE(hook.Requests()[4].text.startsWith(QStringLiteral("错误信息:")));
   EXPECT_EQ(ReadAll(path), damaged.left(offset + 12)) << "nothing written";
+}
+
+int splitRows = 0;
+void LongRowValue(const char16_t* express, int row, char16_t* buffer, int, TCellInfo*&) {
+  const QString value = QString::fromUtf16(express) == QStringLiteral("名称") && row % 4 == 0
+                            ? QStringLiteral("第一行说明\r\n第二行说明\r\n第三行说明\r\n第四行说明\r\n第五行说明\r\n第六行说明")
+                            : QStringLiteral("材料%1").arg(row);
+  report::WriteExpressValue(buffer, QString(row >= splitRows ? QStringLiteral("1") : QStringLiteral("0")) +
+                                        QString::number(row) + QChar(1) + value + QChar(1));
+}
+int LongRowIndex(int, int) { return 1; }
+
+TEST_F(SampleViews, TheShownPageIsSavedAsAViewThatStandsAlone) {
+  const QString path = report::test::WriteBuiltTemplate(dir.filePath(QStringLiteral("save.rpt")));
+  const QByteArray before = ReadAll(path);
+  TReportControl control;
+  control.FPreviewStatus = true;
+  control.FDesignStatus = false;
+  control.SetExpressValue(&LongRowValue);
+  control.SetGetRowIndex(&LongRowIndex);
+  splitRows = 40;
+  control.Prepare(path, QString(), false, QString(), 1, 1, false, false, 0);
+  while (control.FPrepareing) QCoreApplication::processEvents();
+  // A page that starts with the rest of a cell cut at the end of the page before.
+  int page = 0;
+  const TReportCell* rest = nullptr;
+  for (const TReportLine* line : control.FLineList)
+    for (const TReportCell* cell : line->FCells)
+      if (!rest && cell->FOwnerCell && cell->FOwnerCell->FOwnerLine->FPageIndex < line->FPageIndex) {
+        rest = cell;
+        page = line->FPageIndex;
+      }
+  ASSERT_NE(rest, nullptr);
+  control.FCurPageNum = page;
+  const int first = control.FPageIndexList[page - 1];
+  const int end = page < control.GetPageCount() ? control.FPageIndexList[page] : int(control.FLineList.size());
+  const int restLine = int(control.FLineList.indexOf(rest->FOwnerLine)) - first;
+  const int restCell = rest->FCellIndex;
+  control.FTextRec.SetTextValue(rest->FOwnerCell->FCellText,
+                                rest->FOwnerCell->FCellWidth - 2 * rest->FOwnerCell->FFontExtHeight,
+                                rest->FOwnerCell->FLogFont);
+  const QString restText = control.FTextRec.GetTextByIndex(rest->FFirstChar, rest->FLastChar);
+  ASSERT_FALSE(restText.isEmpty());
+
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& title = static_cast<TfrmSampleViewTitle&>(dialog);
+    title.Memo1->setPlainText(QStringLiteral("跨页的单元"));
+    title.btnOK->click();
+    return title.result();
+  }));
+  control.SaveSampleViewToFile(QStringLiteral("{\"区域\":1}"));
+  EXPECT_EQ(hook.Requests().size(), 1u) << "only the description was asked";
+  EXPECT_EQ(ViewCount(path), 1);
+  const QByteArray after = ReadAll(path);
+  EXPECT_EQ(after.left(Int32At(before, 26)), before.left(Int32At(before, 26)));
+
+  TReportControl view;
+  view.FPreviewStatus = true;
+  view.FDesignStatus = false;
+  ASSERT_TRUE(view.LoadFromFileXE(path, 3, 1));
+  EXPECT_EQ(view.FcurSampleViewDetile, QStringLiteral("跨页的单元"));
+  EXPECT_EQ(view.FSampleViewAreaParamJson, QStringList{QStringLiteral("{\"区域\":1}")});
+  ASSERT_EQ(view.FLineList.size(), end - first);
+  const TReportCell* owner = view.FLineList[restLine]->FCells[restCell];
+  EXPECT_EQ(owner->FOwnerCell, nullptr) << "the rest owns the page's part of the merge";
+  EXPECT_EQ(owner->FCellText, restText);
+  for (const TReportCell* owned : owner->FCellsList) EXPECT_TRUE(owned->FCellText.isEmpty());
+}
+
+TEST_F(SampleViews, SavingAViewNeedsATemplateOfTheCurrentFormatAndADescription) {
+  struct Case {
+    int version;
+    QString warning;
+  };
+  const Case cases[] = {{0, QStringLiteral("修改还未保存，请先保存报表！")}, {7, QStringLiteral("当前是旧报表格式，请先保存报表！")}};
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.FVersion = c.version;
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Result(QMessageBox::Ok));
+    control.SaveSampleViewToFile(QString());
+    ASSERT_EQ(hook.Requests().size(), 1u);
+    EXPECT_EQ(hook.Requests()[0].text, c.warning);
+  }
+  const QString path = Template(QStringLiteral("keep.rpt"), QStringLiteral("甲表"));
+  const QByteArray before = ReadAll(path);
+  TReportControl control;
+  ASSERT_TRUE(control.LoadFromFileXE(path, 1, 0));
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Reject());
+  control.SaveSampleViewToFile(QString());
+  EXPECT_EQ(ReadAll(path), before) << "no description, nothing written";
+  QFile::remove(path);
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& title = static_cast<TfrmSampleViewTitle&>(dialog);
+    title.Memo1->setPlainText(QStringLiteral("说明"));
+    title.btnOK->click();
+    return title.result();
+  }));
+  hook.Push(widgets::DialogAnswer::Result(QMessageBox::Ok));
+  control.SaveSampleViewToFile(QString());
+  ASSERT_EQ(hook.Requests().size(), 3u);
+  EXPECT_TRUE(hook.Requests()[2].text.startsWith(QStringLiteral("错误信息:")));
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(SampleViewTitle, ADescriptionOfSpacesIsRefused) {
