@@ -1,6 +1,7 @@
 // Paging through built pages, the one-page sample layout of a template, the Excel mode and the
 // in-place editor's life over a cell.
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-// The editor that hosts of built pages hand over for drawing rich text.
-TRepRichEdit* gCellRichEdit = nullptr;
+// The editor that hosts of built pages hand over for drawing rich text; it goes with its host.
+QPointer<TRepRichEdit> gCellRichEdit;
 
 void MeasureLine(TReportLine* line) {
   for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
