@@ -190,9 +190,40 @@ void TBuildThread::PageLoop() {
       Sync([c] { c->DoAddPage(false); }, true);
       continue;
     }
+    if (page_ > 1 && LastPageHoldsOnlyTotals()) {
+      // The totals went to a page of their own: the pages from the one before are laid out again
+      // so that the last detail line stands with them.
+      const int before = page_ - 1;
+      Sync([c, before] {
+        const int shown = c->FCurPageNum;
+        const bool updateAll = c->FUpdateAll;
+        c->FCurPageNum = before;
+        c->FUpdateAll = false;
+        c->FPrepareing = false;
+        c->UpdateLines();
+        c->FPrepareing = true;
+        c->FCurPageNum = shown;
+        c->FUpdateAll = updateAll;
+      });
+      if (!c->FPageIndexList.isEmpty()) page_ = int(c->FPageIndexList.size());
+    }
     Sync([c] { c->DoAddPage(true); }, true);
     break;
   }
+}
+
+bool TBuildThread::LastPageHoldsOnlyTotals() const {
+  bool total = false;
+  for (qsizetype i = control_->FLineList.size() - 1; i >= 0; --i) {
+    const TReportLine* line = control_->FLineList[i];
+    if (line->FPageIndex != page_) break;
+    if (line->FLineStyle == lsTotal || line->FIsTotal) {
+      total = true;
+      continue;
+    }
+    if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) return false;
+  }
+  return total;
 }
 
 void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {

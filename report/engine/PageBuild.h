@@ -59,6 +59,8 @@ class TBuildThread {
   void PlaceSummary(TReportLine* line, int& y, bool blankZeros);
   void PlaceTotals(int& y);
   void PlaceFoot(int& y);
+  // The last page holds a total but no detail of its own.
+  bool LastPageHoldsOnlyTotals() const;
   bool LastPage() const { return finished_ && pending_.isEmpty(); }
   bool HasData() const;
 

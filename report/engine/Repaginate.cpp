@@ -143,6 +143,7 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
       if (line->FLineTop + line->LineHeight() > FPageEndPoint) {
         line->FOldDragHeight = line->LineHeight();
         line->SetLineHeight(std::max(1, FPageEndPoint - line->FLineTop));
+        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
       }
       report::AppendLine(this, line, at);
       break;

@@ -121,6 +121,10 @@ void TReportControl::PlaceLineRepaint(TReportLine* line) {
 }
 
 void TReportControl::UpdateLines() {
+  if (!FDesignStatus && !FPrepareing) {
+    UpdateBuiltLines();
+    return;
+  }
   Updating = true;
   for (TReportLine* line : FLineList) {
     for (TReportCell* cell : line->FCells)

@@ -399,6 +399,15 @@ class TReportControl : public QWidget {
 
   // A merge asked while the pages are laid out again leaves the layout to the running pass.
   bool FRepaginating = false;
+  // The layout pass of a built report (the preview): the pages from the shown one on, or all of
+  // them with FUpdateAll, laid out again; heads and feet kept, subtotals and totals rebuilt from the
+  // placed details, lines cut or split at the new page ends.
+  void UpdateBuiltLines();
+  // Where that pass starts: the shown page's first line, or the page of a cell its first detail
+  // is merged into.
+  int PreviewRestartLine() const;
+  void LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportLine*>& colHeads, QList<TReportLine*>& feet,
+                        QList<TReportLine*>& details, QList<TReportLine*>& keptTotals);
   // RepaginateFrom's pass; lines it did not place again stay in the four lists.
   void LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QList<TReportLine*>& colHeads,
                    QList<TReportLine*>& feet, QList<TReportLine*>& body);

@@ -191,6 +191,7 @@ TEST_F(PageBuild, TotalsTallerThanAPageEndTheBuild) {
     EXPECT_GT(line->FOldDragHeight, control.PageFootTop() - control.FTopMargin) << "taller than a whole page";
   }
   EXPECT_TRUE(totalPlaced);
+  EXPECT_EQ(boxes.Texts().count(QStringLiteral("你选择的页面太小,不能容纳报表。")), 1) << "once a build";
 }
 
 TEST(FormatParams, TheWrittenParametersApplyBackToTheOptions) {

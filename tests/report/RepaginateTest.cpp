@@ -126,4 +126,99 @@ TEST_F(Repaginate, ATallerMergeMovesLinesToANewPageWithFreshHeads) {
   }
 }
 
+TEST_F(Repaginate, TheLayoutPassOfAnUnchangedReportKeepsItsPages) {
+  const QString path = WriteTemplate();
+  const int perPage = DetailsPerPage(path);
+  struct Case {
+    const char* name;
+    bool fillers;
+    bool all;
+    int shownPage;
+  };
+  for (const Case c : {Case{"all pages", false, true, 1}, Case{"from the shown page", false, false, 2},
+                       Case{"with filler lines, all pages", true, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = 2 * perPage + 3;
+    Build(path, c.fillers ? QString() : kNoFillers);
+    const QList<Placed> before = Layout();
+    const QList<int> pagesBefore = control.FPageIndexList;
+    control.FUpdateAll = c.all;
+    control.FCurPageNum = c.shownPage;
+    control.UpdateLines();
+    EXPECT_EQ(Layout(), before);
+    EXPECT_EQ(control.FPageIndexList, pagesBefore);
+    ExpectSoundPages(2 * perPage + 3);
+    EXPECT_EQ(control.FCurPageNum, c.shownPage);
+  }
+}
+
+TEST_F(Repaginate, TheLayoutPassOfAChangedReportBreaksItsPagesAgain) {
+  const QString path = WriteTemplate();
+  const int perPage = DetailsPerPage(path);
+  const int rows = 2 * perPage + 3;
+  struct Case {
+    const char* name;
+    int page;          // the page whose third detail gets a taller text
+    bool all;
+    int pageHeight;    // > 0: the page made this tall instead
+    int shownPage;
+  };
+  const Case cases[] = {
+      {"a taller line on page 1, all pages", 1, true, 0, 1},
+      {"a taller line on the shown page 2", 2, false, 0, 2},
+      {"a taller page: fewer pages, the shown page lowered", 0, true, 3000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = rows;
+    Build(path, kNoFillers);
+    ASSERT_EQ(control.GetPageCount(), 3);
+    const int detailsBefore = Details(c.page > 0 ? c.page : 1);
+    if (c.page > 0) {
+      int seen = 0;
+      for (TReportLine* line : Page(c.page))
+        if (line->FLineStyle == lsDetail && ++seen == 3) line->FCells[0]->SetCellText(QStringLiteral("长\r\n").repeated(6));
+    }
+    if (c.pageHeight > 0) control.FPageHeight = c.pageHeight;
+    control.FUpdateAll = c.all;
+    control.FCurPageNum = c.shownPage;
+    control.UpdateLines();
+    ExpectSoundPages(rows);
+    if (c.page > 0) {
+      EXPECT_LT(Details(c.page), detailsBefore) << "the taller line pushed details to the next page";
+      EXPECT_EQ(control.FCurPageNum, c.shownPage);
+    } else {
+      EXPECT_EQ(control.GetPageCount(), 1);
+      EXPECT_EQ(control.FCurPageNum, 1);
+    }
+    EXPECT_EQ(TextOf(control.GetPageCount(), lsPageFood),
+              QStringLiteral("第%1页 共%1页").arg(control.GetPageCount()));
+  }
+}
+
+TEST_F(Repaginate, TotalsThatWouldStandAloneTakeTheLastDetailWithThem) {
+  const QString path = WriteTemplate();
+  const int perPage = DetailsPerPage(path);
+  struct Case {
+    const char* name;
+    int rows;
+    int lastPageDetails;
+  };
+  // A full page leaves no room for the totals: the last detail goes over with them.
+  for (const Case c : {Case{"one full page", perPage, 1}, Case{"two full pages", 2 * perPage, 1},
+                       Case{"room for the totals", perPage - 1, perPage - 1}}) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = c.rows;
+    addPages.clear();
+    Build(path, kNoFillers);
+    const int last = control.GetPageCount();
+    EXPECT_EQ(Details(last), c.lastPageDetails);
+    EXPECT_EQ(addPages.last(), true);
+    ExpectSoundPages(c.rows);
+  }
+}
+
 }  // namespace
