@@ -254,14 +254,7 @@ void TReportControl::FinishLineDrag() {
   TReportLine* line = sized->FOwnerLine;
   line->FOldDragHeight = 0;
   line->SetLineHeight(FDrag.position - line->FLineTop);
-  if (FDesignStatus) {
-    UpdateLines();
-  } else {
-    // Built pages keep their places: only the line is measured again.
-    line->LineRect();
-    ChangeModified(true);
-    update();
-  }
+  UpdateLines();
 }
 
 void TReportControl::FinishBorderDrag() {
@@ -310,12 +303,7 @@ void TReportControl::FinishBorderDrag() {
     line->LineRect();
   }
   FUpdateAll = true;
-  if (FDesignStatus) {
-    UpdateLines();
-  } else {
-    ChangeModified(true);
-    update();
-  }
+  UpdateLines();
   FUpdateAll = false;
 }
 

@@ -221,6 +221,19 @@ TEST(MouseOnBuiltPages, DetailsAreNotEditedAndAColumnDragMovesTheTemplateToo) {
   ASSERT_FALSE(control.FDetailLines.isEmpty());
   const TReportCell* templateCell = control.FDetailLines.first()->FCells[0];
   EXPECT_EQ(templateCell->FCellLeft + templateCell->FCellWidth, right + 39) << "the template follows";
+
+  // A line made taller on a built page: the pages are laid out again below it.
+  TReportLine* line = detail->FOwnerLine;
+  const int at = int(control.FLineList.indexOf(line));
+  const int top = line->FLineTop;
+  const int height = line->LineHeight();
+  const QPoint bottom((detail->FCellRect.Left + detail->FCellRect.Right) / 2, detail->FCellRect.Bottom - 1);
+  QTest::mousePress(&control, Qt::LeftButton, {}, bottom);
+  QTest::mouseMove(&control, bottom + QPoint(0, 30));
+  QTest::mouseRelease(&control, Qt::LeftButton, {}, bottom + QPoint(0, 30));
+  ASSERT_EQ(control.FLineList.indexOf(line), at);
+  EXPECT_EQ(line->LineHeight(), height + 29);
+  EXPECT_EQ(control.FLineList[at + 1]->FLineTop, top + height + 29);
 }
 
 }  // namespace
