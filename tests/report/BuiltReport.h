@@ -3,6 +3,7 @@
 // detail line filled from a row callback and a foot with the page number and count.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -57,7 +58,10 @@ inline void BuildRows(TReportControl& control, const QString& path, int rows, in
                       bool usePageNum = false, const QString& title = QString()) {
   BuiltRowCount() = rows;
   control.Prepare(path, title, false, QString(), startPage, 1, usePageNum, false, 0);
-  for (int i = 0; i < 1000000 && control.FPrepareing; ++i) QCoreApplication::processEvents();
+  // The build runs on its worker; a slow machine (or a sanitizer) gets a minute.
+  QElapsedTimer timer;
+  timer.start();
+  while (control.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   ASSERT_FALSE(control.FPrepareing);
 }
 
