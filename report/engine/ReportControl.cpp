@@ -55,7 +55,10 @@ void TReportControl::DeleteLines(QList<TReportLine*>& lines) {
 
 void TReportControl::ClearAllLines() {
   FSelectCells.clear();
+  // An edit or a drag on lines that go ends with them, the edited text unkept.
   FEditCell = nullptr;
+  CloseInplaceEdit(false);
+  EndMouseDrag();
   FUpdateCell = nullptr;
   DeleteLines(FLineList);
   DeleteLines(FPageHeadLines);

@@ -394,6 +394,7 @@ class TReportControl : public QWidget {
   MouseDrag FDrag;
   QWidget* FGuideLine = nullptr;
   void ShowGuideLine(int position);
+  void EndMouseDrag();
   void FinishLineDrag();
   void FinishBorderDrag();
 

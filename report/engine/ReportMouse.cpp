@@ -188,6 +188,11 @@ void TReportControl::ShowGuideLine(int position) {
   FGuideLine->raise();
 }
 
+void TReportControl::EndMouseDrag() {
+  FDrag = MouseDrag{};
+  if (FGuideLine) FGuideLine->hide();
+}
+
 void TReportControl::mouseMoveEvent(QMouseEvent* event) {
   const auto lock = LockBuild();
   const QPoint point = event->position().toPoint();
@@ -229,7 +234,7 @@ void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
   if (FGuideLine) FGuideLine->hide();
   if (mode == MouseMode::LineDrag) FinishLineDrag();
   if (mode == MouseMode::BorderDrag) FinishBorderDrag();
-  FDrag = MouseDrag{};
+  EndMouseDrag();
   if (mode == MouseMode::Select) DoCellSelected();
 }
 

@@ -176,11 +176,12 @@ void TReportControl::OpenInplaceEdit(TReportCell* cell) {
   const int gap = cell->FFontExtHeight;
   edit->setGeometry(t.Left, t.Top - gap, t.Width(), t.Height());
   edit->show();
+  disconnect(edit->document()->documentLayout(), nullptr, this, nullptr);
   connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this](const QSizeF& size) {
             if (FEditCell && size.height() > FInplaceEdit->height()) FIsRequest = true;
           });
-  connect(edit, &QTextEdit::textChanged, this, &TReportControl::InplaceEditChange);
+  connect(edit, &QTextEdit::textChanged, this, &TReportControl::InplaceEditChange, Qt::UniqueConnection);
   const QPoint before = mapToGlobal(QPoint(0, 0));
   edit->setFocus();
   // A scrolling parent that moved the control into view needs the moved view painted.
@@ -189,7 +190,7 @@ void TReportControl::OpenInplaceEdit(TReportCell* cell) {
 
 void TReportControl::CloseInplaceEdit(bool updateCell) {
   TRepRichEdit* edit = FInplaceEdit;
-  if (edit->isHidden()) return;
+  if (!edit || edit->isHidden()) return;
   if (FEditCell) {
     FEditCell->SetCellText(edit->CellText());
     if (updateCell) {

@@ -191,6 +191,29 @@ TEST_F(Mouse, TheCursorShowsWhatAPressWouldDo) {
   }
 }
 
+TEST_F(Mouse, LinesThatGoEndTheDragAndTheEditOnThem) {
+  const QPoint edge(Cell(0, 0)->FCellRect.Right - 1, Middle(Cell(0, 0)).y());
+  QTest::mousePress(&control, Qt::LeftButton, {}, edge);
+  QTest::mouseMove(&control, edge + QPoint(20, 0));
+  ASSERT_NE(control.DragGuideLine(), nullptr);
+  control.OpenInplaceEdit(Cell(2, 2));
+  control.ClearAllLines();
+  EXPECT_EQ(control.DragGuideLine(), nullptr);
+  EXPECT_TRUE(control.FInplaceEdit->isHidden());
+  QTest::mouseRelease(&control, Qt::LeftButton, {}, edge + QPoint(20, 0));
+  EXPECT_TRUE(control.FLineList.isEmpty());
+
+  // The editor serves the next table once per change.
+  control.NewTable(0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+  control.SetIsToExcel(false);
+  int changes = 0;
+  control.OnReportChange = [&](TReportControl*, bool) { ++changes; };
+  control.OpenInplaceEdit(Cell(0, 1));
+  QTest::keyClick(control.FInplaceEdit, Qt::Key_A);
+  EXPECT_EQ(changes, 1);
+  ConvertM2Enabled = ConvertM3Enabled = false;
+}
+
 TEST(MouseOnBuiltPages, DetailsAreNotEditedAndAColumnDragMovesTheTemplateToo) {
   QTemporaryDir dir;
   TReportControl control;
