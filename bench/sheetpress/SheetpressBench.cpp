@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sheetpress/CairoTable.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/xls/Workbook.h"
 #include "sheetpress/FontLookup.h"
@@ -23,33 +24,17 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kRowsPerPage = 30;
 constexpr int kWorkbookRows = 20000;
-constexpr double kRowHeight = 30;
-constexpr double kFontSize = 12;
-const double kColumns[] = {40, 90, 330, 420, 520, 660};
+using benchtable::GlyphAdvance;
+using benchtable::kColumns;
+using benchtable::kFontSize;
+using benchtable::kRowHeight;
+using benchtable::RowAt;
+using benchtable::RowText;
 
 QTemporaryDir& Dir() {
   static QTemporaryDir dir;
   return dir;
 }
-
-// The texts of one table row, as the report writes them.
-struct RowText {
-  QString cells[5];
-};
-
-RowText RowAt(int row) {
-  RowText t;
-  t.cells[0] = QString::number(row + 1);
-  t.cells[1] = QStringLiteral("土方开挖（含运输）");
-  t.cells[2] = QStringLiteral("立方米");
-  t.cells[3] = QString::number(row * 1.5 + 12.25, 'f', 2);
-  t.cells[4] = QString::number(row * 37.75 + 1000, 'f', 2);
-  return t;
-}
-
-// One glyph per call, as the engine's text layout writes cell text; the advance is fixed so
-// both sides place the same glyphs at the same points.
-double GlyphAdvance(QChar ch) { return ch.unicode() < 0x80 ? kFontSize / 2 : kFontSize; }
 
 void PdfThroughExports(const QString& path) {
   sheetpress::PdfDocument* doc = CreatePdfFile(rtl::ToGbk(path).constData());
@@ -90,70 +75,6 @@ void PdfThroughExports(const QString& path) {
     for (double x : kColumns) PdfDrawLine(doc, x, 60, x, 60 + kRowsPerPage * kRowHeight);
   }
   ClosePdfFile(doc);
-}
-
-void PdfOnCairo(const QString& path) {
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create(QFile::encodeName(path).constData(), 794, 1123);
-  cairo_t* cr = cairo_create(surface);
-  const sheetpress::MatchedFont& song = sheetpress::SongFont(false, false);
-  std::vector<std::vector<std::vector<std::string>>> glyphs(kRowsPerPage);
-  for (int r = 0; r < kRowsPerPage; ++r) {
-    const RowText row = RowAt(r);
-    glyphs[r].resize(5);
-    for (int c = 0; c < 5; ++c)
-      for (QChar ch : row.cells[c]) glyphs[r][c].push_back(QString(ch).toStdString());
-  }
-  cairo_set_font_face(cr, song.face);
-  cairo_set_font_size(cr, kFontSize);
-  cairo_font_extents_t extents;
-  cairo_font_extents(cr, &extents);
-  int parent = 0;
-  for (int page = 0; page < kPages; ++page) {
-    if (page) cairo_show_page(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 20, 20, 754, 1083);
-    cairo_stroke(cr);
-    const std::string link = "page=" + std::to_string(page + 1) + " pos=[0 0]";
-    if (!parent)
-      parent = cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, "工程量清单计价表",
-                                             link.c_str(), cairo_pdf_outline_flags_t(0));
-    const std::string child = "第" + std::to_string(page + 1) + "页";
-    cairo_pdf_surface_add_outline(surface, parent, child.c_str(), link.c_str(),
-                                  CAIRO_PDF_OUTLINE_FLAG_OPEN);
-    for (int r = 0; r < kRowsPerPage; ++r) {
-      const double top = 60 + r * kRowHeight;
-      if (r % 2 == 0) {
-        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-        cairo_rectangle(cr, kColumns[0], top, kColumns[5] - kColumns[0], kRowHeight);
-        cairo_fill_preserve(cr);
-        cairo_stroke(cr);
-      }
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_line_width(cr, 0.5);
-      cairo_move_to(cr, kColumns[0], top + kRowHeight);
-      cairo_line_to(cr, kColumns[5], top + kRowHeight);
-      cairo_stroke(cr);
-      for (int c = 0; c < 5; ++c) {
-        double x = kColumns[c] + 3;
-        const QString text = RowAt(r).cells[c];
-        for (qsizetype i = 0; i < text.size(); ++i) {
-          cairo_move_to(cr, x, top + 8 + extents.ascent);
-          cairo_show_text(cr, glyphs[r][c][i].c_str());
-          x += GlyphAdvance(text[i]);
-        }
-      }
-    }
-    for (double x : kColumns) {
-      cairo_move_to(cr, x, 60);
-      cairo_line_to(cr, x, 60 + kRowsPerPage * kRowHeight);
-      cairo_stroke(cr);
-    }
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
 }
 
 sheetpress::LOGFONTW SongFont() {
@@ -245,7 +166,10 @@ void BM_PdfThroughExports(benchmark::State& state) {
   for (auto _ : state) PdfThroughExports(FreshPath("flat.pdf"));
 }
 void BM_PdfOnCairo(benchmark::State& state) {
-  for (auto _ : state) PdfOnCairo(FreshPath("cairo.pdf"));
+  benchtable::CairoPages table;
+  table.pages = kPages;
+  table.rowsPerPage = kRowsPerPage;
+  for (auto _ : state) benchtable::PdfOnCairo(FreshPath("cairo.pdf"), table);
 }
 void BM_WorkbookThroughSetCell(benchmark::State& state) {
   for (auto _ : state) WorkbookThroughExports(FreshPath("flat.xls"));

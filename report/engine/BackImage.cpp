@@ -1,5 +1,7 @@
 #include "report/engine/BackImage.h"
 
+#include "platform/paint/Screen.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -22,9 +24,8 @@ void TBackImage::LoadFromFile(const QString& fileName) {
   const QImage image = reader.read();
   if (image.isNull()) throw std::runtime_error(reader.errorString().toStdString());
   FBuffer = bytes;
-  FWidth = image.width();
-  FHeight = image.height();
-  if (image.dotsPerMeterX() > 0) FLoadDpi = qRound(image.dotsPerMeterX() * 0.0254);
+  // The picture's printed size is its pixels at the screen's resolution when it was loaded.
+  FWidth = FHeight = paint::ScreenPixelsPerInch();
 }
 
 void TBackImage::ClearImage() {

@@ -22,7 +22,9 @@ ForcedBorders ForcedDetailBorders(const TReportControl& control, const TReportLi
   ForcedBorders forced;
   if (line.FLineStyle != lsDetail || !line.FAllowLine) return forced;
   const QList<TReportLine*>& lines = control.FLineList;
-  const int at = int(lines.indexOf(const_cast<TReportLine*>(&line)));
+  // A built line's FIndex is its place in the list; the search is for lines moved since.
+  int at = line.FIndex;
+  if (at < 0 || at >= lines.size() || lines[at] != &line) at = int(lines.indexOf(const_cast<TReportLine*>(&line)));
   if (at < 0) return forced;
   auto closes = [&](int neighbour) {
     if (neighbour < 0 || neighbour >= lines.size()) return true;

@@ -3,10 +3,13 @@
 
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/Accumulators.h"
+#include "report/engine/BuildWorkers.h"
 #include "report/engine/LineCloning.h"
 #include "report/engine/ReportControl.h"
 
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QSet>
 
 using namespace report;
 
@@ -30,9 +33,11 @@ const QString kStatistic = QStringLiteral("{统计}");
 
 }  // namespace
 
-TBuildThread::TBuildThread(TReportControl* control) : control_(control) {}
+TBuildThread::TBuildThread(TReportControl* control)
+    : control_(control), steps_(std::make_shared<report::BuildSteps>(control)) {}
 
 TBuildThread::~TBuildThread() {
+  Join();
   qDeleteAll(batch_);
   qDeleteAll(pending_);
   qDeleteAll(callerTotals_);
@@ -41,11 +46,42 @@ TBuildThread::~TBuildThread() {
   qDeleteAll(totals_);
 }
 
-void TBuildThread::Sync(const std::function<void()>& step) {
-  if (SyncRunner)
-    SyncRunner(step);
-  else
-    step();
+void TBuildThread::Start() {
+  started_ = true;
+  report::RunOnBuildWorker([this] { Execute(); });
+}
+
+void TBuildThread::Join() {
+  if (!started_) return;
+  std::unique_lock<std::mutex> lock(endMutex_);
+  endChanged_.wait(lock, [this] { return ended_.load(); });
+}
+
+bool TBuildThread::WaitEnded(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(endMutex_);
+  return endChanged_.wait_for(lock, limit, [this] { return ended_.load(); });
+}
+
+void TBuildThread::MarkEnded() {
+  // The last touch of this object by the worker: a waiter may free it once it has the mutex, so
+  // the notice goes out before the mutex is let go.
+  std::lock_guard<std::mutex> lock(endMutex_);
+  ended_.store(true);
+  endChanged_.notify_all();
+}
+
+void TBuildThread::Sync(const std::function<void()>& step, bool yieldAfter) {
+  // The control's thread reads and changes the lines during the step: the lock goes with it.
+  hold_->unlock();
+  bool ran = false;
+  try {
+    ran = steps_->Run(step, yieldAfter);
+  } catch (...) {
+    hold_->lock();
+    throw;
+  }
+  hold_->lock();
+  if (!ran) throw StepsAbandoned{};
 }
 
 bool TBuildThread::HasData() const {
@@ -56,10 +92,21 @@ bool TBuildThread::HasData() const {
   return false;
 }
 
+void TBuildThread::DropPlacedLines() {
+  QSet<TReportLine*> placed(control_->FLineList.begin(), control_->FLineList.end());
+  for (TReportLine* line : control_->FEmptyLines) placed.insert(line);
+  for (QList<TReportLine*>* list : {&batch_, &pending_, &callerTotals_, &filledTotals_, &subtotals_, &totals_})
+    list->removeIf([&placed](TReportLine* line) { return placed.contains(line); });
+}
+
 void TBuildThread::Execute() {
   TReportControl* c = control_;
+  std::unique_lock<std::recursive_mutex> hold(c->BuildLock());
+  hold_ = &hold;
   QList<TReportLine*>* savedSubtotals = c->FCurSubTotalLines;
   QList<TReportLine*>* savedTotals = c->FCurTotalLines;
+  enum { kBuilt, kFailed, kAbandoned } outcome = kBuilt;
+  QString failure;
   try {
     c->SetPageEndPoint(!c->FLastPageFooter);
     c->FPageIndexList = {0};
@@ -70,22 +117,38 @@ void TBuildThread::Execute() {
     c->FCurTotalLines = &totals_;
     PageLoop();
     c->SubstitutePageNumbers();
+  } catch (const StepsAbandoned&) {
+    outcome = kAbandoned;
   } catch (const std::exception& error) {
-    // The control goes back to idle with nothing built; the caller sees the failure and a
-    // terminated build, so its waiting windows close.
-    c->FCurSubTotalLines = savedSubtotals;
-    c->FCurTotalLines = savedTotals;
-    const QString message = QString::fromUtf8(error.what());
-    Sync([c, message] {
-      widgets::Dialogs::ExecMessage(c, QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
-      c->BuildFinished(true);
-    });
-    return;
+    outcome = kFailed;
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    outcome = kFailed;
+    failure = QStringLiteral("报表生成出错");
   }
   c->FCurSubTotalLines = savedSubtotals;
   c->FCurTotalLines = savedTotals;
-  const bool terminated = Terminated();
-  Sync([c, terminated] { c->BuildFinished(terminated); });
+  if (outcome != kBuilt) DropPlacedLines();
+  if (outcome == kAbandoned) {
+    // Whoever abandoned the build discards it; a control still waiting for this worker learns
+    // that it has ended.
+    hold.unlock();
+    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
+    MarkEnded();
+    return;
+  }
+  if (outcome == kFailed) {
+    // The caller sees the failure and a terminated build, so its waiting windows close.
+    try {
+      Sync([c, failure] { widgets::Dialogs::ExecMessage(c, QMessageBox::NoIcon, QString(), failure, QMessageBox::Ok); });
+    } catch (...) {
+    }
+  }
+  const bool terminated = outcome == kFailed || Terminated();
+  hold.unlock();
+  hold_ = nullptr;
+  steps_->Post([c, terminated] { c->BuildFinished(terminated); });
+  MarkEnded();
 }
 
 void TBuildThread::PageLoop() {
@@ -124,12 +187,43 @@ void TBuildThread::PageLoop() {
     if (!LastPage() || totalsWaiting) {
       ++page_;
       c->FPageIndexList.append(lineNumber_);
-      Sync([c] { c->DoAddPage(false); });
+      Sync([c] { c->DoAddPage(false); }, true);
       continue;
     }
-    Sync([c] { c->DoAddPage(true); });
+    if (page_ > 1 && LastPageHoldsOnlyTotals()) {
+      // The totals went to a page of their own: the pages from the one before are laid out again
+      // so that the last detail line stands with them.
+      const int before = page_ - 1;
+      Sync([c, before] {
+        const int shown = c->FCurPageNum;
+        const bool updateAll = c->FUpdateAll;
+        c->FCurPageNum = before;
+        c->FUpdateAll = false;
+        c->FPrepareing = false;
+        c->UpdateLines();
+        c->FPrepareing = true;
+        c->FCurPageNum = shown;
+        c->FUpdateAll = updateAll;
+      });
+      if (!c->FPageIndexList.isEmpty()) page_ = int(c->FPageIndexList.size());
+    }
+    Sync([c] { c->DoAddPage(true); }, true);
     break;
   }
+}
+
+bool TBuildThread::LastPageHoldsOnlyTotals() const {
+  bool total = false;
+  for (qsizetype i = control_->FLineList.size() - 1; i >= 0; --i) {
+    const TReportLine* line = control_->FLineList[i];
+    if (line->FPageIndex != page_) break;
+    if (line->FLineStyle == lsTotal || line->FIsTotal) {
+      total = true;
+      continue;
+    }
+    if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) return false;
+  }
+  return total;
 }
 
 void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
@@ -273,6 +367,11 @@ void TBuildThread::PlaceDetails(int& y) {
   };
   int carryFrom = -1;
   for (int i = 0; i < batch_.size(); ++i) {
+    if (Terminated()) {
+      // The lines not placed stay with the worker, which frees them.
+      carryFrom = i;
+      break;
+    }
     TReportLine* line = batch_[i];
     line->FLineTop = y;
     line->FIndex = lineNumber_;
@@ -370,6 +469,9 @@ void TBuildThread::PlaceFillerLines(int& y) {
   for (TReportLine* line : c->FPageHeadLines) heads += line->LineHeight();
   for (TReportLine* line : c->FColHeadLines) heads += line->LineHeight();
   if (c->PageFootTop() < heads + callerTotalHeight_) {
+    // Once a build: the page does not grow between its pages.
+    if (tooSmallShown_) return;
+    tooSmallShown_ = true;
     Sync([c] {
       widgets::Dialogs::ExecMessage(c, QMessageBox::Information, QStringLiteral("提示"),
                                     QStringLiteral("你选择的页面太小,不能容纳报表。"), QMessageBox::Ok);

@@ -59,16 +59,21 @@ void DrawCell(sheetpress::PdfDocument* doc, TReportControl& control, const TRepo
   if (back != 0xFFFFFF && back != kNoBackColor)
     PdfBg(doc, (back & 0xFF) / 256.0L, ((back >> 8) & 0xFF) / 256.0L, ((back >> 16) & 0xFF) / 256.0L, l, t, r, b, 0);
 
+  // The cell's sides go out as one stroked path: the PDF writer's cost grows with the number of
+  // separate strokes on a page, and separate segments of one path draw exactly as separate lines.
   const double width = source.FLeftLineWidth * 0.5;
+  bool anySide = false;
   auto side = [&](bool drawn, int x1, int y1, int x2, int y2) {
     if (!drawn) return;
-    SetPdfLine(doc, 0, kSolid, width);
-    PdfDrawLine(doc, x1, y1, x2, y2);
+    if (!anySide) SetPdfLine(doc, 0, kSolid, width);
+    anySide = true;
+    PdfDrawLine1(doc, x1, y1, x2, y2);
   };
   side(source.FLeftLine, l, t, l, b);
   side(source.FTopLine || forced.top, l, t, r, t);
   side(source.FRightLine, r, t, r, b);
   side(source.FBottomLine || forced.bottom, l, b, r, b);
+  if (anySide) PdfStroke(doc);
 
   DrawDiagonals(doc, cell.FDiagonal, l, t, r, b);
 

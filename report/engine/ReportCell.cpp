@@ -493,7 +493,7 @@ void TReportLine::CopyLine(const TReportLine* line, bool insert) {
 }
 
 int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, TReportLine* line,
-                  QList<TReportLine*>& list, int valueMode, bool anyStyle) {
+                  QList<TReportLine*>& list, int valueMode, bool anyStyle, int* topIndex) {
   auto mergeInLine = [](TReportLine* target, int left, int right, bool takeLastText) -> TReportCell* {
     int first = -1, last = -1;
     for (int i = 0; i < target->FCells.size(); ++i) {
@@ -571,5 +571,6 @@ int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, 
   owner->CalcMinCellHeight();
   owner->CalcCellRect();
   (void)control;
+  if (topIndex) *topIndex = int(list.indexOf(owner->FOwnerLine));
   return list.isEmpty() ? -1 : list.last()->FPageIndex;
 }

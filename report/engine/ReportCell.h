@@ -9,6 +9,8 @@
 #include <QString>
 #include <atomic>
 
+class QPainter;
+class TRepRichEdit;
 class TReportControl;
 class TReportLine;
 
@@ -109,6 +111,12 @@ class TReportCell {
   // The place, borders, diagonal, colours, alignment and font of the cell; nothing of its text,
   // heights beyond the dragged one, picture or merge.
   void CopyFrame(const TReportCell& cell);
+  // Draws the cell on a window or image at the control's zoom; bPrint false adds the editing grid.
+  void PaintCell(QPainter& painter, bool bPrint);
+  // Draws the cell on a printer page in its device pixels, less the printable area's offsets.
+  void PrintCell(QPainter& painter);
+  // Loads the cell's text into the editor with the unit-symbol fonts.
+  void SetRichText(TRepRichEdit& richEdit) const;
   void SetBackImageAlign(int hAlign, int vAlign);
   void SetBackImageDisplayMode(int mode);
 
@@ -158,6 +166,7 @@ class TReportLine {
 };
 
 // Merging within built lines; the page build's form of Combine. −1 unless a merge took place.
-// anyStyle takes the last rowCount lines that are no continuations, whatever their style.
+// anyStyle takes the last rowCount lines that are no continuations, whatever their style;
+// topIndex, when given, receives the place in list of the topmost line merged across.
 int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, TReportLine* line,
-                  QList<TReportLine*>& list, int valueMode, bool anyStyle = false);
+                  QList<TReportLine*>& list, int valueMode, bool anyStyle = false, int* topIndex = nullptr);

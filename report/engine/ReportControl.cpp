@@ -2,6 +2,8 @@
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/PageBuild.h"
+#include "report/engine/RepRichEdit.h"
 #include "report/engine/Units.h"
 
 #include <QFile>
@@ -23,12 +25,28 @@ TReportControl::TReportControl(QWidget* owner) : QWidget(owner) {
   const int margin = report::MarginToPixels(dpi, 20);
   FLeftMargin = margin + 30;
   FRightMargin = FTopMargin = FBottomMargin = margin;
+  FInplaceEdit = new TRepRichEdit(this);
+  FInplaceEdit->hide();
+  // The cursor follows the edges under the mouse.
+  setMouseTracking(true);
+  // A paint covers the whole page it is asked for, so nothing is erased before it: a swallowed
+  // paint or one narrowed to a cell keeps what the window showed.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   ConvertM2Enabled = false;
   ConvertM3Enabled = false;
   CalcWndSize();
 }
 
-TReportControl::~TReportControl() { ClearAllLines(); }
+TReportControl::~TReportControl() {
+  // The worker reads and changes this control until it ends.
+  if (FBuildThread) {
+    FBuildThread->Terminate();
+    FBuildThread->Abandon();
+    delete FBuildThread;
+    FBuildThread = nullptr;
+  }
+  ClearAllLines();
+}
 
 void TReportControl::DeleteLines(QList<TReportLine*>& lines) {
   for (qsizetype i = lines.size() - 1; i >= 0; --i) delete lines[i];
@@ -37,7 +55,10 @@ void TReportControl::DeleteLines(QList<TReportLine*>& lines) {
 
 void TReportControl::ClearAllLines() {
   FSelectCells.clear();
+  // An edit or a drag on lines that go ends with them, the edited text unkept.
   FEditCell = nullptr;
+  CloseInplaceEdit(false);
+  EndMouseDrag();
   FUpdateCell = nullptr;
   DeleteLines(FLineList);
   DeleteLines(FPageHeadLines);
@@ -103,6 +124,10 @@ void TReportControl::PlaceLineRepaint(TReportLine* line) {
 }
 
 void TReportControl::UpdateLines() {
+  if (!FDesignStatus && !FPrepareing) {
+    UpdateBuiltLines();
+    return;
+  }
   Updating = true;
   for (TReportLine* line : FLineList) {
     for (TReportCell* cell : line->FCells)

@@ -8,6 +8,11 @@
 #include "report/engine/TextRec.h"
 
 class TBuildThread;
+class TRepRichEdit;
+class QContextMenuEvent;
+class QMouseEvent;
+class QPainter;
+class QPaintEvent;
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +22,7 @@ class TBuildThread;
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The zoom last set on any report control.
@@ -146,23 +152,93 @@ class TReportControl : public QWidget {
   // The page build. Prepare loads the template and builds its pages from the callbacks; a
   // Prepare while a build runs does nothing.
   TBuildThread* FBuildThread = nullptr;
+  // The build lock. A running build's worker holds it while it changes the built lines, the page
+  // list and their cells, and lets go whenever it waits for this control's thread; this thread
+  // holds it while it reads them during a build: painting, paging, printing, the mouse. It is
+  // recursive. Never hold it while waiting for the build to end (TerminateBuildThread, the
+  // destructor): the worker may need it to end.
+  std::recursive_mutex& BuildLock() const { return FBuildLock; }
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> LockBuild() const {
+    return std::unique_lock<std::recursive_mutex>(FBuildLock);
+  }
   void Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum, const QString& paraStr,
                int startPageNum, int totalPageCount, bool usePageNumParam, bool addPageFood, int pageFoodPageNum);
   void TerminateBuild();
   bool CanTerminateBuild() const { return FBuildThread != nullptr; }
+  // Stops the build and waits a bounded time for its worker: true when there was none or it
+  // ended (its lines discarded, no event); false when it did not end in time, and then no build
+  // starts until it has. From inside a step of the build (an event or callback) only the soft
+  // stop is asked, and the result is false.
   bool TerminateBuildThread();
-  int GetPageCount() const { return int(FPageIndexList.size()); }
+  // After a hard stop that timed out: the discard, once the worker has ended.
+  void ReapAbandonedBuild();
+  int GetPageCount() const {
+    const auto lock = LockBuild();
+    return int(FPageIndexList.size());
+  }
   // The end of a build on the control's thread: a terminated one leaves nothing.
   void BuildFinished(bool terminated);
   void DoAddPage(bool addFinish);
   // The build's merge on built lines: within lastLine (result its top), or across the last
   // rowCount lines of its style (result the page of the last built line); −1 when nothing merged.
   int Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine);
+  // Lays the built pages out again from the page of the line at lineIndex (after a merge across
+  // built lines made placed lines taller): kept heads and feet go back to their pages, lines that
+  // no longer fit are cut, split or moved to a new page with fresh heads, and the running totals
+  // again equal the placed details. The last page stays open for the running build.
+  void RepaginateFrom(int lineIndex);
+  // Every cell of the line leaves its owner's merge; the owner is measured again.
+  void DetachOwnedCells(TReportLine* line);
+  // The line's merge owners measured again, nothing left over for a next page.
+  void RecalcOwnerCells(TReportLine* line);
   // Cuts the line's merged cells at the page end: which text rows show here and which go on.
   void FitLineToPageEnd(TReportLine* line, bool refresh);
 
   void CalcWndSize();
   void ChangeModified(bool value);
+
+  // The in-place cell editor: a hidden child of the control, shown over the cell being edited.
+  TRepRichEdit* FInplaceEdit = nullptr;
+  // Paging through built pages: nothing in the editing view or when the page is shown already;
+  // the open editor's text goes into its cell and the selection is cleared.
+  void FirstPage();
+  void PriorPage();
+  void NextPage();
+  void LastPage();
+  // One sample page of a template without data: heads, empty detail lines to the page end and
+  // the foot with "1" for page numbers, zoomed to fit nWidth x nHeight.
+  void ViewPrepare(const QString& fileName, int nWidth, int nHeight);
+  // Keeps the editor that sample views and other hosts draw rich text with.
+  void SetRichEdit(TRepRichEdit* rich);
+  // The editor's change handler while a cell is edited: unit symbols, growth of the cell.
+  void InplaceEditChange();
+  // Export to a workbook: a shorter page at 96 dpi and no unit-symbol conversions.
+  void SetIsToExcel(bool value);
+  void CancelSelect();
+  void DoCellSelected();
+  // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
+  // paint draw only that cell.
+  void CloseInplaceEdit(bool updateCell);
+  // Opens the editor over a cell's text.
+  void OpenInplaceEdit(TReportCell* cell);
+
+  // The mouse. A selection or a drag lasts from the button press to its release (Qt's mouse grab
+  // in place of a message loop of its own); keyFlags: 1 left button, 4 shift, 8 control.
+  void StartMouseSelect(QPoint point, bool bSelectFlag, int shiftDown);
+  // Extends the selection to the rectangle between the anchor and point.
+  void MouseMoveHandler(QPoint point, int keyFlags);
+  // Drags the line height or the column border under point.
+  void StartMouseDrag(QPoint point);
+  // The guide line of a drag, shown over the view while the drag lasts; null otherwise.
+  QWidget* DragGuideLine() const;
+
+  // Painting of the view: rect is the area to paint in window pixels at the zoom. The window's
+  // paint events come here; tests paint into images the same way.
+  void WMPaint(QPainter& painter, const QRect& rect);
+  // A watermark drawn under the page: once per painted or printed page before its cells, and on
+  // the screen over each cell's background (isPre: screen). The rectangle is in device pixels,
+  // for the screen's page at 100 %.
+  std::function<void(QPainter&, const TRect&, bool isPre)> OnDrawWatermark;
   // Invalidates a model rectangle on the window (zoom applied).
   void InvalidateRect(const TRect& rect, bool erase);
 
@@ -222,6 +298,11 @@ class TReportControl : public QWidget {
   // The font of the first selected cell.
   std::optional<QFont> getcellfont() const;
 
+  // Prints the built pages on the current printer at the template's paper; with canSelect a print
+  // dialog offers the pages in the numbers they show. No usable printer throws
+  // paint::PrinterError ("未安装打印机"); a cancelled dialog prints nothing.
+  void PrintIt(bool canSelect);
+
   // Page setup, in millimetres.
   TRect GetMargin() const;
   void SetMargin(int left, int top, int right, int bottom);
@@ -256,6 +337,12 @@ class TReportControl : public QWidget {
   void SaveToFile(const QString& fileName, bool request);
   void SaveToFileEx() { SaveToFile(FFileName, false); }
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
+  // Shows the sample views of the template's file and waits until that window is closed.
+  void UpdateSampleViewInfo();
+  // Appends the page on display, with a description asked of the user, as a new sample view of
+  // the template's file; paramJsonStr (else the shown view's parameters) goes with it. The file
+  // is replaced in one step; a failure is shown and leaves it as it was.
+  void SaveSampleViewToFile(const QString& paramJsonStr);
   // Reads an old-format template, rewrites its file in the current format and reads that back;
   // true once the old file was read.
   bool LoadFromFile(const QString& fileName);
@@ -264,6 +351,14 @@ class TReportControl : public QWidget {
   void ClearAllLines();
   // The line lists of the template by style; null for page-break lines.
   QList<TReportLine*>* StyleList(TLineStyle style);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
@@ -282,4 +377,39 @@ class TReportControl : public QWidget {
   void FitOwnerTop(TReportCell* cell);
   void FitOwnedPiece(TReportCell* cell);
   QList<TReportLine*> PageLines() const;
+  // Drops an ended, abandoned build and every line the control holds.
+  void DiscardBuild();
+  mutable std::recursive_mutex FBuildLock;
+
+  // A mouse operation between press and release.
+  enum class MouseMode { None, Select, LineDrag, BorderDrag };
+  struct MouseDrag {
+    MouseMode mode = MouseMode::None;
+    TReportCell* anchor = nullptr;  // selection anchor, or the dragged cell
+    int low = 0, high = 0;          // the limits of the guide line
+    int position = 0;               // where the guide line is
+    QList<TReportCell*> moving;     // cells whose right border moves
+    QList<TReportCell*> templateCells;  // template cells that follow on built pages
+  };
+  MouseDrag FDrag;
+  QWidget* FGuideLine = nullptr;
+  void ShowGuideLine(int position);
+  void EndMouseDrag();
+  void FinishLineDrag();
+  void FinishBorderDrag();
+
+  // A merge asked while the pages are laid out again leaves the layout to the running pass.
+  bool FRepaginating = false;
+  // The layout pass of a built report (the preview): the pages from the shown one on, or all of
+  // them with FUpdateAll, laid out again; heads and feet kept, subtotals and totals rebuilt from the
+  // placed details, lines cut or split at the new page ends.
+  void UpdateBuiltLines();
+  // Where that pass starts: the shown page's first line, or the page of a cell its first detail
+  // is merged into.
+  int PreviewRestartLine() const;
+  void LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportLine*>& colHeads, QList<TReportLine*>& feet,
+                        QList<TReportLine*>& details, QList<TReportLine*>& keptTotals);
+  // RepaginateFrom's pass; lines it did not place again stay in the four lists.
+  void LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QList<TReportLine*>& colHeads,
+                   QList<TReportLine*>& feet, QList<TReportLine*>& body);
 };

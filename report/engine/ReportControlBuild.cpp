@@ -7,6 +7,7 @@
 void TReportControl::Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum,
                              const QString& paraStr, int startPageNum, int totalPageCount, bool usePageNumParam,
                              bool addPageFood, int pageFoodPageNum) {
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->Ended()) DiscardBuild();
   if (FPrepareing || FBuildThread) {
     sys::DailyLog(QStringLiteral("Prepare"), QStringLiteral("a build is running; ") + fileName + QStringLiteral(" waits"));
     return;
@@ -42,7 +43,7 @@ void TReportControl::Prepare(const QString& fileName, const QString& reportTitle
   for (const QString& line : paraStr.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     if (!line.trimmed().isEmpty()) report::ApplyFormatParamsLine(*this, line.trimmed());
   FBuildThread = new TBuildThread(this);
-  FBuildThread->Execute();
+  FBuildThread->Start();
 }
 
 void TReportControl::ClearPageNumberCells() {
@@ -60,10 +61,43 @@ void TReportControl::TerminateBuild() {
   if (FBuildThread) FBuildThread->Terminate();
 }
 
+namespace {
+
+// How long the hard stop waits for the worker to notice it.
+constexpr std::chrono::milliseconds kHardStopWait{2000};
+
+}  // namespace
+
 bool TReportControl::TerminateBuildThread() {
   if (!FBuildThread) return true;
-  FBuildThread->Terminate();
-  return false;
+  TBuildThread* thread = FBuildThread;
+  thread->Terminate();
+  if (thread->InStep()) {
+    // The worker waits for the step this call runs in.
+    sys::DailyLog(QStringLiteral("TerminateBuildThread"), QStringLiteral("called within a build step; the build stops at its next check"));
+    return false;
+  }
+  thread->Abandon();
+  if (!thread->WaitEnded(kHardStopWait)) {
+    sys::DailyLog(QStringLiteral("TerminateBuildThread"), QStringLiteral("the build did not end in time; no build starts until it has"));
+    return false;
+  }
+  DiscardBuild();
+  return true;
+}
+
+void TReportControl::ReapAbandonedBuild() {
+  // The worker asks for this just before it ends.
+  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->WaitEnded(kHardStopWait)) DiscardBuild();
+}
+
+void TReportControl::DiscardBuild() {
+  TBuildThread* thread = FBuildThread;
+  FBuildThread = nullptr;
+  delete thread;  // joins the worker, which has ended
+  ClearAllLines();
+  FPrepareing = false;
+  update();
 }
 
 void TReportControl::DoAddPage(bool addFinish) {
@@ -81,11 +115,16 @@ void TReportControl::BuildFinished(bool terminated) {
   TBuildThread* thread = FBuildThread;
   FBuildThread = nullptr;
   FPrepareing = false;
-  delete thread;
+  delete thread;  // the worker posted this step as its last act: the join is short
   update();
   if (OnBuildFinish) OnBuildFinish(this, terminated);
 }
 
 int TReportControl::Combine(int firstCell, int lastCell, int rowCount, int valueMode, TReportLine* lastLine) {
-  return CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode);
+  int top = -1;
+  const int result = CombineInList(firstCell, lastCell, rowCount, this, lastLine, FLineList, valueMode, false, &top);
+  if (result == -1 || rowCount == 1 || top < 0 || FRepaginating) return result;
+  // The merged lines grew: the pages from the topmost of them on no longer fit as they are.
+  RepaginateFrom(top);
+  return FLineList.isEmpty() ? -1 : FLineList.last()->FPageIndex;
 }

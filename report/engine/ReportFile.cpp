@@ -543,18 +543,18 @@ bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header) {
   }
 }
 
-QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, const QList<TReportLine*>* given) {
-  const int gutter = c.FDesignStatus ? 30 : 0;
+QByteArray SetupImage(TReportControl& c) {
   ByteWriter setup;
   WriteSetup(setup, c);
-  const QList<TReportLine*> lines = given ? *given : WrittenLines(c);
-  // References name lines by their written position.
-  for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
+  return setup.Data();
+}
+
+QByteArray LinesImage(const QList<TReportLine*>& lines, int gutter) {
   ByteWriter body;
   body.Int32(int32_t(lines.size()));
-  for (TReportLine* line : lines) body.Int32(int32_t(line->FCells.size()));
-  for (TReportLine* line : lines) {
-    const TRect rect = line->LineRect();
+  for (const TReportLine* line : lines) body.Int32(int32_t(line->FCells.size()));
+  for (const TReportLine* line : lines) {
+    const TRect rect = line->FLineRect;
     body.Int32(line->FIndex);
     body.Bytes(QByteArray(1, char(line->FLineStyle)));
     Length(body, line->FRequestHeight);
@@ -567,6 +567,18 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
     Length(body, rect.Bottom);
     for (const TReportCell* cell : line->FCells) WriteCell(body, *cell, gutter);
   }
+  return body.Data();
+}
+
+QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, const QList<TReportLine*>* given) {
+  const int gutter = c.FDesignStatus ? 30 : 0;
+  ByteWriter setup;
+  WriteSetup(setup, c);
+  const QList<TReportLine*> lines = given ? *given : WrittenLines(c);
+  // References name lines by their written position.
+  for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
+  for (TReportLine* line : lines) line->LineRect();
+  const QByteArray body = LinesImage(lines, gutter);
   if (c.FVersion < kCurrentVersion) {
     // A template not yet read back as version 8 is saved again and again; each entry goes in once.
     const ordered_json zero = "0";
@@ -590,7 +602,7 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
   if (c.FMSSampleView.size() < 5) c.FMSSampleView = QByteArray(4, '\0');
 
   const int32_t linesOffset = kHeaderSize + int32_t(setup.Size()) + 4;
-  const int32_t paramsOffset = linesOffset + int32_t(body.Size()) + 4;
+  const int32_t paramsOffset = linesOffset + int32_t(body.size()) + 4;
   const int32_t viewsOffset = paramsOffset + int32_t(params.Size()) + 4;
   ByteWriter file;
   file.Bytes(QByteArray(reinterpret_cast<const char*>(kMagic), 8));
@@ -601,7 +613,7 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
   file.Int32(paramsOffset);
   file.Int32(viewsOffset);
   file.Block(setup.Data());
-  file.Block(body.Data());
+  file.Block(body);
   file.Block(params.Data());
   if (sampleViewOffset) *sampleViewOffset = file.Size();
   file.Block(c.FMSSampleView);

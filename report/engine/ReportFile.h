@@ -24,6 +24,12 @@ struct TemplateHeader {
 // False for a file that is not a readable current-format template.
 bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header);
 
+// The content of a setup block for the control's settings.
+QByteArray SetupImage(TReportControl& control);
+// The content of a lines block for these lines as they stand: each at its FIndex with its last
+// computed rectangle; gutter is taken off every horizontal position.
+QByteArray LinesImage(const QList<TReportLine*>& lines, int gutter);
+
 // The current-format image of the control's template (also numbers the written lines): the lines
 // given, else those of the editing view or of the style lists.
 QByteArray BuildTemplateImage(TReportControl& control, qsizetype* sampleViewOffset = nullptr,

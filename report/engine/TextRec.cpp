@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QTextStream>
 #include <QThread>
 #include <cmath>
+#include <mutex>
 
 QString TTextGlyph::Text() const { return rtl::FromGbk(form); }
 
@@ -58,13 +60,25 @@ void ForEachPlacedGlyph(const TTextRec& rec, int firstLine, int endLine, const T
 // The face the PDF asks for: the template's when installed, else without its "_GB2312" tail,
 // else the Song face.
 QByteArray PdfFaceName(const paint::LOGFONTW& font) {
-  QString face = paint::FaceName(font);
+  // Asking the font database takes far longer than writing a cell's text: once per face.
+  static std::mutex lock;
+  static QHash<QString, QByteArray> known;
+  const QString asked = paint::FaceName(font);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = known.constFind(asked);
+    if (it != known.constEnd()) return *it;
+  }
+  QString face = asked;
   if (!QFontDatabase::hasFamily(face)) {
     const int cut = face.indexOf(QStringLiteral("_GB2312"));
     if (cut >= 0) face.truncate(cut);
     if (!QFontDatabase::hasFamily(face)) face = QStringLiteral("宋体");
   }
-  return rtl::ToGbk(face);
+  const QByteArray gbk = rtl::ToGbk(face);
+  std::lock_guard<std::mutex> guard(lock);
+  known.insert(asked, gbk);
+  return gbk;
 }
 
 }  // namespace

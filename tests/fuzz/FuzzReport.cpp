@@ -13,6 +13,10 @@
 #include "report/engine/ReportControl.h"
 #include "report/engine/ByteStream.h"
 #include "report/engine/ReportFile.h"
+#include "report/engine/SampleView.h"
+
+#include <QPainter>
+#include <cstring>
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
@@ -59,6 +63,18 @@ int FuzzReport(const uint8_t* data, size_t size) {
       Require(IsEmpty(control), "a refused template leaves the control empty");
       continue;
     }
+    // What was read is drawn: on the screen (pictures decoded from the file) and on paper.
+    {
+      QImage screen(320, 320, QImage::Format_RGB32);
+      QPainter painter(&screen);
+      control.WMPaint(painter, screen.rect());
+      QImage paper(320, 320, QImage::Format_RGB32);
+      paper.setDotsPerMeterX(23622);
+      paper.setDotsPerMeterY(23622);
+      QPainter printer(&paper);
+      for (TReportLine* line : control.FLineList)
+        for (TReportCell* cell : line->FCells) cell->PrintCell(printer);
+    }
     if (mode.loadMode != 1 || !mode.design) continue;
     // The writer may refuse a template laid out beyond the file's bounds; what it writes reads back.
     QByteArray image;
@@ -72,6 +88,18 @@ int FuzzReport(const uint8_t* data, size_t size) {
       report::ParseTemplateImage(again, image, 1, 0);
     } catch (const std::exception&) {
       Require(false, "a template that was read is written so that it reads back");
+    }
+  }
+  // The sample-view list walks the block of any file it is given.
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  if (bytes.size() >= 30) {
+    int32_t offset = 0;
+    std::memcpy(&offset, bytes.constData() + 26, 4);
+    const QByteArray block = SampleViewBlock(bytes, offset);
+    qsizetype end = 4;
+    for (const SampleViewSpan& view : SampleViewSpans(block)) {
+      Require(view.begin == end && view.end > view.begin && view.end <= block.size(), "views follow one another");
+      end = view.end;
     }
   }
   if (report::IsOldTemplate(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))) {
@@ -115,6 +143,31 @@ void SeedReport(const QString& folder) {
   detail->FCells[1]->FBackImage.FBuffer = png.data();
   control.UpdateLines();
   save(control, "merged-picture.rpt");
+  {
+    // A picture whose stated resolution would make it millions of pixels wide, and one sample
+    // view: the template's own setup and lines.
+    detail->FCells[1]->FBackImage.FWidth = 1e-6;
+    save(control, "huge-picture-with-view.rpt");
+    const QString path = ScratchFolder() + QStringLiteral("/seed.rpt");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    QByteArray bytes = file.readAll();
+    const auto at = [&bytes](qsizetype offset) {
+      int32_t value = 0;
+      std::memcpy(&value, bytes.constData() + offset, 4);
+      return value;
+    };
+    const auto int32 = [](int32_t value) { return QByteArray(reinterpret_cast<const char*>(&value), 4); };
+    const QByteArray setup = bytes.mid(at(14) + 4, at(at(14)));
+    const QByteArray lines = bytes.mid(at(18) + 4, at(at(18)));
+    const QString description = QStringLiteral("样图");
+    QByteArray block = int32(1) + int32(int32_t(description.size())) + int32(int32_t(setup.size())) +
+                       int32(int32_t(lines.size())) + int32(0);
+    block += QByteArray(reinterpret_cast<const char*>(description.utf16()), description.size() * 2) + setup + lines;
+    bytes = bytes.left(at(26)) + int32(int32_t(block.size())) + block;
+    WriteSeed(folder, QStringLiteral("sample-view.rpt"), bytes);
+    detail->FCells[1]->FBackImage.FWidth = 96;
+  }
   TReportControl preview;
   preview.FDesignStatus = false;
   if (!preview.LoadFromFileXE(ScratchFolder() + QStringLiteral("/seed.rpt"), 1, 0))

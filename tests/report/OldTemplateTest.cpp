@@ -340,3 +340,23 @@ TEST(OldTemplate, DamagedOldFilesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OldTemplate, ASamplePageReadsAnOldTemplateWithTheOldReader) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("old.rpt"));
+  WriteAll(path, OldFile(7).Template(Png()));
+  Boxes boxes;
+  TReportControl control;
+  control.FPreviewStatus = true;
+  control.FDesignStatus = false;
+  control.ViewPrepare(path, 400, 600);
+  EXPECT_TRUE(boxes.hook.Requests().empty()) << "nothing refused";
+  EXPECT_FALSE(control.FPrepareing);
+  ASSERT_GT(control.FLineList.size(), 4);
+  for (const TReportLine* line : control.FLineList) EXPECT_TRUE(line->FIsEmptyLine);
+  EXPECT_EQ(report::ReadTemplateVersion(path), 8) << "rewritten in the current format";
+}
+
+}  // namespace
