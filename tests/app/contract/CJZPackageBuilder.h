@@ -146,4 +146,77 @@ inline El Detail(const QString& code, const QString& name, const QString& price)
 }
 inline El Summary(QList<El> details) { return El(QStringLiteral("工料机汇总"), {}, details); }
 
+// A whole package: one single project holding `units` unit projects, each with `items` bill items
+// (one quota and four resource lines each), `measures` measures of each kind, `details` resource
+// details, and a few rows of every other section.
+inline void WriteSamplePackage(Package& p, int units, int items, int measures, int details,
+                               Encoding encoding = Encoding::Utf8) {
+  QList<El> unitNodes;
+  for (int u = 1; u <= units; ++u)
+    unitNodes << Node(QStringLiteral("单位工程"), QStringLiteral("单位工程%1").arg(u), QStringLiteral("DW%1.xml").arg(u));
+  p.Write(QStringLiteral("Project"),
+          ProjectRoot(QStringLiteral("4"), QStringLiteral("示例项目"),
+                      Structure({Node(QStringLiteral("单项工程"), QStringLiteral("主楼"), QStringLiteral("DX1.xml"), unitNodes)}),
+                      {El(QStringLiteral("工程总信息"), {{QStringLiteral("招标控制价"), QStringLiteral("1000000")}, {QStringLiteral("评标办法"), QStringLiteral("1")}}),
+                       El(QStringLiteral("编制说明"), {{QStringLiteral("内容"), QStringLiteral("按施工图编制")}}),
+                       El(QStringLiteral("工程造价汇总"), {{QStringLiteral("合计"), QStringLiteral("1000000")}},
+                          {El(QStringLiteral("费用"), {{QStringLiteral("费用名称"), QStringLiteral("分部分项")}, {QStringLiteral("金额"), QStringLiteral("800000")}})}),
+                       El(QStringLiteral("定额综合单价计算程序"), {},
+                          {El(QStringLiteral("程序"), {{QStringLiteral("ID"), QStringLiteral("1")}, {QStringLiteral("名称"), QStringLiteral("建筑工程")}},
+                              {El(QStringLiteral("行"), {{QStringLiteral("行变量"), QStringLiteral("A")}, {QStringLiteral("项目名称"), QStringLiteral("人工费")}})})})}),
+          encoding);
+  p.Write(QStringLiteral("DX1.xml"),
+          El(QStringLiteral("单项工程"), {{QStringLiteral("名称"), QStringLiteral("主楼")}},
+             {El(QStringLiteral("单项工程造价汇总"), {{QStringLiteral("合计"), QStringLiteral("1000000")}})}),
+          encoding);
+  for (int u = 1; u <= units; ++u) {
+    QList<El> bill;
+    for (int i = 1; i <= items; ++i) {
+      QList<El> lines;
+      for (int r = 0; r < 4; ++r) lines << Content(QStringLiteral("R%1").arg((i * 4 + r) % details + 1), QStringLiteral("1"), QStringLiteral("0.25"), QStringLiteral("1"));
+      El item = BillItem(QStringLiteral("0101%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("清单项目%1").arg(i), QStringLiteral("m3"),
+                         QString::number(10 + i % 7), QStringLiteral("12.5"), QStringLiteral("0"),
+                         {El(QStringLiteral("项目特征"), {}, {El(QStringLiteral("特征"), {{QStringLiteral("内容"), QStringLiteral("1.土壤类别：三类")}})}),
+                          El(QStringLiteral("费用组成"), {{QStringLiteral("人工费"), QStringLiteral("3.5")}, {QStringLiteral("定额人工费"), QStringLiteral("3")}}),
+                          El(QStringLiteral("组价内容"), {}, {Quota(QStringLiteral("1-%1").arg(i), QStringLiteral("2"), lines)})});
+      bill << item;
+    }
+    QList<El> total, unitPrice;
+    for (int m = 1; m <= measures; ++m) {
+      const auto measure = [&](const QString& prefix) {
+        return El(QStringLiteral("措施清单项目"), {{QStringLiteral("项目编码"), prefix + QString::number(m)}, {QStringLiteral("项目名称"), QStringLiteral("措施%1").arg(m)},
+                                                    {QStringLiteral("工程量"), QStringLiteral("1")}, {QStringLiteral("综合单价"), QStringLiteral("100")}});
+      };
+      total << measure(QStringLiteral("Z"));
+      unitPrice << measure(QStringLiteral("D"));
+    }
+    QList<El> resources;
+    for (int r = 1; r <= details; ++r) resources << Detail(QStringLiteral("R%1").arg(r), QStringLiteral("材料%1").arg(r), QString::number(r % 50 + 1));
+    const auto row = [](const char* element, std::initializer_list<QPair<QString, QString>> attrs) {
+      return El(QString::fromUtf8(element), Attrs(attrs));
+    };
+    El others(QStringLiteral("其他项目清单"), {},
+              {El(QStringLiteral("暂列金额"), {}, {row("项", {{QStringLiteral("项目名称"), QStringLiteral("暂列金额")}, {QStringLiteral("金额"), QStringLiteral("5000")}})}),
+               El(QStringLiteral("计日工"), {}, {El(QStringLiteral("人工"), {}, {row("项", {{QStringLiteral("名称"), QStringLiteral("普工")}, {QStringLiteral("暂定数量"), QStringLiteral("10")}})})}),
+               El(QStringLiteral("索赔计价表"), {}, {row("项", {{QStringLiteral("项目名称"), QStringLiteral("索赔")}, {QStringLiteral("合价"), QStringLiteral("10")}})}),
+               El(QStringLiteral("现场签证计价表"), {}, {row("项", {{QStringLiteral("项目名称"), QStringLiteral("签证")}, {QStringLiteral("合价"), QStringLiteral("20")}})}),
+               El(QStringLiteral("其他费用"), {},
+                  {row("项", {{QStringLiteral("排序号"), QStringLiteral("1")}, {QStringLiteral("项目名称"), QStringLiteral("其他费")}}),
+                   row("项", {{QStringLiteral("排序号"), QStringLiteral("1.1")}, {QStringLiteral("项目名称"), QStringLiteral("其他费一")}})})});
+    p.Write(QStringLiteral("DW%1.xml").arg(u),
+            UnitDocument(QStringLiteral("单位工程%1").arg(u),
+                         {El(QStringLiteral("单位工程造价汇总"), {}, {row("行", {{QStringLiteral("序号"), QStringLiteral("1")}, {QStringLiteral("项目名称"), QStringLiteral("分部分项")}, {QStringLiteral("金额"), QStringLiteral("800")}})}),
+                          El(QStringLiteral("分部分项清单"), {{QStringLiteral("合计"), QStringLiteral("800")}}, bill),
+                          El(QStringLiteral("措施项目清单"), {}, {El(QStringLiteral("总价措施清单表"), {}, total), El(QStringLiteral("单价措施清单表"), {}, unitPrice)}),
+                          others,
+                          El(QStringLiteral("规费和税金清单"), {}, {row("行", {{QStringLiteral("序号"), QStringLiteral("1")}, {QStringLiteral("名称"), QStringLiteral("规费")}, {QStringLiteral("金额"), QStringLiteral("30")}})}),
+                          Summary(resources),
+                          El(QStringLiteral("发包人提供材料及设备"), {}, {row("材料", {{QStringLiteral("关联材料代码"), QStringLiteral("R1")}, {QStringLiteral("材料名称"), QStringLiteral("材料1")},
+                                                                                   {QStringLiteral("单位"), QStringLiteral("kg")}, {QStringLiteral("规格型号"), QStringLiteral("Φ12")}})}),
+                          El(QStringLiteral("承包人采购主要材料和设备"), {},
+                             {El(QStringLiteral("造价信息差额法"), {}, {row("材料", {{QStringLiteral("材料名称"), QStringLiteral("钢材")}, {QStringLiteral("风险系数"), QStringLiteral("5")}})})})}),
+            encoding);
+  }
+}
+
 }  // namespace cjztest
