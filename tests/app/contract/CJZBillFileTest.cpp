@@ -4,11 +4,14 @@
 
 #include "app/contract/uCJZBillFile.h"
 #include "app/contract/uCJZClearedQuantities.h"
+#include "app/shell/uBaseForm.h"
+#include "app/tools/uAnnexRows.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 
 using namespace cjztest;
 
@@ -205,4 +208,24 @@ TEST_F(CJZBillFileTest, APricingProjectGivesItsTreeAndClearedQuantitiesThroughTh
   TCJZClearedQuantities cleared(data_);
   ASSERT_TRUE(cleared.ReadClearedQuantitiesGCFX(pricing.path()));
   EXPECT_EQ(Rows(data_.qryDWFBFX, "QBGCL", " ProID = 1"), QStringList({"10", ""}));
+}
+
+TEST_F(CJZBillFileTest, WithAnAnnexListTheChosenFileBecomesAnAnnexOfTheContract) {
+  const QString savedSystemFolder = AnnexSystemFolderID;
+  AnnexSystemFolderID = QStringLiteral("{SYS}-C");
+  const auto restore = qScopeGuard([&] { AnnexSystemFolderID = savedSystemFolder; });
+  Pkg().Write(QStringLiteral("Project"), ProjectRoot(QStringLiteral("4"), QStringLiteral("学校"), El()));
+  const QString archive = scratch_.filePath(QStringLiteral("清单.CJZ"));
+  Pkg().Zip(archive);
+  TfmBaseForm form;
+  form.ModuleName = files_.ModuleName;
+  db::Query* annexes = form.CreateQuery(QStringLiteral("qryFJ"));
+  ASSERT_TRUE(form.OpenSQLData(annexes, QStringLiteral("Select * from ContractFjList Where Source = 7")));
+  files_.AnnexForm = &form;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({archive}));
+  ASSERT_TRUE(files_.ImportBillFile(tree_, list_, 1, QStringLiteral("{HT}"), annexes));
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where Source = 7 And GUIDD = '{HT}' And IsDel = 0").toInt(), 1);
+  const QString stored = Scalar("Select FjNewName From ContractFjList Where Source = 7 And GUIDD = '{HT}'").toString();
+  EXPECT_TRUE(QFile::exists(annex_.Path(QStringLiteral("计量管理/系统文件夹/") + stored))) << stored.toStdString();
 }
