@@ -208,7 +208,8 @@ TEST_F(CJZReaderTest, OtherFeesLinkToTheRowNumberedByThePartBeforeTheFirstDot) {
 TEST_F(CJZReaderTest, DayWorkCategoriesAndLinesGetKeysOfTheirOwn) {
   Pkg().Write(QStringLiteral("Project"),
               ProjectRoot(T, QStringLiteral("学校"),
-                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml"))})));
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml")),
+                                     Node(QStringLiteral("单位工程"), QStringLiteral("安装"), QStringLiteral("DW2.xml"))})));
   const auto line = [](const QString& name) {
     return El(QStringLiteral("项目"), {{QStringLiteral("名称"), name}, {QStringLiteral("暂定数量"), QStringLiteral("2")}});
   };
@@ -216,17 +217,20 @@ TEST_F(CJZReaderTest, DayWorkCategoriesAndLinesGetKeysOfTheirOwn) {
              {El(QStringLiteral("人工"), {}, {line("普工"), line("技工")}), El(QStringLiteral("材料"), {}, {line("砂")}),
               El(QStringLiteral("综合费"), {{QStringLiteral("费率"), QStringLiteral("5")}, {QStringLiteral("实际合价"), QStringLiteral("30")}})});
   Pkg().Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {El(QStringLiteral("其他项目清单"), {}, {dayWork})}));
+  // A line directly below the day work of the second unit project points at no row of the first.
+  Pkg().Write(QStringLiteral("DW2.xml"), UnitDocument(QStringLiteral("安装"), {El(QStringLiteral("其他项目清单"), {}, {El(QStringLiteral("计日工"), {}, {line("机械")})})}));
   ASSERT_TRUE(Read());
   const QStringList rows = Rows(data_.qryDWQTXM_JRG, "Name,ProID,AutoID,PID,Parent,DataID,Level,SJHJ");
-  EXPECT_EQ(rows, QStringList({"人工|0|1|1|0|0000000100000001|0|", "普工|1|2|1|0000000100000001|000000010000000100000001|1|",
+  EXPECT_EQ(rows, QStringList({"人工|0|1|0|0|0000000100000001|0|", "普工|1|2|1|0000000100000001|000000010000000100000001|1|",
                                "技工|1|3|1|0000000100000001|000000010000000100000002|1|",
-                               "材料|0|4|1|0|0000000100000002|0|", "砂|1|5|4|0000000100000002|000000010000000200000001|1|",
-                               "综合费|0|6|0|00000001|0000000100000003|1|30"}));
+                               "材料|0|4|0|0|0000000100000002|0|", "砂|1|5|4|0000000100000002|000000010000000200000001|1|",
+                               "综合费|0|6|0|00000001|0000000100000003|1|30", "机械|1|7|0|00000002|0000000200000001|1|"}));
   QSet<QString> keys;
   for (const QString& row : rows) keys.insert(row.section('|', 5, 5));
   EXPECT_EQ(keys.size(), rows.size());
   // Lines point at their category's key.
   EXPECT_EQ(Rows(data_.qryDWQTXM_JRG, "GUIDB", " Name = '技工'"), Rows(data_.qryDWQTXM_JRG, "GUIDA", " Name = '人工'"));
+  EXPECT_EQ(Rows(data_.qryDWQTXM_JRG, "GUIDB", " Name = '机械' Or Name = '人工' Or Name = '综合费'"), QStringList({"", "", ""}));
 }
 
 TEST_F(CJZReaderTest, ASecondReadNumbersFromOneAgain) {
