@@ -264,7 +264,7 @@ TEST_F(CJZReaderTest, DocumentsAreFoundWithoutRegardToCaseAndOnlyInsideThePackag
 }
 
 TEST_F(CJZReaderTest, DocumentsAreReadInTheEncodingTheyDeclare) {
-  for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030, Encoding::Gb2312Declared}) {
+  for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030, Encoding::Gb2312Declared, Encoding::Utf16}) {
     SCOPED_TRACE(int(encoding));
     NewPackage().Write(QStringLiteral("Project"),
                        ProjectRoot(T, QStringLiteral("𠀀学校（一期）"),
