@@ -254,10 +254,11 @@ TEST_F(CJZReaderTest, DocumentsAreFoundWithoutRegardToCaseAndOnlyInsideThePackag
               ProjectRoot(T, QStringLiteral("学校"),
                           Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("dw1.XML")),
                                      Node(QStringLiteral("单位工程"), QStringLiteral("外部"), QStringLiteral("../outside.xml")),
+                                     Node(QStringLiteral("单位工程"), QStringLiteral("绝对"), scratch_.filePath(QStringLiteral("outside.xml"))),
                                      Node(QStringLiteral("单位工程"), QStringLiteral("缺失"), QStringLiteral("DW3.xml"))})));
   Pkg().Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {Items({BillItem("0101", "挖土", "m3", "1", "2", "2")})}));
   ASSERT_TRUE(Read());
-  EXPECT_EQ(Rows(data_.qryTree, "Name,Leve"), QStringList({"学校|1", "土建|3", "外部|3", "缺失|3"}));
+  EXPECT_EQ(Rows(data_.qryTree, "Name,Leve"), QStringList({"学校|1", "土建|3", "外部|3", "绝对|3", "缺失|3"}));
   EXPECT_EQ(Rows(data_.qryDWFBFX, "Name"), QStringList({"分部分项清单", "挖土"}));
   EXPECT_EQ(Rows(data_.qryDWGCXX, "Content", " AutoID = 1"), QStringList({"土建"}));
   EXPECT_TRUE(QFile::exists(scratch_.filePath(QStringLiteral("outside.xml"))));
@@ -378,6 +379,20 @@ TEST_F(CJZReaderTest, RefusedAndFailedReadsShowTheirTextAndDeleteTheFolder) {
     EXPECT_EQ(shown_[0].second, c.kind);
     EXPECT_TRUE(FolderGone());
   }
+}
+
+TEST_F(CJZReaderTest, DeclaredEntitiesAreNeverLoaded) {
+  const QString secret = scratch_.filePath(QStringLiteral("secret.txt"));
+  WriteFile(secret, "秘密");
+  Pkg().WriteRaw(QStringLiteral("Project"),
+                 QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE 工程 [<!ENTITY e SYSTEM \"file://%1\"><!ENTITY f \"内部\">]>\n"
+                                "<工程 数据类型=\"4\" 项目名称=\"&e;&f;\"/>")
+                     .arg(secret)
+                     .toUtf8());
+  ASSERT_TRUE(Read());
+  const QString name = Rows(data_.qryTree, "Name").value(0);
+  EXPECT_FALSE(name.contains(QStringLiteral("秘密")));
+  EXPECT_FALSE(name.contains(QStringLiteral("内部")));
 }
 
 TEST_F(CJZReaderTest, AMissingFolderIsRefusedAsAWrongFile) {
