@@ -104,7 +104,6 @@ bool SaveImportedBill(TfmBaseForm& form, TCJZBillData& data, const TCJZOwner& ow
     return false;
   }
   int code = 0;
-  std::vector<db::DataSet*> written;
   data.DisableAllDataSets();
   try {
     if (sourceKind == 1) {
@@ -116,7 +115,6 @@ bool SaveImportedBill(TfmBaseForm& form, TCJZBillData& data, const TCJZOwner& ow
         set->SetFiltered(false);
         if (AllRowsNew(*set)) {
           InsertNewRows(*set, table);
-          written.push_back(set);
           if (progress) progress->Run(1);
         } else {
           Require(form.ZCArrSaveData({set}, progress, {table}), "写入合同清单失败");
@@ -139,9 +137,8 @@ bool SaveImportedBill(TfmBaseForm& form, TCJZBillData& data, const TCJZOwner& ow
     WriteLog(kSaveRoutine, ErrorText(e));
     committed = false;
   }
-  // Rows that went in are rows of the database now; a second save finds nothing new to write.
-  if (owns && committed)
-    for (db::DataSet* d : written) d->CommitUpdates();
+  // The rows keep their new-row marks: the save replaces the owner's bill as a whole, so saving the
+  // same read again writes the same bill again instead of deleting it and writing nothing.
   data.FirstAndEnableAllDataSets();
   // Inside a caller's transaction the caller's end decides; this part went in when nothing failed.
   return owns ? committed : code == 0;
