@@ -1,5 +1,6 @@
 #include "app/contract/uContract.h"
 
+#include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractEdit.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
@@ -242,6 +243,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
           [this](const widgets::TreeNode&, const widgets::TreeNode&) { ShowCurrentLedger(); });
   connect(gdTaiList, &widgets::TreeList::CellDblClick, this,
           [this](const widgets::TreeNode&, widgets::GridColumn*) { EditLedgerNode(); });
+  FBillCommands = new TContractBillCommands(*this);
 }
 
 TfmContract::~TfmContract() {
@@ -418,7 +420,8 @@ void TfmContract::BindFeeNames() {
   for (const char* column : {"SSMoney", "SDMoney"})
     if (db::Field* f = qryQZ->FindField(QLatin1String(column))) {
       f->OnGetText = LedgerAmountText;
-      f->OnChange = [this](db::Field&) {
+      f->OnChange = [this, marked = std::move(f->OnChange)](db::Field& changed) {
+        if (marked) marked(changed);  // keeps the change mark, so the save writes the amount
         QMetaObject::invokeMethod(this, [this] { RecalcVisaFees(Sets()); }, Qt::QueuedConnection);
       };
     }
@@ -624,4 +627,9 @@ void TfmContract::DoMsgInfo(const TMsgInfoEvent& event) {
     RefreshLedgerIsApply();
     ShowCurrentLedger();
   }
+}
+
+sys::LResult TfmContract::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
+  if (FBillCommands && FBillCommands->HandleMessage(message, lParam)) return 0;
+  return TfmBaseClassC::WndProc(message, wParam, lParam);
 }

@@ -59,6 +59,9 @@ class TfmContract : public TfmBaseClassC {
   // IsApply of every row from what the modules hold, then saved.
   void RefreshLedgerIsApply();
   void DoMsgInfo(const TMsgInfoEvent& event) override;
+  // Bill commands and visa fee entry (uContractBillCommands), and the messages they take.
+  class TContractBillCommands* FBillCommands = nullptr;
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
 
  private:
   bool RowNamed() const;
