@@ -1,14 +1,11 @@
 #include "app/contract/uVisaFeeEntry.h"
 
+#include "app/contract/uCJZDocument.h"
 #include "app/tools/uFileManageXml.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DataSet.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <initializer_list>
 
 namespace {
@@ -135,42 +132,12 @@ void WriteAuditEntry(db::DataSet& visaFees, double submitted, double approved) {
   WriteVisaEntry(visaFees, kApprovedSide, veAuditFile, approved);
 }
 
-namespace {
-
-// The file of that name directly in the folder, whatever the case of its letters; empty when none.
-QString FileInFolder(const QString& folder, const QString& name) {
-  const QDir dir(folder);
-  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  return QString();
-}
-
-// A package document in the encoding its declaration names: the Chinese code pages are turned
-// into UTF-8 first, since the parser reads only Unicode. No DTD, no entities from outside.
-bool LoadPackageDocument(pugi::xml_document& document, const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  QByteArray bytes = file.readAll();
-  static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const QString encoding = declared.match(QString::fromLatin1(bytes.left(200))).captured(1).toUpper();
-  if (encoding == QLatin1String("GB2312") || encoding == QLatin1String("GBK") || encoding == QLatin1String("GB18030")) {
-    QStringDecoder decoder("GB18030");
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) return false;
-    bytes = text.toUtf8();
-    return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8));
-  }
-  return bool(document.load_buffer(bytes.constData(), size_t(bytes.size())));
-}
-
-}  // namespace
-
 bool ReadPackageTotal(const QString& folder, double& total) {
   total = 0;
-  const QString file = FileInFolder(folder, QStringLiteral("Project"));
+  const QString file = FindPackageFile(folder, QStringLiteral("Project"));
   pugi::xml_document document;
-  if (file.isEmpty() || !LoadPackageDocument(document, file)) return false;
+  QString error;
+  if (file.isEmpty() || LoadPackageDocument(document, file, error) != TCJZDocumentLoad::Loaded) return false;
   const pugi::xml_node root = document.document_element();
   const QString kind = GetXMLNodeValue(root, QStringLiteral("数据类型"));
   QString section, attribute;
