@@ -1,0 +1,262 @@
+#include "app/import/uReturnedFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/tools/uAnnexFiles.h"
+#include "app/tools/uAnnexPaths.h"
+#include "app/tools/uAnnexRows.h"
+#include "app/tools/uContractModules.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDateText.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uGuid.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
+#include "platform/sys/FileOps.h"
+
+namespace {
+
+const QString kLogTitle = QStringLiteral("ToSaveUpFile");
+const QString kSaveFailed = QStringLiteral("附件保存失败！");
+
+db::Connection& Db() { return dmData().ConJS; }
+
+bool ProjectDbReady() {
+  db::Query probe(&Db());
+  return PrepareQuery(&probe);
+}
+
+QVariant Scalar(const QString& sql, const db::Params& params) { return Db().ScalarValue(sql, params); }
+
+void LogFailure(const QString& detail = QString()) { WriteLog(kLogTitle, kSaveFailed + detail); }
+
+// The returned file copied beside its place under a hidden name; it takes the place only once the
+// rows that name it are committed, and is removed when they are not.
+class StagedCopy {
+ public:
+  StagedCopy(const QString& source, const QString& folder) {
+    path_ = folder + QStringLiteral(".returned-") + NowStamp() + QStringLiteral(".part");
+    QFile::remove(path_);
+    ok_ = bool(sys::CopyFile(source, path_, false));
+  }
+  ~StagedCopy() {
+    if (!path_.isEmpty()) QFile::remove(path_);
+  }
+  bool Ok() const { return ok_; }
+  bool MoveTo(const QString& target) {
+    const sys::Status moved = sys::MoveFile(path_, target, true);
+    if (moved) path_.clear();
+    return bool(moved);
+  }
+
+ private:
+  QString path_;
+  bool ok_ = false;
+};
+
+// The contract's folder of returned files, created when missing.
+QString SystemFilesFolder(const QString& subFolder) {
+  const QString folder = AnnexDiskPath(subFolder + QLatin1Char('/') + AnnexSystemFolderName);
+  if (!QDir().mkpath(folder)) throw AnnexPathError(folder);
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString StoredAddress(const QString& subFolder) {
+  return subFolder + QLatin1Char('\\') + AnnexSystemFolderName + QLatin1Char('\\');
+}
+
+// Removes the file an old row named once the new rows are in; a name that is no single name is left.
+void RemoveOldFile(const QString& folder, const QString& storedName, const QString& keep) {
+  if (storedName.isEmpty() || !IsSingleAnnexName(storedName)) return;
+  const QString old = folder + storedName;
+  if (QDir::cleanPath(old) != QDir::cleanPath(keep)) QFile::remove(old);
+}
+
+}  // namespace
+
+int GetContractBillFileKind(const QString& contractKey) {
+  try {
+    if (!ProjectDbReady()) return 0;
+    const QString file = Scalar(QStringLiteral("Select IsHTQD From ContractHT Where GUIDA=:g And IsDel=0"),
+                                {{QStringLiteral("g"), contractKey}})
+                             .toString();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : file.mid(dot + 1);
+    if (extension.compare(QLatin1String("CJZ"), Qt::CaseInsensitive) == 0) return 1;
+    if (extension.compare(QLatin1String("GCFX"), Qt::CaseInsensitive) == 0) return 2;
+  } catch (...) {
+    WriteLog(QStringLiteral("GetContractBillFileKind"), ErrorText(std::current_exception()));
+  }
+  return 0;
+}
+
+int GetContractApplyState(const QString& key, int kind) {
+  if (kind < 1 || kind > 4) return -1;
+  try {
+    if (!ProjectDbReady()) return -1;
+    if (kind == 1 && ContractHasModuleData(key)) return 1;
+    QString where = QStringLiteral("GUIDA=:k");
+    if (kind == 2) where = QStringLiteral("GUIDA=(Select GUIDB From ContractHTB Where GUIDA=:k)");
+    if (kind == 4) where = QStringLiteral("GUIDA=(Select GUIDB From ContractQZB Where GUIDA=:k)");
+    db::Query row(&Db());
+    row.SetSQL(QStringLiteral("Select SPState, IsApply From ContractHT Where IsDel=0 And ") + where);
+    row.SetParam(QStringLiteral("k"), key);
+    row.Open();
+    if (row.IsEmpty()) return 0;
+    if (row.FieldByName(QStringLiteral("SPState")).AsInteger() == 2) return 1;
+    return int(row.FieldByName(QStringLiteral("IsApply")).AsInteger());
+  } catch (...) {
+    WriteLog(QStringLiteral("GetContractApplyState"), ErrorText(std::current_exception()));
+    return -1;
+  }
+}
+
+bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& file, int kind) {
+  if (kind != 1 && kind != 2) return false;
+  const QString name = QFileInfo(file).fileName();
+  if (!IsSingleAnnexName(name) || !QFileInfo(file).isFile()) {
+    LogFailure(QStringLiteral(" ") + file);
+    return false;
+  }
+  try {
+    if (!ProjectDbReady()) return false;
+    const db::Params keyParam = {{QStringLiteral("k"), key}};
+    const QString current = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:k And ifnull(GUIDC,'')=''")
+                                      : QStringLiteral("IsDel=0 And GUIDC=:k");
+    const QString oldName =
+        Scalar(QStringLiteral("Select FjNewName From ContractFjList Where ") + current + QStringLiteral(" Order By SID"),
+               keyParam)
+            .toString();
+    const QString owner = kind == 1 ? key
+                                    : Scalar(QStringLiteral("Select GUIDB From ContractHT Where GUIDA=:k"), keyParam).toString();
+    const QString taken = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:o And FjName=:n And ifnull(GUIDC,'')<>''")
+                                    : QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:o And FjName=:n");
+    const QString newName = FirstFreeAnnexName(name, [&](const QString& candidate) {
+      return Scalar(QStringLiteral("Select count(*) From ContractFjList Where ") + taken,
+                    {{QStringLiteral("o"), owner}, {QStringLiteral("n"), candidate}})
+                 .toInt() > 0;
+    });
+    const QString folder = SystemFilesFolder(subFolder);
+    StagedCopy copy(file, folder);
+    if (!copy.Ok()) {
+      LogFailure();
+      return false;
+    }
+    int changed = 0;
+    QString error;
+    const bool committed = RunInProjectTransaction(kLogTitle, [&] {
+      Db().Execute(QStringLiteral("Update ContractFjList Set FjName=:n, FjNewName=:n, FJSize=:s, UpdateA=:u Where ") + current,
+                   {{QStringLiteral("k"), key}, {QStringLiteral("n"), newName},
+                    {QStringLiteral("s"), FormatFileSize(file)}, {QStringLiteral("u"), NowStamp()}});
+      changed = Db().Changes();
+      // No annex to replace: the file would be stored without a row that names it.
+      if (changed == 0) throw std::runtime_error("no pricing-file annex to replace");
+    }, error);
+    if (!committed) {
+      LogFailure(error);
+      return false;
+    }
+    if (!copy.MoveTo(folder + newName)) {
+      LogFailure(QStringLiteral(" ") + folder + newName);
+      return false;
+    }
+    RemoveOldFile(folder, oldName, folder + newName);
+    return true;
+  } catch (...) {
+    LogFailure(ErrorText(std::current_exception()));
+    return false;
+  }
+}
+
+bool ToSaveUpFileVisaFee(const QString& feeKey, const QString& subFolder, const QString& file, int method,
+                         int sourceKind) {
+  Q_UNUSED(sourceKind);
+  const QString name = QFileInfo(file).fileName();
+  try {
+    if (!ProjectDbReady()) return false;
+    if (!IsSingleAnnexName(name) || !QFileInfo(file).isFile()) {
+      LogFailure(QStringLiteral(" ") + file);
+      return false;
+    }
+    db::Query fee(&Db());
+    fee.SetSQL(QStringLiteral("Select AutoID, GUIDB From ContractQZB Where GUIDA=:k And IsDel=0"));
+    fee.SetParam(QStringLiteral("k"), feeKey);
+    fee.Open();
+    if (fee.IsEmpty()) {
+      LogFailure(QStringLiteral(" ") + feeKey);
+      return false;
+    }
+    const qint64 autoId = fee.FieldByName(QStringLiteral("AutoID")).AsInteger();
+    const QString owner = fee.FieldByName(QStringLiteral("GUIDB")).AsString();
+    const QString folderRow = Scalar(QStringLiteral("Select GUIDA From ContractFjList Where IsDel=0 And GUIDD=:o And FjName=:n"),
+                                     {{QStringLiteral("o"), owner}, {QStringLiteral("n"), AnnexSystemFolderName}})
+                                  .toString();
+    const QString folder = SystemFilesFolder(subFolder);
+    // A name no returned annex has and no file of the folder has: another annex's file is never
+    // overwritten.
+    const QString newName = FirstFreeAnnexName(name, [&](const QString& candidate) {
+      return QFileInfo::exists(folder + candidate) ||
+             Scalar(QStringLiteral("Select count(*) From ContractFjList Where IsDel=0 And Source=3 And FjName=:n"),
+                    {{QStringLiteral("n"), candidate}})
+                     .toInt() > 0;
+    });
+    StagedCopy copy(file, folder);
+    if (!copy.Ok()) {
+      LogFailure();
+      return false;
+    }
+    const db::Params rowsOfFee = {{QStringLiteral("m"), method}, {QStringLiteral("k"), feeKey}, {QStringLiteral("o"), owner}};
+    const QString previousWhere = QStringLiteral("IsDel>=0 And Method=:m And GUIDC=:k And GUIDD=:o");
+    db::Query previous(&Db());
+    previous.SetSQL(QStringLiteral("Select FjNewName, Address From ContractFjList Where ") + previousWhere +
+                    QStringLiteral(" Order By SID"));
+    for (const auto& [param, value] : rowsOfFee) previous.SetParam(param, value);
+    previous.Open();
+    QString oldFile;
+    if (!previous.IsEmpty()) {
+      try {
+        oldFile = AnnexChildPath(AnnexDiskPath(previous.FieldByName(QStringLiteral("Address")).AsString()),
+                                 previous.FieldByName(QStringLiteral("FjNewName")).AsString());
+      } catch (const AnnexPathError& error) {
+        WriteLog(kLogTitle, error.Message());
+      }
+    }
+    previous.Close();
+    QString error;
+    const bool committed = RunInProjectTransaction(kLogTitle, [&] {
+      Db().Execute(QStringLiteral("Update ContractFjList Set IsDel=-1 Where ") + previousWhere, rowsOfFee);
+      Db().Execute(
+          QStringLiteral("Insert Into ContractFjList (IsDel, FJType, AutoID, GUIDA, GUIDB, GUIDC, GUIDD, FYID, FjName, "
+                         "FjNewName, FjSuffix, FjDate, FJSize, Method, Source, Address, UpdateA) Values (0, 1, :a, :ga, "
+                         ":gb, :gc, :gd, :a, :n, :n, :x, :d, :s, :m, 3, :addr, :u)"),
+          {{QStringLiteral("a"), autoId},
+           {QStringLiteral("ga"), NewGUIDString()},
+           {QStringLiteral("gb"), folderRow},
+           {QStringLiteral("gc"), feeKey},
+           {QStringLiteral("gd"), owner},
+           {QStringLiteral("n"), newName},
+           {QStringLiteral("x"), QFileInfo(file).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(file).suffix()},
+           {QStringLiteral("d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+           {QStringLiteral("s"), FormatFileSize(file)},
+           {QStringLiteral("m"), method},
+           {QStringLiteral("addr"), StoredAddress(subFolder)},
+           {QStringLiteral("u"), NowStamp()}});
+    }, error);
+    if (!committed) {
+      LogFailure(error);
+      return false;
+    }
+    if (!copy.MoveTo(folder + newName)) {
+      LogFailure(QStringLiteral(" ") + folder + newName);
+      return false;
+    }
+    if (!oldFile.isEmpty() && QDir::cleanPath(oldFile) != QDir::cleanPath(folder + newName)) QFile::remove(oldFile);
+    return true;
+  } catch (...) {
+    LogFailure(ErrorText(std::current_exception()));
+    return false;
+  }
+}
