@@ -210,7 +210,7 @@ double ReadBillTotal(TCJZBillData& data) {
                                                         : QString();
   };
   const QString type = contentOf(QStringLiteral("数据类型"));
-  if (type != QLatin1String("招标控制价") && type != QLatin1String("投标报价")) return 0;
+  if (type != QStringLiteral("招标控制价") && type != QStringLiteral("投标报价")) return 0;
   const QString total = contentOf(type);
   return total.trimmed().isEmpty() ? 0 : StrRoundByFormat3(total);
 }

@@ -88,10 +88,10 @@ class TCJZReader {
 
   // Unit-project documents.
   void ReadUnitProjectFile(const QString& fileName, const QString& numberKey, const QString& nodeKey);
-  void ReadUnitInfo(const pugi::xml_node& node, int& no, const TUnitContext& unit, int depth);
+  void ReadUnitInfo(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth);
   void ReadUnitCostSummary(const pugi::xml_node& node, const TUnitContext& unit, int depth);
   void ReadFeesAndTaxes(const pugi::xml_node& node, const TUnitContext& unit, int depth);
-  void ReadReviewedMaterialUse(const pugi::xml_node& node, int& itemNo, int& materialNo, const TUnitContext& unit,
+  void ReadReviewedMaterialUse(const pugi::xml_node& node, int itemNo, int materialNo, const TUnitContext& unit,
                                int depth);
   void ReadResourceSummary(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth);
   void ReadOwnerSuppliedMaterials(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth);
@@ -103,7 +103,7 @@ class TCJZReader {
   void ReadTotalPriceMeasures(const pugi::xml_node& section, const TUnitContext& unit);
   void ReadUnitPriceMeasures(const pugi::xml_node& section, const TUnitContext& unit);
   void ReadSection(TSection& s, const pugi::xml_node& element, const QString& parentDataID, int depth);
-  void AppendSectionRow(TSection& s, const pugi::xml_node& child, const QString& dataID);
+  void AppendSectionRow(TSection& s, const pugi::xml_node& parent, const pugi::xml_node& child);
   void ReadCostBreakdown(db::DataSet& d, const pugi::xml_node& node, bool withAmount);
   void ReadResourceLine(TSection& s, const pugi::xml_node& content, const QString& code, int pid,
                         const QString& parentDataID, int position);
@@ -116,8 +116,9 @@ class TCJZReader {
   void ReadServiceFees(const pugi::xml_node& node, const TUnitContext& unit, int depth);
   void ReadClaimsOrVisas(const pugi::xml_node& node, int proID, const TUnitContext& unit, int depth);
   void ReadDayWork(const pugi::xml_node& node, int parentAutoID, const QString& parentDataID, const TUnitContext& unit,
-                   int depth);
-  void ReadOtherFees(const pugi::xml_node& node, const QString& parentDataID, const TUnitContext& unit, int depth);
+                   QHash<QString, int>& positions, int depth);
+  void ReadOtherFees(const pugi::xml_node& node, const QString& parentDataID, int& position, const TUnitContext& unit,
+                     int depth);
   void LinkOtherFeeRows(const QString& unitKey);
 
   TCJZBillData& data_;
@@ -132,5 +133,8 @@ class TCJZReader {
   QHash<int, QString> calcProgramNames_;
   QString curNodeGUID_;
   int unitNumber_ = 0;
+  int lastReviewedItem_ = 0;
+  // Resource-summary rows of the read by code, name, unit, specification and unit project.
+  QHash<QString, db::Bookmark> resourceRows_;
   std::unique_ptr<THTTbDataModCount> modCount_;
 };

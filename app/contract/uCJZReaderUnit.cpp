@@ -1,0 +1,299 @@
+// The unit-project document of a package: its information, summaries and material lists; the
+// priced sections and the other items have files of their own.
+#include "app/contract/uCJZDocument.h"
+#include "app/contract/uCJZReader.h"
+#include "app/contract/uCJZReaderParts.h"
+#include "app/import/uFeeCodes.h"
+#include "app/tools/uDefine.h"
+#include "app/tools/uGuid.h"
+
+using namespace cjzread;
+
+namespace {
+
+QString ResourceRowKey(const QString& code, const QString& name, const QString& unit, const QString& spec,
+                       const QString& unitProject) {
+  return code + QChar(1) + name + QChar(1) + unit + QChar(1) + spec + QChar(1) + unitProject;
+}
+
+}  // namespace
+
+void TCJZReader::ReadUnitProjectFile(const QString& fileName, const QString& numberKey, const QString& nodeKey) {
+  pugi::xml_document document;
+  QString error;
+  const TCJZDocumentLoad load = LoadPackageDocument(document, fileName, error);
+  if (load == TCJZDocumentLoad::NoRoot) return;
+  if (load == TCJZDocumentLoad::Unreadable) throw ReadError(error);
+  const pugi::xml_node root = document.document_element();
+
+  TUnitContext unit;
+  unit.nodeKey = nodeKey;
+  unit.numberKey = numberKey;
+  // One walk gives every resource line what a search from the root would find: the first detail
+  // of its code in document order.
+  root.find_node([&](const pugi::xml_node& n) {
+    if (IsElement(n) && Is(n, "工料机明细")) {
+      const QString code = Attr(n, "代码");
+      if (!unit.resourceDetails.contains(code)) unit.resourceDetails.insert(code, n);
+    }
+    return false;
+  });
+  lastReviewedItem_ = 0;
+
+  db::Query& info = data_.qryDWGCXX;
+  const char* heads[] = {"工程名称", "工程类别", "工程专业", "工程规模"};
+  for (int i = 0; i < 4; ++i) {
+    NewRow(info, NewGUIDString(), nodeKey);
+    SetValue(info, "AutoID", i + 1);
+    SetValue(info, "Name", QString::fromUtf8(heads[i]));
+    QString content = Attr(root, heads[i]);
+    // Every profession of the code table is named; a value outside it stays as read.
+    if (i == 2) content = CodeName(ProfessionNames, content);
+    SetValue(info, "Content", content);
+    Post(info);
+  }
+
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Is(child, "单位工程信息")) {
+      ReadUnitInfo(child, 5, unit, 1);
+    } else if (Is(child, "单位工程造价汇总")) {
+      ReadUnitCostSummary(child, unit, 1);
+    } else if (Is(child, "分部分项清单")) {
+      ReadBillItems(child, unit);
+    } else if (Is(child, "措施项目清单")) {
+      if (const pugi::xml_node total = Child(child, "总价措施清单表")) ReadTotalPriceMeasures(total, unit);
+      if (const pugi::xml_node unitPrice = Child(child, "单价措施清单表")) ReadUnitPriceMeasures(unitPrice, unit);
+    } else if (Is(child, "需评审材料及设备的清单消耗量")) {
+      ReadReviewedMaterialUse(child, 1, 1, unit, 1);
+    } else if (Is(child, "其他项目清单")) {
+      ReadOtherItems(child, unit);
+    } else if (Is(child, "规费和税金清单")) {
+      ReadFeesAndTaxes(child, unit, 1);
+    } else if (Is(child, "工料机汇总")) {
+      ReadResourceSummary(child, 1, unit, 1);
+    } else if (Is(child, "发包人提供材料及设备")) {
+      ReadOwnerSuppliedMaterials(child, 1, unit, 1);
+    } else if (Is(child, "承包人采购主要材料和设备")) {
+      if (const pugi::xml_node info = Child(child, "造价信息差额法")) ReadCostInfoPriceDiff(info, 1, unit, 1);
+      if (const pugi::xml_node index = Child(child, "价格指数差额法")) ReadPriceIndexDiff(index, 1, unit, 1);
+    }
+    Step();
+  }
+}
+
+void TCJZReader::ReadUnitInfo(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWGCXX;
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "名称") && Attr(child, "名称") != QStringLiteral("工程名称")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", no++);
+      SetAttr(d, "Name", child, "名称");
+      SetAttr(d, "Content", child, "内容");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadUnitInfo(child, no, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadUnitCostSummary(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWGCZJHZ;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "序号")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetAttr(d, "HDH", child, "行变量");
+      SetAttr(d, "XMMC", child, "项目名称");
+      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
+      SetValue(d, "JSGSA", codes);
+      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
+      SetAttr(d, "JSGSC", child, "计算公式说明");
+      SetAttr(d, "FYLB", child, "费用类别");
+      SetAttr(d, "FL", child, "费率");
+      SetAttr(d, "Money", child, "金额");
+      SetAttr(d, "Remarks", child, "备注");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadUnitCostSummary(child, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadFeesAndTaxes(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWGFSJQD;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "序号")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetAttr(d, "HDH", child, "行变量");
+      SetAttr(d, "Name", child, "名称");
+      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
+      SetValue(d, "JSGSA", codes);
+      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
+      SetAttr(d, "JSGSC", child, "计算公式说明");
+      SetAttr(d, "FL", child, "费率");
+      SetAttr(d, "Money", child, "金额");
+      SetAttr(d, "FYLB", child, "费用类别");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadFeesAndTaxes(child, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadReviewedMaterialUse(const pugi::xml_node& node, int itemNo, int materialNo,
+                                         const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "项目编码")) {
+      db::Query& d = data_.qryDWPS;
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      lastReviewedItem_ = itemNo;
+      SetValue(d, "AutoID", itemNo++);
+      SetAttr(d, "Code", child, "项目编码");
+      SetAttr(d, "Name", child, "项目名称");
+      SetAttr(d, "Unit", child, "计量单位");
+      SetAttr(d, "GCL", child, "工程量");
+      Post(d);
+    } else {
+      db::Query& d = data_.qryDWPSA;
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", materialNo++);
+      SetValue(d, "ProID", lastReviewedItem_ > 0 ? QVariant(lastReviewedItem_) : QVariant());
+      SetAttr(d, "GLCode", child, "关联材料代码");
+      SetAttr(d, "HL", child, "消耗量");
+      SetAttr(d, "Code", child, "招标编码");
+      SetAttr(d, "Name", child, "材料名称");
+      SetAttr(d, "GGXH", child, "规格型号");
+      SetAttr(d, "DW", child, "单位");
+      SetAttr(d, "DJ", child, "单价");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadReviewedMaterialUse(child, itemNo, materialNo, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadResourceSummary(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWGLJHZ;
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "代码")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", no++);
+      SetAttr(d, "Code", child, "代码");
+      SetAttr(d, "Name", child, "材料名称");
+      SetAttr(d, "GGXH", child, "规格型号");
+      SetAttr(d, "DW", child, "单位");
+      SetAttr(d, "JSLB", child, "计算类别");
+      SetAttr(d, "DEJ", child, "定额单价");
+      SetAttr(d, "CLDJ", child, "材料单价");
+      SetAttr(d, "SL", child, "数量");
+      SetAttr(d, "CLZBFL", child, "材料指标分类");
+      SetValue(d, "ZGCL", FlagOf(child, "材料暂估标志"));
+      SetValue(d, "ZYCL", FlagOf(child, "主要材料标志"));
+      SetValue(d, "DJBYMSHZ", FlagOf(child, "单价不由明细汇总"));
+      SetValue(d, "BJSSB", FlagOf(child, "不计税设备"));
+      SetAttr(d, "CD", child, "产地");
+      SetAttr(d, "BZ", child, "备注");
+      SetAttr(d, "ZLDC", child, "质量档次");
+      SetAttr(d, "JGLY", child, "价格来源");
+      SetAttr(d, "DWXS", child, "单位系数");
+      SetAttr(d, "GYFS", child, "供应方式");
+      SetAttr(d, "CJ", child, "厂家");
+      SetAttr(d, "PP", child, "品牌");
+      SetValue(d, "IsJGCL", 0);
+      Post(d);
+      const QString key = ResourceRowKey(Attr(child, "代码"), Attr(child, "材料名称"), Attr(child, "单位"),
+                                         Attr(child, "规格型号"), unit.nodeKey);
+      if (!resourceRows_.contains(key)) resourceRows_.insert(key, d.GetBookmark());
+    }
+    if (HasChildElements(child)) ReadResourceSummary(child, no, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadOwnerSuppliedMaterials(const pugi::xml_node& node, int firstNo, const TUnitContext& unit,
+                                            int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWFBRTGCLJSB;
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "材料名称")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", no++);
+      SetAttr(d, "ZBCode", child, "招标编码");
+      SetAttr(d, "GLCLCode", child, "关联材料代码");
+      SetAttr(d, "CLName", child, "材料名称");
+      SetAttr(d, "GGXH", child, "规格型号");
+      SetAttr(d, "Unit", child, "单位");
+      SetAttr(d, "SL", child, "数量");
+      SetAttr(d, "Price", child, "单价");
+      SetAttr(d, "JHFS", child, "交货方式");
+      SetAttr(d, "SDDD", child, "送达地点");
+      SetAttr(d, "Remarks", child, "备注");
+      Post(d);
+      // The mark finds only resource-summary rows read before it, as the document orders them.
+      const auto it = resourceRows_.constFind(ResourceRowKey(Attr(child, "关联材料代码"), Attr(child, "材料名称"),
+                                                             Attr(child, "单位"), Attr(child, "规格型号"), unit.nodeKey));
+      db::Query& summary = data_.qryDWGLJHZ;
+      if (it != resourceRows_.constEnd() && summary.GotoBookmark(*it)) {
+        summary.Edit();
+        SetValue(summary, "IsJGCL", 1);
+        Post(summary, false);
+      }
+    }
+    if (HasChildElements(child)) ReadOwnerSuppliedMaterials(child, no, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadCostInfoPriceDiff(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWZZXXCE;
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "材料名称")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", no++);
+      SetAttr(d, "GLCLCode", child, "关联材料代码");
+      SetAttr(d, "CLMC", child, "材料名称");
+      SetAttr(d, "GGXH", child, "规格型号");
+      SetAttr(d, "Unit", child, "单位");
+      SetAttr(d, "SL", child, "数量");
+      SetAttr(d, "FXXS", child, "风险系数");
+      SetAttr(d, "JZPrice", child, "基准单价");
+      SetAttr(d, "TBPrice", child, "投标单价");
+      SetAttr(d, "FCBRQRPrice", child, "发承包人确认单价");
+      SetAttr(d, "Remarks", child, "备注");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadCostInfoPriceDiff(child, no, unit, depth + 1);
+  }
+}
+
+void TCJZReader::ReadPriceIndexDiff(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
+  CheckDepth(depth);
+  db::Query& d = data_.qryDWJGZSCE;
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, "材料名称")) {
+      NewRow(d, NewGUIDString(), unit.nodeKey);
+      SetValue(d, "AutoID", no++);
+      SetAttr(d, "CLMC", child, "材料名称");
+      SetAttr(d, "GGXH", child, "规格型号");
+      SetAttr(d, "Unit", child, "单位");
+      SetAttr(d, "BZQZ", child, "变值权重");
+      SetAttr(d, "JBJGZS", child, "基本价格指数");
+      SetAttr(d, "XHJGZS", child, "现行价格指数");
+      Post(d);
+    }
+    if (HasChildElements(child)) ReadPriceIndexDiff(child, no, unit, depth + 1);
+  }
+}
