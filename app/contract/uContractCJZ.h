@@ -103,4 +103,5 @@ class TfmContractCJZ : public TfmBaseForm {
   std::unique_ptr<TCJZReader> reader_;
   bool finished_ = false;
   bool showing_ = false;
+  bool navigating_ = false;
 };

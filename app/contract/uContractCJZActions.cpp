@@ -96,18 +96,17 @@ bool TfmContractCJZ::OpenFileCJZ(const QString& folder) {
 
 void TfmContractCJZ::tvListClick() {
   const widgets::TreeNode node = tvList->FocusedNode();
-  if (!node || !FData.qryTree.Active()) return;
+  if (!node || !FData.qryTree.Active() || navigating_) return;
+  // Moving the datasets must not bring the tree back here.
+  navigating_ = true;
+  auto done = qScopeGuard([this] { navigating_ = false; });
   TProgressScope progress(true, 1, QStringLiteral("正在解析数据，请稍后..."));
-  QString key, level;
-  {
-    KeepView keep(FData.qryTree);
-    const QString autoID = tvList->BoundModel()->KeyOf(node.Index());
-    FData.qryTree.SetFiltered(false);
-    if (!FData.qryTree.Locate(QStringLiteral("AutoID"), autoID)) return;
-    key = FData.qryTree.FieldByName(QStringLiteral("GUIDA")).AsString();
-    level = FData.qryTree.FieldByName(QStringLiteral("Leve")).AsString().trimmed();
-  }
-  const int leve = level.toInt();
+  // The node's row is read where it lies: the tree's filter and position stay as they are.
+  const int row = tvList->BoundModel()->DataSetRow(node.Index());
+  if (row < 0) return;
+  const db::DataSet& tree = FData.qryTree;
+  const QString key = tree.RowValue(row, tree.FieldIndex(QStringLiteral("GUIDA"))).toString();
+  const int leve = tree.RowValue(row, tree.FieldIndex(QStringLiteral("Leve"))).toString().trimmed().toInt();
   if (leve <= 0) {
     ShowMessageBox(QStringLiteral("当前工程树层级错误，请重新导入！"), 3);
     return;
@@ -124,27 +123,33 @@ void TfmContractCJZ::tvListClick() {
   }
   if (leve != 3) return;
   progress.Restart(17, QStringLiteral("正在解析数据，请稍后..."));
-  FData.DisableAllDataSets();
-  auto enable = qScopeGuard([this] { FData.FirstAndEnableAllDataSets(); });
   if (FNeedRefresh && FSourceKind == 2) {
     for (db::Query* bill : {&FData.qryDWFBFX, &FData.qryDWZJCSXM, &FData.qryDWDJCSXM}) bill->Refresh();
     FNeedRefresh = false;
   }
-  for (db::Query* d : {&FData.qryDWGCXX, &FData.qryDWGCZJHZ, &FData.qryDWFBFX, &FData.qryDWZJCSXM, &FData.qryDWDJCSXM,
-                       &FData.qryDWQTXM_ZLJE, &FData.qryDWQTXM_ZGJ, &FData.qryDWQTXM_JRG, &FData.qryDWQTXM_ZCBFWF,
-                       &FData.qryDWQTXM_GCZGJ, &FData.qryDWQTXM_QZ, &FData.qryDWQTXM_SP, &FData.qryDWQTXM_QT,
-                       &FData.qryDWPS, &FData.qryDWGFSJQD, &FData.qryDWGLJHZ, &FData.qryDWJGZSCE}) {
-    FilterTo(*d, byNode);
-    progress.Step();
+  const std::initializer_list<db::Query*> unitSets = {
+      &FData.qryDWGCXX,       &FData.qryDWGCZJHZ,   &FData.qryDWFBFX,        &FData.qryDWZJCSXM,  &FData.qryDWDJCSXM,
+      &FData.qryDWQTXM_ZLJE,  &FData.qryDWQTXM_ZGJ, &FData.qryDWQTXM_JRG,    &FData.qryDWQTXM_ZCBFWF,
+      &FData.qryDWQTXM_GCZGJ, &FData.qryDWQTXM_QZ,  &FData.qryDWQTXM_SP,     &FData.qryDWQTXM_QT, &FData.qryDWPS,
+      &FData.qryDWGFSJQD,     &FData.qryDWGLJHZ,    &FData.qryDWJGZSCE,      &FData.qryDWPSA,     &FData.qryDWFBRTGCLJSB,
+      &FData.qryDWZZXXCE};
+  {
+    std::vector<std::unique_ptr<db::ControlsDisabled>> paused;
+    for (db::Query* d : unitSets)
+      if (d->Active()) paused.push_back(std::make_unique<db::ControlsDisabled>(*d));
+    for (db::Query* d : unitSets) {
+      if (!d->Active() || d == &FData.qryDWPSA || d == &FData.qryDWFBRTGCLJSB || d == &FData.qryDWZZXXCE) continue;
+      FilterTo(*d, byNode);
+      progress.Step();
+    }
+    FData.qryDWPS.First();
+    const QString item = FData.qryDWPS.IsEmpty() ? QString() : FData.qryDWPS.FieldByName(QStringLiteral("AutoID")).AsString();
+    FilterTo(FData.qryDWPSA, byNode + QStringLiteral(" and ProID = ") + (item.isEmpty() ? QStringLiteral("-1") : item));
+    for (db::Query* d : {&FData.qryDWFBRTGCLJSB, &FData.qryDWZZXXCE})
+      FilterTo(*d, QStringLiteral(" IsDel>=0 And") + byNode);
+    for (db::Query* d : unitSets)
+      if (d->Active()) d->First();
   }
-  FData.qryDWPS.First();
-  const QString item = FData.qryDWPS.IsEmpty() ? QStringLiteral("-1")
-                                               : FData.qryDWPS.FieldByName(QStringLiteral("AutoID")).AsString();
-  FilterTo(FData.qryDWPSA, byNode + QStringLiteral(" and ProID = ") + (item.isEmpty() ? QStringLiteral("-1") : item));
-  for (db::Query* d : {&FData.qryDWFBRTGCLJSB, &FData.qryDWZZXXCE})
-    FilterTo(*d, QStringLiteral(" IsDel>=0 And") + byNode);
-  enable.dismiss();
-  FData.FirstAndEnableAllDataSets();
   ExpandBillTrees();
 }
 
