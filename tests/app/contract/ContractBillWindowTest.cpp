@@ -8,7 +8,10 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractCJZ.h"
+#include "app/contract/uContractListBillCommands.h"
+#include "app/contract/uContractTai.h"
 #include "app/tools/uContractModules.h"
+#include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 
@@ -233,6 +236,92 @@ TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowA
   EXPECT_EQ(Count("Select Count(*) From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='A' And FJName='b.cjz' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0"), 1);  // the root again
+}
+
+}  // namespace
+
+namespace {
+
+class ListBill : public BillWindow {
+ protected:
+  void SetUp() override {
+    BillWindow::SetUp();
+    AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+    AddFeeRow("C", "人工费", 10);
+    billtest::InsertRow("ContractHTB", {{"GUIDA", "C-blank"}, {"GUIDB", "C"}, {"Name", ""}, {"IsDel", 0}});
+    form_ = std::make_unique<TfmContractTai>();
+    form_->resize(1200, 640);
+    form_->show();
+    commands_ = form_->findChild<TContractListBillCommands*>();
+    ASSERT_TRUE(commands_);
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+    form_->ShowContractDetail();
+  }
+  void TearDown() override {
+    form_.reset();
+    BillWindow::TearDown();
+  }
+  QString Stored(const QString& sql) { return Scalar(sql).toString(); }
+  std::unique_ptr<TfmContractTai> form_;
+  TContractListBillCommands* commands_ = nullptr;
+};
+
+TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLinkedOne) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(1));
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select Name From ContractHTB Where GUIDA='C-blank'"), "预算合同清单关联费用");
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='C-blank'"), "CJZ");
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank'").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble(), 1000000);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), 1000010);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='C' And FJName='投标.CJZ' And GUIDC=''"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0"), 0);
+  // Clearing takes the bill, the marks and the annex; the linked fee row stays.
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+  ASSERT_TRUE(commands_->ClearBudgetBill());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+}
+
+TEST_F(ListBill, APricingProjectWithoutTheInterfaceLibraryChangesNothing) {
+  const QString file = scratch_.filePath("造价.gcfx");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a pricing project");
+  f.close();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({file}));
+  EXPECT_FALSE(commands_->ImportBudgetBill(1));
+  EXPECT_FALSE(Texts().isEmpty());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJType=1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZTree"), 0);
+  EXPECT_TRUE(Stored("Select Name From ContractHTB Where GUIDA='C-blank'").isEmpty());
+}
+
+TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport) {
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "C-人工费"));
+  answers_ = {2};  // 否
+  commands_->ShowBudgetBill(2);
+  EXPECT_EQ(Texts(), QStringList{"当前合同清单不存在，是否导入？"});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("分包.CJZ")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "C-人工费"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(2));
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-人工费'").toDouble(), 1000000);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDC='C-人工费'"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDC='C-人工费' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C'"), 0);
 }
 
 }  // namespace
