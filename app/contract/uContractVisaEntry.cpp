@@ -3,6 +3,7 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/import/uBudgetExchange.h"
+#include "app/import/uExchangeTasks.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uDataModule.h"
@@ -193,9 +194,21 @@ void TVisaFeeEntry::ImportQuantities(int side) {
   });
 }
 
-void TVisaFeeEntry::NewPricingFile(int) {
-  // The budget program's task for the row comes with the exchange.
-  ShowMessageBox(kNotYetAvailable, 1);
+void TVisaFeeEntry::NewPricingFile(int side) {
+  if (!w_.SaveLedgerData()) return;
+  db::Query& fees = *w_.qryQZ;
+  if (!fees.Active() || fees.IsEmpty() || fees.FieldByName(QStringLiteral("FYName")).AsString().trimmed().isEmpty()) return;
+  // The amounts come back later with the task's result.
+  if (StartBudgetExchangeTask(fees.FieldByName(QStringLiteral("GUIDA")).AsString(), QString(), 1, 4, side, QString()) != 0)
+    return;
+  const QString prefix = side == kSubmittedSide ? QStringLiteral("SS") : QStringLiteral("SD");
+  fees.Edit();
+  fees.FieldByName(prefix + QStringLiteral("ZJFS")).SetAsString(VisaEntryLabel(side, veNewPricingFile));
+  fees.FieldByName(prefix + QStringLiteral("ZJMethod")).SetAsInteger(veNewPricingFile);
+  fees.FieldByName(side == kSubmittedSide ? QStringLiteral("IsImportSS") : QStringLiteral("IsImportSD")).SetAsInteger(1);
+  fees.Post();
+  (side == kSubmittedSide ? FSSMode : FSDMode) = veNewPricingFile;
+  UpdateEntryMenus(side);
 }
 
 void TVisaFeeEntry::ShowEntryDetail(int side) {

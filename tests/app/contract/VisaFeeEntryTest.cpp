@@ -206,13 +206,15 @@ TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
   EXPECT_EQ(form_->qryQZ->FieldByName("SSZJFS").AsString(), "从审核计价文件导入");
 }
 
-TEST_F(VisaEntryWindow, EntriesOfTheVisaWindowsSayTheyAreComingAndChangeNothing) {
+TEST_F(VisaEntryWindow, EntriesThatCannotRunSayWhyAndChangeNothing) {
   ASSERT_TRUE(Fee("人工"));
   entry_->ImportFromContractBill(1, 1);
   entry_->ImportQuantities(2);
   entry_->NewPricingFile(1);
   entry_->ReloadQuantities("V-none", 1, QString());
-  EXPECT_EQ(Texts(), (QStringList{"功能开发中...", "功能开发中...", "功能开发中...", "没有找到对应的费用项，无法重新加载！"}));
+  // A new pricing file needs the budget program, which this project has not set.
+  EXPECT_EQ(Texts(), (QStringList{"功能开发中...", "功能开发中...", "没有找到【澄衡三号】，请在工程设置页面重新设置！",
+                                  "没有找到对应的费用项，无法重新加载！"}));
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_TRUE(Stored("SDZJMethod").isNull());
   EXPECT_EQ(entry_->FSSMode, 0);

@@ -1,0 +1,136 @@
+// Returned pricing tasks of the budget program in the ledger window (message 2089): a trusted visa
+// fee task fills the amounts of its side and is marked read, a task no longer listed changes
+// nothing, and the question about a contract in use comes before any transaction or progress bar.
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContract.h"
+#include "app/contract/uContractBillCommands.h"
+#include "app/import/uExchangeTasks.h"
+#include "app/import/uTaskListXml.h"
+#include "app/shell/uShowProgress.h"
+#include "app/shell/uWinMessages.h"
+#include "app/tools/uAppConfig.h"
+#include "app/tools/uProjectFolders.h"
+#include "platform/widgets/TreeList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ledgertest;
+
+class ExchangeResult : public contracttest::ContractProject {
+ protected:
+  void SetUp() override {
+    ContractProject::SetUp();
+    saved_ = {AppDir, ProjectGUID};
+    AppDir = place_.path() + "/app/";
+    QDir().mkpath(AppDir);
+    ProjectGUID = "{PRO-1}";
+    InitExchangeFolders();
+    AddLedgerRow("S", "00000000", "00000001", 4, "一标段");
+    AddLedgerRow("A", "00000001", "0000000100000001", 1, "土建合同", "HT-1");
+    AddLedgerRow("V", "00000001", "0000000100000002", 2, "签证一", "QZ-1");
+    AddVisaFeeRow("V", "人工", 1, 1);
+    form_ = std::make_unique<TfmContract>();
+    form_->show();
+  }
+  void TearDown() override {
+    form_.reset();
+    AppDir = saved_[0];
+    ProjectGUID = saved_[1];
+    InitExchangeFolders();
+    ContractProject::TearDown();
+  }
+  // A returned task of the project, listed in the task list and the TaskList table, with its file
+  // in its own folder.
+  TExchangeTask PutTask(const QString& key, const QString& callType) {
+    TExchangeTask task{key, callType, QString(), "1", "1", QDateTime::currentDateTime().toString("yyyyMMddhhmmss"),
+                       "10.504", "9", "0", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")};
+    const QString folder = PrepareExchangeFolder(key, -1, -1);
+    EXPECT_FALSE(folder.isEmpty());
+    task.YsFileName = folder + "返回.GCFX";
+    QFile file(task.YsFileName);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("priced");
+    file.close();
+    pugi::xml_document document;
+    pugi::xml_node root = LoadOrCreateTaskListXML(document, TaskListFileName);
+    pugi::xml_node project = root.append_child("ProList");
+    SetAttributeText(project, "ProGUID", ProjectGUID);
+    pugi::xml_node node = project.append_child("Task");
+    for (const auto& [name, value] :
+         {std::pair{"TaskGUID", task.TaskGUID}, std::pair{"CallType", task.CallType}, std::pair{"YsFileName", task.YsFileName},
+          std::pair{"YsState", task.YsState}, std::pair{"JsState", task.JsState}, std::pair{"ActDate", task.ActDate},
+          std::pair{"SSMoney", task.SSMoney}, std::pair{"SDMoney", task.SDMoney}, std::pair{"OptType", task.OptType},
+          std::pair{"LifeDate", task.LifeDate}})
+      SetAttributeText(node, name, value);
+    EXPECT_TRUE(SaveTaskListXML(document, TaskListFileName));
+    dmData().ConJS.Execute("Insert Into TaskList (IsDel, TaskGUID, CallType) Values (0, :k, :c)",
+                           {{"k", key}, {"c", callType}});
+    return task;
+  }
+  int Deliver(const TExchangeTask& task) {
+    TMsgInfoEvent event;
+    event.MsgValue = EncodeExchangeTask(task);
+    return form_->FBillCommands->ProcessExchangeTask(event);
+  }
+  QTemporaryDir place_;
+  std::vector<QString> saved_;
+  std::unique_ptr<TfmContract> form_;
+};
+
+TEST_F(ExchangeResult, AVisaFeeTaskFillsItsSideAndIsMarkedRead) {
+  struct Case {
+    int method;
+    double ss, sd;
+  };
+  for (const Case& c : {Case{2, 1, 9}, Case{1, 9, 1}, Case{0, 10.5, 9}}) {
+    Exec("Update ContractQZB Set SSMoney = 1, SDMoney = 1");
+    form_->ReloadLedgers("V");
+    const TExchangeTask task = PutTask(MakeExchangeTaskKey("V-人工", 4, c.method), "JsXJ_Money");
+    EXPECT_EQ(Deliver(task), 0) << c.method;
+    EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), c.ss) << c.method;
+    EXPECT_DOUBLE_EQ(Scalar("Select SDMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), c.sd) << c.method;
+    EXPECT_FALSE(ProjectTransactionActive());
+  }
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(ExchangeResult, ATaskNoLongerListedChangesNothing) {
+  TExchangeTask task = PutTask(MakeExchangeTaskKey("V-人工", 4, 0), "JsXJ_Money");
+  Exec("Delete From TaskList");
+  EXPECT_EQ(Deliver(task), 12);
+  // A file outside its task's folder is not taken either.
+  task = PutTask(MakeExchangeTaskKey("V-人工", 4, 0), "JsXJ_Money");
+  task.YsFileName = place_.path() + "/elsewhere.GCFX";
+  EXPECT_EQ(Deliver(task), 12);
+  EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), 1);
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
+TEST_F(ExchangeResult, CancellingTheQuestionLeavesNoTransactionOrProgressBar) {
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
+  const TExchangeTask task = PutTask(MakeExchangeTaskKey("A", 1, 0), "JsXG_Money");
+  answers_ = {3};
+  EXPECT_EQ(Deliver(task), -1);
+  EXPECT_EQ(Texts().size(), 1);
+  EXPECT_FALSE(ProjectTransactionActive());
+  EXPECT_TRUE(!SecondProgressForm() || !SecondProgressForm()->isVisible());
+  EXPECT_EQ(Scalar("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0").toInt(), 1);
+}
+
+TEST_F(ExchangeResult, AMissingReturnedFileIsStateNine) {
+  TExchangeTask task = PutTask(MakeExchangeTaskKey("A", 1, 0), "JsXG_Money");
+  QFile::remove(task.YsFileName);
+  // A file that is gone is not trusted any more.
+  EXPECT_EQ(Deliver(task), 12);
+  EXPECT_EQ(form_->FBillCommands->ImportPricingTaskFile(task.YsFileName, "A", 1, false), 9);
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
+}  // namespace
