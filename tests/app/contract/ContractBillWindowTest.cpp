@@ -15,6 +15,8 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -236,6 +238,42 @@ TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowA
   EXPECT_EQ(Count("Select Count(*) From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='A' And FJName='b.cjz' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0"), 1);  // the root again
+}
+
+TEST_F(LedgerBill, ClearanceOpensOnTheFirstUnitProjectAndStoresTheCorrectionStateOnlyWhenSaved) {
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("c.CJZ")}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  Select();
+  const auto clear = [this](bool& laidOut) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&laidOut](QDialog& dialog) {
+      auto& bill = static_cast<TfmContractCJZ&>(dialog);
+      laidOut = bill.pnlTop->isVisible() && bill.pcMain->currentIndex() == 2 &&
+                bill.pcUnit->tabText(bill.pcUnit->currentIndex()) == "分部分项清单" && bill.lblTitle->text() == "清标" &&
+                !bill.pcUnit->isTabVisible(0) && bill.FData.qryDWFBFX.RecordCount() > 0;
+      bill.chkApplyJP->setChecked(true);
+      bill.btnOK->click();
+      return dialog.result();
+    }));
+    form_->FBillCommands->actHTTaiQBExecute();
+  };
+  // A save that fails keeps the ledger's state.
+  Exec("CREATE TRIGGER Refuse BEFORE UPDATE ON CJZDWFBFX BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+  bool laidOut = false;
+  clear(laidOut);
+  EXPECT_TRUE(laidOut);
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Scalar("Select IsApplyJP From ContractHT Where GUIDA='A'").toInt(), 0);
+  Exec("DROP TRIGGER Refuse");
+  Select();
+  clear(laidOut);
+  EXPECT_EQ(Scalar("Select IsApplyJP From ContractHT Where GUIDA='A'").toInt(), 1);
+  EXPECT_FALSE(ProjectTransactionActive());
 }
 
 }  // namespace
