@@ -12,6 +12,10 @@ class DataSet;
 }
 class TfmBaseForm;
 
+// A new work folder for an unpacked bill file: the module's annex folder + "系统文件夹" + a time
+// stamp, made, with a trailing "/"; empty (logged) when none can be made.
+QString NewBillWorkFolder(const QString& moduleName);
+
 class TCJZBillFiles {
  public:
   // The module whose annex folder holds the work folders (a module name as the annex sub-path).
@@ -35,8 +39,4 @@ class TCJZBillFiles {
   bool ImportCJZ(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder);
   // The selection tree of an unpacked pricing-project folder, by the pricing-project reader.
   bool ImportGCFX(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder);
-
-  // A new work folder below the module's annex folder (made), with a trailing "/"; empty when
-  // none can be made.
-  QString NewWorkFolder() const;
 };
