@@ -257,10 +257,17 @@ void TfmContractCJZ::BindClearanceEdits() {
   });
 }
 
-// The cleared-quantity import of a second bill file is being built beside this window.
-void TfmContractCJZ::actImport_CJZExecute() { ShowMessageBox(QStringLiteral("功能开发中..."), 1); }
+void TfmContractCJZ::actImport_CJZExecute() {
+  TCJZClearedQuantities import(FData);
+  import.ModuleName = ModuleName;
+  import.ImportClearedQuantities(1);
+}
 
-void TfmContractCJZ::actImport_GCFXExecute() { ShowMessageBox(QStringLiteral("功能开发中..."), 1); }
+void TfmContractCJZ::actImport_GCFXExecute() {
+  TCJZClearedQuantities import(FData);
+  import.ModuleName = ModuleName;
+  import.ImportClearedQuantities(2);
+}
 
 void TfmContractCJZ::actOKExecute() {
   setEnabled(false);

@@ -276,6 +276,30 @@ TEST_F(LedgerBill, ClearanceOpensOnTheFirstUnitProjectAndStoresTheCorrectionStat
   EXPECT_FALSE(ProjectTransactionActive());
 }
 
+TEST_F(LedgerBill, ClearedQuantitiesFromASecondFileAreSavedWithTheClearance) {
+  const QString file = PackageFile("d.CJZ");
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({file}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  Select();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& bill = static_cast<TfmContractCJZ&>(dialog);
+    bill.btnImportCJZ->click();
+    bill.btnOK->click();
+    return dialog.result();
+  }));
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("e.CJZ")}));
+  form_->FBillCommands->actHTTaiQBExecute();
+  const int items = Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1");
+  ASSERT_GT(items, 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1 And QBGCL=GCL And GCL>0"), items);
+}
+
 }  // namespace
 
 namespace {
