@@ -37,6 +37,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -115,6 +116,17 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
     if (column->FieldName() == QLatin1String("SDZJFS")) visaEntry_->PopupMenu(kApprovedSide);
   });
 
+  // The annex of the side in focus follows the visa fee grid.
+  const auto focusAnnex = [this] {
+    const QModelIndex index = w_.gdListQZ->FocusView()->currentIndex();
+    const widgets::GridColumn* column = index.isValid() ? w_.gdListQZ->ColumnOf(index) : nullptr;
+    const bool approved = column && (column->FieldName() == QLatin1String("SDMoney") ||
+                                     column->FieldName() == QLatin1String("SDZJFS"));
+    visaEntry_->FocusVisaFeeAnnex(approved);
+  };
+  connect(grid, &widgets::GridView::CellClick, this, [focusAnnex](int, widgets::GridColumn*) { focusAnnex(); });
+  connect(grid, &widgets::GridView::FocusedRowChanged, this, [focusAnnex](int, int) { focusAnnex(); });
+
   // The bill commands beside the ledger's own.
   auto* tools = qobject_cast<QBoxLayout*>(w_.PnTopMenu->layout());
   btnHTQDImport = AddButton(tools, w_.PnTopMenu, "btnHTQDImport", QStringLiteral("导入预算合同清单"));
@@ -125,6 +137,12 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(btnHTQDQuery, &QPushButton::clicked, this, [this] { ShowBudgetBill(1); });
   connect(btnHTQDDelete, &QPushButton::clicked, this, &TContractBillCommands::actHTQDDeleteExecute);
   connect(btnHTTaiQB, &QPushButton::clicked, this, &TContractBillCommands::actHTTaiQBExecute);
+  // Bills belong to contracts.
+  connect(w_.gdTaiList, &widgets::TreeList::FocusedNodeChanged, this,
+          [this](const widgets::TreeNode&, const widgets::TreeNode&) {
+            for (QPushButton* b : {btnHTQDImport, btnHTQDQuery, btnHTQDDelete, btnHTTaiQB})
+              b->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed());
+          });
   // The fee rows' own pricing files.
   if (auto* feeBar = w_.btnFYAdd->parentWidget()->layout()->itemAt(0)->layout()) {
     auto* bar = qobject_cast<QBoxLayout*>(feeBar);

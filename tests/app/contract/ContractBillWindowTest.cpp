@@ -153,6 +153,30 @@ TEST_F(BillWindow, StagedRowsAreAcceptedOrDiscardedByCancelAndByTheTitleBar) {
   }
 }
 
+TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSpecification) {
+  billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g1"}, {"GUIDD", "HT"}, {"Name", "规费"}, {"FL", 3.5}, {"Money", 0}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g2"}, {"GUIDD", "HT"}, {"Name", "税金"}, {"FL", 0}, {"Money", 12.5}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "f1"}, {"GUIDD", "HT"}, {"Name", "钢筋"}, {"GGXH", "Φ12"}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "f2"}, {"GUIDD", "HT"}, {"Name", "土方"}, {"GGXH", " "}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  TCJZBillFilter filter;
+  filter.Owner = TCJZOwner{1, "HT", QString()};
+  ASSERT_TRUE(form.LoadCJZTables(true, filter, false));
+  db::Query& fees = form.FData.qryDWGFSJQD;
+  ASSERT_TRUE(fees.Locate("GUIDA", "g1"));
+  EXPECT_EQ(fees.FieldByName("FL").DisplayText(), "3.5%");
+  EXPECT_EQ(fees.FieldByName("Money").DisplayText(), "");
+  ASSERT_TRUE(fees.Locate("GUIDA", "g2"));
+  EXPECT_EQ(fees.FieldByName("FL").DisplayText(), "");
+  EXPECT_EQ(fees.FieldByName("Money").DisplayText(), "12.5");
+  db::Query& items = form.FData.qryDWFBFX;
+  ASSERT_TRUE(items.Locate("GUIDA", "f1"));
+  EXPECT_EQ(items.FieldByName("Name").DisplayText(), "钢筋 Φ12");
+  EXPECT_EQ(items.FieldByName("Name").Text(), "钢筋");
+  ASSERT_TRUE(items.Locate("GUIDA", "f2"));
+  EXPECT_EQ(items.FieldByName("Name").DisplayText(), "土方");
+}
+
 class LedgerBill : public BillWindow {
  protected:
   void SetUp() override {
