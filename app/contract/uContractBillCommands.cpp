@@ -194,6 +194,14 @@ bool TContractBillCommands::LocateContractData() {
   return !LedgerGuid().isEmpty() && LocateFieldText(contracts, QStringLiteral("GUIDA"), LedgerGuid()) && Named(contracts);
 }
 
+void TContractBillCommands::DropPendingEdits() {
+  for (db::Query* d : {w_.qryTaiList, w_.qryHTList, w_.qryHT, w_.qryQZList, w_.qryQZ, w_.qryHJList, w_.qryFjList}) {
+    if (!d->Active()) continue;
+    d->CancelUpdates();
+    d->SetTag(0);
+  }
+}
+
 void TContractBillCommands::FocusContractAnnex() {
   db::Query& annexes = *w_.qryFjList;
   if (!annexes.Active()) return;
@@ -479,6 +487,8 @@ void TContractBillCommands::actHTQDDeleteExecute() {
   db::Query& contracts = *w_.qryHTList;
   db::Query& fees = *w_.qryHT;
   db::Query& annexes = *w_.qryFjList;
+  // The user's own pending edits go in first, so a rollback below takes only the deletion's.
+  if (!w_.SaveLedgerData()) return;
   TfmShowProgress* progress = ShowProgressForm();
   progress->InitShow(19, QStringLiteral("正在删除数据，请稍后..."));
   auto close = qScopeGuard([progress] { progress->close(); });
@@ -521,7 +531,7 @@ void TContractBillCommands::actHTQDDeleteExecute() {
   }
   if (!cleared) {
     // The window's edits of the failed run go; it shows what the database holds.
-    for (db::Query* d : {&ledger, &contracts, &fees, &annexes}) d->CancelUpdates();
+    DropPendingEdits();
     ShowMessageBox(QStringLiteral("删除预算合同清单失败！\r") + error, 3);
     w_.ReloadLedgers(guid);
     return;
@@ -631,6 +641,8 @@ int TContractBillCommands::ProcessExchangeTask(const TMsgInfoEvent& event) {
       clearOld = true;
     }
   }
+  // The user's own pending edits go in first, so a rollback below takes only this task's.
+  if (state == 0 && !w_.SaveLedgerData()) return -1;
   ShowProgressBar(QStringLiteral("正在分析数据，请稍后..."), 6, answerTo == 0);
   auto closeBar = qScopeGuard([] { FinishShowProgress(true); });
   const double ssMoney = RoundByFormat3(task.SSMoney.toDouble());
@@ -682,15 +694,20 @@ int TContractBillCommands::ProcessExchangeTask(const TMsgInfoEvent& event) {
       if (!stored) state = 7;
     }
     StepProgressBar(1);
-    if (state == 0) {
-      marked = WriteTaskListEntry(ProjectGUID, task.TaskGUID, task.YsFileName, task.CallType, 2);
-      if (!marked) state = 8;
-    }
-    StepProgressBar(1);
     if (state != 0) throw std::runtime_error("state");
   }, error);
-  Q_UNUSED(committed);
-  if (state != 0 && key.Kind == 4) w_.ReloadLedgers(LedgerGuid());  // drops the rolled-back amounts
+  if (!committed && state == 0) state = 7;
+  // The task is marked read only once its data is in.
+  if (state == 0) {
+    marked = WriteTaskListEntry(ProjectGUID, task.TaskGUID, task.YsFileName, task.CallType, 2);
+    if (!marked) state = 8;
+  }
+  StepProgressBar(1);
+  if (!committed) {
+    // The rolled-back amounts must not be written by the reload.
+    DropPendingEdits();
+    w_.ReloadLedgers(LedgerGuid());
+  }
   static const QHash<int, QString> texts = {
       {1, QStringLiteral("当前合同台账不存在，无法操作！")},       {3, QStringLiteral("当前合同台账明细构成项不存在，无法操作！")},
       {4, QStringLiteral("当前合同台账明细构成项被应用锁定，无法修改！")}, {5, QStringLiteral("当前费用台账明细构成项不存在，无法操作！")},

@@ -61,6 +61,8 @@ class TContractBillCommands : public QObject {
   // Moves the contract data to the selected contract; false when it has no row or no name.
   bool LocateContractData();
   int AnnexFileKind(int ownerKind);
+  // After a rollback: the datasets forget what the failed run changed, so a reload writes none of it.
+  void DropPendingEdits();
   TfmContract& w_;
   TVisaFeeEntry* visaEntry_;
 };

@@ -104,4 +104,5 @@ class TfmContractCJZ : public TfmBaseForm {
   bool finished_ = false;
   bool showing_ = false;
   bool navigating_ = false;
+  bool settingMark_ = false;
 };

@@ -215,8 +215,20 @@ void TfmContractCJZ::BindClearanceEdits() {
   auto materialsOpened = FData.qryDWGLJHZ.AfterOpen;
   FData.qryDWGLJHZ.AfterOpen = [this, materialsOpened](db::DataSet& d) {
     if (materialsOpened) materialsOpened(d);
-    if (db::Field* f = d.FindField(QStringLiteral("IsJGCL")))
-      f->OnSetText = [this](db::Field&, const QString& text) { FClearance.SetOwnerSupplied(text); };
+    db::Field* f = d.FindField(QStringLiteral("IsJGCL"));
+    if (!f) return;
+    // Typed or ticked, the mark goes through its rule, which moves the material.
+    const auto apply = [this](const QString& text) {
+      if (settingMark_ || FMode != 2 || FViewOnly) return;  // readers set the mark as read
+      settingMark_ = true;
+      auto done = qScopeGuard([this] { settingMark_ = false; });
+      FClearance.SetOwnerSupplied(text);
+    };
+    f->OnSetText = [apply](db::Field&, const QString& text) { apply(text); };
+    f->OnChange = [apply, before = std::move(f->OnChange)](db::Field& changed) {
+      if (before) before(changed);
+      apply(changed.AsString());
+    };
   };
   const auto buttons = [this](widgets::TreeList* tree, bool withReset) {
     widgets::EditorProperties same = widgets::EditorProperties::Of(widgets::EditorKind::Button);

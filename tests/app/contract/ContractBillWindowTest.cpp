@@ -177,6 +177,32 @@ TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSpecification) {
   EXPECT_EQ(items.FieldByName("Name").DisplayText(), "土方");
 }
 
+TEST_F(BillWindow, TickingTheOwnerSuppliedBoxMovesTheMaterialLikeTypingIt) {
+  billtest::InsertRow("CJZDWGLJHZ", {{"GUIDA", "M1"}, {"GUIDD", "HT"}, {"GUIDE", "U"}, {"Code", "C1"}, {"Name", "水泥"},
+                                     {"DW", "t"}, {"GGXH", ""}, {"IsJGCL", 0}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWZZXXCE", {{"GUIDA", "Z1"}, {"GUIDD", "HT"}, {"GUIDE", "U"}, {"GLCLCode", "C1"}, {"CLMC", "水泥"},
+                                      {"Unit", "t"}, {"GGXH", ""}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  form.FMode = 2;
+  TCJZBillFilter filter;
+  filter.Owner = TCJZOwner{1, "HT", QString()};
+  ASSERT_TRUE(form.LoadCJZTables(true, filter, false));
+  db::Query& materials = form.FData.qryDWGLJHZ;
+  ASSERT_TRUE(materials.Locate("GUIDA", "M1"));
+  materials.Edit();
+  materials.FieldByName("IsJGCL").SetValue(1);  // what the check box stores
+  materials.Post();
+  EXPECT_EQ(form.FData.qryDWFBRTGCLJSB.RecordCount(), 1);
+  ASSERT_TRUE(form.FData.qryDWZZXXCE.Locate("GUIDA", "Z1"));
+  EXPECT_EQ(form.FData.qryDWZZXXCE.FieldByName("IsDel").AsInteger(), -1);
+  materials.FieldByName("IsJGCL").SetText("0");  // typed
+  ASSERT_TRUE(form.FData.qryDWZZXXCE.Locate("GUIDA", "Z1"));
+  EXPECT_EQ(form.FData.qryDWZZXXCE.FieldByName("IsDel").AsInteger(), 0);
+  form.FData.qryDWFBRTGCLJSB.SetFiltered(false);
+  form.FData.qryDWFBRTGCLJSB.First();
+  EXPECT_EQ(form.FData.qryDWFBRTGCLJSB.FieldByName("IsDel").AsInteger(), -1);
+}
+
 class LedgerBill : public BillWindow {
  protected:
   void SetUp() override {
