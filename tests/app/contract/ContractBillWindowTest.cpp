@@ -350,6 +350,50 @@ TEST_F(LedgerBill, ClearedQuantitiesFromASecondFileAreSavedWithTheClearance) {
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1 And QBGCL=GCL And GCL>0"), items);
 }
 
+TEST_F(LedgerBill, AFeeRowTakesItsOwnFileAndBothBillsOpenForViewing) {
+  AddFeeRow("A", "安装费", 5);
+  form_->ReloadLedgers("A");
+  Select();
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+  answers_ = {2};  // 否
+  form_->FBillCommands->actQueryFyCJZExecute();
+  EXPECT_EQ(Texts(), QStringList{"当前合同清单不存在，是否导入？"});
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("安装.CJZ")}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+    form_->FBillCommands->BtnImportClick();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-安装费'").toDouble(), 1000000);
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='A-安装费'"), "CJZ");
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='A'").isEmpty());
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDC='A-安装费' And GUIDD='' And IsDel=0"), 0);
+  // Viewing: read-only, the fee row's rows only, no clearance bands.
+  int rows = 0;
+  bool viewOnly = false;
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+      auto& bill = static_cast<TfmContractCJZ&>(dialog);
+      viewOnly = bill.FViewOnly && bill.FMode == 0;
+      rows = bill.FData.qryDWFBFX.RecordCount();
+      bill.btnExit->click();
+      return dialog.result();
+    }));
+    ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+    form_->FBillCommands->actQueryFyCJZExecute();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  EXPECT_TRUE(viewOnly);
+  EXPECT_EQ(rows, Count("Select Count(*) From CJZDWFBFX Where GUIDC='A-安装费' And IsDel=0"));
+  // The fee row's file does not count as the contract's bill.
+  answers_ = {3};
+  form_->FBillCommands->ShowBudgetBill(1);
+  EXPECT_EQ(Texts().last(), "当前预算合同清单不存在，是否导入？");
+}
+
 }  // namespace
 
 namespace {
