@@ -38,12 +38,29 @@ bool HasChildElements(const pugi::xml_node& node) {
   return false;
 }
 
+thread_local TFieldCache* ActiveFieldCache = nullptr;
+
+db::Field* TFieldCache::Find(db::DataSet& d, const char* column) {
+  const QPair<const void*, const void*> key(&d, column);
+  const auto it = fields_.constFind(key);
+  if (it != fields_.constEnd()) return *it;
+  db::Field* field = d.FindField(QLatin1String(column));
+  fields_.insert(key, field);
+  return field;
+}
+
+namespace {
+db::Field* FieldOf(db::DataSet& d, const char* column) {
+  return ActiveFieldCache ? ActiveFieldCache->Find(d, column) : d.FindField(QLatin1String(column));
+}
+}  // namespace
+
 void SetText(db::DataSet& d, const char* column, const QString& text) {
-  if (db::Field* f = d.FindField(QLatin1String(column))) f->SetAsString(text);
+  if (db::Field* f = FieldOf(d, column)) f->SetAsString(text);
 }
 
 void SetValue(db::DataSet& d, const char* column, const QVariant& value) {
-  if (db::Field* f = d.FindField(QLatin1String(column))) f->SetValue(value);
+  if (db::Field* f = FieldOf(d, column)) f->SetValue(value);
 }
 
 int FlagOf(const pugi::xml_node& node, const char* attribute) {
@@ -52,7 +69,7 @@ int FlagOf(const pugi::xml_node& node, const char* attribute) {
 }
 
 double NumberOf(db::DataSet& d, const char* column) {
-  const db::Field* f = d.FindField(QLatin1String(column));
+  const db::Field* f = FieldOf(d, column);
   return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
@@ -76,8 +93,12 @@ class TCJZReadScope {
   TCJZReadScope(TCJZReader& reader, const QString& folder) : reader_(reader), folder_(folder) {
     reader_.data_.DisableAllDataSets();
     OpenFeeCodeList();
+    reader_.fieldCache_->Clear();
+    ActiveFieldCache = reader_.fieldCache_.get();
   }
   ~TCJZReadScope() {
+    ActiveFieldCache = nullptr;
+    reader_.fieldCache_->Clear();
     CloseFeeCodeList();
     if (!folder_.isEmpty()) DeleteFolder(folder_);
     reader_.data_.FirstAndEnableAllDataSets();
@@ -88,7 +109,7 @@ class TCJZReadScope {
   QString folder_;
 };
 
-TCJZReader::TCJZReader(TCJZBillData& data) : data_(data) {}
+TCJZReader::TCJZReader(TCJZBillData& data) : data_(data), fieldCache_(std::make_unique<TFieldCache>()) {}
 
 TCJZReader::~TCJZReader() = default;
 
@@ -115,7 +136,7 @@ void TCJZReader::Step() {
 }
 
 void TCJZReader::Post(db::DataSet& d, bool touch) {
-  if (touch) d.FieldByName(QStringLiteral("TouchID")).SetAsInteger(touchID_++);
+  if (touch) SetValue(d, "TouchID", touchID_++);
   d.Post();
 }
 
@@ -140,6 +161,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
     const QString projectFile = QDir(folder).exists() ? FindPackageFile(folder, QStringLiteral("Project")) : QString();
     if (projectFile.isEmpty()) return fail(CJZWrongFileText, 3);
     if (!LoadCJZTables(data_, false, TCJZBillFilter{})) return false;
+    fieldCache_->Clear();  // the datasets have new fields
 
     pugi::xml_document document;
     QString error;

@@ -17,6 +17,9 @@
 
 class THTTbDataModCount;
 class TCJZReadScope;
+namespace cjzread {
+class TFieldCache;
+}
 
 // Texts of the failed reads, shown by OpenFileCJZ.
 extern const QString CJZWrongFileText;   // "文件格式错误。请选择正确的CJZ文件！"
@@ -137,4 +140,6 @@ class TCJZReader {
   // Resource-summary rows of the read by code, name, unit, specification and unit project.
   QHash<QString, db::Bookmark> resourceRows_;
   std::unique_ptr<THTTbDataModCount> modCount_;
+  // Columns of the datasets found once per read.
+  std::unique_ptr<cjzread::TFieldCache> fieldCache_;
 };

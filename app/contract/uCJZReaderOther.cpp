@@ -12,8 +12,10 @@ void TCJZReader::ReadOtherItems(const pugi::xml_node& node, const TUnitContext& 
   if (const pugi::xml_node n = Child(node, "材料及设备暂估价")) ReadProvisionalPrices(n, unit, 1);
   if (const pugi::xml_node n = Child(node, "专业工程暂估价")) ReadSpecialistWorks(n, unit, 1);
   if (const pugi::xml_node n = Child(node, "计日工")) {
+    // The day work itself is no row: what hangs directly below it has no parent row (PID 0), so it
+    // never points at a row of another unit project.
     QHash<QString, int> positions;
-    ReadDayWork(n, 1, unit.numberKey, unit, positions, 1);
+    ReadDayWork(n, 0, unit.numberKey, unit, positions, 1);
   }
   if (const pugi::xml_node n = Child(node, "总承包服务费")) ReadServiceFees(n, unit, 1);
   if (const pugi::xml_node n = Child(node, "索赔计价表")) ReadClaimsOrVisas(n, 2, unit, 1);
@@ -132,7 +134,8 @@ void TCJZReader::ReadClaimsOrVisas(const pugi::xml_node& node, int proID, const 
 
 // Keys: a category takes the unit key followed by its own number, and its lines are numbered below
 // it; lines directly below "计日工" draw their numbers from the same series as the categories, so
-// no two rows of a unit project share a DataID. Levels: categories 0, lines 1.
+// no two rows of a unit project share a DataID. Levels: categories 0, lines 1. The overhead fee row
+// stands at the top (no parent key, PID 0) wherever its element is.
 void TCJZReader::ReadDayWork(const pugi::xml_node& node, int parentAutoID, const QString& parentDataID,
                              const TUnitContext& unit, QHash<QString, int>& positions, int depth) {
   CheckDepth(depth);
@@ -193,7 +196,7 @@ void TCJZReader::ReadDayWork(const pugi::xml_node& node, int parentAutoID, const
           SetText(d, "SJHJ", actual);
         SetValue(d, "ProID", 0);
         SetValue(d, "GUIDB", QString());
-        SetValue(d, "PID", parentAutoID - 1);
+        SetValue(d, "PID", 0);
       }
       ++counter;
       keys.append(NewGUIDString());

@@ -5,6 +5,7 @@
 #include "platform/db/DataSet.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <cstring>
 #include <pugixml.hpp>
@@ -37,6 +38,19 @@ int ChildCount(const pugi::xml_node& node);
 bool HasChildElements(const pugi::xml_node& node);
 // The first child element of that name.
 inline pugi::xml_node Child(const pugi::xml_node& node, const char* name) { return node.child(name); }
+
+// Columns found once per dataset and name while a read runs (the read's datasets keep their fields
+// from their opening to its end); outside a read every lookup goes to the dataset.
+class TFieldCache {
+ public:
+  db::Field* Find(db::DataSet& d, const char* column);
+  void Clear() { fields_.clear(); }
+
+ private:
+  QHash<QPair<const void*, const void*>, db::Field*> fields_;
+};
+// The cache of the read running on this thread, or none.
+extern thread_local TFieldCache* ActiveFieldCache;
 
 // A text into a column, converted by the column's type: an empty text gives null, a text a number
 // column cannot take raises (the read then ends). A column the dataset lacks is passed over.

@@ -4,10 +4,14 @@
 
 #include "app/contract/uCJZBillFile.h"
 #include "app/contract/uCJZClearedQuantities.h"
+#include "app/shell/uBaseForm.h"
+#include "app/tools/uAnnexRows.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
+#include "tests/app/import/PricingProjectBuilder.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 
 using namespace cjztest;
 
@@ -181,4 +185,47 @@ TEST_F(CJZBillFileTest, ClearedQuantitiesRefuseAFolderWithoutProjectAndAWrongTyp
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0], std::make_pair(QStringLiteral("文件格式错误。请选择正确的GCFX文件或CJZ文件！"), 3));
   EXPECT_EQ(shown_[1], std::make_pair(CJZWrongTypeText, 4));
+}
+
+// ---- pricing-project files ----------------------------------------------------------------------
+
+TEST_F(CJZBillFileTest, APricingProjectGivesItsTreeAndClearedQuantitiesThroughThePricingProjectReader) {
+  QTemporaryDir pricing;
+  ASSERT_TRUE(import_test::SmallProject().Write(pricing.path()));
+  ASSERT_TRUE(files_.ImportGCFX(tree_, list_, QStringLiteral("{HT}"), pricing.path()));
+  EXPECT_EQ(Rows(tree_, "Name,Leve", " Leve = 3"), QStringList({"建筑|3", "安装|3", "装饰|3"}));
+  EXPECT_EQ(Rows(list_, "Name,ProID", " QDType = 1 And ProID = 1"), QStringList({"挖土方|1"}));
+
+  // A contract bill whose unit project has the pricing project's path takes its quantity.
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(QStringLiteral("4"), QStringLiteral("综合楼工程"),
+                          Structure({Node(QStringLiteral("单项工程"), QStringLiteral("一号楼"), QStringLiteral("DX1.xml"),
+                                          {Node(QStringLiteral("单位工程"), QStringLiteral("建筑"), QStringLiteral("A.xml")),
+                                           Node(QStringLiteral("单位工程"), QStringLiteral("安装"), QStringLiteral("B.xml"))})})));
+  Pkg().Write(QStringLiteral("A.xml"), UnitDocument(QStringLiteral("建筑"), {Section("分部分项清单", {BillItem("010101001", "挖土方", "m3", "8", "1", "1")})}));
+  Pkg().Write(QStringLiteral("B.xml"), UnitDocument(QStringLiteral("安装"), {Section("分部分项清单", {BillItem("010101001", "挖土方", "m3", "8", "1", "1")})}));
+  ASSERT_TRUE(Read());
+  TCJZClearedQuantities cleared(data_);
+  ASSERT_TRUE(cleared.ReadClearedQuantitiesGCFX(pricing.path()));
+  EXPECT_EQ(Rows(data_.qryDWFBFX, "QBGCL", " ProID = 1"), QStringList({"10", ""}));
+}
+
+TEST_F(CJZBillFileTest, WithAnAnnexListTheChosenFileBecomesAnAnnexOfTheContract) {
+  const QString savedSystemFolder = AnnexSystemFolderID;
+  AnnexSystemFolderID = QStringLiteral("{SYS}-C");
+  const auto restore = qScopeGuard([&] { AnnexSystemFolderID = savedSystemFolder; });
+  Pkg().Write(QStringLiteral("Project"), ProjectRoot(QStringLiteral("4"), QStringLiteral("学校"), El()));
+  const QString archive = scratch_.filePath(QStringLiteral("清单.CJZ"));
+  Pkg().Zip(archive);
+  TfmBaseForm form;
+  form.ModuleName = files_.ModuleName;
+  db::Query* annexes = form.CreateQuery(QStringLiteral("qryFJ"));
+  ASSERT_TRUE(form.OpenSQLData(annexes, QStringLiteral("Select * from ContractFjList Where Source = 7")));
+  files_.AnnexForm = &form;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({archive}));
+  ASSERT_TRUE(files_.ImportBillFile(tree_, list_, 1, QStringLiteral("{HT}"), annexes));
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where Source = 7 And GUIDD = '{HT}' And IsDel = 0").toInt(), 1);
+  const QString stored = Scalar("Select FjNewName From ContractFjList Where Source = 7 And GUIDD = '{HT}'").toString();
+  EXPECT_TRUE(QFile::exists(annex_.Path(QStringLiteral("计量管理/系统文件夹/") + stored))) << stored.toStdString();
 }

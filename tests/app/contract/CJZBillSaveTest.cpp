@@ -78,6 +78,17 @@ TEST_F(CJZBillSaveTest, APackageReplacesOnlyTheContractsOwnBill) {
   EXPECT_EQ(Scalar("Select Count(Distinct GUIDA) From CJZDWFBFX Where GUIDD='{HT-1}'").toInt(), billRows);
 }
 
+TEST_F(CJZBillSaveTest, SavingTheSameReadAgainKeepsTheBill) {
+  WriteSamplePackage(Pkg(), 1, 2, 1, 3);
+  ASSERT_TRUE(Read());
+  ASSERT_TRUE(Save(1));
+  const int rows = Count("CJZDWFBFX", "GUIDD='{HT-1}'");
+  ASSERT_TRUE(Save(1));
+  EXPECT_EQ(Count("CJZDWFBFX", "GUIDD='{HT-1}'"), rows);
+  EXPECT_EQ(Count("CJZTree", "GUIDD='{HT-1}'"), 3);
+  EXPECT_EQ(Count("MeterageTree", "GUIDE='{HT-1}'"), 1);
+}
+
 TEST_F(CJZBillSaveTest, AFailureHalfwayLeavesThePreviousBill) {
   Exec("CREATE TRIGGER RefuseOtherFee BEFORE INSERT ON CJZDWQTXM_QT WHEN NEW.Name = '其他费一' "
        "BEGIN SELECT RAISE(ABORT, '拒绝'); END");

@@ -52,7 +52,7 @@ struct El {
   }
 };
 
-enum class Encoding { Utf8, Gb18030, Gb2312Declared };
+enum class Encoding { Utf8, Gb18030, Gb2312Declared, Utf16 };
 
 inline QByteArray ToGb18030(const QByteArray& utf8) {
   iconv_t cd = iconv_open("GB18030", "UTF-8");
@@ -71,9 +71,15 @@ inline QByteArray ToGb18030(const QByteArray& utf8) {
 
 // The document's bytes with its declaration.
 inline QByteArray Document(const El& root, Encoding encoding = Encoding::Utf8) {
-  const char* name = encoding == Encoding::Utf8 ? "UTF-8" : encoding == Encoding::Gb18030 ? "GB18030" : "GB2312";
-  QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QLatin1String(name));
+  const char* names[] = {"UTF-8", "GB18030", "GB2312", "UTF-16"};
+  QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QLatin1String(names[int(encoding)]));
   root.Write(text, 0);
+  if (encoding == Encoding::Utf16) {
+    // Little-endian with its byte-order mark.
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+  }
   const QByteArray utf8 = text.toUtf8();
   return encoding == Encoding::Utf8 ? utf8 : ToGb18030(utf8);
 }

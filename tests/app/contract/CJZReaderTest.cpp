@@ -208,7 +208,8 @@ TEST_F(CJZReaderTest, OtherFeesLinkToTheRowNumberedByThePartBeforeTheFirstDot) {
 TEST_F(CJZReaderTest, DayWorkCategoriesAndLinesGetKeysOfTheirOwn) {
   Pkg().Write(QStringLiteral("Project"),
               ProjectRoot(T, QStringLiteral("学校"),
-                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml"))})));
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml")),
+                                     Node(QStringLiteral("单位工程"), QStringLiteral("安装"), QStringLiteral("DW2.xml"))})));
   const auto line = [](const QString& name) {
     return El(QStringLiteral("项目"), {{QStringLiteral("名称"), name}, {QStringLiteral("暂定数量"), QStringLiteral("2")}});
   };
@@ -216,17 +217,20 @@ TEST_F(CJZReaderTest, DayWorkCategoriesAndLinesGetKeysOfTheirOwn) {
              {El(QStringLiteral("人工"), {}, {line("普工"), line("技工")}), El(QStringLiteral("材料"), {}, {line("砂")}),
               El(QStringLiteral("综合费"), {{QStringLiteral("费率"), QStringLiteral("5")}, {QStringLiteral("实际合价"), QStringLiteral("30")}})});
   Pkg().Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {El(QStringLiteral("其他项目清单"), {}, {dayWork})}));
+  // A line directly below the day work of the second unit project points at no row of the first.
+  Pkg().Write(QStringLiteral("DW2.xml"), UnitDocument(QStringLiteral("安装"), {El(QStringLiteral("其他项目清单"), {}, {El(QStringLiteral("计日工"), {}, {line("机械")})})}));
   ASSERT_TRUE(Read());
   const QStringList rows = Rows(data_.qryDWQTXM_JRG, "Name,ProID,AutoID,PID,Parent,DataID,Level,SJHJ");
-  EXPECT_EQ(rows, QStringList({"人工|0|1|1|0|0000000100000001|0|", "普工|1|2|1|0000000100000001|000000010000000100000001|1|",
+  EXPECT_EQ(rows, QStringList({"人工|0|1|0|0|0000000100000001|0|", "普工|1|2|1|0000000100000001|000000010000000100000001|1|",
                                "技工|1|3|1|0000000100000001|000000010000000100000002|1|",
-                               "材料|0|4|1|0|0000000100000002|0|", "砂|1|5|4|0000000100000002|000000010000000200000001|1|",
-                               "综合费|0|6|0|00000001|0000000100000003|1|30"}));
+                               "材料|0|4|0|0|0000000100000002|0|", "砂|1|5|4|0000000100000002|000000010000000200000001|1|",
+                               "综合费|0|6|0|00000001|0000000100000003|1|30", "机械|1|7|0|00000002|0000000200000001|1|"}));
   QSet<QString> keys;
   for (const QString& row : rows) keys.insert(row.section('|', 5, 5));
   EXPECT_EQ(keys.size(), rows.size());
   // Lines point at their category's key.
   EXPECT_EQ(Rows(data_.qryDWQTXM_JRG, "GUIDB", " Name = '技工'"), Rows(data_.qryDWQTXM_JRG, "GUIDA", " Name = '人工'"));
+  EXPECT_EQ(Rows(data_.qryDWQTXM_JRG, "GUIDB", " Name = '机械' Or Name = '人工' Or Name = '综合费'"), QStringList({"", "", ""}));
 }
 
 TEST_F(CJZReaderTest, ASecondReadNumbersFromOneAgain) {
@@ -250,17 +254,18 @@ TEST_F(CJZReaderTest, DocumentsAreFoundWithoutRegardToCaseAndOnlyInsideThePackag
               ProjectRoot(T, QStringLiteral("学校"),
                           Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("dw1.XML")),
                                      Node(QStringLiteral("单位工程"), QStringLiteral("外部"), QStringLiteral("../outside.xml")),
+                                     Node(QStringLiteral("单位工程"), QStringLiteral("绝对"), scratch_.filePath(QStringLiteral("outside.xml"))),
                                      Node(QStringLiteral("单位工程"), QStringLiteral("缺失"), QStringLiteral("DW3.xml"))})));
   Pkg().Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {Items({BillItem("0101", "挖土", "m3", "1", "2", "2")})}));
   ASSERT_TRUE(Read());
-  EXPECT_EQ(Rows(data_.qryTree, "Name,Leve"), QStringList({"学校|1", "土建|3", "外部|3", "缺失|3"}));
+  EXPECT_EQ(Rows(data_.qryTree, "Name,Leve"), QStringList({"学校|1", "土建|3", "外部|3", "绝对|3", "缺失|3"}));
   EXPECT_EQ(Rows(data_.qryDWFBFX, "Name"), QStringList({"分部分项清单", "挖土"}));
   EXPECT_EQ(Rows(data_.qryDWGCXX, "Content", " AutoID = 1"), QStringList({"土建"}));
   EXPECT_TRUE(QFile::exists(scratch_.filePath(QStringLiteral("outside.xml"))));
 }
 
 TEST_F(CJZReaderTest, DocumentsAreReadInTheEncodingTheyDeclare) {
-  for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030, Encoding::Gb2312Declared}) {
+  for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030, Encoding::Gb2312Declared, Encoding::Utf16}) {
     SCOPED_TRACE(int(encoding));
     NewPackage().Write(QStringLiteral("Project"),
                        ProjectRoot(T, QStringLiteral("𠀀学校（一期）"),
@@ -374,6 +379,20 @@ TEST_F(CJZReaderTest, RefusedAndFailedReadsShowTheirTextAndDeleteTheFolder) {
     EXPECT_EQ(shown_[0].second, c.kind);
     EXPECT_TRUE(FolderGone());
   }
+}
+
+TEST_F(CJZReaderTest, DeclaredEntitiesAreNeverLoaded) {
+  const QString secret = scratch_.filePath(QStringLiteral("secret.txt"));
+  WriteFile(secret, "秘密");
+  Pkg().WriteRaw(QStringLiteral("Project"),
+                 QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE 工程 [<!ENTITY e SYSTEM \"file://%1\"><!ENTITY f \"内部\">]>\n"
+                                "<工程 数据类型=\"4\" 项目名称=\"&e;&f;\"/>")
+                     .arg(secret)
+                     .toUtf8());
+  ASSERT_TRUE(Read());
+  const QString name = Rows(data_.qryTree, "Name").value(0);
+  EXPECT_FALSE(name.contains(QStringLiteral("秘密")));
+  EXPECT_FALSE(name.contains(QStringLiteral("内部")));
 }
 
 TEST_F(CJZReaderTest, AMissingFolderIsRefusedAsAWrongFile) {

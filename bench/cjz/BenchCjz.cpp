@@ -1,0 +1,205 @@
+// A cost-data package made here: 20 unit projects, each with 250 bill items (one quota and four
+// resource lines each), 40 measures of each kind and 300 resource details, with a few rows of every
+// other section. Ours: the package reader (OpenFileCJZ) on the unpacked folder and the save of the
+// reviewed import into a project made from the template. Yardstick in the same run: the same
+// documents parsed by pugixml, and every row the save wrote, read back with all columns but SID,
+// inserted into a fresh template copy by a raw SQLite loop (one prepared statement per table, one
+// transaction). Prints "ratio: cjz_read_and_save_vs_raw <ours / yardstick>" (medians of three runs).
+#include "app/contract/uCJZBillData.h"
+#include "app/contract/uCJZBillSave.h"
+#include "app/contract/uCJZReader.h"
+#include "app/shell/uBaseForm.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDefine.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uShowMessage.h"
+#include "tests/app/contract/CJZPackageBuilder.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QString& name : QDir(from).entryList(QDir::Files))
+    if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name))) return false;
+  return true;
+}
+
+bool FreshProject() {
+  DisconnectProjectDB();
+  QFile::remove(ProjectDBFileName());
+  return QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) &&
+         QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner) && ConnectProjectDB();
+}
+
+struct Value {
+  int Type = SQLITE_NULL;
+  sqlite3_int64 Integer = 0;
+  double Real = 0;
+  std::string Bytes;
+};
+struct TableRows {
+  std::string Insert;
+  int Columns = 0;
+  std::vector<std::vector<Value>> Rows;
+};
+
+std::vector<TableRows> ReadBack(sqlite3* db, const QStringList& tables, long long& count) {
+  std::vector<TableRows> result;
+  count = 0;
+  for (const QString& table : tables) {
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_info('" + table.toStdString() + "') WHERE name <> 'SID'").c_str(), -1,
+                       &info, nullptr);
+    std::string names, marks;
+    int columns = 0;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      names += (columns ? "," : "") + std::string("\"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
+      marks += columns ? ",?" : "?";
+      ++columns;
+    }
+    sqlite3_finalize(info);
+    TableRows rows;
+    rows.Insert = "INSERT INTO " + table.toStdString() + " (" + names + ") VALUES (" + marks + ")";
+    rows.Columns = columns;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + names + " FROM " + table.toStdString()).c_str(), -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<Value> row(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        Value& v = row[size_t(c)];
+        v.Type = sqlite3_column_type(select, c);
+        if (v.Type == SQLITE_INTEGER) v.Integer = sqlite3_column_int64(select, c);
+        if (v.Type == SQLITE_FLOAT) v.Real = sqlite3_column_double(select, c);
+        if (v.Type == SQLITE_TEXT || v.Type == SQLITE_BLOB)
+          v.Bytes.assign(static_cast<const char*>(sqlite3_column_blob(select, c)), size_t(sqlite3_column_bytes(select, c)));
+      }
+      rows.Rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(select);
+    count += static_cast<long long>(rows.Rows.size());
+    result.push_back(std::move(rows));
+  }
+  return result;
+}
+
+bool RawInsert(sqlite3* db, const std::vector<TableRows>& tables) {
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const TableRows& table : tables) {
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, table.Insert.c_str(), -1, &insert, nullptr) == SQLITE_OK;
+    for (const auto& row : table.Rows) {
+      if (!ok) break;
+      for (int c = 0; c < table.Columns; ++c) {
+        const Value& v = row[size_t(c)];
+        if (v.Type == SQLITE_INTEGER) sqlite3_bind_int64(insert, c + 1, v.Integer);
+        if (v.Type == SQLITE_FLOAT) sqlite3_bind_double(insert, c + 1, v.Real);
+        if (v.Type == SQLITE_TEXT) sqlite3_bind_text(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
+        if (v.Type == SQLITE_BLOB) sqlite3_bind_blob(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
+        if (v.Type == SQLITE_NULL) sqlite3_bind_null(insert, c + 1);
+      }
+      ok = sqlite3_step(insert) == SQLITE_DONE;
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+  }
+  return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+// Every document of the folder parsed as the yardstick's reader would.
+bool ParseAll(const QString& folder) {
+  bool ok = true;
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    pugi::xml_document document;
+    ok = document.load_file(QDir(folder).filePath(name).toUtf8().constData()) && ok;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  SetLogFolder(dir.path());
+  ProjectWorkDir = dir.filePath(QStringLiteral("work"));
+  QDir().mkpath(ProjectWorkDir);
+  SetMessageBoxHook([](const QString& text, int) {
+    std::fprintf(stderr, "bench_cjz: message: %s\n", text.toUtf8().constData());
+    return 1;
+  });
+
+  const QString source = dir.filePath(QStringLiteral("source"));
+  cjztest::Package package(source);
+  cjztest::WriteSamplePackage(package, 20, 250, 40, 300);
+
+  QStringList tables = CJZBillTables;
+  tables << QStringLiteral("modCount");
+  std::vector<double> ours, reading, yardstick;
+  long long rows = 0;
+  for (int run = 0; run < 3; ++run) {
+    const QString folder = dir.filePath(QStringLiteral("read%1").arg(run));
+    const QString parsed = dir.filePath(QStringLiteral("parsed%1").arg(run));
+    if (!CopyFolder(source, folder) || !CopyFolder(source, parsed) || !FreshProject()) {
+      std::fprintf(stderr, "bench_cjz: the package or the project could not be made (%s)\n", QV_STAGE_DIR);
+      return 1;
+    }
+    dmData().ConJS.Execute(QStringLiteral("INSERT INTO ContractHT (GUIDA, Name, TaiType) VALUES ('HT-1', '合同', 1)"));
+    TfmBaseForm form;
+    TCJZBillData data;
+    TCJZReader reader(data);
+    reader.Owner = TCJZOwner{1, QStringLiteral("HT-1"), QString()};
+    QElapsedTimer timer;
+    timer.start();
+    const bool read = reader.OpenFileCJZ(folder);
+    reading.push_back(timer.nsecsElapsed() / 1e6);
+    const bool saved = read && SaveImportedBill(form, data, reader.Owner, 1, reader.ModCount());
+    ours.push_back(timer.nsecsElapsed() / 1e6);
+    DisconnectProjectDB();
+    if (!saved) {
+      std::fprintf(stderr, "bench_cjz: the read or the save failed\n");
+      return 1;
+    }
+
+    sqlite3* savedDb = nullptr;
+    sqlite3_open(ProjectDBFileName().toUtf8().constData(), &savedDb);
+    const std::vector<TableRows> written = ReadBack(savedDb, tables, rows);
+    sqlite3_close(savedDb);
+    const QString rawPath = dir.filePath(QStringLiteral("raw%1.db").arg(run));
+    QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), rawPath);
+    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* raw = nullptr;
+    sqlite3_open(rawPath.toUtf8().constData(), &raw);
+    timer.restart();
+    const bool baseline = ParseAll(parsed) && RawInsert(raw, written);
+    yardstick.push_back(timer.nsecsElapsed() / 1e6);
+    sqlite3_close(raw);
+    if (!baseline) {
+      std::fprintf(stderr, "bench_cjz: the yardstick failed\n");
+      return 1;
+    }
+  }
+  std::printf("rows written by the save: %lld\n", rows);
+  std::printf("read and save: %.1f ms (read %.1f ms), parse and raw insert: %.1f ms\n", Median(ours), Median(reading),
+              Median(yardstick));
+  std::printf("ratio: cjz_read_and_save_vs_raw %.3f\n", Median(ours) / Median(yardstick));
+  return 0;
+}
