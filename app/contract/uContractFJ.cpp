@@ -1,5 +1,7 @@
 #include "app/contract/uContractFJ.h"
 
+#include "app/import/uExchangeTasks.h"
+
 #include "app/contract/uAnnexKind.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShowProgress.h"
@@ -492,9 +494,10 @@ void TfmContractFJ::QueryFile() {
 }
 
 void TfmContractFJ::OpenInBudgetProgram(int mode) {
-  Q_UNUSED(mode);
   if (!ds1_ || !ds1_->Active() || ds1_->IsEmpty()) return;
   const TAnnexRow row = CurrentAnnexRow(*ds1_);
+  // The ledger kind of the annex's owner: contracts (class 3) or fee ledgers (class 4).
+  int ledgerClass = 0;
   if (row.source != 7) {
     const QVariant type = dmData().ConJS.ScalarValue(QStringLiteral("Select TaiType From ContractHT Where GUIDA = :guid"),
                                                      {{QStringLiteral("guid"), row.guidd}});
@@ -503,9 +506,13 @@ void TfmContractFJ::OpenInBudgetProgram(int mode) {
       Show(QStringLiteral("附件关联台账属性错误！（只有台账及费用才能使用修改功能）"), kError);
       return;
     }
+    ledgerClass = taiType == 1 ? 3 : 4;
   }
-  // The hand-over to the budget program is not available yet.
-  Show(QStringLiteral("功能开发中..."), kInformation);
+  int kind = 6;
+  if (ledgerClass == 3) kind = row.fyid > 0 ? 2 : 1;
+  if (ledgerClass == 4) kind = row.fyid > 0 ? 4 : 3;
+  const QString key = row.fyid > 0 ? row.guidc : row.guidd;
+  StartBudgetExchangeTask(key, row.guida, mode, kind, row.method, QString());
 }
 
 void TfmContractFJ::ReloadFromWorkbook() {

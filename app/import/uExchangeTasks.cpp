@@ -196,6 +196,16 @@ QString PrepareExchangeFolder(const QString& name, int first, int second) {
       return {};
     }
   const QString folder = ExchangeFolder + parts.join(QLatin1Char('/')) + QLatin1Char('/');
+  // A link planted on the way would have the folders made wherever it points.
+  QString step = ExchangeFolder;
+  for (const QString& part : parts) {
+    step += part;
+    if (QFileInfo(step).isSymLink()) {
+      WriteLog(QStringLiteral("PrepareExchangeFolder"), QStringLiteral("refused link: ") + step);
+      return {};
+    }
+    step += QLatin1Char('/');
+  }
   if (!QDir().mkpath(folder) || !IsInsideExchangeFolder(folder)) {
     WriteLog(QStringLiteral("PrepareExchangeFolder"), folder + QStringLiteral(": cannot create"));
     return {};

@@ -115,6 +115,8 @@ class TGCFXProject {
   bool FillBillDataSets(db::DataSet& tree, db::DataSet& bill);
   bool FillQuantityTables(db::DataSet& bills, db::DataSet& totalPrice, db::DataSet& unitPrice);
   bool LoadUnitGrids(TUnitBillGrids& bills, TUnitMeasureGrids& measures);
+  // Writes the over-quantity recomposition project of the contract into the file (uRecomposeProject.h).
+  bool SaveRecomposeProject(const QString& contractKey, db::DataSet& tree, db::DataSet& measures, db::DataSet& bills);
   void SetAccept(bool accept) { accept_ = accept; }
   void SetOwnerKind(int kind) { ownerKind_ = kind; }
   int OwnerKind() const { return ownerKind_; }

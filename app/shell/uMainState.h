@@ -61,8 +61,7 @@ struct TMainWindowServices {
 TMainWindowServices SetMainWindowServices(TMainWindowServices services);
 const TMainWindowServices& MainWindowServices();
 
-// The text of the commands whose service is not installed: the budget-program exchange (task list,
-// returned results) until its module installs them.
+// The text of a command whose service is not installed (a host that installed none, as in tests).
 inline const QString kUnderDevelopment = QStringLiteral("功能开发中...");
 // The program's name, the caption of the main window without a project.
 inline const QString kProductTitle = QStringLiteral("澄衡一号");

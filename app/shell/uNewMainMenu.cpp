@@ -89,13 +89,16 @@ void TfmNewMain::BuildMenuTabs() {
   const auto priceMenu = [this](QToolButton* button, const QString& first, quint32 firstMessage, const QString& second,
                                 quint32 secondMessage, sys::WindowHandle TModuleWindowHandles::*receiver) {
     auto* menu = new QMenu(button);
-    for (const auto& [caption, message] : {std::pair{first, firstMessage}, std::pair{second, secondMessage}})
-      menu->addAction(caption, this, [message, receiver] {
+    // Named copies, not a structured binding: the project's other compiler cannot capture one.
+    for (const auto& entry : {std::pair{first, firstMessage}, std::pair{second, secondMessage}}) {
+      const quint32 message = entry.second;
+      menu->addAction(entry.first, this, [message, receiver] {
         if (ModuleWindowHandles.*receiver == 0)
           ShowMessageBox(kUnderDevelopment, 1);
         else
           SendMsg(ModuleWindowHandles.*receiver, message);
       });
+    }
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   };

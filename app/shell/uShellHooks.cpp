@@ -2,6 +2,7 @@
 
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uRepair.h"
+#include "app/import/uExchangeServices.h"
 #include "app/shell/uCalcServices.h"
 #include "app/shell/uCopyOrReplace.h"
 #include "app/shell/uMainServices.h"
@@ -39,6 +40,7 @@ void InstallShellHooks() {
   });
   InstallMainWindowServices();
   InstallCalcServices();
+  InstallExchangeServices();
 }
 
 TProjectOpeningSteps ModuleOpeningSteps() {

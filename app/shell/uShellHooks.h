@@ -3,7 +3,8 @@
 // the choice box, the copy-or-replace window, the conversion's progress window, the sink of the
 // developers' texts, the question for a project without its annex folder, the project password
 // window, the reset of the module-window registry, the window under which the filter stack files
-// its entries, the opening steps of the modules and the main window's services.
+// its entries, the opening steps of the modules, the main window's services and the budget-program
+// exchange (InstallExchangeServices).
 #include "app/tools/uProjectLoad.h"
 
 void InstallShellHooks();

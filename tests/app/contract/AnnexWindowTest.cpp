@@ -2,6 +2,9 @@
 // the user folder, deleting, exporting, opening, the messages it takes and sends, and rows whose
 // stored names would lead outside the annex folder.
 #include "app/contract/uContractFJ.h"
+#include "app/import/uExchangeTasks.h"
+#include "app/import/uProgramVersion.h"
+#include "app/tools/uBudgetProgramPath.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
@@ -266,17 +269,48 @@ TEST_F(AnnexWindow, PopupShowsTheItemsOfTheSelectedKind) {
   EXPECT_EQ(visible(), QStringList({"导出文件夹"}));
 }
 
-TEST_F(AnnexWindow, BudgetProgramCommandsCheckTheLedgerKindAndHandNothingOverYet) {
+TEST_F(AnnexWindow, BudgetProgramCommandsCheckTheLedgerKindAndHandTheFileOver) {
   Insert("{S1}", systemKey_, "报价.GCFX", 1, kModule + "\\系统文件夹\\", "{FEE}", kOwner, ".GCFX");
   Insert("{S2}", systemKey_, "报价.GCFX", 1, kModule + "\\系统文件夹\\", "{FEE}", kOther, ".GCFX");
+  ASSERT_TRUE(WriteFile(SystemDisk("报价.GCFX"), "stored"));
   Reload();
   annexRows_.SetFiltered(false);
+  const QString savedApp = AppDir, savedProgram = BudgetProgramPath, savedProject = ProjectGUID;
+  AppDir = sources_.path() + "/app/";
+  ProjectGUID = "{PRO}";
+  InitExchangeFolders();
+  // Without a budget program nothing is handed over.
+  BudgetProgramPath.clear();
   Select("{S1}");
   form_->OpenInBudgetProgram(2);
   Select("{S2}");
   form_->OpenInBudgetProgram(4);
-  EXPECT_EQ(shown_, (std::vector<Shown>{{"功能开发中...", 1},
+  EXPECT_EQ(shown_, (std::vector<Shown>{{"没有找到【澄衡三号】，请在工程设置页面重新设置！", 4},
                                         {"附件关联台账属性错误！（只有台账及费用才能使用修改功能）", 3}}));
+  EXPECT_FALSE(QFileInfo::exists(ExchangeFolder + "{OWNER}-C"));
+
+  // The stand-in as the budget program: the contract's annex goes over as a copy in its task folder.
+  BudgetProgramPath = AppDir + "qvys";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BUDGET_STANDIN), BudgetProgramPath));
+  {
+    QFile program(BudgetProgramPath);
+    ASSERT_TRUE(program.open(QIODevice::Append));
+    program.write(BuildVersionInfoBlock("2018.1.10.15"));
+  }
+  QFile::setPermissions(BudgetProgramPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("QV_STANDIN_RESULT", "none");
+  shown_.clear();
+  Select("{S1}");
+  form_->OpenInBudgetProgram(2);
+  qunsetenv("QV_STANDIN_RESULT");
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(ReadFile(ExchangeFolder + "{OWNER}-C/1/2/报价.GCFX"), "stored");
+  EXPECT_EQ(dmData().ConJS.ScalarValue("Select TaskGUID || ' ' || TaskName || ' ' || CallType From TaskList").toString(),
+            "{OWNER}-C|1|2| 土建合同 JsXG_Money");
+  AppDir = savedApp;
+  BudgetProgramPath = savedProgram;
+  ProjectGUID = savedProject;
+  InitExchangeFolders();
 }
 
 TEST_F(AnnexWindow, ReimportIsSentToTheOpenContractLedgerOnly) {

@@ -78,6 +78,11 @@ TEST_F(ExchangeTasks, TheExchangeFolderIsTheOwnersAloneAndTaskFoldersStayInside)
     EXPECT_EQ(PrepareExchangeFolder(bad, -1, -1), QString()) << bad.toStdString();
   EXPECT_EQ(PrepareExchangeFolder("..", 1, 1), QString());
   EXPECT_FALSE(QFileInfo::exists(place_.path() + "/x"));
+  // A planted link on the way is not followed.
+  QDir().mkpath(place_.path() + "/elsewhere");
+  ASSERT_TRUE(QFile::link(place_.path() + "/elsewhere", ExchangeFolder + "LINK"));
+  EXPECT_EQ(PrepareExchangeFolder("LINK", 1, 0), QString());
+  EXPECT_TRUE(QDir(place_.path() + "/elsewhere").isEmpty());
 }
 
 TEST_F(ExchangeTasks, StartingATaskWritesItsEntryAndItsRow) {

@@ -140,6 +140,7 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TProjectOpeningSteps opening = SetProjectOpeningSteps({});
   EXPECT_TRUE(opening.OpenFeeFormulaVariables) << "fee-formula variables of an opened project";
   EXPECT_TRUE(opening.StartRepair) << "repair stages of an opened project";
+  EXPECT_TRUE(opening.PurgeExpiredExchangeTasks) << "expired exchange tasks of an opened project";
   SetProjectOpeningSteps(opening);
   const TFormNameSource formName = SetFilterFormNameSource({});
   EXPECT_TRUE(formName) << "window of the filter stack";
@@ -152,6 +153,10 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   EXPECT_TRUE(services.UpdateNotice) << "update notices";
   EXPECT_TRUE(services.RunUpdater) << "updater";
   EXPECT_TRUE(services.LoadBudgetProgramPath) << "budget program path";
+  EXPECT_TRUE(services.InitExchangeFolders) << "exchange folders";
+  EXPECT_TRUE(services.ProcessExchangeResults) << "returned exchange results";
+  EXPECT_TRUE(services.CountReturnedExchangeTasks) << "count of returned tasks";
+  EXPECT_TRUE(services.ShowExchangeTaskList) << "task-list window";
   const TProjectClosing closing = SetProjectClosing({});
   EXPECT_TRUE(closing.SaveOpenProject && closing.FinalizeOpenProject) << "closing the open project";
   SetProjectClosing(closing);
