@@ -68,7 +68,7 @@ QPushButton* AddButton(QBoxLayout* layout, QWidget* parent, const char* name, co
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   // Before the stretch that ends the row.
-  layout->insertWidget(qMax(0, layout->count() - 1), button);
+  if (layout) layout->insertWidget(qMax(0, layout->count() - 1), button);
   return button;
 }
 
@@ -128,7 +128,10 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(grid, &widgets::GridView::FocusedRowChanged, this, [focusAnnex](int, int) { focusAnnex(); });
 
   // The bill commands beside the ledger's own.
-  auto* tools = qobject_cast<QBoxLayout*>(w_.PnTopMenu->layout());
+  QBoxLayout* tools = nullptr;
+  for (QBoxLayout* bar : w_.PnTopMenu->findChildren<QBoxLayout*>())
+    if (bar->indexOf(w_.btnAddTai) >= 0) tools = bar;
+  if (!tools) tools = qobject_cast<QBoxLayout*>(w_.PnTopMenu->layout());
   btnHTQDImport = AddButton(tools, w_.PnTopMenu, "btnHTQDImport", QStringLiteral("导入预算合同清单"));
   btnHTQDQuery = AddButton(tools, w_.PnTopMenu, "btnHTQDQuery", QStringLiteral("查看预算合同清单"));
   btnHTQDDelete = AddButton(tools, w_.PnTopMenu, "btnHTQDDelete", QStringLiteral("删除预算合同清单"));
@@ -144,13 +147,16 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
               b->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed());
           });
   // The fee rows' own pricing files.
-  if (auto* feeBar = w_.btnFYAdd->parentWidget()->layout()->itemAt(0)->layout()) {
-    auto* bar = qobject_cast<QBoxLayout*>(feeBar);
-    btnImport = AddButton(bar, w_.btnFYAdd->parentWidget(), "btnImport", QStringLiteral("导入费用构成文件"));
-    btnQueryFyCJZ = AddButton(bar, w_.btnFYAdd->parentWidget(), "btnQueryFyCJZ", QStringLiteral("查看组价明细"));
-    connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
-    connect(btnQueryFyCJZ, &QPushButton::clicked, this, &TContractBillCommands::actQueryFyCJZExecute);
-  }
+  // They join the row of the fee buttons: the layout that holds "添加".
+  QWidget* feePage = w_.btnFYAdd->parentWidget();
+  QBoxLayout* feeBar = nullptr;
+  for (QBoxLayout* bar : feePage->findChildren<QBoxLayout*>())
+    if (bar->indexOf(w_.btnFYAdd) >= 0) feeBar = bar;
+  if (!feeBar) feeBar = qobject_cast<QBoxLayout*>(feePage->layout());
+  btnImport = AddButton(feeBar, feePage, "btnImport", QStringLiteral("导入费用构成文件"));
+  btnQueryFyCJZ = AddButton(feeBar, feePage, "btnQueryFyCJZ", QStringLiteral("查看组价明细"));
+  connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
+  connect(btnQueryFyCJZ, &QPushButton::clicked, this, &TContractBillCommands::actQueryFyCJZExecute);
   // The ellipsis of the "预算合同清单" cell offers the three bill commands.
   popMenuHT = new QMenu(&w_);
   popMenuHT->setObjectName(QStringLiteral("popMenuHT"));

@@ -54,7 +54,9 @@ TContractListBillCommands::TContractListBillCommands(TfmContractTai& window) : Q
     w_.AddDataList(annexes_, QStringLiteral("ContractFjList"));
   }
   // The fee rows' own files, after the fee row buttons.
-  auto* feeBar = qobject_cast<QBoxLayout*>(w_.btnFYDelete->parentWidget()->layout()->itemAt(0)->layout());
+  QBoxLayout* feeBar = nullptr;
+  for (QBoxLayout* bar : w_.btnFYDelete->parentWidget()->findChildren<QBoxLayout*>())
+    if (bar->indexOf(w_.btnFYDelete) >= 0) feeBar = bar;
   const auto add = [&](const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, w_.btnFYDelete->parentWidget());
     b->setObjectName(QLatin1String(name));
