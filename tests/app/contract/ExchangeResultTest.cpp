@@ -133,4 +133,35 @@ TEST_F(ExchangeResult, AMissingReturnedFileIsStateNine) {
   EXPECT_FALSE(ProjectTransactionActive());
 }
 
+TEST_F(ExchangeResult, LockedOwnersAndUnreadableFilesGiveTheirStatesAndChangeNothing) {
+  AddFeeRow("A", "人工费", 5);
+  struct Case {
+    const char* owner;
+    int kind;
+    const char* callType;
+    const char* locked;  // the ledger row whose IsApply is set
+    int state;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"A-人工费", 2, "JsXG_SMoney", "A", 4, "当前合同台账明细构成项被应用锁定，无法修改！"},
+      {"V-人工", 4, "JsXJ_Money", "V", 6, "当前费用台账明细构成项被应用锁定，无法修改！"},
+      // Not a pricing-project file the archive library can open.
+      {"A-人工费", 2, "JsXG_SMoney", "", 10, ""},
+  };
+  for (const Case& c : cases) {
+    shown_.clear();
+    Exec("Update ContractHT Set IsApply = 0");
+    if (*c.locked) Exec(QStringLiteral("Update ContractHT Set IsApply = 1 Where GUIDA = '%1'").arg(QLatin1String(c.locked)));
+    form_->ReloadLedgers("A");
+    const TExchangeTask task = PutTask(MakeExchangeTaskKey(QString::fromUtf8(c.owner), c.kind, 0), c.callType);
+    EXPECT_EQ(Deliver(task), c.state) << c.owner;
+    EXPECT_EQ(Texts(), *c.shown ? QStringList{QString::fromUtf8(c.shown)} : QStringList()) << c.state;
+    EXPECT_FALSE(ProjectTransactionActive());
+  }
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-人工费'").toDouble(), 5);
+  EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), 1);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where FJType=1").toInt(), 0);
+}
+
 }  // namespace
