@@ -344,6 +344,11 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     if (clearOld) DelHTInfo(owner, 0);
     if (!LocateContractData() || !LocateFieldText(ledger, QStringLiteral("GUIDA"), owner)) return false;
     if (Text(contracts, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
+    // The file first: marks without their annex would point at nothing.
+    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
+                          info.sizeText, annexName, annexName, annexName, owner, QString()))
+      return false;
     contracts.Edit();
     contracts.FieldByName(QStringLiteral("IsHTQD")).SetAsString(annexName);
     contracts.FieldByName(QStringLiteral("FjJsonName")).SetAsString(annexName);
@@ -352,10 +357,6 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     ledger.Edit();
     ledger.FieldByName(QStringLiteral("IsHTQD")).SetAsString(annexName);
     ledger.Post();
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
-    if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
-                          info.sizeText, annexName, annexName, annexName, owner, QString()))
-      return false;
     if (bill->FLinkFeeRow) {
       KeepView keep(fees);
       fees.SetFilter(QStringLiteral(" IsDel >= 0 and GUIDB = ") + FilterLiteral(owner));
@@ -377,14 +378,14 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     }
   } else {
     if (!LocateFieldText(fees, QStringLiteral("GUIDA"), feeGuid)) return false;
-    fees.Edit();
-    fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(total));
-    fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-    fees.Post();
     int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
     if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                           info.sizeText, annexName, annexName, annexName, owner, feeGuid))
       return false;
+    fees.Edit();
+    fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(total));
+    fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
+    fees.Post();
   }
   w_.SaveLedgerData();
   RecalcContractFees(w_.Sets());

@@ -232,13 +232,16 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
     int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
     if (ownerKind == 1) {
       if (Text(list, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
-      list.Edit();
-      list.FieldByName(QStringLiteral("IsHTQD")).SetAsString(annexName);
-      list.FieldByName(QStringLiteral("FjJsonName")).SetAsString(annexName);
-      list.FieldByName(QStringLiteral("FjName")).SetAsString(annexName);
-      list.Post();
+      // The file first: marks without their annex would point at nothing.
       done = w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                               info.sizeText, annexName, annexName, annexName, owner, QString());
+      if (done) {
+        list.Edit();
+        list.FieldByName(QStringLiteral("IsHTQD")).SetAsString(annexName);
+        list.FieldByName(QStringLiteral("FjJsonName")).SetAsString(annexName);
+        list.FieldByName(QStringLiteral("FjName")).SetAsString(annexName);
+        list.Post();
+      }
       if (done && bill->FLinkFeeRow) {
         const db::Bookmark linked = fees.RowBookmark(linkedRow);
         ClearFieldForAllRecords(fees, QStringLiteral("IsHTQDFY"));
@@ -253,12 +256,14 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
         fees.Post();
       }
     } else {
-      fees.Edit();
-      fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(bill->FBillTotal));
-      fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-      fees.Post();
       done = w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                               info.sizeText, annexName, annexName, annexName, owner, feeKey);
+      if (done) {
+        fees.Edit();
+        fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(bill->FBillTotal));
+        fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
+        fees.Post();
+      }
     }
   }
   w_.SumFeeRows();
