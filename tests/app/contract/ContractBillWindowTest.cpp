@@ -260,6 +260,16 @@ TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
   EXPECT_EQ(Texts(), QStringList{"当前台账已被关联应用，您确定导入新的预算合同清单？\r\r（注：此操作会删除此台账所关联的全部数据！）"});
   EXPECT_EQ(hook.PendingAnswers(), 0);
   EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 1);
+  // OK: the contract's module data goes, the new bill stays, the roots are there again.
+  answers_ = {1};
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("新清单.CJZ")}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0 And ProType=1"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0"), 0);
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "新清单.CJZ");
 }
 
 TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowAndAnnex) {
