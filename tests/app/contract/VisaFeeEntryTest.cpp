@@ -106,7 +106,9 @@ TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocumen
     WriteProject(dir.path(), QString::fromUtf8(c.fileName), c.body, c.encoding);
     double total = -1;
     EXPECT_EQ(ReadPackageTotal(dir.path(), total), c.read) << c.body.toStdString();
-    if (c.read) EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
+    if (c.read) {
+      EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
+    }
   }
 }
 
