@@ -127,6 +127,30 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(grid, &widgets::GridView::CellClick, this, [focusAnnex](int, widgets::GridColumn*) { focusAnnex(); });
   connect(grid, &widgets::GridView::FocusedRowChanged, this, [focusAnnex](int, int) { focusAnnex(); });
 
+  // A typed amount is kept as an amount text; one that is no number is 0.
+  auto opened = w_.qryQZ->AfterOpen;
+  w_.qryQZ->AfterOpen = [this, opened](db::DataSet& d) {
+    if (opened) opened(d);
+    for (const char* column : {"SSMoney", "SDMoney"})
+      if (db::Field* f = d.FindField(QLatin1String(column)))
+        f->OnSetText = [](db::Field& field, const QString& text) {
+          QString amount;
+          StrRoundTextByFormat3(text, amount);
+          field.SetAsString(amount);
+        };
+  };
+  // Submitted and approved data files of the visa's fee amounts.
+  QWidget* visaPage = w_.btnQZFYAdd->parentWidget();
+  QBoxLayout* visaBar = nullptr;
+  for (QBoxLayout* bar : visaPage->findChildren<QBoxLayout*>())
+    if (bar->indexOf(w_.btnQZFYAdd) >= 0) visaBar = bar;
+  for (const auto& [name, caption] : {std::pair{"btnImportSS", "导入送审数据"}, std::pair{"btnExportSS", "导出送审数据"},
+                                      std::pair{"btnImportSD", "导入审定数据"}, std::pair{"btnExportSD", "导出审定数据"}}) {
+    QPushButton* button = AddButton(visaBar, visaPage, name, QString::fromUtf8(caption));
+    connect(button, &QPushButton::clicked, this,
+            [this, text = QString::fromUtf8(caption)] { visaEntry_->ExchangeDataFile(text); });
+  }
+
   // The bill commands beside the ledger's own.
   QBoxLayout* tools = nullptr;
   for (QBoxLayout* bar : w_.PnTopMenu->findChildren<QBoxLayout*>())

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -220,6 +221,21 @@ TEST_F(VisaEntryWindow, EntriesThatCannotRunSayWhyAndChangeNothing) {
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_TRUE(Stored("SDZJMethod").isNull());
   EXPECT_EQ(entry_->FSSMode, 0);
+}
+
+TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesWaitForTheVisaWindows) {
+  ASSERT_TRUE(Fee("人工"));
+  db::Query& fees = *form_->qryQZ;
+  for (const auto& [typed, stored] : {std::pair{"12.345", 12.35}, std::pair{"abc", 0.0}, std::pair{" 7 ", 7.0}}) {
+    fees.Edit();
+    fees.FieldByName("SSMoney").SetText(QString::fromUtf8(typed));
+    fees.Post();
+    EXPECT_DOUBLE_EQ(fees.FieldByName("SSMoney").AsFloat(), stored) << typed;
+  }
+  form_->findChild<QPushButton*>("btnExportSD")->click();
+  EXPECT_EQ(Texts(), QStringList{"功能开发中..."});
+  // The save before it went in.
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 7);
 }
 
 TEST_F(VisaEntryWindow, TheMenuActionsFollowTheModes) {
