@@ -24,13 +24,13 @@ db::Field& F(const db::DataSet& d, const char* name) { return d.FieldByName(QLat
 
 // The material's key in a material table: (GLCLCode, name column, Unit, GGXH, GUIDE).
 struct TMaterialKey {
-  QString code, name, unit, spec, unitProject;
+  QString code, name, unit, model, unitProject;
 };
 
 // Every row of the table (its filter lifted by the caller) that matches the key, first one.
 int FindMaterial(db::DataSet& table, const char* nameColumn, const TMaterialKey& key) {
   return table.FindRow(QStringLiteral("GLCLCode;") + QLatin1String(nameColumn) + QStringLiteral(";Unit;GGXH;GUIDE"),
-                       QVariantList{key.code, key.name, key.unit, key.spec, key.unitProject});
+                       QVariantList{key.code, key.name, key.unit, key.model, key.unitProject});
 }
 
 // Lifts the filter of a material table for the move and puts it back however the move ends;
@@ -150,7 +150,7 @@ void TCJZClearance::SetOwnerSupplied(const QString& text) {
       F(into, copied).SetValue(F(materials, copied).Value());
     F(into, "GLCLCode").SetAsString(key.code);
     F(into, intoName).SetAsString(key.name);
-    F(into, "GGXH").SetAsString(key.spec);
+    F(into, "GGXH").SetAsString(key.model);
     F(into, "Unit").SetAsString(key.unit);
     F(into, "SL").SetValue(F(materials, "SL").Value());
     F(into, toSupplied ? "Price" : "JZPrice").SetValue(F(materials, "CLDJ").Value());

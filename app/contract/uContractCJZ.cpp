@@ -338,17 +338,17 @@ void TfmContractCJZ::BindDisplayRules() {
       decorate(d);
     };
   }
-  // The name of a bill row with its specification.
+  // The name of a bill row with its size and model (GGXH).
   for (db::Query* bill : {&FData.qryDWFBFX, &FData.qryDWZJCSXM, &FData.qryDWDJCSXM}) {
     auto before = bill->AfterOpen;
     bill->AfterOpen = [before](db::DataSet& d) {
       if (before) before(d);
       db::Field* name = d.FindField(QStringLiteral("Name"));
-      db::Field* spec = d.FindField(QStringLiteral("GGXH"));
-      if (!name || !spec) return;
-      name->OnGetText = [spec](const db::Field& f, QString& text, bool displayText) {
+      db::Field* model = d.FindField(QStringLiteral("GGXH"));
+      if (!name || !model) return;
+      name->OnGetText = [model](const db::Field& f, QString& text, bool displayText) {
         text = f.AsString();
-        if (displayText && !spec->AsString().trimmed().isEmpty()) text += QLatin1Char(' ') + spec->AsString();
+        if (displayText && !model->AsString().trimmed().isEmpty()) text += QLatin1Char(' ') + model->AsString();
       };
     };
   }

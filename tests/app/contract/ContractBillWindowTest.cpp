@@ -74,7 +74,7 @@ TEST_F(BillWindow, AReadPackageShowsItsTreeAndTheUnitProjectPages) {
   form.tvList->SetFocusedNode(form.tvList->FindNodeByKey(unitKey));
   EXPECT_EQ(form.pcMain->currentIndex(), 2);
   EXPECT_EQ(form.pcUnit->tabText(2), "分部分项清单");
-  // Only the clicked unit project's bill shows, names with their specification.
+  // Only the clicked unit project's bill shows, names with their size and model.
   ASSERT_GT(form.FData.qryDWFBFX.RecordCount(), 0);
   for (form.FData.qryDWFBFX.First(); !form.FData.qryDWFBFX.Eof(); form.FData.qryDWFBFX.Next())
     EXPECT_EQ(form.FData.qryDWFBFX.FieldByName("GUIDE").AsString(), unitGuid);
@@ -153,7 +153,7 @@ TEST_F(BillWindow, StagedRowsAreAcceptedOrDiscardedByCancelAndByTheTitleBar) {
   }
 }
 
-TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSpecification) {
+TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSizeAndModel) {
   billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g1"}, {"GUIDD", "HT"}, {"Name", "规费"}, {"FL", 3.5}, {"Money", 0}, {"IsDel", 0}});
   billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g2"}, {"GUIDD", "HT"}, {"Name", "税金"}, {"FL", 0}, {"Money", 12.5}, {"IsDel", 0}});
   billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "f1"}, {"GUIDD", "HT"}, {"Name", "钢筋"}, {"GGXH", "Φ12"}, {"IsDel", 0}});
