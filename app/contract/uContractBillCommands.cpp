@@ -108,6 +108,9 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
     button.buttonTextEditable = false;
     column->SetProperties(button);
     column->SetEditing(true);
+    // Beside the amount it fills.
+    if (widgets::GridColumn* amount = grid->ColumnByFieldName(QLatin1String(field).left(2) + QStringLiteral("Money")))
+      column->SetIndex(amount->Index() + 1);
   }
   grid->EndUpdate();
   connect(grid, &widgets::ColumnView::EditButtonClick, this, [this](const QModelIndex&, widgets::GridColumn* column) {
