@@ -353,9 +353,11 @@ QByteArray BuildGridMember(int grid, const TZxgcWriteNode& node, const TGridTabl
   }
   if (tables.BillTemplate && infoKind == 3) {
     file.HasHeader = true;
-    file.HeaderRows = fixedRows;
-    file.HeaderCols = columnCount;
     file.Header = TemplateHeader();
+    // The section holds rows × columns cells: the template's two rows, whatever the document's
+    // head says, or the member could not be read again.
+    file.HeaderRows = file.Header.size() / columnCount;
+    file.HeaderCols = columnCount;
   }
   if (tables.BillTemplate) {
     for (int j = 0; j < tables.CellFields.size(); ++j) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -53,6 +55,19 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The stand-in's record of the five fields it was started with, once it is whole (at most 10 s).
+inline QStringList WaitForStandInFields(const QString& log) {
+  QElapsedTimer waited;
+  waited.start();
+  QStringList lines;
+  while (waited.elapsed() < 10000) {
+    lines = QString::fromUtf8(ReadBytes(log)).split(QLatin1Char('\n'));
+    if (lines.size() > 5) break;  // five lines and the empty rest after the last line break
+    QThread::msleep(20);
+  }
+  return lines.mid(0, 5);
 }
 
 // What the log files of the test binary hold now.

@@ -74,7 +74,7 @@ TEST_F(ExchangeTasks, TheExchangeFolderIsTheOwnersAloneAndTaskFoldersStayInside)
   EXPECT_EQ(PrepareExchangeFolder("HT1|1|2|", -1, -1), ExchangeFolder + "HT1/1/2/");
   EXPECT_EQ(PrepareExchangeFolder("HT1", 5, 0), ExchangeFolder + "HT1/5/0/");
   EXPECT_TRUE(QFileInfo(ExchangeFolder + "HT1/5/0").isDir());
-  for (const QString& bad : {"..|1|1|", "a/../../x|1|1|", "|", "x\\..\\..|1|1|"})
+  for (const QString bad : {"..|1|1|", "a/../../x|1|1|", "|", "x\\..\\..|1|1|"})
     EXPECT_EQ(PrepareExchangeFolder(bad, -1, -1), QString()) << bad.toStdString();
   EXPECT_EQ(PrepareExchangeFolder("..", 1, 1), QString());
   EXPECT_FALSE(QFileInfo::exists(place_.path() + "/x"));
@@ -197,12 +197,8 @@ TEST_F(ExchangeTasks, TheBudgetProgramIsFoundCheckedAndStartedWithItsFields) {
     EXPECT_EQ(LaunchBudgetProgram("HTB1|2|1|", c.file, c.index, false), c.state);
     if (c.state == 0) {
       EXPECT_TRUE(shown_.empty());
-      QElapsedTimer waited;
-      waited.start();
-      while (!QFileInfo::exists(log) && waited.elapsed() < 10000) QThread::msleep(20);
-      QThread::msleep(100);
-      EXPECT_EQ(QString::fromUtf8(ReadBytes(log)),
-                QStringList({"HTB1|2|1|", "JsXG_Money", copy, TaskListFileName, ProjectGUID}).join('\n') + '\n');
+      EXPECT_EQ(exchange_test::WaitForStandInFields(log),
+                QStringList({"HTB1|2|1|", "JsXG_Money", copy, TaskListFileName, ProjectGUID}));
     } else {
       ASSERT_EQ(shown_.size(), 1u);
       EXPECT_EQ(shown_[0].text, c.message);

@@ -56,7 +56,7 @@ class RecomposeProject : public exchange_test::ExchangeFixture {
         "  ('N0', 'HTG', 1, 0, '清单库', '2', '定额库', '3', '模板'), ('N1', 'HTG', 2, 1, '', '', '', '', ''),"
         "  ('N2', 'HTG', 3, 2, '清单库', '2', '定额库', '3', '');"
         "Insert Into GCFX_ProjectFile (GUIDA, GUIDB, GUIDE, GCFX_Level, GCFX_FixedRows, GCFX_FixedCols, GCFX_InfoType, GCFX_HeadInfo)"
-        "  Values ('3003', 'N2', 'HTG', 3, 2, 1, 2, '头');"
+        "  Values ('3003', 'N2', 'HTG', 3, 3, 1, 2, '头');"
         "Insert Into GCFX_ProjectFile (GUIDA, GUIDE, GCFX_ProjectType, GCFX_GcFileVersion, GCFX_ProjectVersion) Values"
         "  ('SysProType', 'HTG', '建筑工程', '4', '3.5');"
         "Insert Into GCFX_ProjectFile (GUIDA, GUIDE, GCFX_Text) Values ('1014', 'HTG', 'stored 1014');"
@@ -149,7 +149,7 @@ TEST_F(RecomposeProject, ChosenItemsCarryTheOverQuantityAndTheirQuotasAndResourc
 
   const ordered_json bills = Grid(project, 2, 0);
   EXPECT_EQ(bills["GridId"], "3003");
-  EXPECT_EQ(bills["Content"], "头");
+  EXPECT_EQ(bills["FixedRows"], 3);
   EXPECT_EQ(bills["Content"], "头");
   const ordered_json measures = Grid(project, 2, 1);
   EXPECT_EQ(measures["GridId"], "3004");
@@ -262,6 +262,7 @@ TEST_F(RecomposeProject, TheWrittenFileReadsBackWithTheItemsAndQuantities) {
   ASSERT_TRUE(gcfx::ReadGridFile(exchange_test::ReadBytes(unpacked + "0/3/3003"), grid, true, &rowsError));
   EXPECT_TRUE(rowsError.isEmpty()) << rowsError.toStdString();
   ASSERT_EQ(grid.Rows.size(), 10);  // seven rows and three summary rows
+  EXPECT_EQ(grid.HeaderRows, 2);    // the header template's rows, though the stored head has three fixed rows
   EXPECT_EQ(grid.Rows[0].Cells[2].Text, "010101001001");
   EXPECT_EQ(grid.Rows[0].Cells[48].Text, "12");
   EXPECT_EQ(grid.Rows[1].Cells[48].Text, "24");

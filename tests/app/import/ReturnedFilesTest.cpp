@@ -40,6 +40,10 @@ TEST_F(ReturnedFiles, TheContractsFileKindAndApplyState) {
   } states[] = {{"HT1", 3, 0}, {"HT3", 3, 1}, {"HT4", 1, 1}, {"HTB1", 2, 0}, {"FEE1", 4, 0},
                 {"none", 3, 0}, {"HT1", 5, -1}, {"HT1", 0, -1}};
   for (const auto& s : states) EXPECT_EQ(GetContractApplyState(s.key, s.kind), s.state) << s.key.toStdString() << s.kind;
+  // Settlement data of the contract: kind 1 counts it as applied, kind 3 goes by IsApply alone.
+  Db().Execute("Insert Into FinishWork_Tree (GUIDE, IsDel, IsType) Values ('HT1', 0, 1)");
+  EXPECT_EQ(GetContractApplyState("HT1", 1), 1);
+  EXPECT_EQ(GetContractApplyState("HT1", 3), 0);
   Db().Execute("Update ContractHT Set IsApply=1 Where GUIDA='HT1'");
   EXPECT_EQ(GetContractApplyState("HTB1", 2), 1);
   EXPECT_EQ(GetContractApplyState("FEE1", 4), 1);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,6 +168,35 @@ TEST_F(TaskListWindow, TheButtonInARowsOperationCellReadsThatRow) {
   EXPECT_EQ(Column(w, w.colYsState)[3], "已完成");
 }
 
+TEST_F(TaskListWindow, SelectAllTakesOnlyTheRowsStillToRead) {
+  TfmJsToYsTaskList w;
+  Load(w);
+  w.kmtTaskList.SetRecNo(1);
+  w.actReadDataExecute();  // read: finished
+  w.kmtTaskList.SetRecNo(3);
+  w.CkAllSel->setChecked(true);
+  w.CkAllSelClick();
+  EXPECT_EQ(Field(w, "IsSel"), QStringList({"0", "1", "1", "1"}));
+  EXPECT_EQ(w.kmtTaskList.RecNo(), 3);
+  w.CkAllSel->setChecked(false);
+  w.CkAllSelClick();
+  EXPECT_EQ(Field(w, "IsSel"), QStringList({"0", "0", "0", "0"}));
+}
+
+TEST_F(TaskListWindow, WithoutTheProjectsTasksNoWindowShowsAndTheListIsStillSaved) {
+  ProjectGUID = "{PRO-OTHER}";
+  const QByteArray before = ReadBytes(TaskListFileName);
+  widgets::DialogHook hook;  // a window would be an unexpected dialog
+  ShowExchangeTaskList();
+  EXPECT_TRUE(hook.Requests().empty());
+  EXPECT_EQ(LoadTaskListXML(document_, TaskListFileName).children("ProList").begin()->attribute("ProGUID").value(),
+            std::string("{PRO-1}"));
+  int notices = 0;
+  for (const auto& r : main_->received) notices += r.message == WM_TASKLISTCHANGED;
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(before.isEmpty());
+}
+
 TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotSent) {
   const QString outside = place_.path() + "/outside.GCFX";
   ASSERT_TRUE(exchange_test::WriteBytes(outside, "x"));
@@ -214,11 +244,7 @@ TEST_F(TaskListWindow, ContinuingANewFileTaskWhoseFileExistsOpensItForChange) {
   Load(w);
   w.kmtTaskList.SetRecNo(3);
   w.actContinueTaskExecute();
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(log) && waited.elapsed() < 10000) QThread::msleep(20);
-  QThread::msleep(100);
-  const QStringList fields = QString::fromUtf8(ReadBytes(log)).split('\n');
+  const QStringList fields = exchange_test::WaitForStandInFields(log);
   ASSERT_GE(fields.size(), 3);
   EXPECT_EQ(fields[0], "FEE1|4|2|");
   EXPECT_EQ(fields[1], "JsXG_Money");
