@@ -613,6 +613,12 @@ int TContractBillCommands::ImportPricingTaskFile(const QString& file, const QStr
                          TUnpackRoute::Library) ||
       !QFileInfo(workFolder).isDir())
     return 10;
+  return ImportPricingTaskFolder(workFolder, fi.fileName(), guid, kind, clearOld);
+}
+
+int TContractBillCommands::ImportPricingTaskFolder(const QString& workFolder, const QString& fileName,
+                                                   const QString& guid, int kind, bool clearOld) {
+  const QFileInfo fi(fileName);
   int code = 0;
   QString error;
   const QString extension = fi.suffix();

@@ -48,6 +48,9 @@ class TContractBillCommands : public QObject {
   // The returned pricing file of a task read into the owner's bill: 0, or 9 no file, 10 not a
   // pricing file, 11 not readable.
   int ImportPricingTaskFile(const QString& file, const QString& guid, int kind, bool clearOld);
+  // The same for the file already unpacked into the folder; fileName names the returned file.
+  int ImportPricingTaskFolder(const QString& folder, const QString& fileName, const QString& guid, int kind,
+                              bool clearOld);
 
   void FocusContractAnnex();
   void FocusFeeAnnex();

@@ -11,10 +11,12 @@
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uProjectFolders.h"
+#include "tests/app/import/PricingProjectBuilder.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -162,6 +164,38 @@ TEST_F(ExchangeResult, LockedOwnersAndUnreadableFilesGiveTheirStatesAndChangeNot
   EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-人工费'").toDouble(), 5);
   EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), 1);
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where FJType=1").toInt(), 0);
+}
+
+TEST_F(ExchangeResult, AReturnedPricingProjectLandsWithBoundNamesAndItsTotalAsANumber) {
+  AddFeeRow("A", "预算合同清单关联费用", 0, 1);
+  AddFeeRow("F", "安装费", 0);
+  Exec("Update ContractHTB Set GUIDB = 'A' Where GUIDA = 'F-安装费'");
+  struct Case {
+    const char* owner;
+    int kind;
+    const char* fileName;
+    const char* feeRow;
+  };
+  // Texts with quotes reach the statements as values, never as their text.
+  for (const Case& c : {Case{"A", 1, "某'清单\".GCFX", "A-预算合同清单关联费用"}, Case{"F-安装费", 2, "x' Or '1'='1.gcfx", "F-安装费"}}) {
+    const QString folder = place_.path() + "/unpacked-" + QString::number(c.kind);
+    ASSERT_TRUE(import_test::SmallProject().Write(folder));
+    EXPECT_EQ(form_->FBillCommands->ImportPricingTaskFolder(folder, QString::fromUtf8(c.fileName),
+                                                            QString::fromUtf8(c.owner), c.kind, false),
+              0)
+        << c.fileName;
+    const QString fee = QString::fromUtf8(c.feeRow);
+    EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA = :g", {{"g", fee}}).toDouble(), 1500.5);
+    EXPECT_EQ(Scalar("Select FileFormat From ContractHTB Where GUIDA = :g", {{"g", fee}}).toString(),
+              QFileInfo(QString::fromUtf8(c.fileName)).suffix());
+    EXPECT_FALSE(ProjectTransactionActive());
+  }
+  EXPECT_EQ(Scalar("Select IsHTQD From ContractHT Where GUIDA='A'").toString(), "某'清单\".GCFX");
+  EXPECT_EQ(Scalar("Select FjName From ContractHTA Where GUIDA='A'").toString(), "某'清单\".GCFX");
+  // No other row was touched by the second name.
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHTB Where FileFormat <> ''").toInt(), 2);
+  EXPECT_GT(Scalar("Select Count(*) From CJZXMXX Where GUIDD='A' And IsDel=0").toInt(), 0);
+  EXPECT_GT(Scalar("Select Count(*) From CJZXMXX Where GUIDC='F-安装费' And IsDel=0").toInt(), 0);
 }
 
 }  // namespace
