@@ -229,3 +229,28 @@ TEST_F(CJZBillFileTest, WithAnAnnexListTheChosenFileBecomesAnAnnexOfTheContract)
   const QString stored = Scalar("Select FjNewName From ContractFjList Where Source = 7 And GUIDD = '{HT}'").toString();
   EXPECT_TRUE(QFile::exists(annex_.Path(QStringLiteral("计量管理/系统文件夹/") + stored))) << stored.toStdString();
 }
+
+TEST_F(CJZBillFileTest, AClearedPackageChosenByTheUserIsUnpackedAppliedAndItsWorkFolderRemoved) {
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(QStringLiteral("4"), QStringLiteral("学校"),
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("A.xml"))})));
+  Pkg().Write(QStringLiteral("A.xml"), ClearedUnit(QStringLiteral("土建"), {BillItem("01", "挖土", "m3", "10", "1", "1")}));
+  ASSERT_TRUE(Read());
+  NewPackage().Write(QStringLiteral("Project"),
+                     ProjectRoot(QStringLiteral("4"), QStringLiteral("学校"),
+                                 Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("A.xml"))})));
+  Pkg().Write(QStringLiteral("A.xml"), ClearedUnit(QStringLiteral("土建"), {BillItem("01", "挖土", "m3", "12.5", "1", "1")}));
+  const QString archive = scratch_.filePath(QStringLiteral("清标.CJZ"));
+  Pkg().Zip(archive);
+  TCJZClearedQuantities cleared(data_);
+  cleared.ModuleName = QStringLiteral("台账管理");
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({archive}));
+  ASSERT_TRUE(cleared.ImportClearedQuantities(1));
+  EXPECT_EQ(Rows(data_.qryDWFBFX, "QBGCL", " ProID = 1"), QStringList({"12.5"}));
+  QStringList files;
+  for (QDirIterator it(annex_.Root(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+  EXPECT_TRUE(files.isEmpty()) << files.join(",").toStdString();
+  dialogs.Push(widgets::DialogAnswer::Cancel());
+  EXPECT_FALSE(cleared.ImportClearedQuantities(1));
+}
