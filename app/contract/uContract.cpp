@@ -1,6 +1,7 @@
 #include "app/contract/uContract.h"
 
 #include "app/contract/uAnnexFocus.h"
+#include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractEdit.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
@@ -353,6 +354,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   connect(btnTaiInfo, &QPushButton::clicked, this, [this] { ShowDetailPage(true); });
   connect(btnTaiAmounts, &QPushButton::clicked, this, [this] { ShowDetailPage(false); });
   connect(btnSetGrid, &QPushButton::clicked, this, &TfmContract::SetGridColumns);
+  FBillCommands = new TContractBillCommands(*this);
 }
 
 TfmContract::~TfmContract() {
@@ -668,7 +670,8 @@ void TfmContract::BindFeeNames() {
   for (const char* column : {"SSMoney", "SDMoney"})
     if (db::Field* f = qryQZ->FindField(QLatin1String(column))) {
       f->OnGetText = LedgerAmountText;
-      f->OnChange = [this](db::Field&) {
+      f->OnChange = [this, marked = std::move(f->OnChange)](db::Field& changed) {
+        if (marked) marked(changed);  // keeps the change mark, so the save writes the amount
         QMetaObject::invokeMethod(this, [this] { RecalcVisaFees(Sets()); }, Qt::QueuedConnection);
       };
     }
@@ -894,4 +897,9 @@ void TfmContract::DoMsgInfo(const TMsgInfoEvent& event) {
       break;
     default: break;
   }
+}
+
+sys::LResult TfmContract::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
+  if (FBillCommands && FBillCommands->HandleMessage(message, lParam)) return 0;
+  return TfmBaseClassC::WndProc(message, wParam, lParam);
 }

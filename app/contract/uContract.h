@@ -86,6 +86,9 @@ class TfmContract : public TfmBaseClassC {
   // IsApply of every row from what the modules hold, then saved.
   void RefreshLedgerIsApply();
   void DoMsgInfo(const TMsgInfoEvent& event) override;
+  // Bill commands and visa fee entry (uContractBillCommands), and the messages they take.
+  class TContractBillCommands* FBillCommands = nullptr;
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

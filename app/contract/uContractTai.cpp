@@ -3,6 +3,7 @@
 #include "app/contract/uAnnexFocus.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
+#include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
 #include "app/contract/uNewLedger.h"
@@ -205,6 +206,7 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   connect(gdListView, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::FocusedRowChanged, this, [this](int, int) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::CellDblClick, this, [this](int, widgets::GridColumn*) { EditInfo(); });
+  new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
 }
 
 TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
@@ -433,7 +435,10 @@ void TfmContractTai::BindFeeNames() {
   };
   if (db::Field* money = qryHT->FindField(QStringLiteral("Money"))) {
     money->OnGetText = LedgerAmountText;
-    money->OnChange = [this](db::Field&) { QMetaObject::invokeMethod(this, &TfmContractTai::SumFeeRows, Qt::QueuedConnection); };
+    money->OnChange = [this, marked = std::move(money->OnChange)](db::Field& changed) {
+      if (marked) marked(changed);  // keeps the change mark, so the save writes the amount
+      QMetaObject::invokeMethod(this, &TfmContractTai::SumFeeRows, Qt::QueuedConnection);
+    };
   }
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// The entry of a visa's fee amounts in the ledger window: the entry menus of the submitted and the
+// approved amount, the entries themselves (typed, from a pricing file, a cost-data package or an
+// audit pricing file), the annex of an entry and the reload request of the annex window. Entries
+// that need the visa pricing windows say that the function is being developed and change nothing.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class TfmContract;
+
+class TVisaFeeEntry : public QObject {
+  Q_OBJECT
+ public:
+  explicit TVisaFeeEntry(TfmContract& window);
+
+  QMenu* pmQZSS;  // submitted amount
+  QMenu* pmQZSD;  // approved amount
+  // The current entry mode of each side (the stored codes once an entry is made).
+  int FSSMode = 0;
+  int FSDMode = 0;
+
+  // Shows the side's menu items for the two modes; mode 1 also writes the label "手动录入".
+  void UpdateEntryMenus(int side);
+  // The entry cell's button: both modes from the focused row's codes, then the side's menu.
+  void PrepareMenuFor(int side);
+  void PopupMenu(int side);
+
+  // The entries; each runs in the common frame (name check, mode, menus, save, annex focus).
+  void EnterManually(int side);
+  void ImportPricingFile(int side);
+  void ImportAuditFile();
+  void ImportPackage(int side);
+  void ImportFromContractBill(int source, int side);
+  void ImportQuantities(int side);
+  void NewPricingFile(int side);
+  void ShowEntryDetail(int side);
+  // Message 2094: reload the quantity pricing of the fee row with that key.
+  void ReloadQuantities(const QString& feeGuid, int side, const QString& workbook);
+  // "导入送审数据", "导出送审数据", "导入审定数据", "导出审定数据".
+  void ExchangeDataFile(const QString& caption);
+
+  // Selects the annex row of the focused fee row that belongs to the focused column's side.
+  void FocusVisaFeeAnnex(bool approvedColumn);
+
+ private:
+  // kind 1 pricing file, 2 package, 3 audit pricing file (side 0).
+  bool ImportFromPricingFile(int side, int kind);
+  void RunEntry(int side, int modeOnSuccess, bool focusAnnex, const std::function<bool()>& entry);
+  QMenu* BuildMenu(int side);
+  TfmContract& w_;
+};
+
+// The text shown by commands whose windows come with a later part of the system.
+inline const QString kNotYetAvailable = QStringLiteral("功能开发中...");

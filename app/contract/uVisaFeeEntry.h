@@ -1,0 +1,50 @@
+#pragma once
+// How the submitted (送审) and approved (审定) amount of a visa fee row came about: the stored entry
+// codes with their labels, which items the two entry menus offer for the current codes, and the
+// writing of an amount together with its code. No widgets here; the ledger window wires the menus.
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class DataSet;
+}
+
+// Sides of a visa fee row.
+constexpr int kSubmittedSide = 1;
+constexpr int kApprovedSide = 2;
+
+// Entry codes stored in SSZJMethod / SDZJMethod.
+enum TVisaEntryCode {
+  veManual = 1,
+  veContractBill = 2,   // submitted: from the contract bill; approved: from the submitted data
+  vePackage = 3,
+  veQuantities = 4,
+  veApprovedBill = 5,   // approved side: from the contract bill
+  vePricingFile = 6,
+  veAuditFile = 7,      // both sides at once
+  veNewPricingFile = 8,
+};
+
+// The label stored with the code on that side; empty for an unknown code.
+QString VisaEntryLabel(int side, int code);
+
+// The menu items shown for the side while the submitted side stands at ssMode and the approved
+// side at sdMode. Items are caption paths: "从计价文件导入/审核计价文件导入",
+// "变更录入方式或来源/手动录入"; a submenu is listed with each of its shown items.
+QStringList VisibleEntryItems(int side, int ssMode, int sdMode);
+
+// False, with the warning "费用名称不能为空！", when the current fee row has a blank FYName.
+bool CheckVisaFeeName(const db::DataSet& visaFees);
+
+// The current fee row's side takes the amount (rounded by the amount format) with the code and its
+// label, and is marked as filled by an entry (IsImportSS / IsImportSD). The row is posted.
+void WriteVisaEntry(db::DataSet& visaFees, int side, int code, double amount);
+// An audit pricing file fills both sides: submitted := the submitted total, approved := the
+// approved total, both with code 7.
+void WriteAuditEntry(db::DataSet& visaFees, double submitted, double approved);
+
+// The total a cost-data package states in its "Project" document (looked up in the unpacked folder
+// without regard to case): "招标控制价" of "招标信息" for a tender package ("数据类型" "4"),
+// "投标报价" of "投标信息" for a bid package ("6"). False for any other kind, a missing element or
+// document, or a total that is no number.
+bool ReadPackageTotal(const QString& folder, double& total);

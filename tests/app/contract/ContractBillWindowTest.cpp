@@ -1,0 +1,493 @@
+// The contract bill window and the ledger window's bill commands on packages written by the tests:
+// review and accept, cancel by button and by the title bar, a failed save, the import through the
+// ledger with its annex, marks and linked fee row, the module-data question, view and deletion.
+#include "BillTestUtil.h"
+#include "CJZPackageBuilder.h"
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContract.h"
+#include "app/contract/uContractBillCommands.h"
+#include "app/contract/uContractCJZ.h"
+#include "app/contract/uContractListBillCommands.h"
+#include "app/contract/uContractTai.h"
+#include "app/tools/uContractModules.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace cjztest;
+using namespace ledgertest;
+
+int Count(const QString& sql) { return dmData().ConJS.ScalarValue(sql).toInt(); }
+
+// Presses a button of the modal window once it shows; the window then closes itself.
+widgets::DialogAnswer Press(const char* button) {
+  return widgets::DialogAnswer::Drive([button](QDialog& dialog) {
+    auto* b = dialog.findChild<QPushButton*>(QLatin1String(button));
+    if (b) b->click();
+    return dialog.result();
+  });
+}
+
+class BillWindow : public contracttest::ContractProject {
+ protected:
+  QString PackageFolder(Encoding encoding = Encoding::Utf8) {
+    Package p(scratch_.filePath(QStringLiteral("pkg%1").arg(++packages_)));
+    WriteSamplePackage(p, 2, 3, 1, 5, encoding);
+    return p.Folder();
+  }
+  QString PackageFile(const QString& name) {
+    Package p(scratch_.filePath(QStringLiteral("pkg%1").arg(++packages_)));
+    WriteSamplePackage(p, 2, 3, 1, 5, Encoding::Gb18030);
+    const QString file = scratch_.filePath(name);
+    p.Zip(file);
+    return file;
+  }
+  QTemporaryDir scratch_;
+  int packages_ = 0;
+};
+
+TEST_F(BillWindow, AReadPackageShowsItsTreeAndTheUnitProjectPages) {
+  TfmContractCJZ form;
+  form.FOwnerKind = 1;
+  form.FHTGUID = "HT";
+  ASSERT_TRUE(form.OpenFileCJZ(PackageFolder(Encoding::Gb18030)));
+  EXPECT_NE(form.FOpenResult, 2);
+  form.FSourceKind = 1;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "预算合同清单文件");
+  EXPECT_EQ(form.memNotes->toPlainText(), "按施工图编制");
+  ASSERT_TRUE(form.FData.qryTree.Locate("Name", "单位工程2"));
+  const QString unitKey = form.FData.qryTree.FieldByName("AutoID").AsString();
+  const QString unitGuid = form.FData.qryTree.FieldByName("GUIDA").AsString();
+  form.tvList->SetFocusedNode(form.tvList->FindNodeByKey(unitKey));
+  EXPECT_EQ(form.pcMain->currentIndex(), 2);
+  EXPECT_EQ(form.pcUnit->tabText(2), "分部分项清单");
+  // Only the clicked unit project's bill shows, names with their size and model.
+  ASSERT_GT(form.FData.qryDWFBFX.RecordCount(), 0);
+  for (form.FData.qryDWFBFX.First(); !form.FData.qryDWFBFX.Eof(); form.FData.qryDWFBFX.Next())
+    EXPECT_EQ(form.FData.qryDWFBFX.FieldByName("GUIDE").AsString(), unitGuid);
+  // A package shows no bid summary page; review pages of a package stay.
+  EXPECT_FALSE(form.pcProject->isTabVisible(4));
+  EXPECT_TRUE(form.pcUnit->isTabVisible(4));
+  // Clearance bands stay hidden while reviewing an import.
+  EXPECT_FALSE(form.pnlTop->isVisible());
+}
+
+TEST_F(BillWindow, AcceptingAPackageReplacesTheOwnersBillAndAFailedSaveKeepsTheOldOne) {
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "old"}, {"GUIDD", "HT"}, {"Name", "旧清单"}, {"IsDel", 0}});
+  billtest::InsertRow("ContractHT", {{"GUIDA", "HT"}, {"Name", "合同"}, {"TaiType", 1}, {"IsDel", 0}});
+  {
+    // A save refused halfway: result 2, the window closes, the old bill stays.
+    Exec("CREATE TRIGGER Refuse BEFORE INSERT ON CJZDWQTXM_QT BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+    TfmContractCJZ form;
+    form.FHTGUID = "HT";
+    ASSERT_TRUE(form.OpenFileCJZ(PackageFolder()));
+    form.FSourceKind = 1;
+    widgets::DialogHook hook;
+    hook.Push(Press("btnOK"));
+    EXPECT_EQ(widgets::Dialogs::ShowModal(form), 2);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='HT' And IsDel=0"), 1);
+    Exec("DROP TRIGGER Refuse");
+  }
+  TfmContractCJZ form;
+  form.FHTGUID = "HT";
+  ASSERT_TRUE(form.OpenFileCJZ(PackageFolder()));
+  form.FSourceKind = 1;
+  widgets::DialogHook hook;
+  hook.Push(Press("btnOK"));
+  EXPECT_EQ(widgets::Dialogs::ShowModal(form), 1);
+  EXPECT_TRUE(form.FLinkFeeRow);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDA='old'"), 0);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='HT' And IsDel=0"), 0);
+  // Both datasets of visas and claims land in their one table.
+  EXPECT_EQ(Count("Select Count(Distinct ProID) From CJZDWQTXM_QZSP Where GUIDD='HT'"), 2);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='HT'"), 1);
+}
+
+TEST_F(BillWindow, StagedRowsAreAcceptedOrDiscardedByCancelAndByTheTitleBar) {
+  const auto stage = [] {
+    billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "s1"}, {"GUIDD", "HT"}, {"Name", "暂存"}, {"IsDel", 2}});
+    billtest::InsertRow("CJZTree", {{"GUIDA", "t1"}, {"GUIDD", "HT"}, {"Name", "项目"}, {"Leve", "1"}, {"AutoID", 1},
+                                    {"PID", 0}, {"IsDel", 2}});
+  };
+  struct Case {
+    const char* how;
+    int result;
+    int staged, live;
+  };
+  for (const Case& c : {Case{"btnExit", 2, 0, 0}, Case{"title", 2, 0, 0}, Case{"btnOK", 1, 0, 2}}) {
+    Exec("Delete From CJZDWFBFX");
+    Exec("Delete From CJZTree");
+    stage();
+    TfmContractCJZ form;
+    form.LoadStagedRows("HT", 1);
+    form.FSourceKind = 2;
+    widgets::DialogHook hook;
+    if (QByteArray(c.how) == "title")
+      hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+        d.close();
+        return d.result();
+      }));
+    else
+      hook.Push(Press(c.how));
+    EXPECT_EQ(widgets::Dialogs::ShowModal(form), c.result) << c.how;
+    EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel=2") + Count("Select Count(*) From CJZTree Where IsDel=2"),
+              c.staged)
+        << c.how;
+    EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel=0") + Count("Select Count(*) From CJZTree Where IsDel=0"),
+              c.live)
+        << c.how;
+  }
+}
+
+TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSizeAndModel) {
+  billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g1"}, {"GUIDD", "HT"}, {"Name", "规费"}, {"FL", 3.5}, {"Money", 0}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g2"}, {"GUIDD", "HT"}, {"Name", "税金"}, {"FL", 0}, {"Money", 12.5}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "f1"}, {"GUIDD", "HT"}, {"Name", "钢筋"}, {"GGXH", "Φ12"}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "f2"}, {"GUIDD", "HT"}, {"Name", "土方"}, {"GGXH", " "}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  TCJZBillFilter filter;
+  filter.Owner = TCJZOwner{1, "HT", QString()};
+  ASSERT_TRUE(form.LoadCJZTables(true, filter, false));
+  db::Query& fees = form.FData.qryDWGFSJQD;
+  ASSERT_TRUE(fees.Locate("GUIDA", "g1"));
+  EXPECT_EQ(fees.FieldByName("FL").DisplayText(), "3.5%");
+  EXPECT_EQ(fees.FieldByName("Money").DisplayText(), "");
+  ASSERT_TRUE(fees.Locate("GUIDA", "g2"));
+  EXPECT_EQ(fees.FieldByName("FL").DisplayText(), "");
+  EXPECT_EQ(fees.FieldByName("Money").DisplayText(), "12.5");
+  db::Query& items = form.FData.qryDWFBFX;
+  ASSERT_TRUE(items.Locate("GUIDA", "f1"));
+  EXPECT_EQ(items.FieldByName("Name").DisplayText(), "钢筋 Φ12");
+  EXPECT_EQ(items.FieldByName("Name").Text(), "钢筋");
+  ASSERT_TRUE(items.Locate("GUIDA", "f2"));
+  EXPECT_EQ(items.FieldByName("Name").DisplayText(), "土方");
+}
+
+TEST_F(BillWindow, TickingTheOwnerSuppliedBoxMovesTheMaterialLikeTypingIt) {
+  billtest::InsertRow("CJZDWGLJHZ", {{"GUIDA", "M1"}, {"GUIDD", "HT"}, {"GUIDE", "U"}, {"Code", "C1"}, {"Name", "水泥"},
+                                     {"DW", "t"}, {"GGXH", ""}, {"IsJGCL", 0}, {"IsDel", 0}});
+  billtest::InsertRow("CJZDWZZXXCE", {{"GUIDA", "Z1"}, {"GUIDD", "HT"}, {"GUIDE", "U"}, {"GLCLCode", "C1"}, {"CLMC", "水泥"},
+                                      {"Unit", "t"}, {"GGXH", ""}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  form.FMode = 2;
+  TCJZBillFilter filter;
+  filter.Owner = TCJZOwner{1, "HT", QString()};
+  ASSERT_TRUE(form.LoadCJZTables(true, filter, false));
+  db::Query& materials = form.FData.qryDWGLJHZ;
+  ASSERT_TRUE(materials.Locate("GUIDA", "M1"));
+  materials.Edit();
+  materials.FieldByName("IsJGCL").SetValue(1);  // what the check box stores
+  materials.Post();
+  EXPECT_EQ(form.FData.qryDWFBRTGCLJSB.RecordCount(), 1);
+  ASSERT_TRUE(form.FData.qryDWZZXXCE.Locate("GUIDA", "Z1"));
+  EXPECT_EQ(form.FData.qryDWZZXXCE.FieldByName("IsDel").AsInteger(), -1);
+  materials.FieldByName("IsJGCL").SetText("0");  // typed
+  ASSERT_TRUE(form.FData.qryDWZZXXCE.Locate("GUIDA", "Z1"));
+  EXPECT_EQ(form.FData.qryDWZZXXCE.FieldByName("IsDel").AsInteger(), 0);
+  form.FData.qryDWFBRTGCLJSB.SetFiltered(false);
+  form.FData.qryDWFBRTGCLJSB.First();
+  EXPECT_EQ(form.FData.qryDWFBRTGCLJSB.FieldByName("IsDel").AsInteger(), -1);
+}
+
+class LedgerBill : public BillWindow {
+ protected:
+  void SetUp() override {
+    BillWindow::SetUp();
+    AddLedgerRow("S", "00000000", "00000001", 4, "一标段");
+    AddLedgerRow("A", "00000001", "0000000100000001", 1, "土建合同", "HT-1");
+    ASSERT_TRUE(EnsureContractModuleRoots("A"));
+    form_ = std::make_unique<TfmContract>();
+    form_->resize(1200, 640);
+    form_->show();
+    Select();
+  }
+  void TearDown() override {
+    form_.reset();
+    BillWindow::TearDown();
+  }
+  void Select() {
+    ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
+    form_->gdTaiList->SetFocusedNode(form_->gdTaiList->FindNodeByKey("0000000100000001"));
+    form_->ShowCurrentLedger();
+  }
+  QString Stored(const QString& sql) { return Scalar(sql).toString(); }
+  std::unique_ptr<TfmContract> form_;
+};
+
+TEST_F(LedgerBill, AnImportedPackageIsRecordedWithItsAnnexMarksAndLinkedFeeRow) {
+  const QString file = PackageFile("招标清单.CJZ");
+  for (const char* expected : {"招标清单.CJZ", "招标清单(2).CJZ"}) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({file}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), expected);
+    EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='A'"), expected);
+    EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='A'"), expected);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='A' And FJName='%1'")
+                        .arg(QString::fromUtf8(expected))),
+              1);
+    Select();
+  }
+  EXPECT_EQ(Count("Select Count(*) From ContractHTB Where GUIDB='A' And IsDel=0 And IsHTQDFY=1"), 1);
+  EXPECT_EQ(Stored("Select Name From ContractHTB Where GUIDB='A' And IsHTQDFY=1"), "预算合同清单关联费用");
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDB='A' And IsHTQDFY=1"), "CJZ");
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDB='A' And IsHTQDFY=1").toDouble(), 1000000);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0"), 0);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
+  answers_ = {3};
+  widgets::DialogHook hook;  // no file dialog may open
+  form_->FBillCommands->actHTQDImportExecute();
+  EXPECT_EQ(Texts(), QStringList{"当前台账已被关联应用，您确定导入新的预算合同清单？\r\r（注：此操作会删除此台账所关联的全部数据！）"});
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 1);
+  // OK: the contract's module data goes, the new bill stays, the roots are there again.
+  answers_ = {1};
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("新清单.CJZ")}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0 And ProType=1"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0"), 0);
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "新清单.CJZ");
+}
+
+TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowAndAnnex) {
+  const QString other = scratch_.filePath("x.SGCFX");
+  QFile(other).open(QIODevice::WriteOnly);
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({other}));
+    form_->FBillCommands->actHTQDImportExecute();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='A'").isEmpty());
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("b.cjz")}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  Select();
+  ASSERT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "b.cjz");
+  form_->FBillCommands->actHTQDDeleteExecute();
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='A'").isEmpty());
+  EXPECT_TRUE(Stored("Select FjName From ContractHTA Where GUIDA='A'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel>=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel>=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='A' And FJName='b.cjz' And IsDel>=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0"), 1);  // the root again
+}
+
+TEST_F(LedgerBill, ClearanceOpensOnTheFirstUnitProjectAndStoresTheCorrectionStateOnlyWhenSaved) {
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("c.CJZ")}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  Select();
+  const auto clear = [this](bool& laidOut) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&laidOut](QDialog& dialog) {
+      auto& bill = static_cast<TfmContractCJZ&>(dialog);
+      laidOut = bill.pnlTop->isVisible() && bill.pcMain->currentIndex() == 2 &&
+                bill.pcUnit->tabText(bill.pcUnit->currentIndex()) == "分部分项清单" && bill.lblTitle->text() == "清标" &&
+                !bill.pcUnit->isTabVisible(0) && bill.FData.qryDWFBFX.RecordCount() > 0;
+      bill.chkApplyJP->setChecked(true);
+      bill.btnOK->click();
+      return dialog.result();
+    }));
+    form_->FBillCommands->actHTTaiQBExecute();
+  };
+  // A save that fails keeps the ledger's state.
+  Exec("CREATE TRIGGER Refuse BEFORE UPDATE ON CJZDWFBFX BEGIN SELECT RAISE(ABORT, '拒绝'); END");
+  bool laidOut = false;
+  clear(laidOut);
+  EXPECT_TRUE(laidOut);
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Scalar("Select IsApplyJP From ContractHT Where GUIDA='A'").toInt(), 0);
+  Exec("DROP TRIGGER Refuse");
+  Select();
+  clear(laidOut);
+  EXPECT_EQ(Scalar("Select IsApplyJP From ContractHT Where GUIDA='A'").toInt(), 1);
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
+TEST_F(LedgerBill, ClearedQuantitiesFromASecondFileAreSavedWithTheClearance) {
+  const QString file = PackageFile("d.CJZ");
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({file}));
+    hook.Push(Press("btnOK"));
+    form_->FBillCommands->actHTQDImportExecute();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  Select();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& bill = static_cast<TfmContractCJZ&>(dialog);
+    bill.btnImportCJZ->click();
+    bill.btnOK->click();
+    return dialog.result();
+  }));
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("e.CJZ")}));
+  form_->FBillCommands->actHTTaiQBExecute();
+  const int items = Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1");
+  ASSERT_GT(items, 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1 And QBGCL=GCL And GCL>0"), items);
+}
+
+TEST_F(LedgerBill, AFeeRowTakesItsOwnFileAndBothBillsOpenForViewing) {
+  AddFeeRow("A", "安装费", 5);
+  form_->ReloadLedgers("A");
+  Select();
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+  answers_ = {2};  // 否
+  form_->FBillCommands->actQueryFyCJZExecute();
+  EXPECT_EQ(Texts(), QStringList{"当前合同清单不存在，是否导入？"});
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("安装.CJZ")}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+    form_->FBillCommands->BtnImportClick();
+  }
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-安装费'").toDouble(), 1000000);
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='A-安装费'"), "CJZ");
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='A'").isEmpty());
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDC='A-安装费' And GUIDD='' And IsDel=0"), 0);
+  // Viewing: read-only, the fee row's rows only, no clearance bands.
+  int rows = 0;
+  bool viewOnly = false;
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+      auto& bill = static_cast<TfmContractCJZ&>(dialog);
+      viewOnly = bill.FViewOnly && bill.FMode == 0;
+      rows = bill.FData.qryDWFBFX.RecordCount();
+      bill.btnExit->click();
+      return dialog.result();
+    }));
+    ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "A-安装费"));
+    form_->FBillCommands->actQueryFyCJZExecute();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  EXPECT_TRUE(viewOnly);
+  EXPECT_EQ(rows, Count("Select Count(*) From CJZDWFBFX Where GUIDC='A-安装费' And IsDel=0"));
+  // The fee row's file does not count as the contract's bill.
+  answers_ = {3};
+  form_->FBillCommands->ShowBudgetBill(1);
+  EXPECT_EQ(Texts().last(), "当前预算合同清单不存在，是否导入？");
+}
+
+}  // namespace
+
+namespace {
+
+class ListBill : public BillWindow {
+ protected:
+  void SetUp() override {
+    BillWindow::SetUp();
+    AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+    AddFeeRow("C", "人工费", 10);
+    billtest::InsertRow("ContractHTB", {{"GUIDA", "C-blank"}, {"GUIDB", "C"}, {"Name", ""}, {"IsDel", 0}});
+    form_ = std::make_unique<TfmContractTai>();
+    form_->resize(1200, 640);
+    form_->show();
+    commands_ = form_->findChild<TContractListBillCommands*>();
+    ASSERT_TRUE(commands_);
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+    form_->ShowContractDetail();
+  }
+  void TearDown() override {
+    form_.reset();
+    BillWindow::TearDown();
+  }
+  QString Stored(const QString& sql) { return Scalar(sql).toString(); }
+  std::unique_ptr<TfmContractTai> form_;
+  TContractListBillCommands* commands_ = nullptr;
+};
+
+TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLinkedOne) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(1));
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select Name From ContractHTB Where GUIDA='C-blank'"), "预算合同清单关联费用");
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='C-blank'"), "CJZ");
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank'").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble(), 1000000);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), 1000010);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='C' And FJName='投标.CJZ' And GUIDC=''"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0"), 0);
+  // Clearing takes the bill, the marks and the annex; the linked fee row stays.
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+  ASSERT_TRUE(commands_->ClearBudgetBill());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+}
+
+TEST_F(ListBill, APricingProjectWithoutTheInterfaceLibraryChangesNothing) {
+  const QString file = scratch_.filePath("造价.gcfx");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a pricing project");
+  f.close();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({file}));
+  EXPECT_FALSE(commands_->ImportBudgetBill(1));
+  EXPECT_FALSE(Texts().isEmpty());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJType=1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZTree"), 0);
+  EXPECT_TRUE(Stored("Select Name From ContractHTB Where GUIDA='C-blank'").isEmpty());
+}
+
+TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport) {
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "C-人工费"));
+  answers_ = {2};  // 否
+  commands_->ShowBudgetBill(2);
+  EXPECT_EQ(Texts(), QStringList{"当前合同清单不存在，是否导入？"});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("分包.CJZ")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "C-人工费"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(2));
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-人工费'").toDouble(), 1000000);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDC='C-人工费'"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDC='C-人工费' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C'"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Entry of visa fee amounts: which menu items each side offers for the two modes, the name check,
+// the amounts of an entry with its code, and the total a cost-data package states.
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContract.h"
+#include "app/contract/uContractBillCommands.h"
+#include "app/contract/uContractVisaEntry.h"
+#include "app/contract/uVisaFeeEntry.h"
+#include "app/tools/uAnnexPaths.h"
+#include "app/tools/uZipFiles.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ledgertest;
+
+QStringList Sorted(QStringList items) {
+  items.sort();
+  return items;
+}
+
+const QString kPricingAll = "从计价文件导入,从计价文件导入/计价文件导入,从计价文件导入/审核计价文件导入,从计价文件导入/新建计价文件导入";
+const QString kFive = "手动录入,从合同清单导入," + kPricingAll + ",从CJZ文件导入,从实物量文件导入";
+
+QStringList Items(const QString& list) { return list.split(',', Qt::SkipEmptyParts); }
+QString Change(const QString& items) {
+  QStringList out{"变更录入方式或来源"};
+  for (const QString& item : Items(items)) out << "变更录入方式或来源/" + item;
+  return out.join(',');
+}
+
+TEST(VisaEntryMenus, EachSideShowsTheItemsItsModesAllow) {
+  struct Case {
+    int side, ss, sd;
+    QString visible;
+  };
+  const Case cases[] = {
+      // Submitted side: nothing entered, a pricing file (free), the contract bill and quantities.
+      {1, 0, 0, kFive},
+      {1, 6, 0, kFive},
+      {1, 1, 0, kFive},
+      {1, 2, 0, "查看组价明细," + Change("手动录入," + kPricingAll + ",从CJZ文件导入,从实物量文件导入")},
+      {1, 4, 0, "查看组价明细," + Change("手动录入,从合同清单导入," + kPricingAll + ",从CJZ文件导入")},
+      // Approved side: the submitted data is offered only when the submitted side came from the bill.
+      {2, 0, 0, kFive},
+      {2, 2, 0, kFive + ",根据送审数据编辑"},
+      {2, 7, 7, kFive},
+      {2, 2, 6, kFive + ",根据送审数据编辑"},
+      {2, 2, 2,
+       "根据送审数据编辑," + Change("手动录入,从实物量文件导入,从CJZ文件导入," + kPricingAll + ",从合同清单导入")},
+      {2, 2, 5,
+       "查看组价明细," + Change("手动录入,从实物量文件导入,从CJZ文件导入," + kPricingAll + ",根据送审数据编辑")},
+      {2, 1, 4,
+       "查看组价明细," + Change("手动录入,从CJZ文件导入," + kPricingAll + ",从合同清单导入")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Sorted(VisibleEntryItems(c.side, c.ss, c.sd)), Sorted(Items(c.visible)))
+        << "side " << c.side << " ss " << c.ss << " sd " << c.sd;
+}
+
+// A package folder whose "Project" document declares the encoding its bytes are in.
+void WriteProject(const QString& folder, const QString& fileName, const QString& body, const char* encoding) {
+  const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QLatin1String(encoding)) + body;
+  QByteArray bytes;
+  if (QByteArray(encoding) == "UTF-8") {
+    bytes = text.toUtf8();
+  } else {
+    QStringEncoder encoder(encoding);
+    bytes = encoder(text);
+  }
+  QFile file(QDir(folder).filePath(fileName));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocument) {
+  struct Case {
+    const char* fileName;
+    const char* encoding;
+    QString body;
+    bool read;
+    double total;
+  };
+  const Case cases[] = {
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1234.5\"/><投标信息 投标报价=\"9\"/></工程>", true, 1234.5},
+      {"PROJECT", "GB18030", "<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/><投标信息 投标报价=\"888.25\"/></工程>", true, 888.25},
+      {"project", "GBK", "<工程 数据类型=\"6\"><投标信息 投标报价=\"\"/></工程>", true, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><投标信息 投标报价=\"1\"/></工程>", false, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"12元\"/></工程>", false, 0},
+      {"Other", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    WriteProject(dir.path(), QString::fromUtf8(c.fileName), c.body, c.encoding);
+    double total = -1;
+    EXPECT_EQ(ReadPackageTotal(dir.path(), total), c.read) << c.body.toStdString();
+    if (c.read) {
+      EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
+    }
+  }
+}
+
+class VisaEntryWindow : public contracttest::ContractProject {
+ protected:
+  void SetUp() override {
+    ContractProject::SetUp();
+    AddLedgerRow("S", "00000000", "00000001", 4, "一标段");
+    AddLedgerRow("V", "00000001", "0000000100000001", 2, "签证一", "QZ-1");
+    AddVisaFeeRow("V", "人工", 10, 8);
+    AddVisaFeeRow("V", "   ", 0, 0);
+    form_ = std::make_unique<TfmContract>();
+    form_->resize(1200, 640);
+    form_->show();
+    ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "V"));
+    form_->gdTaiList->SetFocusedNode(form_->gdTaiList->FindNodeByKey("0000000100000001"));
+    form_->ShowCurrentLedger();
+    entry_ = form_->FBillCommands->VisaEntry();
+  }
+  void TearDown() override {
+    form_.reset();
+    ContractProject::TearDown();
+  }
+  bool Fee(const QString& name) { return form_->qryQZ->Locate("GUIDA", "V-" + name); }
+  QVariant Stored(const QString& column) {
+    return Scalar("Select " + column + " From ContractQZB Where GUIDA = 'V-人工'");
+  }
+  QString PackageFile(const QString& body) {
+    WriteProject(packageDir_.path(), "Project", body, "GB18030");
+    const QString base = QDir(outDir_.path()).filePath("签证包");
+    if (!ZipFolder(1, base, packageDir_.path(), ".CJZ")) return QString();
+    return base + ".CJZ";
+  }
+  std::unique_ptr<TfmContract> form_;
+  TVisaFeeEntry* entry_ = nullptr;
+  QTemporaryDir packageDir_, outDir_;
+};
+
+TEST_F(VisaEntryWindow, ARowWithoutANameRefusesEveryEntry) {
+  ASSERT_TRUE(Fee("   "));
+  widgets::DialogHook dialogs;  // no file dialog may open
+  entry_->EnterManually(1);
+  entry_->ImportPackage(2);
+  entry_->ImportAuditFile();
+  EXPECT_EQ(Texts(), QStringList(3, "费用名称不能为空！"));
+  EXPECT_EQ(Scalar("Select Count(*) From ContractQZB Where SSZJMethod Is Not Null Or SDZJMethod Is Not Null").toInt(), 0);
+}
+
+TEST_F(VisaEntryWindow, APackageFillsTheChosenSideAndIsKeptAsItsAnnex) {
+  ASSERT_TRUE(Fee("人工"));
+  const QString file = PackageFile("<工程 数据类型=\"4\"><招标信息 招标控制价=\"2345.678\"/></工程>");
+  ASSERT_FALSE(file.isEmpty());
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({file}));
+  entry_->ImportPackage(2);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("SDZJMethod").toInt(), 3);
+  EXPECT_EQ(Stored("SDZJFS").toString(), "从CJZ文件导入");
+  EXPECT_DOUBLE_EQ(Stored("SDMoney").toDouble(), 2345.68);
+  EXPECT_EQ(Stored("IsImportSD").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
+  EXPECT_DOUBLE_EQ(Stored("CEMoney").toDouble(), 2335.68);
+  EXPECT_EQ(entry_->FSDMode, 3);
+  EXPECT_EQ(Scalar("Select Method From ContractFjList Where GUIDC = 'V-人工' And IsDel = 0 And FjName = '签证包.CJZ'").toInt(), 2);
+  // The menus show the same after the entry as after a click on the cell.
+  const QStringList after = VisibleEntryItems(2, entry_->FSSMode, entry_->FSDMode);
+  entry_->PrepareMenuFor(2);
+  EXPECT_EQ(VisibleEntryItems(2, entry_->FSSMode, entry_->FSDMode), after);
+}
+
+TEST_F(VisaEntryWindow, APackageOfAnotherKindIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(Fee("人工"));
+  const QString file = PackageFile("<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>");
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({file}));
+  entry_->ImportPackage(1);
+  EXPECT_EQ(Texts(), QStringList{"文件格式错误，不是正确的招标文件或投标文件！"});
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工'").toInt(), 0);
+  // Nothing of the work folder stays behind in the module's annex folder.
+  const QStringList left = QDir(AnnexSubPath(form_->ModuleName)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_TRUE(left.filter(QRegularExpression("^\\d{14}$")).isEmpty()) << left.join('|').toStdString();
+}
+
+TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
+  ASSERT_TRUE(Fee("人工"));
+  entry_->EnterManually(2);
+  EXPECT_EQ(Stored("SDZJMethod").toInt(), 1);
+  EXPECT_EQ(Stored("SDZJFS").toString(), "手动录入");
+  // The audit file fills both sides: element 1 submitted, element 0 approved.
+  WriteAuditEntry(*form_->qryQZ, 120.004, 99.995);
+  EXPECT_EQ(form_->qryQZ->FieldByName("SSZJMethod").AsInteger(), 7);
+  EXPECT_EQ(form_->qryQZ->FieldByName("SDZJMethod").AsInteger(), 7);
+  EXPECT_DOUBLE_EQ(form_->qryQZ->FieldByName("SSMoney").AsFloat(), 120);
+  EXPECT_DOUBLE_EQ(form_->qryQZ->FieldByName("SDMoney").AsFloat(), 100);
+  EXPECT_EQ(form_->qryQZ->FieldByName("SSZJFS").AsString(), "从审核计价文件导入");
+}
+
+TEST_F(VisaEntryWindow, EntriesThatCannotRunSayWhyAndChangeNothing) {
+  ASSERT_TRUE(Fee("人工"));
+  entry_->ImportFromContractBill(1, 1);
+  entry_->ImportQuantities(2);
+  entry_->NewPricingFile(1);
+  entry_->ReloadQuantities("V-none", 1, QString());
+  // A new pricing file needs the budget program, which this project has not set.
+  EXPECT_EQ(Texts(), (QStringList{"功能开发中...", "功能开发中...", "没有找到【澄衡三号】，请在工程设置页面重新设置！",
+                                  "没有找到对应的费用项，无法重新加载！"}));
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_TRUE(Stored("SDZJMethod").isNull());
+  EXPECT_EQ(entry_->FSSMode, 0);
+}
+
+TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesWaitForTheVisaWindows) {
+  ASSERT_TRUE(Fee("人工"));
+  db::Query& fees = *form_->qryQZ;
+  for (const auto& [typed, stored] : {std::pair{"12.345", 12.35}, std::pair{"abc", 0.0}, std::pair{" 7 ", 7.0}}) {
+    fees.Edit();
+    fees.FieldByName("SSMoney").SetText(QString::fromUtf8(typed));
+    fees.Post();
+    EXPECT_DOUBLE_EQ(fees.FieldByName("SSMoney").AsFloat(), stored) << typed;
+  }
+  form_->findChild<QPushButton*>("btnExportSD")->click();
+  EXPECT_EQ(Texts(), QStringList{"功能开发中..."});
+  // The save before it went in.
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 7);
+}
+
+TEST_F(VisaEntryWindow, TheMenuActionsFollowTheModes) {
+  entry_->FSSMode = 2;
+  entry_->FSDMode = 0;
+  entry_->UpdateEntryMenus(2);
+  const auto shown = [](QMenu* menu, const char* name) {
+    auto* action = menu->findChild<QAction*>(QLatin1String(name));
+    return action && action->isVisible();
+  };
+  EXPECT_TRUE(shown(entry_->pmQZSD, "Menu_SDHTQD_SS"));
+  EXPECT_FALSE(shown(entry_->pmQZSD, "Menu_SDZJMX"));
+  entry_->UpdateEntryMenus(1);
+  EXPECT_TRUE(shown(entry_->pmQZSS, "Menu_ZJMX"));
+  EXPECT_FALSE(shown(entry_->pmQZSS, "Menu_SSCJZ"));
+}
+
+}  // namespace
