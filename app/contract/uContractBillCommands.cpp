@@ -1,5 +1,7 @@
 #include "app/contract/uContractBillCommands.h"
 
+#include "app/contract/uAnnexFocus.h"
+
 #include "app/contract/uContract.h"
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractVisaEntry.h"
@@ -239,18 +241,14 @@ void TContractBillCommands::FocusContractAnnex() {
   db::Query& annexes = *w_.qryFjList;
   if (!annexes.Active()) return;
   const int row = w_.qryHTList->FindRow(QStringLiteral("GUIDA"), LedgerGuid());
-  if (row >= 0) {
-    const QVariant sid = w_.qryHTList->RowValue(row, w_.qryHTList->FieldIndex(QStringLiteral("SID")));
-    if (annexes.Locate(QStringLiteral("GUIDD;AutoID"), QVariantList{LedgerGuid(), sid.toLongLong() + 1})) return;
-  }
-  annexes.First();
+  const int sid = row >= 0 ? w_.qryHTList->RowValue(row, w_.qryHTList->FieldIndex(QStringLiteral("SID"))).toInt() : -1;
+  ::FocusContractAnnex(annexes, LedgerGuid(), sid);
 }
 
 void TContractBillCommands::FocusFeeAnnex() {
   db::Query& annexes = *w_.qryFjList;
   if (!annexes.Active()) return;
-  if (!w_.qryHT->IsEmpty() && annexes.Locate(QStringLiteral("GUIDC"), Text(*w_.qryHT, "GUIDA"))) return;
-  annexes.First();
+  ::FocusFeeAnnex(annexes, w_.qryHT->IsEmpty() ? QString() : Text(*w_.qryHT, "GUIDA"));
 }
 
 void TContractBillCommands::actHTQDImportExecute() {
