@@ -127,8 +127,13 @@ void BuildSteps::Serve(const std::shared_ptr<BuildSteps>& self) {
     s.changed_.notify_all();
     if (!yieldAfter) Spin([&] { return s.posted_.load() > seq || s.abandoned_.load(); });
     lock.lock();
-    if (yieldAfter ||
-        !s.changed_.wait_for(lock, kStayForNextStep, [&] { return s.step_ || s.hasLast_ || s.abandoned_.load(); })) {
+    if (yieldAfter) {
+      // Back to the event loop; a step the worker handed over meanwhile follows as a queued call.
+      s.serving_ = false;
+      if (s.step_ || s.hasLast_) s.Schedule();
+      return;
+    }
+    if (!s.changed_.wait_for(lock, kStayForNextStep, [&] { return s.step_ || s.hasLast_ || s.abandoned_.load(); })) {
       s.serving_ = false;
       return;
     }

@@ -8,7 +8,6 @@
 #include "report/engine/ReportControl.h"
 
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QSet>
 
 using namespace report;
@@ -130,10 +129,8 @@ void TBuildThread::Execute() {
   c->FCurTotalLines = savedTotals;
   if (outcome != kBuilt) DropPlacedLines();
   if (outcome == kAbandoned) {
-    // Whoever abandoned the build discards it; a control still waiting for this worker learns
-    // that it has ended.
+    // Whoever abandoned the build discards it once this worker has ended.
     hold.unlock();
-    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
     MarkEnded();
     return;
   }

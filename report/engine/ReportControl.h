@@ -165,7 +165,8 @@ class TReportControl : public QWidget {
   // starts until it has. From inside a step of the build (an event or callback) only the soft
   // stop is asked, and the result is false.
   bool TerminateBuildThread();
-  // After a hard stop that timed out: the discard, once the worker has ended.
+  // After a hard stop that timed out: the discard once the worker has ended, looked for on a
+  // timer until then.
   void ReapAbandonedBuild();
   int GetPageCount() const {
     const auto lock = LockBuild();
