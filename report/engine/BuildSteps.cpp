@@ -3,6 +3,7 @@
 #include "platform/sys/DailyLog.h"
 
 #include <QMetaObject>
+#include <vector>
 #include <chrono>
 #include <thread>
 
@@ -26,14 +27,47 @@ void Spin(Ready ready) {
 
 }  // namespace
 
+// The queued call carries nothing: the channel it serves is handed over under a lock both
+// threads take, so every hand-over between them is one the thread checker can follow.
+class StepServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StepServer(QObject* parent) : QObject(parent) {}
+
+  void Add(std::shared_ptr<BuildSteps> steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_back(std::move(steps));
+  }
+
+  Q_INVOKABLE void ServeWaiting() {
+    std::vector<std::shared_ptr<BuildSteps>> now;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      now.swap(waiting_);
+    }
+    for (const std::shared_ptr<BuildSteps>& steps : now) BuildSteps::Serve(steps);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<BuildSteps>> waiting_;
+};
+
+BuildSteps::BuildSteps(QObject* receiver) : server_(new StepServer(receiver)) {}
+
+BuildSteps::~BuildSteps() {
+  if (server_) server_->deleteLater();
+}
+
 void BuildSteps::Schedule() {
   // Called with mutex_ held: one queued call at a time.
   if (serving_) return;
   serving_ = true;
-  QObject* receiver = receiver_.data();
-  if (!receiver) return;
-  QMetaObject::invokeMethod(
-      receiver, [self = shared_from_this()] { Serve(self); }, Qt::QueuedConnection);
+  StepServer* server = server_.data();
+  if (!server) return;
+  server->Add(shared_from_this());
+  QMetaObject::invokeMethod(server, "ServeWaiting", Qt::QueuedConnection);
 }
 
 bool BuildSteps::Run(const Step& step, bool yieldAfter) {
@@ -127,8 +161,13 @@ void BuildSteps::Serve(const std::shared_ptr<BuildSteps>& self) {
     s.changed_.notify_all();
     if (!yieldAfter) Spin([&] { return s.posted_.load() > seq || s.abandoned_.load(); });
     lock.lock();
-    if (yieldAfter ||
-        !s.changed_.wait_for(lock, kStayForNextStep, [&] { return s.step_ || s.hasLast_ || s.abandoned_.load(); })) {
+    if (yieldAfter) {
+      // Back to the event loop; a step the worker handed over meanwhile follows as a queued call.
+      s.serving_ = false;
+      if (s.step_ || s.hasLast_) s.Schedule();
+      return;
+    }
+    if (!s.changed_.wait_for(lock, kStayForNextStep, [&] { return s.step_ || s.hasLast_ || s.abandoned_.load(); })) {
       s.serving_ = false;
       return;
     }
@@ -136,3 +175,5 @@ void BuildSteps::Serve(const std::shared_ptr<BuildSteps>& self) {
 }
 
 }  // namespace report
+
+#include "BuildSteps.moc"

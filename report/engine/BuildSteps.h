@@ -16,10 +16,16 @@
 
 namespace report {
 
+class StepServer;
+
 class BuildSteps : public std::enable_shared_from_this<BuildSteps> {
  public:
   using Step = std::function<void()>;
-  explicit BuildSteps(QObject* receiver) : receiver_(receiver) {}
+  // Made on the receiver's thread, and let go there.
+  explicit BuildSteps(QObject* receiver);
+  ~BuildSteps();
+  BuildSteps(const BuildSteps&) = delete;
+  BuildSteps& operator=(const BuildSteps&) = delete;
 
   // Worker: runs step on the receiver's thread and waits for it; what it threw is thrown here.
   // yieldAfter sends the receiver's thread back to its event loop once the step ran. False, with
@@ -36,10 +42,12 @@ class BuildSteps : public std::enable_shared_from_this<BuildSteps> {
   bool InStep() const { return inStep_; }
 
  private:
+  friend class StepServer;
   static void Serve(const std::shared_ptr<BuildSteps>& self);
   void Schedule();
 
-  QPointer<QObject> receiver_;
+  // Takes the queued calls on the receiver's thread; a child of the receiver.
+  QPointer<StepServer> server_;
   std::mutex mutex_;
   std::condition_variable changed_;
   const Step* step_ = nullptr;  // waiting to run

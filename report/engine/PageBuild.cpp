@@ -5,10 +5,10 @@
 #include "report/engine/Accumulators.h"
 #include "report/engine/BuildWorkers.h"
 #include "report/engine/LineCloning.h"
+#include "report/engine/LinePlacement.h"
 #include "report/engine/ReportControl.h"
 
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QSet>
 
 using namespace report;
@@ -21,12 +21,6 @@ void ComputeHeights(TReportLine* line) {
   for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
   line->CalcLineHeight();
   line->CalcMinHeight();
-}
-
-bool IsZeroNumber(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return ok && value == 0;
 }
 
 const QString kStatistic = QStringLiteral("{统计}");
@@ -130,10 +124,8 @@ void TBuildThread::Execute() {
   c->FCurTotalLines = savedTotals;
   if (outcome != kBuilt) DropPlacedLines();
   if (outcome == kAbandoned) {
-    // Whoever abandoned the build discards it; a control still waiting for this worker learns
-    // that it has ended.
+    // Whoever abandoned the build discards it once this worker has ended.
     hold.unlock();
-    QMetaObject::invokeMethod(c, [c] { c->ReapAbandonedBuild(); }, Qt::QueuedConnection);
     MarkEnded();
     return;
   }
@@ -177,7 +169,7 @@ void TBuildThread::PageLoop() {
     if (!c->FSubtotalLines.isEmpty()) {
       QList<TReportLine*> copies;
       CloneLines(c, subtotals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y, true);
+      for (TReportLine* line : copies) PlaceSummary(line, y);
     }
     if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
     PlaceTotals(y);
@@ -487,50 +479,17 @@ void TBuildThread::PlaceFillerLines(int& y) {
     limit -= LinesHeight(&totals_);
   }
   if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
-  while (!Terminated()) {
-    QList<TReportLine*> set;
-    if (!c->FEmptyLines.isEmpty())
-      CloneLines(c, c->FEmptyLines, set, true, true);
-    else
-      CloneLines(c, c->FDetailLines, set, true, true);
-    int height = 0;
-    for (TReportLine* line : set) {
-      for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
-      ComputeHeights(line);
-      height += line->LineHeight();
-    }
-    // A set of no height would never reach the limit.
-    if (height <= 0 || y + height > limit) {
-      qDeleteAll(set);
-      return;
-    }
-    for (TReportLine* line : set) {
-      line->FLineTop = y;
-      line->FIndex = lineNumber_++;
-      line->FPageIndex = page_;
-      line->FIsEmptyLine = true;
-      line->LineRect();
-      c->FLineList.append(line);
-      y += line->LineHeight();
-    }
-  }
+  report::PlacePoint at{y, page_, lineNumber_};
+  report::PlaceFillerSets(c, at, limit);
+  y = at.y;
+  lineNumber_ = at.number;
 }
 
-void TBuildThread::PlaceSummary(TReportLine* line, int& y, bool blankZeros) {
-  line->FLineTop = y;
-  line->FIndex = lineNumber_++;
-  line->FPageIndex = page_;
-  for (TReportCell* cell : line->FCells) {
-    if (blankZeros && IsZeroNumber(cell->FCellText)) {
-      cell->SetCellText(QString());
-      cell->FHorzAlign = 1;
-    }
-    cell->CalcMinCellHeight();
-  }
-  line->CalcLineHeight();
-  line->LineRect();
-  control_->FLineList.append(line);
-  y += line->LineHeight();
+void TBuildThread::PlaceSummary(TReportLine* line, int& y) {
+  report::PlacePoint at{y, page_, lineNumber_};
+  report::PlaceSummaryLine(control_, line, at);
+  y = at.y;
+  lineNumber_ = at.number;
 }
 
 void TBuildThread::PlaceTotals(int& y) {
@@ -539,7 +498,7 @@ void TBuildThread::PlaceTotals(int& y) {
     if (!c->FLastViewTotalLine && !totals_.isEmpty()) {
       QList<TReportLine*> copies;
       CloneLines(c, totals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y, true);
+      for (TReportLine* line : copies) PlaceSummary(line, y);
     }
     return;
   }
@@ -555,7 +514,7 @@ void TBuildThread::PlaceTotals(int& y) {
     int height = 0;
     for (TReportLine* line : lines) height += line->LineHeight();
     if (y + height <= footTop) {
-      for (TReportLine* line : lines) PlaceSummary(line, y, true);
+      for (TReportLine* line : lines) PlaceSummary(line, y);
       lines.clear();
       return true;
     }
@@ -564,7 +523,7 @@ void TBuildThread::PlaceTotals(int& y) {
     while (placed < lines.size()) {
       TReportLine* line = lines[placed];
       if (placed > 0 && y + line->LineHeight() > footTop) break;
-      PlaceSummary(line, y, true);
+      PlaceSummary(line, y);
       if (Bottom(line) > footTop) {
         line->FOldDragHeight = line->LineHeight();
         line->SetLineHeight(std::max(1, footTop - line->FLineTop));

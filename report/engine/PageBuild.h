@@ -56,7 +56,8 @@ class TBuildThread {
   bool DetailBatch(int& y);
   void PlaceDetails(int& y);
   void PlaceFillerLines(int& y);
-  void PlaceSummary(TReportLine* line, int& y, bool blankZeros);
+  // A subtotal or total line at y, zero figures left blank.
+  void PlaceSummary(TReportLine* line, int& y);
   void PlaceTotals(int& y);
   void PlaceFoot(int& y);
   // The last page holds a total but no detail of its own.

@@ -170,7 +170,8 @@ class TReportControl : public QWidget {
   // starts until it has. From inside a step of the build (an event or callback) only the soft
   // stop is asked, and the result is false.
   bool TerminateBuildThread();
-  // After a hard stop that timed out: the discard, once the worker has ended.
+  // After a hard stop that timed out: the discard once the worker has ended, looked for on a
+  // timer until then.
   void ReapAbandonedBuild();
   int GetPageCount() const {
     const auto lock = LockBuild();
@@ -242,8 +243,13 @@ class TReportControl : public QWidget {
   // Invalidates a model rectangle on the window (zoom applied).
   void InvalidateRect(const TRect& rect, bool erase);
 
-  // The layout pass of the editing view and of a running build.
+  // The layout pass: lines stacked in the editing view and during a build, pages laid out again
+  // in a built report.
   void UpdateLines();
+  // Where the pass starts in a built report: the shown page's first line (line 0 with
+  // FUpdateAll), or the first line of an earlier page holding a cell that the shown page's first
+  // detail is merged into.
+  int PreviewRestartLine() const;
 
   // Editing the structure of a template.
   void NewTable(int phRowNum, int phColNum, int ctRowNum, int ctColNum, int dtRowNum, int dtColNum, int pfRowNum,
@@ -404,9 +410,6 @@ class TReportControl : public QWidget {
   // them with FUpdateAll, laid out again; heads and feet kept, subtotals and totals rebuilt from the
   // placed details, lines cut or split at the new page ends.
   void UpdateBuiltLines();
-  // Where that pass starts: the shown page's first line, or the page of a cell its first detail
-  // is merged into.
-  int PreviewRestartLine() const;
   void LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportLine*>& colHeads, QList<TReportLine*>& feet,
                         QList<TReportLine*>& details, QList<TReportLine*>& keptTotals);
   // RepaginateFrom's pass; lines it did not place again stay in the four lists.

@@ -4,6 +4,8 @@
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
 
+#include <QTimer>
+
 void TReportControl::Prepare(const QString& fileName, const QString& reportTitle, bool notPrintPageNum,
                              const QString& paraStr, int startPageNum, int totalPageCount, bool usePageNumParam,
                              bool addPageFood, int pageFoodPageNum) {
@@ -65,6 +67,8 @@ namespace {
 
 // How long the hard stop waits for the worker to notice it.
 constexpr std::chrono::milliseconds kHardStopWait{2000};
+// How often a worker that outlived the hard stop is looked for afterwards.
+constexpr int kReapEvery = 20;
 
 }  // namespace
 
@@ -80,6 +84,7 @@ bool TReportControl::TerminateBuildThread() {
   thread->Abandon();
   if (!thread->WaitEnded(kHardStopWait)) {
     sys::DailyLog(QStringLiteral("TerminateBuildThread"), QStringLiteral("the build did not end in time; no build starts until it has"));
+    QTimer::singleShot(kReapEvery, this, [this] { ReapAbandonedBuild(); });
     return false;
   }
   DiscardBuild();
@@ -87,8 +92,13 @@ bool TReportControl::TerminateBuildThread() {
 }
 
 void TReportControl::ReapAbandonedBuild() {
-  // The worker asks for this just before it ends.
-  if (FBuildThread && FBuildThread->Abandoned() && FBuildThread->WaitEnded(kHardStopWait)) DiscardBuild();
+  if (!FBuildThread || !FBuildThread->Abandoned()) return;
+  if (FBuildThread->Ended()) {
+    DiscardBuild();
+    return;
+  }
+  // Looked at again shortly, without blocking this thread.
+  QTimer::singleShot(kReapEvery, this, [this] { ReapAbandonedBuild(); });
 }
 
 void TReportControl::DiscardBuild() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <stdexcept>
@@ -123,7 +124,10 @@ class PageBuild : public ::testing::Test {
 
   void Build(const QString& path, const QString& params = QString()) {
     control.Prepare(path, QStringLiteral("标题"), false, params, 1, 1, false, false, 0);
-    for (int i = 0; i < 100000 && control.FPrepareing; ++i) QCoreApplication::processEvents();
+    // Bounded by time, not by rounds: a slow machine (or a sanitizer) must not fail the build.
+    QElapsedTimer timer;
+    timer.start();
+    while (control.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_FALSE(control.FPrepareing);
   }
 

@@ -12,9 +12,9 @@ using namespace buildtest;
 
 class BuildThread : public PageBuild {
  protected:
-  // Pumps the control's events until done() or a few seconds passed.
+  // Pumps the control's events until done() or a minute passed.
   template <typename Done>
-  bool PumpUntil(Done done, int ms = 10000) {
+  bool PumpUntil(Done done, int ms = 60000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -70,7 +71,9 @@ class PdfPages : public ::testing::Test {
   void Build(const QString& path, const QString& title, int rows, int startPage = 1, bool usePageNum = false) {
     rowCount = rows;
     control.Prepare(path, title, false, QString(), startPage, 1, usePageNum, false, 0);
-    for (int i = 0; i < 100000 && control.FPrepareing; ++i) QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    while (control.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_FALSE(control.FPrepareing);
   }
 

@@ -221,4 +221,36 @@ TEST_F(Repaginate, TotalsThatWouldStandAloneTakeTheLastDetailWithThem) {
   }
 }
 
+TEST_F(Repaginate, TheLayoutPassStartsWhereTheShownPageIsMergedBackTo) {
+  const QString path = WriteTemplate();
+  const int perPage = DetailsPerPage(path);
+  const int rows = 2 * perPage + 3;
+  struct Case {
+    const char* name;
+    int mergeRow;  // merged with the row above
+    int shownPage;
+    bool all;
+    int restartPage;
+  };
+  const Case cases[] = {
+      {"no merge: the shown page", 0, 2, false, 2},
+      {"the shown page's first detail merged into page 1", perPage + 1, 2, false, 1},
+      {"a merge within the shown page", perPage + 3, 2, false, 2},
+      {"all pages", 0, 3, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = rows;
+    if (c.mergeRow > 0) script.merges[c.mergeRow] = TCombineRequest{0, 0, 0, 2, 1};
+    Build(path, kNoFillers);
+    ASSERT_EQ(control.GetPageCount(), 3);
+    control.FCurPageNum = c.shownPage;
+    control.FUpdateAll = c.all;
+    EXPECT_EQ(control.PreviewRestartLine(), control.FPageIndexList[c.restartPage - 1]);
+    control.UpdateLines();
+    ExpectSoundPages(rows);
+  }
+}
+
 }  // namespace
