@@ -2,6 +2,7 @@
 // in-place editor's life over a cell.
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -219,6 +220,8 @@ void TReportControl::InplaceEditChange() {
     const QRect moved(t.Left, t.Top - FEditCell->FFontExtHeight, t.Width(), t.Height());
     if (edit->geometry() != moved) edit->setGeometry(moved);
     FIsRequest = false;
+    // the text scrolled a line while the editor was too short for it; show its first line again
+    edit->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
   }
   ChangeModified(true);
 }
