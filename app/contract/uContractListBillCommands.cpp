@@ -93,18 +93,12 @@ bool TContractListBillCommands::Applied() const {
   return w_.qryList->Active() && !w_.qryList->IsEmpty() && w_.qryList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
 }
 
-bool TContractListBillCommands::UsedByVisaPricing() const {
-  const QVariant used = dmData().ConJS.ScalarValue(
-      QStringLiteral("Select Exists(Select 1 From QZZJ_EditHTQD_Tree Where IsDel>=0 And HTCode=:c)"), {{"c", OwnerGuid()}});
-  return used.toInt() != 0;
-}
-
 void TContractListBillCommands::actHTQDImportExecute() {
   if (Applied()) {
     ShowMessageBox(QStringLiteral("当前台账已被应用，无法导入新的预算合同清单！"), 4);
     return;
   }
-  if (UsedByVisaPricing()) {
+  if (IsBillUsedByVisaPricing(OwnerGuid())) {
     ShowMessageBox(QStringLiteral("签证台账-合同组价已使用本台账的预算合同清单，无法导入新的预算合同清单！"), 4);
     return;
   }
@@ -116,7 +110,7 @@ void TContractListBillCommands::actHTQDDeleteExecute() {
     ShowMessageBox(QStringLiteral("当前台账已被应用，无法删除所关联的预算合同清单！"), 4);
     return;
   }
-  if (UsedByVisaPricing()) {
+  if (IsBillUsedByVisaPricing(OwnerGuid())) {
     ShowMessageBox(QStringLiteral("签证台账-合同组价已使用本台账的预算合同清单，无法删除所关联的预算合同清单！"), 4);
     return;
   }

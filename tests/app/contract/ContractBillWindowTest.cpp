@@ -5,6 +5,8 @@
 #include "CJZPackageBuilder.h"
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "app/tools/uProjectFolders.h"
+#include "tests/interface/PackageFixture.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractCJZ.h"
@@ -16,6 +18,7 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -471,6 +474,82 @@ TEST_F(ListBill, APricingProjectWithoutTheInterfaceLibraryChangesNothing) {
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJType=1"), 0);
   EXPECT_EQ(Count("Select Count(*) From CJZTree"), 0);
   EXPECT_TRUE(Stored("Select Name From ContractHTB Where GUIDA='C-blank'").isEmpty());
+}
+
+TEST_F(ListBill, ABillThatPricesALiveVisaFeeRowIsNeitherReplacedNorDeleted) {
+  Exec("Update ContractHTA Set IsHTQD='b.CJZ' Where GUIDA='C'");
+  Exec("Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', 'C', 0)");
+  Exec("Insert Into ContractQZB (GUIDA, IsDel) Values ('qz', 0)");
+  form_->ShowContractDetail();
+  {
+    widgets::DialogHook hook;  // no file dialog may open
+    commands_->actHTQDImportExecute();
+    commands_->actHTQDDeleteExecute();
+  }
+  EXPECT_EQ(Texts(), (QStringList{"签证台账-合同组价已使用本台账的预算合同清单，无法导入新的预算合同清单！",
+                                  "签证台账-合同组价已使用本台账的预算合同清单，无法删除所关联的预算合同清单！"}));
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "b.CJZ");
+  // Once the visa fee row is gone the bill is free again: the file dialog opens.
+  Exec("Update ContractQZB Set IsDel=-1 Where GUIDA='qz'");
+  shown_.clear();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({}));
+  commands_->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+// The program folder holds the built interface library, as an installation does.
+class ListBillConverted : public ListBill {
+ protected:
+  void SetUp() override {
+    ListBill::SetUp();
+    savedAppDir_ = AppDir;
+    AppDir = program_.path() + QChar('/');
+    for (const char* library : {"QvjsJK.so", "qvnewupdate.so"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/") + QLatin1String(library), program_.filePath(QLatin1String(library))));
+  }
+  void TearDown() override {
+    AppDir = savedAppDir_;
+    ListBill::TearDown();
+  }
+  QString PricingProject(const QString& name) {
+    const QString file = scratch_.filePath(name);
+    EXPECT_TRUE(qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), scratch_.filePath(name + ".d"), file));
+    return file;
+  }
+  QTemporaryDir program_;
+  QString savedAppDir_;
+};
+
+TEST_F(ListBillConverted, APricingProjectIsConvertedAndLandsLikeAPackage) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PricingProject("造价.GCFX")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='C' And FJName='造价.GCFX' And GUIDC=''"), 1);
+  // The converted bill: the project tree down to the three unit projects, the priced unit's items.
+  EXPECT_EQ(Count("Select Count(*) From CJZTree Where GUIDD='C' And IsDel=0 And Leve=3"), 3);
+  EXPECT_EQ(Stored("Select Name From CJZTree Where GUIDD='C' And IsDel=0 And Leve=1"), "综合楼");
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0 And ProID=1"), 3);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0 And Code='010101001'"), 1);
+  EXPECT_GT(Count("Select Count(*) From CJZDWGLJHZ Where GUIDD='C' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel<>0"), 0);
+  // The linked fee row takes the package's total and the file's kind.
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank'").toInt(), 1);
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='C-blank'"), "GCFX");
+  const double total = Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble();
+  EXPECT_GT(total, 0);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), total + 10);
+  // The conversion's working folder goes; nothing of it stays beside the annexes.
+  QStringList left;
+  for (QDirIterator it(annex_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+    if (it.next().contains(QLatin1String("TmpCJZ")) || it.fileName() == QLatin1String("TmpDir")) left << it.filePath();
+  EXPECT_TRUE(left.isEmpty()) << left.join('|').toStdString();
 }
 
 TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport) {
