@@ -532,19 +532,23 @@ TEST_F(ListBillConverted, APricingProjectIsConvertedAndLandsLikeAPackage) {
   EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "造价.GCFX");
   EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "造价.GCFX");
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='C' And FJName='造价.GCFX' And GUIDC=''"), 1);
-  // The converted bill: the project tree down to the three unit projects, the priced unit's items.
-  EXPECT_EQ(Count("Select Count(*) From CJZTree Where GUIDD='C' And IsDel=0 And Leve=3"), 3);
-  EXPECT_EQ(Stored("Select Name From CJZTree Where GUIDD='C' And IsDel=0 And Leve=1"), "综合楼");
+  // The converted bill: the project tree in the project's order, the priced unit's items, the
+  // owner-supplied steel both in the resource summary and among the employer's materials.
+  EXPECT_EQ(Stored("Select group_concat(Name||':'||Leve, ' ') From (Select * From CJZTree Where GUIDD='C' And IsDel=0 Order By AutoID)"),
+            "综合楼:1 一号楼:2 建筑:3 安装:3 二号楼:2 装饰:3");
+  EXPECT_EQ(Stored("Select GCL||' '||ZHDJ||' '||ZHHJ From CJZDWFBFX Where GUIDD='C' And IsDel=0 And Code='010101001' And ProID=1"),
+            "10.0 50.0 500.0");
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0 And ProID=1"), 3);
-  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0 And Code='010101001'"), 1);
-  EXPECT_GT(Count("Select Count(*) From CJZDWGLJHZ Where GUIDD='C' And IsDel=0"), 0);
+  EXPECT_EQ(Stored("Select group_concat(Name||':'||IsJGCL, ' ') From (Select * From CJZDWGLJHZ Where GUIDD='C' And IsDel=0 Order By AutoID)"),
+            "综合工日:0 钢筋:1");
+  EXPECT_EQ(Stored("Select CLName||' '||SL From CJZDWFBRTGCLJSB Where GUIDD='C' And IsDel=0"), "钢筋 0.5");
+  EXPECT_EQ(Count("Select Count(*) From CJZDWDJCSXM Where GUIDD='C' And IsDel=0 And Name='脚手架' And ProID=1"), 1);
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel<>0"), 0);
-  // The linked fee row takes the package's total and the file's kind.
+  // The linked fee row takes the bid total and the file's kind; the contract sums its fee rows.
   EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank'").toInt(), 1);
   EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='C-blank'"), "GCFX");
-  const double total = Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble();
-  EXPECT_GT(total, 0);
-  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), total + 10);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble(), 1500.5);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), 1510.5);
   // The conversion's working folder goes; nothing of it stays beside the annexes.
   QStringList left;
   for (QDirIterator it(annex_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
