@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,36 @@ TEST_F(LedgerBill, AnImportedPackageIsRecordedWithItsAnnexMarksAndLinkedFeeRow) 
   EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDB='A' And IsHTQDFY=1").toDouble(), 1000000);
   EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0"), 0);
   EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(LedgerBill, APricingProjectIsReadThroughTheArchiveLibraryAndItsStagedRowsAccepted) {
+  QTemporaryDir program;
+  const QString savedAppDir = AppDir;
+  AppDir = program.path() + QChar('/');
+  auto restore = qScopeGuard([&] { AppDir = savedAppDir; });
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), program.filePath("UnZip.so")));
+  const QString file = scratch_.filePath("预算.GCFX");
+  // Every unit project has its grids, so no grid file is reported missing.
+  import_test::PricingProjectBuilder project = import_test::SmallProject();
+  for (int unit : {8, 4}) {
+    qvjsjktest::EmptyUnitGrids(project.Node(unit));
+    project.Node(unit).Grids[33] = import_test::PlainGrid({});
+  }
+  ASSERT_TRUE(qvjsjktest::WritePackedProject(project, scratch_.filePath("预算.d"), file));
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({file}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "预算.GCFX");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='A'"), "预算.GCFX");
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel=0"), "GCFX");
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel=0").toDouble(), 1500.5);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel=2"), 0);  // nothing staged stays behind
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='A' And FJName='预算.GCFX'"), 1);
 }
 
 TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
