@@ -110,7 +110,7 @@ const std::initializer_list<TCol> kItemColumns = {
 
 // The bands of the clearance columns that only some layouts show.
 bool IsClearanceBand(const QString& caption) {
-  return caption == QLatin1String("清标工程量") || caption.startsWith(QLatin1String("定额人工费纠偏"));
+  return caption == QStringLiteral("清标工程量") || caption.startsWith(QStringLiteral("定额人工费纠偏"));
 }
 
 }  // namespace
@@ -414,7 +414,7 @@ void TfmContractCJZ::showEvent(QShowEvent* event) {
     view->ColumnByFieldName(QStringLiteral("JSGSB"))->SetVisible(false);
   TreeListDWZJCS->ColumnByFieldName(QStringLiteral("QFJSBDS_ZhongWen"))->SetVisible(false);
   for (int i = 0; i < TreeListDWZJCS->BandCount(); ++i)
-    if (TreeListDWZJCS->Band(i)->Caption() == QLatin1String("公式描述")) TreeListDWZJCS->Band(i)->SetVisible(false);
+    if (TreeListDWZJCS->Band(i)->Caption() == QStringLiteral("公式描述")) TreeListDWZJCS->Band(i)->SetVisible(false);
   showing_ = true;
   if (FMode == 2)
     SelectFirstUnitProject();
@@ -445,10 +445,10 @@ void TfmContractCJZ::ShowClearanceLayout() {
   for (int i = 0; i < pcUnit->count(); ++i) pcUnit->setTabVisible(i, unitPages.contains(pcUnit->tabText(i)));
   pcUnit->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 160px; }"));
   for (int i = 0; i < pcUnit->count(); ++i)
-    if (pcUnit->tabText(i) == QLatin1String("分部分项清单")) pcUnit->setCurrentIndex(i);
+    if (pcUnit->tabText(i) == QStringLiteral("分部分项清单")) pcUnit->setCurrentIndex(i);
   for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS}) {
     for (int i = 0; i < tree->BandCount(); ++i)
-      if (tree->Band(i)->Caption() != QLatin1String("公式描述")) tree->Band(i)->SetVisible(true);
+      if (tree->Band(i)->Caption() != QStringLiteral("公式描述")) tree->Band(i)->SetVisible(true);
     for (const char* field : {"QBGCL", "DERGFJP"})
       if (widgets::GridColumn* c = tree->ColumnByFieldName(QLatin1String(field))) c->SetEditing(true);
   }

@@ -15,6 +15,7 @@
 #include "app/tools/uContractModules.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridBand.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QCheckBox>
@@ -87,6 +88,21 @@ TEST_F(BillWindow, AReadPackageShowsItsTreeAndTheUnitProjectPages) {
   EXPECT_TRUE(form.pcUnit->isTabVisible(4));
   // Clearance bands stay hidden while reviewing an import.
   EXPECT_FALSE(form.pnlTop->isVisible());
+  // The bill trees have no column headers: their bands name the columns, and nothing moves.
+  const auto shownBands = [](widgets::TreeList* tree) {
+    QStringList captions;
+    for (int i = 0; i < tree->BandCount(); ++i)
+      if (tree->Band(i)->Visible()) captions << tree->Band(i)->Caption();
+    return captions.join(' ');
+  };
+  for (widgets::TreeList* tree : {form.TreeListFBFX, form.TreeListDWZJCS, form.TreeListDWDJCS}) {
+    EXPECT_TRUE(tree->Columns().BandsOnly()) << tree->objectName().toStdString();
+    EXPECT_FALSE(tree->Options().moving) << tree->objectName().toStdString();
+  }
+  EXPECT_EQ(shownBands(form.TreeListFBFX), "项目编码 项目名称 单位 综合单价 工程量 定额人工费单价 定额人工费合价 综合合价 主要清单 备注");
+  EXPECT_EQ(shownBands(form.TreeListDWZJCS),
+            "项目编码 项目名称 单位 工程量 计算基础 金额 费率 定额人工费单价 定额人工费合价 综合单价 综合合价 主要清单 按费率计取 备注");
+  EXPECT_FALSE(form.TreeListZLJE->Columns().HeaderVisible());
 }
 
 TEST_F(BillWindow, AcceptingAPackageReplacesTheOwnersBillAndAFailedSaveKeepsTheOldOne) {
