@@ -488,6 +488,7 @@ void TfmContract::ShowCurrentLedger() {
   const QString guid = CurrentGuid();
   const bool applied = kind != 0 && qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
   UpdateLedgerCommands();
+  if (FBillCommands) FBillCommands->UpdateBillButtons();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
   // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
   // entry, and the annex window is told whose annexes it shows.

@@ -302,6 +302,24 @@ TEST_F(LedgerBill, APricingProjectIsReadThroughTheArchiveLibraryAndItsStagedRows
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='A' And FJName='预算.GCFX'"), 1);
 }
 
+TEST_F(LedgerBill, TheBillButtonsFollowTheShownEntry) {
+  const auto enabled = [this] {
+    QStringList states;
+    for (QPushButton* b : {form_->FBillCommands->btnHTQDImport, form_->FBillCommands->btnHTQDQuery,
+                           form_->FBillCommands->btnHTQDDelete, form_->FBillCommands->btnHTTaiQB})
+      states << (b->isEnabled() ? "on" : "off");
+    return states.join(' ');
+  };
+  EXPECT_EQ(enabled(), "on on on on");
+  ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "S"));
+  form_->ShowCurrentLedger();
+  EXPECT_EQ(enabled(), "off off off off");
+  // Shown again without a change of the focused row, as after a reload: the contract's buttons.
+  ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
+  form_->ShowCurrentLedger();
+  EXPECT_EQ(enabled(), "on on on on");
+}
+
 TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
   Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
   answers_ = {3};
