@@ -719,7 +719,9 @@ void TfmContract::OpenCard(int editMode, bool asChild) {
   }
   if (editMode == 1) {
     EnsureAnnexRootFolders(*qryFjList, card.FResultGUID, 3);
-    qryFjList->ApplyUpdates();
+    // Through the window's own save, which marks the rows written: the reload below saves
+    // pending rows too and would insert them a second time.
+    ZCSaveData(qryFjList, QStringLiteral("ContractFjList"));
   }
   ReloadLedgers(editMode == 1 ? card.FResultGUID : selected);
   if (editMode == 2 && FCurrentKind == 1)

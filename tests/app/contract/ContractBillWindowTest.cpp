@@ -12,6 +12,8 @@
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uContractEdit.h"
+#include "app/tools/uAnnexRows.h"
 #include "app/tools/uContractModules.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -318,6 +321,28 @@ TEST_F(LedgerBill, TheBillButtonsFollowTheShownEntry) {
   ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
   form_->ShowCurrentLedger();
   EXPECT_EQ(enabled(), "on on on on");
+}
+
+TEST_F(LedgerBill, ANewContractGetsItsTwoAnnexRootFoldersOnceAndItsBillCommands) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& card = static_cast<TfmContractEdit&>(d);
+    EXPECT_TRUE(card.SelectType("合同台账"));
+    card.NextStep();
+    card.NameBox()->setText("新合同");
+    card.btnOK->click();
+    return card.result();
+  }));
+  form_->AddLedgerNode(false);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  const QString guid = Stored("Select GUIDA From ContractHT Where Name='新合同' And IsDel=0");
+  ASSERT_FALSE(guid.isEmpty());
+  ASSERT_TRUE(form_->SaveLedgerData());
+  form_->ReloadLedgers(guid);
+  EXPECT_EQ(Stored(QStringLiteral("Select group_concat(FJName, ' ') From (Select FJName From ContractFjList Where IsDel=0 And "
+                                  "GUIDD='%1' Order By SID)").arg(guid)),
+            "系统文件夹 用户文件夹");
+  EXPECT_TRUE(form_->FBillCommands->btnHTQDImport->isEnabled());
 }
 
 TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
@@ -639,3 +664,4 @@ TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport)
 }
 
 }  // namespace
+
