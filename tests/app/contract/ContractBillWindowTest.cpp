@@ -12,6 +12,7 @@
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uNewLedger.h"
 #include "app/contract/uContractEdit.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uContractModules.h"
@@ -587,6 +588,25 @@ TEST_F(ListBill, ABillThatPricesALiveVisaFeeRowIsNeitherReplacedNorDeleted) {
   commands_->actHTQDImportExecute();
   EXPECT_EQ(hook.PendingAnswers(), 0);
   EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(ListBill, ANewContractGetsItsTwoAnnexRootFoldersOnce) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& ledger = static_cast<TfmNewLedger&>(d);
+    ledger.EdtNum->setText("HT-9");
+    ledger.EdtName->setText("新合同");
+    ledger.btnOK->click();
+    return ledger.result();
+  }));
+  form_->AddInfo();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  const QString guid = Stored("Select GUIDA From ContractHTA Where Name='新合同' And IsDel=0");
+  ASSERT_FALSE(guid.isEmpty());
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Stored(QStringLiteral("Select group_concat(FJName, ' ') From (Select FJName From ContractFjList Where IsDel=0 And "
+                                  "GUIDD='%1' And Source=3 Order By SID)").arg(guid)),
+            "系统文件夹 用户文件夹");
 }
 
 // The program folder holds the built interface library, as an installation does.
