@@ -103,8 +103,8 @@ const std::initializer_list<TCol> kItemColumns = {
     {"Code", "项目编码", 120},      {"Name", "项目名称", 240},
     {"Unit", "单位", 50},           {"ZHDJ", "综合单价", 90},
     {"GCL", "工程量", 90},          {"QBGCL", "清标工程量", 90},
-    {"BaseDERGF", "单价", 80, "定额人工费单价"},  {"BaseDERGFHJ", "合价", 90, "定额人工费合价"},
-    {"DERGFJP", "单价", 80, "定额人工费纠偏单价"}, {"DERGFJPHJ", "合价", 90, "定额人工费纠偏合价"},
+    {"BaseDERGF", "单价", 110, "定额人工费单价"},  {"BaseDERGFHJ", "合价", 110, "定额人工费合价"},
+    {"DERGFJP", "单价", 130, "定额人工费纠偏单价"}, {"DERGFJPHJ", "合价", 130, "定额人工费纠偏合价"},
     {"ZHHJ", "综合合价", 100},      {"ZYQD", "主要清单", 60},
     {"Remarks", "备注", 120}};
 
@@ -249,8 +249,8 @@ void TfmContractCJZ::BuildPages() {
                          {"QFJSBDS_ZhongWen", "公式描述", 140},
                          {"QFJSMoney", "金额", 90},
                          {"FL", "费率", 60},
-                         {"BaseDERGF", "单价", 80, "定额人工费单价"},
-                         {"BaseDERGFHJ", "合价", 90, "定额人工费合价"},
+                         {"BaseDERGF", "单价", 110, "定额人工费单价"},
+                         {"BaseDERGFHJ", "合价", 110, "定额人工费合价"},
                          {"ZHDJ", "综合单价", 90},
                          {"ZHHJ", "综合合价", 100},
                          {"ZYQD", "主要清单", 60},
