@@ -78,7 +78,8 @@ QWidget* Page(QTabWidget* tabs, const QString& caption, std::initializer_list<QW
   layout->setContentsMargins(0, 0, 0, 0);
   for (QWidget* child : children) {
     child->setParent(page);
-    layout->addWidget(child, child->inherits("QPlainTextEdit") ? 0 : 1);
+    // Only the grids and trees take the spare height; a caption stays on its memo.
+    layout->addWidget(child, child->inherits("QPlainTextEdit") || child->inherits("QLabel") ? 0 : 1);
   }
   tabs->addTab(page, caption);
   return page;

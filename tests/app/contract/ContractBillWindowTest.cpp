@@ -21,6 +21,7 @@
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
