@@ -103,6 +103,7 @@ void TContractListBillCommands::actHTQDImportExecute() {
     return;
   }
   ImportBudgetBill(1);
+  w_.FocusContractAnnex();
 }
 
 void TContractListBillCommands::actHTQDDeleteExecute() {
@@ -115,6 +116,7 @@ void TContractListBillCommands::actHTQDDeleteExecute() {
     return;
   }
   if (ClearBudgetBill()) SyncContractModules(OwnerGuid(), 1);
+  w_.FocusContractAnnex();
 }
 
 void TContractListBillCommands::BtnImportClick() {
@@ -126,6 +128,7 @@ void TContractListBillCommands::BtnImportClick() {
   btnImport->setEnabled(false);
   auto enable = qScopeGuard([this] { btnImport->setEnabled(true); });
   ImportBudgetBill(2);
+  w_.FocusFeeAnnex();
 }
 
 void TContractListBillCommands::actQueryFyCJZExecute() {
@@ -136,6 +139,7 @@ void TContractListBillCommands::actQueryFyCJZExecute() {
   const int kind = linked.IsNull() ? 0 : static_cast<int>(linked.AsInteger());
   if (kind == 1) ShowBudgetBill(1);
   if (kind == 0) ShowBudgetBill(2);
+  w_.FocusFeeAnnex();
 }
 
 void TContractListBillCommands::EnsureAnnexes() {

@@ -21,7 +21,6 @@
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/TreeList.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
@@ -531,7 +530,8 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
   hook.Push(Press("btnOK"));
-  ASSERT_TRUE(commands_->ImportBudgetBill(1));
+  commands_->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
   EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
   EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "投标.CJZ");
   EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "投标.CJZ");
