@@ -185,8 +185,11 @@ TEST_F(ExchangeResult, FailuresAfterTheTaskIsTrustedGiveTheirStatesAndRollBack) 
       {"the returned file cannot become the annex", "V-人工", 4, "JsXJ_Money", Fault::AnnexNotStored, 7, "", 1},
       // The data is in, but the task stays unread in the list.
       {"the task list cannot be written", "V-人工", 4, "JsXJ_Money", Fault::TaskListNotWritable, 8, "", 10.5},
+      {"a file that is no archive", "A-人工费", 2, "JsXG_SMoney", Fault::None, 10, "", 1},
       {"an archive that holds no pricing project", "A-人工费", 2, "JsXG_SMoney", Fault::NoPricingProject, 11, "", 1},
   };
+  // The program folder holds the archive library, as an installation does.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shown_.clear();
@@ -200,7 +203,6 @@ TEST_F(ExchangeResult, FailuresAfterTheTaskIsTrustedGiveTheirStatesAndRollBack) 
       ASSERT_TRUE(QDir().mkpath(TaskListFileName + "/in the way"));
     }
     if (c.fault == Fault::NoPricingProject) {
-      ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
       QTemporaryDir content;
       ASSERT_TRUE(QFile(content.filePath("readme.txt")).open(QIODevice::WriteOnly));
       QFile::remove(task.YsFileName);
@@ -216,7 +218,6 @@ TEST_F(ExchangeResult, FailuresAfterTheTaskIsTrustedGiveTheirStatesAndRollBack) 
     EXPECT_TRUE(!SecondProgressForm() || !SecondProgressForm()->isVisible());
     Exec("Drop Trigger If Exists NoAnnex");
     if (c.fault == Fault::TaskListNotWritable) QDir(TaskListFileName).removeRecursively();
-    QFile::remove(AppDir + "UnZip.so");
   }
 }
 
