@@ -488,6 +488,7 @@ void TfmContract::ShowCurrentLedger() {
   const QString guid = CurrentGuid();
   const bool applied = kind != 0 && qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
   UpdateLedgerCommands();
+  if (FBillCommands) FBillCommands->UpdateBillButtons();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
   // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
   // entry, and the annex window is told whose annexes it shows.
@@ -718,7 +719,9 @@ void TfmContract::OpenCard(int editMode, bool asChild) {
   }
   if (editMode == 1) {
     EnsureAnnexRootFolders(*qryFjList, card.FResultGUID, 3);
-    qryFjList->ApplyUpdates();
+    // Through the window's own save, which marks the rows written: the reload below saves
+    // pending rows too and would insert them a second time.
+    ZCSaveData(qryFjList, QStringLiteral("ContractFjList"));
   }
   ReloadLedgers(editMode == 1 ? card.FResultGUID : selected);
   if (editMode == 2 && FCurrentKind == 1)

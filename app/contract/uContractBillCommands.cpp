@@ -169,12 +169,7 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(btnHTQDQuery, &QPushButton::clicked, this, [this] { ShowBudgetBill(1); });
   connect(btnHTQDDelete, &QPushButton::clicked, this, &TContractBillCommands::actHTQDDeleteExecute);
   connect(btnHTTaiQB, &QPushButton::clicked, this, &TContractBillCommands::actHTTaiQBExecute);
-  // Bills belong to contracts.
-  connect(w_.gdTaiList, &widgets::TreeList::FocusedNodeChanged, this,
-          [this](const widgets::TreeNode&, const widgets::TreeNode&) {
-            for (QPushButton* b : {btnHTQDImport, btnHTQDQuery, btnHTQDDelete, btnHTTaiQB})
-              b->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed());
-          });
+  UpdateBillButtons();
   // The fee rows' own pricing files.
   // They join the row of the fee buttons: the layout that holds "添加".
   QWidget* feePage = w_.btnFYAdd->parentWidget();
@@ -216,6 +211,12 @@ bool TContractBillCommands::HandleMessage(quint32 message, sys::LParam lParam) {
     return true;
   }
   return false;
+}
+
+void TContractBillCommands::UpdateBillButtons() {
+  // Bills belong to contracts.
+  for (QPushButton* b : {btnHTQDImport, btnHTQDQuery, btnHTQDDelete, btnHTTaiQB})
+    b->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed());
 }
 
 bool TContractBillCommands::LedgerRowNamed() const { return Named(*w_.qryTaiList); }

@@ -54,6 +54,8 @@ class TContractBillCommands : public QObject {
 
   void FocusContractAnnex();
   void FocusFeeAnnex();
+  // The bill buttons follow the ledger entry the window shows: only a named contract has a bill.
+  void UpdateBillButtons();
 
   QPushButton *btnHTQDImport, *btnHTQDQuery, *btnHTQDDelete, *btnHTTaiQB, *btnImport, *btnQueryFyCJZ;
   QMenu* popMenuHT;

@@ -29,21 +29,25 @@ struct TCol {
   const char* field;
   const char* caption;
   int width;
-  const char* band = "";  // empty: the first band
+  // The bill trees show bands only: each column has a band of its own, captioned by the column
+  // unless a group name must say what it is (the labour prices' 单价 and 合价).
+  const char* band = "";
 };
+
+QString BandCaption(const TCol& c) { return QString::fromUtf8(*c.band ? c.band : c.caption); }
 
 void AddColumns(widgets::ColumnView* view, const QString& name, std::initializer_list<TCol> columns, bool banded) {
   view->BeginUpdate();
   QStringList bands;
   if (banded) {
     for (const TCol& c : columns)
-      if (!bands.contains(QString::fromUtf8(c.band))) bands << QString::fromUtf8(c.band);
+      if (!bands.contains(BandCaption(c))) bands << BandCaption(c);
     for (const QString& band : bands) view->CreateBand(band);
   }
   for (const TCol& c : columns) {
     widgets::GridColumn* column =
         view->CreateColumn(name + QLatin1String(c.field), QString::fromUtf8(c.caption), QLatin1String(c.field), c.width,
-                           banded ? int(bands.indexOf(QString::fromUtf8(c.band))) : -1);
+                           banded ? int(bands.indexOf(BandCaption(c))) : -1);
     column->SetEditing(false);
   }
   view->SetBandsVisible(banded);
@@ -74,7 +78,8 @@ QWidget* Page(QTabWidget* tabs, const QString& caption, std::initializer_list<QW
   layout->setContentsMargins(0, 0, 0, 0);
   for (QWidget* child : children) {
     child->setParent(page);
-    layout->addWidget(child, child->inherits("QPlainTextEdit") ? 0 : 1);
+    // Only the grids and trees take the spare height; a caption stays on its memo.
+    layout->addWidget(child, child->inherits("QPlainTextEdit") || child->inherits("QLabel") ? 0 : 1);
   }
   tabs->addTab(page, caption);
   return page;
@@ -96,13 +101,18 @@ QPlainTextEdit* Memo(const char* name) {
 
 // The columns of the three bill tree lists.
 const std::initializer_list<TCol> kItemColumns = {
-    {"Code", "项目编码", 120, "清单"},         {"Name", "项目名称", 240, "清单"},
-    {"Unit", "单位", 50, "清单"},             {"ZHDJ", "综合单价", 90, "清单"},
-    {"GCL", "工程量", 90, "清单"},            {"QBGCL", "清标工程量", 90, "清标工程量"},
-    {"BaseDERGF", "单价", 80, "定额人工费"},  {"BaseDERGFHJ", "合价", 90, "定额人工费"},
-    {"DERGFJP", "单价", 80, "定额人工费纠偏"}, {"DERGFJPHJ", "合价", 90, "定额人工费纠偏"},
-    {"ZHHJ", "综合合价", 100, "合计"},        {"ZYQD", "主要清单", 60, "合计"},
-    {"Remarks", "备注", 120, "合计"}};
+    {"Code", "项目编码", 120},      {"Name", "项目名称", 240},
+    {"Unit", "单位", 50},           {"ZHDJ", "综合单价", 90},
+    {"GCL", "工程量", 90},          {"QBGCL", "清标工程量", 90},
+    {"BaseDERGF", "单价", 110, "定额人工费单价"},  {"BaseDERGFHJ", "合价", 110, "定额人工费合价"},
+    {"DERGFJP", "单价", 130, "定额人工费纠偏单价"}, {"DERGFJPHJ", "合价", 130, "定额人工费纠偏合价"},
+    {"ZHHJ", "综合合价", 100},      {"ZYQD", "主要清单", 60},
+    {"Remarks", "备注", 120}};
+
+// The bands of the clearance columns that only some layouts show.
+bool IsClearanceBand(const QString& caption) {
+  return caption == QStringLiteral("清标工程量") || caption.startsWith(QStringLiteral("定额人工费纠偏"));
+}
 
 }  // namespace
 
@@ -231,22 +241,22 @@ void TfmContractCJZ::BuildPages() {
   Page(pcUnit, QStringLiteral("分部分项清单"), {TreeListFBFX, memXMTZ});
   pcMeasures = Tabs(nullptr, "pcMeasures");
   TreeListDWZJCS = Tree(nullptr, "TreeListDWZJCS", FData.qryDWZJCSXM, "AutoID", "PID",
-                        {{"Code", "项目编码", 120, "清单"},
-                         {"Name", "项目名称", 220, "清单"},
-                         {"Unit", "单位", 50, "清单"},
-                         {"GCL", "工程量", 80, "清单"},
-                         {"QBGCL", "清标工程量", 90, "清标工程量"},
-                         {"QFJSSM", "计算基础", 120, "清单"},
-                         {"QFJSBDS_ZhongWen", "公式描述", 140, "公式描述"},
-                         {"QFJSMoney", "金额", 90, "清单"},
-                         {"FL", "费率", 60, "清单"},
-                         {"BaseDERGF", "单价", 80, "定额人工费"},
-                         {"BaseDERGFHJ", "合价", 90, "定额人工费"},
-                         {"ZHDJ", "综合单价", 90, "合计"},
-                         {"ZHHJ", "综合合价", 100, "合计"},
-                         {"ZYQD", "主要清单", 60, "合计"},
-                         {"AFLJQ", "按费率计取", 70, "合计"},
-                         {"Remarks", "备注", 120, "合计"}},
+                        {{"Code", "项目编码", 120},
+                         {"Name", "项目名称", 220},
+                         {"Unit", "单位", 50},
+                         {"GCL", "工程量", 80},
+                         {"QBGCL", "清标工程量", 90},
+                         {"QFJSSM", "计算基础", 120},
+                         {"QFJSBDS_ZhongWen", "公式描述", 140},
+                         {"QFJSMoney", "金额", 90},
+                         {"FL", "费率", 60},
+                         {"BaseDERGF", "单价", 110, "定额人工费单价"},
+                         {"BaseDERGFHJ", "合价", 110, "定额人工费合价"},
+                         {"ZHDJ", "综合单价", 90},
+                         {"ZHHJ", "综合合价", 100},
+                         {"ZYQD", "主要清单", 60},
+                         {"AFLJQ", "按费率计取", 70},
+                         {"Remarks", "备注", 120}},
                         true);
   TreeListDWDJCS = Tree(nullptr, "TreeListDWDJCS", FData.qryDWDJCSXM, "AutoID", "PID", kItemColumns, true);
   Page(pcMeasures, QStringLiteral("总价措施清单表"), {TreeListDWZJCS});
@@ -379,9 +389,15 @@ void TfmContractCJZ::showEvent(QShowEvent* event) {
   for (QTabWidget* tabs : {pcProject, pcSingle, pcUnit, pcMeasures, pcOther, pcMaterials, pcFeatures}) {
     tabs->setCurrentIndex(0);
   }
+  // No column headers: the bill trees' bands name their columns.
   for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS, TreeListZLJE, TreeListZGJ, TreeListJRG,
                                   TreeListQT, TreeListGCZGJ})
-    tree->SetHeaderVisible(tree == TreeListFBFX || tree == TreeListDWZJCS || tree == TreeListDWDJCS);
+    tree->SetHeaderVisible(false);
+  for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS}) {
+    widgets::ViewOptions options = tree->Options();
+    options.moving = false;
+    tree->SetOptions(options);
+  }
   if (FOwnerKind == 2) FMode = 0;
   const auto hideTab = [](QTabWidget* tabs, const QString& caption, bool hidden) {
     for (int i = 0; i < tabs->count(); ++i)
@@ -399,7 +415,7 @@ void TfmContractCJZ::showEvent(QShowEvent* event) {
     view->ColumnByFieldName(QStringLiteral("JSGSB"))->SetVisible(false);
   TreeListDWZJCS->ColumnByFieldName(QStringLiteral("QFJSBDS_ZhongWen"))->SetVisible(false);
   for (int i = 0; i < TreeListDWZJCS->BandCount(); ++i)
-    if (TreeListDWZJCS->Band(i)->Caption() == QLatin1String("公式描述")) TreeListDWZJCS->Band(i)->SetVisible(false);
+    if (TreeListDWZJCS->Band(i)->Caption() == QStringLiteral("公式描述")) TreeListDWZJCS->Band(i)->SetVisible(false);
   showing_ = true;
   if (FMode == 2)
     SelectFirstUnitProject();
@@ -410,19 +426,14 @@ void TfmContractCJZ::showEvent(QShowEvent* event) {
 void TfmContractCJZ::SetupMode(int mode) {
   // The pages have no tabs of their own: the tree chooses them.
   pcMain->setCurrentIndex(0);
-  const auto setBand = [](widgets::ColumnView* view, const QString& caption, bool visible) {
-    for (int i = 0; i < view->BandCount(); ++i)
-      if (view->Band(i)->Caption() == caption) view->Band(i)->SetVisible(visible);
-  };
   if (mode == 2) {
     ShowClearanceLayout();
     return;
   }
   pnlTop->hide();
   for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS}) {
-    const bool bands = mode == 1 && FViewOnly;
-    setBand(tree, QStringLiteral("清标工程量"), bands);
-    setBand(tree, QStringLiteral("定额人工费纠偏"), bands);
+    for (int i = 0; i < tree->BandCount(); ++i)
+      if (IsClearanceBand(tree->Band(i)->Caption())) tree->Band(i)->SetVisible(mode == 1 && FViewOnly);
   }
 }
 
@@ -435,10 +446,10 @@ void TfmContractCJZ::ShowClearanceLayout() {
   for (int i = 0; i < pcUnit->count(); ++i) pcUnit->setTabVisible(i, unitPages.contains(pcUnit->tabText(i)));
   pcUnit->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 160px; }"));
   for (int i = 0; i < pcUnit->count(); ++i)
-    if (pcUnit->tabText(i) == QLatin1String("分部分项清单")) pcUnit->setCurrentIndex(i);
+    if (pcUnit->tabText(i) == QStringLiteral("分部分项清单")) pcUnit->setCurrentIndex(i);
   for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS}) {
     for (int i = 0; i < tree->BandCount(); ++i)
-      if (tree->Band(i)->Caption() != QLatin1String("公式描述")) tree->Band(i)->SetVisible(true);
+      if (tree->Band(i)->Caption() != QStringLiteral("公式描述")) tree->Band(i)->SetVisible(true);
     for (const char* field : {"QBGCL", "DERGFJP"})
       if (widgets::GridColumn* c = tree->ColumnByFieldName(QLatin1String(field))) c->SetEditing(true);
   }
@@ -453,9 +464,7 @@ void TfmContractCJZ::SetBandsVisible(int ownerKind) {
   for (widgets::TreeList* tree : {TreeListFBFX, TreeListDWZJCS, TreeListDWDJCS}) {
     for (int i = 0; i < tree->ColumnCount(); ++i) tree->Column(i)->SetEditing(false);
     for (int i = 0; i < tree->BandCount(); ++i) {
-      const QString caption = tree->Band(i)->Caption();
-      if (caption == QLatin1String("清标工程量") || caption == QLatin1String("定额人工费纠偏"))
-        tree->Band(i)->SetVisible(ownerKind == 1);
+      if (IsClearanceBand(tree->Band(i)->Caption())) tree->Band(i)->SetVisible(ownerKind == 1);
     }
   }
 }

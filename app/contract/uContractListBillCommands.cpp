@@ -93,22 +93,17 @@ bool TContractListBillCommands::Applied() const {
   return w_.qryList->Active() && !w_.qryList->IsEmpty() && w_.qryList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
 }
 
-bool TContractListBillCommands::UsedByVisaPricing() const {
-  const QVariant used = dmData().ConJS.ScalarValue(
-      QStringLiteral("Select Exists(Select 1 From QZZJ_EditHTQD_Tree Where IsDel>=0 And HTCode=:c)"), {{"c", OwnerGuid()}});
-  return used.toInt() != 0;
-}
-
 void TContractListBillCommands::actHTQDImportExecute() {
   if (Applied()) {
     ShowMessageBox(QStringLiteral("当前台账已被应用，无法导入新的预算合同清单！"), 4);
     return;
   }
-  if (UsedByVisaPricing()) {
+  if (IsBillUsedByVisaPricing(OwnerGuid())) {
     ShowMessageBox(QStringLiteral("签证台账-合同组价已使用本台账的预算合同清单，无法导入新的预算合同清单！"), 4);
     return;
   }
   ImportBudgetBill(1);
+  w_.FocusContractAnnex();
 }
 
 void TContractListBillCommands::actHTQDDeleteExecute() {
@@ -116,11 +111,12 @@ void TContractListBillCommands::actHTQDDeleteExecute() {
     ShowMessageBox(QStringLiteral("当前台账已被应用，无法删除所关联的预算合同清单！"), 4);
     return;
   }
-  if (UsedByVisaPricing()) {
+  if (IsBillUsedByVisaPricing(OwnerGuid())) {
     ShowMessageBox(QStringLiteral("签证台账-合同组价已使用本台账的预算合同清单，无法删除所关联的预算合同清单！"), 4);
     return;
   }
   if (ClearBudgetBill()) SyncContractModules(OwnerGuid(), 1);
+  w_.FocusContractAnnex();
 }
 
 void TContractListBillCommands::BtnImportClick() {
@@ -132,6 +128,7 @@ void TContractListBillCommands::BtnImportClick() {
   btnImport->setEnabled(false);
   auto enable = qScopeGuard([this] { btnImport->setEnabled(true); });
   ImportBudgetBill(2);
+  w_.FocusFeeAnnex();
 }
 
 void TContractListBillCommands::actQueryFyCJZExecute() {
@@ -142,6 +139,7 @@ void TContractListBillCommands::actQueryFyCJZExecute() {
   const int kind = linked.IsNull() ? 0 : static_cast<int>(linked.AsInteger());
   if (kind == 1) ShowBudgetBill(1);
   if (kind == 0) ShowBudgetBill(2);
+  w_.FocusFeeAnnex();
 }
 
 void TContractListBillCommands::EnsureAnnexes() {

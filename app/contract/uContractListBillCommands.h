@@ -40,7 +40,6 @@ class TContractListBillCommands : public QObject {
   QString OwnerGuid() const;
   void EnsureAnnexes();
   bool Applied() const;
-  bool UsedByVisaPricing() const;
   TfmContractTai& w_;
   db::Query* annexes_ = nullptr;
 };

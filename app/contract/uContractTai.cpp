@@ -510,6 +510,10 @@ void TfmContractTai::AddInfo() {
   dialog.FEditMode = 1;
   dialog.FOperType = OperType;
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  if (qryFjList->Active()) {
+    EnsureAnnexRootFolders(*qryFjList, dialog.FResultGUID, 3);
+    ZCSaveData(qryFjList, QStringLiteral("ContractFjList"));
+  }
   ReloadLists(qryList->RecordCount());
   LocateFieldText(*qryList, QStringLiteral("GUIDA"), dialog.FResultGUID);
   ShowContractDetail();

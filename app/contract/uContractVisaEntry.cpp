@@ -78,9 +78,9 @@ QMenu* TVisaFeeEntry::BuildMenu(int side) {
       const char* name = submitted ? item.submitted : item.approved;
       if (!name) continue;
       const QString caption = QString::fromUtf8(item.caption);
-      if (inChange && (caption == QLatin1String("查看组价明细") || caption == QLatin1String("变更录入方式或来源")))
+      if (inChange && (caption == QStringLiteral("查看组价明细") || caption == QStringLiteral("变更录入方式或来源")))
         continue;
-      if (caption == QLatin1String("从计价文件导入")) {
+      if (caption == QStringLiteral("从计价文件导入")) {
         QMenu* pricing = into->addMenu(caption);
         pricing->menuAction()->setObjectName(QLatin1String(name) + suffix);
         QAction* a = pricing->addAction(QStringLiteral("计价文件导入"), this, [this, side] { ImportPricingFile(side); });
@@ -91,26 +91,26 @@ QMenu* TVisaFeeEntry::BuildMenu(int side) {
         c->setObjectName(QLatin1String(name) + "_C" + suffix);
         continue;
       }
-      if (caption == QLatin1String("变更录入方式或来源")) {
+      if (caption == QStringLiteral("变更录入方式或来源")) {
         QMenu* change = into->addMenu(caption);
         change->menuAction()->setObjectName(QLatin1String(name));
         continue;
       }
       std::function<void()> run;
-      if (caption == QLatin1String("根据送审数据编辑")) run = [this] { ImportFromContractBill(1, kApprovedSide); };
-      if (caption == QLatin1String("手动录入")) run = [this, side] { EnterManually(side); };
-      if (caption == QLatin1String("从合同清单导入"))
+      if (caption == QStringLiteral("根据送审数据编辑")) run = [this] { ImportFromContractBill(1, kApprovedSide); };
+      if (caption == QStringLiteral("手动录入")) run = [this, side] { EnterManually(side); };
+      if (caption == QStringLiteral("从合同清单导入"))
         run = [this, side] { ImportFromContractBill(side == kSubmittedSide ? 1 : 2, side); };
-      if (caption == QLatin1String("从CJZ文件导入")) run = [this, side] { ImportPackage(side); };
-      if (caption == QLatin1String("从实物量文件导入")) run = [this, side] { ImportQuantities(side); };
-      if (caption == QLatin1String("查看组价明细")) run = [this, side] { ShowEntryDetail(side); };
+      if (caption == QStringLiteral("从CJZ文件导入")) run = [this, side] { ImportPackage(side); };
+      if (caption == QStringLiteral("从实物量文件导入")) run = [this, side] { ImportQuantities(side); };
+      if (caption == QStringLiteral("查看组价明细")) run = [this, side] { ShowEntryDetail(side); };
       QAction* action = into->addAction(caption, this, run);
       action->setObjectName(QLatin1String(name) + suffix);
     }
   };
   fill(menu, QString(), false);
   for (QAction* action : menu->actions())
-    if (action->menu() && action->text() == QLatin1String("变更录入方式或来源")) fill(action->menu(), QStringLiteral("1"), true);
+    if (action->menu() && action->text() == QStringLiteral("变更录入方式或来源")) fill(action->menu(), QStringLiteral("1"), true);
   return menu;
 }
 

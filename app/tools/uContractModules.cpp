@@ -250,6 +250,11 @@ bool SoftDeleteLinkedRows(const QString& guid, int mode) {
   });
 }
 
+// Live visa fee rows priced from the contract's bill.
+const QString kVisaPricingUseSql = QStringLiteral(
+    "Exists(Select 1 From ContractQZB Where IsDel>=0 And GUIDA In"
+    "   (Select GUIDC From QZZJ_EditHTQD_Tree Where IsDel>=0 And HTCode=:C) Limit 1)");
+
 bool ContractHasModuleData(const QString& contractGuid) {
   const auto used = AskUsed(
       QStringLiteral("ContractHasModuleData"),
@@ -257,10 +262,15 @@ bool ContractHasModuleData(const QString& contractGuid) {
           "Select Exists(Select 1 From MeterageTree Where GUIDE=:C And IsDel>=0 And ProType<>1 Limit 1)"
           " Or Exists(Select 1 From ProgreTree Where GUIDE=:C And IsDel>=0 And ProType<>-1 Limit 1)"
           " Or Exists(Select 1 From FinishWork_Tree Where GUIDE=:C And IsDel>=0 And IsType<>0 Limit 1)"
-          " Or Exists(Select 1 From ContractQZB Where IsDel>=0 And GUIDA In"
-          "   (Select GUIDC From QZZJ_EditHTQD_Tree Where IsDel>=0 And HTCode=:C) Limit 1)"),
+          " Or ") + kVisaPricingUseSql,
       Contract(contractGuid));
   return used.value_or(true);
+}
+
+bool IsBillUsedByVisaPricing(const QString& contractGuid) {
+  return AskUsed(QStringLiteral("IsBillUsedByVisaPricing"), QStringLiteral("Select ") + kVisaPricingUseSql,
+                 Contract(contractGuid))
+      .value_or(true);
 }
 
 bool IsVisaReferenced(const QString& visaGuid) {

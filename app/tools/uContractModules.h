@@ -27,6 +27,9 @@ bool SoftDeleteLinkedRows(const QString& guid, int mode);
 // Whether other modules use the contract: module tree rows beyond the roots, or a visa pricing of
 // its bill. A database error counts as used (logged), so the contract stays locked.
 bool ContractHasModuleData(const QString& contractGuid);
+// Whether a live visa fee row is priced from the contract's bill, which then may be neither
+// replaced nor deleted; an error counts as used.
+bool IsBillUsedByVisaPricing(const QString& contractGuid);
 // Whether progress-payment or settlement rows use the visa or change; an error counts as used.
 bool IsVisaReferenced(const QString& visaGuid);
 

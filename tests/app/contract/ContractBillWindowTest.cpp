@@ -5,22 +5,31 @@
 #include "CJZPackageBuilder.h"
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "app/tools/uProjectFolders.h"
+#include "tests/interface/PackageFixture.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uNewLedger.h"
+#include "app/contract/uContractEdit.h"
+#include "app/tools/uAnnexRows.h"
 #include "app/tools/uContractModules.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridBand.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +92,21 @@ TEST_F(BillWindow, AReadPackageShowsItsTreeAndTheUnitProjectPages) {
   EXPECT_TRUE(form.pcUnit->isTabVisible(4));
   // Clearance bands stay hidden while reviewing an import.
   EXPECT_FALSE(form.pnlTop->isVisible());
+  // The bill trees have no column headers: their bands name the columns, and nothing moves.
+  const auto shownBands = [](widgets::TreeList* tree) {
+    QStringList captions;
+    for (int i = 0; i < tree->BandCount(); ++i)
+      if (tree->Band(i)->Visible()) captions << tree->Band(i)->Caption();
+    return captions.join(' ');
+  };
+  for (widgets::TreeList* tree : {form.TreeListFBFX, form.TreeListDWZJCS, form.TreeListDWDJCS}) {
+    EXPECT_TRUE(tree->Columns().BandsOnly()) << tree->objectName().toStdString();
+    EXPECT_FALSE(tree->Options().moving) << tree->objectName().toStdString();
+  }
+  EXPECT_EQ(shownBands(form.TreeListFBFX), "项目编码 项目名称 单位 综合单价 工程量 定额人工费单价 定额人工费合价 综合合价 主要清单 备注");
+  EXPECT_EQ(shownBands(form.TreeListDWZJCS),
+            "项目编码 项目名称 单位 工程量 计算基础 金额 费率 定额人工费单价 定额人工费合价 综合单价 综合合价 主要清单 按费率计取 备注");
+  EXPECT_FALSE(form.TreeListZLJE->Columns().HeaderVisible());
 }
 
 TEST_F(BillWindow, AcceptingAPackageReplacesTheOwnersBillAndAFailedSaveKeepsTheOldOne) {
@@ -250,6 +274,76 @@ TEST_F(LedgerBill, AnImportedPackageIsRecordedWithItsAnnexMarksAndLinkedFeeRow) 
   EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDB='A' And IsHTQDFY=1").toDouble(), 1000000);
   EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0"), 0);
   EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(LedgerBill, APricingProjectIsReadThroughTheArchiveLibraryAndItsStagedRowsAccepted) {
+  QTemporaryDir program;
+  const QString savedAppDir = AppDir;
+  AppDir = program.path() + QChar('/');
+  auto restore = qScopeGuard([&] { AppDir = savedAppDir; });
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), program.filePath("UnZip.so")));
+  const QString file = scratch_.filePath("预算.GCFX");
+  // Every unit project has its grids, so no grid file is reported missing.
+  import_test::PricingProjectBuilder project = import_test::SmallProject();
+  for (int unit : {8, 4}) {
+    qvjsjktest::EmptyUnitGrids(project.Node(unit));
+    project.Node(unit).Grids[33] = import_test::PlainGrid({});
+  }
+  ASSERT_TRUE(qvjsjktest::WritePackedProject(project, scratch_.filePath("预算.d"), file));
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({file}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "预算.GCFX");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='A'"), "预算.GCFX");
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel=0"), "GCFX");
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDB='A' And IsHTQDFY=1 And IsDel=0").toDouble(), 1500.5);
+  EXPECT_GT(Count("Select Count(*) From CJZDWFBFX Where GUIDD='A' And IsDel=0 And ProID=1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel=2"), 0);  // nothing staged stays behind
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='A' And FJName='预算.GCFX'"), 1);
+}
+
+TEST_F(LedgerBill, TheBillButtonsFollowTheShownEntry) {
+  const auto enabled = [this] {
+    QStringList states;
+    for (QPushButton* b : {form_->FBillCommands->btnHTQDImport, form_->FBillCommands->btnHTQDQuery,
+                           form_->FBillCommands->btnHTQDDelete, form_->FBillCommands->btnHTTaiQB})
+      states << (b->isEnabled() ? "on" : "off");
+    return states.join(' ');
+  };
+  EXPECT_EQ(enabled(), "on on on on");
+  ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "S"));
+  form_->ShowCurrentLedger();
+  EXPECT_EQ(enabled(), "off off off off");
+  // Shown again without a change of the focused row, as after a reload: the contract's buttons.
+  ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
+  form_->ShowCurrentLedger();
+  EXPECT_EQ(enabled(), "on on on on");
+}
+
+TEST_F(LedgerBill, ANewContractGetsItsTwoAnnexRootFoldersOnceAndItsBillCommands) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& card = static_cast<TfmContractEdit&>(d);
+    EXPECT_TRUE(card.SelectType("合同台账"));
+    card.NextStep();
+    card.NameBox()->setText("新合同");
+    card.btnOK->click();
+    return card.result();
+  }));
+  form_->AddLedgerNode(false);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  const QString guid = Stored("Select GUIDA From ContractHT Where Name='新合同' And IsDel=0");
+  ASSERT_FALSE(guid.isEmpty());
+  ASSERT_TRUE(form_->SaveLedgerData());
+  form_->ReloadLedgers(guid);
+  EXPECT_EQ(Stored(QStringLiteral("Select group_concat(FJName, ' ') From (Select FJName From ContractFjList Where IsDel=0 And "
+                                  "GUIDD='%1' Order By SID)").arg(guid)),
+            "系统文件夹 用户文件夹");
+  EXPECT_TRUE(form_->FBillCommands->btnHTQDImport->isEnabled());
 }
 
 TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
@@ -436,7 +530,8 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
   hook.Push(Press("btnOK"));
-  ASSERT_TRUE(commands_->ImportBudgetBill(1));
+  commands_->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
   EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
   EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "投标.CJZ");
   EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "投标.CJZ");
@@ -473,6 +568,105 @@ TEST_F(ListBill, APricingProjectWithoutTheInterfaceLibraryChangesNothing) {
   EXPECT_TRUE(Stored("Select Name From ContractHTB Where GUIDA='C-blank'").isEmpty());
 }
 
+TEST_F(ListBill, ABillThatPricesALiveVisaFeeRowIsNeitherReplacedNorDeleted) {
+  Exec("Update ContractHTA Set IsHTQD='b.CJZ' Where GUIDA='C'");
+  Exec("Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', 'C', 0)");
+  Exec("Insert Into ContractQZB (GUIDA, IsDel) Values ('qz', 0)");
+  form_->ShowContractDetail();
+  {
+    widgets::DialogHook hook;  // no file dialog may open
+    commands_->actHTQDImportExecute();
+    commands_->actHTQDDeleteExecute();
+  }
+  EXPECT_EQ(Texts(), (QStringList{"签证台账-合同组价已使用本台账的预算合同清单，无法导入新的预算合同清单！",
+                                  "签证台账-合同组价已使用本台账的预算合同清单，无法删除所关联的预算合同清单！"}));
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "b.CJZ");
+  // Once the visa fee row is gone the bill is free again: the file dialog opens.
+  Exec("Update ContractQZB Set IsDel=-1 Where GUIDA='qz'");
+  shown_.clear();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({}));
+  commands_->actHTQDImportExecute();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(ListBill, ANewContractGetsItsTwoAnnexRootFoldersOnce) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& ledger = static_cast<TfmNewLedger&>(d);
+    ledger.EdtNum->setText("HT-9");
+    ledger.EdtName->setText("新合同");
+    ledger.btnOK->click();
+    return ledger.result();
+  }));
+  form_->AddInfo();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  const QString guid = Stored("Select GUIDA From ContractHTA Where Name='新合同' And IsDel=0");
+  ASSERT_FALSE(guid.isEmpty());
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Stored(QStringLiteral("Select group_concat(FJName, ' ') From (Select FJName From ContractFjList Where IsDel=0 And "
+                                  "GUIDD='%1' And Source=3 Order By SID)").arg(guid)),
+            "系统文件夹 用户文件夹");
+}
+
+// The program folder holds the built interface library, as an installation does.
+class ListBillConverted : public ListBill {
+ protected:
+  void SetUp() override {
+    ListBill::SetUp();
+    savedAppDir_ = AppDir;
+    AppDir = program_.path() + QChar('/');
+    for (const char* library : {"QvjsJK.so", "qvnewupdate.so"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/") + QLatin1String(library), program_.filePath(QLatin1String(library))));
+  }
+  void TearDown() override {
+    AppDir = savedAppDir_;
+    ListBill::TearDown();
+  }
+  QString PricingProject(const QString& name) {
+    const QString file = scratch_.filePath(name);
+    EXPECT_TRUE(qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), scratch_.filePath(name + ".d"), file));
+    return file;
+  }
+  QTemporaryDir program_;
+  QString savedAppDir_;
+};
+
+TEST_F(ListBillConverted, APricingProjectIsConvertedAndLandsLikeAPackage) {
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PricingProject("造价.GCFX")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Stored("Select FjJsonName From ContractHTA Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "造价.GCFX");
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='C' And FJName='造价.GCFX' And GUIDC=''"), 1);
+  // The converted bill: the project tree in the project's order, the priced unit's items, the
+  // owner-supplied steel both in the resource summary and among the employer's materials.
+  EXPECT_EQ(Stored("Select group_concat(Name||':'||Leve, ' ') From (Select * From CJZTree Where GUIDD='C' And IsDel=0 Order By AutoID)"),
+            "综合楼:1 一号楼:2 建筑:3 安装:3 二号楼:2 装饰:3");
+  EXPECT_EQ(Stored("Select GCL||' '||ZHDJ||' '||ZHHJ From CJZDWFBFX Where GUIDD='C' And IsDel=0 And Code='010101001' And ProID=1"),
+            "10.0 50.0 500.0");
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0 And ProID=1"), 3);
+  EXPECT_EQ(Stored("Select group_concat(Name||':'||IsJGCL, ' ') From (Select * From CJZDWGLJHZ Where GUIDD='C' And IsDel=0 Order By AutoID)"),
+            "综合工日:0 钢筋:1");
+  EXPECT_EQ(Stored("Select CLName||' '||SL From CJZDWFBRTGCLJSB Where GUIDD='C' And IsDel=0"), "钢筋 0.5");
+  EXPECT_EQ(Count("Select Count(*) From CJZDWDJCSXM Where GUIDD='C' And IsDel=0 And Name='脚手架' And ProID=1"), 1);
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where IsDel<>0"), 0);
+  // The linked fee row takes the bid total and the file's kind; the contract sums its fee rows.
+  EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank'").toInt(), 1);
+  EXPECT_EQ(Stored("Select FileFormat From ContractHTB Where GUIDA='C-blank'"), "GCFX");
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble(), 1500.5);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='C'").toDouble(), 1510.5);
+  // The conversion's working folder goes; nothing of it stays beside the annexes.
+  QStringList left;
+  for (QDirIterator it(annex_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+    if (it.next().contains(QLatin1String("TmpCJZ")) || it.fileName() == QLatin1String("TmpDir")) left << it.filePath();
+  EXPECT_TRUE(left.isEmpty()) << left.join('|').toStdString();
+}
+
 TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport) {
   ASSERT_TRUE(form_->qryHT->Locate("GUIDA", "C-人工费"));
   answers_ = {2};  // 否
@@ -491,3 +685,4 @@ TEST_F(ListBill, AFeeRowsBillLeavesTheContractMarkAndAMissingOneOffersTheImport)
 }
 
 }  // namespace
+

@@ -13,6 +13,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/zip/Pack.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -164,6 +165,60 @@ TEST_F(ExchangeResult, LockedOwnersAndUnreadableFilesGiveTheirStatesAndChangeNot
   EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-人工费'").toDouble(), 5);
   EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), 1);
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where FJType=1").toInt(), 0);
+}
+
+TEST_F(ExchangeResult, FailuresAfterTheTaskIsTrustedGiveTheirStatesAndRollBack) {
+  AddFeeRow("A", "人工费", 5);
+  enum class Fault { None, AnnexNotStored, TaskListNotWritable, NoPricingProject };
+  struct Case {
+    const char* what;
+    const char* owner;
+    int kind;
+    const char* callType;
+    Fault fault;
+    int state;
+    const char* shown;
+    double ssMoney;  // of the visa fee row afterwards
+  };
+  const Case cases[] = {
+      {"the visa fee row is gone", "V-已删", 4, "JsXJ_Money", Fault::None, 5, "当前费用台账明细构成项不存在，无法操作！", 1},
+      {"the returned file cannot become the annex", "V-人工", 4, "JsXJ_Money", Fault::AnnexNotStored, 7, "", 1},
+      // The data is in, but the task stays unread in the list.
+      {"the task list cannot be written", "V-人工", 4, "JsXJ_Money", Fault::TaskListNotWritable, 8, "", 10.5},
+      {"a file that is no archive", "A-人工费", 2, "JsXG_SMoney", Fault::None, 10, "", 1},
+      {"an archive that holds no pricing project", "A-人工费", 2, "JsXG_SMoney", Fault::NoPricingProject, 11, "", 1},
+  };
+  // The program folder holds the archive library, as an installation does.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown_.clear();
+    Exec("Update ContractQZB Set SSMoney = 1, SDMoney = 1");
+    form_->ReloadLedgers("V");
+    const TExchangeTask task = PutTask(MakeExchangeTaskKey(QString::fromUtf8(c.owner), c.kind, 0), c.callType);
+    if (c.fault == Fault::AnnexNotStored)
+      Exec("Create Trigger NoAnnex Before Insert On ContractFjList Begin Select Raise(Abort, 'disk full'); End");
+    if (c.fault == Fault::TaskListNotWritable) {
+      ASSERT_TRUE(QFile::remove(TaskListFileName));
+      ASSERT_TRUE(QDir().mkpath(TaskListFileName + "/in the way"));
+    }
+    if (c.fault == Fault::NoPricingProject) {
+      QTemporaryDir content;
+      ASSERT_TRUE(QFile(content.filePath("readme.txt")).open(QIODevice::WriteOnly));
+      QFile::remove(task.YsFileName);
+      zip::Pack(task.YsFileName, zip::FolderEntries(content.path(), QString(), true));
+    }
+    const int annexes = Scalar("Select Count(*) From ContractFjList Where IsDel>=0").toInt();
+    EXPECT_EQ(Deliver(task), c.state);
+    EXPECT_EQ(Texts(), *c.shown ? QStringList{QString::fromUtf8(c.shown)} : QStringList());
+    EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA='V-人工'").toDouble(), c.ssMoney);
+    EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='A-人工费'").toDouble(), 5);
+    EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where IsDel>=0").toInt() - annexes, c.state == 8 ? 1 : 0);
+    EXPECT_FALSE(ProjectTransactionActive());
+    EXPECT_TRUE(!SecondProgressForm() || !SecondProgressForm()->isVisible());
+    Exec("Drop Trigger If Exists NoAnnex");
+    if (c.fault == Fault::TaskListNotWritable) QDir(TaskListFileName).removeRecursively();
+  }
 }
 
 TEST_F(ExchangeResult, AReturnedPricingProjectLandsWithBoundNamesAndItsTotalAsANumber) {

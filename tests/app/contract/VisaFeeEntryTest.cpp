@@ -238,6 +238,44 @@ TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesWaitForTheVisaW
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 7);
 }
 
+TEST_F(VisaEntryWindow, EachMenuItemRunsItsEntryAndTheSubmenusHoldTheirItems) {
+  ASSERT_TRUE(Fee("人工"));
+  const auto action = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+  const struct {
+    QMenu* menu;
+    const char* pricing;     // the pricing-file submenu
+    const char* change;      // the change submenu
+    const char* manual;      // manual entry, at the top and inside the change submenu
+    const char* method;      // the side's method column
+  } sides[] = {{entry_->pmQZSS, "Menu_SSGCFX", "Menu_SSBG", "Menu_SDLR", "SSZJMethod"},
+               {entry_->pmQZSD, "Menu_SDGCFX", "Menu_SDBG", "Menu_SDSDLR", "SDZJMethod"}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.pricing);
+    QAction* pricing = action(side.menu, side.pricing);
+    ASSERT_TRUE(pricing && pricing->menu());
+    QStringList items;
+    for (QAction* a : pricing->menu()->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"计价文件导入", "审核计价文件导入", "新建计价文件导入"}));
+    QAction* change = action(side.menu, side.change);
+    ASSERT_TRUE(change && change->menu());
+    items.clear();
+    for (QAction* a : change->menu()->actions()) items << a->text();
+    EXPECT_FALSE(items.contains("查看组价明细"));
+    EXPECT_FALSE(items.contains("变更录入方式或来源"));
+    EXPECT_TRUE(items.contains("手动录入"));
+    // Both manual entries write the side's method.
+    for (const QString& name : {QString::fromUtf8(side.manual), QString::fromUtf8(side.manual) + "1"}) {
+      Exec(QStringLiteral("Update ContractQZB Set SSZJMethod=Null, SDZJMethod=Null"));
+      form_->ReloadLedgers("V");
+      ASSERT_TRUE(Fee("人工"));
+      QAction* manual = side.menu->findChild<QAction*>(name);
+      ASSERT_TRUE(manual) << name.toStdString();
+      manual->trigger();
+      EXPECT_EQ(Stored(side.method).toInt(), 1) << name.toStdString();
+    }
+  }
+}
+
 TEST_F(VisaEntryWindow, TheMenuActionsFollowTheModes) {
   entry_->FSSMode = 2;
   entry_->FSDMode = 0;

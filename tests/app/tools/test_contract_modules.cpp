@@ -402,6 +402,39 @@ TEST_F(ContractModulesTest, ModuleDataBeyondTheRootsOrAVisaPricingOfTheBillIsUse
   EXPECT_TRUE(ContractHasModuleData(kA));  // cannot tell: counted as used
 }
 
+TEST_F(ContractModulesTest, OnlyALiveVisaFeeRowPricedFromTheBillUsesIt) {
+  const struct {
+    const char* what;
+    const char* sql;
+    bool used;
+  } cases[] = {
+      {"a live fee row priced from the bill",
+       "Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', :C, 0);"
+       "Insert Into ContractQZB (GUIDA, IsDel) Values ('qz', 0)",
+       true},
+      {"the pricing tree alone, its fee row gone",
+       "Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', :C, 0);"
+       "Insert Into ContractQZB (GUIDA, IsDel) Values ('qz', -1)",
+       false},
+      {"a pricing tree without any fee row", "Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', :C, 0)",
+       false},
+      {"a deleted pricing tree",
+       "Insert Into QZZJ_EditHTQD_Tree (GUIDA, GUIDC, HTCode, IsDel) Values ('t', 'qz', :C, -1);"
+       "Insert Into ContractQZB (GUIDA, IsDel) Values ('qz', 0)",
+       false},
+      {"module data other than a visa pricing", "Insert Into MeterageTree (GUIDA, GUIDE, ProType) Values ('n', :C, 2)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseRolledBack use_(c.sql, {{"C", kA}});
+    EXPECT_EQ(IsBillUsedByVisaPricing(kA), c.used);
+    EXPECT_FALSE(IsBillUsedByVisaPricing(kB));
+    use_.End();
+  }
+  ExecProjectSQL("Alter Table QZZJ_EditHTQD_Tree Rename To QZZJ_EditHTQD_Tree_Gone");
+  EXPECT_TRUE(IsBillUsedByVisaPricing(kA));  // cannot tell: counted as used
+}
+
 TEST_F(ContractModulesTest, AppliedMarksAndAmountsAreWrittenToTheLedgerRows) {
   ExecProjectSQL("Insert Into ContractQZA (GUIDA, IsApply) Values ('v', 0)");
   EXPECT_TRUE(StoreLedgerApplied(kA, 0, 1));

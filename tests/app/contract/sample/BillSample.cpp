@@ -1,6 +1,7 @@
 // The contract bill window on a package written here (GB18030 documents), for looking at under a
 // virtual screen: "review" shows the read package on its second unit project, "clear" the saved
-// bill in clearance, "ledger" the ledger window with the bill commands on a contract and a visa. With a file name after the mode the window is drawn into that PNG file and the
+// bill in clearance, "ledger" the ledger window with the bill commands on a contract and a visa,
+// "package" only writes the package file named next. With a file name after the mode the window is drawn into that PNG file and the
 // program ends. Runs until closed otherwise.
 #include "app/contract/uCJZBillSave.h"
 #include "app/contract/uContract.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
   }
   cjztest::Package package(dir.filePath(QStringLiteral("包")));
   cjztest::WriteSamplePackage(package, 3, 12, 3, 20, cjztest::Encoding::Gb18030);
+  // "package <file>": the sample package packed into the file, for importing in the program.
+  if (mode == QLatin1String("package")) {
+    package.Zip(picture);
+    return QFileInfo::exists(picture) ? 0 : 4;
+  }
 
   TfmContractCJZ form;
   form.FOwnerKind = 1;
