@@ -4,6 +4,7 @@
 #include "app/contract/uCJZDocument.h"
 #include "app/contract/uCJZReader.h"
 #include "app/contract/uCJZReaderParts.h"
+#include "app/import/uGCFXProject.h"
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAppConfig.h"
@@ -244,6 +245,13 @@ bool TCJZBillFiles::SelectBillFile(db::DataSet& tree, db::DataSet& list, QString
   if (built && annexList && AnnexForm)
     AnnexForm->SaveAnnexRecord(QStringLiteral("MTA"), *annexList, fileName, contractKey, 7, -1);
   return built;
+}
+
+bool TCJZBillFiles::ImportGCFX(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder) {
+  TGCFXProject reader;
+  reader.SetContractKey(contractKey);
+  reader.SetUnpackFolder(NormalizeFolder(folder));
+  return reader.ReadDataB(tree, list);
 }
 
 bool TCJZBillFiles::ImportCJZ(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder) {
