@@ -16,6 +16,7 @@
 #include "app/tools/uProjectOpen.h"
 #include "app/shell/uProjectOpening.h"
 #include "app/tools/uShowMessage.h"
+#include "bench/common/Median.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Fonts.h"
@@ -142,11 +143,6 @@ double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void Walk(TPairTimes& times) {

@@ -14,6 +14,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
+#include "bench/common/Median.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,11 +124,6 @@ double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void Save(benchmark::State& state) {
