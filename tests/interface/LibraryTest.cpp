@@ -16,19 +16,14 @@
 #include "ProjectBuilder.h"
 #include "interface/QvjsJK.h"
 #include "platform/sys/DynamicLibrary.h"
+#include "tests/interface/StagedLibrary.h"
 #include "tests/support/ElfSymbols.h"
 
 namespace {
 
-const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/QvjsJK.so");
-
-const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
-
-QString SqliteLibrary() {
-  Dl_info info{};
-  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
-  return QString::fromLocal8Bit(info.dli_fname);
-}
+using qvjsjktest::SqliteLibrary;
+using qvjsjktest::StagedLibrary;
+using qvjsjktest::Wide;
 
 // What the library writes to standard error while the body runs.
 template <class Body>
@@ -54,7 +49,7 @@ void RecordMax(int32_t count) { Maxima << count; }
 class Library : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto loaded = sys::DynamicLibrary::Load(kLibrary);
+    auto loaded = sys::DynamicLibrary::Load(StagedLibrary());
     ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
     library_ = std::move(loaded).Value();
     convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
@@ -80,7 +75,7 @@ class Library : public ::testing::Test {
 
 TEST(QvjsJKLibrary, ExportsItsThreeFunctionsAndNothingElse) {
   const std::set<std::string> expected = {"qvqdgc", "ExportQvGcfHj", "FreeQvGcfHj"};
-  EXPECT_EQ(testsupport::DefinedDynamicSymbols(kLibrary), expected);
+  EXPECT_EQ(testsupport::DefinedDynamicSymbols(StagedLibrary()), expected);
 }
 
 TEST_F(Library, RefusedArgumentsShowTheirBoxesInOrderAndMakeNothing) {
