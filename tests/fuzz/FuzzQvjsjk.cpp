@@ -17,19 +17,13 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/interface/PackageFixture.h"
 #include "tests/interface/ProjectBuilder.h"
+#include "tests/support/FileBytes.h"
 
 #include <pugixml.hpp>
 
 namespace fuzz {
 
-namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using testsupport::FileBytes;
 
 int FuzzQvjsjk(const uint8_t* data, size_t size) {
   qvjsjk::SetArchiveLibraryFolder(QStringLiteral(QV_STAGE_DIR));

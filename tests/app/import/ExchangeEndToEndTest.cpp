@@ -11,7 +11,7 @@
 
 namespace {
 
-using exchange_test::ReadBytes;
+using exchange_test::FileBytes;
 using exchange_test::WriteBytes;
 
 class ExchangeEndToEnd : public exchange_test::ExchangeFixture {};
@@ -64,7 +64,7 @@ TEST_F(ExchangeEndToEnd, AReturnedPricingFileBecomesTheContractsAnnex) {
   EXPECT_EQ(task.TaskGUID, "HT1|1|1|");
   EXPECT_EQ(task.SSMoney, "1234.5");
   EXPECT_EQ(task.ActDate.size(), 14);
-  EXPECT_EQ(ReadBytes(folder + "报价.GCFX"), "stored\npriced by the stand-in\n");
+  EXPECT_EQ(FileBytes(folder + "报价.GCFX"), "stored\npriced by the stand-in\n");
   EXPECT_FALSE(QFileInfo::exists(folder + "stored-1.GCFX"));
   EXPECT_EQ(Scalar("Select FjNewName From ContractFjList Where GUIDA='FJ1'").toString(), "报价.GCFX");
   EXPECT_EQ(CountReturnedExchangeTasks(), 0);

@@ -12,8 +12,8 @@
 namespace {
 
 using exchange_test::ExchangeFixture;
+using exchange_test::FileBytes;
 using exchange_test::LogBytes;
-using exchange_test::ReadBytes;
 using exchange_test::WriteBytes;
 
 const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -151,7 +151,7 @@ TEST_F(ExchangeTasks, ATaskListThatIsNoPlainDocumentIsNeitherReadNorOverwritten)
   for (const QByteArray& bytes : cases) {
     ASSERT_TRUE(WriteBytes(TaskListFileName, bytes));
     EXPECT_FALSE(WriteTaskListEntry(ProjectGUID, "HT1|1|0|", "", "JsXJ_Money", 1));
-    EXPECT_EQ(ReadBytes(TaskListFileName), bytes);
+    EXPECT_EQ(FileBytes(TaskListFileName), bytes);
     EXPECT_EQ(CountReturnedExchangeTasks(), 0);
   }
   EXPECT_EQ(Scalar("Select count(*) From TaskList").toInt(), 0);
@@ -219,7 +219,7 @@ TEST_F(ExchangeTasks, ANewFileTaskStartsWithoutAFileAndAnAnnexTaskHandsOverACopy
                "('FJ2', 0, 1, 1, '坏.GCFX', '../../x', '台账管理\\系统文件夹\\')");
   EXPECT_EQ(StartBudgetExchangeTask("HT1", "", 1, 1, 0, ""), 0);
   EXPECT_EQ(StartBudgetExchangeTask("HTB1", "FJ1", 2, 2, 1, ""), 0);
-  EXPECT_EQ(ReadBytes(ExchangeFolder + "HTB1/2/1/报价.GCFX"), "stored");
+  EXPECT_EQ(FileBytes(ExchangeFolder + "HTB1/2/1/报价.GCFX"), "stored");
   EXPECT_EQ(Scalar("Select group_concat(TaskGUID || CallType, ',') From (Select * From TaskList Order By SID)").toString(),
             "HT1|1|0|JsXJ_Money,HTB1|2|1|JsXG_Money");
   // Reading a stored file records no task; a stored name that leaves the annex folder is refused.
@@ -299,7 +299,7 @@ TEST_F(ExchangeTasks, AForgedTaskIsNeverOfferedAndIsLogged) {
     EXPECT_EQ(CountReturnedExchangeTasks(), 0);
   }
   EXPECT_TRUE(LogBytes().contains("HT9|1|0|"));
-  EXPECT_EQ(ReadBytes(outside), "secret");
+  EXPECT_EQ(FileBytes(outside), "secret");
 }
 
 TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
@@ -337,7 +337,7 @@ TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   EXPECT_FALSE(QFileInfo::exists(stray));
   EXPECT_FALSE(QFileInfo(ExchangeFolder + "QZ1/3/1/link").isSymLink());
   EXPECT_FALSE(QFileInfo::exists(ExchangeFolder + "empty"));
-  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(FileBytes(outside), "keep");
   pugi::xml_document document;
   const pugi::xml_node root = LoadTaskListXML(document, TaskListFileName);
   EXPECT_TRUE(FindTaskNodeByKey(root, "HT1|1|0|"));
@@ -356,7 +356,7 @@ TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   PurgeExpiredExchangeTasks();
   EXPECT_FALSE(QFileInfo::exists(TaskListFileName));
   EXPECT_FALSE(QFileInfo::exists(ExchangeFolder));
-  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(FileBytes(outside), "keep");
 }
 
 }  // namespace

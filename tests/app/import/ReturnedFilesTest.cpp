@@ -7,7 +7,7 @@
 
 namespace {
 
-using exchange_test::ReadBytes;
+using exchange_test::FileBytes;
 using exchange_test::WriteBytes;
 
 class ReturnedFiles : public exchange_test::ExchangeFixture {
@@ -56,13 +56,13 @@ TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
                "('A2', 'HT1', 'HTB1', 0, 1, '新报价.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
   // A returned file that is not there changes nothing.
   EXPECT_FALSE(ToSaveUpFile("HT1", "台账管理", place_.path() + "/missing.GCFX", 1));
-  EXPECT_EQ(ReadBytes(Folder() + "old-stored.GCFX"), "old");
+  EXPECT_EQ(FileBytes(Folder() + "old-stored.GCFX"), "old");
   EXPECT_EQ(Rows("GUIDA='A1'"), QStringList({"0 报价.GCFX old-stored.GCFX "}));
 
   // The name of a bill row's annex is taken, so the contract's file becomes "(2)".
   ASSERT_TRUE(ToSaveUpFile("HT1", "台账管理", Returned("新报价.GCFX", "new"), 1));
   EXPECT_EQ(Rows("GUIDA='A1'"), QStringList({"0 新报价(2).GCFX 新报价(2).GCFX "}));
-  EXPECT_EQ(ReadBytes(Folder() + "新报价(2).GCFX"), "new");
+  EXPECT_EQ(FileBytes(Folder() + "新报价(2).GCFX"), "new");
   EXPECT_FALSE(QFileInfo::exists(Folder() + "old-stored.GCFX"));
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_EQ(Scalar("Select FJSize From ContractFjList Where GUIDA='A1'").toString(), "3B");
@@ -79,11 +79,11 @@ TEST_F(ReturnedFiles, AFailedRowUpdateKeepsTheOldAnnexAndItsFile) {
                "('A2', 'HT1', 'HTB1', 0, 1, 'b.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
   Db().Execute("Create Trigger refuse Before Update On ContractFjList Begin Select raise(abort, 'refused'); End");
   EXPECT_FALSE(ToSaveUpFile("HTB1", "台账管理", Returned("b.GCFX", "new"), 2));
-  EXPECT_EQ(ReadBytes(Folder() + "b.GCFX"), "old");
+  EXPECT_EQ(FileBytes(Folder() + "b.GCFX"), "old");
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.GCFX"}));
   Db().Execute("Drop Trigger refuse");
   ASSERT_TRUE(ToSaveUpFile("HTB1", "台账管理", Returned("b.GCFX", "new"), 2));
-  EXPECT_EQ(ReadBytes(Folder() + "b.GCFX"), "new");
+  EXPECT_EQ(FileBytes(Folder() + "b.GCFX"), "new");
 }
 
 TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
@@ -94,8 +94,8 @@ TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
   ASSERT_TRUE(WriteBytes(Folder() + "签证(2).GCFX", "other annex"));
   ASSERT_TRUE(ToSaveUpFileVisaFee("FEE1", "台账管理", Returned("签证.GCFX", "first"), 1));
   EXPECT_EQ(Rows("GUIDC='FEE1'"), QStringList({"0 签证(3).GCFX 签证(3).GCFX 3"}));
-  EXPECT_EQ(ReadBytes(Folder() + "签证(3).GCFX"), "first");
-  EXPECT_EQ(ReadBytes(Folder() + "签证(2).GCFX"), "other annex");
+  EXPECT_EQ(FileBytes(Folder() + "签证(3).GCFX"), "first");
+  EXPECT_EQ(FileBytes(Folder() + "签证(2).GCFX"), "other annex");
   EXPECT_EQ(Scalar("Select GUIDB || ' ' || GUIDD || ' ' || AutoID || ' ' || FYID || ' ' || FjSuffix || ' ' || Address "
                    "From ContractFjList Where GUIDC='FEE1'")
                 .toString(),
@@ -104,7 +104,7 @@ TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
   ASSERT_TRUE(ToSaveUpFileVisaFee("FEE1", "台账管理", Returned("签证.GCFX", "second"), 1));
   EXPECT_EQ(Rows("GUIDC='FEE1'"), QStringList({"-1 签证(3).GCFX 签证(3).GCFX 3", "0 签证(4).GCFX 签证(4).GCFX 3"}));
   EXPECT_FALSE(QFileInfo::exists(Folder() + "签证(3).GCFX"));
-  EXPECT_EQ(ReadBytes(Folder() + "签证(4).GCFX"), "second");
+  EXPECT_EQ(FileBytes(Folder() + "签证(4).GCFX"), "second");
   EXPECT_FALSE(ToSaveUpFileVisaFee("NOFEE", "台账管理", Returned("签证.GCFX", "x"), 1));
 }
 

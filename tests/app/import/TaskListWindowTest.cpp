@@ -21,8 +21,8 @@
 
 namespace {
 
+using exchange_test::FileBytes;
 using exchange_test::MessageWindow;
-using exchange_test::ReadBytes;
 
 class TaskListWindow : public exchange_test::ExchangeFixture {
  protected:
@@ -185,7 +185,7 @@ TEST_F(TaskListWindow, SelectAllTakesOnlyTheRowsStillToRead) {
 
 TEST_F(TaskListWindow, WithoutTheProjectsTasksNoWindowShowsAndTheListIsStillSaved) {
   ProjectGUID = "{PRO-OTHER}";
-  const QByteArray before = ReadBytes(TaskListFileName);
+  const QByteArray before = FileBytes(TaskListFileName);
   widgets::DialogHook hook;  // a window would be an unexpected dialog
   ShowExchangeTaskList();
   EXPECT_TRUE(hook.Requests().empty());
