@@ -63,6 +63,13 @@ void SetValue(db::DataSet& d, const char* column, const QVariant& value) {
   if (db::Field* f = FieldOf(d, column)) f->SetValue(value);
 }
 
+void SetFeeFormula(db::DataSet& d, const pugi::xml_node& node, int listKind) {
+  const QString codes = ParseFeeFormula(Attr(node, "计算公式"));
+  SetValue(d, "JSGSA", codes);
+  SetValue(d, "JSGSB", ConvertFeeFormula(codes, listKind, 1));
+  SetAttr(d, "JSGSC", node, "计算公式说明");
+}
+
 int FlagOf(const pugi::xml_node& node, const char* attribute) {
   const pugi::xml_attribute a = node.attribute(attribute);
   return a ? ParseBoolText(QString::fromUtf8(a.value())) : 0;
@@ -357,10 +364,7 @@ void TCJZReader::ReadCalcPrograms(const pugi::xml_node& node, const QString& pro
       SetValue(d, "GUIDB", programKey);
       SetAttr(d, "HDH", child, "行变量");
       SetAttr(d, "XMMC", child, "项目名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 1, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
+      SetFeeFormula(d, child, 1);
       SetAttr(d, "FYLB", child, "费用类别");
       SetAttr(d, "FL", child, "费率");
       SetAttr(d, "Remarks", child, "备注");

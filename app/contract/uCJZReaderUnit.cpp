@@ -3,7 +3,6 @@
 #include "app/contract/uCJZDocument.h"
 #include "app/contract/uCJZReader.h"
 #include "app/contract/uCJZReaderParts.h"
-#include "app/import/uFeeCodes.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uGuid.h"
 
@@ -100,48 +99,32 @@ void TCJZReader::ReadUnitInfo(const pugi::xml_node& node, int firstNo, const TUn
 }
 
 void TCJZReader::ReadUnitCostSummary(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGCZJHZ;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "序号")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetAttr(d, "HDH", child, "行变量");
-      SetAttr(d, "XMMC", child, "项目名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
-      SetAttr(d, "FYLB", child, "费用类别");
-      SetAttr(d, "FL", child, "费率");
-      SetAttr(d, "Money", child, "金额");
-      SetAttr(d, "Remarks", child, "备注");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadUnitCostSummary(child, unit, depth + 1);
-  }
+  ForEachRowElement(node, "序号", depth, [&](const pugi::xml_node& e) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetAttr(d, "HDH", e, "行变量");
+    SetAttr(d, "XMMC", e, "项目名称");
+    SetFeeFormula(d, e, 2);
+    SetAttr(d, "FYLB", e, "费用类别");
+    SetAttr(d, "FL", e, "费率");
+    SetAttr(d, "Money", e, "金额");
+    SetAttr(d, "Remarks", e, "备注");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadFeesAndTaxes(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGFSJQD;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "序号")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetAttr(d, "HDH", child, "行变量");
-      SetAttr(d, "Name", child, "名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
-      SetAttr(d, "FL", child, "费率");
-      SetAttr(d, "Money", child, "金额");
-      SetAttr(d, "FYLB", child, "费用类别");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadFeesAndTaxes(child, unit, depth + 1);
-  }
+  ForEachRowElement(node, "序号", depth, [&](const pugi::xml_node& e) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetAttr(d, "HDH", e, "行变量");
+    SetAttr(d, "Name", e, "名称");
+    SetFeeFormula(d, e, 2);
+    SetAttr(d, "FL", e, "费率");
+    SetAttr(d, "Money", e, "金额");
+    SetAttr(d, "FYLB", e, "费用类别");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadReviewedMaterialUse(const pugi::xml_node& node, int itemNo, int materialNo,
