@@ -500,20 +500,14 @@ void TCJZReader::ReadSingleProjectFile(const QString& fileName, const QString& n
 
 void TCJZReader::ReadProjectFeatures(db::DataSet& d, const pugi::xml_node& node, int firstNo, const QString& nodeKey,
                                      int depth) {
-  CheckDepth(depth);
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "编码")) {
-      NewRow(d, NewGUIDString(), nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "Code", child, "编码");
-      SetAttr(d, "Name", child, "名称");
-      SetAttr(d, "Content", child, "内容");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadProjectFeatures(d, child, no, nodeKey, depth + 1);
-  }
+  ForEachNumberedRowElement(node, "编码", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Code", e, "编码");
+    SetAttr(d, "Name", e, "名称");
+    SetAttr(d, "Content", e, "内容");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadSingleProjectCostItems(const pugi::xml_node& node, const QString& nodeKey, int depth) {

@@ -491,3 +491,23 @@ TEST_F(CJZReaderTest, CostSummaryAndFeeRowsAreTakenAtAnyDepthWithTheirFormulas) 
   EXPECT_EQ(Rows(data_.qryDWGCZJHZ, "XMMC,JSGSA,JSGSC"), expected);
   EXPECT_EQ(Rows(data_.qryDWGFSJQD, "Name,JSGSA,JSGSC"), expected);
 }
+
+TEST_F(CJZReaderTest, NestedMaterialRowsNumberOnFromTheirParentAndTheLevelKeepsItsOwnCount) {
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"),
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml"))})));
+  const auto material = [](const QString& name, QList<El> kids = {}) {
+    return El(QStringLiteral("材料"), {{QStringLiteral("材料名称"), name}}, kids);
+  };
+  // The group holds no row of its own; the second "a" row continues the level's count after "a".
+  const QList<El> rows = {material(QStringLiteral("a"), {material(QStringLiteral("a1")), material(QStringLiteral("a2"))}),
+                          El(QStringLiteral("分组"), {}, {material(QStringLiteral("b"))}), material(QStringLiteral("c"))};
+  Pkg().Write(QStringLiteral("DW1.xml"),
+              UnitDocument(QStringLiteral("土建"), {El(QStringLiteral("承包人采购主要材料和设备"), {},
+                                                       {El(QStringLiteral("造价信息差额法"), {}, rows),
+                                                        El(QStringLiteral("价格指数差额法"), {}, rows)})}));
+  ASSERT_TRUE(Read());
+  const QStringList expected = {"1|a", "2|a1", "3|a2", "2|b", "2|c"};
+  EXPECT_EQ(Rows(data_.qryDWZZXXCE, "AutoID,CLMC"), expected);
+  EXPECT_EQ(Rows(data_.qryDWJGZSCE, "AutoID,CLMC"), expected);
+}
