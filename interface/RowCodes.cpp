@@ -271,27 +271,13 @@ QString SortNumber(int topNumber, const HeadlessGrid& grid, int row) {
 QString BillLibraryCode(const HeadlessGrid& grid, int row) {
   const auto* bill = dynamic_cast<const TJjbRowStruc*>(RowAt(grid, row));
   if (!RowAt(grid, row)) return QString();
-  const QString name = bill ? bill->FDBName.toUpper() : QString();
-  if (name == S("XM_N3QD")) return S("GB50500-2013");
-  if (name == S("XM_N8QD")) return S("GB50500-2008");
-  return S("ZBQD");
+  return gcfx::BillLibraryName(bill ? bill->FDBName : QString());
 }
 
 QString QuotaLibraryCode(const HeadlessGrid& grid, int row) {
   const auto* bill = dynamic_cast<const TJjbRowStruc*>(RowAt(grid, row));
   if (!bill) return S("ZBDE");
-  const QString db = bill->FDBName.toUpper();
-  const QString zy = bill->FZyName.toUpper();
-  if (db == S("DE_SC15")) {
-    if (zy == S("TJ")) return S("JZZS2015");
-    if (zy == S("JG")) return S("FXJG2015");
-    if (zy == S("GZ")) return S("GZW2015");
-    return bill->FZyName + S("2015");
-  }
-  if (db == S("DE_SC09") || db == S("DE_KZJG")) return bill->FZyName + S("2009");
-  if (db == S("DE_SC04")) return bill->FZyName + S("2004");
-  if (db == S("DE_SC20")) return bill->FZyName + S("2000");
-  return S("ZBDE");
+  return gcfx::QuotaLibraryName(bill->FDBName, bill->FZyName);
 }
 
 QString ConversionDescription(const HeadlessGrid& grid, int row) {
