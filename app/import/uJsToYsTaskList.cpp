@@ -1,15 +1,14 @@
 #include "app/import/uJsToYsTaskList.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -297,10 +296,7 @@ void TfmJsToYsTaskList::LoadTasks(pugi::xml_node proList) {
 }
 
 void TfmJsToYsTaskList::showEvent(QShowEvent* event) {
-  if (QWidget* main = MainForm())
-    move(main->geometry().center() - rect().center());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  CenterOnMainForm(*this);
   TfmBaseForm::showEvent(event);
 }
 
