@@ -11,7 +11,6 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
-#include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
 #include "bench/import/LargePricingProject.h"
 #include "bench/common/FreshProject.h"
@@ -55,13 +54,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(ProjectWorkDir);
   SetMessageBoxHook([](const QString&, int) { return 1; });
 
-  const QString source = dir.filePath(QStringLiteral("source"));
-  if (!LargeProject().Write(source)) {
+  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
+  if (!LargeProject().WritePacked(dir.filePath(QStringLiteral("source")), archive)) {
     std::fprintf(stderr, "bench_import: the pricing project could not be written\n");
     return 1;
   }
-  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
-  zip::Pack(archive, zip::FolderEntries(source, QString(), true));
   std::printf("pricing project: %.1f MB packed\n", QFileInfo(archive).size() / 1048576.0);
 
   std::vector<double> unpack, ours, yardstick;

@@ -93,13 +93,11 @@ bool DirectPackage(const QString& archive, const QString& folder, const QString&
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  const QString source = dir.filePath(QStringLiteral("source"));
-  if (!ConvertibleProject().Write(source)) {
+  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
+  if (!ConvertibleProject().WritePacked(dir.filePath(QStringLiteral("source")), archive)) {
     std::fprintf(stderr, "bench_qvjsjk: the pricing project could not be written\n");
     return 1;
   }
-  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
-  zip::Pack(archive, zip::FolderEntries(source, QString(), true));
   std::printf("pricing project: %.1f MB packed\n", QFileInfo(archive).size() / 1048576.0);
 
   auto loaded = sys::DynamicLibrary::Load(StagedLibrary());

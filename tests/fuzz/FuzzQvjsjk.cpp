@@ -82,7 +82,7 @@ void SeedQvjsjk(const QString& folder) {
          qvjsjktest::WriteSqliteProject(dir.filePath(QStringLiteral("s.GCFX")), QStringLiteral("5")));
   WriteSeed(folder, QStringLiteral("old-binary"), QByteArray("QVRJGCWJ\x01", 9));
   const QString priced = dir.filePath(QStringLiteral("priced.GCFX"));
-  if (qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), dir.filePath(QStringLiteral("priced")), priced))
+  if (qvjsjktest::PackageProject().WritePacked(dir.filePath(QStringLiteral("priced")), priced))
     seedOf(QStringLiteral("priced"), priced);
 }
 

@@ -119,7 +119,7 @@ class Package : public ::testing::Test {
   // Converts the project; the package's members, empty when the conversion failed.
   bool Convert(const PricingProjectBuilder& builder, std::vector<Member>& members) {
     const QString file = dir_.filePath(QStringLiteral("p%1.GCFX").arg(++count_));
-    EXPECT_TRUE(qvjsjktest::WritePackedProject(builder, dir_.filePath(QStringLiteral("src%1").arg(count_)), file));
+    EXPECT_TRUE(builder.WritePacked(dir_.filePath(QStringLiteral("src%1").arg(count_)), file));
     const QString target = dir_.filePath(QStringLiteral("out%1.CJZ").arg(count_));
     const bool ok = convert_(Wide(QStringLiteral("QD")), Wide(target), Wide(file), Wide(SqliteLibrary()), &NoStep,
                              &NoMax, 0) != 0;

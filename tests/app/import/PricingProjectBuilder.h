@@ -11,6 +11,7 @@
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/GridFile.h"
 #include "platform/gcfx/Members.h"
+#include "platform/zip/Pack.h"
 
 namespace import_test {
 
@@ -250,6 +251,13 @@ struct PricingProjectBuilder {
     ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("Tree"), gcfx::WriteTree(tree));
     ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("SysData"), gcfx::WriteSysData(sysData));
     return ok;
+  }
+
+  // The project written into `folder` and packed into `file` as the pricing program packs one.
+  bool WritePacked(const QString& folder, const QString& file) const {
+    if (!Write(folder)) return false;
+    zip::Pack(file, zip::FolderEntries(folder, QString(), true));
+    return true;
   }
 };
 
