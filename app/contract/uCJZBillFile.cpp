@@ -267,8 +267,7 @@ bool TCJZBillFiles::ImportCJZ(db::DataSet& tree, db::DataSet& list, const QStrin
     return false;
   }
   const pugi::xml_node root = document.document_element();
-  const QString dataType = Attr(root, "数据类型");
-  if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) {
+  if (!IsBillPackage(root)) {
     ShowMessageBox(CJZWrongTypeText, 4);
     FOpenResult = 2;
     return false;

@@ -141,8 +141,7 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesCJZ(const QString& folder) {
     return false;
   }
   const pugi::xml_node root = document.document_element();
-  const QString dataType = Attr(root, "数据类型");
-  if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) {
+  if (!IsBillPackage(root)) {
     ShowMessageBox(CJZWrongTypeText, 4);
     return false;
   }

@@ -177,8 +177,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
     if (load == TCJZDocumentLoad::Unreadable) throw ReadError(error);
     const pugi::xml_node root = document.document_element();
 
-    const QString dataType = Attr(root, "数据类型");
-    if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) return fail(CJZWrongTypeText, 4);
+    if (!IsBillPackage(root)) return fail(CJZWrongTypeText, 4);
 
     const pugi::xml_node structure = Child(root, "工程数据结构");
     const QString projectKey = NewGUIDString();
@@ -193,7 +192,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
     SetValue(tree, "SonCount", ChildCount(structure));
     SetValue(tree, "Name", Attr(root, "项目名称"));
     SetValue(tree, "Leve", 1);
-    SetText(tree, "CJZType", dataType);
+    SetAttr(tree, "CJZType", root, "数据类型");
     Post(tree);
 
     if (OnProgressStart)

@@ -39,6 +39,12 @@ bool HasChildElements(const pugi::xml_node& node);
 // The first child element of that name.
 inline pugi::xml_node Child(const pugi::xml_node& node, const char* name) { return node.child(name); }
 
+// A project document of a bill package: data type 4 or 6.
+inline bool IsBillPackage(const pugi::xml_node& root) {
+  const QString dataType = Attr(root, "数据类型");
+  return dataType == QLatin1String("4") || dataType == QLatin1String("6");
+}
+
 // Every element at any depth with the attribute, in document order.
 template <class Row>
 void ForEachRowElement(const pugi::xml_node& node, const char* attribute, int depth, Row row) {
