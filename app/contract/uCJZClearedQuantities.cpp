@@ -151,9 +151,7 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesCJZ(const QString& folder) {
     PrepareTable(kmtQBDJCS, true);
     TCollect collect{{&kmtQBFBFX, &kmtQBZJCS, &kmtQBDJCS}};
     collect.Walk(folder, Child(root, "工程数据结构"), QString(), 1);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWFBFX, nullptr, kmtQBFBFX);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWZJCSXM, nullptr, kmtQBZJCS);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWDJCSXM, nullptr, kmtQBDJCS);
+    ApplyToSections();
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ReadClearedQuantitiesCJZ"), ErrorText(e));
@@ -170,10 +168,14 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesGCFX(const QString& folder) {
   reader.SetContractKey(NewGUIDString());
   reader.SetUnpackFolder(NormalizeFolder(folder));
   if (!reader.ReadDataC(kmtQBFBFX, kmtQBZJCS, kmtQBDJCS)) return false;
+  ApplyToSections();
+  return true;
+}
+
+void TCJZClearedQuantities::ApplyToSections() {
   ApplyClearedQuantities(data_.qryTree, data_.qryDWFBFX, nullptr, kmtQBFBFX);
   ApplyClearedQuantities(data_.qryTree, data_.qryDWZJCSXM, nullptr, kmtQBZJCS);
   ApplyClearedQuantities(data_.qryTree, data_.qryDWDJCSXM, nullptr, kmtQBDJCS);
-  return true;
 }
 
 void TCJZClearedQuantities::ApplyClearedQuantities(db::DataSet& tree, db::DataSet& bill, TfmShowProgress* progress,
