@@ -92,8 +92,8 @@ TEST_F(HostileArchives, EveryReaderRefusesThemAndWritesNothing) {
       ASSERT_TRUE(WriteAll(file, way.header + hostile.bytes));
       EXPECT_EQ(way.read(file, target), 1);
       EXPECT_EQ(TreeOf(box.path()), (QStringList{"area/", "area/target/", "area/target/keep.txt", "area/x", "in.bin"}));
-      EXPECT_EQ(ReadAll(target + "/keep.txt"), "kept");
-      EXPECT_EQ(ReadAll(area + "/x"), "outside");
+      EXPECT_EQ(FileBytes(target + "/keep.txt"), "kept");
+      EXPECT_EQ(FileBytes(area + "/x"), "outside");
     }
   }
 }

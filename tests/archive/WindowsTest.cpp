@@ -64,9 +64,9 @@ TEST(OverwritePrompt, EachAnswerDoesWhatItSays) {
     EXPECT_EQ(hook.PendingAnswers(), 0);
     EXPECT_EQ(texts.size(), c.answers.size()) << "one prompt per answer, none after 不再提示";
     EXPECT_EQ(texts.value(0), "文件" + target + "/a.txt\n已经存在．是否要覆盖？");
-    EXPECT_EQ(ReadAll(target + "/a.txt"), c.a);
-    EXPECT_EQ(ReadAll(target + "/b.txt"), c.b);
-    EXPECT_EQ(ReadAll(target + "/c.txt"), c.c);
+    EXPECT_EQ(FileBytes(target + "/a.txt"), c.a);
+    EXPECT_EQ(FileBytes(target + "/b.txt"), c.b);
+    EXPECT_EQ(FileBytes(target + "/c.txt"), c.c);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(ReplaceQuestion, ADeclinedOverwritePacksNothingAndGivesOne) {
     EXPECT_EQ(result, 1);
     ASSERT_EQ(hook.Requests().size(), 1u);
     EXPECT_EQ(hook.Requests()[0].text, "压缩文件已经存在... 是否要覆盖它？");
-    EXPECT_EQ(ReadAll(archive), "the user's archive");
+    EXPECT_EQ(FileBytes(archive), "the user's archive");
   }
   DialogHook hook;
   hook.Push(DialogAnswer::Result(QMessageBox::Yes));

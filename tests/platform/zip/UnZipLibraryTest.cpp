@@ -90,8 +90,8 @@ TEST_F(UnZipLibrary, AnIntegratedProjectFileGoesRoundTrip) {
             (QStringList{QStringLiteral("Contact.db"), QStringLiteral("报表中心/"), QStringLiteral("计量管理/"),
                          QStringLiteral("计量管理/第1期/"), QStringLiteral("计量管理/第1期/计量单.xls"),
                          QStringLiteral("资料管理/"), QStringLiteral("资料管理/施工合同.pdf")}));
-  EXPECT_EQ(ReadAll(unpacked + QStringLiteral("/Contact.db")), "SQLite format 3");
-  EXPECT_EQ(ReadAll(unpacked + QStringLiteral("/计量管理/第1期/计量单.xls")), "measure");
+  EXPECT_EQ(FileBytes(unpacked + QStringLiteral("/Contact.db")), "SQLite format 3");
+  EXPECT_EQ(FileBytes(unpacked + QStringLiteral("/计量管理/第1期/计量单.xls")), "measure");
 
   // An empty extension: the base is the whole path.
   const QString again = box_.Path(QStringLiteral("again"));
@@ -127,7 +127,7 @@ TEST_F(UnZipLibrary, PackingFailuresAreCodesAndKeepTheOldFile) {
   // A journal whose header is not written yet (or was zeroed) leaves the file as it was committed.
   journal.fill('\0');
   ASSERT_TRUE(WriteAll(Work() + QStringLiteral("/Contact.db-journal"), journal));
-  EXPECT_EQ(ReadAll(archive), "old");
+  EXPECT_EQ(FileBytes(archive), "old");
   EXPECT_EQ(Zip(archive, QString(), Annex(), Work(), QString()), QV_ZIP_OK);
 }
 
@@ -154,9 +154,9 @@ TEST_F(UnZipLibrary, OverwriteIsTheLowByteOfTheFlag) {
   Pack(box_.Archive(), {FileEntry(QStringLiteral("a.txt"), "new")});
   ASSERT_TRUE(WriteAll(box_.Target() + QStringLiteral("/a.txt"), "old"));
   EXPECT_EQ(UnZip(box_.Archive(), QString(), box_.Target(), 0x100), QV_ZIP_EXISTS);
-  EXPECT_EQ(ReadAll(box_.Target() + QStringLiteral("/a.txt")), "old");
+  EXPECT_EQ(FileBytes(box_.Target() + QStringLiteral("/a.txt")), "old");
   EXPECT_EQ(UnZip(box_.Archive(), QString(), box_.Target(), 0x101), QV_ZIP_OK);
-  EXPECT_EQ(ReadAll(box_.Target() + QStringLiteral("/a.txt")), "new");
+  EXPECT_EQ(FileBytes(box_.Target() + QStringLiteral("/a.txt")), "new");
 }
 
 }  // namespace

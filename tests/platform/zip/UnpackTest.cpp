@@ -98,7 +98,7 @@ TEST(Unpack, ALinkInsideTheTargetIsNotFollowed) {
     EXPECT_EQ(error.Kind(), ErrorKind::Refused) << error.Text().toStdString();
     EXPECT_TRUE(error.Message().contains(QStringLiteral("link")));
     EXPECT_EQ(TreeOf(box.Outside()), QStringList{QStringLiteral("secret")});
-    EXPECT_EQ(ReadAll(box.Outside() + QStringLiteral("/secret")), "secret");
+    EXPECT_EQ(FileBytes(box.Outside() + QStringLiteral("/secret")), "secret");
     EXPECT_EQ(TreeOf(box.Target()), before);
   }
 }
@@ -135,7 +135,7 @@ TEST(Unpack, TheLimitCountsTheBytesWrittenNotTheSizesClaimed) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("small.txt"), "small"),
                        FileEntry(QStringLiteral("bomb.bin"), QByteArray(4 * 1024 * 1024, '\0'))});
-  QByteArray bytes = ReadAll(box.Archive());
+  QByteArray bytes = FileBytes(box.Archive());
   const QList<CentralEntry> central = CentralDirectory(bytes);
   ASSERT_EQ(central.size(), 2);
   uchar* raw = reinterpret_cast<uchar*>(bytes.data());
@@ -177,7 +177,7 @@ TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
 
   Pack(box.Archive(), FolderEntries(source, QString(), true));
   // Every name that is not ASCII is stored as UTF-8 and marked so.
-  for (const CentralEntry& entry : CentralDirectory(ReadAll(box.Archive()))) {
+  for (const CentralEntry& entry : CentralDirectory(FileBytes(box.Archive()))) {
     const bool ascii = std::all_of(entry.Name.begin(), entry.Name.end(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii) {
       EXPECT_TRUE(entry.Flags & kUtf8NameFlag) << entry.Name.toStdString();
@@ -188,7 +188,7 @@ TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
   EXPECT_EQ(TreeOf(box.Target()), TreeOf(source));
   for (const QString& path : TreeOf(source)) {
     if (path.endsWith(QLatin1Char('/'))) continue;
-    EXPECT_EQ(ReadAll(box.Target() + QLatin1Char('/') + path), ReadAll(source + QLatin1Char('/') + path))
+    EXPECT_EQ(FileBytes(box.Target() + QLatin1Char('/') + path), FileBytes(source + QLatin1Char('/') + path))
         << path.toStdString();
   }
 }
@@ -197,7 +197,7 @@ TEST(Unpack, UnmarkedNamesAreReadAsGbk) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("进度支付/乗.txt"), "gbk", NameCode::Gbk),
                        FileEntry(QStringLiteral("合同.txt"), "utf8")});
-  const QList<CentralEntry> central = CentralDirectory(ReadAll(box.Archive()));
+  const QList<CentralEntry> central = CentralDirectory(FileBytes(box.Archive()));
   ASSERT_EQ(central.size(), 2);
   EXPECT_EQ(central[0].Name, rtl::ToGbk(QStringLiteral("进度支付/乗.txt")));
   EXPECT_FALSE(central[0].Flags & kUtf8NameFlag);
@@ -206,7 +206,7 @@ TEST(Unpack, UnmarkedNamesAreReadAsGbk) {
   Unpack(box.Archive(), box.Target());
   EXPECT_EQ(TreeOf(box.Target()),
             (QStringList{QStringLiteral("合同.txt"), QStringLiteral("进度支付/"), QStringLiteral("进度支付/乗.txt")}));
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/进度支付/乗.txt")), "gbk");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/进度支付/乗.txt")), "gbk");
 }
 
 TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
@@ -216,7 +216,7 @@ TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
   ASSERT_EQ(::chmod(QFile::encodeName(tool).constData(), 0750), 0);
   Pack(box.Archive(), {FileEntry(QStringLiteral("bin/tool"), "new")});
   Unpack(box.Archive(), box.Target());
-  EXPECT_EQ(ReadAll(tool), "new");
+  EXPECT_EQ(FileBytes(tool), "new");
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(tool).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);
@@ -233,7 +233,7 @@ TEST(Unpack, WithoutOverwriteAFileThatIsThereRefusesTheArchive) {
   EXPECT_EQ(error.Kind(), ErrorKind::Exists);
   EXPECT_EQ(error.Entry(), QStringLiteral("b.txt"));
   EXPECT_EQ(TreeOf(box.Target()), QStringList{QStringLiteral("b.txt")});
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/b.txt")), "mine");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/b.txt")), "mine");
 }
 
 TEST(Unpack, AFileWhereAFolderIsNeededIsAnErrorNotAnOverwrite) {
@@ -241,7 +241,7 @@ TEST(Unpack, AFileWhereAFolderIsNeededIsAnErrorNotAnOverwrite) {
   ASSERT_TRUE(WriteAll(box.Target() + QStringLiteral("/a"), "file"));
   Pack(box.Archive(), {FileEntry(QStringLiteral("a/b.txt"), "b")});
   EXPECT_EQ(UnpackError(box.Archive(), box.Target()).Kind(), ErrorKind::Write);
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/a")), "file");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/a")), "file");
 }
 
 TEST(Unpack, WhatIsNoArchiveIsAnOpenError) {
