@@ -318,27 +318,25 @@ void TCJZReader::ReadProjectCostSummary(const pugi::xml_node& node, const QStrin
 }
 
 void TCJZReader::ReadReviewedMaterials(const pugi::xml_node& node, int firstNo, const QString& projectKey, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryPS;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
+  // Every element below the summary is a row.
+  const auto isRow = [](const pugi::xml_node&) { return true; };
+  ForEachNumberedElement(node, isRow, firstNo, depth, [&](const pugi::xml_node& e, int no) {
     NewRow(d, NewGUIDString(), projectKey);
-    SetValue(d, "AutoID", no++);
-    SetAttr(d, "Code", child, "招标编码");
-    SetAttr(d, "ClCode", child, "关联材料代码");
-    SetAttr(d, "ClName", child, "材料名称");
-    SetAttr(d, "GGXH", child, "规格型号");
-    SetAttr(d, "DW", child, "单位");
-    SetAttr(d, "CLDJ", child, "材料单价");
-    SetAttr(d, "CD", child, "产地");
-    SetAttr(d, "CJ", child, "厂家");
-    SetAttr(d, "ZLDC", child, "质量档次");
-    SetAttr(d, "PP", child, "品种");
-    SetAttr(d, "Remarks", child, "备注");
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Code", e, "招标编码");
+    SetAttr(d, "ClCode", e, "关联材料代码");
+    SetAttr(d, "ClName", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "DW", e, "单位");
+    SetAttr(d, "CLDJ", e, "材料单价");
+    SetAttr(d, "CD", e, "产地");
+    SetAttr(d, "CJ", e, "厂家");
+    SetAttr(d, "ZLDC", e, "质量档次");
+    SetAttr(d, "PP", e, "品种");
+    SetAttr(d, "Remarks", e, "备注");
     Post(d);
-    if (HasChildElements(child)) ReadReviewedMaterials(child, no, projectKey, depth + 1);
-  }
+  });
 }
 
 void TCJZReader::ReadCalcPrograms(const pugi::xml_node& node, const QString& programKey, const QString& projectKey,

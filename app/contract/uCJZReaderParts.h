@@ -56,17 +56,23 @@ void ForEachRowElement(const pugi::xml_node& node, const char* attribute, int de
   }
 }
 
-// The same with the rows numbered from `firstNo`: the rows below an element go on from the number
-// after it, and the next element of its level goes on from its level's own count.
-template <class Row>
-void ForEachNumberedRowElement(const pugi::xml_node& node, const char* attribute, int firstNo, int depth, Row row) {
+// Every element at any depth that `isRow` takes, numbered from `firstNo`: the rows below an element
+// go on from the number after it, and the next element of its level goes on from its level's own count.
+template <class IsRow, class Row>
+void ForEachNumberedElement(const pugi::xml_node& node, IsRow isRow, int firstNo, int depth, Row row) {
   CheckDepth(depth);
   int no = firstNo;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (!IsElement(child)) continue;
-    if (Has(child, attribute)) row(child, no++);
-    if (HasChildElements(child)) ForEachNumberedRowElement(child, attribute, no, depth + 1, row);
+    if (isRow(child)) row(child, no++);
+    if (HasChildElements(child)) ForEachNumberedElement(child, isRow, no, depth + 1, row);
   }
+}
+
+// The same for the elements with the attribute.
+template <class Row>
+void ForEachNumberedRowElement(const pugi::xml_node& node, const char* attribute, int firstNo, int depth, Row row) {
+  ForEachNumberedElement(node, [attribute](const pugi::xml_node& e) { return Has(e, attribute); }, firstNo, depth, row);
 }
 
 // Columns found once per dataset and name while a read runs (the read's datasets keep their fields

@@ -82,20 +82,16 @@ void TCJZReader::ReadUnitProjectFile(const QString& fileName, const QString& num
 }
 
 void TCJZReader::ReadUnitInfo(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGCXX;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "名称") && Attr(child, "名称") != QStringLiteral("工程名称")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "Name", child, "名称");
-      SetAttr(d, "Content", child, "内容");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadUnitInfo(child, no, unit, depth + 1);
-  }
+  // The project name is the document's own; a row of that name is passed over.
+  const auto isRow = [](const pugi::xml_node& e) { return Has(e, "名称") && Attr(e, "名称") != QStringLiteral("工程名称"); };
+  ForEachNumberedElement(node, isRow, firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Name", e, "名称");
+    SetAttr(d, "Content", e, "内容");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadUnitCostSummary(const pugi::xml_node& node, const TUnitContext& unit, int depth) {

@@ -511,3 +511,16 @@ TEST_F(CJZReaderTest, NestedMaterialRowsNumberOnFromTheirParentAndTheLevelKeepsI
   EXPECT_EQ(Rows(data_.qryDWZZXXCE, "AutoID,CLMC"), expected);
   EXPECT_EQ(Rows(data_.qryDWJGZSCE, "AutoID,CLMC"), expected);
 }
+
+TEST_F(CJZReaderTest, ReviewedMaterialsOfTheProjectAreNumberedLikeNestedRows) {
+  const auto material = [](const QString& name, QList<El> kids = {}) {
+    return El(QStringLiteral("材料"), {{QStringLiteral("材料名称"), name}}, kids);
+  };
+  // Every element below the summary is a row, a group too.
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"), El(),
+                          {El(QStringLiteral("需评审的材料及设备汇总"), {},
+                              {material(QStringLiteral("a"), {material(QStringLiteral("a1"))}), material(QStringLiteral("b"))})}));
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(Rows(data_.qryPS, "AutoID,ClName"), QStringList({"1|a", "2|a1", "2|b"}));
+}
