@@ -33,8 +33,9 @@
 
 namespace {
 
+using bench_raw::OpenTemplateCopy;
 using bench_raw::RawInsert;
-using bench_raw::ReadBack;
+using bench_raw::ReadBackFile;
 using bench_raw::TableRows;
 
 bool CopyFolder(const QString& from, const QString& to) {
@@ -100,15 +101,8 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    sqlite3* savedDb = nullptr;
-    sqlite3_open(ProjectDBFileName().toUtf8().constData(), &savedDb);
-    const std::vector<TableRows> written = ReadBack(savedDb, tables, rows);
-    sqlite3_close(savedDb);
-    const QString rawPath = dir.filePath(QStringLiteral("raw%1.db").arg(run));
-    QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), rawPath);
-    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* raw = nullptr;
-    sqlite3_open(rawPath.toUtf8().constData(), &raw);
+    const std::vector<TableRows> written = ReadBackFile(ProjectDBFileName(), tables, rows);
+    sqlite3* raw = OpenTemplateCopy(dir.filePath(QStringLiteral("raw%1.db").arg(run)));
     timer.restart();
     const bool baseline = ParseAll(parsed) && RawInsert(raw, written);
     yardstick.push_back(timer.nsecsElapsed() / 1e6);

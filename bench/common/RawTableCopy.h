@@ -1,7 +1,8 @@
 #pragma once
 // The yardstick of the benchmarks that write rows into a project: the rows ours wrote, read back
 // with the SQLite C API, and inserted again into a fresh database through one prepared INSERT per
-// table in one transaction.
+// table in one transaction. Needs QV_STAGE_DIR from the benchmark's target.
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
@@ -63,6 +64,24 @@ inline std::vector<TableRows> ReadBack(sqlite3* db, const QStringList& tables, l
     result.push_back(std::move(rows));
   }
   return result;
+}
+
+// The same from the database file.
+inline std::vector<TableRows> ReadBackFile(const QString& file, const QStringList& tables, long long& count) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.toUtf8().constData(), &db);
+  std::vector<TableRows> rows = ReadBack(db, tables, count);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A fresh copy of the staged template database at `path`, opened for the raw insert.
+inline sqlite3* OpenTemplateCopy(const QString& path) {
+  QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), path);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.toUtf8().constData(), &db);
+  return db;
 }
 
 inline bool RawInsert(sqlite3* db, const std::vector<TableRows>& tables) {

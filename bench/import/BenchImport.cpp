@@ -30,8 +30,9 @@
 
 namespace {
 
+using bench_raw::OpenTemplateCopy;
 using bench_raw::RawInsert;
-using bench_raw::ReadBack;
+using bench_raw::ReadBackFile;
 using bench_raw::TableRows;
 
 using bench_import::LargeProject;
@@ -84,15 +85,8 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    sqlite3* imported_db = nullptr;
-    sqlite3_open(ProjectDBFileName().toUtf8().constData(), &imported_db);
-    const std::vector<TableRows> tables = ReadBack(imported_db, kTables, rows);
-    sqlite3_close(imported_db);
-    const QString rawPath = dir.filePath(QStringLiteral("raw%1.db").arg(run));
-    QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), rawPath);
-    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* raw = nullptr;
-    sqlite3_open(rawPath.toUtf8().constData(), &raw);
+    const std::vector<TableRows> tables = ReadBackFile(ProjectDBFileName(), kTables, rows);
+    sqlite3* raw = OpenTemplateCopy(dir.filePath(QStringLiteral("raw%1.db").arg(run)));
     timer.restart();
     const bool inserted = RawInsert(raw, tables);
     yardstick.push_back(timer.nsecsElapsed() / 1e6);
