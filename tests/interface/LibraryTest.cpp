@@ -17,6 +17,7 @@
 #include "interface/QvjsJK.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "tests/interface/StagedLibrary.h"
+#include "tests/interface/StagedLibraryTest.h"
 #include "tests/support/ElfSymbols.h"
 
 namespace {
@@ -46,31 +47,24 @@ QList<int> Maxima;
 void RecordStep(const char16_t* text, bool noStep) { Steps << QString::fromUtf16(text) + (noStep ? "|1" : "|0"); }
 void RecordMax(int32_t count) { Maxima << count; }
 
-class Library : public ::testing::Test {
+class Library : public qvjsjktest::StagedLibraryTest {
  protected:
   void SetUp() override {
-    auto loaded = sys::DynamicLibrary::Load(StagedLibrary());
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
-    library_ = std::move(loaded).Value();
-    convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
+    StagedLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     totals_ = library_.Bind<decltype(&::ExportQvGcfHj)>("ExportQvGcfHj").Value();
     free_ = library_.Bind<decltype(&::FreeQvGcfHj)>("FreeQvGcfHj").Value();
     Steps.clear();
     Maxima.clear();
   }
-  void TearDown() override { library_.Free(); }
 
   QString Write(const QString& name, const qvjsjktest::FixtureProject& fixture) {
     return qvjsjktest::WriteProject(dir_.filePath(name), fixture);
   }
 
   QTemporaryDir dir_;
-  decltype(&::qvqdgc) convert_ = nullptr;
   decltype(&::ExportQvGcfHj) totals_ = nullptr;
   decltype(&::FreeQvGcfHj) free_ = nullptr;
-
- private:
-  sys::DynamicLibrary library_;
 };
 
 TEST(QvjsJKLibrary, ExportsItsThreeFunctionsAndNothingElse) {

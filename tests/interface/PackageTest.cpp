@@ -21,6 +21,7 @@
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/zip/LibZip.h"
 #include "tests/interface/StagedLibrary.h"
+#include "tests/interface/StagedLibraryTest.h"
 
 namespace {
 
@@ -98,13 +99,11 @@ pugi::xml_node At(pugi::xml_node node, const char* path) {
   return node;
 }
 
-class Package : public ::testing::Test {
+class Package : public qvjsjktest::StagedLibraryTest {
  protected:
   void SetUp() override {
-    auto loaded = sys::DynamicLibrary::Load(StagedLibrary());
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
-    library_ = std::move(loaded).Value();
-    convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
+    StagedLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     // the library's private work folders are made here, so the test sees them go
     savedTemp_ = qgetenv("TMPDIR");
     work_ = dir_.filePath(QStringLiteral("tmp"));
@@ -113,7 +112,7 @@ class Package : public ::testing::Test {
   }
   void TearDown() override {
     qputenv("TMPDIR", savedTemp_);
-    library_.Free();
+    StagedLibraryTest::TearDown();
   }
 
   // Converts the project; the package's members, empty when the conversion failed.
@@ -133,10 +132,6 @@ class Package : public ::testing::Test {
   QString work_;
   QByteArray savedTemp_;
   int count_ = 0;
-  decltype(&::qvqdgc) convert_ = nullptr;
-
- private:
-  sys::DynamicLibrary library_;
 };
 
 TEST_F(Package, HoldsOneDocumentPerLiveNodeInNodeOrder) {
