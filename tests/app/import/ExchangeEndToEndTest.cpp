@@ -12,14 +12,14 @@
 namespace {
 
 using exchange_test::FileBytes;
-using exchange_test::WriteBytes;
+using exchange_test::WriteFileBytes;
 
 class ExchangeEndToEnd : public exchange_test::ExchangeFixture {};
 
 TEST_F(ExchangeEndToEnd, AReturnedPricingFileBecomesTheContractsAnnex) {
   InstallBudgetProgram("2018.1.100.0");
   const QString folder = ProjectAnnexDir + "台账管理/系统文件夹/";
-  ASSERT_TRUE(WriteBytes(folder + "stored-1.GCFX", "stored\n"));
+  ASSERT_TRUE(WriteFileBytes(folder + "stored-1.GCFX", "stored\n"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, Method, FjName, FjNewName, Address) Values "
                "('FJ1', 'HT1', '', 0, 1, 1, '报价.GCFX', 'stored-1.GCFX', '台账管理\\系统文件夹\\')");
 

@@ -26,6 +26,7 @@
 namespace exchange_test {
 
 using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 // A window of the in-process dispatcher that keeps what it was sent; `reply` runs on each message.
 class MessageWindow : public QWidget {
@@ -48,12 +49,6 @@ class MessageWindow : public QWidget {
   std::vector<Received> received;
   std::function<void(const Received&)> reply;
 };
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The stand-in's record of the five fields it was started with, once it is whole (at most 10 s).
 inline QStringList WaitForStandInFields(const QString& log) {
@@ -159,7 +154,7 @@ class ExchangeFixture : public dbtools_test::ProjectDb {
   QString TaskFile(const QString& key, const QString& name, const QByteArray& bytes = "priced") {
     const QString folder = PrepareExchangeFolder(key, -1, -1);
     EXPECT_FALSE(folder.isEmpty()) << key.toStdString();
-    EXPECT_TRUE(WriteBytes(folder + name, bytes));
+    EXPECT_TRUE(WriteFileBytes(folder + name, bytes));
     return folder + name;
   }
 

@@ -14,7 +14,7 @@ namespace {
 using exchange_test::ExchangeFixture;
 using exchange_test::FileBytes;
 using exchange_test::LogBytes;
-using exchange_test::WriteBytes;
+using exchange_test::WriteFileBytes;
 
 const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                    QFile::WriteOther | QFile::ExeOther;
@@ -149,7 +149,7 @@ TEST_F(ExchangeTasks, ATaskListThatIsNoPlainDocumentIsNeitherReadNorOverwritten)
       "<TaskNode><ProList",
       QByteArray("<TaskNode>") + QByteArray(kTaskListMaxBytes, ' ') + "</TaskNode>"};
   for (const QByteArray& bytes : cases) {
-    ASSERT_TRUE(WriteBytes(TaskListFileName, bytes));
+    ASSERT_TRUE(WriteFileBytes(TaskListFileName, bytes));
     EXPECT_FALSE(WriteTaskListEntry(ProjectGUID, "HT1|1|0|", "", "JsXJ_Money", 1));
     EXPECT_EQ(FileBytes(TaskListFileName), bytes);
     EXPECT_EQ(CountReturnedExchangeTasks(), 0);
@@ -213,7 +213,7 @@ TEST_F(ExchangeTasks, TheBudgetProgramIsFoundCheckedAndStartedWithItsFields) {
 TEST_F(ExchangeTasks, ANewFileTaskStartsWithoutAFileAndAnAnnexTaskHandsOverACopy) {
   qputenv("QV_STANDIN_RESULT", "none");
   InstallBudgetProgram("2018.1.100.0");
-  ASSERT_TRUE(WriteBytes(ProjectAnnexDir + "台账管理/系统文件夹/stored-1.GCFX", "stored"));
+  ASSERT_TRUE(WriteFileBytes(ProjectAnnexDir + "台账管理/系统文件夹/stored-1.GCFX", "stored"));
   Db().Execute("Insert Into ContractFjList (GUIDA, IsDel, FJType, Method, FjName, FjNewName, Address) Values "
                "('FJ1', 0, 1, 1, '报价.GCFX', 'stored-1.GCFX', '台账管理\\系统文件夹\\'),"
                "('FJ2', 0, 1, 1, '坏.GCFX', '../../x', '台账管理\\系统文件夹\\')");
@@ -272,7 +272,7 @@ TEST_F(ExchangeTasks, TheNewestTrustedResultIsOfferedToItsWindow) {
 
 TEST_F(ExchangeTasks, AForgedTaskIsNeverOfferedAndIsLogged) {
   const QString outside = place_.path() + "/outside.GCFX";
-  ASSERT_TRUE(WriteBytes(outside, "secret"));
+  ASSERT_TRUE(WriteFileBytes(outside, "secret"));
   const QString inFolder = TaskFile("HT1|1|0|", "a.GCFX");
   QFile::link(outside, ExchangeFolder + "HT1/1/0/link.GCFX");
   const struct {
@@ -304,7 +304,7 @@ TEST_F(ExchangeTasks, AForgedTaskIsNeverOfferedAndIsLogged) {
 
 TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   const QString outside = place_.path() + "/keep/outside.GCFX";
-  ASSERT_TRUE(WriteBytes(outside, "keep"));
+  ASSERT_TRUE(WriteFileBytes(outside, "keep"));
   const QString live = TaskFile("HT1|1|0|", "live.GCFX");
   const QString restarted = TaskFile("HT2|1|0|", "restarted.GCFX");
   const QString expired = TaskFile("HTB1|2|1|", "old.GCFX");

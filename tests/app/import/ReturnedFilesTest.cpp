@@ -8,14 +8,14 @@
 namespace {
 
 using exchange_test::FileBytes;
-using exchange_test::WriteBytes;
+using exchange_test::WriteFileBytes;
 
 class ReturnedFiles : public exchange_test::ExchangeFixture {
  protected:
   QString Folder() const { return ProjectAnnexDir + "台账管理/系统文件夹/"; }
   QString Returned(const QString& name, const QByteArray& bytes) {
     const QString path = place_.path() + "/returned/" + name;
-    EXPECT_TRUE(WriteBytes(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     return path;
   }
   QStringList Rows(const QString& where) {
@@ -50,7 +50,7 @@ TEST_F(ReturnedFiles, TheContractsFileKindAndApplyState) {
 }
 
 TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
-  ASSERT_TRUE(WriteBytes(Folder() + "old-stored.GCFX", "old"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "old-stored.GCFX", "old"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
                "('A1', 'HT1', '', 0, 1, '报价.GCFX', 'old-stored.GCFX', '台账管理\\系统文件夹\\'),"
                "('A2', 'HT1', 'HTB1', 0, 1, '新报价.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
@@ -74,7 +74,7 @@ TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
 }
 
 TEST_F(ReturnedFiles, AFailedRowUpdateKeepsTheOldAnnexAndItsFile) {
-  ASSERT_TRUE(WriteBytes(Folder() + "b.GCFX", "old"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "b.GCFX", "old"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
                "('A2', 'HT1', 'HTB1', 0, 1, 'b.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
   Db().Execute("Create Trigger refuse Before Update On ContractFjList Begin Select raise(abort, 'refused'); End");
@@ -91,7 +91,7 @@ TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
                "Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Source, Method) Values "
                "('V0', 'HT2', 'X', 0, 1, '签证.GCFX', '签证.GCFX', 3, 1)");
   // A file of another annex lies in the folder under the name: it is not overwritten either.
-  ASSERT_TRUE(WriteBytes(Folder() + "签证(2).GCFX", "other annex"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "签证(2).GCFX", "other annex"));
   ASSERT_TRUE(ToSaveUpFileVisaFee("FEE1", "台账管理", Returned("签证.GCFX", "first"), 1));
   EXPECT_EQ(Rows("GUIDC='FEE1'"), QStringList({"0 签证(3).GCFX 签证(3).GCFX 3"}));
   EXPECT_EQ(FileBytes(Folder() + "签证(3).GCFX"), "first");

@@ -199,7 +199,7 @@ TEST_F(TaskListWindow, WithoutTheProjectsTasksNoWindowShowsAndTheListIsStillSave
 
 TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotSent) {
   const QString outside = place_.path() + "/outside.GCFX";
-  ASSERT_TRUE(exchange_test::WriteBytes(outside, "x"));
+  ASSERT_TRUE(exchange_test::WriteFileBytes(outside, "x"));
   pugi::xml_node task = FindTaskNodeByKey(LoadTaskListXML(document_, TaskListFileName), "HT1|1|0|");
   SetAttributeText(task, "YsFileName", ExchangeFolder + "HT1/1/0/../../../../outside.GCFX");
   ASSERT_TRUE(SaveTaskListXML(document_, TaskListFileName));
@@ -219,7 +219,7 @@ TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotContinued) {
   qputenv("QV_STANDIN_RESULT", "none");
   InstallBudgetProgram("2018.1.10.15");
   const QString outside = place_.path() + "/outside.GCFX";
-  ASSERT_TRUE(exchange_test::WriteBytes(outside, "x"));
+  ASSERT_TRUE(exchange_test::WriteFileBytes(outside, "x"));
   pugi::xml_node task = FindTaskNodeByKey(LoadTaskListXML(document_, TaskListFileName), "FEE1|4|2|");
   SetAttributeText(task, "YsFileName", ExchangeFolder + "FEE1/4/2/../../../../outside.GCFX");
   const QString state = AttributeText(task, "YsState");
