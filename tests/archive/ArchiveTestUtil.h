@@ -18,7 +18,7 @@ namespace archivetest {
 
 using zip::test::FileBytes;
 using zip::test::TreeOf;
-using zip::test::WriteAll;
+using zip::test::WriteFileBytes;
 
 // A GBK text that lives as long as the object, for the 8-bit exports.
 class Ansi {

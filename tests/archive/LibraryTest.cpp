@@ -24,7 +24,7 @@ class Box {
   QString Root() const { return dir_.path(); }
   QString Make(const QString& name, const QByteArray& bytes = "x") const {
     const QString path = Path(name);
-    EXPECT_TRUE(WriteAll(path, bytes)) << path.toStdString();
+    EXPECT_TRUE(WriteFileBytes(path, bytes)) << path.toStdString();
     return path;
   }
   QString Folder(const QString& name) const {

@@ -18,12 +18,7 @@
 namespace {
 
 using testsupport::FileBytes;
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using testsupport::WriteFileBytes;
 
 // Every entry below the folder, links marked "@" and not followed, sorted.
 QStringList TreeOf(const QString& folder) {
@@ -49,8 +44,8 @@ class ZipFilesTest : public ::testing::Test {
       shown_.push_back({text, kind});
       return 1;
     });
-    ASSERT_TRUE(WriteAll(Target() + "/old.txt", "old"));
-    ASSERT_TRUE(WriteAll(Target() + "/旧目录/旧.txt", "old too"));
+    ASSERT_TRUE(WriteFileBytes(Target() + "/old.txt", "old"));
+    ASSERT_TRUE(WriteFileBytes(Target() + "/旧目录/旧.txt", "old too"));
   }
   void TearDown() override { SetMessageBoxHook(savedHook_); }
 
@@ -96,7 +91,7 @@ TEST_F(ZipFilesTest, ARefusedOrUnreadableArchiveLeavesTheOldFolderAsItWas) {
     EXPECT_EQ(FileBytes(Target() + "/old.txt"), "old");
     EXPECT_EQ(TreeOf(dir_.path()), archiveOnly);
   }
-  ASSERT_TRUE(WriteAll(Archive(), "not an archive"));
+  ASSERT_TRUE(WriteFileBytes(Archive(), "not an archive"));
   EXPECT_FALSE(UnZipFiles(Archive(), Target()));
   EXPECT_FALSE(UnZipFiles(Path("missing.CJZ"), Target()));
   EXPECT_EQ(TreeOf(Target()), before);
@@ -117,9 +112,9 @@ TEST_F(ZipFilesTest, UnZipFilesLogsItsFailure) {
 
 TEST_F(ZipFilesTest, ZipFolderPutsTheExtensionsDotAndPacksOnlyTheFilesOfTheFolder) {
   const QString folder = Path("staging");
-  ASSERT_TRUE(WriteAll(folder + "/Project", "<FileManage/>"));
-  ASSERT_TRUE(WriteAll(folder + "/附件.pdf", "pdf"));
-  ASSERT_TRUE(WriteAll(folder + "/sub/deeper.txt", "not packed"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/Project", "<FileManage/>"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/附件.pdf", "pdf"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/sub/deeper.txt", "not packed"));
 
   for (const QString& extension : {QString("JSTZS"), QString(".JSTZS")}) {
     ASSERT_TRUE(ZipFolder(1, Path("out"), folder, extension));
@@ -141,7 +136,7 @@ TEST_F(ZipFilesTest, ZipFolderPutsTheExtensionsDotAndPacksOnlyTheFilesOfTheFolde
 }
 
 TEST_F(ZipFilesTest, ZipFolderShowsItsFailureAndKeepsTheOldArchive) {
-  ASSERT_TRUE(WriteAll(Path("out.zip"), "old"));
+  ASSERT_TRUE(WriteFileBytes(Path("out.zip"), "old"));
   EXPECT_FALSE(ZipFolder(1, Path("out"), Path("missing"), "zip"));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].second, 3);

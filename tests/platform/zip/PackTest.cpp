@@ -65,10 +65,10 @@ TEST(Pack, ALaterEntryOfTheSameNameWins) {
 TEST(Pack, FolderEntriesListFilesAndWithRecursionTheirFolders) {
   Sandbox box;
   const QString folder = box.Path(QStringLiteral("folder"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/b.txt"), "b"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/a.txt"), "a"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/子目录/c.txt"), "c"));
-  ASSERT_TRUE(WriteAll(box.Outside() + QStringLiteral("/linked.txt"), "linked"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/b.txt"), "b"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/a.txt"), "a"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/子目录/c.txt"), "c"));
+  ASSERT_TRUE(WriteFileBytes(box.Outside() + QStringLiteral("/linked.txt"), "linked"));
   ASSERT_TRUE(QFile::link(box.Outside() + QStringLiteral("/linked.txt"), folder + QStringLiteral("/link.txt")));
   ASSERT_TRUE(QFile::link(box.Outside(), folder + QStringLiteral("/linked folder")));
 

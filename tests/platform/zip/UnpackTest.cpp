@@ -77,7 +77,7 @@ TEST(Unpack, TheErrorNamesTheArchiveAndTheEntry) {
 TEST(Unpack, ALinkInsideTheTargetIsNotFollowed) {
   Sandbox box;
   ASSERT_TRUE(QDir().mkpath(box.Target()));
-  ASSERT_TRUE(WriteAll(box.Outside() + QStringLiteral("/secret"), "secret"));
+  ASSERT_TRUE(WriteFileBytes(box.Outside() + QStringLiteral("/secret"), "secret"));
   ASSERT_TRUE(QFile::link(box.Outside(), box.Target() + QStringLiteral("/docs")));
   ASSERT_TRUE(QFile::link(box.Outside() + QStringLiteral("/secret"), box.Target() + QStringLiteral("/a.txt")));
   const QStringList before = TreeOf(box.Target());
@@ -142,7 +142,7 @@ TEST(Unpack, TheLimitCountsTheBytesWrittenNotTheSizesClaimed) {
   const qsizetype local = qFromLittleEndian<quint32>(raw + central[1].Offset + 42);
   qToLittleEndian<quint32>(1000, raw + central[1].Offset + 24);  // uncompressed size, central
   qToLittleEndian<quint32>(1000, raw + local + 22);              // and local
-  ASSERT_TRUE(WriteAll(box.Archive(), bytes));
+  ASSERT_TRUE(WriteFileBytes(box.Archive(), bytes));
 
   UnpackOptions options;
   options.Limits.MaxTotalBytes = 1024 * 1024;
@@ -168,11 +168,11 @@ TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
     for (char& c : bytes) c = char((seed = seed * 1103515245u + 12345u) >> 24);
     return bytes;
   }();
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/合同资料/施工合同.docx"), random));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/合同资料/说明 (1).txt"), QByteArray(5000, 'a')));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/计量管理/第1期/计量单.xls"), "计量"));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/.hidden"), "h"));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/空文件"), ""));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/合同资料/施工合同.docx"), random));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/合同资料/说明 (1).txt"), QByteArray(5000, 'a')));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/计量管理/第1期/计量单.xls"), "计量"));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/.hidden"), "h"));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/空文件"), ""));
   ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/空目录")));
 
   Pack(box.Archive(), FolderEntries(source, QString(), true));
@@ -212,7 +212,7 @@ TEST(Unpack, UnmarkedNamesAreReadAsGbk) {
 TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
   Sandbox box;
   const QString tool = box.Target() + QStringLiteral("/bin/tool");
-  ASSERT_TRUE(WriteAll(tool, "old"));
+  ASSERT_TRUE(WriteFileBytes(tool, "old"));
   ASSERT_EQ(::chmod(QFile::encodeName(tool).constData(), 0750), 0);
   Pack(box.Archive(), {FileEntry(QStringLiteral("bin/tool"), "new")});
   Unpack(box.Archive(), box.Target());
@@ -225,7 +225,7 @@ TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
 
 TEST(Unpack, WithoutOverwriteAFileThatIsThereRefusesTheArchive) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Target() + QStringLiteral("/b.txt"), "mine"));
+  ASSERT_TRUE(WriteFileBytes(box.Target() + QStringLiteral("/b.txt"), "mine"));
   Pack(box.Archive(), {FileEntry(QStringLiteral("a.txt"), "a"), FileEntry(QStringLiteral("b.txt"), "theirs")});
   UnpackOptions options;
   options.Overwrite = false;
@@ -238,7 +238,7 @@ TEST(Unpack, WithoutOverwriteAFileThatIsThereRefusesTheArchive) {
 
 TEST(Unpack, AFileWhereAFolderIsNeededIsAnErrorNotAnOverwrite) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Target() + QStringLiteral("/a"), "file"));
+  ASSERT_TRUE(WriteFileBytes(box.Target() + QStringLiteral("/a"), "file"));
   Pack(box.Archive(), {FileEntry(QStringLiteral("a/b.txt"), "b")});
   EXPECT_EQ(UnpackError(box.Archive(), box.Target()).Kind(), ErrorKind::Write);
   EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/a")), "file");
@@ -246,7 +246,7 @@ TEST(Unpack, AFileWhereAFolderIsNeededIsAnErrorNotAnOverwrite) {
 
 TEST(Unpack, WhatIsNoArchiveIsAnOpenError) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Archive(), "this is no zip archive"));
+  ASSERT_TRUE(WriteFileBytes(box.Archive(), "this is no zip archive"));
   const ZipError error = UnpackError(box.Archive(), box.Target());
   EXPECT_EQ(error.Kind(), ErrorKind::Open);
   EXPECT_TRUE(error.Text().startsWith(box.Archive()));

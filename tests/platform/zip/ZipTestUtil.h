@@ -16,6 +16,7 @@
 namespace zip::test {
 
 using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 inline PackEntry FileEntry(const QString& name, const QByteArray& bytes, NameCode code = NameCode::Utf8) {
   return {name, EntryKind::File, {}, bytes, code};
@@ -23,12 +24,6 @@ inline PackEntry FileEntry(const QString& name, const QByteArray& bytes, NameCod
 inline PackEntry FolderEntry(const QString& name) { return {name, EntryKind::Folder, {}, {}, NameCode::Utf8}; }
 inline PackEntry LinkEntry(const QString& name, const QString& target) {
   return {name, EntryKind::Link, {}, target.toUtf8(), NameCode::Utf8};
-}
-
-inline bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Every entry below the folder, links included and not followed, as sorted relative paths
