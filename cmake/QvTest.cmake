@@ -19,3 +19,13 @@ function(qv_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
+
+# qv_add_sample(name SOURCES a.cpp LIBS lib1)
+# A window of an area for looking at under a virtual screen, beside the tests; not part of the product.
+function(qv_add_sample name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE QV_STAGE_DIR="${QV_STAGE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()

@@ -34,6 +34,21 @@ bool ReadMember(const QString& path, QByteArray& bytes) {
   return true;
 }
 
+// Reads the member and hands its bytes to `take`; a member that cannot be parsed leaves the parser's
+// reason as the last error text.
+template <class Take>
+bool TakeMember(const QString& path, Take take) {
+  QByteArray bytes;
+  if (!ReadMember(path, bytes)) return false;
+  try {
+    take(bytes);
+    return true;
+  } catch (const gcfx::StreamError& error) {
+    State().LastErrorText = error.Message();
+    return false;
+  }
+}
+
 QString MemberPath(const QString& projectFolder, int audit, bool perVersion, const QString& member) {
   return perVersion ? projectFolder + QString::number(audit) + QChar('/') + member : projectFolder + member;
 }
@@ -143,9 +158,7 @@ bool ReadConfig(TProjectRec& project) {
 }
 
 bool ReadAudit(TProjectRec& project) {
-  QByteArray bytes;
-  if (!ReadMember(project.FWorkName + QStringLiteral("Audit"), bytes)) return false;
-  try {
+  return TakeMember(project.FWorkName + QStringLiteral("Audit"), [&](const QByteArray& bytes) {
     const gcfx::AuditMember member = gcfx::ReadAudit(bytes);
     for (const gcfx::AuditRecord& record : member.Records) {
       auto audit = std::make_unique<TAudit>(nullptr);
@@ -155,18 +168,12 @@ bool ReadAudit(TProjectRec& project) {
       audit->FOwner = &project;
       project.FAudits.push_back(std::move(audit));
     }
-    return true;
-  } catch (const gcfx::StreamError& error) {
-    State().LastErrorText = error.Message();
-    return false;
-  }
+  });
 }
 
 bool ReadTree(std::vector<std::unique_ptr<TZxgcNode>>& target, int audit, const QString& projectFolder,
               bool perVersion, TProjectRec& project) {
-  QByteArray bytes;
-  if (!ReadMember(MemberPath(projectFolder, audit, perVersion, QStringLiteral("Tree")), bytes)) return false;
-  try {
+  return TakeMember(MemberPath(projectFolder, audit, perVersion, QStringLiteral("Tree")), [&](const QByteArray& bytes) {
     const gcfx::TreeMember member = gcfx::ReadTree(bytes);
     for (const gcfx::TreeRecord& record : member.Nodes) {
       auto node = std::make_unique<TZxgcNode>(nullptr);
@@ -180,18 +187,12 @@ bool ReadTree(std::vector<std::unique_ptr<TZxgcNode>>& target, int audit, const 
       node->FOwner = &project;
       target.push_back(std::move(node));
     }
-    return true;
-  } catch (const gcfx::StreamError& error) {
-    State().LastErrorText = error.Message();
-    return false;
-  }
+  });
 }
 
 bool ReadSysData(std::vector<std::unique_ptr<TZxgcState>>& target, int audit, const QString& projectFolder,
                  bool perVersion, TProjectRec& project) {
-  QByteArray bytes;
-  if (!ReadMember(MemberPath(projectFolder, audit, perVersion, QStringLiteral("SysData")), bytes)) return false;
-  try {
+  return TakeMember(MemberPath(projectFolder, audit, perVersion, QStringLiteral("SysData")), [&](const QByteArray& bytes) {
     const gcfx::SysDataMember member = gcfx::ReadSysData(bytes);
     for (const gcfx::SysDataRecord& record : member.Entries) {
       auto state = std::make_unique<TZxgcState>(nullptr, record.Kind);
@@ -203,11 +204,7 @@ bool ReadSysData(std::vector<std::unique_ptr<TZxgcState>>& target, int audit, co
       state->FOwner = &project;
       target.push_back(std::move(state));
     }
-    return true;
-  } catch (const gcfx::StreamError& error) {
-    State().LastErrorText = error.Message();
-    return false;
-  }
+  });
 }
 
 void AddMissingStates(TProjectRec& project) {

@@ -10,6 +10,7 @@
 #include "interface/GridBuild.h"
 #include "interface/GridModel.h"
 #include "interface/NumberText.h"
+#include "platform/gcfx/CodeTables.h"
 
 namespace qvjsjk {
 
@@ -17,75 +18,23 @@ namespace {
 
 using Table = QHash<QString, QString>;
 
-Table MakeTable(std::initializer_list<std::pair<const char*, const char*>> rows) {
+// A code table of the pricing-project format as a hash; the first row of a name counts.
+Table MakeTable(std::span<const gcfx::CodePair> rows) {
   Table table;
-  for (const auto& [name, code] : rows) {
-    const QString key = QString::fromUtf8(name);
-    if (!table.contains(key)) table.insert(key, QString::fromUtf8(code));
+  for (const gcfx::CodePair& row : rows) {
+    const QString key = QString::fromUtf16(row.Name);
+    if (!table.contains(key)) table.insert(key, QString::fromUtf16(row.Code));
   }
   return table;
 }
 
 const Table& FeeCategories() {
-  static const Table table = MakeTable({
-      {"工程造价", "1001"}, {"分部分项及单价措施清单费合计", "100204"}, {"分部分项清单合计", "100201"},
-      {"单价措施费合计", "100202"}, {"人工费", "1003"}, {"定额人工费", "100301"}, {"人工费综调", "100302"},
-      {"人工价差", "100303"}, {"材料费", "1004"}, {"定额材料费", "100401"}, {"材料价差", "100402"},
-      {"主材费", "100403"}, {"设备费", "100404"}, {"不计税设备", "10040401"}, {"暂估材料费", "100405"},
-      {"施工机具使用费", "1005"}, {"定额施工机具使用费", "100501"}, {"施工机具使用费价差", "100502"},
-      {"综合费", "1006"}, {"管理费", "100601"}, {"利润", "100602"}, {"甲供费用", "1007"}, {"甲供材料费", "100701"},
-      {"甲供主材费", "100702"}, {"甲供设备费", "100703"}, {"规费", "1008"}, {"社会保障费", "100801"},
-      {"养老保险费", "10080101"}, {"失业保险费", "10080102"}, {"医疗保险费", "10080103"}, {"工伤保险费", "10080104"},
-      {"生育保险费", "10080105"}, {"住房公积金", "100802"}, {"工程排污费", "100803"}, {"总价措施费合计", "2001"},
-      {"安全文明施工费", "200201"}, {"环境保护费", "20020101"}, {"文明施工费", "20020102"}, {"安全施工费", "20020103"},
-      {"临时设施费", "20020104"}, {"夜间施工", "200202"}, {"二次搬运", "200203"}, {"冬雨季施工", "200204"},
-      {"已完工程及设备保护费", "200205"}, {"工程定位复测", "200206"}, {"其他项目合计", "3001"}, {"暂列金额", "3002"},
-      {"暂估价", "3003"}, {"专业工程暂估价", "300301"}, {"专业工程结算价", "300302"}, {"计日工合计", "3004"},
-      {"计日工人工费", "300401"}, {"计日工材料费", "300402"}, {"计日工机械费", "300403"}, {"计日工综合费", "300404"},
-      {"总承包服务费", "3005"}, {"索赔与现场签证", "3006"}, {"现场签证费", "300601"}, {"索赔费", "300602"},
-      {"创优质工程奖补偿奖励费", "100104"}, {"税金", "1010"}, {"税前工程造价", "100105"}, {"销项增值税额", "101001"},
-      {"进项税额", "101002"}, {"增值税", "101003"}, {"附加税", "101004"}, {"分部分项及措施项目费用合计", "1002"},
-  });
+  static const Table table = MakeTable(gcfx::StandardCodes());
   return table;
 }
 
 const Table& VariableCodes() {
-  static const Table table = MakeTable({
-      {"工程造价", "GCF"}, {"分部分项清单合计", "FBFXGCF"}, {"人工费", "RGF"}, {"定额人工费", "DERGF"},
-      {"人工费调整", "RGFZT"}, {"人工价差", "RGJC"}, {"材料费", "CLF"}, {"定额材料费", "DECLF"}, {"材料价差", "CLJC"},
-      {"主材费", "ZCF"}, {"设备费", "SBF"}, {"不计税设备", "BJSSB"}, {"暂估材料费", "ZGCLF"}, {"材料费综调", "CLFZT"},
-      {"施工机具使用费", "JXF"}, {"定额施工机具使用费", "DEJXF"}, {"施工机具使用费价差", "JXJC"},
-      {"施工机具使用费综调", "JXFZT"}, {"综合费", "ZHF"}, {"管理费", "GLF"}, {"利润", "LR"}, {"甲供材料费", "JGCLF"},
-      {"甲供主材费", "JGZCF"}, {"甲供设备费", "JGSBF"}, {"包干费", "BGGCF"}, {"清单包干费合计", "BGQDHJ"},
-      {"措施包干费合计", "BGCSHJ"}, {"总价措施费合计", "ZJCSF"}, {"安全文明施工费", "AQWMSGF"}, {"环境保护费", "HJBHF"},
-      {"文明施工费", "WMSGF"}, {"临时设施费", "LSSS"}, {"夜间施工", "YEJSG"}, {"二次搬运", "ECBY"},
-      {"冬雨季施工", "DYJSG"}, {"已完工程及设备保护费", "YWSBBH"}, {"工程定位复测", "GCDWFC"},
-      {"总价措施人工费", "ZJCS_RGF"}, {"总价措施定额人工费", "ZJCS_DERGF"}, {"总价措施人工费调整", "ZJCS_RGFZT"},
-      {"总价措施人工价差", "ZJCS_RGJC"}, {"总价措施材料费", "ZJCS_CLF"}, {"总价措施定额材料费", "ZJCS_DECLF"},
-      {"总价措施材料价差", "ZJCS_CLJC"}, {"总价措施主材费", "ZJCS_ZCF"}, {"总价措施设备费", "ZJCS_SBF"},
-      {"总价措施不计税设备", "ZJCS_BJSSB"}, {"总价措施暂估材料费", "ZJCS_ZGCLF"}, {"总价措施施工机具使用费", "ZJCS_JXF"},
-      {"总价措施定额施工机具使用费", "ZJCS_DEJXF"}, {"总价措施施工机具使用费价差", "ZJCS_JXJC"},
-      {"总价措施综合费", "ZJCS_ZHF"}, {"总价措施管理费", "ZJCS_GLF"}, {"总价措施利润", "ZJCS_LR"},
-      {"单价措施费合计", "DJCSF"}, {"单价措施人工费", "DJCS_RGF"}, {"单价措施定额人工费", "DJCS_DERGF"},
-      {"单价措施人工费调整", "DJCS_RGZT"}, {"单价措施人工价差", "DJCS_RGJC"}, {"单价措施材料费", "DJCS_CLF"},
-      {"单价措施定额材料费", "DJCS_DECLF"}, {"单价措施材料价差", "DJCS_CLJC"}, {"单价措施主材费", "DJCS_ZCF"},
-      {"单价措施设备费", "DJCS_SBF"}, {"单价措施不计税设备", "DJCS_BJSSB"}, {"单价措施暂估材料费", "DJCS_ZGCLF"},
-      {"单价措施施工机具使用费", "DJCS_JXF"}, {"单价措施定额施工机具使用费", "DJCS_DEJXF"},
-      {"单价措施施工机具使用费价差", "DJCS_JXJC"}, {"单价措施综合费", "DJCS_ZHF"}, {"单价措施管理费", "DJCS_GLF"},
-      {"单价措施利润", "DJCS_LR"}, {"其他项目合计", "QTXMHJ"}, {"暂列金额", "ZLJE"}, {"暂估价", "ZGJ"},
-      {"专业工程暂估价", "ZYGCZG"}, {"专业工程结算价", "ZYGCJS"}, {"计日工合计", "JRG"}, {"计日工人工费", "JRGRGF"},
-      {"计日工材料费", "JRGCLF"}, {"计日工机械费", "JRGJXF"}, {"计日工综合费", "JRGZHF"}, {"总承包服务费", "ZCBFWF"},
-      {"索赔与现场签证", "SPQZHJ"}, {"现场签证费", "XCQZ"}, {"索赔费", "SPF"}, {"其", "QTXMF"}, {"规费", "GF"},
-      {"税金", "SJ"}, {"销项增值税", "XXZZS"}, {"进项税", "JXS"}, {"材料进项税", "CLJXS"}, {"机械进项税", "JXJXS"},
-      {"其他材料费", "QTCLF"}, {"其他材料费税额", "QTCLF_TAX"}, {"摊销材料费", "TXCLF"}, {"摊销材料费税额", "TXCLF_TAX"},
-      {"其他施工机具使用费", "QTJXF"}, {"其他施工机具使用费税额", "QTJXF_TAX"}, {"总价措施其他材料费", "ZJCS_QTCLF"},
-      {"总价措施其他材料费税额", "ZJCS_QTCLF_TAX"}, {"总价措施摊销材料费", "ZJCS_TXCLF"},
-      {"总价措施摊销材料费税额", "ZJCS_TXCLF_TAX"}, {"总价措施其他机具使用费", "ZJCS_QTJXF"},
-      {"总价措施其他机具使用费税额", "ZJCS_QTJXF_TAX"}, {"单价措施其他材料费", "DJCS_QTCLF"},
-      {"单价措施其他材料费税额", "DJCS_QTCLF_TAX"}, {"单价措施摊销材料费", "DJCS_TXCLF"},
-      {"单价措施摊销材料费税额", "DJCS_TXCLF_TAX"}, {"单价措施机具其他施工机具使用费", "DJCS_QTJXF"},
-      {"单价措施其他施工机具使用费税额", "DJCS_QTJXF_TAX"}, {"增值税", "ZZS"}, {"附加税", "FJS"},
-  });
+  static const Table table = MakeTable(gcfx::VariableCodes());
   return table;
 }
 
@@ -322,27 +271,13 @@ QString SortNumber(int topNumber, const HeadlessGrid& grid, int row) {
 QString BillLibraryCode(const HeadlessGrid& grid, int row) {
   const auto* bill = dynamic_cast<const TJjbRowStruc*>(RowAt(grid, row));
   if (!RowAt(grid, row)) return QString();
-  const QString name = bill ? bill->FDBName.toUpper() : QString();
-  if (name == S("XM_N3QD")) return S("GB50500-2013");
-  if (name == S("XM_N8QD")) return S("GB50500-2008");
-  return S("ZBQD");
+  return gcfx::BillLibraryName(bill ? bill->FDBName : QString());
 }
 
 QString QuotaLibraryCode(const HeadlessGrid& grid, int row) {
   const auto* bill = dynamic_cast<const TJjbRowStruc*>(RowAt(grid, row));
   if (!bill) return S("ZBDE");
-  const QString db = bill->FDBName.toUpper();
-  const QString zy = bill->FZyName.toUpper();
-  if (db == S("DE_SC15")) {
-    if (zy == S("TJ")) return S("JZZS2015");
-    if (zy == S("JG")) return S("FXJG2015");
-    if (zy == S("GZ")) return S("GZW2015");
-    return bill->FZyName + S("2015");
-  }
-  if (db == S("DE_SC09") || db == S("DE_KZJG")) return bill->FZyName + S("2009");
-  if (db == S("DE_SC04")) return bill->FZyName + S("2004");
-  if (db == S("DE_SC20")) return bill->FZyName + S("2000");
-  return S("ZBDE");
+  return gcfx::QuotaLibraryName(bill->FDBName, bill->FZyName);
 }
 
 QString ConversionDescription(const HeadlessGrid& grid, int row) {

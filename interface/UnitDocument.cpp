@@ -9,6 +9,7 @@
 #include "interface/Lookups.h"
 #include "interface/RowCodes.h"
 #include "interface/UnitRows.h"
+#include "platform/gcfx/CodeTables.h"
 
 namespace qvjsjk {
 
@@ -24,14 +25,6 @@ QString WithoutOneStar(QString code) {
   return code;
 }
 
-QString ProfessionCode(const QString& unitType) {
-  static const char* const types[] = {"建筑与装饰工程", "仿古建筑工程", "安装工程", "市政工程", "园林绿化工程",
-                                      "构筑物工程", "轨道交通工程", "房屋建筑维修与加固工程", "爆破工程"};
-  for (int i = 0; i < 9; ++i)
-    if (unitType == U(types[i])) return QStringLiteral("0%1").arg(i + 1);
-  return U("99");
-}
-
 void SetRootAttributes(const UnitContext& unit, const TZxgcState& state, pugi::xml_node root) {
   const DedicatedName dedicated = GetDedicatedName(0, state);
   QString name = dedicated.Name;
@@ -39,7 +32,7 @@ void SetRootAttributes(const UnitContext& unit, const TZxgcState& state, pugi::x
   if (!dedicated.On && name.isEmpty()) name = LookupItem(info, U("工程名称"), false);
   if (name.isEmpty() && !HasItem(info, U("工程名称"))) name = GetProjectCaption(unit.Project);
   Set(root, "工程名称", name);
-  Set(root, "工程专业", ProfessionCode(state.GetWinVar(U("单位工程类型名称"))));
+  Set(root, "工程专业", gcfx::ProfessionCode(state.GetWinVar(U("单位工程类型名称"))));
   Set(root, "工程规模", LookupItem(info, U("工程规模"), true));
 }
 

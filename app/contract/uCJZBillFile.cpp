@@ -4,6 +4,7 @@
 #include "app/contract/uCJZDocument.h"
 #include "app/contract/uCJZReader.h"
 #include "app/contract/uCJZReaderParts.h"
+#include "app/import/uGCFXProject.h"
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAppConfig.h"
@@ -246,6 +247,13 @@ bool TCJZBillFiles::SelectBillFile(db::DataSet& tree, db::DataSet& list, QString
   return built;
 }
 
+bool TCJZBillFiles::ImportGCFX(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder) {
+  TGCFXProject reader;
+  reader.SetContractKey(contractKey);
+  reader.SetUnpackFolder(NormalizeFolder(folder));
+  return reader.ReadDataB(tree, list);
+}
+
 bool TCJZBillFiles::ImportCJZ(db::DataSet& tree, db::DataSet& list, const QString& contractKey, const QString& folder) {
   const QString projectFile = QDir(folder).exists() ? FindPackageFile(folder, QStringLiteral("Project"), kLoadLog) : QString();
   if (projectFile.isEmpty()) {
@@ -259,8 +267,7 @@ bool TCJZBillFiles::ImportCJZ(db::DataSet& tree, db::DataSet& list, const QStrin
     return false;
   }
   const pugi::xml_node root = document.document_element();
-  const QString dataType = Attr(root, "数据类型");
-  if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) {
+  if (!IsBillPackage(root)) {
     ShowMessageBox(CJZWrongTypeText, 4);
     FOpenResult = 2;
     return false;

@@ -141,8 +141,7 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesCJZ(const QString& folder) {
     return false;
   }
   const pugi::xml_node root = document.document_element();
-  const QString dataType = Attr(root, "数据类型");
-  if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) {
+  if (!IsBillPackage(root)) {
     ShowMessageBox(CJZWrongTypeText, 4);
     return false;
   }
@@ -152,9 +151,7 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesCJZ(const QString& folder) {
     PrepareTable(kmtQBDJCS, true);
     TCollect collect{{&kmtQBFBFX, &kmtQBZJCS, &kmtQBDJCS}};
     collect.Walk(folder, Child(root, "工程数据结构"), QString(), 1);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWFBFX, nullptr, kmtQBFBFX);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWZJCSXM, nullptr, kmtQBZJCS);
-    ApplyClearedQuantities(data_.qryTree, data_.qryDWDJCSXM, nullptr, kmtQBDJCS);
+    ApplyToSections();
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ReadClearedQuantitiesCJZ"), ErrorText(e));
@@ -171,10 +168,14 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesGCFX(const QString& folder) {
   reader.SetContractKey(NewGUIDString());
   reader.SetUnpackFolder(NormalizeFolder(folder));
   if (!reader.ReadDataC(kmtQBFBFX, kmtQBZJCS, kmtQBDJCS)) return false;
+  ApplyToSections();
+  return true;
+}
+
+void TCJZClearedQuantities::ApplyToSections() {
   ApplyClearedQuantities(data_.qryTree, data_.qryDWFBFX, nullptr, kmtQBFBFX);
   ApplyClearedQuantities(data_.qryTree, data_.qryDWZJCSXM, nullptr, kmtQBZJCS);
   ApplyClearedQuantities(data_.qryTree, data_.qryDWDJCSXM, nullptr, kmtQBDJCS);
-  return true;
 }
 
 void TCJZClearedQuantities::ApplyClearedQuantities(db::DataSet& tree, db::DataSet& bill, TfmShowProgress* progress,

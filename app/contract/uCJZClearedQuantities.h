@@ -34,5 +34,8 @@ class TCJZClearedQuantities {
   db::MemTable kmtQBFBFX, kmtQBZJCS, kmtQBDJCS;
 
  private:
+  // The three tables applied to their sections of the bill.
+  void ApplyToSections();
+
   TCJZBillData& data_;
 };

@@ -63,6 +63,13 @@ void SetValue(db::DataSet& d, const char* column, const QVariant& value) {
   if (db::Field* f = FieldOf(d, column)) f->SetValue(value);
 }
 
+void SetFeeFormula(db::DataSet& d, const pugi::xml_node& node, int listKind) {
+  const QString codes = ParseFeeFormula(Attr(node, "计算公式"));
+  SetValue(d, "JSGSA", codes);
+  SetValue(d, "JSGSB", ConvertFeeFormula(codes, listKind, 1));
+  SetAttr(d, "JSGSC", node, "计算公式说明");
+}
+
 int FlagOf(const pugi::xml_node& node, const char* attribute) {
   const pugi::xml_attribute a = node.attribute(attribute);
   return a ? ParseBoolText(QString::fromUtf8(a.value())) : 0;
@@ -170,8 +177,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
     if (load == TCJZDocumentLoad::Unreadable) throw ReadError(error);
     const pugi::xml_node root = document.document_element();
 
-    const QString dataType = Attr(root, "数据类型");
-    if (dataType != QLatin1String("4") && dataType != QLatin1String("6")) return fail(CJZWrongTypeText, 4);
+    if (!IsBillPackage(root)) return fail(CJZWrongTypeText, 4);
 
     const pugi::xml_node structure = Child(root, "工程数据结构");
     const QString projectKey = NewGUIDString();
@@ -186,7 +192,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
     SetValue(tree, "SonCount", ChildCount(structure));
     SetValue(tree, "Name", Attr(root, "项目名称"));
     SetValue(tree, "Leve", 1);
-    SetText(tree, "CJZType", dataType);
+    SetAttr(tree, "CJZType", root, "数据类型");
     Post(tree);
 
     if (OnProgressStart)
@@ -312,27 +318,25 @@ void TCJZReader::ReadProjectCostSummary(const pugi::xml_node& node, const QStrin
 }
 
 void TCJZReader::ReadReviewedMaterials(const pugi::xml_node& node, int firstNo, const QString& projectKey, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryPS;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
+  // Every element below the summary is a row.
+  const auto isRow = [](const pugi::xml_node&) { return true; };
+  ForEachNumberedElement(node, isRow, firstNo, depth, [&](const pugi::xml_node& e, int no) {
     NewRow(d, NewGUIDString(), projectKey);
-    SetValue(d, "AutoID", no++);
-    SetAttr(d, "Code", child, "招标编码");
-    SetAttr(d, "ClCode", child, "关联材料代码");
-    SetAttr(d, "ClName", child, "材料名称");
-    SetAttr(d, "GGXH", child, "规格型号");
-    SetAttr(d, "DW", child, "单位");
-    SetAttr(d, "CLDJ", child, "材料单价");
-    SetAttr(d, "CD", child, "产地");
-    SetAttr(d, "CJ", child, "厂家");
-    SetAttr(d, "ZLDC", child, "质量档次");
-    SetAttr(d, "PP", child, "品种");
-    SetAttr(d, "Remarks", child, "备注");
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Code", e, "招标编码");
+    SetAttr(d, "ClCode", e, "关联材料代码");
+    SetAttr(d, "ClName", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "DW", e, "单位");
+    SetAttr(d, "CLDJ", e, "材料单价");
+    SetAttr(d, "CD", e, "产地");
+    SetAttr(d, "CJ", e, "厂家");
+    SetAttr(d, "ZLDC", e, "质量档次");
+    SetAttr(d, "PP", e, "品种");
+    SetAttr(d, "Remarks", e, "备注");
     Post(d);
-    if (HasChildElements(child)) ReadReviewedMaterials(child, no, projectKey, depth + 1);
-  }
+  });
 }
 
 void TCJZReader::ReadCalcPrograms(const pugi::xml_node& node, const QString& programKey, const QString& projectKey,
@@ -357,10 +361,7 @@ void TCJZReader::ReadCalcPrograms(const pugi::xml_node& node, const QString& pro
       SetValue(d, "GUIDB", programKey);
       SetAttr(d, "HDH", child, "行变量");
       SetAttr(d, "XMMC", child, "项目名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 1, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
+      SetFeeFormula(d, child, 1);
       SetAttr(d, "FYLB", child, "费用类别");
       SetAttr(d, "FL", child, "费率");
       SetAttr(d, "Remarks", child, "备注");
@@ -496,20 +497,14 @@ void TCJZReader::ReadSingleProjectFile(const QString& fileName, const QString& n
 
 void TCJZReader::ReadProjectFeatures(db::DataSet& d, const pugi::xml_node& node, int firstNo, const QString& nodeKey,
                                      int depth) {
-  CheckDepth(depth);
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "编码")) {
-      NewRow(d, NewGUIDString(), nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "Code", child, "编码");
-      SetAttr(d, "Name", child, "名称");
-      SetAttr(d, "Content", child, "内容");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadProjectFeatures(d, child, no, nodeKey, depth + 1);
-  }
+  ForEachNumberedRowElement(node, "编码", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Code", e, "编码");
+    SetAttr(d, "Name", e, "名称");
+    SetAttr(d, "Content", e, "内容");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadSingleProjectCostItems(const pugi::xml_node& node, const QString& nodeKey, int depth) {

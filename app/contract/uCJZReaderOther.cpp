@@ -29,21 +29,6 @@ void TCJZReader::ReadOtherItems(const pugi::xml_node& node, const TUnitContext& 
   }
 }
 
-namespace {
-
-// Every element at any depth with the attribute, in document order.
-template <class Row>
-void ForEachRowElement(const pugi::xml_node& node, const char* attribute, int depth, Row row) {
-  CheckDepth(depth);
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, attribute)) row(child);
-    if (HasChildElements(child)) ForEachRowElement(child, attribute, depth + 1, row);
-  }
-}
-
-}  // namespace
-
 void TCJZReader::ReadProvisionalSums(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
   db::Query& d = data_.qryDWQTXM_ZLJE;
   ForEachRowElement(node, "项目名称", depth, [&](const pugi::xml_node& e) {

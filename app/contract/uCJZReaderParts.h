@@ -39,6 +39,42 @@ bool HasChildElements(const pugi::xml_node& node);
 // The first child element of that name.
 inline pugi::xml_node Child(const pugi::xml_node& node, const char* name) { return node.child(name); }
 
+// A project document of a bill package: data type 4 or 6.
+inline bool IsBillPackage(const pugi::xml_node& root) {
+  const QString dataType = Attr(root, "数据类型");
+  return dataType == QLatin1String("4") || dataType == QLatin1String("6");
+}
+
+// Every element at any depth with the attribute, in document order.
+template <class Row>
+void ForEachRowElement(const pugi::xml_node& node, const char* attribute, int depth, Row row) {
+  CheckDepth(depth);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (Has(child, attribute)) row(child);
+    if (HasChildElements(child)) ForEachRowElement(child, attribute, depth + 1, row);
+  }
+}
+
+// Every element at any depth that `isRow` takes, numbered from `firstNo`: the rows below an element
+// go on from the number after it, and the next element of its level goes on from its level's own count.
+template <class IsRow, class Row>
+void ForEachNumberedElement(const pugi::xml_node& node, IsRow isRow, int firstNo, int depth, Row row) {
+  CheckDepth(depth);
+  int no = firstNo;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (!IsElement(child)) continue;
+    if (isRow(child)) row(child, no++);
+    if (HasChildElements(child)) ForEachNumberedElement(child, isRow, no, depth + 1, row);
+  }
+}
+
+// The same for the elements with the attribute.
+template <class Row>
+void ForEachNumberedRowElement(const pugi::xml_node& node, const char* attribute, int firstNo, int depth, Row row) {
+  ForEachNumberedElement(node, [attribute](const pugi::xml_node& e) { return Has(e, attribute); }, firstNo, depth, row);
+}
+
 // Columns found once per dataset and name while a read runs (the read's datasets keep their fields
 // from their opening to its end); outside a read every lookup goes to the dataset.
 class TFieldCache {
@@ -59,6 +95,9 @@ void SetValue(db::DataSet& d, const char* column, const QVariant& value);
 inline void SetAttr(db::DataSet& d, const char* column, const pugi::xml_node& node, const char* attribute) {
   SetText(d, column, Attr(node, attribute));
 }
+// A fee row's formula: its codes (JSGSA), the same in the names of the fee code list `listKind`
+// (JSGSB) and its description (JSGSC).
+void SetFeeFormula(db::DataSet& d, const pugi::xml_node& node, int listKind);
 // "TRUE" 1, "FALSE" 0 (any case), another text -1, no attribute 0.
 int FlagOf(const pugi::xml_node& node, const char* attribute);
 // The column's value as a number, 0 when empty.

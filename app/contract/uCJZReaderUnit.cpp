@@ -3,7 +3,6 @@
 #include "app/contract/uCJZDocument.h"
 #include "app/contract/uCJZReader.h"
 #include "app/contract/uCJZReaderParts.h"
-#include "app/import/uFeeCodes.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uGuid.h"
 
@@ -83,65 +82,45 @@ void TCJZReader::ReadUnitProjectFile(const QString& fileName, const QString& num
 }
 
 void TCJZReader::ReadUnitInfo(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGCXX;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "名称") && Attr(child, "名称") != QStringLiteral("工程名称")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "Name", child, "名称");
-      SetAttr(d, "Content", child, "内容");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadUnitInfo(child, no, unit, depth + 1);
-  }
+  // The project name is the document's own; a row of that name is passed over.
+  const auto isRow = [](const pugi::xml_node& e) { return Has(e, "名称") && Attr(e, "名称") != QStringLiteral("工程名称"); };
+  ForEachNumberedElement(node, isRow, firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Name", e, "名称");
+    SetAttr(d, "Content", e, "内容");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadUnitCostSummary(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGCZJHZ;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "序号")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetAttr(d, "HDH", child, "行变量");
-      SetAttr(d, "XMMC", child, "项目名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
-      SetAttr(d, "FYLB", child, "费用类别");
-      SetAttr(d, "FL", child, "费率");
-      SetAttr(d, "Money", child, "金额");
-      SetAttr(d, "Remarks", child, "备注");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadUnitCostSummary(child, unit, depth + 1);
-  }
+  ForEachRowElement(node, "序号", depth, [&](const pugi::xml_node& e) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetAttr(d, "HDH", e, "行变量");
+    SetAttr(d, "XMMC", e, "项目名称");
+    SetFeeFormula(d, e, 2);
+    SetAttr(d, "FYLB", e, "费用类别");
+    SetAttr(d, "FL", e, "费率");
+    SetAttr(d, "Money", e, "金额");
+    SetAttr(d, "Remarks", e, "备注");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadFeesAndTaxes(const pugi::xml_node& node, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGFSJQD;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "序号")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetAttr(d, "HDH", child, "行变量");
-      SetAttr(d, "Name", child, "名称");
-      const QString codes = ParseFeeFormula(Attr(child, "计算公式"));
-      SetValue(d, "JSGSA", codes);
-      SetValue(d, "JSGSB", ConvertFeeFormula(codes, 2, 1));
-      SetAttr(d, "JSGSC", child, "计算公式说明");
-      SetAttr(d, "FL", child, "费率");
-      SetAttr(d, "Money", child, "金额");
-      SetAttr(d, "FYLB", child, "费用类别");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadFeesAndTaxes(child, unit, depth + 1);
-  }
+  ForEachRowElement(node, "序号", depth, [&](const pugi::xml_node& e) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetAttr(d, "HDH", e, "行变量");
+    SetAttr(d, "Name", e, "名称");
+    SetFeeFormula(d, e, 2);
+    SetAttr(d, "FL", e, "费率");
+    SetAttr(d, "Money", e, "金额");
+    SetAttr(d, "FYLB", e, "费用类别");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadReviewedMaterialUse(const pugi::xml_node& node, int itemNo, int materialNo,
@@ -178,123 +157,99 @@ void TCJZReader::ReadReviewedMaterialUse(const pugi::xml_node& node, int itemNo,
 }
 
 void TCJZReader::ReadResourceSummary(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWGLJHZ;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "代码")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "Code", child, "代码");
-      SetAttr(d, "Name", child, "材料名称");
-      SetAttr(d, "GGXH", child, "规格型号");
-      SetAttr(d, "DW", child, "单位");
-      SetAttr(d, "JSLB", child, "计算类别");
-      SetAttr(d, "DEJ", child, "定额单价");
-      SetAttr(d, "CLDJ", child, "材料单价");
-      SetAttr(d, "SL", child, "数量");
-      SetAttr(d, "CLZBFL", child, "材料指标分类");
-      SetValue(d, "ZGCL", FlagOf(child, "材料暂估标志"));
-      SetValue(d, "ZYCL", FlagOf(child, "主要材料标志"));
-      // Packages of our own converter name this flag "单价不由明细计算标志"; take either spelling.
-      SetValue(d, "DJBYMSHZ", FlagOf(child, child.attribute("单价不由明细汇总") ? "单价不由明细汇总" : "单价不由明细计算标志"));
-      SetValue(d, "BJSSB", FlagOf(child, "不计税设备"));
-      SetAttr(d, "CD", child, "产地");
-      SetAttr(d, "BZ", child, "备注");
-      SetAttr(d, "ZLDC", child, "质量档次");
-      SetAttr(d, "JGLY", child, "价格来源");
-      SetAttr(d, "DWXS", child, "单位系数");
-      SetAttr(d, "GYFS", child, "供应方式");
-      SetAttr(d, "CJ", child, "厂家");
-      SetAttr(d, "PP", child, "品牌");
-      SetValue(d, "IsJGCL", 0);
-      Post(d);
-      const QString key = ResourceRowKey(Attr(child, "代码"), Attr(child, "材料名称"), Attr(child, "单位"),
-                                         Attr(child, "规格型号"), unit.nodeKey);
-      if (!resourceRows_.contains(key)) resourceRows_.insert(key, d.GetBookmark());
-    }
-    if (HasChildElements(child)) ReadResourceSummary(child, no, unit, depth + 1);
-  }
+  ForEachNumberedRowElement(node, "代码", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "Code", e, "代码");
+    SetAttr(d, "Name", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "DW", e, "单位");
+    SetAttr(d, "JSLB", e, "计算类别");
+    SetAttr(d, "DEJ", e, "定额单价");
+    SetAttr(d, "CLDJ", e, "材料单价");
+    SetAttr(d, "SL", e, "数量");
+    SetAttr(d, "CLZBFL", e, "材料指标分类");
+    SetValue(d, "ZGCL", FlagOf(e, "材料暂估标志"));
+    SetValue(d, "ZYCL", FlagOf(e, "主要材料标志"));
+    // Packages of our own converter name this flag "单价不由明细计算标志"; take either spelling.
+    SetValue(d, "DJBYMSHZ", FlagOf(e, e.attribute("单价不由明细汇总") ? "单价不由明细汇总" : "单价不由明细计算标志"));
+    SetValue(d, "BJSSB", FlagOf(e, "不计税设备"));
+    SetAttr(d, "CD", e, "产地");
+    SetAttr(d, "BZ", e, "备注");
+    SetAttr(d, "ZLDC", e, "质量档次");
+    SetAttr(d, "JGLY", e, "价格来源");
+    SetAttr(d, "DWXS", e, "单位系数");
+    SetAttr(d, "GYFS", e, "供应方式");
+    SetAttr(d, "CJ", e, "厂家");
+    SetAttr(d, "PP", e, "品牌");
+    SetValue(d, "IsJGCL", 0);
+    Post(d);
+    const QString key = ResourceRowKey(Attr(e, "代码"), Attr(e, "材料名称"), Attr(e, "单位"),
+                                       Attr(e, "规格型号"), unit.nodeKey);
+    if (!resourceRows_.contains(key)) resourceRows_.insert(key, d.GetBookmark());
+  });
 }
 
 void TCJZReader::ReadOwnerSuppliedMaterials(const pugi::xml_node& node, int firstNo, const TUnitContext& unit,
                                             int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWFBRTGCLJSB;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "材料名称")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "ZBCode", child, "招标编码");
-      SetAttr(d, "GLCLCode", child, "关联材料代码");
-      SetAttr(d, "CLName", child, "材料名称");
-      SetAttr(d, "GGXH", child, "规格型号");
-      SetAttr(d, "Unit", child, "单位");
-      SetAttr(d, "SL", child, "数量");
-      SetAttr(d, "Price", child, "单价");
-      SetAttr(d, "JHFS", child, "交货方式");
-      SetAttr(d, "SDDD", child, "送达地点");
-      SetAttr(d, "Remarks", child, "备注");
-      Post(d);
-      // The mark finds only resource-summary rows read before it, as the document orders them.
-      const auto it = resourceRows_.constFind(ResourceRowKey(Attr(child, "关联材料代码"), Attr(child, "材料名称"),
-                                                             Attr(child, "单位"), Attr(child, "规格型号"), unit.nodeKey));
-      db::Query& summary = data_.qryDWGLJHZ;
-      if (it != resourceRows_.constEnd() && summary.GotoBookmark(*it)) {
-        summary.Edit();
-        SetValue(summary, "IsJGCL", 1);
-        Post(summary, false);
-      }
+  ForEachNumberedRowElement(node, "材料名称", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "ZBCode", e, "招标编码");
+    SetAttr(d, "GLCLCode", e, "关联材料代码");
+    SetAttr(d, "CLName", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "Unit", e, "单位");
+    SetAttr(d, "SL", e, "数量");
+    SetAttr(d, "Price", e, "单价");
+    SetAttr(d, "JHFS", e, "交货方式");
+    SetAttr(d, "SDDD", e, "送达地点");
+    SetAttr(d, "Remarks", e, "备注");
+    Post(d);
+    // The mark finds only resource-summary rows read before it, as the document orders them.
+    const auto it = resourceRows_.constFind(ResourceRowKey(Attr(e, "关联材料代码"), Attr(e, "材料名称"),
+                                                           Attr(e, "单位"), Attr(e, "规格型号"), unit.nodeKey));
+    db::Query& summary = data_.qryDWGLJHZ;
+    if (it != resourceRows_.constEnd() && summary.GotoBookmark(*it)) {
+      summary.Edit();
+      SetValue(summary, "IsJGCL", 1);
+      Post(summary, false);
     }
-    if (HasChildElements(child)) ReadOwnerSuppliedMaterials(child, no, unit, depth + 1);
-  }
+  });
 }
 
 void TCJZReader::ReadCostInfoPriceDiff(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWZZXXCE;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "材料名称")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "GLCLCode", child, "关联材料代码");
-      SetAttr(d, "CLMC", child, "材料名称");
-      SetAttr(d, "GGXH", child, "规格型号");
-      SetAttr(d, "Unit", child, "单位");
-      SetAttr(d, "SL", child, "数量");
-      SetAttr(d, "FXXS", child, "风险系数");
-      SetAttr(d, "JZPrice", child, "基准单价");
-      SetAttr(d, "TBPrice", child, "投标单价");
-      SetAttr(d, "FCBRQRPrice", child, "发承包人确认单价");
-      SetAttr(d, "Remarks", child, "备注");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadCostInfoPriceDiff(child, no, unit, depth + 1);
-  }
+  ForEachNumberedRowElement(node, "材料名称", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "GLCLCode", e, "关联材料代码");
+    SetAttr(d, "CLMC", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "Unit", e, "单位");
+    SetAttr(d, "SL", e, "数量");
+    SetAttr(d, "FXXS", e, "风险系数");
+    SetAttr(d, "JZPrice", e, "基准单价");
+    SetAttr(d, "TBPrice", e, "投标单价");
+    SetAttr(d, "FCBRQRPrice", e, "发承包人确认单价");
+    SetAttr(d, "Remarks", e, "备注");
+    Post(d);
+  });
 }
 
 void TCJZReader::ReadPriceIndexDiff(const pugi::xml_node& node, int firstNo, const TUnitContext& unit, int depth) {
-  CheckDepth(depth);
   db::Query& d = data_.qryDWJGZSCE;
-  int no = firstNo;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (!IsElement(child)) continue;
-    if (Has(child, "材料名称")) {
-      NewRow(d, NewGUIDString(), unit.nodeKey);
-      SetValue(d, "AutoID", no++);
-      SetAttr(d, "CLMC", child, "材料名称");
-      SetAttr(d, "GGXH", child, "规格型号");
-      SetAttr(d, "Unit", child, "单位");
-      SetAttr(d, "BZQZ", child, "变值权重");
-      SetAttr(d, "JBJGZS", child, "基本价格指数");
-      SetAttr(d, "XHJGZS", child, "现行价格指数");
-      Post(d);
-    }
-    if (HasChildElements(child)) ReadPriceIndexDiff(child, no, unit, depth + 1);
-  }
+  ForEachNumberedRowElement(node, "材料名称", firstNo, depth, [&](const pugi::xml_node& e, int no) {
+    NewRow(d, NewGUIDString(), unit.nodeKey);
+    SetValue(d, "AutoID", no);
+    SetAttr(d, "CLMC", e, "材料名称");
+    SetAttr(d, "GGXH", e, "规格型号");
+    SetAttr(d, "Unit", e, "单位");
+    SetAttr(d, "BZQZ", e, "变值权重");
+    SetAttr(d, "JBJGZS", e, "基本价格指数");
+    SetAttr(d, "XHJGZS", e, "现行价格指数");
+    Post(d);
+  });
 }

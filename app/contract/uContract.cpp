@@ -14,6 +14,7 @@
 #include "app/shell/uContractSync.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uLedgerMenu.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
@@ -59,14 +60,6 @@
 #include <tuple>
 
 namespace {
-
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent, QHBoxLayout* row) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  row->addWidget(b);
-  return b;
-}
-
 
 widgets::GridView* FeeGrid(const char* name, QWidget* parent,
                            std::initializer_list<std::tuple<const char*, const char*, int, bool>> columns) {
@@ -127,12 +120,12 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   auto* tools = new QHBoxLayout;
   commandRows->addLayout(tools);
   tools->addWidget(new QLabel(QStringLiteral("台账编辑"), PnTopMenu));
-  btnAddTai = Button("btnAddTai", QStringLiteral("新增"), PnTopMenu, tools);
-  btnSonAddTai = Button("btnSonAddTai", QStringLiteral("新增子项"), PnTopMenu, tools);
-  btnEditTai = Button("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
-  btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
-  btnExportXLS = Button("btnExportXLS", QStringLiteral("导出Excel"), PnTopMenu, tools);
-  btnOutExcel = Button("btnOutExcel", QStringLiteral("导出Excel台账"), PnTopMenu, tools);
+  btnAddTai = RowButton("btnAddTai", QStringLiteral("新增"), PnTopMenu, tools);
+  btnSonAddTai = RowButton("btnSonAddTai", QStringLiteral("新增子项"), PnTopMenu, tools);
+  btnEditTai = RowButton("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
+  btnDelTai = RowButton("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
+  btnExportXLS = RowButton("btnExportXLS", QStringLiteral("导出Excel"), PnTopMenu, tools);
+  btnOutExcel = RowButton("btnOutExcel", QStringLiteral("导出Excel台账"), PnTopMenu, tools);
   tools->addStretch(1);
   auto* display = new QHBoxLayout;
   commandRows->addLayout(display);
@@ -164,7 +157,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   FFind->SetEnabled(false);  // until the ledger has a named row
   display->addSpacing(12);
   display->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
-  btnFillColor = Button("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, display);
+  btnFillColor = RowButton("btnFillColor", QStringLiteral("填充颜色"), PnTopMenu, display);
   auto* colors = new QMenu(btnFillColor);
   for (const auto& [caption, rgb] : {std::pair{"红色", 0xFF0000}, std::pair{"橙色", 0xFFC000}, std::pair{"黄色", 0xFFFF00},
                                      std::pair{"绿色", 0x92D050}, std::pair{"蓝色", 0x0000FF}, std::pair{"浅蓝", 0x9BC2E6},
@@ -173,7 +166,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   colors->addSeparator();
   colors->addAction(QStringLiteral("恢复初始颜色"), this, [this] { SetLedgerRowColor(QColor()); });
   btnFillColor->setMenu(colors);
-  btnSetGrid = Button("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, display);
+  btnSetGrid = RowButton("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, display);
   display->addStretch(1);
 
   // The ledger tree takes the base list's place.
@@ -269,9 +262,9 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   auto* feeBar = new QHBoxLayout;
   feeLayout->addLayout(feeBar);
   feeBar->addWidget(new QLabel(QStringLiteral("台账明细金额构成"), feePage));
-  btnFYAdd = Button("btnFYAdd", QStringLiteral("添加"), feePage, feeBar);
-  btnFYInsert = Button("btnFYInsert", QStringLiteral("插入"), feePage, feeBar);
-  btnFYDelete = Button("btnFYDelete", QStringLiteral("删除"), feePage, feeBar);
+  btnFYAdd = RowButton("btnFYAdd", QStringLiteral("添加"), feePage, feeBar);
+  btnFYInsert = RowButton("btnFYInsert", QStringLiteral("插入"), feePage, feeBar);
+  btnFYDelete = RowButton("btnFYDelete", QStringLiteral("删除"), feePage, feeBar);
   feeBar->addStretch(1);
   gdListHT = FeeGrid("gdListHT", feePage,
                      {{"Name", "名称", 240, true}, {"Money", "费用金额", 120, false}, {"FileFormat", "费用行性质", 100, false},
@@ -284,9 +277,9 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   auto* visaBar = new QHBoxLayout;
   visaLayout->addLayout(visaBar);
   visaBar->addWidget(new QLabel(QStringLiteral("台账明细金额构成"), visaPage));
-  btnQZFYAdd = Button("btnQZFYAdd", QStringLiteral("添加"), visaPage, visaBar);
-  btnQZFYInsert = Button("btnQZFYInsert", QStringLiteral("插入"), visaPage, visaBar);
-  btnQZFYDelete = Button("btnQZFYDelete", QStringLiteral("删除"), visaPage, visaBar);
+  btnQZFYAdd = RowButton("btnQZFYAdd", QStringLiteral("添加"), visaPage, visaBar);
+  btnQZFYInsert = RowButton("btnQZFYInsert", QStringLiteral("插入"), visaPage, visaBar);
+  btnQZFYDelete = RowButton("btnQZFYDelete", QStringLiteral("删除"), visaPage, visaBar);
   visaBar->addStretch(1);
   gdListQZ = FeeGrid("gdListQZ", visaPage,
                      {{"FYName", "费用名称", 200, true}, {"SSMoney", "送审金额", 110, true}, {"SDMoney", "审定金额", 110, true},

@@ -12,6 +12,7 @@
 #include "app/shell/uContractSync.h"
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uWinMessages.h"
@@ -49,14 +50,6 @@
 
 namespace {
 
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent, QHBoxLayout* row) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  row->addWidget(b);
-  return b;
-}
-
-
 const QString kLayoutKey = QStringLiteral("TfmContractTai");
 // The notice that selects the remembered item of the ledger bar again.
 constexpr int kSelectLedgerItem = 1132;
@@ -81,20 +74,20 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   auto* tools = new QHBoxLayout;
   commandRows->addLayout(tools);
   tools->addWidget(new QLabel(QStringLiteral("台账编辑"), PnTopMenu));
-  btnAddTai = Button("btnAddTai", QStringLiteral("增加"), PnTopMenu, tools);
-  btnEditTai = Button("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
-  btnDelTai = Button("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
+  btnAddTai = RowButton("btnAddTai", QStringLiteral("增加"), PnTopMenu, tools);
+  btnEditTai = RowButton("btnEditTai", QStringLiteral("编辑"), PnTopMenu, tools);
+  btnDelTai = RowButton("btnDelTai", QStringLiteral("删除"), PnTopMenu, tools);
   tools->addSpacing(12);
   tools->addWidget(new QLabel(QStringLiteral("自定义台账"), PnTopMenu));
-  btnAddTZLB = Button("btnAddTZLB", QStringLiteral("增加"), PnTopMenu, tools);
-  btnEditTZLB = Button("btnEditTZLB", QStringLiteral("编辑"), PnTopMenu, tools);
-  btnDelTZLB = Button("btnDelTZLB", QStringLiteral("删除"), PnTopMenu, tools);
+  btnAddTZLB = RowButton("btnAddTZLB", QStringLiteral("增加"), PnTopMenu, tools);
+  btnEditTZLB = RowButton("btnEditTZLB", QStringLiteral("编辑"), PnTopMenu, tools);
+  btnDelTZLB = RowButton("btnDelTZLB", QStringLiteral("删除"), PnTopMenu, tools);
   btnEditTZLB->setEnabled(false);
   btnDelTZLB->setEnabled(false);
   tools->addSpacing(12);
   tools->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));
-  btnSetGrid = Button("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, tools);
-  btnSetColor = Button("btnSetColor", QStringLiteral("颜色填充"), PnTopMenu, tools);
+  btnSetGrid = RowButton("btnSetGrid", QStringLiteral("表格设置"), PnTopMenu, tools);
+  btnSetColor = RowButton("btnSetColor", QStringLiteral("颜色填充"), PnTopMenu, tools);
   tools->addStretch(1);
   tools = new QHBoxLayout;
   commandRows->addLayout(tools);
@@ -106,12 +99,12 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   edtFilterValue = new QLineEdit(PnTopMenu);
   edtFilterValue->setObjectName(QStringLiteral("edtFilterValue"));
   tools->addWidget(edtFilterValue);
-  btnFilter = Button("btnFilter", QStringLiteral("执行过滤"), PnTopMenu, tools);
-  btnUnFilterList = Button("btnUnFilterList", QStringLiteral("取消过滤"), PnTopMenu, tools);
+  btnFilter = RowButton("btnFilter", QStringLiteral("执行过滤"), PnTopMenu, tools);
+  btnUnFilterList = RowButton("btnUnFilterList", QStringLiteral("取消过滤"), PnTopMenu, tools);
   tools->addSpacing(12);
-  btnImport = Button("btnImport", QStringLiteral("导入EXCEL台账"), PnTopMenu, tools);
+  btnImport = RowButton("btnImport", QStringLiteral("导入EXCEL台账"), PnTopMenu, tools);
   btnImport->setEnabled(false);
-  btnExport = Button("btnExport", QStringLiteral("导出EXCEL台账"), PnTopMenu, tools);
+  btnExport = RowButton("btnExport", QStringLiteral("导出EXCEL台账"), PnTopMenu, tools);
   tools->addStretch(1);
 
   // The list's columns.
@@ -145,9 +138,9 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   auto* feeBar = new QHBoxLayout;
   fees->addLayout(feeBar);
   feeBar->addWidget(new QLabel(QStringLiteral("台账金额费用构成："), pnl3));
-  btnFYAdd = Button("btnFYAdd", QStringLiteral("添加"), pnl3, feeBar);
-  btnFYInsert = Button("btnFYInsert", QStringLiteral("插入"), pnl3, feeBar);
-  btnFYDelete = Button("btnFYDelete", QStringLiteral("删除"), pnl3, feeBar);
+  btnFYAdd = RowButton("btnFYAdd", QStringLiteral("添加"), pnl3, feeBar);
+  btnFYInsert = RowButton("btnFYInsert", QStringLiteral("插入"), pnl3, feeBar);
+  btnFYDelete = RowButton("btnFYDelete", QStringLiteral("删除"), pnl3, feeBar);
   feeBar->addStretch(1);
   gdListHT = new widgets::GridView(pnl3);
   gdListHT->setObjectName(QStringLiteral("gdListHTView"));

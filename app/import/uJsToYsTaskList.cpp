@@ -1,15 +1,14 @@
 #include "app/import/uJsToYsTaskList.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -297,10 +296,7 @@ void TfmJsToYsTaskList::LoadTasks(pugi::xml_node proList) {
 }
 
 void TfmJsToYsTaskList::showEvent(QShowEvent* event) {
-  if (QWidget* main = MainForm())
-    move(main->geometry().center() - rect().center());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  CenterOnMainForm(*this);
   TfmBaseForm::showEvent(event);
 }
 
@@ -400,20 +396,24 @@ TExchangeTask CurrentTask(db::MemTable& table) {
   return task;
 }
 
+bool TfmJsToYsTaskList::TrustedCurrentTask(const QString& routine, TExchangeTask& task) {
+  task = CurrentTask(kmtTaskList);
+  QString reason;
+  if (IsTrustedExchangeTask(task, &reason)) return true;
+  WriteLog(routine, reason + QStringLiteral(": ") + task.TaskGUID);
+  SetRowError(reason);
+  return false;
+}
+
 void TfmJsToYsTaskList::ReadTask() {
   const int kind = int(kmtTaskList.FieldByName(QStringLiteral("Source")).AsInteger());
   const sys::WindowHandle receiver =
       kind >= 1 && kind <= 4 ? ModuleWindowHandles.Contract : kind == 5 ? ModuleWindowHandles.FinishWorkMain : 0;
   const quint32 message = kind == 5 ? WM_EXCHANGEBILL_JGJS : WM_EXCHANGEBILL_HT;
   if (receiver == 0) return;
-  const TExchangeTask task = CurrentTask(kmtTaskList);
   // The task list is another program's word: only a trusted task is read.
-  QString reason;
-  if (!IsTrustedExchangeTask(task, &reason)) {
-    WriteLog(QStringLiteral("TfmJsToYsTaskList.ReadTask"), reason + QStringLiteral(": ") + task.TaskGUID);
-    SetRowError(reason);
-    return;
-  }
+  TExchangeTask task;
+  if (!TrustedCurrentTask(QStringLiteral("TfmJsToYsTaskList.ReadTask"), task)) return;
   TMsgInfoEvent event;
   event.MsgValue = EncodeExchangeTask(task);
   event.MsgValueA = QString::number(Handle());
@@ -485,13 +485,8 @@ sys::LResult TfmJsToYsTaskList::WndProc(quint32 message, sys::WParam wParam, sys
 
 void TfmJsToYsTaskList::actContinueTaskExecute() {
   if (kmtTaskList.IsEmpty()) return;
-  const TExchangeTask task = CurrentTask(kmtTaskList);
-  QString reason;
-  if (!IsTrustedExchangeTask(task, &reason)) {
-    WriteLog(QStringLiteral("TfmJsToYsTaskList.ContinueTask"), reason + QStringLiteral(": ") + task.TaskGUID);
-    SetRowError(reason);
-    return;
-  }
+  TExchangeTask task;
+  if (!TrustedCurrentTask(QStringLiteral("TfmJsToYsTaskList.ContinueTask"), task)) return;
   const QString file = task.YsFileName;
   int index = CallTypeIndex(task.CallType);
   if (QFileInfo(file).isFile() && index == 1) index = 2;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <pugixml.hpp>
 
+struct TExchangeTask;
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -77,6 +79,9 @@ class TfmJsToYsTaskList : public TfmBaseForm {
   void ReadTask();
   void CheckBoxChanged();
   void SetRowError(const QString& text);
+  // The focused task, when it may be acted on; an untrusted one is logged under `routine` and
+  // marked on its row.
+  bool TrustedCurrentTask(const QString& routine, TExchangeTask& task);
   void ShowCurrentError();
   void DrawOperationButtons(widgets::CellDrawInfo& info);
   bool RowFailed(int row) const;

@@ -209,6 +209,19 @@ ordered_json GridHead(const Rows& heads, const QString& grid, const QString& nod
   return document;
 }
 
+// The head of a row as the import stored it: structure, content, kind, old number, library and
+// profession names, and whether the user made it.
+void PutStoredRowHead(const QHash<QString, QString>& copy, ordered_json& row) {
+  row["RowStructType"] = copy.value(QStringLiteral("GCFX_RowStructType")).toInt();
+  row["Content"] = Utf8(copy.value(QStringLiteral("GCFX_Content")));
+  row["RowType"] = copy.value(QStringLiteral("GCFX_Pt")).toInt();
+  row["OldBh"] = Utf8(copy.value(QStringLiteral("GCFX_OldBh")));
+  row["DbName"] = Utf8(copy.value(QStringLiteral("GCFX_DBName")));
+  row["ZyName"] = Utf8(copy.value(QStringLiteral("GCFX_ZYName")));
+  // The import stores user rows as -1.
+  row["IsUserDefine"] = copy.value(QStringLiteral("GCFX_IsUserDefine")).toInt() != 0;
+}
+
 QString Dump(const ordered_json& document) { return QString::fromStdString(document.dump()); }
 
 }  // namespace
@@ -237,14 +250,7 @@ void BuildGrid1003Rows(const QString& contractKey, const QString& projectGridKey
   for (const auto& row : programme.list) {
     ordered_json item = ordered_json::object();
     if (const auto* copy = stored.Find(row.value(QStringLiteral("GUIDA")))) {
-      item["RowStructType"] = copy->value(QStringLiteral("GCFX_RowStructType")).toInt();
-      item["Content"] = Utf8(copy->value(QStringLiteral("GCFX_Content")));
-      item["RowType"] = copy->value(QStringLiteral("GCFX_Pt")).toInt();
-      item["OldBh"] = Utf8(copy->value(QStringLiteral("GCFX_OldBh")));
-      item["DbName"] = Utf8(copy->value(QStringLiteral("GCFX_DBName")));
-      item["ZyName"] = Utf8(copy->value(QStringLiteral("GCFX_ZYName")));
-      // The import stores user rows as -1.
-      item["IsUserDefine"] = copy->value(QStringLiteral("GCFX_IsUserDefine")).toInt() != 0;
+      PutStoredRowHead(*copy, item);
       const ordered_json cells = ParseStoredRow(copy->value(QStringLiteral("GCFX_RowData")));
       ordered_json cellInfo = ordered_json::array();
       for (int field = 0; field <= 6; ++field) {
@@ -293,13 +299,7 @@ void BuildBillGrid(const QString& contractKey, int billFileKind, const QString& 
       const ordered_json storedRow = copy ? ParseStoredRow(copy->value(QStringLiteral("GCFX_RowData"))) : ordered_json::object();
       ordered_json out;
       if (copy != nullptr) {
-        out["RowStructType"] = copy->value(QStringLiteral("GCFX_RowStructType")).toInt();
-        out["Content"] = Utf8(copy->value(QStringLiteral("GCFX_Content")));
-        out["RowType"] = copy->value(QStringLiteral("GCFX_Pt")).toInt();
-        out["OldBh"] = Utf8(copy->value(QStringLiteral("GCFX_OldBh")));
-        out["DbName"] = Utf8(copy->value(QStringLiteral("GCFX_DBName")));
-        out["ZyName"] = Utf8(copy->value(QStringLiteral("GCFX_ZYName")));
-        out["IsUserDefine"] = copy->value(QStringLiteral("GCFX_IsUserDefine")).toInt() != 0;
+        PutStoredRowHead(*copy, out);
       } else {
         out["RowStructType"] = 2;
         out["Content"] = "";

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "app/tools/uAnnexFiles.h"
 #include "app/tools/uAnnexPaths.h"
@@ -46,10 +47,20 @@ class StagedCopy {
     if (!path_.isEmpty()) QFile::remove(path_);
   }
   bool Ok() const { return ok_; }
-  bool MoveTo(const QString& target) {
-    const sys::Status moved = sys::MoveFile(path_, target, true);
-    if (moved) path_.clear();
-    return bool(moved);
+  // Writes the rows that name the file in one project transaction and, once they are committed,
+  // moves the copy to `target`; a failure of either is logged.
+  bool StoreAs(const QString& target, const std::function<void()>& writeRows) {
+    QString error;
+    if (!RunInProjectTransaction(kLogTitle, writeRows, error)) {
+      LogFailure(error);
+      return false;
+    }
+    if (!sys::MoveFile(path_, target, true)) {
+      LogFailure(QStringLiteral(" ") + target);
+      return false;
+    }
+    path_.clear();
+    return true;
   }
 
  private:
@@ -68,11 +79,9 @@ QString StoredAddress(const QString& subFolder) {
   return subFolder + QLatin1Char('\\') + AnnexSystemFolderName + QLatin1Char('\\');
 }
 
-// Removes the file an old row named once the new rows are in; a name that is no single name is left.
-void RemoveOldFile(const QString& folder, const QString& storedName, const QString& keep) {
-  if (storedName.isEmpty() || !IsSingleAnnexName(storedName)) return;
-  const QString old = folder + storedName;
-  if (QDir::cleanPath(old) != QDir::cleanPath(keep)) QFile::remove(old);
+// Removes the file an old row named once the new rows are in, unless it is the file just stored.
+void RemoveReplacedFile(const QString& old, const QString& keep) {
+  if (!old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(keep)) QFile::remove(old);
 }
 
 }  // namespace
@@ -145,25 +154,16 @@ bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& f
       LogFailure();
       return false;
     }
-    int changed = 0;
-    QString error;
-    const bool committed = RunInProjectTransaction(kLogTitle, [&] {
+    const bool stored = copy.StoreAs(folder + newName, [&] {
       Db().Execute(QStringLiteral("Update ContractFjList Set FjName=:n, FjNewName=:n, FJSize=:s, UpdateA=:u Where ") + current,
                    {{QStringLiteral("k"), key}, {QStringLiteral("n"), newName},
                     {QStringLiteral("s"), FormatFileSize(file)}, {QStringLiteral("u"), NowStamp()}});
-      changed = Db().Changes();
       // No annex to replace: the file would be stored without a row that names it.
-      if (changed == 0) throw std::runtime_error("no pricing-file annex to replace");
-    }, error);
-    if (!committed) {
-      LogFailure(error);
-      return false;
-    }
-    if (!copy.MoveTo(folder + newName)) {
-      LogFailure(QStringLiteral(" ") + folder + newName);
-      return false;
-    }
-    RemoveOldFile(folder, oldName, folder + newName);
+      if (Db().Changes() == 0) throw std::runtime_error("no pricing-file annex to replace");
+    });
+    if (!stored) return false;
+    // A stored name that is no single name is left alone.
+    if (!oldName.isEmpty() && IsSingleAnnexName(oldName)) RemoveReplacedFile(folder + oldName, folder + newName);
     return true;
   } catch (...) {
     LogFailure(ErrorText(std::current_exception()));
@@ -225,8 +225,7 @@ bool ToSaveUpFileVisaFee(const QString& feeKey, const QString& subFolder, const 
       }
     }
     previous.Close();
-    QString error;
-    const bool committed = RunInProjectTransaction(kLogTitle, [&] {
+    const bool stored = copy.StoreAs(folder + newName, [&] {
       Db().Execute(QStringLiteral("Update ContractFjList Set IsDel=-1 Where ") + previousWhere, rowsOfFee);
       Db().Execute(
           QStringLiteral("Insert Into ContractFjList (IsDel, FJType, AutoID, GUIDA, GUIDB, GUIDC, GUIDD, FYID, FjName, "
@@ -244,16 +243,9 @@ bool ToSaveUpFileVisaFee(const QString& feeKey, const QString& subFolder, const 
            {QStringLiteral("m"), method},
            {QStringLiteral("addr"), StoredAddress(subFolder)},
            {QStringLiteral("u"), NowStamp()}});
-    }, error);
-    if (!committed) {
-      LogFailure(error);
-      return false;
-    }
-    if (!copy.MoveTo(folder + newName)) {
-      LogFailure(QStringLiteral(" ") + folder + newName);
-      return false;
-    }
-    if (!oldFile.isEmpty() && QDir::cleanPath(oldFile) != QDir::cleanPath(folder + newName)) QFile::remove(oldFile);
+    });
+    if (!stored) return false;
+    RemoveReplacedFile(oldFile, folder + newName);
     return true;
   } catch (...) {
     LogFailure(ErrorText(std::current_exception()));

@@ -4,9 +4,7 @@
 #include "platform/widgets/GridView.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <tuple>
 
 TfmAddgdField::TfmAddgdField(QWidget* parent) : TfmBaseForm(parent) {
@@ -98,9 +96,6 @@ void TfmAddgdField::CheckAll(bool checked) {
 }
 
 void TfmAddgdField::showEvent(QShowEvent* event) {
-  if (QWidget* main = MainForm())
-    move(main->geometry().center() - rect().center());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  CenterOnMainForm(*this);
   TfmBaseForm::showEvent(event);
 }

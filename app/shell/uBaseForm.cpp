@@ -428,7 +428,7 @@ void TfmBaseForm::SaveDataList(const TDataList& list) {
   std::unique_ptr<db::Query> holder;
   const TStatementRunner run = ProjectRunner(holder);
   TRowPassOptions options;
-  options.writer = TRowWriter::SaveDataList;
+  options.routine = TRowSaveRoutine::SaveDataList;
   options.checkField = list.CheckField.FieldName;
   TSaveMarks marks;
   {
@@ -507,7 +507,7 @@ bool TfmBaseForm::ZCSaveData(db::DataSet* d, const QString& tableName) {
         std::unique_ptr<db::Query> holder;
         const TStatementRunner run = ProjectRunner(holder);
         TRowPassOptions options;
-        options.writer = TRowWriter::ZCSaveData;
+        options.routine = TRowSaveRoutine::ZCSaveData;
         options.rowDone = [] { SendMainProgress(2); };
         {
           Suspend s(*this);
@@ -525,18 +525,18 @@ bool TfmBaseForm::ZCSaveData(db::DataSet* d, const QString& tableName) {
 
 bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
                                 bool nameCheck) {
-  return ArrSaveData(dataSets, tableNames, TRowWriter::ZCArrSaveData, nameCheck, nullptr);
+  return ArrSaveData(dataSets, tableNames, TRowSaveRoutine::ZCArrSaveData, nameCheck, nullptr);
 }
 
 bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmShowProgress* progress,
                                 const QStringList& tableNames) {
-  return ArrSaveData(dataSets, tableNames, TRowWriter::ZCArrSaveDataProgress, false, progress);
+  return ArrSaveData(dataSets, tableNames, TRowSaveRoutine::ZCArrSaveDataProgress, false, progress);
 }
 
 bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
-                              TRowWriter writer, bool nameCheck, TfmShowProgress* progress) {
+                              TRowSaveRoutine routine, bool nameCheck, TfmShowProgress* progress) {
   // The progress writer takes every open dataset and goes by the rows' cached statuses.
-  const bool byStatus = writer == TRowWriter::ZCArrSaveDataProgress;
+  const bool byStatus = routine == TRowSaveRoutine::ZCArrSaveDataProgress;
   return SaveInTransaction(
       QStringLiteral("ZCArrSaveData"), QStringLiteral("ZCArrSaveData "), QString(),
       [&](TSaveMarks& marks, QString& failedName) {
@@ -549,7 +549,7 @@ bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const Q
           const QString table = SaveTableName(*d, i < size_t(tableNames.size()) ? tableNames[int(i)] : QString());
           CheckedTableName(dmData().ConJS, table);
           TRowPassOptions options;
-          options.writer = writer;
+          options.routine = routine;
           if (byStatus) {
             options.statementDone = [] { ProcessMessages(); };
           } else {

@@ -239,7 +239,7 @@ class TfmBaseForm : public QDialog {
                          const std::function<void(TSaveMarks& marks, QString& failedName)>& body,
                          const std::function<void()>& begun = {});
   // Both ZCArrSaveData writers.
-  bool ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, TRowWriter writer,
+  bool ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, TRowSaveRoutine routine,
                    bool nameCheck, TfmShowProgress* progress);
   void ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error);
   bool EndTransaction(bool owner, int code, const QString& routine);

@@ -2,6 +2,7 @@
 
 #include "app/shell/uMainForm.h"
 #include "app/shell/uMessAgeBox.h"
+#include "app/shell/uNamedWidgets.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QGuiApplication>
@@ -15,14 +16,6 @@
 namespace {
 
 QPointer<TfmCopyOrReplace> gShowing;
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(geometry);
-  return label;
-}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "app/shell/uMainForm.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <atomic>
 
@@ -19,4 +21,11 @@ sys::WindowHandle MainFormHandle() { return gMainHandle.load(); }
 void SetMainForm(QWidget* form, sys::WindowHandle handle) {
   gMainForm = form;
   gMainHandle = handle;
+}
+
+void CenterOnMainForm(QWidget& window) {
+  if (QWidget* main = MainForm())
+    window.move(main->geometry().center() - window.rect().center());
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    window.move(screen->availableGeometry().center() - window.rect().center());
 }

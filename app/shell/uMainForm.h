@@ -9,3 +9,5 @@ class QWidget;
 QWidget* MainForm();
 sys::WindowHandle MainFormHandle();
 void SetMainForm(QWidget* form, sys::WindowHandle handle);
+// Moves the window to the centre of the main window, or of the primary screen when there is none.
+void CenterOnMainForm(QWidget& window);

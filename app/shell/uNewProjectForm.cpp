@@ -2,6 +2,7 @@
 
 #include "app/shell/uMainForm.h"
 #include "app/shell/uMessAgeBox.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/shell/uProjectOpening.h"
 #include "app/shell/uProjectSwitch.h"
 #include "app/shell/uWinMessages.h"
@@ -59,21 +60,6 @@ QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 
 QString StateOf(const QString& name, const QString& folder) {
   return QFileInfo(NormalizeFolder(folder) + name + QStringLiteral(".JSF")).isFile() ? kPresent : kMissing;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
-  return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(geometry);
-  return label;
 }
 
 // Validates a project file into a new cache slot without touching the open project: its flag and

@@ -42,7 +42,7 @@ bool BlankCheckValue(const db::Field& f) {
 struct StatementContext {
   const db::DataSet& d;
   QString table;  // quoted
-  TRowWriter writer;
+  TRowSaveRoutine routine;
   int position;
   QString stamp;
   bool orderChanged;  // dataset Tag 3
@@ -69,7 +69,7 @@ TSqlStatement OrderStatement(const StatementContext& c) {
   s.params.emplace_back(QStringLiteral("p0"), qint64(c.position));
   s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
   s.changesRow = true;
-  if (c.writer == TRowWriter::ZCArrSaveDataProgress)
+  if (c.routine == TRowSaveRoutine::ZCArrSaveDataProgress)
     AddKeyCondition(c, s, false);
   else
     AddKeyCondition(c, s, true);
@@ -77,7 +77,7 @@ TSqlStatement OrderStatement(const StatementContext& c) {
 }
 
 TSqlStatement UpdateStatement(const StatementContext& c) {
-  const bool progress = c.writer == TRowWriter::ZCArrSaveDataProgress;
+  const bool progress = c.routine == TRowSaveRoutine::ZCArrSaveDataProgress;
   QStringList sets;
   TSqlStatement s;
   for (int i = 0; i < c.d.FieldCount(); ++i) {
@@ -85,7 +85,7 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
     if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
     // Moved rows get their position also when something else of them was edited.
     if (!progress && !Changed(f) && !(c.orderChanged && Named(f, "OrderA"))) continue;
-    if (Named(f, "GUIDA") && c.writer != TRowWriter::SaveDataList) continue;
+    if (Named(f, "GUIDA") && c.routine != TRowSaveRoutine::SaveDataList) continue;
     QVariant value;
     if (Named(f, "IsDrf")) {
       if (!progress) continue;  // the mark is the program's, not the row's data
@@ -108,13 +108,13 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
     s.sql += QStringLiteral(" WHERE \"IsDel\" >= 0 AND \"GUIDA\" = :k");
     s.params.emplace_back(QStringLiteral("k"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
   } else {
-    AddKeyCondition(c, s, c.writer != TRowWriter::ZCArrSaveData);
+    AddKeyCondition(c, s, c.routine != TRowSaveRoutine::ZCArrSaveData);
   }
   return s;
 }
 
 TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
-  const bool progress = c.writer == TRowWriter::ZCArrSaveDataProgress;
+  const bool progress = c.routine == TRowSaveRoutine::ZCArrSaveDataProgress;
   QStringList columns, values;
   TSqlStatement s;
   for (int i = 0; i < c.d.FieldCount(); ++i) {
@@ -225,8 +225,8 @@ QString SaveTableName(const db::DataSet& dataSet, const QString& table) {
 void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& options, const TStatementRunner& run,
                 TSaveMarks& marks) {
   PassState state(d);
-  const bool progress = options.writer == TRowWriter::ZCArrSaveDataProgress;
-  StatementContext c{d, db::QuoteIdentifier(table), options.writer, 1, NowStamp(), d.Tag() == 3};
+  const bool progress = options.routine == TRowSaveRoutine::ZCArrSaveDataProgress;
+  StatementContext c{d, db::QuoteIdentifier(table), options.routine, 1, NowStamp(), d.Tag() == 3};
   db::Field* guida = d.FindField(QStringLiteral("GUIDA"));
   db::Field* isDrf = progress ? nullptr : &d.FieldByName(QStringLiteral("IsDrf"));
   db::Field* check = options.checkField.trimmed().isEmpty() ? nullptr : d.FindField(options.checkField.trimmed());

@@ -24,10 +24,11 @@ struct TSqlStatement {
 // Runs a statement and gives the number of rows it changed.
 using TStatementRunner = std::function<int(const TSqlStatement&)>;
 
-enum class TRowWriter { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress };
+// The saving routine whose rules a row pass follows.
+enum class TRowSaveRoutine { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress };
 
 struct TRowPassOptions {
-  TRowWriter writer = TRowWriter::SaveDataList;
+  TRowSaveRoutine routine = TRowSaveRoutine::SaveDataList;
   // SaveDataList: the first row whose check field is blank (or 0 or less) ends the pass.
   QString checkField;
   // ZCArrSaveData: rows with a blank Name or FYName are skipped.

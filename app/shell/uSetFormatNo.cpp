@@ -1,6 +1,7 @@
 #include "app/shell/uSetFormatNo.h"
 
 #include "app/shell/uMainForm.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/tools/uFormatCode.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/Dialogs.h"
@@ -14,21 +15,6 @@
 namespace {
 
 constexpr int kMaxRunningWidth = 8;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  button->setGeometry(geometry);
-  return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(geometry);
-  return label;
-}
 
 QSpinBox* MakeSpin(QWidget* parent, const char* name, int minimum, int maximum, int step, const QRect& geometry) {
   auto* spin = new QSpinBox(parent);

@@ -15,10 +15,8 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -152,10 +150,7 @@ void TfmSetgdField::SetSource(TGridKind kind, widgets::ColumnView& source, const
 }
 
 void TfmSetgdField::showEvent(QShowEvent* event) {
-  if (QWidget* main = MainForm())
-    move(main->geometry().center() - rect().center());
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  CenterOnMainForm(*this);
   TfmBaseForm::showEvent(event);
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/calc/uExpression.h"
 #include "app/calc/uExpressionParts.h"
+#include "bench/common/Median.h"
 
 namespace {
 
@@ -137,19 +138,6 @@ BENCHMARK(BM_EvaluateExpression)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateExpressionFullPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DuktapeEval)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double MedianMs(F&& run) {
-  std::vector<double> times;
-  for (int i = 0; i < 3; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 // The two evaluators must agree, up to the 15 significant digits that ours keeps in between.
 int Disagreements(duk_context* ctx) {
   std::vector<double> reference;
@@ -180,9 +168,9 @@ int main(int argc, char** argv) {
 
   duk_context* ctx = duk_create_heap_default();
   const int total = kFormulas * kNodes;
-  const double ours = MedianMs([] { RunOurs(kNodes, EvaluateExpression); });
-  const double fullPath = MedianMs([] { RunOurs(kNodes, calc::EvaluateExpressionUncached); });
-  const double duktape = MedianMs([&] { RunDuktape(ctx, kNodes); });
+  const double ours = MedianMs(3, [] { RunOurs(kNodes, EvaluateExpression); });
+  const double fullPath = MedianMs(3, [] { RunOurs(kNodes, calc::EvaluateExpressionUncached); });
+  const double duktape = MedianMs(3, [&] { RunDuktape(ctx, kNodes); });
   std::printf("evaluate %d fee formulas (10 to 40 tokens, %lld named values): %.1f ms, %.2f us each; "
               "without the cache of parsed texts %.1f ms, %.2f us each; duktape eval %.1f ms, %.2f us each; "
               "results that differ from duktape's: %d\n",

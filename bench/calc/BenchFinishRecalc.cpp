@@ -247,55 +247,12 @@ void BuildProject() {
 // ---- the yardstick ---------------------------------------------------------------------------
 
 using benchraw::Raw;
+using benchraw::WriteRows;
 
 using Rows = std::vector<MemRow>;
 
 Rows Read(Raw& raw, const QString& table, const QStringList& columns, const QString& where) {
-  Rows result;
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = QStringLiteral("Select %1 From %2 Where %3").arg(columns.join(','), table, where).toUtf8();
-  sqlite3_prepare_v2(raw.db, sql.constData(), -1, &stmt, nullptr);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    MemRow row(columns);
-    for (int i = 0; i < columns.size(); ++i) {
-      switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: row.Put(columns[i], sqlite3_column_int64(stmt, i)); break;
-        case SQLITE_FLOAT: row.Put(columns[i], sqlite3_column_double(stmt, i)); break;
-        case SQLITE_TEXT:
-          row.Put(columns[i], QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
-          break;
-        default: break;
-      }
-    }
-    row.Edit();  // the loop writes every row it reads
-    result.push_back(std::move(row));
-  }
-  sqlite3_finalize(stmt);
-  return result;
-}
-
-void Write(Raw& raw, const QString& table, const Rows& rows, const QStringList& columns) {
-  QStringList sets;
-  for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = QStringLiteral("Update %1 Set %2 Where SID = ?").arg(table, sets.join(',')).toUtf8();
-  sqlite3_prepare_v2(raw.db, sql.constData(), -1, &stmt, nullptr);
-  for (const MemRow& row : rows) {
-    sqlite3_reset(stmt);
-    int i = 1;
-    for (const QString& c : columns) {
-      const QVariant v = row.Value(c);
-      if (v.isNull())
-        sqlite3_bind_null(stmt, i++);
-      else if (v.typeId() == QMetaType::QString)
-        sqlite3_bind_text(stmt, i++, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-      else
-        sqlite3_bind_double(stmt, i++, v.toDouble());
-    }
-    sqlite3_bind_int64(stmt, i, row.Int(QStringLiteral("SID")));
-    sqlite3_step(stmt);
-  }
-  sqlite3_finalize(stmt);
+  return benchraw::ReadRows(raw, table, columns, where, true);  // the loop writes every row it reads
 }
 
 double F(const MemRow& row, const char* field) { return row.Float(QLatin1String(field)); }
@@ -662,16 +619,16 @@ void Yardstick(const QString& path) {
   const QStringList splitWritten = QStringList{"FXXS", "JSGCL", "PC", "PCL", "IsTZ", "FXNZHDJ", "FXNGCL", "FXWZHDJ",
                                                "FXWGCL", "FXWDERGFDJ", "FXWPriceTag"} +
                                    kAmountColumns;
-  for (Rows* rows : {&bills, &below, &divisions}) Write(raw, "FinishWork_JSFBFX", *rows, splitWritten + QStringList{"JSHJ"});
-  Write(raw, "FinishWork_JSFBFX_FXW", details, {"FXWGCL", "FXWDERGFHJ", "FXWHJ"});
+  for (Rows* rows : {&bills, &below, &divisions}) WriteRows(raw, "FinishWork_JSFBFX", *rows, splitWritten + QStringList{"JSHJ"});
+  WriteRows(raw, "FinishWork_JSFBFX_FXW", details, {"FXWGCL", "FXWDERGFHJ", "FXWHJ"});
   for (Rows* rows : {&measures, &measureBelow, &measureDivisions})
-    Write(raw, "FinishWork_JSCSXM", *rows, splitWritten + kMeasureOnly);
-  for (Rows* rows : {&others, &headings}) Write(raw, "FinishWork_JSQTXM", *rows, otherColumns.mid(8));
-  Write(raw, "FinishWork_JSGLJHZ", resources, resourceColumns.mid(8));
-  Write(raw, "FinishWork_JSHYHZ", fees, {"FL", "JSMoney", "JC"});
-  Write(raw, "FinishWork_RGFTC", labour, labourColumns.mid(7));
-  Write(raw, "FinishWork_CLTC", materials, materialColumns.mid(9));
-  Write(raw, "FinishWork_QTHZ", extras, {"Money"});
+    WriteRows(raw, "FinishWork_JSCSXM", *rows, splitWritten + kMeasureOnly);
+  for (Rows* rows : {&others, &headings}) WriteRows(raw, "FinishWork_JSQTXM", *rows, otherColumns.mid(8));
+  WriteRows(raw, "FinishWork_JSGLJHZ", resources, resourceColumns.mid(8));
+  WriteRows(raw, "FinishWork_JSHYHZ", fees, {"FL", "JSMoney", "JC"});
+  WriteRows(raw, "FinishWork_RGFTC", labour, labourColumns.mid(7));
+  WriteRows(raw, "FinishWork_CLTC", materials, materialColumns.mid(9));
+  WriteRows(raw, "FinishWork_QTHZ", extras, {"Money"});
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(raw.db, "Update FinishWork_FYMX Set JSMoney = ? Where Code = ?", -1, &stmt, nullptr);
   const std::pair<const char*, double> lines[] = {{"A", M(billLine)}, {"B.1", M(labourLine)}, {"B.2", M(materialLine)},

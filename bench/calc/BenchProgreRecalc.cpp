@@ -191,50 +191,11 @@ struct Rows {
 };
 
 Rows Read(Raw& raw, const QString& table, const QStringList& columns, const QString& where) {
-  Rows result{columns, {}};
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = QStringLiteral("Select %1 From %2 Where %3").arg(columns.join(','), table, where).toUtf8();
-  sqlite3_prepare_v2(raw.db, sql.constData(), -1, &stmt, nullptr);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    MemRow row(columns);
-    for (int i = 0; i < columns.size(); ++i) {
-      switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: row.Put(columns[i], sqlite3_column_int64(stmt, i)); break;
-        case SQLITE_FLOAT: row.Put(columns[i], sqlite3_column_double(stmt, i)); break;
-        case SQLITE_TEXT:
-          row.Put(columns[i], QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
-          break;
-        default: break;
-      }
-    }
-    result.rows.push_back(std::move(row));
-  }
-  sqlite3_finalize(stmt);
-  return result;
+  return Rows{columns, benchraw::ReadRows(raw, table, columns, where, false)};
 }
 
 void Write(Raw& raw, const QString& table, const Rows& rows, const QStringList& columns) {
-  QStringList sets;
-  for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = QStringLiteral("Update %1 Set %2 Where SID = ?").arg(table, sets.join(',')).toUtf8();
-  sqlite3_prepare_v2(raw.db, sql.constData(), -1, &stmt, nullptr);
-  for (const MemRow& row : rows.rows) {
-    sqlite3_reset(stmt);
-    int i = 1;
-    for (const QString& c : columns) {
-      const QVariant v = row.Value(c);
-      if (v.isNull())
-        sqlite3_bind_null(stmt, i++);
-      else if (v.typeId() == QMetaType::QString)
-        sqlite3_bind_text(stmt, i++, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-      else
-        sqlite3_bind_double(stmt, i++, v.toDouble());
-    }
-    sqlite3_bind_int64(stmt, i, row.Int(QStringLiteral("SID")));
-    sqlite3_step(stmt);
-  }
-  sqlite3_finalize(stmt);
+  benchraw::WriteRows(raw, table, rows.rows, columns);
 }
 
 const QStringList kMoney{"SBMoney",       "SDHJ",          "LJMoney",       "SYMoney",       "SHCEHJC",

@@ -11,9 +11,11 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
-#include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
 #include "bench/import/LargePricingProject.h"
+#include "bench/common/FreshProject.h"
+#include "bench/common/Median.h"
+#include "bench/common/RawTableCopy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +30,11 @@
 
 namespace {
 
+using bench_raw::OpenTemplateCopy;
+using bench_raw::RawInsert;
+using bench_raw::ReadBackFile;
+using bench_raw::TableRows;
+
 using bench_import::LargeProject;
 
 const QStringList kTables = {"CJZTree",         "CJZGCZJHZ",       "CJZDXGCZJHZ",      "CJZXMXX",       "CJZDXGCXX",
@@ -36,93 +43,6 @@ const QStringList kTables = {"CJZTree",         "CJZGCZJHZ",       "CJZDXGCZJHZ"
                              "CJZDWQTXM_ZLJE",  "CJZDWQTXM_GCZGJ", "CJZDWQTXM_JRG",    "CJZDWQTXM_ZCBFWF", "CJZDWGLJHZ",
                              "CJZDWFBRTGCLJSB", "CJZDWZZXXCE",     "CJZDWQTXM_ZGJ",    "CJZDWJGZSCE",   "GCFX_ProjectFile",
                              "GCFX_FileData",   "modCount"};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-bool FreshProject() {
-  DisconnectProjectDB();
-  QFile::remove(ProjectDBFileName());
-  return QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) &&
-         QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner) && ConnectProjectDB();
-}
-
-// One value of a row, as SQLite holds it.
-struct Value {
-  int Type = SQLITE_NULL;
-  sqlite3_int64 Integer = 0;
-  double Real = 0;
-  std::string Bytes;
-};
-struct TableRows {
-  std::string Insert;
-  int Columns = 0;
-  std::vector<std::vector<Value>> Rows;
-};
-
-std::vector<TableRows> ReadBack(sqlite3* db, long long& count) {
-  std::vector<TableRows> tables;
-  count = 0;
-  for (const QString& table : kTables) {
-    sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_info('" + table.toStdString() + "') WHERE name <> 'SID'").c_str(), -1,
-                       &info, nullptr);
-    std::string names, marks;
-    int columns = 0;
-    while (sqlite3_step(info) == SQLITE_ROW) {
-      names += (columns ? "," : "") + std::string("\"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
-      marks += columns ? ",?" : "?";
-      ++columns;
-    }
-    sqlite3_finalize(info);
-    TableRows rows;
-    rows.Insert = "INSERT INTO " + table.toStdString() + " (" + names + ") VALUES (" + marks + ")";
-    rows.Columns = columns;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT " + names + " FROM " + table.toStdString()).c_str(), -1, &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      std::vector<Value> row(columns);
-      for (int c = 0; c < columns; ++c) {
-        Value& v = row[c];
-        v.Type = sqlite3_column_type(select, c);
-        if (v.Type == SQLITE_INTEGER) v.Integer = sqlite3_column_int64(select, c);
-        if (v.Type == SQLITE_FLOAT) v.Real = sqlite3_column_double(select, c);
-        if (v.Type == SQLITE_TEXT || v.Type == SQLITE_BLOB)
-          v.Bytes.assign(static_cast<const char*>(sqlite3_column_blob(select, c)), sqlite3_column_bytes(select, c));
-      }
-      rows.Rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(select);
-    count += static_cast<long long>(rows.Rows.size());
-    tables.push_back(std::move(rows));
-  }
-  return tables;
-}
-
-bool RawInsert(sqlite3* db, const std::vector<TableRows>& tables) {
-  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  for (const TableRows& table : tables) {
-    sqlite3_stmt* insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, table.Insert.c_str(), -1, &insert, nullptr) == SQLITE_OK;
-    for (const auto& row : table.Rows) {
-      if (!ok) break;
-      for (int c = 0; c < table.Columns; ++c) {
-        const Value& v = row[c];
-        if (v.Type == SQLITE_INTEGER) sqlite3_bind_int64(insert, c + 1, v.Integer);
-        if (v.Type == SQLITE_FLOAT) sqlite3_bind_double(insert, c + 1, v.Real);
-        if (v.Type == SQLITE_TEXT) sqlite3_bind_text(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
-        if (v.Type == SQLITE_BLOB) sqlite3_bind_blob(insert, c + 1, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
-        if (v.Type == SQLITE_NULL) sqlite3_bind_null(insert, c + 1);
-      }
-      ok = sqlite3_step(insert) == SQLITE_DONE;
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-  }
-  return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-}
 
 }  // namespace
 
@@ -135,13 +55,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(ProjectWorkDir);
   SetMessageBoxHook([](const QString&, int) { return 1; });
 
-  const QString source = dir.filePath(QStringLiteral("source"));
-  if (!LargeProject().Write(source)) {
+  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
+  if (!LargeProject().WritePacked(dir.filePath(QStringLiteral("source")), archive)) {
     std::fprintf(stderr, "bench_import: the pricing project could not be written\n");
     return 1;
   }
-  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
-  zip::Pack(archive, zip::FolderEntries(source, QString(), true));
   std::printf("pricing project: %.1f MB packed\n", QFileInfo(archive).size() / 1048576.0);
 
   std::vector<double> unpack, ours, yardstick;
@@ -167,15 +85,8 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    sqlite3* imported_db = nullptr;
-    sqlite3_open(ProjectDBFileName().toUtf8().constData(), &imported_db);
-    const std::vector<TableRows> tables = ReadBack(imported_db, rows);
-    sqlite3_close(imported_db);
-    const QString rawPath = dir.filePath(QStringLiteral("raw%1.db").arg(run));
-    QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), rawPath);
-    QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* raw = nullptr;
-    sqlite3_open(rawPath.toUtf8().constData(), &raw);
+    const std::vector<TableRows> tables = ReadBackFile(ProjectDBFileName(), kTables, rows);
+    sqlite3* raw = OpenTemplateCopy(dir.filePath(QStringLiteral("raw%1.db").arg(run)));
     timer.restart();
     const bool inserted = RawInsert(raw, tables);
     yardstick.push_back(timer.nsecsElapsed() / 1e6);

@@ -22,30 +22,22 @@
 
 #include <pugixml.hpp>
 
+#include "bench/common/Median.h"
 #include "bench/import/LargePricingProject.h"
 #include "interface/QvjsJK.h"
 #include "platform/gcfx/GridFile.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
+#include "tests/interface/StagedLibrary.h"
 
 namespace {
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
-
-void NoStep(const char16_t*, bool) {}
-void NoMax(int32_t) {}
-
-QString SqliteLibrary() {
-  Dl_info info{};
-  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
-  return QString::fromLocal8Bit(info.dli_fname);
-}
+using qvjsjktest::NoMax;
+using qvjsjktest::NoStep;
+using qvjsjktest::SqliteLibrary;
+using qvjsjktest::StagedLibrary;
+using qvjsjktest::Wide;
 
 // The large project with every grid file the conversion reads.
 import_test::PricingProjectBuilder ConvertibleProject() {
@@ -101,16 +93,14 @@ bool DirectPackage(const QString& archive, const QString& folder, const QString&
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  const QString source = dir.filePath(QStringLiteral("source"));
-  if (!ConvertibleProject().Write(source)) {
+  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
+  if (!ConvertibleProject().WritePacked(dir.filePath(QStringLiteral("source")), archive)) {
     std::fprintf(stderr, "bench_qvjsjk: the pricing project could not be written\n");
     return 1;
   }
-  const QString archive = dir.filePath(QStringLiteral("project.GCFX"));
-  zip::Pack(archive, zip::FolderEntries(source, QString(), true));
   std::printf("pricing project: %.1f MB packed\n", QFileInfo(archive).size() / 1048576.0);
 
-  auto loaded = sys::DynamicLibrary::Load(QStringLiteral(QV_STAGE_DIR "/QvjsJK.so"));
+  auto loaded = sys::DynamicLibrary::Load(StagedLibrary());
   if (!loaded.Ok()) {
     std::fprintf(stderr, "bench_qvjsjk: %s\n", loaded.Error().toUtf8().constData());
     return 1;

@@ -16,6 +16,7 @@
 #include "app/tools/uProjectOpen.h"
 #include "app/shell/uProjectOpening.h"
 #include "app/tools/uShowMessage.h"
+#include "bench/common/PairTimes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Fonts.h"
@@ -133,21 +134,7 @@ qint64 WalkDatabase(const QString& file) {
   return sink;
 }
 
-struct TPairTimes {
-  std::vector<double> ours, yardstick;
-};
 std::map<std::string, TPairTimes> gTimes;
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void Walk(TPairTimes& times) {
   qint64 sink = 0;
@@ -214,11 +201,6 @@ int main(int argc, char** argv) {
   Project();
   benchmark::RunSpecifiedBenchmarks();
   FinalizationEvent();
-  for (const auto& [what, times] : gTimes) {
-    const double yardstick = Median(times.yardstick);
-    if (yardstick <= 0) continue;
-    std::printf("%s: ours %.0f ms, yardstick %.0f ms\n", what.c_str(), Median(times.ours) * 1000, yardstick * 1000);
-    std::printf("ratio: %s %.3f\n", what.c_str(), Median(times.ours) / yardstick);
-  }
+  PrintPairRatios(gTimes);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
+#include "bench/common/PairTimes.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,21 +115,7 @@ void FlushedCopy(const QString& from, const QString& to) {
   ::close(fd);
 }
 
-struct TPairTimes {
-  std::vector<double> ours, yardstick;
-};
 std::map<std::string, TPairTimes> gTimes;
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void Save(benchmark::State& state) {
   Fixture& fixture = Project();
@@ -177,11 +164,6 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   CloseProject();
-  for (const auto& [what, times] : gTimes) {
-    const double yardstick = Median(times.yardstick);
-    if (yardstick <= 0) continue;
-    std::printf("%s: ours %.0f ms, yardstick %.0f ms\n", what.c_str(), Median(times.ours) * 1000, yardstick * 1000);
-    std::printf("ratio: %s %.3f\n", what.c_str(), Median(times.ours) / yardstick);
-  }
+  PrintPairRatios(gTimes);
   return 0;
 }

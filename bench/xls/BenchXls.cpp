@@ -15,6 +15,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "bench/common/Median.h"
 #include "platform/xls/Reader.h"
 #include "platform/xls/Workbook.h"
 
@@ -158,19 +159,6 @@ BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsFreexl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-double MedianMs(F&& run) {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,10 +168,10 @@ int main(int argc, char** argv) {
 
   const QString ours = Dir() + QStringLiteral("/ratio.xls");
   const QString yardstick = Dir() + QStringLiteral("/ratio.xlsx");
-  const double write = MedianMs([&] { WriteOurs(ours); });
-  const double reference = MedianMs([&] { WriteYardstick(yardstick); });
-  const double read = MedianMs([&] { ReadBack(ours); });
-  const double freexl = MedianMs([&] { ReadFreexl(ours); });
+  const double write = MedianMs(5, [&] { WriteOurs(ours); });
+  const double reference = MedianMs(5, [&] { WriteYardstick(yardstick); });
+  const double read = MedianMs(5, [&] { ReadBack(ours); });
+  const double freexl = MedianMs(5, [&] { ReadFreexl(ours); });
   std::printf("write 100000 cells as .xls: %.1f ms; libxlsxwriter as .xlsx: %.1f ms; read back: %.1f ms; "
               "libfreexl reading it: %.1f ms\n", write, reference, read, freexl);
   std::printf("ratio: write_xls_vs_libxlsxwriter %.3f\n", write / reference);

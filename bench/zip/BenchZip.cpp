@@ -6,6 +6,8 @@
 // archive to the disk before it replaces the old one; the flush is measured on its own.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/Median.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -236,11 +238,6 @@ double Ms(const std::function<void()>& run) {
   timer.start();
   run();
   return timer.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 // What flushing the finished archive to the disk costs, which libzip does not do.

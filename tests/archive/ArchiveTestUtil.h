@@ -16,9 +16,9 @@
 
 namespace archivetest {
 
-using zip::test::ReadAll;
+using zip::test::FileBytes;
 using zip::test::TreeOf;
-using zip::test::WriteAll;
+using zip::test::WriteFileBytes;
 
 // A GBK text that lives as long as the object, for the 8-bit exports.
 class Ansi {
@@ -46,7 +46,7 @@ inline QList<StoredEntry> ReadBack(const QString& path) {
   int error = 0;
   lz::zip_t* archive = lz::zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
   if (!archive) return entries;
-  const QList<zip::test::CentralEntry> central = zip::test::CentralDirectory(ReadAll(path));
+  const QList<zip::test::CentralEntry> central = zip::test::CentralDirectory(FileBytes(path));
   for (lz::zip_int64_t i = 0; i < lz::zip_get_num_entries(archive, 0); ++i) {
     lz::zip_stat_t stat;
     lz::zip_stat_index(archive, lz::zip_uint64_t(i), 0, &stat);
@@ -74,7 +74,7 @@ inline zip::PackEntry File(const QString& name, const QByteArray& bytes, zip::Na
 // Writes the archive with our writer and returns its bytes.
 inline QByteArray ArchiveBytes(const QString& scratch, const QList<zip::PackEntry>& entries) {
   zip::Pack(scratch, entries);
-  return ReadAll(scratch);
+  return FileBytes(scratch);
 }
 
 // Replaces every occurrence of `from` by `to` (same length): names hold what the writer refuses.

@@ -95,7 +95,7 @@ TEST(Engine, TheCapsOfEveryExtractionHold) {
   for (int i = 0; i < 11; ++i) entries << File(QStringLiteral("f%1").arg(i), "x");
   zip::Pack(many, entries);
   // An entry that claims 10 bytes and inflates to 2 MiB.
-  WriteAll(big, ClaimingSize(ArchiveBytes(dir.filePath("scratch.zip"), {File("zeros", QByteArray(2 << 20, '\0'))}), 10));
+  WriteFileBytes(big, ClaimingSize(ArchiveBytes(dir.filePath("scratch.zip"), {File("zeros", QByteArray(2 << 20, '\0'))}), 10));
   struct Case {
     const char* what;
     QString archive;

@@ -86,14 +86,14 @@ TEST_F(HostileArchives, EveryReaderRefusesThemAndWritesNothing) {
       QTemporaryDir box;
       const QString area = box.filePath("area");
       const QString target = area + "/target";
-      ASSERT_TRUE(WriteAll(target + "/keep.txt", "kept"));
-      ASSERT_TRUE(WriteAll(area + "/x", "outside"));
+      ASSERT_TRUE(WriteFileBytes(target + "/keep.txt", "kept"));
+      ASSERT_TRUE(WriteFileBytes(area + "/x", "outside"));
       const QString file = box.filePath("in.bin");
-      ASSERT_TRUE(WriteAll(file, way.header + hostile.bytes));
+      ASSERT_TRUE(WriteFileBytes(file, way.header + hostile.bytes));
       EXPECT_EQ(way.read(file, target), 1);
       EXPECT_EQ(TreeOf(box.path()), (QStringList{"area/", "area/target/", "area/target/keep.txt", "area/x", "in.bin"}));
-      EXPECT_EQ(ReadAll(target + "/keep.txt"), "kept");
-      EXPECT_EQ(ReadAll(area + "/x"), "outside");
+      EXPECT_EQ(FileBytes(target + "/keep.txt"), "kept");
+      EXPECT_EQ(FileBytes(area + "/x"), "outside");
     }
   }
 }

@@ -24,7 +24,7 @@ class Box {
   QString Root() const { return dir_.path(); }
   QString Make(const QString& name, const QByteArray& bytes = "x") const {
     const QString path = Path(name);
-    EXPECT_TRUE(WriteAll(path, bytes)) << path.toStdString();
+    EXPECT_TRUE(WriteFileBytes(path, bytes)) << path.toStdString();
     return path;
   }
   QString Folder(const QString& name) const {
@@ -87,14 +87,14 @@ TEST_F(ProjectArchives, TheSaveLogIsWrittenOnlyWhereItIsAndTheWorkFolderEndsBefo
     EXPECT_EQ(Zip(target, source, files, 1), 0);
     EXPECT_TRUE(QFileInfo::exists(target));
     if (!c.logged.isEmpty()) {
-      const QString log = rtl::FromGbk(ReadAll(box.Path(c.logged)));
+      const QString log = rtl::FromGbk(FileBytes(box.Path(c.logged)));
       EXPECT_TRUE(log.startsWith(QStringLiteral("  准备生成"))) << log.toStdString();
       EXPECT_TRUE(log.contains(QStringLiteral("  准备检查完成情况\r\n  准备解压文件"))) << log.toStdString();
       EXPECT_TRUE(log.endsWith(QStringLiteral("  检查完成\r\n  删除临时文件\r\n  释放提示窗体\r\n"))) << log.toStdString();
       for (const QString& line : log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.startsWith(QStringLiteral("  ")) && !line.startsWith(QStringLiteral("   "))) << line.toStdString();
     } else if (!c.logFolder.isEmpty()) {
-      EXPECT_TRUE(ReadAll(box.Path(c.logFolder + "/SaveLog.Txt")).isEmpty()) << "only the work folder's log is written";
+      EXPECT_TRUE(FileBytes(box.Path(c.logFolder + "/SaveLog.Txt")).isEmpty()) << "only the work folder's log is written";
     }
   }
   // No log is ever created.
@@ -109,7 +109,7 @@ TEST_F(ProjectArchives, TheFirstListedFileMissingFromTheArchiveIsItsNegativePosi
   const QString target = box.Make("w/old.gcfx", "the old project");
   const QStringList around = QDir(box.Path("w")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   EXPECT_EQ(Zip(target, source, files), -3);
-  EXPECT_EQ(ReadAll(target), "the old project");
+  EXPECT_EQ(FileBytes(target), "the old project");
   EXPECT_EQ(QDir(box.Path("w")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), around)
       << "no temporary archive is left";
 }
@@ -173,7 +173,7 @@ TEST_F(ProjectArchives, ArchivesWrittenOnWindowsUnpackToTheirFoldersAndChineseNa
   const QString target = box.Folder("t");
   EXPECT_EQ(Unzip(archive, target, {}, 1), 0);
   EXPECT_EQ(TreeOf(target), (QStringList{"0/", "0/Tree", "合同资料/", "合同资料/施工合同.txt"}));
-  EXPECT_EQ(ReadAll(target + "/合同资料/施工合同.txt"), "contract");
+  EXPECT_EQ(FileBytes(target + "/合同资料/施工合同.txt"), "contract");
 }
 
 TEST_F(ProjectArchives, AFileListIsPackedBelowItsFolderCheckedAndPutInPlace) {
@@ -186,10 +186,10 @@ TEST_F(ProjectArchives, AFileListIsPackedBelowItsFolderCheckedAndPutInPlace) {
   EXPECT_EQ(lib.IZipFileList(Ansi(target), Ansi(work), both, 1, 0, 0), 0);
   EXPECT_EQ(NamesOf(ReadBack(target)), (QStringList{"建设项目.xml", "单项/1.xml"}));
 
-  const QByteArray written = ReadAll(target);
+  const QByteArray written = FileBytes(target);
   const char* withGap[] = {a1, missing};
   EXPECT_EQ(lib.IZipFileList(Ansi(target), Ansi(work), withGap, 1, 0, 0), 1);
-  EXPECT_EQ(ReadAll(target), written) << "a failed run leaves the old target whole";
+  EXPECT_EQ(FileBytes(target), written) << "a failed run leaves the old target whole";
   EXPECT_EQ(QDir(box.Path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"pkg.CJZ"});
 }
@@ -267,7 +267,7 @@ TEST_F(HeaderArchives, BidFilesRoundTripAndTheirHeaderIsChecked) {
     const QString bid = box.Path(QStringLiteral("bid%1.TBF").arg(&c - cases));
     ASSERT_EQ(ZipBid(c.header, source, bid), 0);
     const QByteArray text = c.header.left(c.header.indexOf('\0') < 0 ? c.header.size() : c.header.indexOf('\0'));
-    EXPECT_EQ(ReadAll(bid).left(text.size() + 2), text + "PK") << "the header text leads, nothing added";
+    EXPECT_EQ(FileBytes(bid).left(text.size() + 2), text + "PK") << "the header text leads, nothing added";
     const QString target = box.Folder(QStringLiteral("t%1").arg(&c - cases));
     EXPECT_EQ(lib.unzipTBFile(Ansi(bid), Ansi(target), c.given.constData()), c.result);
     EXPECT_EQ(TreeOf(target), c.result == 0 ? QStringList{"标书.xml"} : QStringList{});
@@ -293,8 +293,8 @@ TEST_F(HeaderArchives, HeaderArchivesRoundTripBehindAnyHeader) {
   const Ansi list(ListText({config, tree}));
   ASSERT_EQ(lib.ZipQvGcFile_Old(rtl::ToGbk(QString::fromUtf8(header)).constData(), Ansi(source), Ansi(target), list, nullptr), 0);
   const qsizetype headerSize = rtl::ToGbk(QString::fromUtf8(header)).size();
-  EXPECT_EQ(ReadAll(target).left(headerSize), rtl::ToGbk(QString::fromUtf8(header)));
-  EXPECT_EQ(ReadAll(target).mid(headerSize, 2), "PK");
+  EXPECT_EQ(FileBytes(target).left(headerSize), rtl::ToGbk(QString::fromUtf8(header)));
+  EXPECT_EQ(FileBytes(target).mid(headerSize, 2), "PK");
 
   const QString t1 = box.Folder("t1"), t2 = box.Folder("t2");
   EXPECT_EQ(lib.Xr_UnzipQvgcFile(0, Ansi(target), Ansi(t1), 0, int32_t(headerSize), nullptr, nullptr, 1, 0, 1), 0);
@@ -333,16 +333,16 @@ TEST_F(PlainArchives, WithoutAWindowTheQuestionsAreAnsweredNo) {
   const QString archive = box.Make("a.zip", "user's own archive");
   const QString file = box.Make("src/1.txt", "one");
   EXPECT_EQ(lib.qvsZipFileList(0, Ansi(archive), Ansi(file), 1, 0), 1) << "declined: nothing packed";
-  EXPECT_EQ(ReadAll(archive), "user's own archive");
+  EXPECT_EQ(FileBytes(archive), "user's own archive");
   EXPECT_EQ(lib.qvsZipFilesShow(0, Ansi(archive), Ansi(file)), 1);
-  EXPECT_EQ(ReadAll(archive), "user's own archive");
+  EXPECT_EQ(FileBytes(archive), "user's own archive");
   EXPECT_EQ(lib.qvsZipFileList(0, Ansi(archive), Ansi(file), 1, 1), 0);
   EXPECT_EQ(NamesOf(ReadBack(archive)), QStringList{"1.txt"});
 
   const QString target = box.Folder("t");
   box.Make("t/1.txt", "kept");
   EXPECT_EQ(lib.qvsExtZipFilesShow(0, Ansi(archive), Ansi(target), 1), 0);
-  EXPECT_EQ(ReadAll(target + "/1.txt"), "kept") << "an unanswered confirmation keeps the file";
+  EXPECT_EQ(FileBytes(target + "/1.txt"), "kept") << "an unanswered confirmation keeps the file";
 }
 
 TEST_F(PlainArchives, FoldersArePackedAndAnExistingArchiveReplaced) {

@@ -56,7 +56,7 @@ TEST(OverwritePrompt, EachAnswerDoesWhatItSays) {
     QTemporaryDir dir;
     const QString archive = dir.filePath("a.zip"), target = dir.filePath("t");
     zip::Pack(archive, {File("a.txt", "new"), File("b.txt", "new"), File("c.txt", "new")});
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteAll(target + "/" + name, "old");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFileBytes(target + "/" + name, "old");
     DialogHook hook;
     QStringList texts;
     for (qsizetype i = 0; i < c.answers.size(); ++i) hook.Push(Prompt(c.answers[i], i == 0 && c.stopAsking, &texts));
@@ -64,9 +64,9 @@ TEST(OverwritePrompt, EachAnswerDoesWhatItSays) {
     EXPECT_EQ(hook.PendingAnswers(), 0);
     EXPECT_EQ(texts.size(), c.answers.size()) << "one prompt per answer, none after 不再提示";
     EXPECT_EQ(texts.value(0), "文件" + target + "/a.txt\n已经存在．是否要覆盖？");
-    EXPECT_EQ(ReadAll(target + "/a.txt"), c.a);
-    EXPECT_EQ(ReadAll(target + "/b.txt"), c.b);
-    EXPECT_EQ(ReadAll(target + "/c.txt"), c.c);
+    EXPECT_EQ(FileBytes(target + "/a.txt"), c.a);
+    EXPECT_EQ(FileBytes(target + "/b.txt"), c.b);
+    EXPECT_EQ(FileBytes(target + "/c.txt"), c.c);
   }
 }
 
@@ -74,8 +74,8 @@ TEST(ReplaceQuestion, ADeclinedOverwritePacksNothingAndGivesOne) {
   QTemporaryDir dir;
   const QString archive = dir.filePath("a.zip");
   const QString file = dir.filePath("1.txt");
-  WriteAll(archive, "the user's archive");
-  WriteAll(file, "one");
+  WriteFileBytes(archive, "the user's archive");
+  WriteFileBytes(file, "one");
   for (int shown : {0, 1}) {
     DialogHook hook;
     hook.Push(DialogAnswer::Result(QMessageBox::No));
@@ -83,7 +83,7 @@ TEST(ReplaceQuestion, ADeclinedOverwritePacksNothingAndGivesOne) {
     EXPECT_EQ(result, 1);
     ASSERT_EQ(hook.Requests().size(), 1u);
     EXPECT_EQ(hook.Requests()[0].text, "压缩文件已经存在... 是否要覆盖它？");
-    EXPECT_EQ(ReadAll(archive), "the user's archive");
+    EXPECT_EQ(FileBytes(archive), "the user's archive");
   }
   DialogHook hook;
   hook.Push(DialogAnswer::Result(QMessageBox::Yes));
@@ -94,7 +94,7 @@ TEST(ReplaceQuestion, ADeclinedOverwritePacksNothingAndGivesOne) {
 TEST(PlainMessages, AListedFileMissingFromTheOldArchiveIsSaid) {
   QTemporaryDir dir;
   const QString source = dir.filePath("src") + "/";
-  WriteAll(source + "Config", "c");
+  WriteFileBytes(source + "Config", "c");
   const QString gone = source + "Gone";
   DialogHook hook;
   hook.Push(DialogAnswer::Result(QMessageBox::Ok));
@@ -114,8 +114,8 @@ bool RunUntilClosed(QDialog& dialog) {
 TEST(CompactRun, ClosesItselfOnSuccessAndStaysOpenOnFailure) {
   QTemporaryDir dir;
   const QString good = dir.filePath("good.bin"), bad = dir.filePath("bad.bin");
-  WriteAll(good, "HDR" + ArchiveBytes(dir.filePath("s.zip"), {File("Config", "c")}));
-  WriteAll(bad, "HDR" + ArchiveBytes(dir.filePath("s.zip"), {File("../x", "x")}));
+  WriteFileBytes(good, "HDR" + ArchiveBytes(dir.filePath("s.zip"), {File("Config", "c")}));
+  WriteFileBytes(bad, "HDR" + ArchiveBytes(dir.filePath("s.zip"), {File("../x", "x")}));
   struct Case {
     QString archive;
     int32_t result;

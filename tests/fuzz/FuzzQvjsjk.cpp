@@ -17,19 +17,13 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/interface/PackageFixture.h"
 #include "tests/interface/ProjectBuilder.h"
+#include "tests/support/FileBytes.h"
 
 #include <pugixml.hpp>
 
 namespace fuzz {
 
-namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using testsupport::FileBytes;
 
 int FuzzQvjsjk(const uint8_t* data, size_t size) {
   qvjsjk::SetArchiveLibraryFolder(QStringLiteral(QV_STAGE_DIR));
@@ -88,7 +82,7 @@ void SeedQvjsjk(const QString& folder) {
          qvjsjktest::WriteSqliteProject(dir.filePath(QStringLiteral("s.GCFX")), QStringLiteral("5")));
   WriteSeed(folder, QStringLiteral("old-binary"), QByteArray("QVRJGCWJ\x01", 9));
   const QString priced = dir.filePath(QStringLiteral("priced.GCFX"));
-  if (qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), dir.filePath(QStringLiteral("priced")), priced))
+  if (qvjsjktest::PackageProject().WritePacked(dir.filePath(QStringLiteral("priced")), priced))
     seedOf(QStringLiteral("priced"), priced);
 }
 

@@ -11,17 +11,11 @@
 #include "app/import/uTaskListXml.h"
 #include "app/tools/uProjectFolders.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/FileBytes.h"
 
 namespace fuzz {
 
-namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using testsupport::FileBytes;
 
 int FuzzTaskList(const uint8_t* data, size_t size) {
   const QString program = ScratchFolder() + QStringLiteral("/program/");
@@ -55,7 +49,7 @@ int FuzzTaskList(const uint8_t* data, size_t size) {
       PrepareExchangeFolder(fields.TaskGUID, -1, -1);
     }
   PurgeExpiredExchangeTasks();
-  Require(ReadFile(outside) == "keep", "the purge stays inside the exchange folder");
+  Require(FileBytes(outside) == "keep", "the purge stays inside the exchange folder");
   Require(QFileInfo(ScratchFolder()).isDir(), "a link's target stays");
   AppDir = saved;
   InitExchangeFolders();
@@ -85,7 +79,7 @@ void SeedTaskList(const QString& folder) {
     SetAttributeText(task, "LifeDate", QString::fromUtf8(t.life));
   }
   if (!SaveTaskListXML(document, path)) throw std::runtime_error("cannot write the seed task list");
-  WriteSeed(folder, QStringLiteral("tasks.xml"), ReadFile(path));
+  WriteSeed(folder, QStringLiteral("tasks.xml"), FileBytes(path));
   WriteSeed(folder, QStringLiteral("empty.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><TaskNode Ver=\"1\" AutoID=\"0\"/>");
   WriteSeed(folder, QStringLiteral("doctype.xml"), "<!DOCTYPE TaskNode [<!ENTITY e \"x\">]><TaskNode>&e;</TaskNode>");
 }

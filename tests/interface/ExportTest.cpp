@@ -27,7 +27,7 @@ class Export : public ::testing::Test {
   }
   bool Open(const qvjsjktest::PricingProjectBuilder& builder, TProjectRec& project) {
     const QString file = dir_.filePath(QStringLiteral("p.GCFX"));
-    if (!qvjsjktest::WritePackedProject(builder, dir_.filePath(QStringLiteral("src")), file)) return false;
+    if (!builder.WritePacked(dir_.filePath(QStringLiteral("src")), file)) return false;
     project.FFileName = file;
     project.FWorkName = Work() + QStringLiteral("GC1/");
     QDir().mkpath(project.FWorkName);

@@ -11,6 +11,7 @@
 #include "ProjectBuilder.h"
 #include "interface/Exports.h"
 #include "interface/MainForm.h"
+#include "tests/interface/StagedLibrary.h"
 
 namespace qvjsjk {
 namespace {
@@ -18,12 +19,7 @@ namespace {
 using qvjsjktest::BoxRecorder;
 using qvjsjktest::FixtureNode;
 using qvjsjktest::FixtureProject;
-
-QString SqliteLibrary() {
-  Dl_info info{};
-  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
-  return QString::fromLocal8Bit(info.dli_fname);
-}
+using qvjsjktest::SqliteLibrary;
 
 class Form : public ::testing::Test {
  protected:

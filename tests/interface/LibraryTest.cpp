@@ -16,19 +16,15 @@
 #include "ProjectBuilder.h"
 #include "interface/QvjsJK.h"
 #include "platform/sys/DynamicLibrary.h"
+#include "tests/interface/StagedLibrary.h"
+#include "tests/interface/StagedLibraryTest.h"
 #include "tests/support/ElfSymbols.h"
 
 namespace {
 
-const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/QvjsJK.so");
-
-const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
-
-QString SqliteLibrary() {
-  Dl_info info{};
-  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
-  return QString::fromLocal8Bit(info.dli_fname);
-}
+using qvjsjktest::SqliteLibrary;
+using qvjsjktest::StagedLibrary;
+using qvjsjktest::Wide;
 
 // What the library writes to standard error while the body runs.
 template <class Body>
@@ -51,36 +47,29 @@ QList<int> Maxima;
 void RecordStep(const char16_t* text, bool noStep) { Steps << QString::fromUtf16(text) + (noStep ? "|1" : "|0"); }
 void RecordMax(int32_t count) { Maxima << count; }
 
-class Library : public ::testing::Test {
+class Library : public qvjsjktest::StagedLibraryTest {
  protected:
   void SetUp() override {
-    auto loaded = sys::DynamicLibrary::Load(kLibrary);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
-    library_ = std::move(loaded).Value();
-    convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
+    StagedLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     totals_ = library_.Bind<decltype(&::ExportQvGcfHj)>("ExportQvGcfHj").Value();
     free_ = library_.Bind<decltype(&::FreeQvGcfHj)>("FreeQvGcfHj").Value();
     Steps.clear();
     Maxima.clear();
   }
-  void TearDown() override { library_.Free(); }
 
   QString Write(const QString& name, const qvjsjktest::FixtureProject& fixture) {
     return qvjsjktest::WriteProject(dir_.filePath(name), fixture);
   }
 
   QTemporaryDir dir_;
-  decltype(&::qvqdgc) convert_ = nullptr;
   decltype(&::ExportQvGcfHj) totals_ = nullptr;
   decltype(&::FreeQvGcfHj) free_ = nullptr;
-
- private:
-  sys::DynamicLibrary library_;
 };
 
 TEST(QvjsJKLibrary, ExportsItsThreeFunctionsAndNothingElse) {
   const std::set<std::string> expected = {"qvqdgc", "ExportQvGcfHj", "FreeQvGcfHj"};
-  EXPECT_EQ(testsupport::DefinedDynamicSymbols(kLibrary), expected);
+  EXPECT_EQ(testsupport::DefinedDynamicSymbols(StagedLibrary()), expected);
 }
 
 TEST_F(Library, RefusedArgumentsShowTheirBoxesInOrderAndMakeNothing) {

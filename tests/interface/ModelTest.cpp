@@ -62,6 +62,18 @@ TEST(ProjectModel, SystemVariablesByNameAndWindowVariablesOfTheirOwnKind) {
   EXPECT_EQ(unit.FWinVars[8], QStringLiteral("建筑"));
 }
 
+TEST(ProjectModel, WindowVariablesAreNamedInTheOrderOfTheStateMembers) {
+  EXPECT_EQ(WinVarNames(0).first(), QStringLiteral("投标报价汇总表模板名称"));
+  EXPECT_EQ(WinVarNames(0).at(45), QString());  // the member no one reads keeps its place
+  EXPECT_EQ(WinVarNames(0).last(), QStringLiteral("工程文件类型"));
+  EXPECT_EQ(WinVarNames(1).first(), QStringLiteral("自动更新汇总数据"));
+  EXPECT_EQ(WinVarNames(1).last(), QStringLiteral("专用工程名称"));
+  EXPECT_EQ(WinVarNames(2).first(), QStringLiteral("选中项目库索引"));
+  EXPECT_EQ(WinVarNames(2).last(), QStringLiteral("专用工程名称"));
+  EXPECT_EQ(SysVarNames().size(), kSysVarCount - 1);
+  EXPECT_EQ(SysVarNames().first(), QStringLiteral("分部分项定额直接费"));
+}
+
 TEST(ProjectModel, ChangesMarkTheObjectAndItsOwner) {
   TProjectRec project(QString(), false);
   project.SetNeedSave(false);

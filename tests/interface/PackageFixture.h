@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/zip/Pack.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 
 namespace qvjsjktest {
@@ -189,13 +188,6 @@ inline PricingProjectBuilder PackageProject(const QString& projectType = QString
                                                         {19, "5%"}, {23, "4100"}, {30, "四川"}, {35, "True"}})});
   priced.Grids[kFees] = FeeGrid();
   return b;
-}
-
-// The builder's folder packed as the pricing program packs a project file.
-inline bool WritePackedProject(const PricingProjectBuilder& builder, const QString& folder, const QString& file) {
-  if (!builder.Write(folder)) return false;
-  zip::Pack(file, zip::FolderEntries(folder, QString(), true));
-  return true;
 }
 
 }  // namespace qvjsjktest

@@ -15,28 +15,24 @@
 #include <memory>
 #include <vector>
 
+#include "AttributeTexts.h"
 #include "PackageFixture.h"
 #include "interface/QvjsJK.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/zip/LibZip.h"
+#include "tests/interface/StagedLibrary.h"
+#include "tests/interface/StagedLibraryTest.h"
 
 namespace {
 
+using qvjsjktest::AttributeTexts;
+using qvjsjktest::NoMax;
+using qvjsjktest::NoStep;
 using qvjsjktest::PackageProject;
 using qvjsjktest::PricingProjectBuilder;
-
-const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/QvjsJK.so");
-
-const char16_t* Wide(const QString& text) { return reinterpret_cast<const char16_t*>(text.utf16()); }
-
-QString SqliteLibrary() {
-  Dl_info info{};
-  dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &info);
-  return QString::fromLocal8Bit(info.dli_fname);
-}
-
-void NoStep(const char16_t*, bool) {}
-void NoMax(int32_t) {}
+using qvjsjktest::SqliteLibrary;
+using qvjsjktest::StagedLibrary;
+using qvjsjktest::Wide;
 
 struct Member {
   QString Name;
@@ -84,14 +80,6 @@ const Member* Find(const std::vector<Member>& members, const QString& name) {
   return nullptr;
 }
 
-// "name=value" of every attribute, in order.
-QStringList Attributes(pugi::xml_node node) {
-  QStringList list;
-  for (pugi::xml_attribute a : node.attributes())
-    list << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-  return list;
-}
-
 QStringList ChildNames(pugi::xml_node node) {
   QStringList list;
   for (pugi::xml_node child : node.children()) list << QString::fromUtf8(child.name());
@@ -111,13 +99,11 @@ pugi::xml_node At(pugi::xml_node node, const char* path) {
   return node;
 }
 
-class Package : public ::testing::Test {
+class Package : public qvjsjktest::StagedLibraryTest {
  protected:
   void SetUp() override {
-    auto loaded = sys::DynamicLibrary::Load(kLibrary);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().toStdString();
-    library_ = std::move(loaded).Value();
-    convert_ = library_.Bind<decltype(&::qvqdgc)>("qvqdgc").Value();
+    StagedLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     // the library's private work folders are made here, so the test sees them go
     savedTemp_ = qgetenv("TMPDIR");
     work_ = dir_.filePath(QStringLiteral("tmp"));
@@ -126,13 +112,13 @@ class Package : public ::testing::Test {
   }
   void TearDown() override {
     qputenv("TMPDIR", savedTemp_);
-    library_.Free();
+    StagedLibraryTest::TearDown();
   }
 
   // Converts the project; the package's members, empty when the conversion failed.
   bool Convert(const PricingProjectBuilder& builder, std::vector<Member>& members) {
     const QString file = dir_.filePath(QStringLiteral("p%1.GCFX").arg(++count_));
-    EXPECT_TRUE(qvjsjktest::WritePackedProject(builder, dir_.filePath(QStringLiteral("src%1").arg(count_)), file));
+    EXPECT_TRUE(builder.WritePacked(dir_.filePath(QStringLiteral("src%1").arg(count_)), file));
     const QString target = dir_.filePath(QStringLiteral("out%1.CJZ").arg(count_));
     const bool ok = convert_(Wide(QStringLiteral("QD")), Wide(target), Wide(file), Wide(SqliteLibrary()), &NoStep,
                              &NoMax, 0) != 0;
@@ -146,10 +132,6 @@ class Package : public ::testing::Test {
   QString work_;
   QByteArray savedTemp_;
   int count_ = 0;
-  decltype(&::qvqdgc) convert_ = nullptr;
-
- private:
-  sys::DynamicLibrary library_;
 };
 
 TEST_F(Package, HoldsOneDocumentPerLiveNodeInNodeOrder) {
@@ -164,10 +146,10 @@ TEST_F(Package, HoldsOneDocumentPerLiveNodeInNodeOrder) {
   const pugi::xml_node structure = At(members[0].Root(), "工程数据结构");
   EXPECT_TEXTS(ChildNames(structure), ({"单项工程", "单项工程"}));
   const pugi::xml_node first = structure.first_child();
-  EXPECT_TEXTS(Attributes(first), ({"名称=一号楼", "文件名称=@_Zxgc7"}));
+  EXPECT_TEXTS(AttributeTexts(first), ({"名称=一号楼", "文件名称=@_Zxgc7"}));
   EXPECT_TEXTS(ChildNames(first), ({"单位工程", "单位工程"}));
-  EXPECT_TEXTS(Attributes(first.first_child()), ({"名称=建筑", "文件名称=@_Zxgc9"}));
-  EXPECT_TEXTS(Attributes(first.next_sibling().first_child()), ({"名称=装饰", "文件名称=@_Zxgc4"}));
+  EXPECT_TEXTS(AttributeTexts(first.first_child()), ({"名称=建筑", "文件名称=@_Zxgc9"}));
+  EXPECT_TEXTS(AttributeTexts(first.next_sibling().first_child()), ({"名称=装饰", "文件名称=@_Zxgc4"}));
 }
 
 TEST_F(Package, TwoSingleProjectsOneHoldingAUnit) {
@@ -188,7 +170,7 @@ TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials)
   std::vector<Member> members;
   ASSERT_TRUE(Convert(PackageProject(), members));
   const pugi::xml_node root = members.at(0).Root();
-  const QStringList header = Attributes(root);
+  const QStringList header = AttributeTexts(root);
   EXPECT_TEXTS(header.mid(0, 10), ({"项目编号=P-01", "项目名称=综合楼", "标段名称=", "建设单位=某公司", "工程地点=", "工程规模=",
                          "标准名称=四川省建设工程造价电子数据标准", "版本号=1.0", "计价方式=清单计价", "数据类型=6"}));
   EXPECT_TEXTS(ChildNames(root), ({"工程总信息", "系统信息", "编制说明", "定额综合单价计算程序", "工程造价汇总",
@@ -202,9 +184,9 @@ TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials)
   EXPECT_TRUE(notes.endsWith(QStringLiteral("纯文本\r\n"))) << notes.toStdString();
 
   const pugi::xml_node program = At(root, "定额综合单价计算程序/综合单价计算程序文件");
-  EXPECT_TEXTS(Attributes(program), ({"ID=1", "名称=综合单价程序", "备注="}));
+  EXPECT_TEXTS(AttributeTexts(program), ({"ID=1", "名称=综合单价程序", "备注="}));
   EXPECT_TEXTS(ChildNames(program), ({"计算程序表", "计算程序表"}));
-  EXPECT_TEXTS(Attributes(program.first_child()), ({"序号=1", "行变量=A", "项目名称=定额人工费", "计算公式=DERGF*费率",
+  EXPECT_TEXTS(AttributeTexts(program.first_child()), ({"序号=1", "行变量=A", "项目名称=定额人工费", "计算公式=DERGF*费率",
                          "计算公式说明=分部分项定额人工费*费率", "费用类别=100301", "费率=3.5", "备注="}));
   EXPECT_EQ(Attr(program.last_child(), "序号"), QStringLiteral("2"));
   EXPECT_EQ(Attr(program.last_child(), "计算公式"), QStringLiteral("(DERGF+DEJXF)*费率"));
@@ -217,7 +199,7 @@ TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials)
   EXPECT_TRUE(summary.find_child_by_attribute("其他费用", "费用名称", "销项增值税额").empty());
 
   const pugi::xml_node review = At(root, "需评审的材料及设备汇总/需评审的材料及设备明细");
-  EXPECT_TEXTS(Attributes(review), ({"序号=1", "招标编码=zb001", "关联材料代码=000002", "材料名称=钢筋 HRB400",
+  EXPECT_TEXTS(AttributeTexts(review), ({"序号=1", "招标编码=zb001", "关联材料代码=000002", "材料名称=钢筋 HRB400",
                                              "规格型号=", "单位=t", "材料单价=4000", "品种=", "厂家=某厂", "产地=成都",
                                              "质量档次=优", "备注=说明"}));
 }
@@ -225,7 +207,7 @@ TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials)
 TEST_F(Package, SingleProjectDocumentsNameTheirProject) {
   std::vector<Member> members;
   ASSERT_TRUE(Convert(PackageProject(), members));
-  EXPECT_TEXTS(Attributes(Find(members, "@_Zxgc7")->Root()).mid(0, 3), ({"工程名称=综合楼工程", "工程类别=", "工程规模=2000"}));
+  EXPECT_TEXTS(AttributeTexts(Find(members, "@_Zxgc7")->Root()).mid(0, 3), ({"工程名称=综合楼工程", "工程类别=", "工程规模=2000"}));
   EXPECT_EQ(Attr(Find(members, "@_Zxgc6")->Root(), "工程名称"), QStringLiteral("二号楼住宅"));
   EXPECT_TEXTS(ChildNames(Find(members, "@_Zxgc6")->Root()), ({"单项工程造价汇总"}));
 }
@@ -234,7 +216,7 @@ TEST_F(Package, UnitDocumentOfABillPricedProject) {
   std::vector<Member> members;
   ASSERT_TRUE(Convert(PackageProject(), members));
   const pugi::xml_node unit = Find(members, "@_Zxgc9")->Root();
-  EXPECT_TEXTS(Attributes(unit), ({"工程名称=建筑", "工程专业=99", "工程规模=1000"}));
+  EXPECT_TEXTS(AttributeTexts(unit), ({"工程名称=建筑", "工程专业=99", "工程规模=1000"}));
   EXPECT_TEXTS(ChildNames(unit), ({"单位工程信息", "单位工程造价汇总", "分部分项清单", "措施项目清单", "其他项目清单",
                                            "工料机汇总", "规费和税金清单", "发包人提供材料及设备", "承包人采购主要材料和设备",
                                            "需评审材料及设备的清单消耗量"}));
@@ -249,12 +231,12 @@ TEST_F(Package, UnitDocumentOfABillPricedProject) {
 
   // bill items: the division, its item with a quota and resources, a priced row read as a quota
   const pugi::xml_node bills = At(unit, "分部分项清单");
-  EXPECT_TEXTS(Attributes(bills), ({"合计=1300", "材料及设备暂估价合计=200"}));
+  EXPECT_TEXTS(AttributeTexts(bills), ({"合计=1300", "材料及设备暂估价合计=200"}));
   EXPECT_TEXTS(ChildNames(bills), ({"清单分部", "清单分部"}));
   const pugi::xml_node division = bills.first_child();
-  EXPECT_TEXTS(Attributes(At(division, "分部费用")).mid(0, 2), ({"综合合价=800", "人工费合价=120"}));
+  EXPECT_TEXTS(AttributeTexts(At(division, "分部费用")).mid(0, 2), ({"综合合价=800", "人工费合价=120"}));
   const pugi::xml_node item = At(division, "清单项目");
-  EXPECT_TEXTS(Attributes(item), ({"项目编码=010101001", "项目名称=挖土方", "计量单位=m3", "工程量=10",
+  EXPECT_TEXTS(AttributeTexts(item), ({"项目编码=010101001", "项目名称=挖土方", "计量单位=m3", "工程量=10",
                                            "工程量计算式=", "综合单价=50", "综合合价=500", "人工费调整费率=12",
                                            "清单类别=GB50500-2013", "备注=", "费用类别=1011"}));
   EXPECT_TEXTS(ChildNames(item), ({"项目特征", "工作内容", "组价内容", "费用组成"}));
@@ -264,12 +246,12 @@ TEST_F(Package, UnitDocumentOfABillPricedProject) {
   EXPECT_EQ(Attr(At(item, "费用组成"), "人工费调整合价"), QStringLiteral("25"));
   const pugi::xml_node quotas = At(item, "组价内容");
   EXPECT_TEXTS(ChildNames(quotas), ({"定额子目", "定额子目"}));
-  EXPECT_TEXTS(Attributes(quotas.first_child()).mid(0, 6), ({"定额编号=AA0001", "项目名称=人工挖土", "计量单位=m3", "换算描述=", "定额专业类别=JZZS2015", "工程量=10"}));
-  EXPECT_TEXTS(Attributes(quotas.last_child()).mid(0, 3), ({"定额编号=自编6", "项目名称=计算项", "计量单位=项"}));
+  EXPECT_TEXTS(AttributeTexts(quotas.first_child()).mid(0, 6), ({"定额编号=AA0001", "项目名称=人工挖土", "计量单位=m3", "换算描述=", "定额专业类别=JZZS2015", "工程量=10"}));
+  EXPECT_TEXTS(AttributeTexts(quotas.last_child()).mid(0, 3), ({"定额编号=自编6", "项目名称=计算项", "计量单位=项"}));
   EXPECT_EQ(Attr(quotas.last_child(), "工程量"), QStringLiteral("2"));
   const pugi::xml_node parts = At(quotas.first_child(), "工料机组成");
   EXPECT_TEXTS(ChildNames(parts), ({"工料机含量", "工料机含量"}));
-  EXPECT_TEXTS(Attributes(parts.first_child()), ({"关联材料代码=000002", "消耗量=0.05", "数量=0.5", "数量计算方式=2", "不计价=true"}));
+  EXPECT_TEXTS(AttributeTexts(parts.first_child()), ({"关联材料代码=000002", "消耗量=0.05", "数量=0.5", "数量计算方式=2", "不计价=true"}));
 
   // resources: one per distinct resource, in name order, by the project-wide codes
   QStringList resources;
@@ -277,15 +259,15 @@ TEST_F(Package, UnitDocumentOfABillPricedProject) {
     resources << Attr(r, "代码") + "|" + Attr(r, "材料名称") + "|" + Attr(r, "规格型号") + "|" + Attr(r, "计算类别") + "|" +
                      Attr(r, "数量") + "|" + Attr(r, "材料暂估标志");
   EXPECT_TEXTS(resources, ({"000001|综合工日||1|3|false", "000002|钢筋|HRB400|2|0.5|true"}));
-  EXPECT_TEXTS(Attributes(At(unit, "发包人提供材料及设备/发包人提供材料及设备明细")),
+  EXPECT_TEXTS(AttributeTexts(At(unit, "发包人提供材料及设备/发包人提供材料及设备明细")),
                ({"序号=1", "关联材料代码=000002", "材料名称=钢筋", "规格型号=HRB400", "单位=t", "数量=0.5", "单价=4200",
                  "交货方式=", "送达地点=", "备注=备注一"}));
   const pugi::xml_node adjustment = At(unit, "承包人采购主要材料和设备/造价信息差额法/造价信息差额法明细");
-  EXPECT_TEXTS(Attributes(adjustment), ({"序号=1", "关联材料代码=000002", "材料名称=钢筋", "规格型号=HRB400", "单位=t",
+  EXPECT_TEXTS(AttributeTexts(adjustment), ({"序号=1", "关联材料代码=000002", "材料名称=钢筋", "规格型号=HRB400", "单位=t",
                                                  "数量=0.5", "基准单价=4100", "投标单价=4200", "风险系数=0.05", "备注=备注一"}));
   const pugi::xml_node consumption = At(unit, "需评审材料及设备的清单消耗量/清单明细");
-  EXPECT_TEXTS(Attributes(consumption), ({"项目编码=010101001", "项目名称=挖土方", "计量单位=m3", "工程量=10"}));
-  EXPECT_TEXTS(Attributes(consumption.first_child()).mid(0, 3), ({"关联材料代码=000002", "消耗量=0.05", "招标编码=zb001"}));
+  EXPECT_TEXTS(AttributeTexts(consumption), ({"项目编码=010101001", "项目名称=挖土方", "计量单位=m3", "工程量=10"}));
+  EXPECT_TEXTS(AttributeTexts(consumption.first_child()).mid(0, 3), ({"关联材料代码=000002", "消耗量=0.05", "招标编码=zb001"}));
 }
 
 TEST_F(Package, MeasuresOtherItemsAndFeesOfTheUnit) {
@@ -299,7 +281,7 @@ TEST_F(Package, MeasuresOtherItemsAndFeesOfTheUnit) {
   // the safety item becomes a section; the group's last row is an item, not a subtotal, and stays
   EXPECT_TEXTS(ChildNames(total), ({"措施分部", "措施清单项目"}));
   const pugi::xml_node rated = At(total.first_child(), "措施清单项目");
-  EXPECT_TEXTS(Attributes(rated), ({"项目编码=", "项目名称=环境保护", "计量单位=项", "工程量=1", "取费基础表达式=FBFXGCF",
+  EXPECT_TEXTS(AttributeTexts(rated), ({"项目编码=", "项目名称=环境保护", "计量单位=项", "工程量=1", "取费基础表达式=FBFXGCF",
                          "取费基础说明=说明文字", "费率=3.5", "取费基础金额=100", "综合单价=0", "综合合价=35",
                          "清单类别=ZBQD", "备注=", "按费率计取=true", "其他信息=QvJs", "费用类别=20020101"}));
   EXPECT_EQ(Attr(total.last_child(), "项目名称"), QStringLiteral("夜间施工增加费"));
@@ -313,20 +295,20 @@ TEST_F(Package, MeasuresOtherItemsAndFeesOfTheUnit) {
   EXPECT_EQ(Attr(others, "合计"), QStringLiteral("17060"));
   EXPECT_TEXTS(ChildNames(others), ({"暂列金额", "材料及设备暂估价", "专业工程暂估价", "计日工", "总承包服务费",
                                              "索赔与现场签证", "其他"}));
-  EXPECT_TEXTS(Attributes(At(others, "暂列金额/暂列金额明细")), ({"序号=1", "项目名称=不可预见费", "计量单位=元", "金额=5000", "备注="}));
+  EXPECT_TEXTS(AttributeTexts(At(others, "暂列金额/暂列金额明细")), ({"序号=1", "项目名称=不可预见费", "计量单位=元", "金额=5000", "备注="}));
   EXPECT_TEXTS(ChildNames(At(others, "计日工")), ({"施工机械", "综合费"}));
-  EXPECT_TEXTS(Attributes(At(others, "计日工/综合费")), ({"取费基数=1+2", "费率=10", "暂定合价=160"}));
+  EXPECT_TEXTS(AttributeTexts(At(others, "计日工/综合费")), ({"取费基数=1+2", "费率=10", "暂定合价=160"}));
   EXPECT_EQ(Attr(At(others, "总承包服务费/总承包服务费项目"), "项目价值"), QStringLiteral("10000"));
-  EXPECT_TEXTS(Attributes(At(others, "其他/其他项明细")), ({"序号=1", "排序号=1", "项目名称=检验费", "计量单位=项", "金额=100", "费用类别=1009", "备注="}));
+  EXPECT_TEXTS(AttributeTexts(At(others, "其他/其他项明细")), ({"序号=1", "排序号=1", "项目名称=检验费", "计量单位=项", "金额=100", "费用类别=1009", "备注="}));
   const pugi::xml_node provisional = At(others, "材料及设备暂估价/材料及设备暂估价明细");
-  EXPECT_TEXTS(Attributes(provisional).mid(0, 9), ({"序号=1", "招标编码=zb001", "关联材料代码=000002", "材料名称=钢筋", "规格型号=HRB400", "单位=t",
+  EXPECT_TEXTS(AttributeTexts(provisional).mid(0, 9), ({"序号=1", "招标编码=zb001", "关联材料代码=000002", "材料名称=钢筋", "规格型号=HRB400", "单位=t",
                          "暂估数量=0.5", "暂估单价=4200", "暂估合价=2100"}));
   EXPECT_EQ(Attr(At(others, "索赔与现场签证/索赔计价表"), "合计"), QStringLiteral("500"));
   EXPECT_EQ(Attr(At(others, "索赔与现场签证/现场签证计价表"), "合计"), QStringLiteral("300"));
-  EXPECT_TEXTS(Attributes(At(others, "索赔与现场签证/现场签证计价表/索赔签证计价费用项")).mid(0, 4), ({"序号=2", "项目名称=签证一", "单位=项", "数量=1"}));
+  EXPECT_TEXTS(AttributeTexts(At(others, "索赔与现场签证/现场签证计价表/索赔签证计价费用项")).mid(0, 4), ({"序号=2", "项目名称=签证一", "单位=项", "数量=1"}));
 
   const pugi::xml_node fees = At(unit, "规费和税金清单");
-  EXPECT_TEXTS(Attributes(fees), ({"规费合计=120", "税金合计=128"}));
+  EXPECT_TEXTS(AttributeTexts(fees), ({"规费合计=120", "税金合计=128"}));
   QStringList rows;
   for (pugi::xml_node row : fees.children())
     rows << Attr(row, "序号") + "|" + Attr(row, "排序号") + "|" + Attr(row, "名称") + "|" + Attr(row, "费率") + "|" +

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "AttributeTexts.h"
 #include "KeyValueBuilder.h"
 #include "interface/PackageXml.h"
 #include "interface/ProjectDocument.h"
@@ -13,12 +14,7 @@
 namespace qvjsjk {
 namespace {
 
-QStringList AttributesOf(pugi::xml_node node) {
-  QStringList list;
-  for (pugi::xml_attribute a : node.attributes())
-    list << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-  return list;
-}
+using qvjsjktest::AttributeTexts;
 
 QStringList ChildrenOf(pugi::xml_node node) {
   QStringList list;
@@ -54,7 +50,7 @@ TEST(PackageXml, SavedDocumentKeepsAttributeOrderAndLeavesOutControls) {
   EXPECT_STREQ(declaration.attribute("encoding").value(), "utf-8");
   const pugi::xml_node root = parsed.document_element();
   EXPECT_STREQ(root.name(), "建设项目");
-  EXPECT_EQ(AttributesOf(root), (QStringList{QStringLiteral("项目编号=B"), QStringLiteral("项目名称=xy\tz"),
+  EXPECT_EQ(AttributeTexts(root), (QStringList{QStringLiteral("项目编号=B"), QStringLiteral("项目名称=xy\tz"),
                                              QStringLiteral("标段名称=")}));
   EXPECT_STREQ(root.first_child().name(), "工程总信息");
   EXPECT_EQ(XmlSafeText(QStringLiteral("a") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b\r\n😀")),
@@ -121,7 +117,7 @@ TEST_F(ProjectSections, TenderParametersMapTheirTexts) {
     PackageDocument document(QStringLiteral("建设项目"));
     ASSERT_TRUE(WriteTenderParameters(document.Root(), project_));
     const pugi::xml_node element = document.Root().child("招标参数");
-    EXPECT_EQ(AttributesOf(element),
+    EXPECT_EQ(AttributeTexts(element),
               (QStringList{QStringLiteral("评标办法=2"), QStringLiteral("单价遗漏项总价最高百分比=12.5"),
                            QStringLiteral("A类分部分项为不平衡报价百分比=0"), QStringLiteral("B类分部分项为不平衡报价百分比=0"),
                            QStringLiteral("措施项目为不平衡报价百分比=0"), QStringLiteral("不平衡报价总价最高百分比=0"),
@@ -131,7 +127,7 @@ TEST_F(ProjectSections, TenderParametersMapTheirTexts) {
     const pugi::xml_node rates = element.child("规费费率");
     EXPECT_EQ(bool(rates), c.rates) << c.feeBasis;
     if (c.rates) {
-      EXPECT_EQ(AttributesOf(rates),
+      EXPECT_EQ(AttributeTexts(rates),
                 (QStringList{QStringLiteral("养老保险费=3.5"), QStringLiteral("失业保险费=0"), QStringLiteral("医疗保险费=0"),
                              QStringLiteral("工伤保险费=0"), QStringLiteral("生育保险费=0"), QStringLiteral("住房公积金=0")}));
     }

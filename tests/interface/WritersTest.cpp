@@ -2,6 +2,7 @@
 // group walks, grid holders, snapshot texts and each unit's resource summary.
 #include <gtest/gtest.h>
 
+#include "AttributeTexts.h"
 #include "BillRows.h"
 #include "interface/FeeVariables.h"
 #include "interface/GridHolders.h"
@@ -244,10 +245,8 @@ namespace {
 std::string Texts(pugi::xml_node node) {
   QStringList list;
   for (pugi::xml_node child : node.children()) {
-    QStringList attributes;
-    for (pugi::xml_attribute a : child.attributes())
-      attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-    list << QString::fromUtf8(child.name()) + QLatin1Char('(') + attributes.join(QLatin1Char(',')) + QLatin1Char(')');
+    list << QString::fromUtf8(child.name()) + QLatin1Char('(') + qvjsjktest::AttributeTexts(child).join(QLatin1Char(',')) +
+            QLatin1Char(')');
   }
   return list.join(QLatin1Char(';')).toStdString();
 }

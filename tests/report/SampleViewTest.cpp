@@ -15,13 +15,11 @@
 #include "report/engine/SampleView.h"
 #include "report/engine/Units.h"
 #include "tests/report/BuiltReport.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 int32_t Int32At(const QByteArray& bytes, qsizetype at) {
   int32_t value = 0;
@@ -59,14 +57,14 @@ class SampleViews : public ::testing::Test {
     const QString path = Template(QStringLiteral("views.rpt"), titles.isEmpty() ? QStringLiteral("无") : titles.first());
     QByteArray block = Int32Bytes(int32_t(titles.size()));
     for (int i = 0; i < titles.size(); ++i) {
-      const QByteArray source = ReadAll(Template(QStringLiteral("v%1.rpt").arg(i), titles[i]));
+      const QByteArray source = FileBytes(Template(QStringLiteral("v%1.rpt").arg(i), titles[i]));
       const QByteArray setup = BlockAt(source, 14), lines = BlockAt(source, 18);
       const QString params = QStringLiteral("{\"ParamName\":\"范围\"}");
       block += Int32Bytes(int32_t(descriptions[i].size())) + Int32Bytes(int32_t(setup.size())) +
                Int32Bytes(int32_t(lines.size())) + Int32Bytes(int32_t(params.size()));
       block += Utf16(descriptions[i]) + setup + lines + Utf16(params);
     }
-    QByteArray file = ReadAll(path);
+    QByteArray file = FileBytes(path);
     file = file.left(Int32At(file, 26)) + Int32Bytes(int32_t(block.size())) + block;
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -84,7 +82,7 @@ class SampleViews : public ::testing::Test {
     return lines.isEmpty() ? QString() : lines.first()->FCells[0]->FCellText;
   }
   static int ViewCount(const QString& path) {
-    const QByteArray block = BlockAt(ReadAll(path), 26);
+    const QByteArray block = BlockAt(FileBytes(path), 26);
     return block.size() >= 4 ? Int32At(block, 0) : -1;
   }
 };
@@ -129,7 +127,7 @@ TEST_F(SampleViews, DeletingTheSecondOfThreeShowsTheFormerThirdAsTheSecond) {
   const QString path =
       WithViews({QStringLiteral("甲表"), QStringLiteral("乙表"), QStringLiteral("丙表")},
                 {QStringLiteral("第一样图"), QStringLiteral("第二样图"), QStringLiteral("第三样图")});
-  const QByteArray before = ReadAll(path);
+  const QByteArray before = FileBytes(path);
   const int offset = Int32At(before, 26);
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
@@ -149,7 +147,7 @@ TEST_F(SampleViews, DeletingTheSecondOfThreeShowsTheFormerThirdAsTheSecond) {
   EXPECT_EQ(hook.Requests()[1].text, QStringLiteral("是否要删除当前样图，删除后无法恢复？"));
   EXPECT_EQ(hook.Requests()[1].icon, QMessageBox::Warning);
   EXPECT_EQ(ViewCount(path), 2);
-  const QByteArray after = ReadAll(path);
+  const QByteArray after = FileBytes(path);
   EXPECT_EQ(after.left(offset), before.left(offset)) << "everything before the block stays";
   TReportControl control;
   control.FPreviewStatus = true;
@@ -171,8 +169,8 @@ TEST_F(SampleViews, DeletingTheOnlyViewLeavesTheEmptyBlockAndNoEntries) {
     return int(QDialog::Rejected);
   }));
   hook.Push(widgets::DialogAnswer::Result(QMessageBox::Yes));
-  ShowSampleViews(path, Int32At(ReadAll(path), 26));
-  const QByteArray file = ReadAll(path);
+  ShowSampleViews(path, Int32At(FileBytes(path), 26));
+  const QByteArray file = FileBytes(path);
   EXPECT_EQ(Int32At(file, Int32At(file, 26)), 4);
   EXPECT_EQ(ViewCount(path), 0);
   EXPECT_EQ(file.size(), Int32At(file, 26) + 8) << "the block ends the file";
@@ -190,10 +188,10 @@ TEST_F(SampleViews, NoViewsADamagedBlockOrAFailedDeleteLeaveTheListAsItWas) {
       EXPECT_FALSE(form.btnDel->isEnabled());
       return int(QDialog::Rejected);
     }));
-    ShowSampleViews(file, Int32At(ReadAll(file), 26));
+    ShowSampleViews(file, Int32At(FileBytes(file), 26));
   }
   // A block whose count promises more than it holds shows no views.
-  QByteArray damaged = ReadAll(path);
+  QByteArray damaged = FileBytes(path);
   const int offset = Int32At(damaged, 26);
   const QByteArray count = Int32Bytes(1000);
   damaged.replace(offset + 4, 4, count);
@@ -225,7 +223,7 @@ TEST_F(SampleViews, NoViewsADamagedBlockOrAFailedDeleteLeaveTheListAsItWas) {
   ShowSampleViews(path, offset);
   ASSERT_EQ(hook.Requests().size(), 5u);
   EXPECT_TRUE(hook.Requests()[4].text.startsWith(QStringLiteral("错误信息:")));
-  EXPECT_EQ(ReadAll(path), damaged.left(offset + 12)) << "nothing written";
+  EXPECT_EQ(FileBytes(path), damaged.left(offset + 12)) << "nothing written";
 }
 
 int splitRows = 0;
@@ -240,7 +238,7 @@ int LongRowIndex(int, int) { return 1; }
 
 TEST_F(SampleViews, TheShownPageIsSavedAsAViewThatStandsAlone) {
   const QString path = report::test::WriteBuiltTemplate(dir.filePath(QStringLiteral("save.rpt")));
-  const QByteArray before = ReadAll(path);
+  const QByteArray before = FileBytes(path);
   TReportControl control;
   control.FPreviewStatus = true;
   control.FDesignStatus = false;
@@ -280,7 +278,7 @@ TEST_F(SampleViews, TheShownPageIsSavedAsAViewThatStandsAlone) {
   control.SaveSampleViewToFile(QStringLiteral("{\"区域\":1}"));
   EXPECT_EQ(hook.Requests().size(), 1u) << "only the description was asked";
   EXPECT_EQ(ViewCount(path), 1);
-  const QByteArray after = ReadAll(path);
+  const QByteArray after = FileBytes(path);
   EXPECT_EQ(after.left(Int32At(before, 26)), before.left(Int32At(before, 26)));
 
   TReportControl view;
@@ -312,13 +310,13 @@ TEST_F(SampleViews, SavingAViewNeedsATemplateOfTheCurrentFormatAndADescription) 
     EXPECT_EQ(hook.Requests()[0].text, c.warning);
   }
   const QString path = Template(QStringLiteral("keep.rpt"), QStringLiteral("甲表"));
-  const QByteArray before = ReadAll(path);
+  const QByteArray before = FileBytes(path);
   TReportControl control;
   ASSERT_TRUE(control.LoadFromFileXE(path, 1, 0));
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Reject());
   control.SaveSampleViewToFile(QString());
-  EXPECT_EQ(ReadAll(path), before) << "no description, nothing written";
+  EXPECT_EQ(FileBytes(path), before) << "no description, nothing written";
   QFile::remove(path);
   hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
     auto& title = static_cast<TfrmSampleViewTitle&>(dialog);

@@ -25,8 +25,8 @@
 namespace {
 
 using namespace contracttest;
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 const QString kOwner = QStringLiteral("{OWNER}-C");
 const QString kOther = QStringLiteral("{OTHER}-C");
@@ -57,7 +57,7 @@ class AnnexWindow : public ContractProject {
   QString SystemDisk(const QString& name) const { return annex_.Path(kModule + "/系统文件夹/" + name); }
   QString Source(const QString& name, const QByteArray& bytes) {
     const QString path = sources_.filePath(name);
-    EXPECT_TRUE(WriteFile(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     return path;
   }
   // A row written as another program writes it.
@@ -95,16 +95,16 @@ TEST_F(AnnexWindow, SameNameAddedThreeTimesGetsNumberedAndNeverOverwritesAFileWi
   const QString a = Source("a.txt", "A");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(form_->AddFileToUserFolder(a));
   EXPECT_EQ(NamesBelow(userKey_), QStringList({"a.txt|a.txt", "a(2).txt|a(2).txt", "a(3).txt|a(3).txt"}));
-  for (const char* name : {"a.txt", "a(2).txt", "a(3).txt"}) EXPECT_EQ(ReadFile(UserDisk(name)), "A") << name;
+  for (const char* name : {"a.txt", "a(2).txt", "a(3).txt"}) EXPECT_EQ(FileBytes(UserDisk(name)), "A") << name;
   EXPECT_EQ(Address("a(2).txt"), QString());  // cached until the host saves
   annexRows_.ApplyUpdates();
   EXPECT_EQ(Address("a(2).txt"), kModule + "\\用户文件夹\\");
 
   // Somebody's file lies in the folder without a row: it keeps its bytes.
-  ASSERT_TRUE(WriteFile(UserDisk("b.txt"), "stray"));
+  ASSERT_TRUE(WriteFileBytes(UserDisk("b.txt"), "stray"));
   ASSERT_TRUE(form_->AddFileToUserFolder(Source("b.txt", "new")));
-  EXPECT_EQ(ReadFile(UserDisk("b.txt")), "stray");
-  EXPECT_EQ(ReadFile(UserDisk("b(2).txt")), "new");
+  EXPECT_EQ(FileBytes(UserDisk("b.txt")), "stray");
+  EXPECT_EQ(FileBytes(UserDisk("b(2).txt")), "new");
   EXPECT_TRUE(shown_.empty());
 }
 
@@ -121,8 +121,8 @@ TEST_F(AnnexWindow, FilesGoIntoTheSelectedSubfolderOneLevelPerImportedFolder) {
   Source("图纸/总图.pdf", "P");
   Source("图纸/结构/梁.dwg", "D");
   ASSERT_TRUE(form_->AddFolderToUserFolder(sources_.filePath("图纸")));
-  EXPECT_EQ(ReadFile(UserDisk("图纸/总图.pdf")), "P");
-  EXPECT_EQ(ReadFile(UserDisk("图纸/结构/梁.dwg")), "D");
+  EXPECT_EQ(FileBytes(UserDisk("图纸/总图.pdf")), "P");
+  EXPECT_EQ(FileBytes(UserDisk("图纸/结构/梁.dwg")), "D");
   annexRows_.ApplyUpdates();
   EXPECT_EQ(Address("图纸"), kModule + "\\用户文件夹\\");
   EXPECT_EQ(Address("梁.dwg"), kModule + "\\用户文件夹\\图纸\\结构\\");
@@ -130,7 +130,7 @@ TEST_F(AnnexWindow, FilesGoIntoTheSelectedSubfolderOneLevelPerImportedFolder) {
   // A file added while a file of a subfolder is selected lies beside it.
   Select(Scalar("Select GUIDA From ContractFjList Where FjName = '梁.dwg'").toString());
   ASSERT_TRUE(form_->AddFileToUserFolder(Source("柱.dwg", "C")));
-  EXPECT_EQ(ReadFile(UserDisk("图纸/结构/柱.dwg")), "C");
+  EXPECT_EQ(FileBytes(UserDisk("图纸/结构/柱.dwg")), "C");
   annexRows_.ApplyUpdates();
   EXPECT_EQ(Address("柱.dwg"), kModule + "\\用户文件夹\\图纸\\结构\\");
 }
@@ -186,9 +186,9 @@ TEST_F(AnnexWindow, ExportingTheSystemFolderCopiesItsOwnDirectFilesOnly) {
   Insert("{S2}", systemKey_, "丢失.xls", 1, kModule + "\\系统文件夹\\", "{FEE}", kOwner, ".xls");
   Insert("{S3}", systemKey_, "旧版", 0, kModule + "\\系统文件夹\\");
   Insert("{S4}", "{S3}", "旧.GCFX", 1, kModule + "\\系统文件夹\\旧版\\", "{FEE}", kOwner, ".GCFX");
-  ASSERT_TRUE(WriteFile(SystemDisk("报价.GCFX"), "G"));
-  ASSERT_TRUE(WriteFile(SystemDisk("旧版/旧.GCFX"), "O"));
-  ASSERT_TRUE(WriteFile(SystemDisk("别人的.GCFX"), "other owner"));
+  ASSERT_TRUE(WriteFileBytes(SystemDisk("报价.GCFX"), "G"));
+  ASSERT_TRUE(WriteFileBytes(SystemDisk("旧版/旧.GCFX"), "O"));
+  ASSERT_TRUE(WriteFileBytes(SystemDisk("别人的.GCFX"), "other owner"));
   Reload();
   QTemporaryDir target;
   widgets::DialogHook dialogs;
@@ -208,12 +208,12 @@ TEST_F(AnnexWindow, ExportingAUserFolderCopiesItsTreeAndAFileGoesUnderTheChosenN
   widgets::DialogHook dialogs;
   dialogs.Push(widgets::DialogAnswer::Files({target.path()}));
   form_->ExportAnnex(0);  // the new folder is selected
-  EXPECT_EQ(ReadFile(target.filePath("资料/子/z.txt")), "Z");
+  EXPECT_EQ(FileBytes(target.filePath("资料/子/z.txt")), "Z");
 
   Select(annexRows_.Locate("FjName", QString("z.txt")) ? annexRows_.FieldByName("GUIDA").AsString() : QString());
   dialogs.Push(widgets::DialogAnswer::Files({target.filePath("副本")}));
   form_->ExportAnnex(1);
-  EXPECT_EQ(ReadFile(target.filePath("副本.txt")), "Z");
+  EXPECT_EQ(FileBytes(target.filePath("副本.txt")), "Z");
 }
 
 TEST_F(AnnexWindow, RowsNamingPlacesOutsideTheAnnexFolderAreRefused) {
@@ -243,7 +243,7 @@ TEST_F(AnnexWindow, RowsNamingPlacesOutsideTheAnnexFolderAreRefused) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].second, 3);
   EXPECT_TRUE(dialogs.Requests().empty());
-  EXPECT_EQ(ReadFile(outside), "keep");
+  EXPECT_EQ(FileBytes(outside), "keep");
   EXPECT_FALSE(QFileInfo::exists(target.filePath("x")));
 }
 
@@ -272,7 +272,7 @@ TEST_F(AnnexWindow, PopupShowsTheItemsOfTheSelectedKind) {
 TEST_F(AnnexWindow, BudgetProgramCommandsCheckTheLedgerKindAndHandTheFileOver) {
   Insert("{S1}", systemKey_, "报价.GCFX", 1, kModule + "\\系统文件夹\\", "{FEE}", kOwner, ".GCFX");
   Insert("{S2}", systemKey_, "报价.GCFX", 1, kModule + "\\系统文件夹\\", "{FEE}", kOther, ".GCFX");
-  ASSERT_TRUE(WriteFile(SystemDisk("报价.GCFX"), "stored"));
+  ASSERT_TRUE(WriteFileBytes(SystemDisk("报价.GCFX"), "stored"));
   Reload();
   annexRows_.SetFiltered(false);
   const QString savedApp = AppDir, savedProgram = BudgetProgramPath, savedProject = ProjectGUID;
@@ -304,7 +304,7 @@ TEST_F(AnnexWindow, BudgetProgramCommandsCheckTheLedgerKindAndHandTheFileOver) {
   form_->OpenInBudgetProgram(2);
   qunsetenv("QV_STANDIN_RESULT");
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(ReadFile(ExchangeFolder + "{OWNER}-C/1/2/报价.GCFX"), "stored");
+  EXPECT_EQ(FileBytes(ExchangeFolder + "{OWNER}-C/1/2/报价.GCFX"), "stored");
   EXPECT_EQ(dmData().ConJS.ScalarValue("Select TaskGUID || ' ' || TaskName || ' ' || CallType From TaskList").toString(),
             "{OWNER}-C|1|2| 土建合同 JsXG_Money");
   AppDir = savedApp;
@@ -402,7 +402,7 @@ TEST_F(AnnexWindow, MeasurementAnnexesOpenAndExportByTheirStoredNameWithoutEditi
   dmData().ConJS.Execute(
       "INSERT INTO ContractFjList (GUIDA, GUIDB, GUIDD, FjName, FjNewName, FjSuffix, Address, Source, FJType, IsDel) "
       "VALUES ('{M1}', '', '{NODE}', '计量单.GCFX', 'm001.GCFX', '.GCFX', '计量管理\\', 7, 1, 0)");
-  ASSERT_TRUE(WriteFile(annex_.Path("计量管理/m001.GCFX"), "M"));
+  ASSERT_TRUE(WriteFileBytes(annex_.Path("计量管理/m001.GCFX"), "M"));
   rows.SetSQL("Select * From ContractFjList Where Source = 7");
   rows.Open();
   TfmContractFJ* form = EmbedAnnexForm(&rows, &panel, "fmMeterage", "{NODE}", "计量管理", "7");
@@ -415,7 +415,7 @@ TEST_F(AnnexWindow, MeasurementAnnexesOpenAndExportByTheirStoredNameWithoutEditi
   widgets::DialogHook dialogs;
   dialogs.Push(widgets::DialogAnswer::Files({target.filePath("导出")}));
   form->ExportAnnex(1);
-  EXPECT_EQ(ReadFile(target.filePath("导出.GCFX")), "M");
+  EXPECT_EQ(FileBytes(target.filePath("导出.GCFX")), "M");
   if (ModuleFormList().Locate("FormNameA", QString("fmMeterage系统文件夹\\"))) ModuleFormList().Delete();
 }
 

@@ -469,3 +469,58 @@ TEST_F(CJZReaderTest, UnitInformationSkipsTheProjectNameAndNumbersOnFromFive) {
   EXPECT_EQ(Rows(data_.qryDWPS, "AutoID,Code"), QStringList({"1|A", "2|B"}));
   EXPECT_EQ(Rows(data_.qryDWPSA, "AutoID,ProID,Name"), QStringList({"1|1|a1", "2|1|a2", "1|2|b1", "2|2|b2"}));
 }
+
+TEST_F(CJZReaderTest, CostSummaryAndFeeRowsAreTakenAtAnyDepthWithTheirFormulas) {
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"),
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml"))})));
+  const auto fee = [](const QString& no, const QString& name, const QString& formula, QList<El> kids = {}) {
+    return El(QStringLiteral("行"),
+              {{QStringLiteral("序号"), no}, {QStringLiteral("项目名称"), name}, {QStringLiteral("名称"), name},
+               {QStringLiteral("计算公式"), formula}, {QStringLiteral("计算公式说明"), name + QStringLiteral("说明")}},
+              kids);
+  };
+  // A group without a number gives no row; its rows are still read, after the rows before it.
+  const QList<El> rows = {fee(QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("A+B"),
+                              {fee(QStringLiteral("1.1"), QStringLiteral("乙"), QStringLiteral("C"))}),
+                          El(QStringLiteral("分组"), {}, {fee(QStringLiteral("2"), QStringLiteral("丙"), QStringLiteral("D*2"))})};
+  Pkg().Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {El(QStringLiteral("单位工程造价汇总"), {}, rows),
+                                                                              El(QStringLiteral("规费和税金清单"), {}, rows)}));
+  ASSERT_TRUE(Read());
+  const QStringList expected = {"甲|A+B|甲说明", "乙|C|乙说明", "丙|D*2|丙说明"};
+  EXPECT_EQ(Rows(data_.qryDWGCZJHZ, "XMMC,JSGSA,JSGSC"), expected);
+  EXPECT_EQ(Rows(data_.qryDWGFSJQD, "Name,JSGSA,JSGSC"), expected);
+}
+
+TEST_F(CJZReaderTest, NestedMaterialRowsNumberOnFromTheirParentAndTheLevelKeepsItsOwnCount) {
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"),
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("DW1.xml"))})));
+  const auto material = [](const QString& name, QList<El> kids = {}) {
+    return El(QStringLiteral("材料"), {{QStringLiteral("材料名称"), name}}, kids);
+  };
+  // The group holds no row of its own; the second "a" row continues the level's count after "a".
+  const QList<El> rows = {material(QStringLiteral("a"), {material(QStringLiteral("a1")), material(QStringLiteral("a2"))}),
+                          El(QStringLiteral("分组"), {}, {material(QStringLiteral("b"))}), material(QStringLiteral("c"))};
+  Pkg().Write(QStringLiteral("DW1.xml"),
+              UnitDocument(QStringLiteral("土建"), {El(QStringLiteral("承包人采购主要材料和设备"), {},
+                                                       {El(QStringLiteral("造价信息差额法"), {}, rows),
+                                                        El(QStringLiteral("价格指数差额法"), {}, rows)})}));
+  ASSERT_TRUE(Read());
+  const QStringList expected = {"1|a", "2|a1", "3|a2", "2|b", "2|c"};
+  EXPECT_EQ(Rows(data_.qryDWZZXXCE, "AutoID,CLMC"), expected);
+  EXPECT_EQ(Rows(data_.qryDWJGZSCE, "AutoID,CLMC"), expected);
+}
+
+TEST_F(CJZReaderTest, ReviewedMaterialsOfTheProjectAreNumberedLikeNestedRows) {
+  const auto material = [](const QString& name, QList<El> kids = {}) {
+    return El(QStringLiteral("材料"), {{QStringLiteral("材料名称"), name}}, kids);
+  };
+  // Every element below the summary is a row, a group too.
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"), El(),
+                          {El(QStringLiteral("需评审的材料及设备汇总"), {},
+                              {material(QStringLiteral("a"), {material(QStringLiteral("a1"))}), material(QStringLiteral("b"))})}));
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(Rows(data_.qryPS, "AutoID,ClName"), QStringList({"1|a", "2|a1", "2|b"}));
+}

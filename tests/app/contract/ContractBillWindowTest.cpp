@@ -289,7 +289,7 @@ TEST_F(LedgerBill, APricingProjectIsReadThroughTheArchiveLibraryAndItsStagedRows
     qvjsjktest::EmptyUnitGrids(project.Node(unit));
     project.Node(unit).Grids[33] = import_test::PlainGrid({});
   }
-  ASSERT_TRUE(qvjsjktest::WritePackedProject(project, scratch_.filePath("预算.d"), file));
+  ASSERT_TRUE(project.WritePacked(scratch_.filePath("预算.d"), file));
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Files({file}));
   hook.Push(Press("btnOK"));
@@ -626,7 +626,7 @@ class ListBillConverted : public ListBill {
   }
   QString PricingProject(const QString& name) {
     const QString file = scratch_.filePath(name);
-    EXPECT_TRUE(qvjsjktest::WritePackedProject(qvjsjktest::PackageProject(), scratch_.filePath(name + ".d"), file));
+    EXPECT_TRUE(qvjsjktest::PackageProject().WritePacked(scratch_.filePath(name + ".d"), file));
     return file;
   }
   QTemporaryDir program_;

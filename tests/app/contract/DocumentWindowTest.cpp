@@ -30,8 +30,8 @@
 namespace {
 
 using namespace contracttest;
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 const QString kModule = QStringLiteral("资料管理");
 // Seeded folders: a built-in category and two of its user folders.
@@ -70,7 +70,7 @@ class DocumentWindow : public ContractProject {
   QString Disk(const QString& relative) const { return annex_.Path(kModule + "/" + relative); }
   QString Source(const QString& name, const QByteArray& bytes) {
     const QString path = sources_.filePath(name);
-    EXPECT_TRUE(WriteFile(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     return path;
   }
   QString Key(const QString& name) {
@@ -162,9 +162,9 @@ TEST_F(DocumentWindow, RenameRewritesTheAddressesBelowAndMovesTheFolder) {
   Source("Plans/Sub/f.txt", "F");
   const QString plans = ImportDocumentFolder(*tree_, kModule, kTender, sources_.filePath("Plans"), {});
   ASSERT_FALSE(plans.isEmpty());
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/Plans/Sub/f.txt")), "F");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/Plans/Sub/f.txt")), "F");
   ASSERT_TRUE(RenameDocumentFolder(*tree_, kModule, plans, "Papers"));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/Papers/Sub/f.txt")), "F");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/Papers/Sub/f.txt")), "F");
   EXPECT_FALSE(QFileInfo::exists(Disk("前期及招投标资料/招标文件/Plans")));
   EXPECT_EQ(Addresses("前期及招投标资料\\招标文件\\P%"),
             QStringList({"Papers|前期及招投标资料\\招标文件\\Papers|0", "Sub|前期及招投标资料\\招标文件\\Papers\\Sub|0",
@@ -204,10 +204,10 @@ TEST_F(DocumentWindow, DeleteRemovesDiskAndRowsTogether) {
 
 TEST_F(DocumentWindow, DeleteWhoseRowsCannotBeWrittenKeepsTheFolder) {
   const QString stuck = NewFolder(kTender, "stuck");
-  ASSERT_TRUE(WriteFile(Disk("前期及招投标资料/招标文件/stuck/a.txt"), "A"));
+  ASSERT_TRUE(WriteFileBytes(Disk("前期及招投标资料/招标文件/stuck/a.txt"), "A"));
   EXPECT_FALSE(DeleteDocumentFolder(*tree_, nullptr, kModule, stuck));
   EXPECT_EQ(Texts(), QStringList({"文件夹删除失败！"}));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/stuck/a.txt")), "A");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/stuck/a.txt")), "A");
   EXPECT_EQ(Addresses("%stuck"), QStringList({"stuck|前期及招投标资料\\招标文件\\stuck|0"}));
 }
 
@@ -215,17 +215,17 @@ TEST_F(DocumentWindow, ImportOntoAnExistingItemReplacesOnlyWhenConfirmed) {
   QDir(sources_.path()).mkpath("Set");
   Source("Set/new.txt", "N");
   QDir().mkpath(Disk("前期及招投标资料/投标文件/Set"));
-  WriteFile(Disk("前期及招投标资料/投标文件/Set/old.txt"), "O");  // without a row
+  WriteFileBytes(Disk("前期及招投标资料/投标文件/Set/old.txt"), "O");  // without a row
   QStringList asked;
   const auto decline = [&](const QString& q) { asked << q; return false; };
   EXPECT_TRUE(ImportDocumentFolder(*tree_, kModule, kBid, sources_.filePath("Set"), decline).isEmpty());
   EXPECT_EQ(asked, QStringList({"当前节点此文件已存在，是否替换？"}));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/投标文件/Set/old.txt")), "O");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/投标文件/Set/old.txt")), "O");
   EXPECT_TRUE(Addresses("%Set%").isEmpty());
 
   const QString first = ImportDocumentFolder(*tree_, kModule, kBid, sources_.filePath("Set"), [](const QString&) { return true; });
   EXPECT_FALSE(QFileInfo::exists(Disk("前期及招投标资料/投标文件/Set/old.txt")));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/投标文件/Set/new.txt")), "N");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/投标文件/Set/new.txt")), "N");
   // Again onto the imported one: the old rows go with the old folder.
   const QString second = ImportDocumentFolder(*tree_, kModule, kBid, sources_.filePath("Set"), [](const QString&) { return true; });
   EXPECT_NE(first, second);
@@ -240,7 +240,7 @@ TEST_F(DocumentWindow, ImportOntoAnExistingItemReplacesOnlyWhenConfirmed) {
 TEST_F(DocumentWindow, ListedFilesAreAddedRenamedWithTheirSuffixAndDeleted) {
   annex_form_->SelectFolder(kTender);
   ASSERT_TRUE(AddDocumentFile(*tree_, *list_, kModule, kTender, Source("标书.docx", "D"), {}));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/标书.docx")), "D");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/标书.docx")), "D");
   annex_form_->SelectFolder(kTender);
   ASSERT_EQ(list_->RecordCount(), 1);
   const QString file = list_->FieldByName("GUIDA").AsString();
@@ -248,7 +248,7 @@ TEST_F(DocumentWindow, ListedFilesAreAddedRenamedWithTheirSuffixAndDeleted) {
   EXPECT_EQ(list_->FieldByName("ImgIndex").AsInteger(), 1);
 
   ASSERT_TRUE(RenameDocumentFile(*list_, kModule, file, "招标书"));
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/招标书.docx")), "D");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/招标书.docx")), "D");
   EXPECT_EQ(Addresses("%招标书%"), QStringList({"招标书|前期及招投标资料\\招标文件\\招标书.docx|0"}));
 
   DeleteDocumentFile(*list_, kModule, file);
@@ -311,7 +311,7 @@ TEST_F(DocumentWindow, RowsLeadingOutsideTheAnnexFolderAreRefusedAndNothingOutsi
     EXPECT_EQ(shown_[1].second, 3);
   }
   EXPECT_TRUE(dialogs.Requests().empty());
-  EXPECT_EQ(ReadFile(annex_.Outside() + "/keep.txt"), "keep");
+  EXPECT_EQ(FileBytes(annex_.Outside() + "/keep.txt"), "keep");
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDA In ('{X1}','{X2}') And IsDel = 0").toInt(), 2);
 }
 
@@ -322,13 +322,13 @@ TEST_F(DocumentWindow, RibbonCommandsReachTheDockedTree) {
   widgets::DialogHook dialogs;
   dialogs.Push(widgets::DialogAnswer::Files({sources_.filePath("Ribbon")}));
   form_->actImportDir->trigger();
-  EXPECT_EQ(ReadFile(Disk("前期及招投标资料/招标文件/Ribbon/r.txt")), "R");
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/Ribbon/r.txt")), "R");
   EXPECT_EQ(list_->RecordCount(), 1);  // the new folder is listed
 
   QTemporaryDir target;
   dialogs.Push(widgets::DialogAnswer::Files({target.path()}));
   form_->actExportDir->trigger();
-  EXPECT_EQ(ReadFile(target.filePath("Ribbon/r.txt")), "R");
+  EXPECT_EQ(FileBytes(target.filePath("Ribbon/r.txt")), "R");
   EXPECT_EQ(Texts(), QStringList({"导出成功！"}));
 }
 

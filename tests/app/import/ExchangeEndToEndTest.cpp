@@ -11,15 +11,15 @@
 
 namespace {
 
-using exchange_test::ReadBytes;
-using exchange_test::WriteBytes;
+using exchange_test::FileBytes;
+using exchange_test::WriteFileBytes;
 
 class ExchangeEndToEnd : public exchange_test::ExchangeFixture {};
 
 TEST_F(ExchangeEndToEnd, AReturnedPricingFileBecomesTheContractsAnnex) {
   InstallBudgetProgram("2018.1.100.0");
   const QString folder = ProjectAnnexDir + "台账管理/系统文件夹/";
-  ASSERT_TRUE(WriteBytes(folder + "stored-1.GCFX", "stored\n"));
+  ASSERT_TRUE(WriteFileBytes(folder + "stored-1.GCFX", "stored\n"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, Method, FjName, FjNewName, Address) Values "
                "('FJ1', 'HT1', '', 0, 1, 1, '报价.GCFX', 'stored-1.GCFX', '台账管理\\系统文件夹\\')");
 
@@ -64,7 +64,7 @@ TEST_F(ExchangeEndToEnd, AReturnedPricingFileBecomesTheContractsAnnex) {
   EXPECT_EQ(task.TaskGUID, "HT1|1|1|");
   EXPECT_EQ(task.SSMoney, "1234.5");
   EXPECT_EQ(task.ActDate.size(), 14);
-  EXPECT_EQ(ReadBytes(folder + "报价.GCFX"), "stored\npriced by the stand-in\n");
+  EXPECT_EQ(FileBytes(folder + "报价.GCFX"), "stored\npriced by the stand-in\n");
   EXPECT_FALSE(QFileInfo::exists(folder + "stored-1.GCFX"));
   EXPECT_EQ(Scalar("Select FjNewName From ContractFjList Where GUIDA='FJ1'").toString(), "报价.GCFX");
   EXPECT_EQ(CountReturnedExchangeTasks(), 0);

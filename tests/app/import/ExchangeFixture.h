@@ -20,9 +20,13 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLogFolder.h"
 
 namespace exchange_test {
+
+using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 // A window of the in-process dispatcher that keeps what it was sent; `reply` runs on each message.
 class MessageWindow : public QWidget {
@@ -46,24 +50,13 @@ class MessageWindow : public QWidget {
   std::function<void(const Received&)> reply;
 };
 
-inline QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The stand-in's record of the five fields it was started with, once it is whole (at most 10 s).
 inline QStringList WaitForStandInFields(const QString& log) {
   QElapsedTimer waited;
   waited.start();
   QStringList lines;
   while (waited.elapsed() < 10000) {
-    lines = QString::fromUtf8(ReadBytes(log)).split(QLatin1Char('\n'));
+    lines = QString::fromUtf8(FileBytes(log)).split(QLatin1Char('\n'));
     if (lines.size() > 5) break;  // five lines and the empty rest after the last line break
     QThread::msleep(20);
   }
@@ -75,7 +68,7 @@ inline QByteArray LogBytes() {
   CloseLog();
   QByteArray all;
   const QDir dir(testsupport::TestLogFolder::Path());
-  for (const QString& name : dir.entryList(QDir::Files)) all += ReadBytes(dir.filePath(name));
+  for (const QString& name : dir.entryList(QDir::Files)) all += FileBytes(dir.filePath(name));
   return all;
 }
 
@@ -161,7 +154,7 @@ class ExchangeFixture : public dbtools_test::ProjectDb {
   QString TaskFile(const QString& key, const QString& name, const QByteArray& bytes = "priced") {
     const QString folder = PrepareExchangeFolder(key, -1, -1);
     EXPECT_FALSE(folder.isEmpty()) << key.toStdString();
-    EXPECT_TRUE(WriteBytes(folder + name, bytes));
+    EXPECT_TRUE(WriteFileBytes(folder + name, bytes));
     return folder + name;
   }
 

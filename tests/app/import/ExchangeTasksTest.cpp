@@ -12,9 +12,9 @@
 namespace {
 
 using exchange_test::ExchangeFixture;
+using exchange_test::FileBytes;
 using exchange_test::LogBytes;
-using exchange_test::ReadBytes;
-using exchange_test::WriteBytes;
+using exchange_test::WriteFileBytes;
 
 const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                    QFile::WriteOther | QFile::ExeOther;
@@ -149,9 +149,9 @@ TEST_F(ExchangeTasks, ATaskListThatIsNoPlainDocumentIsNeitherReadNorOverwritten)
       "<TaskNode><ProList",
       QByteArray("<TaskNode>") + QByteArray(kTaskListMaxBytes, ' ') + "</TaskNode>"};
   for (const QByteArray& bytes : cases) {
-    ASSERT_TRUE(WriteBytes(TaskListFileName, bytes));
+    ASSERT_TRUE(WriteFileBytes(TaskListFileName, bytes));
     EXPECT_FALSE(WriteTaskListEntry(ProjectGUID, "HT1|1|0|", "", "JsXJ_Money", 1));
-    EXPECT_EQ(ReadBytes(TaskListFileName), bytes);
+    EXPECT_EQ(FileBytes(TaskListFileName), bytes);
     EXPECT_EQ(CountReturnedExchangeTasks(), 0);
   }
   EXPECT_EQ(Scalar("Select count(*) From TaskList").toInt(), 0);
@@ -213,13 +213,13 @@ TEST_F(ExchangeTasks, TheBudgetProgramIsFoundCheckedAndStartedWithItsFields) {
 TEST_F(ExchangeTasks, ANewFileTaskStartsWithoutAFileAndAnAnnexTaskHandsOverACopy) {
   qputenv("QV_STANDIN_RESULT", "none");
   InstallBudgetProgram("2018.1.100.0");
-  ASSERT_TRUE(WriteBytes(ProjectAnnexDir + "台账管理/系统文件夹/stored-1.GCFX", "stored"));
+  ASSERT_TRUE(WriteFileBytes(ProjectAnnexDir + "台账管理/系统文件夹/stored-1.GCFX", "stored"));
   Db().Execute("Insert Into ContractFjList (GUIDA, IsDel, FJType, Method, FjName, FjNewName, Address) Values "
                "('FJ1', 0, 1, 1, '报价.GCFX', 'stored-1.GCFX', '台账管理\\系统文件夹\\'),"
                "('FJ2', 0, 1, 1, '坏.GCFX', '../../x', '台账管理\\系统文件夹\\')");
   EXPECT_EQ(StartBudgetExchangeTask("HT1", "", 1, 1, 0, ""), 0);
   EXPECT_EQ(StartBudgetExchangeTask("HTB1", "FJ1", 2, 2, 1, ""), 0);
-  EXPECT_EQ(ReadBytes(ExchangeFolder + "HTB1/2/1/报价.GCFX"), "stored");
+  EXPECT_EQ(FileBytes(ExchangeFolder + "HTB1/2/1/报价.GCFX"), "stored");
   EXPECT_EQ(Scalar("Select group_concat(TaskGUID || CallType, ',') From (Select * From TaskList Order By SID)").toString(),
             "HT1|1|0|JsXJ_Money,HTB1|2|1|JsXG_Money");
   // Reading a stored file records no task; a stored name that leaves the annex folder is refused.
@@ -272,7 +272,7 @@ TEST_F(ExchangeTasks, TheNewestTrustedResultIsOfferedToItsWindow) {
 
 TEST_F(ExchangeTasks, AForgedTaskIsNeverOfferedAndIsLogged) {
   const QString outside = place_.path() + "/outside.GCFX";
-  ASSERT_TRUE(WriteBytes(outside, "secret"));
+  ASSERT_TRUE(WriteFileBytes(outside, "secret"));
   const QString inFolder = TaskFile("HT1|1|0|", "a.GCFX");
   QFile::link(outside, ExchangeFolder + "HT1/1/0/link.GCFX");
   const struct {
@@ -299,12 +299,12 @@ TEST_F(ExchangeTasks, AForgedTaskIsNeverOfferedAndIsLogged) {
     EXPECT_EQ(CountReturnedExchangeTasks(), 0);
   }
   EXPECT_TRUE(LogBytes().contains("HT9|1|0|"));
-  EXPECT_EQ(ReadBytes(outside), "secret");
+  EXPECT_EQ(FileBytes(outside), "secret");
 }
 
 TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   const QString outside = place_.path() + "/keep/outside.GCFX";
-  ASSERT_TRUE(WriteBytes(outside, "keep"));
+  ASSERT_TRUE(WriteFileBytes(outside, "keep"));
   const QString live = TaskFile("HT1|1|0|", "live.GCFX");
   const QString restarted = TaskFile("HT2|1|0|", "restarted.GCFX");
   const QString expired = TaskFile("HTB1|2|1|", "old.GCFX");
@@ -337,7 +337,7 @@ TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   EXPECT_FALSE(QFileInfo::exists(stray));
   EXPECT_FALSE(QFileInfo(ExchangeFolder + "QZ1/3/1/link").isSymLink());
   EXPECT_FALSE(QFileInfo::exists(ExchangeFolder + "empty"));
-  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(FileBytes(outside), "keep");
   pugi::xml_document document;
   const pugi::xml_node root = LoadTaskListXML(document, TaskListFileName);
   EXPECT_TRUE(FindTaskNodeByKey(root, "HT1|1|0|"));
@@ -356,7 +356,7 @@ TEST_F(ExchangeTasks, ExpiredTasksGoWithTheirFilesAndNothingOutsideIsTouched) {
   PurgeExpiredExchangeTasks();
   EXPECT_FALSE(QFileInfo::exists(TaskListFileName));
   EXPECT_FALSE(QFileInfo::exists(ExchangeFolder));
-  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(FileBytes(outside), "keep");
 }
 
 }  // namespace

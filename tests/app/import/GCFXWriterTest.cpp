@@ -16,13 +16,11 @@
 #include "platform/gcfx/NameTables.h"
 #include "platform/sys/DynamicLibrary.h"
 #include "platform/widgets/Dialogs.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 qint32 Int32At(const QByteArray& bytes, int pos) {
   return qFromLittleEndian<qint32>(reinterpret_cast<const uchar*>(bytes.constData()) + pos);
@@ -131,7 +129,7 @@ class ProjectWriter : public ::testing::Test {
     writer_.SetFolder(work_);
   }
   void TearDown() override { AppDir = savedAppDir_; }
-  QByteArray Member(const QString& path) const { return ReadAll(work_ + QChar('/') + path); }
+  QByteArray Member(const QString& path) const { return FileBytes(work_ + QChar('/') + path); }
   void StageArchiveLibrary(const QString& from = QStringLiteral("qvnewupdate.so")) {
     QFile::copy(QStringLiteral(QV_STAGE_DIR "/") + from, AppDir + QStringLiteral("qvnewupdate.so"));
   }
@@ -365,7 +363,7 @@ TEST_F(ProjectWriter, ADeclinedOverwriteKeepsTheOldFile) {
   ASSERT_EQ(hook.Requests().size(), 1u);
   EXPECT_EQ(hook.Requests()[0].text, QStringLiteral("文件已经存在，是否覆盖？"));
   EXPECT_EQ(hook.Requests()[0].icon, QMessageBox::Information);
-  EXPECT_EQ(ReadAll(target), QByteArray("old"));
+  EXPECT_EQ(FileBytes(target), QByteArray("old"));
   EXPECT_FALSE(QDir(work_).exists());
 }
 
@@ -394,7 +392,7 @@ TEST_F(ProjectWriter, AWrittenFileReadsBackThroughTheReader) {
                           reinterpret_cast<const char16_t*>(folder.utf16()), u"", nullptr, -1, nullptr, 0, 0, 1, 0, 1),
             0);
 
-  const gcfx::Config config = gcfx::ReadConfig(ReadAll(unpacked + QStringLiteral("/Config")));
+  const gcfx::Config config = gcfx::ReadConfig(FileBytes(unpacked + QStringLiteral("/Config")));
   EXPECT_EQ(config.ProjectType, QStringLiteral("类型"));
   EXPECT_DOUBLE_EQ(config.FileVersion, 3.5);
   TGCFXProject project;
@@ -408,8 +406,8 @@ TEST_F(ProjectWriter, AWrittenFileReadsBackThroughTheReader) {
   EXPECT_EQ(unit->Caption, QStringLiteral("建筑"));
   EXPECT_EQ(unit->XmkName, QStringLiteral("清单库"));
   EXPECT_EQ(unit->DekName, QStringLiteral("定额库"));
-  EXPECT_EQ(ReadAll(unpacked + QStringLiteral("/0/0/1014")), QByteArray("stored 1014\0bytes", 17));
-  const gcfx::GridFile grid = ReadGrid(ReadAll(unpacked + QStringLiteral("/0/2/3003")));
+  EXPECT_EQ(FileBytes(unpacked + QStringLiteral("/0/0/1014")), QByteArray("stored 1014\0bytes", 17));
+  const gcfx::GridFile grid = ReadGrid(FileBytes(unpacked + QStringLiteral("/0/2/3003")));
   ASSERT_EQ(grid.Rows.size(), 6);
   EXPECT_EQ(grid.Rows[1].Cells[2].Text, QStringLiteral("010001"));
   EXPECT_EQ(grid.Rows[1].Cells[48].Text, QStringLiteral("12"));

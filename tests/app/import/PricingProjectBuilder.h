@@ -11,6 +11,8 @@
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/GridFile.h"
 #include "platform/gcfx/Members.h"
+#include "platform/zip/Pack.h"
+#include "tests/support/FileBytes.h"
 
 namespace import_test {
 
@@ -212,12 +214,6 @@ struct PricingProjectBuilder {
     return Nodes.back();
   }
 
-  static bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-  }
-
   QString AuditFolder(const QString& root) const { return root + QLatin1Char('/') + QString::number(AuditVerson) + QLatin1Char('/'); }
 
   QString GridPath(const QString& root, int nodeId, int gridKind) const {
@@ -225,10 +221,10 @@ struct PricingProjectBuilder {
   }
 
   bool Write(const QString& root) const {
-    bool ok = WriteFile(root + QStringLiteral("/Config"), gcfx::WriteConfig(Config));
+    bool ok = testsupport::WriteFileBytes(root + QStringLiteral("/Config"), gcfx::WriteConfig(Config));
     gcfx::AuditMember audit;
     audit.Records = {{0, QStringLiteral("初始"), 0}, {AuditVerson, QStringLiteral("当前"), 0}};
-    ok = ok && WriteFile(root + QStringLiteral("/Audit"), gcfx::WriteAudit(audit));
+    ok = ok && testsupport::WriteFileBytes(root + QStringLiteral("/Audit"), gcfx::WriteAudit(audit));
     gcfx::TreeMember tree;
     gcfx::SysDataMember sysData;
     for (const NodeSpec& node : Nodes) {
@@ -245,11 +241,18 @@ struct PricingProjectBuilder {
         for (qsizetype i = 0; i < it.value().size(); ++i) entry.Texts[it.key() + i] = it.value()[i];
       sysData.Entries << entry;
       for (auto it = node.Grids.begin(); it != node.Grids.end(); ++it)
-        ok = ok && WriteFile(GridPath(root, node.Id, it.key()), gcfx::WriteGridFile(it.value()));
+        ok = ok && testsupport::WriteFileBytes(GridPath(root, node.Id, it.key()), gcfx::WriteGridFile(it.value()));
     }
-    ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("Tree"), gcfx::WriteTree(tree));
-    ok = ok && WriteFile(AuditFolder(root) + QStringLiteral("SysData"), gcfx::WriteSysData(sysData));
+    ok = ok && testsupport::WriteFileBytes(AuditFolder(root) + QStringLiteral("Tree"), gcfx::WriteTree(tree));
+    ok = ok && testsupport::WriteFileBytes(AuditFolder(root) + QStringLiteral("SysData"), gcfx::WriteSysData(sysData));
     return ok;
+  }
+
+  // The project written into `folder` and packed into `file` as the pricing program packs one.
+  bool WritePacked(const QString& folder, const QString& file) const {
+    if (!Write(folder)) return false;
+    zip::Pack(file, zip::FolderEntries(folder, QString(), true));
+    return true;
   }
 };
 

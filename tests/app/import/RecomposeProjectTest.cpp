@@ -259,7 +259,7 @@ TEST_F(RecomposeProject, TheWrittenFileReadsBackWithTheItemsAndQuantities) {
             0);
   gcfx::GridFile grid;
   QString rowsError;
-  ASSERT_TRUE(gcfx::ReadGridFile(exchange_test::ReadBytes(unpacked + "0/3/3003"), grid, true, &rowsError));
+  ASSERT_TRUE(gcfx::ReadGridFile(exchange_test::FileBytes(unpacked + "0/3/3003"), grid, true, &rowsError));
   EXPECT_TRUE(rowsError.isEmpty()) << rowsError.toStdString();
   ASSERT_EQ(grid.Rows.size(), 10);  // seven rows and three summary rows
   EXPECT_EQ(grid.HeaderRows, 2);    // the header template's rows, though the stored head has three fixed rows

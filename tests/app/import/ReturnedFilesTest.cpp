@@ -7,15 +7,15 @@
 
 namespace {
 
-using exchange_test::ReadBytes;
-using exchange_test::WriteBytes;
+using exchange_test::FileBytes;
+using exchange_test::WriteFileBytes;
 
 class ReturnedFiles : public exchange_test::ExchangeFixture {
  protected:
   QString Folder() const { return ProjectAnnexDir + "台账管理/系统文件夹/"; }
   QString Returned(const QString& name, const QByteArray& bytes) {
     const QString path = place_.path() + "/returned/" + name;
-    EXPECT_TRUE(WriteBytes(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     return path;
   }
   QStringList Rows(const QString& where) {
@@ -50,19 +50,19 @@ TEST_F(ReturnedFiles, TheContractsFileKindAndApplyState) {
 }
 
 TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
-  ASSERT_TRUE(WriteBytes(Folder() + "old-stored.GCFX", "old"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "old-stored.GCFX", "old"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
                "('A1', 'HT1', '', 0, 1, '报价.GCFX', 'old-stored.GCFX', '台账管理\\系统文件夹\\'),"
                "('A2', 'HT1', 'HTB1', 0, 1, '新报价.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
   // A returned file that is not there changes nothing.
   EXPECT_FALSE(ToSaveUpFile("HT1", "台账管理", place_.path() + "/missing.GCFX", 1));
-  EXPECT_EQ(ReadBytes(Folder() + "old-stored.GCFX"), "old");
+  EXPECT_EQ(FileBytes(Folder() + "old-stored.GCFX"), "old");
   EXPECT_EQ(Rows("GUIDA='A1'"), QStringList({"0 报价.GCFX old-stored.GCFX "}));
 
   // The name of a bill row's annex is taken, so the contract's file becomes "(2)".
   ASSERT_TRUE(ToSaveUpFile("HT1", "台账管理", Returned("新报价.GCFX", "new"), 1));
   EXPECT_EQ(Rows("GUIDA='A1'"), QStringList({"0 新报价(2).GCFX 新报价(2).GCFX "}));
-  EXPECT_EQ(ReadBytes(Folder() + "新报价(2).GCFX"), "new");
+  EXPECT_EQ(FileBytes(Folder() + "新报价(2).GCFX"), "new");
   EXPECT_FALSE(QFileInfo::exists(Folder() + "old-stored.GCFX"));
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_EQ(Scalar("Select FJSize From ContractFjList Where GUIDA='A1'").toString(), "3B");
@@ -74,16 +74,16 @@ TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
 }
 
 TEST_F(ReturnedFiles, AFailedRowUpdateKeepsTheOldAnnexAndItsFile) {
-  ASSERT_TRUE(WriteBytes(Folder() + "b.GCFX", "old"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "b.GCFX", "old"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
                "('A2', 'HT1', 'HTB1', 0, 1, 'b.GCFX', 'b.GCFX', '台账管理\\系统文件夹\\')");
   Db().Execute("Create Trigger refuse Before Update On ContractFjList Begin Select raise(abort, 'refused'); End");
   EXPECT_FALSE(ToSaveUpFile("HTB1", "台账管理", Returned("b.GCFX", "new"), 2));
-  EXPECT_EQ(ReadBytes(Folder() + "b.GCFX"), "old");
+  EXPECT_EQ(FileBytes(Folder() + "b.GCFX"), "old");
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.GCFX"}));
   Db().Execute("Drop Trigger refuse");
   ASSERT_TRUE(ToSaveUpFile("HTB1", "台账管理", Returned("b.GCFX", "new"), 2));
-  EXPECT_EQ(ReadBytes(Folder() + "b.GCFX"), "new");
+  EXPECT_EQ(FileBytes(Folder() + "b.GCFX"), "new");
 }
 
 TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
@@ -91,11 +91,11 @@ TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
                "Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Source, Method) Values "
                "('V0', 'HT2', 'X', 0, 1, '签证.GCFX', '签证.GCFX', 3, 1)");
   // A file of another annex lies in the folder under the name: it is not overwritten either.
-  ASSERT_TRUE(WriteBytes(Folder() + "签证(2).GCFX", "other annex"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "签证(2).GCFX", "other annex"));
   ASSERT_TRUE(ToSaveUpFileVisaFee("FEE1", "台账管理", Returned("签证.GCFX", "first"), 1));
   EXPECT_EQ(Rows("GUIDC='FEE1'"), QStringList({"0 签证(3).GCFX 签证(3).GCFX 3"}));
-  EXPECT_EQ(ReadBytes(Folder() + "签证(3).GCFX"), "first");
-  EXPECT_EQ(ReadBytes(Folder() + "签证(2).GCFX"), "other annex");
+  EXPECT_EQ(FileBytes(Folder() + "签证(3).GCFX"), "first");
+  EXPECT_EQ(FileBytes(Folder() + "签证(2).GCFX"), "other annex");
   EXPECT_EQ(Scalar("Select GUIDB || ' ' || GUIDD || ' ' || AutoID || ' ' || FYID || ' ' || FjSuffix || ' ' || Address "
                    "From ContractFjList Where GUIDC='FEE1'")
                 .toString(),
@@ -104,7 +104,7 @@ TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
   ASSERT_TRUE(ToSaveUpFileVisaFee("FEE1", "台账管理", Returned("签证.GCFX", "second"), 1));
   EXPECT_EQ(Rows("GUIDC='FEE1'"), QStringList({"-1 签证(3).GCFX 签证(3).GCFX 3", "0 签证(4).GCFX 签证(4).GCFX 3"}));
   EXPECT_FALSE(QFileInfo::exists(Folder() + "签证(3).GCFX"));
-  EXPECT_EQ(ReadBytes(Folder() + "签证(4).GCFX"), "second");
+  EXPECT_EQ(FileBytes(Folder() + "签证(4).GCFX"), "second");
   EXPECT_FALSE(ToSaveUpFileVisaFee("NOFEE", "台账管理", Returned("签证.GCFX", "x"), 1));
 }
 

@@ -21,8 +21,8 @@
 
 namespace {
 
+using exchange_test::FileBytes;
 using exchange_test::MessageWindow;
-using exchange_test::ReadBytes;
 
 class TaskListWindow : public exchange_test::ExchangeFixture {
  protected:
@@ -185,7 +185,7 @@ TEST_F(TaskListWindow, SelectAllTakesOnlyTheRowsStillToRead) {
 
 TEST_F(TaskListWindow, WithoutTheProjectsTasksNoWindowShowsAndTheListIsStillSaved) {
   ProjectGUID = "{PRO-OTHER}";
-  const QByteArray before = ReadBytes(TaskListFileName);
+  const QByteArray before = FileBytes(TaskListFileName);
   widgets::DialogHook hook;  // a window would be an unexpected dialog
   ShowExchangeTaskList();
   EXPECT_TRUE(hook.Requests().empty());
@@ -199,7 +199,7 @@ TEST_F(TaskListWindow, WithoutTheProjectsTasksNoWindowShowsAndTheListIsStillSave
 
 TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotSent) {
   const QString outside = place_.path() + "/outside.GCFX";
-  ASSERT_TRUE(exchange_test::WriteBytes(outside, "x"));
+  ASSERT_TRUE(exchange_test::WriteFileBytes(outside, "x"));
   pugi::xml_node task = FindTaskNodeByKey(LoadTaskListXML(document_, TaskListFileName), "HT1|1|0|");
   SetAttributeText(task, "YsFileName", ExchangeFolder + "HT1/1/0/../../../../outside.GCFX");
   ASSERT_TRUE(SaveTaskListXML(document_, TaskListFileName));
@@ -211,6 +211,29 @@ TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotSent) {
   EXPECT_FALSE(w.pnTaskError->isHidden());
   EXPECT_EQ(w.mmTaskError->toPlainText(), "任务文件不在任务文件夹中");
   EXPECT_EQ(Column(w, w.colYsState)[0], "未完成");
+}
+
+TEST_F(TaskListWindow, ATaskWhoseFileLeftItsFolderIsNotContinued) {
+  const QString log = place_.path() + "/standin.log";
+  qputenv("QV_STANDIN_LOG", log.toUtf8());
+  qputenv("QV_STANDIN_RESULT", "none");
+  InstallBudgetProgram("2018.1.10.15");
+  const QString outside = place_.path() + "/outside.GCFX";
+  ASSERT_TRUE(exchange_test::WriteFileBytes(outside, "x"));
+  pugi::xml_node task = FindTaskNodeByKey(LoadTaskListXML(document_, TaskListFileName), "FEE1|4|2|");
+  SetAttributeText(task, "YsFileName", ExchangeFolder + "FEE1/4/2/../../../../outside.GCFX");
+  const QString state = AttributeText(task, "YsState");
+  ASSERT_TRUE(SaveTaskListXML(document_, TaskListFileName));
+  TfmJsToYsTaskList w;
+  Load(w);
+  w.kmtTaskList.SetRecNo(3);
+  w.actContinueTaskExecute();
+  EXPECT_FALSE(w.pnTaskError->isHidden());
+  EXPECT_EQ(w.mmTaskError->toPlainText(), "任务文件不在任务文件夹中");
+  EXPECT_EQ(AttributeText(FindTaskNodeByKey(LoadTaskListXML(document_, TaskListFileName), "FEE1|4|2|"), "YsState"), state);
+  EXPECT_FALSE(QFileInfo::exists(log));
+  qunsetenv("QV_STANDIN_LOG");
+  qunsetenv("QV_STANDIN_RESULT");
 }
 
 TEST_F(TaskListWindow, RemovingFailedTasksTakesOnlyThoseAndTellsTheMainWindow) {

@@ -21,8 +21,8 @@
 
 namespace {
 
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 const QString kOwner = QStringLiteral("{OWNER}-C");
 const QString kOther = QStringLiteral("{OTHER}-C");
@@ -41,7 +41,7 @@ class BaseFormAnnexTest : public ::testing::Test {
     folder_ = annex_.Path(QStringLiteral("台账管理/系统文件夹"));
     ASSERT_TRUE(QDir().mkpath(folder_));
     // A file of another annex kind, with a row the window's dataset does not hold.
-    ASSERT_TRUE(WriteFile(folder_ + "/a.pdf", "other kind"));
+    ASSERT_TRUE(WriteFileBytes(folder_ + "/a.pdf", "other kind"));
     Insert("{X}-C", 4, kOther, "a.pdf", 1, 1);
     fj_ = form_.CreateQuery(QStringLiteral("qryFJ"));
   }
@@ -62,7 +62,7 @@ class BaseFormAnnexTest : public ::testing::Test {
   }
   QString Source(const QString& name, const QByteArray& bytes) {
     const QString path = sources_.filePath(name);
-    EXPECT_TRUE(WriteFile(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     return path;
   }
   QVariant Db(const QString& guida, const QString& column) {
@@ -99,8 +99,8 @@ TEST_F(BaseFormAnnexTest, AttachTakesANameFreeAmongTheKindsRowsAndTheFolder) {
   ASSERT_TRUE(form_.AttachAnnexFile("", *fj_, guid, 0, counter, Source("a.pdf", "new"), "", kOwner, "{ITEM}-C", 3, 1));
   EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(counter, 6);
-  EXPECT_EQ(ReadFile(folder_ + "/a.pdf"), "other kind");
-  EXPECT_EQ(ReadFile(folder_ + "/a(3).pdf"), "new");
+  EXPECT_EQ(FileBytes(folder_ + "/a.pdf"), "other kind");
+  EXPECT_EQ(FileBytes(folder_ + "/a(3).pdf"), "new");
   EXPECT_EQ(FolderEntries(), QStringList({"a(3).pdf", "a.pdf"}));
   EXPECT_EQ(Db(guid, "FjNewName").toString(), "a(3).pdf");
   EXPECT_EQ(Db(guid, "FjName").toString(), "a(3).pdf");
@@ -123,7 +123,7 @@ TEST_F(BaseFormAnnexTest, AttachTakesANameFreeAmongTheKindsRowsAndTheFolder) {
   EXPECT_EQ(counter, 6);
   EXPECT_EQ(Db(first, "FjNewName").toString(), "b.pdf");
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "b.pdf"}));
-  EXPECT_EQ(ReadFile(folder_ + "/a.pdf"), "other kind");
+  EXPECT_EQ(FileBytes(folder_ + "/a.pdf"), "other kind");
   EXPECT_EQ(project_.Scalar("select count(*) from ContractFjList where Source = 3").toInt(), 2);
 
   // An owner's own annex under the other name of the routine: the next AutoID of the dataset.
@@ -131,12 +131,12 @@ TEST_F(BaseFormAnnexTest, AttachTakesANameFreeAmongTheKindsRowsAndTheFolder) {
   const QVariant added = project_.Scalar("select AutoID from ContractFjList where GUIDD = :o and Source = 3",
                                          {{"o", kOther}});
   EXPECT_EQ(added.toInt(), 7);
-  EXPECT_EQ(ReadFile(folder_ + "/c.pdf"), "c");
+  EXPECT_EQ(FileBytes(folder_ + "/c.pdf"), "c");
 }
 
 TEST_F(BaseFormAnnexTest, AFailedAttachKeepsTheOldFileAndRow) {
   Insert("{Y}-C", 3, kOwner, "old.pdf", 2, 1, "", 1);
-  ASSERT_TRUE(WriteFile(folder_ + "/old.pdf", "old"));
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/old.pdf", "old"));
   OpenAnnexes();
   QString guid = "kept";
   int counter = 9;
@@ -147,7 +147,7 @@ TEST_F(BaseFormAnnexTest, AFailedAttachKeepsTheOldFileAndRow) {
   EXPECT_EQ(Db("{Y}-C", "FjNewName").toString(), "old.pdf");
   ASSERT_TRUE(fj_->Locate("GUIDA", "{Y}-C"));
   EXPECT_EQ(Field("FjNewName"), "old.pdf");
-  EXPECT_EQ(ReadFile(folder_ + "/old.pdf"), "old");
+  EXPECT_EQ(FileBytes(folder_ + "/old.pdf"), "old");
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "old.pdf"}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(BaseFormAnnexTest, ARowTheTableRefusesTakesTheCopyAway) {
       "create trigger NoBoom before update on ContractFjList when new.FjNewName like 'boom%' "
       "begin select raise(abort, 'refused'); end");
   Insert("{Y}-C", 3, kOwner, "old.pdf", 2, 1, "", 1);
-  ASSERT_TRUE(WriteFile(folder_ + "/old.pdf", "old"));
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/old.pdf", "old"));
   OpenAnnexes();
   fj_->SetFilter("FJType = 1");
   fj_->SetFiltered(true);
@@ -173,7 +173,7 @@ TEST_F(BaseFormAnnexTest, ARowTheTableRefusesTakesTheCopyAway) {
   ASSERT_TRUE(fj_->Locate("GUIDA", "{Y}-C"));
   EXPECT_EQ(Field("FjNewName"), "old.pdf");
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "old.pdf"}));
-  EXPECT_EQ(ReadFile(folder_ + "/old.pdf"), "old");
+  EXPECT_EQ(FileBytes(folder_ + "/old.pdf"), "old");
 }
 
 // Inside another caller's transaction the old file waits for its commit; a rollback keeps it.
@@ -183,7 +183,7 @@ TEST_F(BaseFormAnnexTest, TheOldFileGoesOnlyWhenTheOuterTransactionCommits) {
     const QString key = commit ? "{C}-C" : "{R}-C";
     const QString old = commit ? "c.pdf" : "r.pdf";
     Insert(key, 3, kOwner, old, 2, 1, "", commit ? 2 : 3);
-    ASSERT_TRUE(WriteFile(folder_ + "/" + old, "old"));
+    ASSERT_TRUE(WriteFileBytes(folder_ + "/" + old, "old"));
     OpenAnnexes();
     bool owner = false;
     BeginProjectTransaction(owner);
@@ -192,7 +192,7 @@ TEST_F(BaseFormAnnexTest, TheOldFileGoesOnlyWhenTheOuterTransactionCommits) {
     int counter = 0;
     ASSERT_TRUE(form_.AttachAnnexFile("", *fj_, guid, 0, counter, Source(key.mid(1, 1) + "new.pdf", "new"), "",
                                       kOwner, "", 3, commit ? 2 : 3));
-    EXPECT_EQ(ReadFile(folder_ + "/" + old), "old");  // not before the owner ends
+    EXPECT_EQ(FileBytes(folder_ + "/" + old), "old");  // not before the owner ends
     EndProjectTransaction(owner, commit ? 0 : -1);
     EXPECT_EQ(QFileInfo::exists(folder_ + "/" + old), !commit);
     EXPECT_EQ(Db(key, "FjNewName").toString(), commit ? key.mid(1, 1) + "new.pdf" : old);
@@ -216,14 +216,14 @@ TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
   EXPECT_EQ(Field("Source"), "3");
   EXPECT_EQ(Field("FjSuffix"), ".pdf");
   EXPECT_EQ(Field("Address"), "台账管理\\系统文件夹\\");
-  EXPECT_EQ(ReadFile(folder_ + "/fee.pdf"), "one");
+  EXPECT_EQ(FileBytes(folder_ + "/fee.pdf"), "one");
   EXPECT_TRUE(Db(key, "GUIDA").isNull());  // posted in the dataset only
 
   // The same name again: replaced in place, nothing left beside it.
   counter = 100;
   ASSERT_TRUE(save(Source("s2.pdf", "two"), "fee.pdf"));
   EXPECT_EQ(counter, 4);
-  EXPECT_EQ(ReadFile(folder_ + "/fee.pdf"), "two");
+  EXPECT_EQ(FileBytes(folder_ + "/fee.pdf"), "two");
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "fee.pdf"}));
 
   // Another name: the row follows, the earlier file goes.
@@ -243,7 +243,7 @@ TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
   // A name that another kind's file holds is refused, and that file stays.
   EXPECT_FALSE(save(Source("s4.pdf", "four"), "a.pdf"));
   EXPECT_FALSE(Damaged().isEmpty());
-  EXPECT_EQ(ReadFile(folder_ + "/a.pdf"), "other kind");
+  EXPECT_EQ(FileBytes(folder_ + "/a.pdf"), "other kind");
   ASSERT_TRUE(fj_->Locate("GUIDA", key));
   EXPECT_EQ(Field("FJName"), "fee2.pdf");
   shown_.clear();
@@ -251,7 +251,7 @@ TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
   // The file itself as the source (another letter case of its path too): nothing is copied.
   ASSERT_TRUE(save(folder_ + "/FEE2.pdf", "fee2.pdf"));
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(ReadFile(folder_ + "/fee2.pdf"), "three");
+  EXPECT_EQ(FileBytes(folder_ + "/fee2.pdf"), "three");
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "fee2.pdf"}));
 
   // Another method is another row.
@@ -283,8 +283,8 @@ TEST_F(BaseFormAnnexTest, NamesThatClimbOutAreRefusedAndNeverDeleted) {
   // The row's stored old name climbs out: the new file is taken, the file out there stays.
   shown_.clear();
   ASSERT_TRUE(save(folder_, "fee.pdf"));
-  EXPECT_EQ(ReadFile(outsideFile), "keep");
-  EXPECT_EQ(ReadFile(folder_ + "/fee.pdf"), "new");
+  EXPECT_EQ(FileBytes(outsideFile), "keep");
+  EXPECT_EQ(FileBytes(folder_ + "/fee.pdf"), "new");
   ASSERT_TRUE(fj_->Locate("GUIDA", "{Y}-C"));
   EXPECT_EQ(Field("FJName"), "fee.pdf");
 
@@ -294,7 +294,7 @@ TEST_F(BaseFormAnnexTest, NamesThatClimbOutAreRefusedAndNeverDeleted) {
   QString guid;
   ASSERT_TRUE(form_.AttachAnnexFile("", *fj_, guid, 0, counter, Source("t.pdf", "t"), "", kOwner, "", 3, 7));
   EXPECT_EQ(guid, "{Y}-C");
-  EXPECT_EQ(ReadFile(outsideFile), "keep");
+  EXPECT_EQ(FileBytes(outsideFile), "keep");
   form_.ModuleName = "../../outside";
   shown_.clear();
   EXPECT_FALSE(form_.AttachAnnexFile("", *fj_, guid, 0, counter, Source("u.pdf", "u"), "", kOther, "", 3, 8));
@@ -327,7 +327,7 @@ TEST_F(BaseFormAnnexTest, DeletingAnnexRowsMarksFileRowsOfTheKeyOnly) {
   Insert("{D}-C", 3, kOwner, "dir", 3, 0, "{FEE}-C");   // a folder row
   Insert("{R}-C", 3, kOwner, "root", -1, 1, "{FEE}-C");  // AutoID below 0
   Insert("{O}-C", 3, kOther, "o.pdf", 4, 1, "{FEE}-C");
-  ASSERT_TRUE(WriteFile(folder_ + "/f1.pdf", "f1"));
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/f1.pdf", "f1"));
   OpenAnnexes();
   const auto isDel = [&](const QString& key) {
     EXPECT_TRUE(fj_->Locate("GUIDA", key));
@@ -344,7 +344,7 @@ TEST_F(BaseFormAnnexTest, DeletingAnnexRowsMarksFileRowsOfTheKeyOnly) {
   EXPECT_EQ(isDel("{D}-C"), 0);
   EXPECT_EQ(isDel("{R}-C"), 0);
   EXPECT_EQ(isDel("{O}-C"), 0);
-  EXPECT_EQ(ReadFile(folder_ + "/f1.pdf"), "f1");  // rows only
+  EXPECT_EQ(FileBytes(folder_ + "/f1.pdf"), "f1");  // rows only
 
   form_.DeleteAnnexRows(*fj_, "{FEE}-C", 2);
   fj_->SetFiltered(false);

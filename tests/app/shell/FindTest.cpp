@@ -7,6 +7,7 @@
 #include "platform/widgets/TreeList.h"
 
 #include "LayoutCheck.h"
+#include "tests/support/MemTableRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,12 +37,7 @@ std::unique_ptr<db::MemTable> Table(const QStringList& fields, const std::vector
   for (const QString& field : fields)
     table->AddFieldDef(field, field == "Qty" ? db::FieldType::Float : db::FieldType::Text);
   table->CreateDataSet();
-  for (const QVariantList& row : rows) {
-    table->Append();
-    for (int i = 0; i < row.size(); ++i) table->Fields(i).SetValue(row[i]);
-    table->Post();
-  }
-  table->First();
+  testsupport::AppendRows(*table, rows);
   return table;
 }
 

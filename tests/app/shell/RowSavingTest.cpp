@@ -137,7 +137,7 @@ TEST_F(RowSavingTest, RowsLeftOutAndTheirMarks) {
   TRowPassOptions check;
   check.checkField = "Name";
   TRowPassOptions names;
-  names.writer = TRowWriter::ZCArrSaveData;
+  names.routine = TRowSaveRoutine::ZCArrSaveData;
   names.nameCheck = true;
   Case cases[] = {
       {"blank key, no key attribute", blankKey, {}, 1, 2, 1},

@@ -10,25 +10,18 @@
 #include <QTemporaryDir>
 
 #include "app/tools/uProjectFolders.h"
+#include "tests/support/FileBytes.h"
 
 namespace annextest {
 
-inline bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 class AnnexFolderScope {
  public:
   AnnexFolderScope() : saved_(ProjectAnnexDir) {
     QDir(dir_.path()).mkpath(QStringLiteral("工程_附件"));
-    WriteFile(Outside() + QStringLiteral("/keep.txt"), "keep");
+    WriteFileBytes(Outside() + QStringLiteral("/keep.txt"), "keep");
     ProjectAnnexDir = Root() + QLatin1Char('/');
   }
   ~AnnexFolderScope() { ProjectAnnexDir = saved_; }

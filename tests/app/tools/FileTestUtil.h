@@ -10,9 +10,12 @@
 
 #include "app/tools/uLog.h"
 #include "platform/db/Connection.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLogFolder.h"
 
 namespace filetest {
+
+using testsupport::FileBytes;
 
 // Everything written to the program-wide log so far.
 inline QString LogText() {
@@ -24,11 +27,6 @@ inline QString LogText() {
     if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
   }
   return text;
-}
-
-inline QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {

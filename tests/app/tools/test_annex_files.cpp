@@ -21,8 +21,8 @@
 namespace {
 
 using annextest::AnnexFolderScope;
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 TEST(FormatFileSize, Sizes) {
   QTemporaryDir dir;
@@ -50,7 +50,7 @@ TEST(CreateAnnexFolders, ModuleFolders) {
     EXPECT_TRUE(QFileInfo(annex.Path(QString::fromUtf8(folder))).isDir()) << folder;
   EXPECT_EQ(CreateAnnexFolders(), 0);  // existing folders are fine
 
-  ASSERT_TRUE(WriteFile(annex.Temp() + "/file-not-folder", "x"));
+  ASSERT_TRUE(WriteFileBytes(annex.Temp() + "/file-not-folder", "x"));
   ProjectAnnexDir = annex.Temp() + "/file-not-folder/";
   EXPECT_EQ(CreateAnnexFolders(), 254);
   ProjectAnnexDir.clear();
@@ -61,11 +61,11 @@ TEST(IsRunnableFile, ProgramsAndScriptsByBitNameOrContent) {
   QTemporaryDir dir;
   const auto make = [&](const QString& name, const QByteArray& bytes, bool executable = false) {
     const QString path = dir.filePath(name);
-    EXPECT_TRUE(WriteFile(path, bytes));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
     return path;
   };
-  const QByteArray elf = ReadFile("/bin/true");
+  const QByteArray elf = FileBytes("/bin/true");
   ASSERT_FALSE(elf.isEmpty());
   EXPECT_TRUE(IsRunnableFile(make("tool", elf)));  // a program without its bit or a telling name
   EXPECT_TRUE(IsRunnableFile(make("setup.sh", "echo hi\n")));
@@ -86,7 +86,7 @@ class OpenAnnex : public ::testing::Test {
   void SetUp() override {
     savedOpener_ = sys::DesktopOpener();
     opener_ = annex_.Temp() + "/opener.sh";
-    ASSERT_TRUE(WriteFile(opener_, "#!/bin/sh\npwd > \"$0.cwd\"\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n"));
+    ASSERT_TRUE(WriteFileBytes(opener_, "#!/bin/sh\npwd > \"$0.cwd\"\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n"));
     QFile::setPermissions(opener_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     sys::SetDesktopOpener(opener_);
     savedHook_ = SetMessageBoxHook([this](const QString& text, int kind) {
@@ -105,7 +105,7 @@ class OpenAnnex : public ::testing::Test {
     QElapsedTimer timer;
     timer.start();
     while (!QFileInfo::exists(opener_ + ".out") && timer.elapsed() < waitMs) QThread::msleep(10);
-    const QString url = QString::fromUtf8(ReadFile(opener_ + ".out"));
+    const QString url = QString::fromUtf8(FileBytes(opener_ + ".out"));
     QFile::remove(opener_ + ".out");
     return url.isEmpty() ? QString() : QUrl(url).toLocalFile();
   }
@@ -118,16 +118,16 @@ class OpenAnnex : public ::testing::Test {
 };
 
 TEST_F(OpenAnnex, OpensADocumentInItsFolder) {
-  ASSERT_TRUE(WriteFile(folder_ + "/施工合同 -x.pdf", "%PDF-1.4\n"));
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/施工合同 -x.pdf", "%PDF-1.4\n"));
   EXPECT_EQ(OpenFileInFolder("施工合同 -x.pdf", folder_), kAnnexOpened);
   EXPECT_EQ(Opened(), folder_ + "/施工合同 -x.pdf");
-  EXPECT_EQ(QString::fromUtf8(ReadFile(opener_ + ".cwd")).trimmed(), folder_);
+  EXPECT_EQ(QString::fromUtf8(FileBytes(opener_ + ".cwd")).trimmed(), folder_);
   EXPECT_TRUE(asked_.isEmpty());
 }
 
 TEST_F(OpenAnnex, InUseMissingAndFailedOpens) {
   const QString path = folder_ + "/台账.xls";
-  ASSERT_TRUE(WriteFile(path, "x"));
+  ASSERT_TRUE(WriteFileBytes(path, "x"));
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -147,7 +147,7 @@ TEST_F(OpenAnnex, NamesThatLeaveTheAnnexFolderAreNotOpened) {
 }
 
 TEST_F(OpenAnnex, ProgramsAndScriptsOpenOnlyWhenTheUserConfirms) {
-  ASSERT_TRUE(WriteFile(folder_ + "/setup.sh", "#!/bin/sh\nrm -rf ~\n"));
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/setup.sh", "#!/bin/sh\nrm -rf ~\n"));
   answer_ = 3;
   EXPECT_EQ(OpenFileInFolder("setup.sh", folder_), kAnnexNotConfirmed);
   ASSERT_EQ(asked_.size(), 1);
@@ -180,9 +180,9 @@ class AnnexGrid : public ::testing::Test {
     rows_.SetFiltered(true);
     rows_.Locate("GUIDA", QString("b"));
     folder_ = annex_.Path("资料管理/资料");
-    WriteFile(folder_ + "/说明.txt", "a");
-    WriteFile(folder_ + "/图纸.pdf", "%PDF-1.4\n");
-    WriteFile(folder_ + "/子目录/深处.txt", "d");
+    WriteFileBytes(folder_ + "/说明.txt", "a");
+    WriteFileBytes(folder_ + "/图纸.pdf", "%PDF-1.4\n");
+    WriteFileBytes(folder_ + "/子目录/深处.txt", "d");
     images_ << QIcon(QPixmap(16, 16));
   }
   void Add(const char* key, const char* name, const char* suffix, int type, int isDel = 0) {

@@ -11,8 +11,8 @@
 namespace {
 
 using annextest::AnnexFolderScope;
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 TEST(AnnexPaths, SingleNames) {
   for (const char* name : {"a.txt", "合同.GCFX", "a b", "..a", "a..", "C："})
@@ -96,7 +96,7 @@ TEST_F(ProjectPath, RelativePathsLieInTheProjectFolderOfTheProgramFolder) {
 
   path = QStringLiteral("模板\\设置.XXMB");
   EXPECT_FALSE(CheckProjectPath(path, false, false));
-  ASSERT_TRUE(WriteFile(dir_.filePath("工程一/模板/设置.XXMB"), "{}"));
+  ASSERT_TRUE(WriteFileBytes(dir_.filePath("工程一/模板/设置.XXMB"), "{}"));
   path = QStringLiteral("模板\\设置.XXMB");
   EXPECT_TRUE(CheckProjectPath(path, false, false));
 
@@ -133,8 +133,8 @@ TEST_F(ProjectPath, RefusedPathsStayAsTheyWere) {
 
 TEST(PrepareAnnexFileInfo, PreparesTheSystemFolderAndRemovesTheStaleFile) {
   AnnexFolderScope annex;
-  ASSERT_TRUE(WriteFile(annex.Temp() + "/src/合同 清单.GCFX", QByteArray(2048, 'x')));
-  ASSERT_TRUE(WriteFile(annex.Path("台账管理/系统文件夹/old.GCFX"), "old"));
+  ASSERT_TRUE(WriteFileBytes(annex.Temp() + "/src/合同 清单.GCFX", QByteArray(2048, 'x')));
+  ASSERT_TRUE(WriteFileBytes(annex.Path("台账管理/系统文件夹/old.GCFX"), "old"));
   AnnexFileInfo info;
   const QString folder = PrepareAnnexFileInfo(annex.Temp() + "/src/合同 清单.GCFX", annex.Path("台账管理"), false,
                                               QStringLiteral("old.GCFX"), info);
@@ -153,7 +153,7 @@ TEST(PrepareAnnexFileInfo, PreparesTheSystemFolderAndRemovesTheStaleFile) {
 
 TEST(PrepareAnnexFileInfo, RefusesNamesAndFoldersThatLeaveTheAnnexFolder) {
   AnnexFolderScope annex;
-  ASSERT_TRUE(WriteFile(annex.Temp() + "/src/a.txt", "a"));
+  ASSERT_TRUE(WriteFileBytes(annex.Temp() + "/src/a.txt", "a"));
   AnnexFileInfo info;
   for (const char* stored : {"..\\..\\outside\\keep.txt", "../../outside/keep.txt", "/etc/x"})
     EXPECT_EQ(PrepareAnnexFileInfo(annex.Temp() + "/src/a.txt", annex.Path("台账管理"), true,
@@ -162,7 +162,7 @@ TEST(PrepareAnnexFileInfo, RefusesNamesAndFoldersThatLeaveTheAnnexFolder) {
         << stored;
   EXPECT_EQ(PrepareAnnexFileInfo(annex.Temp() + "/src/a.txt", annex.Outside(), true, QStringLiteral("keep.txt"), info),
             QString());
-  EXPECT_EQ(ReadFile(annex.Outside() + "/keep.txt"), "keep");
+  EXPECT_EQ(FileBytes(annex.Outside() + "/keep.txt"), "keep");
   EXPECT_FALSE(QFileInfo::exists(annex.Outside() + "/系统文件夹"));
 }
 

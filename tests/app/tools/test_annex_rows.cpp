@@ -19,8 +19,8 @@
 namespace {
 
 using annextest::AnnexFolderScope;
-using annextest::ReadFile;
-using annextest::WriteFile;
+using annextest::FileBytes;
+using annextest::WriteFileBytes;
 
 // Makes the folder refuse changes to its entries: read-only for a plain user; for root, whom
 // permissions do not stop, the immutable attribute. False when neither can be set here.
@@ -282,8 +282,8 @@ class DeleteAnnexFolder : public AnnexRows {
     Insert("{a}", "{结构}", "a", 1, 11, "资料\\图纸\\结构\\a.pdf");
     Insert("{会议}", "{资料}", "会议", 0, 11, "资料\\会议");
     Insert("{其他}", "", "其他", 0, 3);
-    ASSERT_TRUE(WriteFile(root_ + "/资料/图纸/结构/a.pdf", "a"));
-    ASSERT_TRUE(WriteFile(root_ + "/资料/合同/x.txt", "x"));
+    ASSERT_TRUE(WriteFileBytes(root_ + "/资料/图纸/结构/a.pdf", "a"));
+    ASSERT_TRUE(WriteFileBytes(root_ + "/资料/合同/x.txt", "x"));
     Open("Select * From ContractFjList Where FJType = 0 And Source = 11 Order By SID");
     rows_.SetFilter(" IsDel>=0");
     rows_.SetFiltered(true);
@@ -335,7 +335,7 @@ TEST_F(DeleteAnnexFolder, PathsOutsideTheRootAreRefusedAndNothingChanges) {
     EXPECT_FALSE(Delete(QString::fromUtf8(path), "{资料}", "{图纸}")) << path;
     EXPECT_EQ(LastShown(), "3:文件夹删除失败！");
   }
-  EXPECT_EQ(ReadFile(annex_.Outside() + "/keep.txt"), "keep");
+  EXPECT_EQ(FileBytes(annex_.Outside() + "/keep.txt"), "keep");
   EXPECT_EQ(TableIsDel(), kUntouched);
   EXPECT_EQ(OnDisk().size(), 6);
 }
@@ -360,7 +360,7 @@ TEST_F(DeleteAnnexFolder, RowsThatCannotBeWrittenKeepTheirFolder) {
   EXPECT_FALSE(Delete("资料\\图纸", "{资料}", "{图纸}"));
   EXPECT_EQ(LastShown(), "3:文件夹删除失败！");
   EXPECT_EQ(TableIsDel(), "{资料}=0 {合同}=0 {结构}=0 {a}=0 {会议}=0 {其他}=0");
-  EXPECT_EQ(ReadFile(root_ + "/资料/图纸/结构/a.pdf"), "a");
+  EXPECT_EQ(FileBytes(root_ + "/资料/图纸/结构/a.pdf"), "a");
   EXPECT_EQ(OnDisk().size(), 6);
   // The window's rows show what the table holds.
   rows_.SetFiltered(false);
@@ -375,7 +375,7 @@ TEST_F(DeleteAnnexFolder, InsideAnOuterTransactionTheFolderWaitsForItsEnd) {
   EXPECT_FALSE(QFileInfo::exists(root_ + "/资料/图纸"));
   EndProjectTransaction(owner, -1);
   EXPECT_EQ(TableIsDel(), kUntouched);
-  EXPECT_EQ(ReadFile(root_ + "/资料/图纸/结构/a.pdf"), "a");
+  EXPECT_EQ(FileBytes(root_ + "/资料/图纸/结构/a.pdf"), "a");
   EXPECT_EQ(OnDisk().size(), 6);
 
   Open("Select * From ContractFjList Where FJType = 0 And Source = 11 Order By SID");

@@ -10,13 +10,13 @@
 
 namespace {
 
-using annextest::WriteFile;
+using annextest::WriteFileBytes;
 
 class FileManageXml : public ::testing::Test {
  protected:
   QString Write(const QString& name, const QByteArray& text) {
     const QString path = dir_.filePath(name);
-    EXPECT_TRUE(WriteFile(path, text));
+    EXPECT_TRUE(WriteFileBytes(path, text));
     return path;
   }
   static QString Name(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }

@@ -28,14 +28,12 @@
 #include "platform/sys/DailyLog.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLogFolder.h"
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::FileBytes;
 
 QString DayFile(const QTemporaryDir& dir) {
   return dir.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log");
@@ -54,7 +52,7 @@ TEST(TLog, EntryFormatAndOrderWrittenAtDestruction) {
     const char raw[] = "raw bytes";
     log.WriteLog(raw, 9);
   }  // well within the two-second interval: only the destructor can have written them
-  const QByteArray bytes = ReadAll(file);
+  const QByteArray bytes = FileBytes(file);
   ASSERT_TRUE(bytes.endsWith("\r\n"));
   const QList<QByteArray> lines = bytes.chopped(2).split('\n');
   ASSERT_EQ(lines.size(), 3);
@@ -77,10 +75,10 @@ TEST(TLog, AppendsToAnExistingFileOwnerOnly) {
     TLog log(file);
     log.WriteLog("A", "B", "", "", "two");
     log.Shutdown();
-    EXPECT_TRUE(ReadAll(file).contains("two"));  // the shutdown flushed
+    EXPECT_TRUE(FileBytes(file).contains("two"));  // the shutdown flushed
     log.WriteLog("A", "B", "", "", "three");     // after shutdown: written by the destructor
   }
-  const QByteArray bytes = ReadAll(file);
+  const QByteArray bytes = FileBytes(file);
   EXPECT_LT(bytes.indexOf("one"), bytes.indexOf("two"));
   EXPECT_LT(bytes.indexOf("two"), bytes.indexOf("three"));
   struct stat st {};
@@ -103,9 +101,9 @@ TEST(TLog, NewFileNameTakesEffectAtTheNextFlush) {
   EXPECT_EQ(log.CurFileName(), dir.filePath("second.log"));
   log.WriteLog("A", "B", "", "", "after");
   ASSERT_TRUE(log.Flush());
-  EXPECT_TRUE(ReadAll(dir.filePath("first.log")).contains("before"));
-  EXPECT_TRUE(ReadAll(dir.filePath("second.log")).contains("after"));
-  EXPECT_FALSE(ReadAll(dir.filePath("second.log")).contains("before"));
+  EXPECT_TRUE(FileBytes(dir.filePath("first.log")).contains("before"));
+  EXPECT_TRUE(FileBytes(dir.filePath("second.log")).contains("after"));
+  EXPECT_FALSE(FileBytes(dir.filePath("second.log")).contains("before"));
 }
 
 TEST(TLog, EntriesFromManyThreadsStayWhole) {
@@ -121,7 +119,7 @@ TEST(TLog, EntriesFromManyThreadsStayWhole) {
       });
     for (auto& th : threads) th.join();
   }
-  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  const QList<QByteArray> lines = FileBytes(file).split('\n');
   int whole = 0;
   for (const QByteArray& line : lines)
     if (line.contains("T >>> C(") && line.endsWith(" Offset->\r")) ++whole;
@@ -133,9 +131,9 @@ TEST(TLog, WriterThreadFlushesWithinTheInterval) {
   const QString file = dir.filePath("d.log");
   TLog log(file);
   log.WriteLog("A", "B", "", "", "periodic");
-  for (int i = 0; i < 40 && !ReadAll(file).contains("periodic"); ++i)
+  for (int i = 0; i < 40 && !FileBytes(file).contains("periodic"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(ReadAll(file).contains("periodic"));
+  EXPECT_TRUE(FileBytes(file).contains("periodic"));
 }
 
 TEST(MakeLogFileName, DayFileUnlessHeldByAnotherProcess) {
@@ -172,7 +170,7 @@ TEST(WriteLog, ProgramWideWriterWritesTheDayFile) {
   EXPECT_EQ(LogApplicationException(nullptr, Failure("磁盘已满")), 0);
   CloseLog();
   SetLogFolder(testsupport::TestLogFolder::Path());
-  const QList<QByteArray> lines = ReadAll(DayFile(dir)).split('\n');
+  const QList<QByteArray> lines = FileBytes(DayFile(dir)).split('\n');
   ASSERT_GE(lines.size(), 3);
   EXPECT_TRUE(kLine.match(QString::fromUtf8(lines[0].chopped(1))).hasMatch());
   // An exception without a sender: empty class, component and parents; the message on a
@@ -186,7 +184,7 @@ TEST(WriteLog, ThisTestBinaryLogsIntoATemporaryFolderOfItsOwn) {
   const QFileInfo file = testsupport::TestLogFolder::ProbeFile();
   EXPECT_EQ(file.absolutePath(), QFileInfo(testsupport::TestLogFolder::Path()).absoluteFilePath());
   EXPECT_NE(file.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
-  EXPECT_TRUE(ReadAll(file.filePath()).contains("(TestLogFolder): probe"));
+  EXPECT_TRUE(FileBytes(file.filePath()).contains("(TestLogFolder): probe"));
 }
 
 // Libraries write through the log channel of the platform layer; their entries land in the
@@ -202,7 +200,7 @@ TEST(WriteLog, EntriesOfTheLibrariesReachTheProgramWideWriter) {
   sys::RouteDailyLog(before);
   CloseLog();
   SetLogFolder(testsupport::TestLogFolder::Path());
-  const QList<QByteArray> lines = ReadAll(DayFile(dir)).split('\n');
+  const QList<QByteArray> lines = FileBytes(DayFile(dir)).split('\n');
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(kLine.match(QString::fromUtf8(lines[0].chopped(1))).hasMatch());
   EXPECT_TRUE(lines[1].endsWith(" TApplication >>> ErrorA(Sheetpress.CreateXlsFile): "
@@ -224,7 +222,7 @@ TEST(WriteLog, EntriesReachTheFileWhenTheProcessExits) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_TRUE(ReadAll(DayFile(dir)).contains("(FinalizationEvent): last words Offset->"));
+  EXPECT_TRUE(FileBytes(DayFile(dir)).contains("(FinalizationEvent): last words Offset->"));
 }
 
 TEST(LogApplicationException, ParentChainsAndTextsForDevelopers) {
@@ -299,7 +297,7 @@ TEST(LogApplicationException, ParentChainsAndTextsForDevelopers) {
   CloseLog();
   SetLogFolder(testsupport::TestLogFolder::Path());
 
-  const QString text = QString::fromUtf8(ReadAll(DayFile(dir)));
+  const QString text = QString::fromUtf8(FileBytes(DayFile(dir)));
   for (const Case& c : cases) EXPECT_TRUE(text.contains(c.entry + "std::out_of_range\r\n")) << c.name;
 }
 

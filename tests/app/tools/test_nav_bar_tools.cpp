@@ -8,6 +8,7 @@
 #include "platform/widgets/NavBar.h"
 #include "platform/widgets/NavBarGroup.h"
 #include "platform/widgets/NavBarItem.h"
+#include "tests/support/MemTableRows.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ std::unique_ptr<db::MemTable> Rows(const QStringList& fields, const std::vector<
     table->AddFieldDef(field, field == "GUIDA" || field == "GUIDB" || field == "Name" ? db::FieldType::Text
                                                                                      : db::FieldType::Integer);
   table->CreateDataSet();
-  for (const QVariantList& row : rows) {
-    table->Append();
-    for (int i = 0; i < row.size(); ++i) table->Fields(i).SetValue(row[i]);
-    table->Post();
-  }
-  table->First();
+  testsupport::AppendRows(*table, rows);
   return table;
 }
 

@@ -12,20 +12,13 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uZipFiles.h"
 #include "platform/zip/Pack.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestLogFolder.h"
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 // Every entry below the folder, links marked "@" and not followed, sorted.
 QStringList TreeOf(const QString& folder) {
@@ -51,8 +44,8 @@ class ZipFilesTest : public ::testing::Test {
       shown_.push_back({text, kind});
       return 1;
     });
-    ASSERT_TRUE(WriteAll(Target() + "/old.txt", "old"));
-    ASSERT_TRUE(WriteAll(Target() + "/旧目录/旧.txt", "old too"));
+    ASSERT_TRUE(WriteFileBytes(Target() + "/old.txt", "old"));
+    ASSERT_TRUE(WriteFileBytes(Target() + "/旧目录/旧.txt", "old too"));
   }
   void TearDown() override { SetMessageBoxHook(savedHook_); }
 
@@ -69,12 +62,12 @@ TEST_F(ZipFilesTest, UnZipFilesReplacesTheWholeContentOfTheTarget) {
   zip::Pack(Archive(), {File("Project", "<Project/>"), File("单位工程/清单.xml", "<x/>")});
   ASSERT_TRUE(UnZipFiles(Archive(), Target() + "/"));
   EXPECT_EQ(TreeOf(Target()), (QStringList{"Project", "单位工程/", "单位工程/清单.xml"}));
-  EXPECT_EQ(ReadAll(Target() + "/单位工程/清单.xml"), "<x/>");
+  EXPECT_EQ(FileBytes(Target() + "/单位工程/清单.xml"), "<x/>");
   // Nothing of the work is left beside it.
   EXPECT_EQ(TreeOf(Path("清单")), (QStringList{"1/", "1/Project", "1/单位工程/", "1/单位工程/清单.xml"}));
   // A target that does not exist yet is made, with its parent.
   ASSERT_TRUE(UnZipFiles(Archive(), Path("新/目录")));
-  EXPECT_EQ(ReadAll(Path("新/目录/Project")), "<Project/>");
+  EXPECT_EQ(FileBytes(Path("新/目录/Project")), "<Project/>");
   EXPECT_TRUE(shown_.empty());
 }
 
@@ -95,10 +88,10 @@ TEST_F(ZipFilesTest, ARefusedOrUnreadableArchiveLeavesTheOldFolderAsItWas) {
     const QStringList archiveOnly = TreeOf(dir_.path());
     EXPECT_FALSE(UnZipFiles(Archive(), Target()));
     EXPECT_EQ(TreeOf(Target()), before);
-    EXPECT_EQ(ReadAll(Target() + "/old.txt"), "old");
+    EXPECT_EQ(FileBytes(Target() + "/old.txt"), "old");
     EXPECT_EQ(TreeOf(dir_.path()), archiveOnly);
   }
-  ASSERT_TRUE(WriteAll(Archive(), "not an archive"));
+  ASSERT_TRUE(WriteFileBytes(Archive(), "not an archive"));
   EXPECT_FALSE(UnZipFiles(Archive(), Target()));
   EXPECT_FALSE(UnZipFiles(Path("missing.CJZ"), Target()));
   EXPECT_EQ(TreeOf(Target()), before);
@@ -113,15 +106,15 @@ TEST_F(ZipFilesTest, UnZipFilesLogsItsFailure) {
   EXPECT_FALSE(UnZipFiles(Archive(), Target()));
   CloseLog();
   SetLogFolder(testsupport::TestLogFolder::Path());
-  const QString text = QString::fromUtf8(ReadAll(logs.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log")));
+  const QString text = QString::fromUtf8(FileBytes(logs.filePath(QDate::currentDate().toString("yyyyMMdd") + ".log")));
   EXPECT_TRUE(text.contains("(UnZipFiles): 解压文件失败！" + Archive() + ": entry \"../x\": ")) << text.toStdString();
 }
 
 TEST_F(ZipFilesTest, ZipFolderPutsTheExtensionsDotAndPacksOnlyTheFilesOfTheFolder) {
   const QString folder = Path("staging");
-  ASSERT_TRUE(WriteAll(folder + "/Project", "<FileManage/>"));
-  ASSERT_TRUE(WriteAll(folder + "/附件.pdf", "pdf"));
-  ASSERT_TRUE(WriteAll(folder + "/sub/deeper.txt", "not packed"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/Project", "<FileManage/>"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/附件.pdf", "pdf"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/sub/deeper.txt", "not packed"));
 
   for (const QString& extension : {QString("JSTZS"), QString(".JSTZS")}) {
     ASSERT_TRUE(ZipFolder(1, Path("out"), folder, extension));
@@ -138,18 +131,18 @@ TEST_F(ZipFilesTest, ZipFolderPutsTheExtensionsDotAndPacksOnlyTheFilesOfTheFolde
   ASSERT_TRUE(ZipFolder(0, Path("rooted"), folder, "zip"));
   ASSERT_TRUE(UnZipFiles(Path("rooted.zip"), Path("rooted")));
   const QString below = Path("rooted") + "/" + QDir::cleanPath(folder).mid(1);
-  EXPECT_EQ(ReadAll(below + "/Project"), "<FileManage/>");
+  EXPECT_EQ(FileBytes(below + "/Project"), "<FileManage/>");
   EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(ZipFilesTest, ZipFolderShowsItsFailureAndKeepsTheOldArchive) {
-  ASSERT_TRUE(WriteAll(Path("out.zip"), "old"));
+  ASSERT_TRUE(WriteFileBytes(Path("out.zip"), "old"));
   EXPECT_FALSE(ZipFolder(1, Path("out"), Path("missing"), "zip"));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].second, 3);
   EXPECT_TRUE(shown_[0].first.contains(Path("out.zip"))) << shown_[0].first.toStdString();
   EXPECT_TRUE(shown_[0].first.contains(Path("missing")));
-  EXPECT_EQ(ReadAll(Path("out.zip")), "old");
+  EXPECT_EQ(FileBytes(Path("out.zip")), "old");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Memory tables filled from literal rows, and a recorder of what item models tell their views.
 #include "platform/db/MemTable.h"
+#include "tests/support/MemTableRows.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>
@@ -25,12 +26,7 @@ inline std::unique_ptr<db::MemTable> MakeTable(const QStringList& fields, const 
                                                 : db::FieldType::Text);
   }
   table->CreateDataSet();
-  for (const QVariantList& row : rows) {
-    table->Append();
-    for (int i = 0; i < row.size(); ++i) table->Fields(i).SetValue(row[i]);
-    table->Post();
-  }
-  table->First();
+  testsupport::AppendRows(*table, rows);
   return table;
 }
 

@@ -20,7 +20,7 @@ QStringList Names(const QList<PackEntry>& entries) {
 TEST(Pack, AFileThatCannotBeReadKeepsTheOldArchiveAndIsNamed) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("old.txt"), "old")});
-  const QByteArray before = ReadAll(box.Archive());
+  const QByteArray before = FileBytes(box.Archive());
   const QList<PackEntry> entries = {FileEntry(QStringLiteral("a.txt"), "a"),
                                     {QStringLiteral("资料/gone.pdf"), EntryKind::File, box.Path(QStringLiteral("gone.pdf")),
                                      {}, NameCode::Utf8}};
@@ -32,7 +32,7 @@ TEST(Pack, AFileThatCannotBeReadKeepsTheOldArchiveAndIsNamed) {
     EXPECT_EQ(error.Entry(), QStringLiteral("资料/gone.pdf"));
     EXPECT_TRUE(error.Message().contains(box.Path(QStringLiteral("gone.pdf"))));
   }
-  EXPECT_EQ(ReadAll(box.Archive()), before);
+  EXPECT_EQ(FileBytes(box.Archive()), before);
   // No temporary file is left beside it.
   EXPECT_EQ(box.AroundTarget(), QStringList{QStringLiteral("outside/")});
 }
@@ -48,7 +48,7 @@ TEST(Pack, AnArchiveWithoutEntriesIsWrittenAndReadsEmpty) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("old.txt"), "old")});
   Pack(box.Archive(), {});
-  EXPECT_EQ(ReadAll(box.Archive()).size(), 22);
+  EXPECT_EQ(FileBytes(box.Archive()).size(), 22);
   Unpack(box.Archive(), box.Target());
   EXPECT_TRUE(QFileInfo(box.Target()).isDir());
   EXPECT_TRUE(TreeOf(box.Target()).isEmpty());
@@ -57,18 +57,18 @@ TEST(Pack, AnArchiveWithoutEntriesIsWrittenAndReadsEmpty) {
 TEST(Pack, ALaterEntryOfTheSameNameWins) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("a.txt"), "first"), FileEntry(QStringLiteral("a.txt"), "second")});
-  EXPECT_EQ(CentralDirectory(ReadAll(box.Archive())).size(), 1);
+  EXPECT_EQ(CentralDirectory(FileBytes(box.Archive())).size(), 1);
   Unpack(box.Archive(), box.Target());
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/a.txt")), "second");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/a.txt")), "second");
 }
 
 TEST(Pack, FolderEntriesListFilesAndWithRecursionTheirFolders) {
   Sandbox box;
   const QString folder = box.Path(QStringLiteral("folder"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/b.txt"), "b"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/a.txt"), "a"));
-  ASSERT_TRUE(WriteAll(folder + QStringLiteral("/子目录/c.txt"), "c"));
-  ASSERT_TRUE(WriteAll(box.Outside() + QStringLiteral("/linked.txt"), "linked"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/b.txt"), "b"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/a.txt"), "a"));
+  ASSERT_TRUE(WriteFileBytes(folder + QStringLiteral("/子目录/c.txt"), "c"));
+  ASSERT_TRUE(WriteFileBytes(box.Outside() + QStringLiteral("/linked.txt"), "linked"));
   ASSERT_TRUE(QFile::link(box.Outside() + QStringLiteral("/linked.txt"), folder + QStringLiteral("/link.txt")));
   ASSERT_TRUE(QFile::link(box.Outside(), folder + QStringLiteral("/linked folder")));
 
@@ -81,7 +81,7 @@ TEST(Pack, FolderEntriesListFilesAndWithRecursionTheirFolders) {
   // The linked file is stored as a file.
   Pack(box.Archive(), FolderEntries(folder, QString(), false));
   Unpack(box.Archive(), box.Target());
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/link.txt")), "linked");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/link.txt")), "linked");
   EXPECT_FALSE(QFileInfo(box.Target() + QStringLiteral("/link.txt")).isSymLink());
 
   EXPECT_THROW(FolderEntries(box.Path(QStringLiteral("missing")), QString(), true), ZipError);

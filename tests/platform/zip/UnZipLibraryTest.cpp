@@ -57,12 +57,12 @@ class UnZipLibrary : public ::testing::Test {
   // A working folder with its database and an annex folder with three module folders and one
   // folder that is no module's.
   void MakeProject() {
-    ASSERT_TRUE(WriteAll(Work() + QStringLiteral("/Contact.db"), "SQLite format 3"));
-    ASSERT_TRUE(WriteAll(Work() + QStringLiteral("/scratch.tmp"), "not part of the project"));
-    ASSERT_TRUE(WriteAll(Annex() + QStringLiteral("/计量管理/第1期/计量单.xls"), "measure"));
-    ASSERT_TRUE(WriteAll(Annex() + QStringLiteral("/资料管理/施工合同.pdf"), "contract"));
+    ASSERT_TRUE(WriteFileBytes(Work() + QStringLiteral("/Contact.db"), "SQLite format 3"));
+    ASSERT_TRUE(WriteFileBytes(Work() + QStringLiteral("/scratch.tmp"), "not part of the project"));
+    ASSERT_TRUE(WriteFileBytes(Annex() + QStringLiteral("/计量管理/第1期/计量单.xls"), "measure"));
+    ASSERT_TRUE(WriteFileBytes(Annex() + QStringLiteral("/资料管理/施工合同.pdf"), "contract"));
     ASSERT_TRUE(QDir().mkpath(Annex() + QStringLiteral("/报表中心")));
-    ASSERT_TRUE(WriteAll(Annex() + QStringLiteral("/TmpDir/left.txt"), "left over"));
+    ASSERT_TRUE(WriteFileBytes(Annex() + QStringLiteral("/TmpDir/left.txt"), "left over"));
   }
   QString Work() const { return box_.Path(QStringLiteral("QvGc1")); }
   QString Annex() const { return box_.Path(QStringLiteral("工程_附件")); }
@@ -90,8 +90,8 @@ TEST_F(UnZipLibrary, AnIntegratedProjectFileGoesRoundTrip) {
             (QStringList{QStringLiteral("Contact.db"), QStringLiteral("报表中心/"), QStringLiteral("计量管理/"),
                          QStringLiteral("计量管理/第1期/"), QStringLiteral("计量管理/第1期/计量单.xls"),
                          QStringLiteral("资料管理/"), QStringLiteral("资料管理/施工合同.pdf")}));
-  EXPECT_EQ(ReadAll(unpacked + QStringLiteral("/Contact.db")), "SQLite format 3");
-  EXPECT_EQ(ReadAll(unpacked + QStringLiteral("/计量管理/第1期/计量单.xls")), "measure");
+  EXPECT_EQ(FileBytes(unpacked + QStringLiteral("/Contact.db")), "SQLite format 3");
+  EXPECT_EQ(FileBytes(unpacked + QStringLiteral("/计量管理/第1期/计量单.xls")), "measure");
 
   // An empty extension: the base is the whole path.
   const QString again = box_.Path(QStringLiteral("again"));
@@ -110,7 +110,7 @@ TEST_F(UnZipLibrary, TheWorkingFolderGivesTheDatabaseWhenNoneIsNamed) {
 TEST_F(UnZipLibrary, PackingFailuresAreCodesAndKeepTheOldFile) {
   MakeProject();
   const QString archive = box_.Path(QStringLiteral("p.JSFX"));
-  ASSERT_TRUE(WriteAll(archive, "old"));
+  ASSERT_TRUE(WriteFileBytes(archive, "old"));
   EXPECT_EQ(Zip(QString(), QStringLiteral(".JSFX"), Annex(), Work(), QString()), QV_ZIP_ARGUMENT);
   EXPECT_EQ(Zip(archive, QString(), Annex(), Work(), QString(), 1), QV_ZIP_ARGUMENT);
   EXPECT_EQ(Zip(archive, QString(), Annex(), QString(), QString()), QV_ZIP_ARGUMENT);
@@ -118,7 +118,7 @@ TEST_F(UnZipLibrary, PackingFailuresAreCodesAndKeepTheOldFile) {
 
   // A transaction whose journal is on the disk may have changed the file already.
   QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0');
-  ASSERT_TRUE(WriteAll(Work() + QStringLiteral("/Contact.db-journal"), journal));
+  ASSERT_TRUE(WriteFileBytes(Work() + QStringLiteral("/Contact.db-journal"), journal));
   testsupport::DailyLogCapture log;
   EXPECT_EQ(Zip(archive, QString(), Annex(), Work(), QString()), QV_ZIP_BUSY);
   ASSERT_FALSE(log.Entries().isEmpty());
@@ -126,8 +126,8 @@ TEST_F(UnZipLibrary, PackingFailuresAreCodesAndKeepTheOldFile) {
   EXPECT_TRUE(log.Entries().last().second.startsWith(archive + QStringLiteral(": ")));
   // A journal whose header is not written yet (or was zeroed) leaves the file as it was committed.
   journal.fill('\0');
-  ASSERT_TRUE(WriteAll(Work() + QStringLiteral("/Contact.db-journal"), journal));
-  EXPECT_EQ(ReadAll(archive), "old");
+  ASSERT_TRUE(WriteFileBytes(Work() + QStringLiteral("/Contact.db-journal"), journal));
+  EXPECT_EQ(FileBytes(archive), "old");
   EXPECT_EQ(Zip(archive, QString(), Annex(), Work(), QString()), QV_ZIP_OK);
 }
 
@@ -152,11 +152,11 @@ TEST_F(UnZipLibrary, HostileArchivesAreRefusedWithTheirCode) {
 // the rest of the register holds.
 TEST_F(UnZipLibrary, OverwriteIsTheLowByteOfTheFlag) {
   Pack(box_.Archive(), {FileEntry(QStringLiteral("a.txt"), "new")});
-  ASSERT_TRUE(WriteAll(box_.Target() + QStringLiteral("/a.txt"), "old"));
+  ASSERT_TRUE(WriteFileBytes(box_.Target() + QStringLiteral("/a.txt"), "old"));
   EXPECT_EQ(UnZip(box_.Archive(), QString(), box_.Target(), 0x100), QV_ZIP_EXISTS);
-  EXPECT_EQ(ReadAll(box_.Target() + QStringLiteral("/a.txt")), "old");
+  EXPECT_EQ(FileBytes(box_.Target() + QStringLiteral("/a.txt")), "old");
   EXPECT_EQ(UnZip(box_.Archive(), QString(), box_.Target(), 0x101), QV_ZIP_OK);
-  EXPECT_EQ(ReadAll(box_.Target() + QStringLiteral("/a.txt")), "new");
+  EXPECT_EQ(FileBytes(box_.Target() + QStringLiteral("/a.txt")), "new");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(Unpack, TheErrorNamesTheArchiveAndTheEntry) {
 TEST(Unpack, ALinkInsideTheTargetIsNotFollowed) {
   Sandbox box;
   ASSERT_TRUE(QDir().mkpath(box.Target()));
-  ASSERT_TRUE(WriteAll(box.Outside() + QStringLiteral("/secret"), "secret"));
+  ASSERT_TRUE(WriteFileBytes(box.Outside() + QStringLiteral("/secret"), "secret"));
   ASSERT_TRUE(QFile::link(box.Outside(), box.Target() + QStringLiteral("/docs")));
   ASSERT_TRUE(QFile::link(box.Outside() + QStringLiteral("/secret"), box.Target() + QStringLiteral("/a.txt")));
   const QStringList before = TreeOf(box.Target());
@@ -98,7 +98,7 @@ TEST(Unpack, ALinkInsideTheTargetIsNotFollowed) {
     EXPECT_EQ(error.Kind(), ErrorKind::Refused) << error.Text().toStdString();
     EXPECT_TRUE(error.Message().contains(QStringLiteral("link")));
     EXPECT_EQ(TreeOf(box.Outside()), QStringList{QStringLiteral("secret")});
-    EXPECT_EQ(ReadAll(box.Outside() + QStringLiteral("/secret")), "secret");
+    EXPECT_EQ(FileBytes(box.Outside() + QStringLiteral("/secret")), "secret");
     EXPECT_EQ(TreeOf(box.Target()), before);
   }
 }
@@ -135,14 +135,14 @@ TEST(Unpack, TheLimitCountsTheBytesWrittenNotTheSizesClaimed) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("small.txt"), "small"),
                        FileEntry(QStringLiteral("bomb.bin"), QByteArray(4 * 1024 * 1024, '\0'))});
-  QByteArray bytes = ReadAll(box.Archive());
+  QByteArray bytes = FileBytes(box.Archive());
   const QList<CentralEntry> central = CentralDirectory(bytes);
   ASSERT_EQ(central.size(), 2);
   uchar* raw = reinterpret_cast<uchar*>(bytes.data());
   const qsizetype local = qFromLittleEndian<quint32>(raw + central[1].Offset + 42);
   qToLittleEndian<quint32>(1000, raw + central[1].Offset + 24);  // uncompressed size, central
   qToLittleEndian<quint32>(1000, raw + local + 22);              // and local
-  ASSERT_TRUE(WriteAll(box.Archive(), bytes));
+  ASSERT_TRUE(WriteFileBytes(box.Archive(), bytes));
 
   UnpackOptions options;
   options.Limits.MaxTotalBytes = 1024 * 1024;
@@ -168,16 +168,16 @@ TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
     for (char& c : bytes) c = char((seed = seed * 1103515245u + 12345u) >> 24);
     return bytes;
   }();
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/合同资料/施工合同.docx"), random));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/合同资料/说明 (1).txt"), QByteArray(5000, 'a')));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/计量管理/第1期/计量单.xls"), "计量"));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/.hidden"), "h"));
-  ASSERT_TRUE(WriteAll(source + QStringLiteral("/空文件"), ""));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/合同资料/施工合同.docx"), random));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/合同资料/说明 (1).txt"), QByteArray(5000, 'a')));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/计量管理/第1期/计量单.xls"), "计量"));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/.hidden"), "h"));
+  ASSERT_TRUE(WriteFileBytes(source + QStringLiteral("/空文件"), ""));
   ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/空目录")));
 
   Pack(box.Archive(), FolderEntries(source, QString(), true));
   // Every name that is not ASCII is stored as UTF-8 and marked so.
-  for (const CentralEntry& entry : CentralDirectory(ReadAll(box.Archive()))) {
+  for (const CentralEntry& entry : CentralDirectory(FileBytes(box.Archive()))) {
     const bool ascii = std::all_of(entry.Name.begin(), entry.Name.end(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii) {
       EXPECT_TRUE(entry.Flags & kUtf8NameFlag) << entry.Name.toStdString();
@@ -188,7 +188,7 @@ TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
   EXPECT_EQ(TreeOf(box.Target()), TreeOf(source));
   for (const QString& path : TreeOf(source)) {
     if (path.endsWith(QLatin1Char('/'))) continue;
-    EXPECT_EQ(ReadAll(box.Target() + QLatin1Char('/') + path), ReadAll(source + QLatin1Char('/') + path))
+    EXPECT_EQ(FileBytes(box.Target() + QLatin1Char('/') + path), FileBytes(source + QLatin1Char('/') + path))
         << path.toStdString();
   }
 }
@@ -197,7 +197,7 @@ TEST(Unpack, UnmarkedNamesAreReadAsGbk) {
   Sandbox box;
   Pack(box.Archive(), {FileEntry(QStringLiteral("进度支付/乗.txt"), "gbk", NameCode::Gbk),
                        FileEntry(QStringLiteral("合同.txt"), "utf8")});
-  const QList<CentralEntry> central = CentralDirectory(ReadAll(box.Archive()));
+  const QList<CentralEntry> central = CentralDirectory(FileBytes(box.Archive()));
   ASSERT_EQ(central.size(), 2);
   EXPECT_EQ(central[0].Name, rtl::ToGbk(QStringLiteral("进度支付/乗.txt")));
   EXPECT_FALSE(central[0].Flags & kUtf8NameFlag);
@@ -206,17 +206,17 @@ TEST(Unpack, UnmarkedNamesAreReadAsGbk) {
   Unpack(box.Archive(), box.Target());
   EXPECT_EQ(TreeOf(box.Target()),
             (QStringList{QStringLiteral("合同.txt"), QStringLiteral("进度支付/"), QStringLiteral("进度支付/乗.txt")}));
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/进度支付/乗.txt")), "gbk");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/进度支付/乗.txt")), "gbk");
 }
 
 TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
   Sandbox box;
   const QString tool = box.Target() + QStringLiteral("/bin/tool");
-  ASSERT_TRUE(WriteAll(tool, "old"));
+  ASSERT_TRUE(WriteFileBytes(tool, "old"));
   ASSERT_EQ(::chmod(QFile::encodeName(tool).constData(), 0750), 0);
   Pack(box.Archive(), {FileEntry(QStringLiteral("bin/tool"), "new")});
   Unpack(box.Archive(), box.Target());
-  EXPECT_EQ(ReadAll(tool), "new");
+  EXPECT_EQ(FileBytes(tool), "new");
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(tool).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);
@@ -225,7 +225,7 @@ TEST(Unpack, OverwriteReplacesFilesAndKeepsTheirPermissions) {
 
 TEST(Unpack, WithoutOverwriteAFileThatIsThereRefusesTheArchive) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Target() + QStringLiteral("/b.txt"), "mine"));
+  ASSERT_TRUE(WriteFileBytes(box.Target() + QStringLiteral("/b.txt"), "mine"));
   Pack(box.Archive(), {FileEntry(QStringLiteral("a.txt"), "a"), FileEntry(QStringLiteral("b.txt"), "theirs")});
   UnpackOptions options;
   options.Overwrite = false;
@@ -233,20 +233,20 @@ TEST(Unpack, WithoutOverwriteAFileThatIsThereRefusesTheArchive) {
   EXPECT_EQ(error.Kind(), ErrorKind::Exists);
   EXPECT_EQ(error.Entry(), QStringLiteral("b.txt"));
   EXPECT_EQ(TreeOf(box.Target()), QStringList{QStringLiteral("b.txt")});
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/b.txt")), "mine");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/b.txt")), "mine");
 }
 
 TEST(Unpack, AFileWhereAFolderIsNeededIsAnErrorNotAnOverwrite) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Target() + QStringLiteral("/a"), "file"));
+  ASSERT_TRUE(WriteFileBytes(box.Target() + QStringLiteral("/a"), "file"));
   Pack(box.Archive(), {FileEntry(QStringLiteral("a/b.txt"), "b")});
   EXPECT_EQ(UnpackError(box.Archive(), box.Target()).Kind(), ErrorKind::Write);
-  EXPECT_EQ(ReadAll(box.Target() + QStringLiteral("/a")), "file");
+  EXPECT_EQ(FileBytes(box.Target() + QStringLiteral("/a")), "file");
 }
 
 TEST(Unpack, WhatIsNoArchiveIsAnOpenError) {
   Sandbox box;
-  ASSERT_TRUE(WriteAll(box.Archive(), "this is no zip archive"));
+  ASSERT_TRUE(WriteFileBytes(box.Archive(), "this is no zip archive"));
   const ZipError error = UnpackError(box.Archive(), box.Target());
   EXPECT_EQ(error.Kind(), ErrorKind::Open);
   EXPECT_TRUE(error.Text().startsWith(box.Archive()));

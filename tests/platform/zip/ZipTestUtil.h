@@ -11,8 +11,12 @@
 #include <QtEndian>
 
 #include "platform/zip/Pack.h"
+#include "tests/support/FileBytes.h"
 
 namespace zip::test {
+
+using testsupport::FileBytes;
+using testsupport::WriteFileBytes;
 
 inline PackEntry FileEntry(const QString& name, const QByteArray& bytes, NameCode code = NameCode::Utf8) {
   return {name, EntryKind::File, {}, bytes, code};
@@ -20,16 +24,6 @@ inline PackEntry FileEntry(const QString& name, const QByteArray& bytes, NameCod
 inline PackEntry FolderEntry(const QString& name) { return {name, EntryKind::Folder, {}, {}, NameCode::Utf8}; }
 inline PackEntry LinkEntry(const QString& name, const QString& target) {
   return {name, EntryKind::Link, {}, target.toUtf8(), NameCode::Utf8};
-}
-
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-inline bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Every entry below the folder, links included and not followed, as sorted relative paths

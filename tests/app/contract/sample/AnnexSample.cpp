@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,12 +37,8 @@ int main(int argc, char** argv) {
   widgets::InstallSystemFonts();
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("documents");
   QTemporaryDir dir;
-  ProjectWorkDir = dir.path();
-  QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName());
-  QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner);
-  if (!ConnectProjectDB()) return 1;
-  ProjectAnnexDir = dir.filePath(QStringLiteral("工程_附件")) + QLatin1Char('/');
-  QDir().mkpath(ProjectAnnexDir);
+  if (!OpenSampleProject(dir.path())) return 1;
+  MakeSampleAnnexFolder(dir.path());
   const QString sources = dir.filePath(QStringLiteral("来源"));
 
   if (mode == QLatin1String("documents")) {

@@ -11,6 +11,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/contract/CJZPackageBuilder.h"
+#include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,12 +28,8 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("review");
   const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   QTemporaryDir dir;
-  ProjectWorkDir = dir.path();
-  QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName());
-  QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner);
-  if (!ConnectProjectDB()) return 1;
-  ProjectAnnexDir = dir.filePath(QStringLiteral("工程_附件")) + QLatin1Char('/');
-  QDir().mkpath(ProjectAnnexDir);
+  if (!OpenSampleProject(dir.path())) return 1;
+  MakeSampleAnnexFolder(dir.path());
   const auto snap = [&](QWidget& window) {
     if (picture.isEmpty()) return app.exec();
     QTimer::singleShot(200, [&] {

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/app/tools/SampleProject.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,12 +80,8 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ledger");
   const QString shot = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   QTemporaryDir dir;
-  ProjectWorkDir = dir.path();
-  QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName());
-  QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner);
-  if (!ConnectProjectDB()) return 1;
-  ProjectAnnexDir = dir.filePath(QStringLiteral("工程_附件")) + QLatin1Char('/');
-  QDir().mkpath(ProjectAnnexDir);
+  if (!OpenSampleProject(dir.path())) return 1;
+  MakeSampleAnnexFolder(dir.path());
   ProjectName = QStringLiteral("新区综合体一期工程");
   Fill();
   {

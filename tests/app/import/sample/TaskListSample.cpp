@@ -8,6 +8,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
 #include "platform/widgets/Fonts.h"
+#include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,10 +21,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   widgets::InstallSystemFonts();
   QTemporaryDir dir;
-  ProjectWorkDir = dir.path();
-  QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName());
-  QFile::setPermissions(ProjectDBFileName(), QFile::ReadOwner | QFile::WriteOwner);
-  if (!ConnectProjectDB()) return 1;
+  if (!OpenSampleProject(dir.path())) return 1;
   AppDir = dir.filePath(QStringLiteral("app")) + QLatin1Char('/');
   QDir().mkpath(AppDir);
   InitExchangeFolders();

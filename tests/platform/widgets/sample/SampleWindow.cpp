@@ -15,6 +15,7 @@
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/support/MemTableRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,12 +42,7 @@ std::unique_ptr<db::MemTable> Table(const QStringList& fields, const std::vector
                                                 : db::FieldType::Text);
   }
   table->CreateDataSet();
-  for (const QVariantList& row : rows) {
-    table->Append();
-    for (int i = 0; i < row.size(); ++i) table->Fields(i).SetValue(row[i]);
-    table->Post();
-  }
-  table->First();
+  testsupport::AppendRows(*table, rows);
   return table;
 }
 
