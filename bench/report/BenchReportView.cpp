@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 
+#include "bench/common/RatioReporter.h"
 #include "platform/widgets/Fonts.h"
 #include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportControl.h"
@@ -117,16 +117,6 @@ void OnePageReportShown(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(FirstPageShown(kRowsPerPage) / 1000);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(OnePageReportShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -139,11 +129,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.times;
-  const std::string ours = "ReportFirstPageShown10000/iterations:10/manual_time";
-  const std::string yardstick = "OnePageReportShown/iterations:10/manual_time";
-  if (t.count(ours) && t.count(yardstick) && t[yardstick] > 0)
-    std::printf("ratio: report_first_page_shown_10000_vs_one_page_report %.3f\n", t[ours] / t[yardstick]);
+  reporter.PrintRatio("report_first_page_shown_10000_vs_one_page_report",
+                      "ReportFirstPageShown10000/iterations:10/manual_time", "OnePageReportShown/iterations:10/manual_time");
   benchmark::Shutdown();
   return 0;
 }
