@@ -413,3 +413,27 @@ TEST_F(TemplateFile, APreviewSavesItsLinesGroupedByStyleWithTheMergesFollowing) 
 }
 
 }  // namespace
+
+namespace {
+
+// A cell's text and value are stored whole however long they are.
+TEST_F(TemplateFile, LongTextsAndValuesReadBackWhole) {
+  Boxes boxes;
+  for (int length : {2999, 3000, 3001, 20000}) {
+    SCOPED_TRACE(length);
+    QString text;
+    for (int i = 0; i < length; ++i) text += QChar(i % 3 == 0 ? u'量' : u'7');
+    TReportControl writer;
+    MakeTemplate(writer);
+    writer.FLineList[0]->FCells[0]->SetCellText(text);
+    writer.FLineList[0]->FCells[1]->SetCellValue(QStringLiteral("v") + text);
+    writer.UpdateLines();
+    writer.SaveToFile(Path("long.rpt"), false);
+    TReportControl reader;
+    ASSERT_TRUE(reader.LoadFromFileXE(Path("long.rpt"), 1, 0)) << boxes.Last().toStdString();
+    EXPECT_EQ(reader.FLineList[0]->FCells[0]->FCellText, text);
+    EXPECT_EQ(reader.FLineList[0]->FCells[1]->FCellValue, QStringLiteral("v") + text);
+  }
+}
+
+}  // namespace
