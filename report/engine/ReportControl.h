@@ -217,6 +217,18 @@ class TReportControl : public QWidget {
   void SetIsToExcel(bool value);
   void CancelSelect();
   void DoCellSelected();
+  // The lines of the editing view.
+  int GetRowCount() const { return int(FLineList.size()); }
+  // Clears the selection and frees the editing view's lines; refused (and logged) during a build,
+  // whose worker still places lines.
+  void ResetContent();
+  // A different source name clears every cell's expression.
+  void SetDataSource(const QString& value);
+  // The version of the template file FFileName (also kept in FVersion); 0 without the file.
+  int getVersion();
+  // The number of sample views in the template file FFileName, walked within the file's bytes;
+  // 0 for a missing file or a damaged block.
+  int GetSampleViewNum() const;
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.
   void CloseInplaceEdit(bool updateCell);
