@@ -229,6 +229,10 @@ class TReportControl : public QWidget {
   // The number of sample views in the template file FFileName, walked within the file's bytes;
   // 0 for a missing file or a damaged block.
   int GetSampleViewNum() const;
+  // Appends a one-cell page-foot line below the template's lines (the text, font and horizontal
+  // alignment given, bottom-aligned); its room comes out of the bottom margin, which the printer's
+  // unprintable bottom band limits. Without a usable printer the margin stays.
+  TReportLine* AddPageFoodLine(const QString& text, const paint::LOGFONTW& font, int algin);
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.
   void CloseInplaceEdit(bool updateCell);

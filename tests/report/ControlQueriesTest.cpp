@@ -2,8 +2,11 @@
 // file's version and sample views, a changed data source, and emptying a template or built pages.
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
+#include <memory>
 #include <cstring>
 
+#include "platform/paint/Printers.h"
 #include "tests/report/BuildFixture.h"
 #include "tests/report/ViewPixels.h"
 
@@ -151,6 +154,105 @@ TEST_F(ControlQueries, ResetContentEmptiesTheTemplateOrTheBuiltPagesButNotARunni
   int details = 0;
   for (int page = 1; page <= control.GetPageCount(); ++page) details += Details(page);
   EXPECT_EQ(details, 200);
+}
+
+// A PDF printer at 600 dpi whose paper ends bottomMm millimetres below its printable area.
+class BandPrinters : public paint::PrinterInterface {
+ public:
+  double bottomMm = 0;
+  QString path;
+  bool Installed() const override { return true; }
+  std::shared_ptr<QPrinter> Open() override {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setResolution(600);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(5, 5, 5, bottomMm), QPageLayout::Millimeter);
+    return printer;
+  }
+  QList<paint::PaperSize> PaperSizes(const QPrinter&) const override { return {}; }
+};
+
+class NoPrinters : public paint::PrinterInterface {
+ public:
+  bool Installed() const override { return false; }
+  std::shared_ptr<QPrinter> Open() override { return nullptr; }
+  QList<paint::PaperSize> PaperSizes(const QPrinter&) const override { return {}; }
+};
+
+// The added page foot: one cell across the body below the template's lines, bottom-aligned in
+// its font; its room comes out of the bottom margin unless the printer's band needs more.
+TEST_F(ControlQueries, AnAddedPageFootTakesItsRoomFromTheBottomMargin) {
+  paint::LOGFONTW font = control.FDefaultFont;
+  font.lfHeight = -16;  // 12 points at 96 dpi
+  struct Case {
+    const char* name;
+    double bottomMm;  // < 0: no printer
+    int bottomMargin;  // −1: the margin as it stood, −2: that less the line's height
+  };
+  const Case cases[] = {
+      {"no printer: the margin stays", -1, -1},
+      {"a 10 mm band: the line's height comes off the margin", 10, -2},
+      // 19 mm is 448.8 printer pixels, round(71.8) = 72 screen pixels: no room for the line too.
+      {"a 19 mm band: the margin becomes the band", 19, 72},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<paint::PrinterInterface> printers;
+    if (c.bottomMm < 0) {
+      printers = std::make_shared<NoPrinters>();
+    } else {
+      auto band = std::make_shared<BandPrinters>();
+      band->bottomMm = c.bottomMm;
+      band->path = dir.filePath(QStringLiteral("band.pdf"));
+      printers = band;
+    }
+    const auto previous = paint::InstallPrinters(printers);
+    TReportControl design;
+    design.NewTable(1, 1, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+    const int margin = design.FBottomMargin;
+    ASSERT_GT(margin, 72);
+    TReportLine* last = design.FLineList.last();
+    TReportLine* line = design.AddPageFoodLine(QStringLiteral("第&-页"), font, 1);
+    paint::InstallPrinters(previous);
+    ASSERT_EQ(design.FLineList.size(), 3);
+    EXPECT_EQ(design.FLineList.last(), line);
+    EXPECT_EQ(line->FLineStyle, lsPageFood);
+    EXPECT_EQ(line->FLineTop, last->FLineTop + last->LineHeight());
+    ASSERT_EQ(line->FCells.size(), 1);
+    const TReportCell* cell = line->FCells[0];
+    EXPECT_EQ(cell->FCellLeft, design.FLeftMargin);
+    EXPECT_EQ(cell->FCellLeft + cell->FCellWidth, design.FPageWidth - design.FRightMargin);
+    EXPECT_EQ(cell->FCellText, QStringLiteral("第&-页"));
+    EXPECT_EQ(cell->FHorzAlign, 1);
+    EXPECT_EQ(cell->FVertAlign, 2);
+    EXPECT_DOUBLE_EQ(cell->FFontSize, 12);
+    EXPECT_EQ(cell->FLogFont.lfHeight, -16);
+    EXPECT_GT(line->LineHeight(), 16);
+    EXPECT_EQ(design.FBottomMargin, c.bottomMargin >= 0    ? c.bottomMargin
+                                    : c.bottomMargin == -1 ? margin
+                                                           : margin - line->LineHeight());
+  }
+}
+
+// A preview asked for the extra foot reads the template with it as the last page-foot line.
+TEST_F(ControlQueries, APreviewAskedForTheExtraFootReadsItWithTheTemplate) {
+  const QString path = WriteTemplate();
+  const auto previous = paint::InstallPrinters(std::make_shared<NoPrinters>());
+  TReportControl preview;
+  preview.FDesignStatus = false;
+  preview.FAddPageFood = true;
+  preview.FAddPageFoodText = QStringLiteral("附页");
+  preview.FAddPageFoodFont = preview.FDefaultFont;
+  preview.FAddPageFoodAlign = 2;
+  const bool read = preview.LoadFromFileXE(path, 1, 0);
+  paint::InstallPrinters(previous);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(preview.FPageFoodLines.size(), 2);
+  EXPECT_EQ(preview.FPageFoodLines[0]->FCells[0]->FCellValue, QStringLiteral("第&-页 共&+页"));
+  EXPECT_EQ(preview.FPageFoodLines[1]->FCells[0]->FCellText, QStringLiteral("附页"));
+  EXPECT_EQ(preview.FPageFoodLines[1]->FCells[0]->FHorzAlign, 2);
 }
 
 }  // namespace
