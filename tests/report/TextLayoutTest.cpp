@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include "report/engine/TextRec.h"
 #include "report/engine/Units.h"
 #include "report/engine/WordBreak.h"
@@ -74,6 +78,25 @@ TEST(TextLayout, TextByIndexJoinsBrokenRowsWithALineBreak) {
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("abcd\r\nefgh"));
   rec.SetTextValue(QStringLiteral("ab\rcd"), 100, Font10());
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("ab\rcd"));
+}
+
+// The layout dump that a failed drawing leaves: each row with its glyphs and their x offsets.
+TEST(TextLayout, TheDumpListsEachRowAndItsGlyphOffsets) {
+  QTemporaryDir dir;
+  TTextRec rec;
+  rec.SetTextValue(QStringLiteral("汉字汉，"), 32, Font10());
+  ASSERT_EQ(rec.GetLineCount(), 2);
+  ASSERT_TRUE(rec.OutInfo(dir.path()));
+  QFile file(dir.filePath(QStringLiteral("LInfo.Txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Text:汉字汉，")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Lines Count:2")));
+  EXPECT_EQ(lines.count(QStringLiteral("  StartIndex:1")), 1) << "rows count from 1";
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^    X:\\d+$"))).size(), 4) << "one offset a glyph";
+  EXPECT_TRUE(lines.contains(QStringLiteral("    X:0")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("    X:10")));
+  EXPECT_FALSE(rec.OutInfo(dir.filePath(QStringLiteral("missing/folder")))) << "a folder that is not there";
 }
 
 TEST(WordBreak, ClassesAndTheLeftBreakQuery) {
