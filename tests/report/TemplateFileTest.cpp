@@ -437,3 +437,46 @@ TEST_F(TemplateFile, LongTextsAndValuesReadBackWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workbook switch rounds its page height (×0.97 only on a 96-dpi screen) and turns the unit
+// symbols off; a template read afterwards takes the reader's truncated height.
+TEST_F(TemplateFile, TheWorkbookSwitchRoundsThePageAndTheReaderTruncatesIt) {
+  Boxes boxes;
+  struct Case {
+    int dpi;
+    bool excel;
+    int switched;  // after SetIsToExcel on an A4 portrait page
+    int read;      // after reading the template
+  };
+  const Case cases[] = {
+      {96, true, 1089, 1088},    // 1088.84
+      {96, false, 1123, 1122},   // 1122.52
+      {120, true, 1403, 1403},   // 1403.15: no shortening off 96 dpi
+      {120, false, 1403, 1403},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 dpi, workbook %2").arg(c.dpi).arg(c.excel).toStdString());
+    paint::SetScreenPixelsPerInch(c.dpi);
+    {
+      TReportControl maker;
+      maker.SaveToFile(Path("x.rpt"), false);
+    }
+    TReportControl control;
+    control.SetIsToExcel(c.excel);
+    const int switched = control.FPageHeight;
+    const bool m2 = ConvertM2Enabled, m3 = ConvertM3Enabled;
+    const bool read = control.LoadFromFileXE(Path("x.rpt"), 1, 0);
+    paint::SetScreenPixelsPerInch(0);
+    ASSERT_TRUE(read) << boxes.Last().toStdString();
+    EXPECT_EQ(switched, c.switched);
+    EXPECT_EQ(m2, !c.excel);
+    EXPECT_EQ(m3, !c.excel);
+    EXPECT_EQ(control.FPageHeight, c.read);
+  }
+  paint::SetScreenPixelsPerInch(0);
+  TReportControl().SetIsToExcel(false);  // the symbol switches are the program's, not the control's
+}
+
+}  // namespace
