@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "report/engine/TextRec.h"
 #include "report/engine/Units.h"
@@ -97,6 +101,52 @@ TEST(TextLayout, TheDumpListsEachRowAndItsGlyphOffsets) {
   EXPECT_TRUE(lines.contains(QStringLiteral("    X:0")));
   EXPECT_TRUE(lines.contains(QStringLiteral("    X:10")));
   EXPECT_FALSE(rec.OutInfo(dir.filePath(QStringLiteral("missing/folder")))) << "a folder that is not there";
+}
+
+// The shared layout's use mark: one holder at a time whichever thread asks, and a waiter on the
+// GUI thread gets it once a worker lets go.
+TEST(TextLayout, TheUseMarkHasOneHolderAcrossThreads) {
+  TTextRec rec;
+  ASSERT_TRUE(rec.TryUse());
+  bool otherGot = true;
+  std::thread other([&] { otherGot = rec.TryUse(); });
+  other.join();
+  EXPECT_FALSE(otherGot);
+  rec.Release();
+  std::atomic<bool> held{false};
+  std::atomic<bool> release{false};
+  std::thread worker([&] {
+    if (!rec.TryUse()) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rec.Release();
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(rec.Useing());
+  EXPECT_FALSE(rec.TryUse());
+  release = true;
+  rec.Use();  // waits for the worker
+  EXPECT_TRUE(rec.Useing());
+  worker.join();
+  rec.Release();
+  EXPECT_FALSE(rec.Useing());
+  // Many threads racing for the mark: never two holders at once.
+  std::atomic<int> holders{0}, most{0};
+  std::vector<std::thread> racers;
+  for (int t = 0; t < 4; ++t)
+    racers.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        if (!rec.TryUse()) continue;
+        const int now = ++holders;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        --holders;
+        rec.Release();
+      }
+    });
+  for (std::thread& t : racers) t.join();
+  EXPECT_EQ(most.load(), 1);
 }
 
 TEST(WordBreak, ClassesAndTheLeftBreakQuery) {
