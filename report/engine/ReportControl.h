@@ -217,6 +217,22 @@ class TReportControl : public QWidget {
   void SetIsToExcel(bool value);
   void CancelSelect();
   void DoCellSelected();
+  // The lines of the editing view.
+  int GetRowCount() const { return int(FLineList.size()); }
+  // Clears the selection and frees the editing view's lines; refused (and logged) during a build,
+  // whose worker still places lines.
+  void ResetContent();
+  // A different source name clears every cell's expression.
+  void SetDataSource(const QString& value);
+  // The version of the template file FFileName (also kept in FVersion); 0 without the file.
+  int getVersion();
+  // The number of sample views in the template file FFileName, walked within the file's bytes;
+  // 0 for a missing file or a damaged block.
+  int GetSampleViewNum() const;
+  // Appends a one-cell page-foot line below the template's lines (the text, font and horizontal
+  // alignment given, bottom-aligned); its room comes out of the bottom margin, which the printer's
+  // unprintable bottom band limits. Without a usable printer the margin stays.
+  TReportLine* AddPageFoodLine(const QString& text, const paint::LOGFONTW& font, int algin);
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.
   void CloseInplaceEdit(bool updateCell);

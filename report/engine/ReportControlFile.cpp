@@ -92,6 +92,7 @@ void TReportControl::MakeTemplateReady() {
       UpdateLines();
       ChangeModified(FVersion < 6);
     } else {
+      if (FAddPageFood) AddPageFoodLine(FAddPageFoodText, FAddPageFoodFont, FAddPageFoodAlign);
       for (TReportLine* line : FLineList) {
         QList<TReportLine*>* list = StyleList(line->FLineStyle);
         if (!list) {

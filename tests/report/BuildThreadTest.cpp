@@ -109,6 +109,37 @@ TEST_F(BuildThread, TheHardStopEndsTheWorkerAndDiscardsTheBuild) {
   }
 }
 
+// A second Prepare while a build runs is refused: the running build goes on to its own end, asks
+// each row once and fires one finish, and the control keeps the first build's title.
+TEST_F(BuildThread, APrepareDuringABuildIsRefusedAndTheBuildGoesOn) {
+  const QString path = WriteTemplate();
+  script.lastRow = 200;
+  bool asked = false;
+  control.OnAddPage = [&](TReportControl* c, bool finish) {
+    addPages << finish;
+    if (!asked) {
+      asked = true;
+      c->Prepare(path, QStringLiteral("另一个"), false, QString(), 1, 1, false, false, 0);
+    }
+  };
+  Start(path);
+  ASSERT_TRUE(PumpUntil([&] { return !control.FPrepareing; }));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(finishes, (QList<bool>{false}));
+  EXPECT_EQ(control.FReportTitle, QStringLiteral("标题"));
+  EXPECT_EQ(script.rowsAsked.count(1), script.rowsAsked.count(2)) << "the build did not start again";
+  int details = 0;
+  for (int page = 1; page <= control.GetPageCount(); ++page) details += Details(page);
+  EXPECT_EQ(details, 200);
+  // Once it has ended, the next Prepare builds.
+  script = Script{};
+  script.lastRow = 3;
+  finishes.clear();
+  Build(path);
+  EXPECT_EQ(finishes, (QList<bool>{false}));
+  EXPECT_EQ(Details(1), 3);
+}
+
 TEST_F(BuildThread, AHardStopFromAnEventOfTheBuildStopsItSoftly) {
   const QString path = WriteTemplate();
   script.lastRow = 100000;

@@ -345,4 +345,31 @@ TEST(Merge, CombineTotalMergesTheCallersLinesWhateverTheirStyle) {
   }
 }
 
+// Requests that ask for nothing change nothing: a line added to a template without lines has
+// nothing to copy, and a split into fewer than one part has no parts.
+TEST(Merge, RequestsForNothingChangeNothing) {
+  {
+    TReportControl empty;
+    empty.AddLine();
+    EXPECT_TRUE(empty.FLineList.isEmpty());
+  }
+  for (int number : {0, -1, -100}) {
+    SCOPED_TRACE(number);
+    TReportControl control;
+    control.NewTable(0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0);
+    control.FLineList[0]->FCells[0]->AddOwnedCell(control.FLineList[1]->FCells[0], nullptr, true);
+    control.UpdateLines();
+    QList<int> before;
+    for (const TReportLine* line : control.FLineList)
+      for (const TReportCell* cell : line->FCells) before << cell->FCellLeft << cell->FCellWidth;
+    control.AddSelectedCell(control.FLineList[0]->FCells[0]);
+    control.VSplitCell(number);
+    QList<int> after;
+    for (const TReportLine* line : control.FLineList)
+      for (const TReportCell* cell : line->FCells) after << cell->FCellLeft << cell->FCellWidth;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(control.FLineList[0]->FCells[0]->FCellsList, (QList<TReportCell*>{control.FLineList[1]->FCells[0]}));
+  }
+}
+
 }  // namespace

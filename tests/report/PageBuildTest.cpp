@@ -194,6 +194,41 @@ TEST_F(PageBuild, TotalsTallerThanAPageEndTheBuild) {
   EXPECT_EQ(boxes.Texts().count(QStringLiteral("你选择的页面太小,不能容纳报表。")), 1) << "once a build";
 }
 
+// The layout pass of the built pages meets the same total: it places it cut at the page end
+// again instead of adding pages that place nothing.
+TEST_F(PageBuild, TotalsTallerThanAPageEndTheLayoutPassToo) {
+  const QString path = WriteTemplate();
+  script.lastRow = 2;
+  script.totalLines = 1;
+  control.SetBeforePrint([](TLineStyle style, QStringList& values, TPrintParameters& parameter, QList<TReportLine*>&,
+                            QList<TCombineRequest>&, QList<TCellFormat>&) {
+    if (style != lsDetail || building->FCurrentRow <= script.lastRow) return;
+    parameter |= ppTotal | ppFinish;
+    values = {QStringLiteral("合计"), QStringLiteral("汉\r\n").repeated(150)};
+  });
+  Build(path);
+  ASSERT_EQ(finishes, (QList<bool>{false}));
+  const int pages = control.GetPageCount();
+  ASSERT_LE(pages, 3);
+  for (const bool all : {true, false}) {
+    SCOPED_TRACE(all);
+    control.FUpdateAll = all;
+    control.FCurPageNum = 1;
+    control.UpdateLines();
+    EXPECT_EQ(control.GetPageCount(), pages);
+    bool totalPlaced = false;
+    for (const TReportLine* line : Page(control.GetPageCount())) {
+      if (!line->FIsTotal) continue;
+      totalPlaced = true;
+      EXPECT_EQ(line->FLineTop + line->LineHeight(), control.PageFootTop()) << "cut at the page end";
+    }
+    EXPECT_TRUE(totalPlaced);
+    int details = 0;
+    for (int page = 1; page <= control.GetPageCount(); ++page) details += Details(page);
+    EXPECT_EQ(details, 2);
+  }
+}
+
 TEST(FormatParams, TheWrittenParametersApplyBackToTheOptions) {
   const QStringList params = report::FormatParams(true, true, true, true, false, false, QStringLiteral("--"));
   TReportControl control;

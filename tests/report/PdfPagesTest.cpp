@@ -45,8 +45,9 @@ class PdfPages : public ::testing::Test {
   }
 
   // Page head, a two-cell column head and detail line, and a foot; detailColor for the details'
-  // text, headText for the first column head.
-  QString WriteTemplate(const QString& name, unsigned detailColor = 0, const QString& headText = QString()) {
+  // text, headText for the first column head, detailBack for the details' background.
+  QString WriteTemplate(const QString& name, unsigned detailColor = 0, const QString& headText = QString(),
+                        unsigned detailBack = kNoBackColor) {
     TReportControl design;
     design.NewTable(1, 1, 1, 2, 1, 2, 1, 1, 0, 0, 0, 0);
     for (TReportLine* line : design.FLineList) {
@@ -58,7 +59,10 @@ class PdfPages : public ::testing::Test {
       if (line->FLineStyle == lsDetail) {
         line->FCells[0]->SetCellValue(QStringLiteral("名称"));
         line->FCells[1]->SetCellValue(QStringLiteral("金额"));
-        for (TReportCell* cell : line->FCells) cell->SetTextColor(detailColor);
+        for (TReportCell* cell : line->FCells) {
+          cell->SetTextColor(detailColor);
+          cell->SetBkColor(detailBack);
+        }
       }
       if (line->FLineStyle == lsPageFood) line->FCells[0]->SetCellValue(QStringLiteral("第&[页码]页"));
     }
@@ -175,6 +179,36 @@ TEST_F(PdfPages, TextKeepsItsColourAndTheEmptyMarkerDrawsADiagonal) {
       const TRect& r = cell->FCellRect;
       EXPECT_TRUE(pdf.ContentMatches(QStringLiteral("\\b%1 %2 m %3 %4 l S").arg(r.Right).arg(r.Top).arg(r.Left).arg(r.Bottom)));
     }
+  }
+}
+
+// Paper is white: a white background or none paints nothing, any other colour fills the cell.
+TEST_F(PdfPages, OnlyACellBackgroundOtherThanWhiteIsFilled) {
+  struct Case {
+    const char* name;
+    unsigned back;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"no colour", kNoBackColor, false},
+      {"white", 0xFFFFFF, false},
+      {"silver", 0xC0C0C0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = WriteTemplate(QStringLiteral("b.rpt"), 0, QString(), c.back);
+    Build(path, QStringLiteral("清单"), 1);
+    const QString pdfPath = PdfPath("back.pdf");
+    QFile::remove(pdfPath);
+    sheetpress::PdfDocument* doc = Create(pdfPath);
+    report::WriteReportPages(doc, control, 1, 1);
+    ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+    const PdfProbe pdf(pdfPath);
+    ASSERT_EQ(pdf.PageCount(), 1);
+    EXPECT_FALSE(pdf.ContentMatches(QStringLiteral("(^|\\s)1 1 1 rg"))) << "nothing white is painted";
+    // 192 / 256 of each component
+    EXPECT_EQ(pdf.ContentMatches(QStringLiteral("(^|\\s)0\\.75 0\\.75 0\\.75 rg")), c.filled);
+    EXPECT_EQ(pdf.ContentMatches(QStringLiteral("\\bre\\s+(f|B)\\b")), c.filled);
   }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 #include "report/engine/BackImage.h"
 #include "report/engine/TextRec.h"
@@ -193,6 +196,59 @@ TEST(ResampleBitmap, FollowsTheIntegerRuleAndTakesTheFirstColumnForAOnePixelTarg
   QImage fifteen(2, 2, QImage::Format_RGB555);
   fifteen.fill(Qt::white);
   EXPECT_EQ(ResampleBitmap(fifteen, 5, 5).format(), QImage::Format_RGB16) << "15-bit pixels become 16-bit";
+}
+
+// Loading a cell picture: JPEG, BMP and PNG are taken with the screen's resolution; metafiles,
+// other formats, damaged and missing files are refused with an error and the picture kept.
+TEST(CellPicture, LoadFromFileTakesJpegBmpAndPngAndRefusesTheRest) {
+  QTemporaryDir dir;
+  const QImage image = Solid(30, 20, Qt::green);
+  QByteArray damaged = Encode(image, "PNG");
+  damaged.truncate(40);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"p.png", Encode(image, "PNG"), true},
+      {"p.bmp", Encode(image, "BMP"), true},
+      {"p.jpg", Encode(image, "JPEG"), true},
+      {"p.wmf", Encode(image, "PNG"), false},
+      {"p.EMF", Encode(image, "PNG"), false},
+      {"p.ppm", Encode(image, "PPM"), false},
+      {"p.txt", QByteArray("not a picture"), false},
+      {"cut.png", damaged, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.isEmpty());
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    TBackImage picture = Picture(Solid(5, 5, Qt::red), 1);
+    picture.FWidth = picture.FHeight = 72;
+    const QByteArray before = picture.FBuffer;
+    bool thrown = false;
+    try {
+      picture.LoadFromFile(path);
+    } catch (const std::exception& e) {
+      thrown = true;
+      EXPECT_STRNE(e.what(), "");
+    }
+    EXPECT_EQ(thrown, !c.loads);
+    EXPECT_EQ(picture.FBuffer, c.loads ? c.bytes : before);
+    EXPECT_EQ(picture.FWidth, c.loads ? 96 : 72);
+    EXPECT_EQ(picture.FDisplayMode, 1) << "the display settings stay";
+  }
+  TBackImage missing;
+  EXPECT_THROW(missing.LoadFromFile(dir.filePath(QStringLiteral("none.png"))), std::exception);
+  TBackImage loaded = Picture(image, 0);
+  loaded.ClearImage();
+  EXPECT_TRUE(loaded.FBuffer.isEmpty());
+  EXPECT_EQ(loaded.FWidth, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
+#include "report/engine/Units.h"
 
 namespace {
 
@@ -320,6 +321,162 @@ TEST_F(TemplateFile, AWorkbookExportReadsItsPageShorter) {
   ASSERT_TRUE(excel.LoadFromFileXE(Path("p.rpt"), 1, 0));
   EXPECT_EQ(plain.FPageHeight, 1122);
   EXPECT_EQ(excel.FPageHeight, 1088);  // trunc(297 / 25.4 × 96 × 0.97)
+}
+
+}  // namespace
+
+namespace {
+
+// The writer keeps geometry in the writing screen's pixels and the top margin tells the reader which
+// screen that was; a top margin of 0 mm tells nothing and is taken as the common 96 dpi.
+TEST_F(TemplateFile, TheWritingScreenIsToldByTheTopMarginAndA0MmMarginMeans96Dpi) {
+  struct Case {
+    const char* name;
+    int writtenDpi;
+    int topMillimetres;
+    int readDpi;
+    double logScale;
+  };
+  const Case cases[] = {
+      {"0 mm written at 96, read at 120", 96, 0, 120, 1.25},
+      {"0 mm written at 120, read at 120", 120, 0, 120, 1.25},
+      {"0 mm written at 96, read at 96", 96, 0, 96, 1.0},
+      {"10 mm written at 120, read at 96", 120, 10, 96, 0.8},
+      {"10 mm written at 96, read at 120", 96, 10, 120, 1.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boxes boxes;
+    paint::SetScreenPixelsPerInch(c.writtenDpi);
+    {
+      TReportControl writer;
+      MakeTemplate(writer);
+      writer.SetMargin(20, c.topMillimetres, 20, 20);
+      ASSERT_EQ(writer.GetMargin().Top, c.topMillimetres);
+      writer.SaveToFile(Path("m.rpt"), false);
+    }
+    paint::SetScreenPixelsPerInch(c.readDpi);
+    TReportControl reader;
+    const bool read = reader.LoadFromFileXE(Path("m.rpt"), 1, 0);
+    paint::SetScreenPixelsPerInch(0);
+    ASSERT_TRUE(read) << boxes.Last().toStdString();
+    EXPECT_DOUBLE_EQ(reader.FLogScale, c.logScale);
+    EXPECT_EQ(reader.FTopMargin1, c.topMillimetres);
+    EXPECT_EQ(reader.FTopMargin, c.topMillimetres == 0 ? 0 : report::TruncHalfUp(c.topMillimetres * c.readDpi / 25.0));
+  }
+  paint::SetScreenPixelsPerInch(0);
+}
+
+// Outside the editing mode the lines are kept by style, so the file groups them by style; a merge
+// must still name its lines by the positions they are written at.
+TEST_F(TemplateFile, APreviewSavesItsLinesGroupedByStyleWithTheMergesFollowing) {
+  Boxes boxes;
+  {
+    TReportControl designer;
+    designer.NewTable(1, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(designer.FLineList.size(), 3);
+    ASSERT_EQ(designer.FLineList[0]->FLineStyle, lsPageHead);
+    for (TReportLine* line : designer.FLineList)
+      for (TReportCell* cell : line->FCells) cell->SetFontSize(12);
+    designer.FLineList[0]->FCells[0]->SetCellText(QStringLiteral("表头"));
+    designer.FLineList[1]->FCells[0]->SetCellText(QStringLiteral("明细一"));
+    designer.FLineList[2]->FCells[1]->SetCellText(QStringLiteral("明细二"));
+    designer.FLineList[1]->FCells[0]->AddOwnedCell(designer.FLineList[2]->FCells[0], nullptr, true);
+    // The page head is kept after the details in the file, as a template edited elsewhere may have it.
+    designer.FLineList.move(0, 2);
+    designer.UpdateLines();
+    designer.SaveToFile(Path("order.rpt"), false);
+    ASSERT_TRUE(boxes.hook.Requests().empty()) << boxes.Last().toStdString();
+  }
+  {
+    TReportControl preview;
+    preview.FDesignStatus = false;
+    ASSERT_TRUE(preview.LoadFromFileXE(Path("order.rpt"), 1, 0)) << boxes.Last().toStdString();
+    ASSERT_EQ(preview.FDetailLines.size(), 2);
+    ASSERT_EQ(preview.FPageHeadLines.size(), 1);
+    preview.SaveToFile(Path("grouped.rpt"), false);
+    ASSERT_TRUE(boxes.hook.Requests().empty()) << boxes.Last().toStdString();
+  }
+  TReportControl reader;
+  ASSERT_TRUE(reader.LoadFromFileXE(Path("grouped.rpt"), 1, 0)) << boxes.Last().toStdString();
+  ASSERT_EQ(reader.FLineList.size(), 3);
+  EXPECT_EQ(reader.FLineList[0]->FLineStyle, lsPageHead);
+  EXPECT_EQ(reader.FLineList[0]->FCells[0]->FCellText, QStringLiteral("表头"));
+  EXPECT_EQ(reader.FLineList[0]->FCells[0]->FOwnerCell, nullptr);
+  EXPECT_TRUE(reader.FLineList[0]->FCells[0]->FCellsList.isEmpty());
+  TReportCell* owner = reader.FLineList[1]->FCells[0];
+  TReportCell* owned = reader.FLineList[2]->FCells[0];
+  EXPECT_EQ(owner->FCellText, QStringLiteral("明细一"));
+  EXPECT_EQ(reader.FLineList[2]->FCells[1]->FCellText, QStringLiteral("明细二"));
+  EXPECT_EQ(owner->FCellsList, (QList<TReportCell*>{owned}));
+  EXPECT_EQ(owned->FOwnerCell, owner);
+}
+
+}  // namespace
+
+namespace {
+
+// A cell's text and value are stored whole however long they are.
+TEST_F(TemplateFile, LongTextsAndValuesReadBackWhole) {
+  Boxes boxes;
+  for (int length : {2999, 3000, 3001, 20000}) {
+    SCOPED_TRACE(length);
+    QString text;
+    for (int i = 0; i < length; ++i) text += QChar(i % 3 == 0 ? u'量' : u'7');
+    TReportControl writer;
+    MakeTemplate(writer);
+    writer.FLineList[0]->FCells[0]->SetCellText(text);
+    writer.FLineList[0]->FCells[1]->SetCellValue(QStringLiteral("v") + text);
+    writer.UpdateLines();
+    writer.SaveToFile(Path("long.rpt"), false);
+    TReportControl reader;
+    ASSERT_TRUE(reader.LoadFromFileXE(Path("long.rpt"), 1, 0)) << boxes.Last().toStdString();
+    EXPECT_EQ(reader.FLineList[0]->FCells[0]->FCellText, text);
+    EXPECT_EQ(reader.FLineList[0]->FCells[1]->FCellValue, QStringLiteral("v") + text);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook switch rounds its page height (×0.97 only on a 96-dpi screen) and turns the unit
+// symbols off; a template read afterwards takes the reader's truncated height.
+TEST_F(TemplateFile, TheWorkbookSwitchRoundsThePageAndTheReaderTruncatesIt) {
+  Boxes boxes;
+  struct Case {
+    int dpi;
+    bool excel;
+    int switched;  // after SetIsToExcel on an A4 portrait page
+    int read;      // after reading the template
+  };
+  const Case cases[] = {
+      {96, true, 1089, 1088},    // 1088.84
+      {96, false, 1123, 1122},   // 1122.52
+      {120, true, 1403, 1403},   // 1403.15: no shortening off 96 dpi
+      {120, false, 1403, 1403},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 dpi, workbook %2").arg(c.dpi).arg(c.excel).toStdString());
+    paint::SetScreenPixelsPerInch(c.dpi);
+    {
+      TReportControl maker;
+      maker.SaveToFile(Path("x.rpt"), false);
+    }
+    TReportControl control;
+    control.SetIsToExcel(c.excel);
+    const int switched = control.FPageHeight;
+    const bool m2 = ConvertM2Enabled, m3 = ConvertM3Enabled;
+    const bool read = control.LoadFromFileXE(Path("x.rpt"), 1, 0);
+    paint::SetScreenPixelsPerInch(0);
+    ASSERT_TRUE(read) << boxes.Last().toStdString();
+    EXPECT_EQ(switched, c.switched);
+    EXPECT_EQ(m2, !c.excel);
+    EXPECT_EQ(m3, !c.excel);
+    EXPECT_EQ(control.FPageHeight, c.read);
+  }
+  paint::SetScreenPixelsPerInch(0);
+  TReportControl().SetIsToExcel(false);  // the symbol switches are the program's, not the control's
 }
 
 }  // namespace

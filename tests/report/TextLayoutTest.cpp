@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "report/engine/TextRec.h"
 #include "report/engine/Units.h"
 #include "report/engine/WordBreak.h"
@@ -74,6 +82,71 @@ TEST(TextLayout, TextByIndexJoinsBrokenRowsWithALineBreak) {
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("abcd\r\nefgh"));
   rec.SetTextValue(QStringLiteral("ab\rcd"), 100, Font10());
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("ab\rcd"));
+}
+
+// The layout dump that a failed drawing leaves: each row with its glyphs and their x offsets.
+TEST(TextLayout, TheDumpListsEachRowAndItsGlyphOffsets) {
+  QTemporaryDir dir;
+  TTextRec rec;
+  rec.SetTextValue(QStringLiteral("汉字汉，"), 32, Font10());
+  ASSERT_EQ(rec.GetLineCount(), 2);
+  ASSERT_TRUE(rec.OutInfo(dir.path()));
+  QFile file(dir.filePath(QStringLiteral("LInfo.Txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Text:汉字汉，")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Lines Count:2")));
+  EXPECT_EQ(lines.count(QStringLiteral("  StartIndex:1")), 1) << "rows count from 1";
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^    X:\\d+$"))).size(), 4) << "one offset a glyph";
+  EXPECT_TRUE(lines.contains(QStringLiteral("    X:0")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("    X:10")));
+  EXPECT_FALSE(rec.OutInfo(dir.filePath(QStringLiteral("missing/folder")))) << "a folder that is not there";
+}
+
+// The shared layout's use mark: one holder at a time whichever thread asks, and a waiter on the
+// GUI thread gets it once a worker lets go.
+TEST(TextLayout, TheUseMarkHasOneHolderAcrossThreads) {
+  TTextRec rec;
+  ASSERT_TRUE(rec.TryUse());
+  bool otherGot = true;
+  std::thread other([&] { otherGot = rec.TryUse(); });
+  other.join();
+  EXPECT_FALSE(otherGot);
+  rec.Release();
+  std::atomic<bool> held{false};
+  std::atomic<bool> release{false};
+  std::thread worker([&] {
+    if (!rec.TryUse()) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rec.Release();
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(rec.Useing());
+  EXPECT_FALSE(rec.TryUse());
+  release = true;
+  rec.Use();  // waits for the worker
+  EXPECT_TRUE(rec.Useing());
+  worker.join();
+  rec.Release();
+  EXPECT_FALSE(rec.Useing());
+  // Many threads racing for the mark: never two holders at once.
+  std::atomic<int> holders{0}, most{0};
+  std::vector<std::thread> racers;
+  for (int t = 0; t < 4; ++t)
+    racers.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        if (!rec.TryUse()) continue;
+        const int now = ++holders;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        --holders;
+        rec.Release();
+      }
+    });
+  for (std::thread& t : racers) t.join();
+  EXPECT_EQ(most.load(), 1);
 }
 
 TEST(WordBreak, ClassesAndTheLeftBreakQuery) {
