@@ -6,6 +6,7 @@
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
+#include "app/tools/uContractModules.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/NavBar.h"
@@ -96,6 +97,34 @@ TEST_F(ContractListWindow, AnAppliedContractAsksTwiceAndDeletionReachesItsLedger
   form_->DeleteInfo();
   EXPECT_EQ(Texts(), QStringList{"确实删除当前<普通合同>合同台账？"});
   EXPECT_EQ(Scalar("Select IsDel From ContractHTA Where GUIDA = 'B'").toInt(), -1);
+}
+
+TEST_F(ContractListWindow, AFailedDeletionRollsBackTheContractItsFeesAndModulesAndIsShown) {
+  AddLedgerRow("A", "00000000", "0000000000000001", 1, "道路合同", "HT-1");
+  AddLedgerRow("B", "00000000", "0000000000000002", 1, "桥梁合同", "HT-2");
+  AddFeeRow("A", "甲", 10);
+  ASSERT_TRUE(EnsureContractModuleRoots("A"));
+  // The fee rows go last: the contract's own rows and its module data were already gone when it fails.
+  Exec("Create Trigger NoFeeDelete Before Update Of IsDel On ContractHTB Begin Select Raise(Abort, 'fees locked'); End");
+  const auto state = [&] {
+    return Scalar("Select (Select Group_Concat(GUIDA || '=' || IsDel) From ContractHT) || '|' || "
+                  "(Select Group_Concat(GUIDA || '=' || IsDel) From ContractHTA) || '|' || "
+                  "(Select Count(*) From ContractHTB Where IsDel >= 0) || '|' || "
+                  "(Select Count(*) From ProgreTree Where IsDel >= 0 And GUIDE = 'A') || '|' || "
+                  "(Select Count(*) From MeterageTree Where IsDel >= 0 And GUIDE = 'A')")
+        .toString();
+  };
+  const QString before = state();
+  Open();
+  ASSERT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
+  answers_ = {1};
+  form_->DeleteInfo();
+  ASSERT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
+  EXPECT_TRUE(Texts()[1].startsWith("删除合同台账失败！"));
+  EXPECT_TRUE(Texts()[1].contains("fees locked"));
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
+  EXPECT_EQ(form_->qryList->RecordCount(), 2);
 }
 
 TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFees) {
