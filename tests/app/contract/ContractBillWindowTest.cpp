@@ -366,6 +366,22 @@ TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
   EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "新清单.CJZ");
 }
 
+TEST_F(LedgerBill, AFailedRemovalOfTheModuleDataIsShownAndKeepsIt) {
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
+  Exec("Create Trigger NoModuleDelete Before Update Of IsDel On MeterageTree When OLD.GUIDA = 'm2' "
+       "Begin Select Raise(Abort, 'module locked'); End");
+  answers_ = {1};
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("新清单.CJZ")}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  ASSERT_EQ(Texts().size(), 2) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts()[1].startsWith("删除合同台账失败！"));
+  EXPECT_TRUE(Texts()[1].contains("module locked"));
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 1);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0 And ProType=1"), 1);  // nothing half gone
+}
+
 TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowAndAnnex) {
   const QString other = scratch_.filePath("x.SGCFX");
   QFile(other).open(QIODevice::WriteOnly);
