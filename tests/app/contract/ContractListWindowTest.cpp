@@ -14,6 +14,7 @@
 #include "platform/widgets/NavBarItem.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -151,6 +152,34 @@ TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFee
   EXPECT_EQ(form_->qryList->FieldByName("Money").AsFloat(), 35.5);
   ASSERT_TRUE(form_->SaveLists());
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 35.5);
+}
+
+TEST_F(ContractListWindow, AnEmptiedFeeNameDeletesTheRowAndADuplicateInAnotherCaseIsRestored) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "Labour", 10);
+  AddFeeRow("C", "材料费", 20);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  ASSERT_EQ(fees.RecordCount(), 2);
+  ASSERT_TRUE(fees.Locate("Name", "材料费"));
+  fees.Edit();
+  fees.FieldByName("Name").SetText("LABOUR");
+  fees.Post();
+  EXPECT_EQ(fees.FieldByName("Name").AsString(), "材料费");
+  EXPECT_EQ(Texts(), QStringList{"当前费用已存在！"});
+
+  // The list deletes an emptied row as its delete button does, without a question.
+  shown_.clear();
+  ASSERT_TRUE(fees.Locate("Name", "材料费"));
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();  // the deletion comes once the edit is done
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join("|").toStdString();
+  EXPECT_FALSE(fees.Locate("Name", "材料费"));
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'C' And Name = '材料费'").toInt(), -1);
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
 }
 
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
