@@ -499,7 +499,8 @@ void TContractBillCommands::DelHTInfo(const QString& guid, int mode) {
     if (!SyncContractModules(guid, mode)) throw std::runtime_error("SyncContractModules");
   }, error);
   if (!done) {
-    WriteLog(QStringLiteral("DelHTInfo"), QStringLiteral("删除合同台账失败！\r") + error);
+    // The module data stays as it was; say so instead of leaving it behind unnoticed.
+    ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
     return;
   }
   if (mode == 0) {

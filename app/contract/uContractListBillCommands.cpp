@@ -267,6 +267,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
   w_.SumFeeRows();
   if (!done) return false;
   QString error;
+  bool reported = false;  // the row writer shows its own failures
   const bool applied = RunInProjectTransaction(QStringLiteral("ImportBudgetBill"), [&] {
     // The ledger row keeps the mark the module chooser reads.
     if (ownerKind == 1)
@@ -274,10 +275,12 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
                              {{"n", annexName}, {"g", owner}});
     if (!w_.ZCArrSaveData({&list, &fees, &annexes},
                           {QStringLiteral("ContractHTA"), QStringLiteral("ContractHTB"), QStringLiteral("ContractFjList")},
-                          false))
+                          false)) {
+      reported = true;
       throw std::runtime_error("ImportBudgetBill");
+    }
   }, error);
-  if (!applied) WriteLog(QStringLiteral("ImportBudgetBill"), error);
+  if (!applied && !reported) ShowMessageBox(QStringLiteral("数据保存错误！") + error, 3);
   return applied;
 }
 
@@ -324,7 +327,11 @@ bool TContractListBillCommands::ClearBudgetBill() {
   db::Query& list = *w_.qryList;
   if (!Named(list) || Text(list, "IsHTQD").isEmpty()) return false;
   const QString guid = Text(list, "GUIDA");
+  QVariantMap marks;
+  for (const char* field : {"IsHTQD", "FjName", "FjJsonName"})
+    marks.insert(QLatin1String(field), list.FieldByName(QLatin1String(field)).AsString());
   QString error;
+  bool reported = false;  // the row writer shows its own failures
   const bool cleared = RunInProjectTransaction(QStringLiteral("ClearBudgetBill"), [&] {
     if (!SoftDeleteLinkedRows(guid, 2) || !SoftDeleteContractModules(guid)) throw std::runtime_error("ClearBudgetBill");
     list.Edit();
@@ -334,14 +341,23 @@ bool TContractListBillCommands::ClearBudgetBill() {
     SoftDeleteByFilter(*annexes_, annexes_->Filter(),
                        QStringLiteral("AutoID>=0 And GUIDC=") + FilterLiteral(QString()) + QStringLiteral(" And GUIDD = ") +
                            FilterLiteral(guid));
-    if (!w_.ZCArrSaveData({&list, annexes_}, {QStringLiteral("ContractHTA"), QStringLiteral("ContractFjList")}, false))
+    if (!w_.ZCArrSaveData({&list, annexes_}, {QStringLiteral("ContractHTA"), QStringLiteral("ContractFjList")}, false)) {
+      reported = true;
       throw std::runtime_error("ClearBudgetBill");
+    }
   }, error);
   if (!cleared) {
-    // The window's edits of the failed run go; it shows what the database holds.
-    list.CancelUpdates();
-    annexes_->CancelUpdates();
-    WriteLog(QStringLiteral("ClearBudgetBill"), error);
+    // The window shows what the database still holds. Cancelling the cached updates would not do:
+    // they still hold the rows of earlier saves (the bill's own import among them).
+    if (list.State() == db::DataSetState::Edit || list.State() == db::DataSetState::Insert) list.Cancel();
+    if (LocateFieldText(list, QStringLiteral("GUIDA"), guid)) {
+      list.Edit();
+      for (auto it = marks.cbegin(); it != marks.cend(); ++it) list.FieldByName(it.key()).SetAsString(it.value().toString());
+      list.Post();
+    }
+    annexes_->Close();
+    EnsureAnnexes();
+    if (!reported) ShowMessageBox(QStringLiteral("数据保存错误！") + error, 3);
   }
   return cleared;
 }

@@ -366,6 +366,22 @@ TEST_F(LedgerBill, AContractInUseAsksFirstAndCancelReadsNothing) {
   EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='A'"), "新清单.CJZ");
 }
 
+TEST_F(LedgerBill, AFailedRemovalOfTheModuleDataIsShownAndKeepsIt) {
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
+  Exec("Create Trigger NoModuleDelete Before Update Of IsDel On MeterageTree When OLD.GUIDA = 'm2' "
+       "Begin Select Raise(Abort, 'module locked'); End");
+  answers_ = {1};
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("新清单.CJZ")}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  ASSERT_EQ(Texts().size(), 2) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts()[1].startsWith("删除合同台账失败！"));
+  EXPECT_TRUE(Texts()[1].contains("module locked"));
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 1);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0 And ProType=1"), 1);  // nothing half gone
+}
+
 TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowAndAnnex) {
   const QString other = scratch_.filePath("x.SGCFX");
   QFile(other).open(QIODevice::WriteOnly);
@@ -550,6 +566,50 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
   EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+}
+
+TEST_F(ListBill, AFailedWriteOfTheMarksIsShownAndLeavesNoMarkBehind) {
+  Exec("Create Trigger NoMark Before Update Of IsHTQD On ContractHT Begin Select Raise(Abort, 'mark locked'); End");
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+  hook.Push(Press("btnOK"));
+  EXPECT_FALSE(commands_->ImportBudgetBill(1));
+  ASSERT_FALSE(Texts().isEmpty());
+  EXPECT_TRUE(Texts().last().contains("mark locked")) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHT Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
+  EXPECT_TRUE(Stored("Select Name From ContractHTB Where GUIDA='C-blank'").isEmpty());
+}
+
+TEST_F(ListBill, AFailedClearingIsShownAndKeepsTheBillAndItsMarks) {
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  }
+  const int billRows = Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0");
+  ASSERT_GT(billRows, 0);
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+  ASSERT_EQ(form_->qryList->FieldByName("IsHTQD").AsString(), "投标.CJZ");
+  Exec("Create Trigger NoMark Before Update Of IsHTQD On ContractHT Begin Select Raise(Abort, 'mark locked'); End");
+  shown_.clear();
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+  EXPECT_FALSE(commands_->ClearBudgetBill());
+  ASSERT_EQ(Texts().size(), 1) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts()[0].contains("mark locked"));
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHT Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel=0"), billRows);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel=0"), 1);
+  // The window keeps showing the bill, and a later save writes the marks the database holds.
+  EXPECT_EQ(form_->qryList->FieldByName("IsHTQD").AsString(), "投标.CJZ");
+  EXPECT_EQ(form_->qryList->FieldByName("FjJsonName").AsString(), "投标.CJZ");
+  Exec("Drop Trigger NoMark");
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel=0"), 1);
 }
 
 TEST_F(ListBill, APricingProjectWithoutTheInterfaceLibraryChangesNothing) {

@@ -152,6 +152,63 @@ TEST_F(ContractCard, EditingKeepsItsOwnCodeAndAFailedSaveLeavesEverything) {
   EXPECT_EQ(Scalar("Select Count(*) From ContractHT Where Name = '新合同'").toInt(), 0);
 }
 
+// A failure at any write of a new child entry, also the last ones (the parent's mark, the number),
+// leaves the parent, the number and the rows as they were; so does a cancel after numbers were proposed.
+TEST_F(ContractCard, CancelOrAFailureAtAnyWriteLeavesNumberParentAndRows) {
+  struct Case {
+    const char* what;
+    const char* trigger;  // empty: the card is cancelled
+  };
+  const Case cases[] = {
+      {"ledger row", "Before Insert On ContractHT"},
+      {"companion row", "Before Insert On ContractHTA"},
+      {"parent's count", "Before Update Of SonCount On ContractHT"},
+      {"parent's mark", "Before Update Of IsSon On ContractHT"},
+      {"number", "Before Update Of NowNo On SetFormat"},
+      {"cancel", ""},
+  };
+  const auto state = [&] {
+    return Scalar("Select (Select Count(*) From ContractHT) || '|' || (Select Count(*) From ContractHTA) || '|' || "
+                  "(Select IsSon || '/' || SonCount From ContractHT Where GUIDA = 'S') || '|' || "
+                  "(Select Group_Concat(Type || '=' || IfNull(NowNo, ''), ',') From SetFormat)")
+        .toString();
+  };
+  const QString before = state();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown_.clear();
+    const bool cancel = QString(c.trigger).isEmpty();
+    if (!cancel) Exec(QString("Create Trigger Refuse %1 Begin Select Raise(Abort, 'refused'); End").arg(c.trigger));
+    TfmContractEdit card;
+    card.FAddAsChild = true;
+    card.FAnchor = Anchor("S");
+    bool stayedOpen = false;
+    EXPECT_EQ(Run(card, [&](TfmContractEdit& e) {
+                EXPECT_TRUE(e.SelectType("合同台账"));
+                e.NextStep();
+                EXPECT_FALSE(e.CodeBox()->text().isEmpty());  // a number was proposed
+                e.NameBox()->setText("新合同");
+                if (cancel) {
+                  e.btnCancel->click();
+                  return int(QDialog::Rejected);
+                }
+                const int result = Ok(e);
+                stayedOpen = e.isVisible();
+                return result;
+              }),
+              int(QDialog::Rejected));
+    EXPECT_EQ(state(), before);
+    if (cancel) {
+      EXPECT_TRUE(Texts().isEmpty());
+    } else {
+      EXPECT_TRUE(stayedOpen);
+      ASSERT_FALSE(Texts().isEmpty());
+      EXPECT_TRUE(Texts().last().contains("refused"));
+      Exec("Drop Trigger Refuse");
+    }
+  }
+}
+
 TEST_F(ContractCard, SystemTypesAndUsedTypesStay) {
   const QString used = AddLedgerType("现场确认", 2);
   AddLedgerType("备忘", 3);

@@ -6,6 +6,7 @@
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
+#include "app/tools/uContractModules.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/NavBar.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/NavBarItem.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -98,6 +100,34 @@ TEST_F(ContractListWindow, AnAppliedContractAsksTwiceAndDeletionReachesItsLedger
   EXPECT_EQ(Scalar("Select IsDel From ContractHTA Where GUIDA = 'B'").toInt(), -1);
 }
 
+TEST_F(ContractListWindow, AFailedDeletionRollsBackTheContractItsFeesAndModulesAndIsShown) {
+  AddLedgerRow("A", "00000000", "0000000000000001", 1, "道路合同", "HT-1");
+  AddLedgerRow("B", "00000000", "0000000000000002", 1, "桥梁合同", "HT-2");
+  AddFeeRow("A", "甲", 10);
+  ASSERT_TRUE(EnsureContractModuleRoots("A"));
+  // The fee rows go last: the contract's own rows and its module data were already gone when it fails.
+  Exec("Create Trigger NoFeeDelete Before Update Of IsDel On ContractHTB Begin Select Raise(Abort, 'fees locked'); End");
+  const auto state = [&] {
+    return Scalar("Select (Select Group_Concat(GUIDA || '=' || IsDel) From ContractHT) || '|' || "
+                  "(Select Group_Concat(GUIDA || '=' || IsDel) From ContractHTA) || '|' || "
+                  "(Select Count(*) From ContractHTB Where IsDel >= 0) || '|' || "
+                  "(Select Count(*) From ProgreTree Where IsDel >= 0 And GUIDE = 'A') || '|' || "
+                  "(Select Count(*) From MeterageTree Where IsDel >= 0 And GUIDE = 'A')")
+        .toString();
+  };
+  const QString before = state();
+  Open();
+  ASSERT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
+  answers_ = {1};
+  form_->DeleteInfo();
+  ASSERT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
+  EXPECT_TRUE(Texts()[1].startsWith("删除合同台账失败！"));
+  EXPECT_TRUE(Texts()[1].contains("fees locked"));
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
+  EXPECT_EQ(form_->qryList->RecordCount(), 2);
+}
+
 TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFees) {
   AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
   AddFeeRow("C", "人工费", 10);
@@ -122,6 +152,34 @@ TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFee
   EXPECT_EQ(form_->qryList->FieldByName("Money").AsFloat(), 35.5);
   ASSERT_TRUE(form_->SaveLists());
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 35.5);
+}
+
+TEST_F(ContractListWindow, AnEmptiedFeeNameDeletesTheRowAndADuplicateInAnotherCaseIsRestored) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "Labour", 10);
+  AddFeeRow("C", "材料费", 20);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  ASSERT_EQ(fees.RecordCount(), 2);
+  ASSERT_TRUE(fees.Locate("Name", "材料费"));
+  fees.Edit();
+  fees.FieldByName("Name").SetText("LABOUR");
+  fees.Post();
+  EXPECT_EQ(fees.FieldByName("Name").AsString(), "材料费");
+  EXPECT_EQ(Texts(), QStringList{"当前费用已存在！"});
+
+  // The list deletes an emptied row as its delete button does, without a question.
+  shown_.clear();
+  ASSERT_TRUE(fees.Locate("Name", "材料费"));
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();  // the deletion comes once the edit is done
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join("|").toStdString();
+  EXPECT_FALSE(fees.Locate("Name", "材料费"));
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'C' And Name = '材料费'").toInt(), -1);
+  EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
 }
 
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -151,6 +152,34 @@ TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'S2'").toDouble(), 100);  // the visa's approved amount
   EXPECT_EQ(Scalar("Select CEMoney From ContractQZB Where GUIDB = 'V'").toDouble(), -5.5);
+}
+
+TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  Open();
+  ASSERT_TRUE(Select("A"));
+  db::Query& fees = *form_->qryHT;
+  struct Case {
+    const char* what;
+    int answer;
+    bool deleted;
+  };
+  for (const Case& c : {Case{"cancel", 3, false}, Case{"ok", 1, true}}) {
+    SCOPED_TRACE(c.what);
+    shown_.clear();
+    answers_ = {c.answer, 1};  // the question, then the deletion's own confirmation if it asks
+    ASSERT_TRUE(fees.Locate("Name", "人工费"));
+    fees.Edit();
+    fees.FieldByName("Name").SetText("");
+    fees.Post();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts()[0], "当前费用名称为空！是否删除此条费用？");
+    EXPECT_EQ(fees.Locate("Name", "人工费"), !c.deleted);
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'A' And Name = '人工费'").toInt(), c.deleted ? -1 : 0);
+  }
 }
 
 TEST_F(LedgerWindow, FillColoursAreStoredAsTheirNumberAndTheAppliedMarkFollowsTheModules) {

@@ -5,6 +5,7 @@
 #include "app/contract/uModuleContracts.h"
 #include "app/shell/uModuleForms.h"
 #include "app/tools/uContractModules.h"
+#include "app/tools/uDataModule.h"
 #include "platform/sys/WindowMessages.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
@@ -81,6 +82,31 @@ TEST_F(ModuleContracts, OkWritesTheTickOnEveryTreeRowOfEachListedContract) {
   EXPECT_EQ(Shown("ProgreTree"), (QStringList{"A=0", "B=1", "N=0"}));
   // B was ticked: its default nodes are there, all shown.
   EXPECT_GT(Scalar("Select Count(*) From ProgreTree Where GUIDE = 'B' And IsDel >= 0").toInt(), 1);
+}
+
+TEST_F(ModuleContracts, AWriteFailingOnTheLastContractTakesBackTheEarlierTicksAndNewNodes) {
+  db::MemTable list;
+  CreateModuleContractList(list);
+  LoadModuleContracts(list, 8);
+  for (const auto& [guid, tick] : {std::pair{"A", 0}, std::pair{"B", 1}}) {
+    ASSERT_TRUE(list.Locate("GUIDA", guid));
+    list.Edit();
+    list.FieldByName("IsSel").SetAsInteger(tick);
+    list.Post();
+  }
+  list.SetFilter("GUIDA = 'A'");
+  list.SetFiltered(true);
+  const int bRows = Scalar("Select Count(*) From ProgreTree Where GUIDE = 'B'").toInt();
+  Exec("Create Trigger NoShowB Before Update Of IsShow On ProgreTree When NEW.GUIDE = 'B' "
+       "Begin Select Raise(Abort, 'B locked'); End");
+  QString error;
+  EXPECT_FALSE(ApplyModuleContracts(list, 8, error));
+  EXPECT_TRUE(error.contains("B locked")) << error.toStdString();
+  EXPECT_EQ(Shown("ProgreTree"), (QStringList{"A=1", "B=0", "N=0"}));  // A's untick is taken back
+  EXPECT_EQ(Scalar("Select Count(*) From ProgreTree Where GUIDE = 'B'").toInt(), bRows);  // no default nodes left
+  EXPECT_EQ(list.Filter(), "GUIDA = 'A'");
+  EXPECT_TRUE(list.Filtered());
+  EXPECT_FALSE(ProjectTransactionActive());
 }
 
 TEST_F(ModuleContracts, AFilterOnTheNameKeepsTheTicksAndAQuoteIsJustAText) {

@@ -128,3 +128,50 @@ TEST_F(NewLedger, ARefusedOrFailedSaveKeepsTheDialogOpenAndTheNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save failing at its last write (the number), or an edit failing on the ledger row after the card
+// row was written, leaves every row and the number as they were.
+TEST_F(NewLedger, AFailureAtTheLastWriteOfANewOrEditedContractLeavesEverything) {
+  TfmNewLedger add;
+  ASSERT_EQ(Run(add, [](TfmNewLedger& d) { d.EdtName->setText("道路合同"); }), int(QDialog::Accepted));
+  const QString guid = Scalar("Select GUIDA From ContractHTA Where Name = '道路合同'").toString();
+  const int sid = Scalar("Select SID From ContractHTA Where GUIDA = :g", {{"g", guid}}).toInt();
+  const auto state = [&] {
+    return Scalar("Select (Select Group_Concat(Code || '/' || Name, ',') From ContractHTA) || '|' || "
+                  "(Select Group_Concat(IfNull(Code, '') || '/' || Name, ',') From ContractHT) || '|' || "
+                  "(Select NowNo From SetFormat Where Type = 1)")
+        .toString();
+  };
+  const QString before = state();
+  struct Case {
+    const char* what;
+    const char* trigger;
+    bool edit;
+  };
+  const Case cases[] = {
+      {"number of a new contract", "Before Update Of NowNo On SetFormat", false},
+      {"ledger row of an edit", "Before Update Of Name On ContractHT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown_.clear();
+    Exec(QString("Create Trigger Refuse %1 Begin Select Raise(Abort, 'refused'); End").arg(c.trigger));
+    TfmNewLedger dialog;
+    if (c.edit) {
+      dialog.FEditMode = 2;
+      dialog.FEditSID = sid;
+      dialog.FOwnerGUID = guid;
+    }
+    bool stayedOpen = false;
+    EXPECT_EQ(Run(dialog, [](TfmNewLedger& d) { d.EdtName->setText("改名合同"); }, &stayedOpen), int(QDialog::Rejected));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_TRUE(Texts().last().contains("refused"));
+    EXPECT_EQ(state(), before);
+    Exec("Drop Trigger Refuse");
+  }
+}
+
+}  // namespace
