@@ -211,7 +211,9 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   info->FAuditId = in.Number();
   info->FMaxRowNum = in.Number();
   info->FMaxColNum = in.Number();
-  if (kind != gtBase) static_cast<TTreeGridInfo*>(info)->SetLevel(in.Number());
+  // a negative kind makes a bill grid, but only kinds 1 and above carry the tree numbers
+  const bool treeNumbers = kindNumber >= 1;
+  if (treeNumbers) static_cast<TTreeGridInfo*>(info)->SetLevel(in.Number());
   const int definitions = in.Count(kMaxSnapshotDefinitions);
   oldCells.resize(definitions);
   info->FCells = std::move(oldCells);
@@ -227,7 +229,7 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   const int rows = in.Count(kMaxGridRows);
   const int cols = in.Count(kMaxGridCols);
   const int fixedRows = in.Count(rows);
-  in.CheckGridFits(rows, cols, fixedRows, definitions, kind != gtBase);
+  in.CheckGridFits(rows, cols, fixedRows, definitions, treeNumbers);
   grid.ClearAll();
   grid.SetRowCount(rows);
   grid.SetColCount(cols);
@@ -249,7 +251,7 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   }
   for (int row = fixedRows; row < rows; ++row) {
     TBaseRowStruc* structure = RowAt(grid, row);
-    if (auto* tree = dynamic_cast<TTreeRowStruc*>(structure)) {
+    if (auto* tree = treeNumbers ? dynamic_cast<TTreeRowStruc*>(structure) : nullptr) {
       tree->ChanageNodeState(in.Number() > 0);
       const int parentRow = in.Number();
       // only an earlier row can be a parent, so no row becomes its own ancestor

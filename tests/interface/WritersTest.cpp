@@ -178,6 +178,20 @@ TEST(GridHolders, SnapshotTexts) {
   ClearGrid(grid);
 }
 
+TEST(GridHolders, ASnapshotOfANegativeKindIsABillGridWithoutTreeNumbers) {
+  // Only kinds 1 and above carry the level and, per row, the expanded flag, parent and level.
+  QString text = Sized("c") + "-1|0|-1|-1|1|" + Sized("a") + "1|1|0|" + "3|2|1|";
+  for (int c = 0; c < 2; ++c) text += Sized("h") + Sized("n") + "0|1|0|0|";
+  text += "22|22|0|0|-1|" + Sized("一") + "22|22|0|0|-1|" + Sized("二");
+  HeadlessGrid grid;
+  LoadGridSnapshot(grid, text);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(GridInfoOf(&grid)->FGridType, gtJjb);
+  EXPECT_EQ(CellText(grid, 1, 1, 0), QStringLiteral("一"));
+  EXPECT_EQ(CellText(grid, 2, 1, 0), QStringLiteral("二"));
+  ClearGrid(grid);
+}
+
 TEST(GridHolders, SnapshotCountsTheTextCannotHoldAreRefusedBeforeTheGridGrows) {
   // A cell of a pricing file is outside input: a few characters must not make a grid of millions
   // of cells.
