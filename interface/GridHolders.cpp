@@ -1,6 +1,7 @@
 #include "interface/GridHolders.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "interface/GridBuild.h"
 #include "interface/GridLoader.h"
@@ -77,6 +78,18 @@ class SnapshotReader {
     const int value = Number();
     if (value < 0 || value > limit) throw SnapshotError("snapshot count out of range");
     return value;
+  }
+  // The counts of a snapshot come from a file: every column and every data row must be carried by
+  // the rest of the text (at its shortest), and the grid may not hold many more cells than the text
+  // has characters, so that a few characters cannot make the grid grow by millions of cells.
+  void CheckGridFits(int rows, int cols, int fixedRows, int definitions, bool treeRows) const {
+    const qint64 left = text_.size() - std::min(at_, text_.size());
+    const qint64 shortestColumn = 12;  // two empty sized texts and four one-digit numbers
+    const qint64 shortestRow = (treeRows ? 16 : 10) + 2 * qint64(definitions);
+    // the text's last token needs no "|"
+    if (qint64(cols) * shortestColumn + qint64(rows - fixedRows) * shortestRow > left + 1)
+      throw SnapshotError("snapshot counts beyond the text");
+    if (qint64(rows) * cols > 4 * qint64(text_.size()) + 1024) throw SnapshotError("snapshot grid beyond the text");
   }
   QString Sized() {
     const int length = Count(int(text_.size()));
@@ -198,7 +211,9 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   info->FAuditId = in.Number();
   info->FMaxRowNum = in.Number();
   info->FMaxColNum = in.Number();
-  if (kind != gtBase) static_cast<TTreeGridInfo*>(info)->SetLevel(in.Number());
+  // a negative kind makes a bill grid, but only kinds 1 and above carry the tree numbers
+  const bool treeNumbers = kindNumber >= 1;
+  if (treeNumbers) static_cast<TTreeGridInfo*>(info)->SetLevel(in.Number());
   const int definitions = in.Count(kMaxSnapshotDefinitions);
   oldCells.resize(definitions);
   info->FCells = std::move(oldCells);
@@ -214,6 +229,7 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   const int rows = in.Count(kMaxGridRows);
   const int cols = in.Count(kMaxGridCols);
   const int fixedRows = in.Count(rows);
+  in.CheckGridFits(rows, cols, fixedRows, definitions, treeNumbers);
   grid.ClearAll();
   grid.SetRowCount(rows);
   grid.SetColCount(cols);
@@ -235,7 +251,7 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
   }
   for (int row = fixedRows; row < rows; ++row) {
     TBaseRowStruc* structure = RowAt(grid, row);
-    if (auto* tree = dynamic_cast<TTreeRowStruc*>(structure)) {
+    if (auto* tree = treeNumbers ? dynamic_cast<TTreeRowStruc*>(structure) : nullptr) {
       tree->ChanageNodeState(in.Number() > 0);
       const int parentRow = in.Number();
       // only an earlier row can be a parent, so no row becomes its own ancestor

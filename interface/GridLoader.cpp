@@ -62,9 +62,20 @@ const OlderLayout& TwoRowLayout() {
   return layout;
 }
 
-void CheckSize(qint64 rows, qint64 cols) {
-  if (rows < 0 || rows > kMaxGridRows || cols < 0 || cols > kMaxGridCols) throw DamagedGrid();
-}
+// The sizes a grid file gives are outside input: beyond the fixed limits, the grid may not hold
+// many more rows and cells than the file has bytes (spare empty rows below the last one stay
+// possible), so a small file cannot fill memory with empty rows.
+class GridBudget {
+ public:
+  explicit GridBudget(qint64 fileBytes) : bytes_(fileBytes) {}
+  void Check(qint64 rows, qint64 cols) const {
+    if (rows < 0 || rows > kMaxGridRows || cols < 0 || cols > kMaxGridCols) throw DamagedGrid();
+    if (rows > bytes_ / 4 + 4096 || rows * cols > 4 * bytes_ + 65536) throw DamagedGrid();
+  }
+
+ private:
+  qint64 bytes_;
+};
 
 int FirstCellOf(const TBaseGridInfo& info, int fieldIndex, int groupIndex) {
   for (int i = 0; i < int(info.FCells.size()); ++i)
@@ -101,12 +112,13 @@ bool RepeatsAField(const HeadlessGrid& grid) {
   return false;
 }
 
-void ApplyHeader(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridBaseInfo& header, bool setCurrentCell) {
+void ApplyHeader(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridBaseInfo& header, bool setCurrentCell,
+                 const GridBudget& budget) {
   const int fixedRows = std::max(0, header.FixedRows);
   const int fixedCols = std::max(0, header.FixedCols);
   const qint64 rowCount = header.RowCount <= fixedRows ? qint64(fixedRows) + 1 : header.RowCount;
   const qint64 colCount = header.ColCount <= fixedCols ? qint64(fixedCols) + 1 : header.ColCount;
-  CheckSize(rowCount, colCount);
+  budget.Check(rowCount, colCount);
   grid.SetRowCount(int(rowCount));
   grid.SetColCount(int(colCount));
   grid.FixedRows = fixedRows;
@@ -130,13 +142,13 @@ void ApplyHeader(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridBaseIn
   }
 }
 
-void ApplyHeaderCells(HeadlessGrid& grid, const gcfx::GridFile& file) {
-  CheckSize(file.HeaderRows, file.HeaderCols);
+void ApplyHeaderCells(HeadlessGrid& grid, const gcfx::GridFile& file, const GridBudget& budget) {
+  budget.Check(file.HeaderRows, file.HeaderCols);
   if (file.Header.size() != qsizetype(file.HeaderRows) * file.HeaderCols) throw DamagedGrid();
   // rows hang their objects on column 0: a header claiming no column still leaves that one
   grid.SetColCount(std::max(1, int(file.HeaderCols)));
   if (file.HeaderRows != grid.FixedRows && file.HeaderRows >= grid.RowCount()) {
-    CheckSize(qint64(file.HeaderRows) + 1, 0);
+    budget.Check(qint64(file.HeaderRows) + 1, grid.ColCount());
     grid.SetRowCount(file.HeaderRows + 1);
   }
   for (int r = 0; r < file.HeaderRows; ++r)
@@ -301,11 +313,12 @@ void ClearDataCells(HeadlessGrid& grid) {
 }
 
 void LoadRows(HeadlessGrid& grid, TBaseGridInfo& info, const gcfx::GridFile& file, const std::vector<int>& indexMap,
-              int rowShift, int gridNumber) {
+              int rowShift, int gridNumber, const GridBudget& budget) {
   int nextFree = grid.FixedRows;
   for (const gcfx::GridRow& read : file.Rows) {
     const qint64 rowNo = qint64(read.RowNo) + rowShift;
-    if (rowNo < 0 || rowNo >= kMaxGridRows) throw DamagedGrid();
+    if (rowNo < 0) throw DamagedGrid();
+    if (rowNo >= grid.RowCount()) budget.Check(rowNo + 1, grid.ColCount());
     std::unique_ptr<TBaseRowStruc> row = NewRowStruc(grid, int(rowNo));
     LoadRowFields(*row, read);
     for (int i = 0; i < int(read.Cells.size()); ++i) {
@@ -452,7 +465,8 @@ bool LoadGridFile(HeadlessGrid& grid, int nodeId, int auditVersion, bool version
       state.LastErrorText = QString::fromUtf16(kNotGridFileText);
       return false;
     }
-    if (file.HasBaseInfo) ApplyHeader(grid, *info, file.BaseInfo, setCurrentCell);
+    const GridBudget budget(bytes.size());
+    if (file.HasBaseInfo) ApplyHeader(grid, *info, file.BaseInfo, setCurrentCell, budget);
     for (const gcfx::GridColumn& column : file.Columns) {
       if (column.ColIndex < 0 || column.ColIndex >= grid.ColCount()) continue;
       grid.SetColWidth(column.ColIndex, std::max(0, GridPixels(column.Width)));
@@ -460,7 +474,7 @@ bool LoadGridFile(HeadlessGrid& grid, int nodeId, int auditVersion, bool version
     }
     const bool olderLayout = RepeatsAField(grid);
     std::vector<int> indexMap;
-    if ((info->FGridType == gtJjb || gridNumber == 3007) && file.HasHeader) ApplyHeaderCells(grid, file);
+    if ((info->FGridType == gtJjb || gridNumber == 3007) && file.HasHeader) ApplyHeaderCells(grid, file, budget);
     if (info->FGridType == gtJjb && file.HasCellDefinitions) indexMap = ApplyCellDefinitions(*info, file.CellDefinitions);
     BuildSingleFieldIndex(grid);
     BuildGroupFieldIndex(grid);
@@ -471,7 +485,7 @@ bool LoadGridFile(HeadlessGrid& grid, int nodeId, int auditVersion, bool version
       BindColumns(grid);
     ClearDataCells(grid);
     if (!file.HasRows) FillMissingRows(grid, grid.FixedRows, grid.RowCount() - 1);
-    LoadRows(grid, *info, file, indexMap, rowShift, gridNumber);
+    LoadRows(grid, *info, file, indexMap, rowShift, gridNumber, budget);
     if (!rowsError.isEmpty()) throw DamagedGrid();
     return true;
   } catch (const std::exception&) {

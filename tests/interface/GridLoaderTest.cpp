@@ -110,6 +110,44 @@ TEST_F(GridLoaderTest, FailuresSetTheLastErrorText) {
   }
 }
 
+TEST_F(GridLoaderTest, AGridFileCannotMakeTheGridLargerThanItsBytesCarry) {
+  // A grid file of a few hundred bytes that claims a million rows, or places one row far down,
+  // must fail as a damaged file rather than fill memory with empty rows and cells.
+  const struct {
+    const char* name;
+    int rowCount, colCount, rowNo;
+    bool hasRows;
+  } cases[] = {
+      {"declared rows and columns", 1000000, 10000, 1, true},
+      {"declared rows without a row section", 1000000, 3, 1, false},
+      {"one row far down", 6, 3, 999990, true},
+  };
+  for (const auto& c : cases) {
+    gcfx::GridFile file = SmallBillFile();
+    file.BaseInfo.RowCount = c.rowCount;
+    file.BaseInfo.ColCount = c.colCount;
+    file.HasRows = c.hasRows;
+    if (c.hasRows) file.Rows = {BillRow(c.rowNo, paQd, -1, {TextCell(QStringLiteral("010101001"))})};
+    Write(gcfx::WriteGridFile(file));
+    HeadlessGrid grid;
+    Describe(grid, gtJjb);
+    State().LastErrorText.clear();
+    EXPECT_FALSE(Load(grid)) << c.name;
+    EXPECT_EQ(State().LastErrorText, QStringLiteral("读对应文件失败")) << c.name;
+    EXPECT_LT(qint64(grid.RowCount()) * grid.ColCount(), 100000) << c.name;
+  }
+  // A small file may still declare spare rows below its last one.
+  gcfx::GridFile spare = SmallBillFile();
+  spare.BaseInfo.RowCount = 200;
+  spare.BaseInfo.ColCount = 17;
+  spare.Rows = {BillRow(1, paQd, -1, {TextCell(QStringLiteral("010101001"))})};
+  Write(gcfx::WriteGridFile(spare));
+  HeadlessGrid grid;
+  Describe(grid, gtJjb);
+  ASSERT_TRUE(Load(grid));
+  EXPECT_EQ(grid.RowCount(), 200);
+}
+
 TEST_F(GridLoaderTest, SizesColumnsAndRowsOfABillGrid) {
   gcfx::GridFile file = SmallBillFile();
   file.FileVersion = 2;

@@ -178,6 +178,47 @@ TEST(GridHolders, SnapshotTexts) {
   ClearGrid(grid);
 }
 
+TEST(GridHolders, ASnapshotOfANegativeKindIsABillGridWithoutTreeNumbers) {
+  // Only kinds 1 and above carry the level and, per row, the expanded flag, parent and level.
+  QString text = Sized("c") + "-1|0|-1|-1|1|" + Sized("a") + "1|1|0|" + "3|2|1|";
+  for (int c = 0; c < 2; ++c) text += Sized("h") + Sized("n") + "0|1|0|0|";
+  text += "22|22|0|0|-1|" + Sized("一") + "22|22|0|0|-1|" + Sized("二");
+  HeadlessGrid grid;
+  LoadGridSnapshot(grid, text);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(GridInfoOf(&grid)->FGridType, gtJjb);
+  EXPECT_EQ(CellText(grid, 1, 1, 0), QStringLiteral("一"));
+  EXPECT_EQ(CellText(grid, 2, 1, 0), QStringLiteral("二"));
+  ClearGrid(grid);
+}
+
+TEST(GridHolders, SnapshotCountsTheTextCannotHoldAreRefusedBeforeTheGridGrows) {
+  // A cell of a pricing file is outside input: a few characters must not make a grid of millions
+  // of cells.
+  const QString head = Sized("c") + "0|0|-1|-1|0|";
+  const QString column = Sized("h") + Sized("n") + "0|1|0|0|";
+  const QString row = QStringLiteral("22|22|0|0|-1|");
+  const QString cases[] = {
+      head + "1000000|10000|1|",                                // rows and columns
+      head + "1000000|10000|1000000|",                          // header rows only
+      head + "1000000|2|1|" + column + column + row,            // rows the text does not carry
+      head + "2|10000|1|" + column + column + row,              // columns the text does not carry
+      head + "3000|3000|2999|" + column.repeated(3000) + row,  // every column carried, but not the header rows
+  };
+  for (const QString& bad : cases) {
+    HeadlessGrid grid;
+    grid.SetRowCount(2);
+    grid.SetCell(1, 1, QStringLiteral("before"));
+    EXPECT_THROW(LoadGridSnapshot(grid, bad), SnapshotError) << bad.left(60).toStdString();
+    EXPECT_EQ(grid.RowCount(), 2) << bad.left(60).toStdString();
+  }
+  // The same layout with the counts the text carries still loads.
+  HeadlessGrid grid;
+  LoadGridSnapshot(grid, head + "3|2|1|" + column + column + row + row);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.ColCount(), 2);
+}
+
 // A material line below a quota of the bill grid.
 BillLine Material(const char* code, const char* name, const char* price, const char* quantity,
                   QMap<int, QString> more = {}) {

@@ -9,6 +9,7 @@
 #include "app/import/uMeasureGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
 #include "tests/app/import/PricingProjectBuilder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
 
 namespace {
@@ -315,23 +316,26 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % bound;
   };
-  for (int round = 0; round < 60; ++round) {
-    const QString root = files_.path() + QStringLiteral("/z") + QString::number(round);
-    ASSERT_TRUE(SmallProject().Write(root));
-    const QString member = members[next(quint32(members.size()))];
+  // One project, each round damaging one member and putting it back afterwards (each round is a
+  // whole import; the members' readers alone are fuzzed).
+  const QString root = files_.path() + QStringLiteral("/z");
+  ASSERT_TRUE(SmallProject().Write(root));
+  QMap<QString, QByteArray> originals;
+  for (const QString& member : members) originals.insert(member, testsupport::FileBytes(root + QLatin1Char('/') + member));
+  const auto put = [&root](const QString& member, const QByteArray& bytes) {
     QFile file(root + QLatin1Char('/') + member);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  };
+  for (int round = 0; round < 600; ++round) {
+    const QString member = members[next(quint32(members.size()))];
+    QByteArray bytes = originals.value(member);
     if (next(3) == 0) {
       bytes.truncate(next(quint32(bytes.size())));
     } else {
       for (quint32 flips = 1 + next(4); flips > 0 && !bytes.isEmpty(); --flips)
         bytes[next(quint32(bytes.size()))] = char(next(256));
     }
-    file.resize(0);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(put(member, bytes));
     SCOPED_TRACE(member.toStdString() + " round " + std::to_string(round));
     total_ = -1;
     const bool imported = OpenGCFXFile(root, kContract, 1, true, total_);
@@ -339,7 +343,8 @@ TEST_F(PricingProjectImport, DamagedMembersEndInACleanAnswer) {
       EXPECT_EQ(total_, 0);
     }
     EXPECT_EQ(Count("CJZTree", "IsDel = 2"), 0);
-    QDir(root).removeRecursively();
+    ASSERT_TRUE(put(member, originals.value(member)));
+    if (HasFailure()) break;
   }
 }
 
