@@ -163,20 +163,9 @@ void TReportCell::CalcMinCellHeight() {
     }
     return;
   }
-  TReportControl* control = Control();
-  QString text = FCellText;
-  if (text.isEmpty() || text.contains(QStringLiteral("@/"))) text = QStringLiteral("汉");
-  // A cell outside a control measures in a layout of its own.
-  TTextRec own;
-  TTextRec& layout = control ? control->FTextRec : own;
   int height = 0;
   int rowHeight = 0;
-  {
-    TextRecUse use(layout);
-    layout.SetTextValue(text, FCellWidth - 2 * g, FLogFont);
-    height = layout.GetHeight();
-    rowHeight = layout.GetCharHeight();
-  }
+  MeasureText(height, rowHeight);
   if (FCellsList.isEmpty()) {
     FMinCellHeight = height + borders + top + bottom;
     FRequiredCellHeight = top + rowHeight + bottom + borders;
@@ -186,6 +175,19 @@ void TReportCell::CalcMinCellHeight() {
     if (FOwnerLine) FOwnerLine->CalcLineHeight();
     for (TReportCell* c : FCellsList) c->CalcMinCellHeight();
   }
+}
+
+void TReportCell::MeasureText(int& height, int& rowHeight) const {
+  TReportControl* control = Control();
+  QString text = FCellText;
+  if (text.isEmpty() || text.contains(QStringLiteral("@/"))) text = QStringLiteral("汉");
+  // A cell outside a control measures in a layout of its own.
+  TTextRec own;
+  TTextRec& layout = control ? control->FTextRec : own;
+  TextRecUse use(layout);
+  layout.SetTextValue(text, FCellWidth - 2 * FFontExtHeight, FLogFont);
+  height = layout.GetHeight();
+  rowHeight = layout.GetCharHeight();
 }
 
 void TReportCell::CalcCellRect() {

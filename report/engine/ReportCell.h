@@ -102,6 +102,9 @@ class TReportCell {
   // Font height + trunc(1.5 g) + trunc(0.5 g) + top and bottom border widths.
   int OneRowHeight() const;
   void CalcMinCellHeight();
+  // The cell's text (a placeholder character when empty or the empty-value mark) laid out at the
+  // cell's width less its side pads: the whole height and the height of one row.
+  void MeasureText(int& height, int& rowHeight) const;
   void CalcCellRect();
   void AddOwnedCell(TReportCell* cell, TReportCell* priCell, bool calc);
   void RemoveOwnedCell(TReportCell* cell);

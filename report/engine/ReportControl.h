@@ -232,6 +232,10 @@ class TReportControl : public QWidget {
   // Appends a one-cell page-foot line below the template's lines (the text, font and horizontal
   // alignment given, bottom-aligned); its room comes out of the bottom margin, which the printer's
   // unprintable bottom band limits. Without a usable printer the margin stays.
+  // The geometry of a template just read: cells packed from the left margin, heights from the
+  // texts, lines one below the other from the first line's top. Text rectangles wait for the
+  // next layout.
+  void ReplaceReport();
   TReportLine* AddPageFoodLine(const QString& text, const paint::LOGFONTW& font, int algin);
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.

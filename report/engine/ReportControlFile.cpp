@@ -85,10 +85,9 @@ bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int v
 
 void TReportControl::MakeTemplateReady() {
   {
+    ReplaceReport();
     CalcWndSize();
     if (FDesignStatus) {
-      for (TReportLine* line : FLineList)
-        for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
       UpdateLines();
       ChangeModified(FVersion < 6);
     } else {

@@ -80,6 +80,9 @@ void MakeTemplate(TReportControl& control) {
   control.FLineList[0]->FCells[0]->AddOwnedCell(control.FLineList[1]->FCells[0], nullptr, true);
   control.FDataSource = QStringLiteral("清单");
   control.FParamKeyValList << QStringLiteral(R"({"ParamName":"p","ParamValue":"v"})");
+  // A font size leaves the lines' one-row heights as they were; the reader refreshes them, so a
+  // template that is to read back byte for byte has them up to date.
+  for (TReportLine* line : control.FLineList) line->CalcMinHeight();
   control.UpdateLines();
 }
 
