@@ -11,6 +11,7 @@
 #include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uLedgerMenu.h"
+#include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uNewMain.h"
@@ -179,7 +180,7 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   connect(btnAddTai, &QPushButton::clicked, this, [this] { AddInfo(); });
   connect(btnEditTai, &QPushButton::clicked, this, [this] { EditInfo(); });
   connect(btnDelTai, &QPushButton::clicked, this, [this] { DeleteInfo(); });
-  connect(btnSetColor, &QPushButton::clicked, this, [] { ShowMessageBox(QStringLiteral("功能开发中..."), 1); });
+  connect(btnSetColor, &QPushButton::clicked, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
   connect(btnSetGrid, &QPushButton::clicked, this,
           [this] { ShowGridSettingsBandedView(*gdListView, kLayoutKey, QString()); });
   connect(btnAddTZLB, &QPushButton::clicked, this, &TfmContractTai::AddCustomLedger);

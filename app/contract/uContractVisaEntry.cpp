@@ -4,6 +4,7 @@
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/import/uBudgetExchange.h"
 #include "app/import/uExchangeTasks.h"
+#include "app/shell/uMainState.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uDataModule.h"
@@ -182,14 +183,14 @@ void TVisaFeeEntry::ImportAuditFile() {
 
 void TVisaFeeEntry::ImportFromContractBill(int, int side) {
   RunEntry(side, side == kSubmittedSide ? veContractBill : veApprovedBill, true, [] {
-    ShowMessageBox(kNotYetAvailable, 1);
+    ShowMessageBox(kUnderDevelopment, 1);
     return false;
   });
 }
 
 void TVisaFeeEntry::ImportQuantities(int side) {
   RunEntry(side, veQuantities, true, [] {
-    ShowMessageBox(kNotYetAvailable, 1);
+    ShowMessageBox(kUnderDevelopment, 1);
     return false;
   });
 }
@@ -215,7 +216,7 @@ void TVisaFeeEntry::ShowEntryDetail(int side) {
   if (!CheckVisaFeeName(*w_.qryQZ)) return;
   const int mode = side == kSubmittedSide ? FSSMode : FSDMode;
   const bool reopens = mode == veContractBill || mode == veQuantities || (side == kApprovedSide && mode == veApprovedBill);
-  if (reopens) ShowMessageBox(kNotYetAvailable, 1);
+  if (reopens) ShowMessageBox(kUnderDevelopment, 1);
   FocusVisaFeeAnnex(side == kApprovedSide);
 }
 
@@ -240,7 +241,7 @@ void TVisaFeeEntry::ReloadQuantities(const QString& feeGuid, int side, const QSt
 void TVisaFeeEntry::ExchangeDataFile(const QString& caption) {
   Q_UNUSED(caption);
   if (!w_.SaveLedgerData()) return;
-  ShowMessageBox(kNotYetAvailable, 1);
+  ShowMessageBox(kUnderDevelopment, 1);
 }
 
 bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {

@@ -53,5 +53,3 @@ class TVisaFeeEntry : public QObject {
   TfmContract& w_;
 };
 
-// The text shown by commands whose windows come with a later part of the system.
-inline const QString kNotYetAvailable = QStringLiteral("功能开发中...");

@@ -1,6 +1,7 @@
 #include "app/shell/uProjectSet.h"
 #include "app/tools/uErrorText.h"
 
+#include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uProjectInfoGroup.h"
 #include "app/shell/uSetFormatNo.h"
@@ -44,7 +45,6 @@ TSettingsRecalcDrivers gDrivers;
 TFormatNoEditor gFormatNoEditor = &ShowSetFormatNo;
 
 const QString kTemplateFilter = QStringLiteral("工程设置模板(*.SZMB)");
-const QString kNotBuilt = QStringLiteral("功能开发中...");
 
 struct TRadixKind {
   int kind;
@@ -516,7 +516,7 @@ bool TfmProjectSet::ApplyRadixRows() { return ZCSaveData(qryRadix, QStringLitera
 bool TfmProjectSet::ApplyWithDriver(const QString& routine, const std::function<bool()>& driver,
                                     const std::function<bool()>& writeRows) {
   if (!driver) {
-    ShowMessageBox(kNotBuilt, 1);
+    ShowMessageBox(kUnderDevelopment, 1);
     return false;
   }
   gdMoney->PostEditor();
@@ -623,7 +623,7 @@ void TfmProjectSet::LoadSettingsTemplate() {
 void TfmProjectSet::EditFormatValue(int row) {
   if (!qrySetFormat->Active() || row < 0 || row >= qrySetFormat->RecordCount()) return;
   if (!gFormatNoEditor) {
-    ShowMessageBox(kNotBuilt, 1);
+    ShowMessageBox(kUnderDevelopment, 1);
     return;
   }
   qrySetFormat->SetRecNo(row + 1);
