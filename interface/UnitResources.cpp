@@ -153,9 +153,7 @@ bool WriteCostInfoAdjustment(const UnitContext& unit, pugi::xml_node root) {
         risk.remove(QLatin1Char('%'));
         risk = PlainText(TextToNumber(risk) / 100);
       }
-      bool ok = false;
-      QLocale::c().toDouble(risk.trimmed(), &ok);
-      if (risk.isEmpty() || !ok) risk = U("0");
+      risk = NumberOrZero(risk);
       pugi::xml_node item = Add(method, "造价信息差额法明细");
       Set(item, "序号", IntText(counter++));
       Set(item, "关联材料代码", entry->GLCLDM);

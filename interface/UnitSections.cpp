@@ -1,5 +1,4 @@
 // The measure, other-item and fee-and-tax sections of a unit document.
-#include <QLocale>
 
 #include "interface/Boxes.h"
 #include "interface/RowCodes.h"
@@ -10,12 +9,6 @@ namespace qvjsjk {
 
 namespace {
 
-bool IsNumberText(const QString& text) {
-  bool ok = false;
-  QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok;
-}
-
 int IntOf(const QString& text, int otherwise) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -25,7 +18,7 @@ int IntOf(const QString& text, int otherwise) {
 QString RateWithoutPercent(const HeadlessGrid& grid, int row) {
   QString rate = FT(grid, row, 5);
   rate.remove(QLatin1Char('%'));
-  return IsNumberText(rate) ? rate : U("0");
+  return NumberOrZero(rate);
 }
 
 bool Skipped(int kind, bool total) {
