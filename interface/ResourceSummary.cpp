@@ -86,7 +86,6 @@ QString LineName(const HeadlessGrid& grid, int row) {
   return name;
 }
 
-
 }  // namespace
 
 QString TPhbclMx::GetMC() const { return (FMc.trimmed() + QLatin1Char(' ') + FGgXh.trimmed()).trimmed(); }
