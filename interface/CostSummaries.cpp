@@ -1,7 +1,5 @@
 #include "interface/CostSummaries.h"
 
-#include <QLocale>
-
 #include "interface/GridLoader.h"
 #include "interface/Lookups.h"
 #include "interface/RowCodes.h"
@@ -105,9 +103,7 @@ bool WriteCalculationProgramRows(const HeadlessGrid& grid, pugi::xml_node progra
       Set(element, "费用类别", FeeRowCategory(grid, row, FeeRowMode::CalculationProgram));
       QString rate = FT(grid, row, 4);
       rate.remove(QLatin1Char('%'));
-      bool ok = false;
-      QLocale::c().toDouble(rate.trimmed(), &ok);
-      Set(element, "费率", ok ? rate : U("0"));
+      Set(element, "费率", NumberOrZero(rate));
       Set(element, "备注", QString());
     }
     return true;

@@ -111,6 +111,14 @@ double TextToNumber(const QString& text) {
   return ok && std::isfinite(value) ? value : 0.0;
 }
 
+bool IsNumberText(const QString& text) {
+  bool ok = false;
+  QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok;
+}
+
+QString NumberOrZero(const QString& text) { return IsNumberText(text) ? text : QStringLiteral("0"); }
+
 namespace {
 
 // The number its shortest text stands for (15 significant digits), or the number itself when that

@@ -15,6 +15,10 @@ constexpr int kQuantityDecimalsMax = 6;
 QString ShortestText(double x);
 // 0 for an empty text or one that is not a number.
 double TextToNumber(const QString& text);
+// Whether the text, blanks around it aside, reads as a number.
+bool IsNumberText(const QString& text);
+// The text itself when it reads as a number, else "0".
+QString NumberOrZero(const QString& text);
 // Half away from zero.
 double RoundTo(int decimals, double x);
 int DecimalsOf(double x);

@@ -34,14 +34,8 @@ bool ExportProject(const TProjectRec& project, const QString& workFolder, const 
   try {
     SummaryList materials;
     UnitDataList units;
-    result = BuildSummaryList(project, units, materials);
     TQvysGcglGrid holder;
-    if (result)
-      for (const auto& node : project.FZxgcNodes)
-        if (node->FTypes == 0) {
-          result = LoadProjectGrids(holder, project, node->FAuditId, node->FId);
-          break;
-        }
+    result = BuildSummaryList(project, holder, units, materials);
     const QString member = QString::fromLatin1(kBidParametersMember);
     if (result) result = WriteProjectDocument(holder, member, materials, project, workFolder);
     if (result) result = WriteSingleProjectDocuments(holder, workFolder, project);

@@ -17,21 +17,42 @@ bool XmlChar(char32_t c) {
   return c != 0xFFFE && c != 0xFFFF;
 }
 
+// The value in UTF-8 with what XML cannot carry left out, written straight into the buffer.
+void AppendSafeUtf8(const QString& text, std::string& out) {
+  out.clear();
+  if (text.size() > 5) out.reserve(size_t(text.size()) * 3);
+  const QChar* chars = text.constData();
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    char32_t c = chars[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate())
+      c = QChar::surrogateToUcs4(char16_t(c), chars[++i].unicode());
+    else if (!XmlChar(c))
+      continue;
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 QString XmlSafeText(const QString& text) {
-  QString safe;
-  safe.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      safe += c;
-      safe += text.at(++i);
-    } else if (XmlChar(c.unicode())) {
-      safe += c;
-    }
-  }
-  return safe;
+  std::string safe;
+  AppendSafeUtf8(text, safe);
+  return QString::fromStdString(safe);
 }
 
 PackageDocument::PackageDocument(const QString& rootName) {
@@ -56,42 +77,6 @@ bool PackageDocument::Save(const QString& path) const {
 pugi::xml_node AddChild(pugi::xml_node parent, const QString& name) {
   return parent.append_child(name.toUtf8().constData());
 }
-
-namespace {
-
-// The value in UTF-8 with what XML cannot carry left out, written straight into the buffer.
-void AppendSafeUtf8(const QString& text, std::string& out) {
-  out.clear();
-  if (text.size() > 5) out.reserve(size_t(text.size()) * 3);
-  const QChar* chars = text.constData();
-  const qsizetype size = text.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    char32_t c = chars[i].unicode();
-    if (c < 0x80) {
-      if (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD) out += char(c);
-      continue;
-    }
-    if (QChar::isHighSurrogate(c)) {
-      if (i + 1 >= size || !chars[i + 1].isLowSurrogate()) continue;
-      c = QChar::surrogateToUcs4(char16_t(c), chars[++i].unicode());
-    } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-      continue;
-    }
-    if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 void SetAttribute(pugi::xml_node node, const char* name, const QString& value) {
   pugi::xml_attribute attribute = node.attribute(name);

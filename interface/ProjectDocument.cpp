@@ -1,7 +1,6 @@
 #include "interface/ProjectDocument.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include "interface/CostSummaries.h"
 #include "interface/LibraryState.h"
@@ -30,14 +29,6 @@ void WriteEntry(pugi::xml_node parent, const TZxgcNode& node, const TProjectRec&
     if (Live(*child) && child->FParentId == node.FId && (child->FTypes == 1 || child->FTypes == 2))
       WriteEntry(element, *child, project);
 }
-
-bool IsNumber(const QString& text) {
-  bool ok = false;
-  QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok;
-}
-
-QString NumberOrZero(const QString& text) { return IsNumber(text) ? text : QStringLiteral("0"); }
 
 QString Coded(const QString& text, const std::initializer_list<std::pair<const char*, const char*>>& codes,
               const char* otherwise) {

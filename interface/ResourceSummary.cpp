@@ -30,14 +30,6 @@ QString Trimmed(const QString& text) { return TrimBlanks(text); }
 
 QString Field(const HeadlessGrid& grid, int row, int field) { return CellText(grid, row, field, 0); }
 
-bool ReadsAsTrue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(t, &ok);
-  return ok && value != 0;
-}
-
 // One summary row while the summary is built; fields by their index.
 struct Material {
   QString F[kFieldCount + 1];
@@ -93,7 +85,6 @@ QString LineName(const HeadlessGrid& grid, int row) {
   if (name == QStringLiteral("柴油(台班)")) return QStringLiteral("柴油(机械)");
   return name;
 }
-
 
 }  // namespace
 
@@ -352,6 +343,14 @@ void TSCJSGCZJJKRCJData::UpDateFxxs(const QString& clmc, const QString& cldw, co
 
 const TPhbcl* MixtureOf(const HeadlessGrid& summaryGrid, int row) {
   return dynamic_cast<const TPhbcl*>(summaryGrid.Object(TSCJSGCZJJKRCJData::kMarkerColumn, row));
+}
+
+bool ReadsAsTrue(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(t, &ok);
+  return ok && value != 0;
 }
 
 }  // namespace qvjsjk

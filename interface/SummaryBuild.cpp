@@ -21,13 +21,12 @@ TQvysDwgcGrid* UnitDataList::GridsOf(int unitId) const {
   return at == Grids.end() ? nullptr : at->second.get();
 }
 
-bool BuildSummaryList(const TProjectRec& project, UnitDataList& units, SummaryList& list) {
+bool BuildSummaryList(const TProjectRec& project, TQvysGcglGrid& projectGrids, UnitDataList& units, SummaryList& list) {
   units.Units.clear();
   units.Grids.clear();
   list.Clear();
   bool ok = true;
   try {
-    TQvysGcglGrid projectGrids;
     int counter = 1;
     for (const auto& node : project.FZxgcNodes)
       if (node->FTypes == 0 && node->FDeleteState != 1) {

@@ -22,6 +22,8 @@ struct UnitDataList {
   TQvysDwgcGrid* GridsOf(int unitId) const;
 };
 
-bool BuildSummaryList(const TProjectRec& project, UnitDataList& units, SummaryList& list);
+// The project's own grids are loaded into projectGrids on the way and left there for the project's
+// document.
+bool BuildSummaryList(const TProjectRec& project, TQvysGcglGrid& projectGrids, UnitDataList& units, SummaryList& list);
 
 }  // namespace qvjsjk

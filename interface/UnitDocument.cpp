@@ -359,23 +359,20 @@ bool WriteUnitProjectFiles(const TQvysGcglGrid& projectGrids, const SummaryList&
                            const TProjectRec& project, int adjustmentMethod, const QString& workFolder) {
   bool result = true;
   try {
-    TQvysDwgcGrid ownGrids;
     const bool quotaPricing = GetPricingMode(project) == U("定额计价");
     for (const auto& node : project.FZxgcNodes) {
       if (node->FTypes == 2 && node->FDeleteState != 1) {
         const TZxgcNode* parentNode = project.GetParentZxgcNode(node->FId);
         if (!parentNode) return false;
         const TZxgcState* state = project.GetZxgcState(node->FId, node->FAuditId);
-        // the grids the unit's summary was rebuilt from are the grids a new load would give
+        // every live unit was read and summed before any document is written, and its document is
+        // written from the grids its summary was rebuilt from; a unit that was not read fails the
+        // export, whichever unit it is
         TQvysDwgcGrid* grids = units.GridsOf(node->FId);
-        if (!grids) {
-          ownGrids.ClearGridData();
-          if (state && LoadUnitGrids(ownGrids, project, node->FAuditId, node->FId)) grids = &ownGrids;
-        }
-        // a unit that cannot be read fails the export, whichever unit it is
-        if (!state || !grids) {
+        const TSCJSGCZJJKRCJData* data = units.Find(node->FId);
+        if (!state || !grids || !data) {
           result = false;
-        } else if (const TSCJSGCZJJKRCJData* data = units.Find(node->FId)) {
+        } else {
           UnitContext unit{projectGrids, *grids, materials, *data->FGrid, project,
                            parentNode->FCaption + QStringLiteral("->") + node->FCaption, quotaPricing, {}};
           PackageDocument document(U("单位工程"));

@@ -27,14 +27,6 @@ void SetNameSplit(pugi::xml_node node, const QString& name) {
   Set(node, "规格型号", specification);
 }
 
-bool ReadsTrue(const QString& text) {
-  const QString t = TrimBlanks(text);
-  if (t.compare(U("true"), Qt::CaseInsensitive) == 0) return true;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(t, &ok);
-  return ok && value != 0;
-}
-
 QString IndexText(const QString& text) {
   QString t = TrimBlanks(text);
   double value = 0;
@@ -144,7 +136,7 @@ bool WriteCostInfoAdjustment(const UnitContext& unit, pugi::xml_node root) {
     pugi::xml_node method;
     int counter = 1;
     for (int row = grid.FixedRows; row < grid.RowCount(); ++row) {
-      if (FT(grid, row, 1).isEmpty() || MixtureOf(grid, row) || !ReadsTrue(F(grid, row, 35))) continue;
+      if (FT(grid, row, 1).isEmpty() || MixtureOf(grid, row) || !ReadsAsTrue(FT(grid, row, 35))) continue;
       const TCLXX* entry = FoundEntry(unit, grid, row, 2, 4, 6);
       if (!entry) continue;
       if (!method) method = Add(Add(root, "承包人采购主要材料和设备"), "造价信息差额法");
@@ -153,9 +145,7 @@ bool WriteCostInfoAdjustment(const UnitContext& unit, pugi::xml_node root) {
         risk.remove(QLatin1Char('%'));
         risk = PlainText(TextToNumber(risk) / 100);
       }
-      bool ok = false;
-      QLocale::c().toDouble(risk.trimmed(), &ok);
-      if (risk.isEmpty() || !ok) risk = U("0");
+      risk = NumberOrZero(risk);
       pugi::xml_node item = Add(method, "造价信息差额法明细");
       Set(item, "序号", IntText(counter++));
       Set(item, "关联材料代码", entry->GLCLDM);

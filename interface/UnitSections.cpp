@@ -1,5 +1,4 @@
 // The measure, other-item and fee-and-tax sections of a unit document.
-#include <QLocale>
 
 #include "interface/Boxes.h"
 #include "interface/RowCodes.h"
@@ -10,12 +9,6 @@ namespace qvjsjk {
 
 namespace {
 
-bool IsNumberText(const QString& text) {
-  bool ok = false;
-  QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok;
-}
-
 int IntOf(const QString& text, int otherwise) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -25,7 +18,7 @@ int IntOf(const QString& text, int otherwise) {
 QString RateWithoutPercent(const HeadlessGrid& grid, int row) {
   QString rate = FT(grid, row, 5);
   rate.remove(QLatin1Char('%'));
-  return IsNumberText(rate) ? rate : U("0");
+  return NumberOrZero(rate);
 }
 
 bool Skipped(int kind, bool total) {
@@ -358,25 +351,23 @@ bool WriteRateMeasureItem(UnitContext&, const HeadlessGrid& grid, int b, pugi::x
     base.Marker = U("QvJs");
     RatedFrom(grid, b, base);
   } else {
-    base.Marker = kind == paFy ? U("QvFy") : U("QvQd");
+    base.Marker = U("QvQd");
     base.Quantity = FT(grid, b, 2001);
     base.Unit = FT(grid, b, 5);
     base.Amount = PlainField(grid, b, 2004);
-    if (kind == paFy) {
+    // a fixed-price row, the item itself or one below a bill item, prices the item at 100 per cent
+    const auto fixedPrice = [&base] {
+      base.Marker = U("QvFy");
       base.Rate = U("100");
       base.Expression = base.Quantity;
-    }
+    };
+    if (kind == paFy) fixedPrice();
     if (kind == paQd) {
       const int end = BlockEnd(grid, b);
       for (int o = b; o <= end; ++o) {
         const int oKind = KindOf(grid, o);
         if (oKind == paFy) {
-          base.Marker = U("QvFy");
-          base.Quantity = FT(grid, b, 2001);
-          base.Unit = FT(grid, b, 5);
-          base.Rate = U("100");
-          base.Expression = base.Quantity;
-          base.Amount = PlainField(grid, b, 2004);
+          fixedPrice();
         } else if (oKind == paJs) {
           const QString marker = base.Marker;
           RatedFrom(grid, o, base);

@@ -77,6 +77,11 @@ TEST(NumberText, TextsToNumbers) {
   EXPECT_EQ(TextToNumber(QStringLiteral(" 12.5 ")), 12.5);
   EXPECT_EQ(TextToNumber(QStringLiteral("12,5")), 0);
   EXPECT_EQ(TextToNumber(QString()), 0);
+  // a number keeps its own text; anything else, the empty text too, becomes "0"
+  EXPECT_EQ(NumberOrZero(QStringLiteral(" 3.50 ")), QStringLiteral(" 3.50 "));
+  EXPECT_EQ(NumberOrZero(QStringLiteral("12,5")), QStringLiteral("0"));
+  EXPECT_EQ(NumberOrZero(QString()), QStringLiteral("0"));
+  EXPECT_FALSE(IsNumberText(QStringLiteral("5%")));
 }
 
 TEST(NumberText, SumKeepsTheLargestDecimals) {
