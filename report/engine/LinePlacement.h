@@ -15,6 +15,9 @@ struct PlacePoint {
   int number = 0;
 };
 
+// The cells' least heights, then the line's height and least height, from their texts.
+void MeasureLine(TReportLine* line);
+
 // Appends line to the built list at the point and moves the point below it.
 void AppendLine(TReportControl* control, TReportLine* line, PlacePoint& at);
 

@@ -17,12 +17,6 @@ namespace {
 
 int Bottom(const TReportLine* line) { return line->FLineTop + line->LineHeight(); }
 
-void ComputeHeights(TReportLine* line) {
-  for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
-  line->CalcLineHeight();
-  line->CalcMinHeight();
-}
-
 const QString kStatistic = QStringLiteral("{统计}");
 
 }  // namespace
@@ -229,7 +223,7 @@ void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
     line->FLineTop = y;
     line->FIndex = lineNumber_++;
     line->FPageIndex = page_;
-    ComputeHeights(line);
+    report::MeasureLine(line);
     line->LineRect();
     c->FLineList.append(line);
     y += line->LineHeight();
@@ -262,7 +256,7 @@ bool TBuildThread::DetailBatch(int& y) {
       for (const TCombineRequest& r : detailCombines_)
         if (r.Line >= 0 && r.Line < batch_.size())
           CombineInList(r.FirstCell, r.LastCell, r.RowCount, c, batch_[r.Line], batch_, r.ValueMode);
-      for (TReportLine* line : batch_) ComputeHeights(line);
+      for (TReportLine* line : batch_) report::MeasureLine(line);
       c->FEmptyLines = batch_;
       batch_.clear();
       detailCombines_.clear();
@@ -292,7 +286,7 @@ bool TBuildThread::DetailBatch(int& y) {
         line->FLineTop = top;
         line->FIndex = i;
         line->FPageIndex = 0;
-        ComputeHeights(line);
+        report::MeasureLine(line);
         top += line->LineHeight();
         callerTotals_.append(line);
       }
@@ -317,7 +311,7 @@ bool TBuildThread::DetailBatch(int& y) {
       callerTotalHeight_ = 0;
       for (TReportLine* line : filledTotals_) {
         line->FIsTotal = true;
-        ComputeHeights(line);
+        report::MeasureLine(line);
         callerTotalHeight_ += line->LineHeight();
       }
       detailCombines_.clear();
@@ -582,7 +576,7 @@ void TBuildThread::PlaceFoot(int& y) {
       for (TReportCell* cell : line->FCells)
         if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
     }
-    ComputeHeights(line);
+    report::MeasureLine(line);
     line->LineRect();
     c->FLineList.append(line);
     y += line->LineHeight();

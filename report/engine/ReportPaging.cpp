@@ -8,6 +8,7 @@
 
 #include "platform/paint/Screen.h"
 #include "report/engine/LineCloning.h"
+#include "report/engine/LinePlacement.h"
 #include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
@@ -17,12 +18,6 @@ namespace {
 
 // The editor that hosts of built pages hand over for drawing rich text; it goes with its host.
 QPointer<TRepRichEdit> gCellRichEdit;
-
-void MeasureLine(TReportLine* line) {
-  for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
-  line->CalcLineHeight();
-  line->CalcMinHeight();
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
     QList<TReportLine*> copies;
     report::CloneLines(this, *heads, copies, true, true);
     for (TReportLine* line : copies) {
-      MeasureLine(line);
+      report::MeasureLine(line);
       place(line);
     }
   }
@@ -97,7 +92,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
     int height = 0;
     for (TReportLine* line : copies) {
       for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
-      MeasureLine(line);
+      report::MeasureLine(line);
       height += line->LineHeight();
     }
     // A set of no height would never reach the page end.
@@ -121,7 +116,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
       text.replace(QStringLiteral("&+"), QStringLiteral("1"));
       cell->SetCellText(text);
     }
-    MeasureLine(line);
+    report::MeasureLine(line);
     place(line);
   }
   if (width() > 0 && height() > 0)
