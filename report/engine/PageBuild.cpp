@@ -144,10 +144,10 @@ void TBuildThread::PageLoop() {
     int y = c->FTopMargin;
     pageBreak_ = false;
     parameter_ = 0;
-    if (!c->FPageHeadLines.isEmpty() && (!c->FFirstPageHeader || page_ == 1)) PlaceHeads(c->FPageHeadLines, y);
+    if (!c->FPageHeadLines.isEmpty() && (!c->FFirstPageHeader || page_ == 1)) PlaceFilledLines(c->FPageHeadLines, y);
     if (Terminated()) break;
     if (parameter_ & ppFinish) finished_ = true;
-    if (!c->FColHeadLines.isEmpty()) PlaceHeads(c->FColHeadLines, y);
+    if (!c->FColHeadLines.isEmpty()) PlaceFilledLines(c->FColHeadLines, y);
     if ((parameter_ & ppFinish) || !hasData) finished_ = true;
     ResetAccumulators(subtotals_);
     c->SetPageEndPoint(!c->FLastPageFooter);
@@ -212,7 +212,7 @@ bool TBuildThread::LastPageHoldsOnlyTotals() const {
   return total;
 }
 
-void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
+void TBuildThread::PlaceFilledLines(const QList<TReportLine*>& templates, int& y, bool pageFoodNumber) {
   TReportControl* c = control_;
   CloneLines(c, templates, batch_, true, true);
   headCombines_.clear();
@@ -223,6 +223,11 @@ void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
     line->FLineTop = y;
     line->FIndex = lineNumber_++;
     line->FPageIndex = page_;
+    if (pageFoodNumber && c->FAddPageFood) {
+      const QString number = QString::number(c->FPageFoodPageNum + page_ - 1);
+      for (TReportCell* cell : line->FCells)
+        if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
+    }
     report::MeasureLine(line);
     line->LineRect();
     c->FLineList.append(line);
@@ -562,32 +567,5 @@ void TBuildThread::PlaceFoot(int& y) {
   const int footTop = c->PageFootTop();
   y = c->FSubtotalLines.isEmpty() ? footTop : std::max(y, footTop);
   if (c->FPageFoodLines.isEmpty() || (c->FLastPageFooter && !LastPage())) return;
-  CloneLines(c, c->FPageFoodLines, batch_, true, true);
-  headCombines_.clear();
-  parameter_ = 0;
-  Sync([this, c] { c->FillLineValues(batch_, parameter_, headCombines_); });
-  for (int i = 0; i < batch_.size(); ++i) {
-    TReportLine* line = batch_[i];
-    line->FLineTop = y;
-    line->FIndex = lineNumber_++;
-    line->FPageIndex = page_;
-    if (c->FAddPageFood) {
-      const QString number = QString::number(c->FPageFoodPageNum + page_ - 1);
-      for (TReportCell* cell : line->FCells)
-        if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
-    }
-    report::MeasureLine(line);
-    line->LineRect();
-    c->FLineList.append(line);
-    y += line->LineHeight();
-    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
-      const TCombineRequest r = headCombines_[k];
-      if (r.Line != i) continue;
-      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-      y = line->FLineTop + line->LineHeight();
-      headCombines_.removeAt(k);
-    }
-  }
-  batch_.clear();
-  headCombines_.clear();
+  PlaceFilledLines(c->FPageFoodLines, y, true);
 }

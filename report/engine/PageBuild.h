@@ -51,7 +51,9 @@ class TBuildThread {
   void DropPlacedLines();
   void MarkEnded();
   void PageLoop();
-  void PlaceHeads(const QList<TReportLine*>& templates, int& y);
+  // Filled copies of head or foot template lines, with their merges; a foot (pageFoodNumber)
+  // shows the page number where a cell holds the character 2.
+  void PlaceFilledLines(const QList<TReportLine*>& templates, int& y, bool pageFoodNumber = false);
   // False when the detail phase of this page is over.
   bool DetailBatch(int& y);
   void PlaceDetails(int& y);
