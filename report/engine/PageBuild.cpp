@@ -160,11 +160,7 @@ void TBuildThread::PageLoop() {
     if ((LastPage() || pageBreak_) && c->FLastPageAllowEmptyLine) PlaceFillerLines(y);
     if (Terminated()) break;
     if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
-    if (!c->FSubtotalLines.isEmpty()) {
-      QList<TReportLine*> copies;
-      CloneLines(c, subtotals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y);
-    }
+    if (!c->FSubtotalLines.isEmpty()) PlaceSummaryCopies(subtotals_, y);
     if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
     PlaceTotals(y);
     PlaceFoot(y);
@@ -491,14 +487,17 @@ void TBuildThread::PlaceSummary(TReportLine* line, int& y) {
   lineNumber_ = at.number;
 }
 
+void TBuildThread::PlaceSummaryCopies(const QList<TReportLine*>& running, int& y) {
+  report::PlacePoint at{y, page_, lineNumber_};
+  report::PlaceSummaryCopies(control_, running, at);
+  y = at.y;
+  lineNumber_ = at.number;
+}
+
 void TBuildThread::PlaceTotals(int& y) {
   TReportControl* c = control_;
   if (!LastPage()) {
-    if (!c->FLastViewTotalLine && !totals_.isEmpty()) {
-      QList<TReportLine*> copies;
-      CloneLines(c, totals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y);
-    }
+    if (!c->FLastViewTotalLine && !totals_.isEmpty()) PlaceSummaryCopies(totals_, y);
     return;
   }
   const int footTop = c->PageFootTop();

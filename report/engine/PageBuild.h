@@ -60,6 +60,8 @@ class TBuildThread {
   void PlaceFillerLines(int& y);
   // A subtotal or total line at y, zero figures left blank.
   void PlaceSummary(TReportLine* line, int& y);
+  // Copies of the running subtotal or total lines, placed as PlaceSummary does.
+  void PlaceSummaryCopies(const QList<TReportLine*>& running, int& y);
   void PlaceTotals(int& y);
   void PlaceFoot(int& y);
   // The last page holds a total but no detail of its own.
