@@ -508,7 +508,7 @@ void TBuildThread::PlaceTotals(int& y) {
            (line->FLineStyle == lsDetail || line->FLineStyle == lsPageBreak || line->FIsTotal ||
             line->FLineStyle == lsTotal);
   });
-  auto place = [&](QList<TReportLine*>& lines, bool owned) {
+  auto place = [&](QList<TReportLine*>& lines) {
     int height = 0;
     for (TReportLine* line : lines) height += line->LineHeight();
     if (y + height <= footTop) {
@@ -532,11 +532,10 @@ void TBuildThread::PlaceTotals(int& y) {
       ++placed;
     }
     lines.remove(0, placed);
-    (void)owned;
     return true;
   };
   if (!callerTotals_.isEmpty()) {
-    place(callerTotals_, true);
+    place(callerTotals_);
     callerTotalHeight_ = LinesHeight(&callerTotals_);
     return;
   }
@@ -549,7 +548,7 @@ void TBuildThread::PlaceTotals(int& y) {
           filledTotals_[l]->FCells[k]->SetCellText(totals_[l]->FCells[k]->FCellText);
       }
     }
-    if (place(filledTotals_, true)) {
+    if (place(filledTotals_)) {
       if (filledTotals_.isEmpty()) {
         qDeleteAll(totals_);
         totals_.clear();
@@ -558,7 +557,7 @@ void TBuildThread::PlaceTotals(int& y) {
     }
     return;
   }
-  if (!totals_.isEmpty()) place(totals_, true);
+  if (!totals_.isEmpty()) place(totals_);
 }
 
 void TBuildThread::PlaceFoot(int& y) {
