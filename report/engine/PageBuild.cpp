@@ -228,13 +228,18 @@ void TBuildThread::PlaceFilledLines(const QList<TReportLine*>& templates, int& y
     line->LineRect();
     c->FLineList.append(line);
     y += line->LineHeight();
-    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
-      const TCombineRequest r = headCombines_[k];
-      if (r.Line != i) continue;
-      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-      y = line->FLineTop + line->LineHeight();
-      headCombines_.removeAt(k);
-    }
+    const bool merges = std::any_of(headCombines_.begin(), headCombines_.end(),
+                                    [i](const TCombineRequest& r) { return r.Line == i; });
+    if (!merges) continue;
+    Sync([this, c, i, line] {
+      for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
+        const TCombineRequest r = headCombines_[k];
+        if (r.Line != i) continue;
+        c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line);
+        headCombines_.removeAt(k);
+      }
+    });
+    y = line->FLineTop + line->LineHeight();
   }
   batch_.clear();
   headCombines_.clear();
@@ -291,8 +296,11 @@ bool TBuildThread::DetailBatch(int& y) {
         top += line->LineHeight();
         callerTotals_.append(line);
       }
-      for (const TCombineRequest& r : detailCombines_)
-        Sync([this, c, r] { c->CombineTotal(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, callerTotals_); });
+      if (!detailCombines_.isEmpty())
+        Sync([this, c] {
+          for (const TCombineRequest& r : detailCombines_)
+            c->CombineTotal(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, callerTotals_);
+        });
       detailCombines_.clear();
       batch_.clear();
       callerTotalHeight_ = 0;
@@ -378,14 +386,15 @@ void TBuildThread::PlaceDetails(int& y) {
       append(line);
       accumulate(line);
       bool merged = false;
-      for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
-        const TCombineRequest r = detailCombines_[k];
-        if (r.Line != i) continue;
-        int result = -1;
-        Sync([&] { result = c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-        merged = merged || result != -1;
-        detailCombines_.removeAt(k);
-      }
+      // The line's merges go to the control's thread together: one hand-over, not one each.
+      Sync([&] {
+        for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
+          const TCombineRequest r = detailCombines_[k];
+          if (r.Line != i) continue;
+          merged = c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line) != -1 || merged;
+          detailCombines_.removeAt(k);
+        }
+      });
       if (merged) {
         for (qsizetype k = c->FLineList.size() - 1; k >= 0; --k) {
           const TReportLine* last = c->FLineList[k];
