@@ -110,7 +110,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
   report::CloneLines(this, FPageFoodLines, feet, true, true);
   for (TReportLine* line : feet) {
     for (TReportCell* cell : line->FCells) {
-      if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+"))) continue;
+      if (!cell->HoldsPageNumber()) continue;
       QString text = cell->FCellValue;
       text.replace(QStringLiteral("&-"), QStringLiteral("1"));
       text.replace(QStringLiteral("&+"), QStringLiteral("1"));
