@@ -67,16 +67,8 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
     FPrepareing = false;
     return;
   }
-  int y = FTopMargin;
-  int number = 0;
-  auto place = [&](TReportLine* line) {
-    line->FLineTop = y;
-    line->FIndex = number++;
-    line->FPageIndex = 1;
-    line->LineRect();
-    FLineList.append(line);
-    y += line->LineHeight();
-  };
+  report::PlacePoint at{FTopMargin, 1, 0};
+  const auto place = [&](TReportLine* line) { report::AppendLine(this, line, at); };
   for (const QList<TReportLine*>* heads : {&FPageHeadLines, &FColHeadLines}) {
     QList<TReportLine*> copies;
     report::CloneLines(this, *heads, copies, true, true);
@@ -96,7 +88,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
       height += line->LineHeight();
     }
     // A set of no height would never reach the page end.
-    if (height <= 0 || y + height > FPageEndPoint) {
+    if (height <= 0 || at.y + height > FPageEndPoint) {
       qDeleteAll(copies);
       break;
     }
@@ -105,7 +97,7 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
       place(line);
     }
   }
-  y = PageFootTop();
+  at.y = PageFootTop();
   QList<TReportLine*> feet;
   report::CloneLines(this, FPageFoodLines, feet, true, true);
   for (TReportLine* line : feet) {
