@@ -3,6 +3,8 @@
 #include "report/engine/LineCloning.h"
 #include "report/engine/ReportControl.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -19,6 +21,12 @@ void MeasureLine(TReportLine* line) {
   for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
   line->CalcLineHeight();
   line->CalcMinHeight();
+}
+
+void CutLineAt(TReportLine* line, int end) {
+  line->FOldDragHeight = line->LineHeight();
+  line->SetLineHeight(std::max(1, end - line->FLineTop));
+  line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
 }
 
 void AppendLine(TReportControl* control, TReportLine* line, PlacePoint& at) {

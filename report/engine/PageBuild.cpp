@@ -532,9 +532,7 @@ void TBuildThread::PlaceTotals(int& y) {
       if (placed > 0 && y + line->LineHeight() > footTop) break;
       PlaceSummary(line, y);
       if (Bottom(line) > footTop) {
-        line->FOldDragHeight = line->LineHeight();
-        line->SetLineHeight(std::max(1, footTop - line->FLineTop));
-        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+        report::CutLineAt(line, footTop);
         line->LineRect();
         y = Bottom(line);
       }
