@@ -150,7 +150,7 @@ void TReportControl::FillLineValues(QList<TReportLine*>& lines, TPrintParameters
       if (counter < values.size()) {
         setValue(cell, values[counter++]);
       } else if (!cell->FCellValue.isEmpty() && FGetExpressValue) {
-        if (cell->FCellValue.contains(QStringLiteral("&-")) || cell->FCellValue.contains(QStringLiteral("&+"))) {
+        if (cell->HoldsPageNumber()) {
           setValue(cell, QString());
           continue;
         }

@@ -3,6 +3,8 @@
 #include "report/engine/LineCloning.h"
 #include "report/engine/ReportControl.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -13,13 +15,19 @@ bool IsZeroNumber(const QString& text) {
   return ok && value == 0;
 }
 
-void ComputeHeights(TReportLine* line) {
+}  // namespace
+
+void MeasureLine(TReportLine* line) {
   for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
   line->CalcLineHeight();
   line->CalcMinHeight();
 }
 
-}  // namespace
+void CutLineAt(TReportLine* line, int end) {
+  line->FOldDragHeight = line->LineHeight();
+  line->SetLineHeight(std::max(1, end - line->FLineTop));
+  line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+}
 
 void AppendLine(TReportControl* control, TReportLine* line, PlacePoint& at) {
   line->FLineTop = at.y;
@@ -55,7 +63,7 @@ void PlaceFreshLines(TReportControl* control, const QList<TReportLine*>& templat
       for (TReportCell* cell : line->FCells)
         if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
     }
-    ComputeHeights(line);
+    MeasureLine(line);
     AppendLine(control, line, at);
     for (qsizetype k = combines.size() - 1; k >= 0; --k) {
       const TCombineRequest r = combines[k];
@@ -93,7 +101,7 @@ void PlaceFillerSets(TReportControl* control, PlacePoint& at, int limit) {
     int height = 0;
     for (TReportLine* line : set) {
       for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
-      ComputeHeights(line);
+      MeasureLine(line);
       height += line->LineHeight();
     }
     // A set of no height would never reach the limit.

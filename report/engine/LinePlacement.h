@@ -15,6 +15,13 @@ struct PlacePoint {
   int number = 0;
 };
 
+// The cells' least heights, then the line's height and least height, from their texts.
+void MeasureLine(TReportLine* line);
+
+// Cuts a placed line that reaches past end down to end (at least one pixel high), keeping its
+// former height as the drag height to come back to.
+void CutLineAt(TReportLine* line, int end);
+
 // Appends line to the built list at the point and moves the point below it.
 void AppendLine(TReportControl* control, TReportLine* line, PlacePoint& at);
 

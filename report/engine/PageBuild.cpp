@@ -17,12 +17,6 @@ namespace {
 
 int Bottom(const TReportLine* line) { return line->FLineTop + line->LineHeight(); }
 
-void ComputeHeights(TReportLine* line) {
-  for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
-  line->CalcLineHeight();
-  line->CalcMinHeight();
-}
-
 const QString kStatistic = QStringLiteral("{统计}");
 
 }  // namespace
@@ -150,10 +144,10 @@ void TBuildThread::PageLoop() {
     int y = c->FTopMargin;
     pageBreak_ = false;
     parameter_ = 0;
-    if (!c->FPageHeadLines.isEmpty() && (!c->FFirstPageHeader || page_ == 1)) PlaceHeads(c->FPageHeadLines, y);
+    if (!c->FPageHeadLines.isEmpty() && (!c->FFirstPageHeader || page_ == 1)) PlaceFilledLines(c->FPageHeadLines, y);
     if (Terminated()) break;
     if (parameter_ & ppFinish) finished_ = true;
-    if (!c->FColHeadLines.isEmpty()) PlaceHeads(c->FColHeadLines, y);
+    if (!c->FColHeadLines.isEmpty()) PlaceFilledLines(c->FColHeadLines, y);
     if ((parameter_ & ppFinish) || !hasData) finished_ = true;
     ResetAccumulators(subtotals_);
     c->SetPageEndPoint(!c->FLastPageFooter);
@@ -166,11 +160,7 @@ void TBuildThread::PageLoop() {
     if ((LastPage() || pageBreak_) && c->FLastPageAllowEmptyLine) PlaceFillerLines(y);
     if (Terminated()) break;
     if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
-    if (!c->FSubtotalLines.isEmpty()) {
-      QList<TReportLine*> copies;
-      CloneLines(c, subtotals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y);
-    }
+    if (!c->FSubtotalLines.isEmpty()) PlaceSummaryCopies(subtotals_, y);
     if (!c->FLineList.isEmpty()) y = Bottom(c->FLineList.last());
     PlaceTotals(y);
     PlaceFoot(y);
@@ -218,7 +208,7 @@ bool TBuildThread::LastPageHoldsOnlyTotals() const {
   return total;
 }
 
-void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
+void TBuildThread::PlaceFilledLines(const QList<TReportLine*>& templates, int& y, bool pageFoodNumber) {
   TReportControl* c = control_;
   CloneLines(c, templates, batch_, true, true);
   headCombines_.clear();
@@ -229,17 +219,27 @@ void TBuildThread::PlaceHeads(const QList<TReportLine*>& templates, int& y) {
     line->FLineTop = y;
     line->FIndex = lineNumber_++;
     line->FPageIndex = page_;
-    ComputeHeights(line);
+    if (pageFoodNumber && c->FAddPageFood) {
+      const QString number = QString::number(c->FPageFoodPageNum + page_ - 1);
+      for (TReportCell* cell : line->FCells)
+        if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
+    }
+    report::MeasureLine(line);
     line->LineRect();
     c->FLineList.append(line);
     y += line->LineHeight();
-    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
-      const TCombineRequest r = headCombines_[k];
-      if (r.Line != i) continue;
-      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-      y = line->FLineTop + line->LineHeight();
-      headCombines_.removeAt(k);
-    }
+    const bool merges = std::any_of(headCombines_.begin(), headCombines_.end(),
+                                    [i](const TCombineRequest& r) { return r.Line == i; });
+    if (!merges) continue;
+    Sync([this, c, i, line] {
+      for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
+        const TCombineRequest r = headCombines_[k];
+        if (r.Line != i) continue;
+        c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line);
+        headCombines_.removeAt(k);
+      }
+    });
+    y = line->FLineTop + line->LineHeight();
   }
   batch_.clear();
   headCombines_.clear();
@@ -262,7 +262,7 @@ bool TBuildThread::DetailBatch(int& y) {
       for (const TCombineRequest& r : detailCombines_)
         if (r.Line >= 0 && r.Line < batch_.size())
           CombineInList(r.FirstCell, r.LastCell, r.RowCount, c, batch_[r.Line], batch_, r.ValueMode);
-      for (TReportLine* line : batch_) ComputeHeights(line);
+      for (TReportLine* line : batch_) report::MeasureLine(line);
       c->FEmptyLines = batch_;
       batch_.clear();
       detailCombines_.clear();
@@ -292,12 +292,15 @@ bool TBuildThread::DetailBatch(int& y) {
         line->FLineTop = top;
         line->FIndex = i;
         line->FPageIndex = 0;
-        ComputeHeights(line);
+        report::MeasureLine(line);
         top += line->LineHeight();
         callerTotals_.append(line);
       }
-      for (const TCombineRequest& r : detailCombines_)
-        Sync([this, c, r] { c->CombineTotal(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, callerTotals_); });
+      if (!detailCombines_.isEmpty())
+        Sync([this, c] {
+          for (const TCombineRequest& r : detailCombines_)
+            c->CombineTotal(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, callerTotals_);
+        });
       detailCombines_.clear();
       batch_.clear();
       callerTotalHeight_ = 0;
@@ -317,7 +320,7 @@ bool TBuildThread::DetailBatch(int& y) {
       callerTotalHeight_ = 0;
       for (TReportLine* line : filledTotals_) {
         line->FIsTotal = true;
-        ComputeHeights(line);
+        report::MeasureLine(line);
         callerTotalHeight_ += line->LineHeight();
       }
       detailCombines_.clear();
@@ -383,14 +386,15 @@ void TBuildThread::PlaceDetails(int& y) {
       append(line);
       accumulate(line);
       bool merged = false;
-      for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
-        const TCombineRequest r = detailCombines_[k];
-        if (r.Line != i) continue;
-        int result = -1;
-        Sync([&] { result = c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-        merged = merged || result != -1;
-        detailCombines_.removeAt(k);
-      }
+      // The line's merges go to the control's thread together: one hand-over, not one each.
+      Sync([&] {
+        for (qsizetype k = detailCombines_.size() - 1; k >= 0; --k) {
+          const TCombineRequest r = detailCombines_[k];
+          if (r.Line != i) continue;
+          merged = c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line) != -1 || merged;
+          detailCombines_.removeAt(k);
+        }
+      });
       if (merged) {
         for (qsizetype k = c->FLineList.size() - 1; k >= 0; --k) {
           const TReportLine* last = c->FLineList[k];
@@ -492,14 +496,17 @@ void TBuildThread::PlaceSummary(TReportLine* line, int& y) {
   lineNumber_ = at.number;
 }
 
+void TBuildThread::PlaceSummaryCopies(const QList<TReportLine*>& running, int& y) {
+  report::PlacePoint at{y, page_, lineNumber_};
+  report::PlaceSummaryCopies(control_, running, at);
+  y = at.y;
+  lineNumber_ = at.number;
+}
+
 void TBuildThread::PlaceTotals(int& y) {
   TReportControl* c = control_;
   if (!LastPage()) {
-    if (!c->FLastViewTotalLine && !totals_.isEmpty()) {
-      QList<TReportLine*> copies;
-      CloneLines(c, totals_, copies, true, true);
-      for (TReportLine* line : copies) PlaceSummary(line, y);
-    }
+    if (!c->FLastViewTotalLine && !totals_.isEmpty()) PlaceSummaryCopies(totals_, y);
     return;
   }
   const int footTop = c->PageFootTop();
@@ -510,7 +517,7 @@ void TBuildThread::PlaceTotals(int& y) {
            (line->FLineStyle == lsDetail || line->FLineStyle == lsPageBreak || line->FIsTotal ||
             line->FLineStyle == lsTotal);
   });
-  auto place = [&](QList<TReportLine*>& lines, bool owned) {
+  auto place = [&](QList<TReportLine*>& lines) {
     int height = 0;
     for (TReportLine* line : lines) height += line->LineHeight();
     if (y + height <= footTop) {
@@ -525,20 +532,17 @@ void TBuildThread::PlaceTotals(int& y) {
       if (placed > 0 && y + line->LineHeight() > footTop) break;
       PlaceSummary(line, y);
       if (Bottom(line) > footTop) {
-        line->FOldDragHeight = line->LineHeight();
-        line->SetLineHeight(std::max(1, footTop - line->FLineTop));
-        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+        report::CutLineAt(line, footTop);
         line->LineRect();
         y = Bottom(line);
       }
       ++placed;
     }
     lines.remove(0, placed);
-    (void)owned;
     return true;
   };
   if (!callerTotals_.isEmpty()) {
-    place(callerTotals_, true);
+    place(callerTotals_);
     callerTotalHeight_ = LinesHeight(&callerTotals_);
     return;
   }
@@ -551,7 +555,7 @@ void TBuildThread::PlaceTotals(int& y) {
           filledTotals_[l]->FCells[k]->SetCellText(totals_[l]->FCells[k]->FCellText);
       }
     }
-    if (place(filledTotals_, true)) {
+    if (place(filledTotals_)) {
       if (filledTotals_.isEmpty()) {
         qDeleteAll(totals_);
         totals_.clear();
@@ -560,7 +564,7 @@ void TBuildThread::PlaceTotals(int& y) {
     }
     return;
   }
-  if (!totals_.isEmpty()) place(totals_, true);
+  if (!totals_.isEmpty()) place(totals_);
 }
 
 void TBuildThread::PlaceFoot(int& y) {
@@ -568,32 +572,5 @@ void TBuildThread::PlaceFoot(int& y) {
   const int footTop = c->PageFootTop();
   y = c->FSubtotalLines.isEmpty() ? footTop : std::max(y, footTop);
   if (c->FPageFoodLines.isEmpty() || (c->FLastPageFooter && !LastPage())) return;
-  CloneLines(c, c->FPageFoodLines, batch_, true, true);
-  headCombines_.clear();
-  parameter_ = 0;
-  Sync([this, c] { c->FillLineValues(batch_, parameter_, headCombines_); });
-  for (int i = 0; i < batch_.size(); ++i) {
-    TReportLine* line = batch_[i];
-    line->FLineTop = y;
-    line->FIndex = lineNumber_++;
-    line->FPageIndex = page_;
-    if (c->FAddPageFood) {
-      const QString number = QString::number(c->FPageFoodPageNum + page_ - 1);
-      for (TReportCell* cell : line->FCells)
-        if (cell->FCellText.contains(QChar(2))) cell->SetCellText(QString(cell->FCellText).replace(QChar(2), number));
-    }
-    ComputeHeights(line);
-    line->LineRect();
-    c->FLineList.append(line);
-    y += line->LineHeight();
-    for (qsizetype k = headCombines_.size() - 1; k >= 0; --k) {
-      const TCombineRequest r = headCombines_[k];
-      if (r.Line != i) continue;
-      Sync([c, r, line] { c->Combine(r.FirstCell, r.LastCell, r.RowCount, r.ValueMode, line); });
-      y = line->FLineTop + line->LineHeight();
-      headCombines_.removeAt(k);
-    }
-  }
-  batch_.clear();
-  headCombines_.clear();
+  PlaceFilledLines(c->FPageFoodLines, y, true);
 }

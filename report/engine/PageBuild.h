@@ -51,13 +51,17 @@ class TBuildThread {
   void DropPlacedLines();
   void MarkEnded();
   void PageLoop();
-  void PlaceHeads(const QList<TReportLine*>& templates, int& y);
+  // Filled copies of head or foot template lines, with their merges; a foot (pageFoodNumber)
+  // shows the page number where a cell holds the character 2.
+  void PlaceFilledLines(const QList<TReportLine*>& templates, int& y, bool pageFoodNumber = false);
   // False when the detail phase of this page is over.
   bool DetailBatch(int& y);
   void PlaceDetails(int& y);
   void PlaceFillerLines(int& y);
   // A subtotal or total line at y, zero figures left blank.
   void PlaceSummary(TReportLine* line, int& y);
+  // Copies of the running subtotal or total lines, placed as PlaceSummary does.
+  void PlaceSummaryCopies(const QList<TReportLine*>& running, int& y);
   void PlaceTotals(int& y);
   void PlaceFoot(int& y);
   // The last page holds a total but no detail of its own.

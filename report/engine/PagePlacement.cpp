@@ -92,8 +92,7 @@ void TReportControl::SubstitutePageNumbers() {
     if (line->FLineStyle == lsDetail) continue;
     const int page = line->FPageIndex + (FUsePageNumParam ? FStartPageNum - 1 : 0);
     for (TReportCell* cell : line->FCells) {
-      if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+")))
-        continue;
+      if (!cell->HoldsPageNumber()) continue;
       QString text = cell->FCellValue;
       text.replace(QStringLiteral("&-"), QString::number(page));
       text.replace(QStringLiteral("&+"), QString::number(pageCount));

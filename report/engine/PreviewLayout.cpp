@@ -237,9 +237,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       line->FPageIndex = at.page;
       FitLineToPageEnd(line, false);
       if (Bottom(line) > FPageEndPoint) {
-        line->FOldDragHeight = line->LineHeight();
-        line->SetLineHeight(std::max(1, FPageEndPoint - line->FLineTop));
-        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+        report::CutLineAt(line, FPageEndPoint);
       }
       report::AppendLine(this, line, at);
       break;
@@ -281,9 +279,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
           keptTotals.removeFirst();
           report::PlaceSummaryLine(this, line, at);
           if (Bottom(line) > footTop) {
-            line->FOldDragHeight = line->LineHeight();
-            line->SetLineHeight(std::max(1, footTop - line->FLineTop));
-            line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+            report::CutLineAt(line, footTop);
             line->LineRect();
             at.y = Bottom(line);
           }

@@ -141,9 +141,7 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
       line->FPageIndex = at.page;
       FitLineToPageEnd(line, false);
       if (line->FLineTop + line->LineHeight() > FPageEndPoint) {
-        line->FOldDragHeight = line->LineHeight();
-        line->SetLineHeight(std::max(1, FPageEndPoint - line->FLineTop));
-        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
+        report::CutLineAt(line, FPageEndPoint);
       }
       report::AppendLine(this, line, at);
       break;

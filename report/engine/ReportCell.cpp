@@ -93,7 +93,7 @@ void TReportCell::SetCellValue(const QString& value) {
 void TReportCell::SetLogFont(const paint::LOGFONTW& value) {
   if (report::SameLogFont(value, FLogFont)) return;
   FLogFont = value;
-  if (FCellValue.contains(QStringLiteral("&+")) || FCellValue.contains(QStringLiteral("&-"))) FCellText.clear();
+  if (HoldsPageNumber()) FCellText.clear();
   MeasureLineGap();
   FLeftMargin = FFontExtHeight;
   CalcMinCellHeight();

@@ -98,6 +98,10 @@ class TReportCell {
   void SetBottomLineWidthEx(double value);
   void SetBkColor(unsigned value) { FBackGroundColor = value; }
   void SetTextColor(unsigned value) { FTextColor = value; }
+  // The value holds "&-" or "&+", which become the page number and the page count.
+  bool HoldsPageNumber() const {
+    return FCellValue.contains(QStringLiteral("&-")) || FCellValue.contains(QStringLiteral("&+"));
+  }
 
   // Font height + trunc(1.5 g) + trunc(0.5 g) + top and bottom border widths.
   int OneRowHeight() const;

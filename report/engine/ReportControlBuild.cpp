@@ -52,8 +52,7 @@ void TReportControl::ClearPageNumberCells() {
   for (QList<TReportLine*>* list : {&FPageHeadLines, &FColHeadLines, &FSubtotalLines, &FTotalLines, &FPageFoodLines})
     for (TReportLine* line : *list)
       for (TReportCell* cell : line->FCells) {
-        if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+")))
-          continue;
+        if (!cell->HoldsPageNumber()) continue;
         cell->FCellValue.clear();
         cell->SetCellText(QString());
       }

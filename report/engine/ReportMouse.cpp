@@ -34,10 +34,6 @@ TReportCell* RightNeighbour(const TReportCell* cell) {
   return at >= 0 && at + 1 < line->FCells.size() ? line->FCells[at + 1] : nullptr;
 }
 
-bool HoldsPageNumber(const TReportCell* cell) {
-  return cell->FCellValue.contains(QStringLiteral("&+")) || cell->FCellValue.contains(QStringLiteral("&-"));
-}
-
 // A dotted black line across the view; it stands over the page while a drag lasts, so the page
 // underneath is never drawn over.
 class GuideLine : public QWidget {
@@ -252,7 +248,7 @@ void TReportControl::FinishLineDrag() {
     sized = lastOnPage(c->FOwnerCell->FCellsList, c);
   else if (!c->FCellsList.isEmpty())
     sized = lastOnPage(c->FCellsList, c);
-  if (HoldsPageNumber(sized))
+  if (sized->HoldsPageNumber())
     sized->SetCellText(QString());
   else
     sized->CalcMinCellHeight();
@@ -284,7 +280,7 @@ void TReportControl::FinishBorderDrag() {
     const int d = newRight - (m->FCellLeft + m->FCellWidth);
     const TRect before = m->FCellRect;
     m->SetCellWidth(newRight - m->FCellLeft);
-    if (HoldsPageNumber(m))
+    if (m->HoldsPageNumber())
       m->SetCellText(QString());
     else
       m->CalcMinCellHeight();
@@ -293,7 +289,7 @@ void TReportControl::FinishBorderDrag() {
       const TRect nextBefore = n->FCellRect;
       n->SetCellLeft(n->FCellLeft + d);
       n->SetCellWidth(n->FCellWidth - d);
-      if (HoldsPageNumber(n))
+      if (n->HoldsPageNumber())
         n->SetCellText(QString());
       else
         n->CalcMinCellHeight();

@@ -8,6 +8,7 @@
 
 #include "platform/paint/Screen.h"
 #include "report/engine/LineCloning.h"
+#include "report/engine/LinePlacement.h"
 #include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
@@ -17,12 +18,6 @@ namespace {
 
 // The editor that hosts of built pages hand over for drawing rich text; it goes with its host.
 QPointer<TRepRichEdit> gCellRichEdit;
-
-void MeasureLine(TReportLine* line) {
-  for (TReportCell* cell : line->FCells) cell->CalcMinCellHeight();
-  line->CalcLineHeight();
-  line->CalcMinHeight();
-}
 
 }  // namespace
 
@@ -72,21 +67,13 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
     FPrepareing = false;
     return;
   }
-  int y = FTopMargin;
-  int number = 0;
-  auto place = [&](TReportLine* line) {
-    line->FLineTop = y;
-    line->FIndex = number++;
-    line->FPageIndex = 1;
-    line->LineRect();
-    FLineList.append(line);
-    y += line->LineHeight();
-  };
+  report::PlacePoint at{FTopMargin, 1, 0};
+  const auto place = [&](TReportLine* line) { report::AppendLine(this, line, at); };
   for (const QList<TReportLine*>* heads : {&FPageHeadLines, &FColHeadLines}) {
     QList<TReportLine*> copies;
     report::CloneLines(this, *heads, copies, true, true);
     for (TReportLine* line : copies) {
-      MeasureLine(line);
+      report::MeasureLine(line);
       place(line);
     }
   }
@@ -97,11 +84,11 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
     int height = 0;
     for (TReportLine* line : copies) {
       for (TReportCell* cell : line->FCells) cell->SetCellText(QString());
-      MeasureLine(line);
+      report::MeasureLine(line);
       height += line->LineHeight();
     }
     // A set of no height would never reach the page end.
-    if (height <= 0 || y + height > FPageEndPoint) {
+    if (height <= 0 || at.y + height > FPageEndPoint) {
       qDeleteAll(copies);
       break;
     }
@@ -110,18 +97,18 @@ void TReportControl::ViewPrepare(const QString& fileName, int nWidth, int nHeigh
       place(line);
     }
   }
-  y = PageFootTop();
+  at.y = PageFootTop();
   QList<TReportLine*> feet;
   report::CloneLines(this, FPageFoodLines, feet, true, true);
   for (TReportLine* line : feet) {
     for (TReportCell* cell : line->FCells) {
-      if (!cell->FCellValue.contains(QStringLiteral("&-")) && !cell->FCellValue.contains(QStringLiteral("&+"))) continue;
+      if (!cell->HoldsPageNumber()) continue;
       QString text = cell->FCellValue;
       text.replace(QStringLiteral("&-"), QStringLiteral("1"));
       text.replace(QStringLiteral("&+"), QStringLiteral("1"));
       cell->SetCellText(text);
     }
-    MeasureLine(line);
+    report::MeasureLine(line);
     place(line);
   }
   if (width() > 0 && height() > 0)

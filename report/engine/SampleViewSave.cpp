@@ -72,8 +72,6 @@ void TReportControl::SaveSampleViewToFile(const QString& paramJsonStr) {
   if (!EditSampleViewTitle(description)) return;
   QString error;
   try {
-    // A running build changes the lines and the page list between its steps.
-    const auto lock = LockBuild();
     QFile in(FFileName);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
     const QByteArray file = in.readAll();
@@ -85,6 +83,9 @@ void TReportControl::SaveSampleViewToFile(const QString& paramJsonStr) {
       throw std::runtime_error("the sample views of the file are damaged");
     FSampleViewOffset = offset;
 
+    // A running build changes the lines and the page list between its steps; the file's reading
+    // and writing stay outside the lock, so the build does not wait on the disk.
+    auto lock = LockBuild();
     // The setup as it stands; writing it must not change the view.
     const int scale = FReportScale;
     const int frameWidth = FBesidesLineWidth;
@@ -160,6 +161,7 @@ void TReportControl::SaveSampleViewToFile(const QString& paramJsonStr) {
     }
     for (TReportLine* line : lines) line->RowRect();
     const QByteArray linesImage = report::LinesImage(lines, FDesignStatus ? 30 : 0);
+    lock.unlock();
 
     QString params = paramJsonStr;
     if (params.isEmpty()) {

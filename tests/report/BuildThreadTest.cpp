@@ -27,6 +27,7 @@ TEST_F(BuildThread, PageOneStaysReadableWhileLaterPagesAreBuilt) {
   const QString path = WriteTemplate();
   script.lastRow = 100000;
   QList<TReportLine*> firstPage;
+  QList<QPair<int, qsizetype>> firstShape;  // each line's top and number of cells
   int firstPageCount = 0;
   control.OnAddPage = [&](TReportControl* c, bool finish) {
     addPages << finish;
@@ -35,6 +36,7 @@ TEST_F(BuildThread, PageOneStaysReadableWhileLaterPagesAreBuilt) {
       const auto lock = c->LockBuild();
       firstPage = Page(1);
       firstPageCount = int(firstPage.size());
+      for (const TReportLine* line : firstPage) firstShape.append({line->FLineTop, line->FCells.size()});
     }
     if (addPages.size() == 40) c->TerminateBuild();
   };
@@ -49,7 +51,8 @@ TEST_F(BuildThread, PageOneStaysReadableWhileLaterPagesAreBuilt) {
       const auto lock = control.LockBuild();
       ASSERT_GE(control.GetPageCount(), 3);
       ASSERT_EQ(Page(1), firstPage);
-      for (const TReportLine* line : firstPage) ASSERT_EQ(line->FCells.size(), line->FCells.size());
+      for (int i = 0; i < firstPage.size(); ++i)
+        ASSERT_EQ(qMakePair(firstPage[i]->FLineTop, firstPage[i]->FCells.size()), firstShape[i]);
       ++reads;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
