@@ -422,11 +422,7 @@ void TBuildThread::PlaceDetails(int& y) {
     }
     if (fit == 0) {
       Sync([c, line] { c->FitLineToPageEnd(line, false); });
-      if (Bottom(line) > c->FPageEndPoint) {
-        line->FOldDragHeight = line->LineHeight();
-        line->SetLineHeight(c->FPageEndPoint - line->FLineTop);
-        line->FMinHeight = std::min(line->FMinHeight, line->FDragHeight);
-      }
+      if (Bottom(line) > c->FPageEndPoint) report::CutLineAt(line, c->FPageEndPoint);
       append(line);
       carryFrom = i + 1;
       if (carryFrom < batch_.size() && batch_[carryFrom]->FLineStyle == lsPageBreak) {
