@@ -56,11 +56,6 @@ bool SourceOfKind(int kind, TaskSource& source) {
   }
 }
 
-bool IsSingleName(const QString& name) {
-  return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 bool ToInt(const QString& text, int& value) {
   bool ok = false;
   value = text.toInt(&ok);
@@ -161,7 +156,7 @@ TExchangeTask DecodeExchangeTask(QString payload) {
 
 bool ParseExchangeTaskKey(const QString& key, TExchangeTaskKey& parts) {
   const QStringList pieces = key.split(QLatin1Char('|'));
-  if (pieces.size() != 4 || !pieces.at(3).isEmpty() || !IsSingleName(pieces.at(0))) return false;
+  if (pieces.size() != 4 || !pieces.at(3).isEmpty() || !IsSingleAnnexName(pieces.at(0))) return false;
   if (!ToInt(pieces.at(1), parts.Kind) || !ToInt(pieces.at(2), parts.Method)) return false;
   parts.Name = pieces.at(0);
   return true;
@@ -191,7 +186,7 @@ QString PrepareExchangeFolder(const QString& name, int first, int second) {
   }
   if (parts.isEmpty()) return {};
   for (const QString& part : parts)
-    if (!IsSingleName(part)) {
+    if (!IsSingleAnnexName(part)) {
       WriteLog(QStringLiteral("PrepareExchangeFolder"), QStringLiteral("refused task folder: ") + name);
       return {};
     }
@@ -378,7 +373,7 @@ int StartBudgetExchangeTask(const QString& taskName, const QString& annexKey, in
           handed = stored;
         } else {
           const QString name = annex.FieldByName(QStringLiteral("FjName")).AsString();
-          handed = IsSingleName(name) ? folder + name : QString();
+          handed = IsSingleAnnexName(name) ? folder + name : QString();
           if (handed.isEmpty() || (!QFileInfo::exists(handed) && !sys::CopyFile(stored, handed, false))) {
             ShowMessageBox(QStringLiteral("文件被损坏！"), 3);
             return 3;
