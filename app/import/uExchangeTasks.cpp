@@ -66,9 +66,6 @@ QString CanonicalExchangeFolder() {
   return ExchangeFolder.isEmpty() ? QString() : QFileInfo(ExchangeFolder).canonicalFilePath();
 }
 
-// A path as this platform opens it: a "\" written by the other program reads as a separator.
-QString DiskPath(const QString& stored) { return QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))); }
-
 bool EnsureExchangeFolder() {
   if (ExchangeFolder.isEmpty()) return false;
   QDir dir(ExchangeFolder);
@@ -208,11 +205,15 @@ QString PrepareExchangeFolder(const QString& name, int first, int second) {
   return folder;
 }
 
+QString ExchangeDiskPath(const QString& stored) {
+  return QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
 bool IsInsideExchangeFolder(const QString& path) {
   const QString root = CanonicalExchangeFolder();
   if (root.isEmpty() || path.isEmpty()) return false;
-  const QString lexical = DiskPath(QFileInfo(DiskPath(path)).absoluteFilePath());
-  if (!lexical.startsWith(DiskPath(ExchangeFolder) + QLatin1Char('/')) && !lexical.startsWith(root + QLatin1Char('/')))
+  const QString lexical = ExchangeDiskPath(QFileInfo(ExchangeDiskPath(path)).absoluteFilePath());
+  if (!lexical.startsWith(ExchangeDiskPath(ExchangeFolder) + QLatin1Char('/')) && !lexical.startsWith(root + QLatin1Char('/')))
     return false;
   // As far as the path exists, links must not lead out.
   QString existing = lexical;
@@ -422,7 +423,7 @@ bool IsTrustedExchangeTask(const TExchangeTask& task, QString* reason) {
   if (!IsLiveTaskRow(task.TaskGUID, task.CallType)) return refuse(QStringLiteral("任务不属于当前工程"));
   const QString folder = ExchangeFolder + parts.Name + QLatin1Char('/') + QString::number(parts.Kind) +
                          QLatin1Char('/') + QString::number(parts.Method);
-  const QString file = DiskPath(task.YsFileName);
+  const QString file = ExchangeDiskPath(task.YsFileName);
   const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
   const QString canonicalFile = QFileInfo(file).canonicalFilePath();
   if (ExchangeFolder.isEmpty() || canonicalFolder.isEmpty() || task.YsFileName.isEmpty() || !QFileInfo(file).isAbsolute() || !QFileInfo(canonicalFile).isFile() ||
