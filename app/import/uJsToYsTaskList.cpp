@@ -378,6 +378,9 @@ void TfmJsToYsTaskList::CkAllSelClick() {
   }
 }
 
+namespace {
+
+// The task of the focused row, as the task list holds it.
 TExchangeTask CurrentTask(db::MemTable& table) {
   const auto text = [&](const char* field) { return table.FieldByName(QLatin1String(field)).AsString(); };
   TExchangeTask task;
@@ -393,6 +396,8 @@ TExchangeTask CurrentTask(db::MemTable& table) {
   task.LifeDate = text("LifeDate");
   return task;
 }
+
+}  // namespace
 
 bool TfmJsToYsTaskList::TrustedCurrentTask(const QString& routine, TExchangeTask& task) {
   task = CurrentTask(kmtTaskList);
