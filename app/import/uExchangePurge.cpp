@@ -52,7 +52,7 @@ void RemoveEmptyFoldersUpward(QString folder) {
 // up to the exchange folder. Anything outside is left alone (and logged).
 void DeleteExchangeFile(const QString& stored) {
   if (stored.isEmpty()) return;
-  const QString path = QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
+  const QString path = ExchangeDiskPath(stored);
   if (!IsEntryInsideExchangeFolder(path)) {
     WriteLog(QStringLiteral("DeleteExchangeFile"), QStringLiteral("outside the exchange folder, kept: ") + stored);
     return;
@@ -95,8 +95,7 @@ bool HasElementChildren(pugi::xml_node node) {
 }
 
 bool SamePath(const QString& stored, const QString& path) {
-  const QString a = QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
-  return a.compare(QDir::cleanPath(path), Qt::CaseInsensitive) == 0;
+  return ExchangeDiskPath(stored).compare(QDir::cleanPath(path), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

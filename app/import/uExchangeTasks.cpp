@@ -56,11 +56,6 @@ bool SourceOfKind(int kind, TaskSource& source) {
   }
 }
 
-bool IsSingleName(const QString& name) {
-  return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 bool ToInt(const QString& text, int& value) {
   bool ok = false;
   value = text.toInt(&ok);
@@ -70,9 +65,6 @@ bool ToInt(const QString& text, int& value) {
 QString CanonicalExchangeFolder() {
   return ExchangeFolder.isEmpty() ? QString() : QFileInfo(ExchangeFolder).canonicalFilePath();
 }
-
-// A path as this platform opens it: a "\" written by the other program reads as a separator.
-QString DiskPath(const QString& stored) { return QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))); }
 
 bool EnsureExchangeFolder() {
   if (ExchangeFolder.isEmpty()) return false;
@@ -161,7 +153,7 @@ TExchangeTask DecodeExchangeTask(QString payload) {
 
 bool ParseExchangeTaskKey(const QString& key, TExchangeTaskKey& parts) {
   const QStringList pieces = key.split(QLatin1Char('|'));
-  if (pieces.size() != 4 || !pieces.at(3).isEmpty() || !IsSingleName(pieces.at(0))) return false;
+  if (pieces.size() != 4 || !pieces.at(3).isEmpty() || !IsSingleAnnexName(pieces.at(0))) return false;
   if (!ToInt(pieces.at(1), parts.Kind) || !ToInt(pieces.at(2), parts.Method)) return false;
   parts.Name = pieces.at(0);
   return true;
@@ -191,7 +183,7 @@ QString PrepareExchangeFolder(const QString& name, int first, int second) {
   }
   if (parts.isEmpty()) return {};
   for (const QString& part : parts)
-    if (!IsSingleName(part)) {
+    if (!IsSingleAnnexName(part)) {
       WriteLog(QStringLiteral("PrepareExchangeFolder"), QStringLiteral("refused task folder: ") + name);
       return {};
     }
@@ -213,11 +205,15 @@ QString PrepareExchangeFolder(const QString& name, int first, int second) {
   return folder;
 }
 
+QString ExchangeDiskPath(const QString& stored) {
+  return QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
 bool IsInsideExchangeFolder(const QString& path) {
   const QString root = CanonicalExchangeFolder();
   if (root.isEmpty() || path.isEmpty()) return false;
-  const QString lexical = DiskPath(QFileInfo(DiskPath(path)).absoluteFilePath());
-  if (!lexical.startsWith(DiskPath(ExchangeFolder) + QLatin1Char('/')) && !lexical.startsWith(root + QLatin1Char('/')))
+  const QString lexical = ExchangeDiskPath(QFileInfo(ExchangeDiskPath(path)).absoluteFilePath());
+  if (!lexical.startsWith(ExchangeDiskPath(ExchangeFolder) + QLatin1Char('/')) && !lexical.startsWith(root + QLatin1Char('/')))
     return false;
   // As far as the path exists, links must not lead out.
   QString existing = lexical;
@@ -378,7 +374,7 @@ int StartBudgetExchangeTask(const QString& taskName, const QString& annexKey, in
           handed = stored;
         } else {
           const QString name = annex.FieldByName(QStringLiteral("FjName")).AsString();
-          handed = IsSingleName(name) ? folder + name : QString();
+          handed = IsSingleAnnexName(name) ? folder + name : QString();
           if (handed.isEmpty() || (!QFileInfo::exists(handed) && !sys::CopyFile(stored, handed, false))) {
             ShowMessageBox(QStringLiteral("文件被损坏！"), 3);
             return 3;
@@ -427,7 +423,7 @@ bool IsTrustedExchangeTask(const TExchangeTask& task, QString* reason) {
   if (!IsLiveTaskRow(task.TaskGUID, task.CallType)) return refuse(QStringLiteral("任务不属于当前工程"));
   const QString folder = ExchangeFolder + parts.Name + QLatin1Char('/') + QString::number(parts.Kind) +
                          QLatin1Char('/') + QString::number(parts.Method);
-  const QString file = DiskPath(task.YsFileName);
+  const QString file = ExchangeDiskPath(task.YsFileName);
   const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
   const QString canonicalFile = QFileInfo(file).canonicalFilePath();
   if (ExchangeFolder.isEmpty() || canonicalFolder.isEmpty() || task.YsFileName.isEmpty() || !QFileInfo(file).isAbsolute() || !QFileInfo(canonicalFile).isFile() ||

@@ -52,6 +52,9 @@ void BudgetExchangeNoOp();
 // (either number below 0: the name alone, its "|" read as separators), created when missing. Empty
 // when a part would leave the exchange folder or the folder cannot be created.
 QString PrepareExchangeFolder(const QString& name, int first, int second);
+// A path of the task list as this platform opens it: a "\" written by the other program reads as a
+// separator.
+QString ExchangeDiskPath(const QString& stored);
 // Whether the path lies strictly inside the exchange folder (also after links are followed).
 bool IsInsideExchangeFolder(const QString& path);
 

@@ -26,6 +26,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DrawInfo.h"
 #include "platform/widgets/GridView.h"
@@ -33,9 +34,6 @@
 namespace {
 
 const QString kParsing = QStringLiteral("正在解析数据，请稍后....");
-
-// Colours are kept as blue-green-red integers.
-QColor FromBgr(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 QString SourceLabel(int kind) {
   if (kind >= 1 && kind <= 4) return QStringLiteral("台账管理");
@@ -168,8 +166,8 @@ TfmJsToYsTaskList::TfmJsToYsTaskList(QWidget* parent) : TfmBaseForm(parent) {
     }
     if (info.selected || !RowFailed(info.index.row())) return;
     if (TableViewTaskList->Value(info.index.row(), QStringLiteral("YsState")).toInt() != 1) return;
-    info.background = FromBgr(10921727);
-    info.textColor = FromBgr(81);
+    info.background = rtl::ToQColor(10921727);
+    info.textColor = rtl::ToQColor(81);
   };
   connect(&v, &widgets::GridView::CellClick, this, [this] { TableViewTaskListCellClick(); });
   connect(&v, &widgets::GridView::FocusedRowChanged, this, [this] { ShowCurrentError(); });
@@ -380,6 +378,9 @@ void TfmJsToYsTaskList::CkAllSelClick() {
   }
 }
 
+namespace {
+
+// The task of the focused row, as the task list holds it.
 TExchangeTask CurrentTask(db::MemTable& table) {
   const auto text = [&](const char* field) { return table.FieldByName(QLatin1String(field)).AsString(); };
   TExchangeTask task;
@@ -395,6 +396,8 @@ TExchangeTask CurrentTask(db::MemTable& table) {
   task.LifeDate = text("LifeDate");
   return task;
 }
+
+}  // namespace
 
 bool TfmJsToYsTaskList::TrustedCurrentTask(const QString& routine, TExchangeTask& task) {
   task = CurrentTask(kmtTaskList);

@@ -67,11 +67,7 @@ pugi::xml_node LoadOrCreateTaskListXML(pugi::xml_document& document, const QStri
 bool SaveTaskListXML(const pugi::xml_document& document, const QString& fileName) {
   StringWriter writer;
   document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-  sys::SafeFileWriter file(fileName);
-  file.SetMode(0600);
-  sys::Status status = file.Open();
-  if (status) status = file.Write(writer.bytes);
-  if (status) status = file.Commit();
+  const sys::Status status = sys::WriteFileSafely(fileName, writer.bytes, 0600);
   if (!status) WriteLog(QStringLiteral("SaveTaskListXML"), fileName + QStringLiteral(": ") + status.Error());
   return bool(status);
 }

@@ -192,12 +192,26 @@ void SafeFileWriter::Cancel() {
   fd_ = -1;
 }
 
-Status WriteFileSafely(const QString& target, const QByteArray& bytes) {
-  SafeFileWriter writer(target);
+namespace {
+
+Status WriteWhole(SafeFileWriter& writer, const QByteArray& bytes) {
   Status status = writer.Open();
   if (status) status = writer.Write(bytes);
   if (status) status = writer.Commit();
   return status;
+}
+
+}  // namespace
+
+Status WriteFileSafely(const QString& target, const QByteArray& bytes) {
+  SafeFileWriter writer(target);
+  return WriteWhole(writer, bytes);
+}
+
+Status WriteFileSafely(const QString& target, const QByteArray& bytes, unsigned mode) {
+  SafeFileWriter writer(target);
+  writer.SetMode(mode);
+  return WriteWhole(writer, bytes);
 }
 
 }  // namespace sys

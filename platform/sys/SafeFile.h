@@ -51,5 +51,7 @@ class SafeFileWriter {
 
 // The whole file in one call, through SafeFileWriter.
 Status WriteFileSafely(const QString& target, const QByteArray& bytes);
+// The same with the new file's permission bits (SetMode).
+Status WriteFileSafely(const QString& target, const QByteArray& bytes, unsigned mode);
 
 }  // namespace sys

@@ -58,6 +58,17 @@ TEST_F(SafeFileTest, ReplacesTheFileKeepingItsPermissions) {
   EXPECT_EQ(Read(longTarget), "long");
 }
 
+TEST_F(SafeFileTest, AGivenModeReplacesTheOldPermissions) {
+  Write(P("tasks.xml"), "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(P("tasks.xml")).constData(), 0644), 0);
+  ASSERT_TRUE(sys::WriteFileSafely(P("tasks.xml"), "new", 0600));
+  EXPECT_EQ(Read(P("tasks.xml")), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(P("tasks.xml")).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Others({"tasks.xml"}), QStringList());
+}
+
 TEST_F(SafeFileTest, AFullDiskKeepsTheOldFileAndIsReported) {
   Write(P("settings.ini"), "the old settings");
   const QByteArray large(64 * 1024, 'x');
