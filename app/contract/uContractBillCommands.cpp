@@ -82,20 +82,6 @@ int BillFileKind(const QString& file) {
   return 0;
 }
 
-// Controls of the datasets off for a scope.
-class TDetached {
- public:
-  explicit TDetached(std::initializer_list<db::DataSet*> sets) : sets_(sets) {
-    for (db::DataSet* d : sets_) d->DisableControls();
-  }
-  ~TDetached() {
-    for (db::DataSet* d : sets_) d->EnableControls();
-  }
-
- private:
-  std::vector<db::DataSet*> sets_;
-};
-
 }  // namespace
 
 TContractBillCommands::TContractBillCommands(TfmContract& window)
