@@ -321,14 +321,9 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的CJZ文件！"), 3);
     return false;
   }
-  if (fileKind == 2) {
-    const QFileInfo fi(file);
-    if (!UnpackProjectFile(fi.absolutePath() + "/" + fi.completeBaseName(), "." + fi.suffix(), workFolder, true,
-                           TUnpackRoute::Library) ||
-        !QFileInfo(workFolder).isDir()) {
-      ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件！"), 3);
-      return false;
-    }
+  if (fileKind == 2 && (!UnpackArchiveFile(file, workFolder) || !QFileInfo(workFolder).isDir())) {
+    ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件！"), 3);
+    return false;
   }
 
   bill = std::make_unique<TfmContractCJZ>(&w_);
@@ -595,9 +590,7 @@ int TContractBillCommands::ImportPricingTaskFile(const QString& file, const QStr
   const QString workFolder = QDir(moduleFolder).filePath(NewStampFolderName(moduleFolder));
   auto cleanUp = qScopeGuard([workFolder] { DeleteFolder(workFolder); });
   const QFileInfo fi(file);
-  if (!UnpackProjectFile(fi.absolutePath() + "/" + fi.completeBaseName(), "." + fi.suffix(), workFolder, true,
-                         TUnpackRoute::Library) ||
-      !QFileInfo(workFolder).isDir())
+  if (!UnpackArchiveFile(file, workFolder) || !QFileInfo(workFolder).isDir())
     return 10;
   return ImportPricingTaskFolder(workFolder, fi.fileName(), guid, kind, clearOld);
 }
