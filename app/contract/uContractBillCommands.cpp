@@ -12,6 +12,7 @@
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uCalcServices.h"
 #include "app/shell/uContractSync.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
@@ -64,14 +65,6 @@ QString Text(const db::DataSet& d, const char* field) { return d.FieldByName(QLa
 
 bool Named(const db::DataSet& d, const char* field = "Name") {
   return d.Active() && !d.IsEmpty() && !Text(d, field).trimmed().isEmpty();
-}
-
-QPushButton* AddButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  // Before the stretch that ends the row.
-  if (layout) layout->insertWidget(qMax(0, layout->count() - 1), button);
-  return button;
 }
 
 // File kind of a bill file by its extension: 1 package, 2 pricing project, 0 anything else.
@@ -132,25 +125,21 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   };
   // Submitted and approved data files of the visa's fee amounts.
   QWidget* visaPage = w_.btnQZFYAdd->parentWidget();
-  QBoxLayout* visaBar = nullptr;
-  for (QBoxLayout* bar : visaPage->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnQZFYAdd) >= 0) visaBar = bar;
+  QBoxLayout* visaBar = RowHolding(w_.btnQZFYAdd);
   for (const auto& [name, caption] : {std::pair{"btnImportSS", "导入送审数据"}, std::pair{"btnExportSS", "导出送审数据"},
                                       std::pair{"btnImportSD", "导入审定数据"}, std::pair{"btnExportSD", "导出审定数据"}}) {
-    QPushButton* button = AddButton(visaBar, visaPage, name, QString::fromUtf8(caption));
+    QPushButton* button = RowButtonBeforeStretch(name, QString::fromUtf8(caption), visaPage, visaBar);
     connect(button, &QPushButton::clicked, this,
             [this, text = QString::fromUtf8(caption)] { visaEntry_->ExchangeDataFile(text); });
   }
 
   // The bill commands beside the ledger's own.
-  QBoxLayout* tools = nullptr;
-  for (QBoxLayout* bar : w_.PnTopMenu->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnAddTai) >= 0) tools = bar;
+  QBoxLayout* tools = RowHolding(w_.btnAddTai);
   if (!tools) tools = qobject_cast<QBoxLayout*>(w_.PnTopMenu->layout());
-  btnHTQDImport = AddButton(tools, w_.PnTopMenu, "btnHTQDImport", QStringLiteral("导入预算合同清单"));
-  btnHTQDQuery = AddButton(tools, w_.PnTopMenu, "btnHTQDQuery", QStringLiteral("查看预算合同清单"));
-  btnHTQDDelete = AddButton(tools, w_.PnTopMenu, "btnHTQDDelete", QStringLiteral("删除预算合同清单"));
-  btnHTTaiQB = AddButton(tools, w_.PnTopMenu, "btnHTTaiQB", QStringLiteral("清标"));
+  btnHTQDImport = RowButtonBeforeStretch("btnHTQDImport", QStringLiteral("导入预算合同清单"), w_.PnTopMenu, tools);
+  btnHTQDQuery = RowButtonBeforeStretch("btnHTQDQuery", QStringLiteral("查看预算合同清单"), w_.PnTopMenu, tools);
+  btnHTQDDelete = RowButtonBeforeStretch("btnHTQDDelete", QStringLiteral("删除预算合同清单"), w_.PnTopMenu, tools);
+  btnHTTaiQB = RowButtonBeforeStretch("btnHTTaiQB", QStringLiteral("清标"), w_.PnTopMenu, tools);
   connect(btnHTQDImport, &QPushButton::clicked, this, &TContractBillCommands::actHTQDImportExecute);
   connect(btnHTQDQuery, &QPushButton::clicked, this, [this] { ShowBudgetBill(1); });
   connect(btnHTQDDelete, &QPushButton::clicked, this, &TContractBillCommands::actHTQDDeleteExecute);
@@ -159,12 +148,10 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   // The fee rows' own pricing files.
   // They join the row of the fee buttons: the layout that holds "添加".
   QWidget* feePage = w_.btnFYAdd->parentWidget();
-  QBoxLayout* feeBar = nullptr;
-  for (QBoxLayout* bar : feePage->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnFYAdd) >= 0) feeBar = bar;
+  QBoxLayout* feeBar = RowHolding(w_.btnFYAdd);
   if (!feeBar) feeBar = qobject_cast<QBoxLayout*>(feePage->layout());
-  btnImport = AddButton(feeBar, feePage, "btnImport", QStringLiteral("导入费用构成文件"));
-  btnQueryFyCJZ = AddButton(feeBar, feePage, "btnQueryFyCJZ", QStringLiteral("查看组价明细"));
+  btnImport = RowButtonBeforeStretch("btnImport", QStringLiteral("导入费用构成文件"), feePage, feeBar);
+  btnQueryFyCJZ = RowButtonBeforeStretch("btnQueryFyCJZ", QStringLiteral("查看组价明细"), feePage, feeBar);
   connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
   connect(btnQueryFyCJZ, &QPushButton::clicked, this, &TContractBillCommands::actQueryFyCJZExecute);
   // The ellipsis of the "预算合同清单" cell offers the three bill commands.
