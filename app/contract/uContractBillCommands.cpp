@@ -361,14 +361,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
         InsertNewRows(w_.FFeeCounter, fees, &view, 1, TRowDefaults{{"GUIDB", owner.toStdString()}});
         fees.Locate(QStringLiteral("GUIDB;Name"), QVariantList{owner, QVariant()});
       }
-      fees.Edit();
-      fees.FieldByName(QStringLiteral("Name")).SetAsString(kBudgetBillFeeName);
-      fees.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-      fees.FieldByName(QStringLiteral("AutoID")).SetAsInteger(w_.FFeeCounter++);
-      fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(total));
-      fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-      fees.FieldByName(QStringLiteral("IsHTQDFY")).SetAsInteger(1);
-      fees.Post();
+      MarkBudgetBillFeeRow(fees, w_.FFeeCounter, total, extension);
     }
   } else {
     if (!LocateFieldText(fees, QStringLiteral("GUIDA"), feeGuid)) return false;

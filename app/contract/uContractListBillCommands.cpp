@@ -238,14 +238,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
         const db::Bookmark linked = fees.RowBookmark(linkedRow);
         ClearFieldForAllRecords(fees, QStringLiteral("IsHTQDFY"));
         fees.GotoBookmark(linked);
-        fees.Edit();
-        fees.FieldByName(QStringLiteral("Name")).SetAsString(kBudgetBillFeeName);
-        fees.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-        fees.FieldByName(QStringLiteral("AutoID")).SetAsInteger(w_.FFeeCounter++);
-        fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(bill->FBillTotal));
-        fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-        fees.FieldByName(QStringLiteral("IsHTQDFY")).SetAsInteger(1);
-        fees.Post();
+        MarkBudgetBillFeeRow(fees, w_.FFeeCounter, bill->FBillTotal, extension);
       }
     } else {
       done = w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
