@@ -339,7 +339,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     if (!LocateContractData() || !LocateFieldText(ledger, QStringLiteral("GUIDA"), owner)) return false;
     if (Text(contracts, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
     // The file first: marks without their annex would point at nothing.
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                           info.sizeText, annexName, annexName, annexName, owner, QString()))
       return false;
@@ -365,7 +365,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     }
   } else {
     if (!LocateFieldText(fees, QStringLiteral("GUIDA"), feeGuid)) return false;
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                           info.sizeText, annexName, annexName, annexName, owner, feeGuid))
       return false;

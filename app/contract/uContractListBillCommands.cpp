@@ -221,7 +221,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
   if (bill->FOpenResult == 2) return false;
   bill->FSourceKind = 1;  // also a converted pricing project: it is a package now
   if (widgets::Dialogs::ShowModal(*bill) == 1) {
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (ownerKind == 1) {
       if (Text(list, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
       // The file first: marks without their annex would point at nothing.
