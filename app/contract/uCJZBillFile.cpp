@@ -236,11 +236,7 @@ bool TCJZBillFiles::SelectBillFile(db::DataSet& tree, db::DataSet& list, QString
   if (kind == 1) {
     built = UnZipFiles(fileName, folder) && ImportCJZ(tree, list, contractKey, folder);
   } else {
-    const QFileInfo info(fileName);
-    const QString base = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
-    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    built = UnpackProjectFile(base, extension, folder, true, TUnpackRoute::Library) &&
-            ImportGCFX(tree, list, contractKey, folder);
+    built = UnpackArchiveFile(fileName, folder) && ImportGCFX(tree, list, contractKey, folder);
   }
   if (built && annexList && AnnexForm)
     AnnexForm->SaveAnnexRecord(QStringLiteral("MTA"), *annexList, fileName, contractKey, 7, -1);

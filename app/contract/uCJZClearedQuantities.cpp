@@ -121,10 +121,7 @@ bool TCJZClearedQuantities::ImportClearedQuantities(int kind) {
     UnZipFiles(file, folder);
     return ReadClearedQuantitiesCJZ(folder);
   }
-  const QFileInfo info(file);
-  const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  UnpackProjectFile(info.absolutePath() + QLatin1Char('/') + info.completeBaseName(), extension, folder, true,
-                    TUnpackRoute::Library);
+  UnpackArchiveFile(file, folder);
   return ReadClearedQuantitiesGCFX(folder);
 }
 

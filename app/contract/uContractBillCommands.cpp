@@ -12,6 +12,7 @@
 #include "app/shell/uBillPurge.h"
 #include "app/shell/uCalcServices.h"
 #include "app/shell/uContractSync.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
@@ -66,14 +67,6 @@ bool Named(const db::DataSet& d, const char* field = "Name") {
   return d.Active() && !d.IsEmpty() && !Text(d, field).trimmed().isEmpty();
 }
 
-QPushButton* AddButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  // Before the stretch that ends the row.
-  if (layout) layout->insertWidget(qMax(0, layout->count() - 1), button);
-  return button;
-}
-
 // File kind of a bill file by its extension: 1 package, 2 pricing project, 0 anything else.
 int BillFileKind(const QString& file) {
   const QString suffix = QFileInfo(file).suffix();
@@ -81,20 +74,6 @@ int BillFileKind(const QString& file) {
   if (suffix.compare(QLatin1String("GCFX"), Qt::CaseInsensitive) == 0) return 2;
   return 0;
 }
-
-// Controls of the datasets off for a scope.
-class TDetached {
- public:
-  explicit TDetached(std::initializer_list<db::DataSet*> sets) : sets_(sets) {
-    for (db::DataSet* d : sets_) d->DisableControls();
-  }
-  ~TDetached() {
-    for (db::DataSet* d : sets_) d->EnableControls();
-  }
-
- private:
-  std::vector<db::DataSet*> sets_;
-};
 
 }  // namespace
 
@@ -146,25 +125,21 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   };
   // Submitted and approved data files of the visa's fee amounts.
   QWidget* visaPage = w_.btnQZFYAdd->parentWidget();
-  QBoxLayout* visaBar = nullptr;
-  for (QBoxLayout* bar : visaPage->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnQZFYAdd) >= 0) visaBar = bar;
+  QBoxLayout* visaBar = RowHolding(w_.btnQZFYAdd);
   for (const auto& [name, caption] : {std::pair{"btnImportSS", "导入送审数据"}, std::pair{"btnExportSS", "导出送审数据"},
                                       std::pair{"btnImportSD", "导入审定数据"}, std::pair{"btnExportSD", "导出审定数据"}}) {
-    QPushButton* button = AddButton(visaBar, visaPage, name, QString::fromUtf8(caption));
+    QPushButton* button = RowButtonBeforeStretch(name, QString::fromUtf8(caption), visaPage, visaBar);
     connect(button, &QPushButton::clicked, this,
             [this, text = QString::fromUtf8(caption)] { visaEntry_->ExchangeDataFile(text); });
   }
 
   // The bill commands beside the ledger's own.
-  QBoxLayout* tools = nullptr;
-  for (QBoxLayout* bar : w_.PnTopMenu->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnAddTai) >= 0) tools = bar;
+  QBoxLayout* tools = RowHolding(w_.btnAddTai);
   if (!tools) tools = qobject_cast<QBoxLayout*>(w_.PnTopMenu->layout());
-  btnHTQDImport = AddButton(tools, w_.PnTopMenu, "btnHTQDImport", QStringLiteral("导入预算合同清单"));
-  btnHTQDQuery = AddButton(tools, w_.PnTopMenu, "btnHTQDQuery", QStringLiteral("查看预算合同清单"));
-  btnHTQDDelete = AddButton(tools, w_.PnTopMenu, "btnHTQDDelete", QStringLiteral("删除预算合同清单"));
-  btnHTTaiQB = AddButton(tools, w_.PnTopMenu, "btnHTTaiQB", QStringLiteral("清标"));
+  btnHTQDImport = RowButtonBeforeStretch("btnHTQDImport", QStringLiteral("导入预算合同清单"), w_.PnTopMenu, tools);
+  btnHTQDQuery = RowButtonBeforeStretch("btnHTQDQuery", QStringLiteral("查看预算合同清单"), w_.PnTopMenu, tools);
+  btnHTQDDelete = RowButtonBeforeStretch("btnHTQDDelete", QStringLiteral("删除预算合同清单"), w_.PnTopMenu, tools);
+  btnHTTaiQB = RowButtonBeforeStretch("btnHTTaiQB", QStringLiteral("清标"), w_.PnTopMenu, tools);
   connect(btnHTQDImport, &QPushButton::clicked, this, &TContractBillCommands::actHTQDImportExecute);
   connect(btnHTQDQuery, &QPushButton::clicked, this, [this] { ShowBudgetBill(1); });
   connect(btnHTQDDelete, &QPushButton::clicked, this, &TContractBillCommands::actHTQDDeleteExecute);
@@ -173,12 +148,10 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   // The fee rows' own pricing files.
   // They join the row of the fee buttons: the layout that holds "添加".
   QWidget* feePage = w_.btnFYAdd->parentWidget();
-  QBoxLayout* feeBar = nullptr;
-  for (QBoxLayout* bar : feePage->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnFYAdd) >= 0) feeBar = bar;
+  QBoxLayout* feeBar = RowHolding(w_.btnFYAdd);
   if (!feeBar) feeBar = qobject_cast<QBoxLayout*>(feePage->layout());
-  btnImport = AddButton(feeBar, feePage, "btnImport", QStringLiteral("导入费用构成文件"));
-  btnQueryFyCJZ = AddButton(feeBar, feePage, "btnQueryFyCJZ", QStringLiteral("查看组价明细"));
+  btnImport = RowButtonBeforeStretch("btnImport", QStringLiteral("导入费用构成文件"), feePage, feeBar);
+  btnQueryFyCJZ = RowButtonBeforeStretch("btnQueryFyCJZ", QStringLiteral("查看组价明细"), feePage, feeBar);
   connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
   connect(btnQueryFyCJZ, &QPushButton::clicked, this, &TContractBillCommands::actQueryFyCJZExecute);
   // The ellipsis of the "预算合同清单" cell offers the three bill commands.
@@ -335,14 +308,9 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的CJZ文件！"), 3);
     return false;
   }
-  if (fileKind == 2) {
-    const QFileInfo fi(file);
-    if (!UnpackProjectFile(fi.absolutePath() + "/" + fi.completeBaseName(), "." + fi.suffix(), workFolder, true,
-                           TUnpackRoute::Library) ||
-        !QFileInfo(workFolder).isDir()) {
-      ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件！"), 3);
-      return false;
-    }
+  if (fileKind == 2 && (!UnpackArchiveFile(file, workFolder) || !QFileInfo(workFolder).isDir())) {
+    ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件！"), 3);
+    return false;
   }
 
   bill = std::make_unique<TfmContractCJZ>(&w_);
@@ -371,7 +339,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
     if (!LocateContractData() || !LocateFieldText(ledger, QStringLiteral("GUIDA"), owner)) return false;
     if (Text(contracts, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
     // The file first: marks without their annex would point at nothing.
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                           info.sizeText, annexName, annexName, annexName, owner, QString()))
       return false;
@@ -393,18 +361,11 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
         InsertNewRows(w_.FFeeCounter, fees, &view, 1, TRowDefaults{{"GUIDB", owner.toStdString()}});
         fees.Locate(QStringLiteral("GUIDB;Name"), QVariantList{owner, QVariant()});
       }
-      fees.Edit();
-      fees.FieldByName(QStringLiteral("Name")).SetAsString(kBudgetBillFeeName);
-      fees.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-      fees.FieldByName(QStringLiteral("AutoID")).SetAsInteger(w_.FFeeCounter++);
-      fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(total));
-      fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-      fees.FieldByName(QStringLiteral("IsHTQDFY")).SetAsInteger(1);
-      fees.Post();
+      MarkBudgetBillFeeRow(fees, w_.FFeeCounter, total, extension);
     }
   } else {
     if (!LocateFieldText(fees, QStringLiteral("GUIDA"), feeGuid)) return false;
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (!w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,
                           info.sizeText, annexName, annexName, annexName, owner, feeGuid))
       return false;
@@ -609,9 +570,7 @@ int TContractBillCommands::ImportPricingTaskFile(const QString& file, const QStr
   const QString workFolder = QDir(moduleFolder).filePath(NewStampFolderName(moduleFolder));
   auto cleanUp = qScopeGuard([workFolder] { DeleteFolder(workFolder); });
   const QFileInfo fi(file);
-  if (!UnpackProjectFile(fi.absolutePath() + "/" + fi.completeBaseName(), "." + fi.suffix(), workFolder, true,
-                         TUnpackRoute::Library) ||
-      !QFileInfo(workFolder).isDir())
+  if (!UnpackArchiveFile(file, workFolder) || !QFileInfo(workFolder).isDir())
     return 10;
   return ImportPricingTaskFolder(workFolder, fi.fileName(), guid, kind, clearOld);
 }

@@ -5,6 +5,7 @@
 #include "app/contract/uLedgerAmounts.h"
 #include "app/import/uBudgetExchange.h"
 #include "app/shell/uContractSync.h"
+#include "app/shell/uNamedWidgets.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uAppConfig.h"
@@ -54,17 +55,10 @@ TContractListBillCommands::TContractListBillCommands(TfmContractTai& window) : Q
     w_.AddDataList(annexes_, QStringLiteral("ContractFjList"));
   }
   // The fee rows' own files, after the fee row buttons.
-  QBoxLayout* feeBar = nullptr;
-  for (QBoxLayout* bar : w_.btnFYDelete->parentWidget()->findChildren<QBoxLayout*>())
-    if (bar->indexOf(w_.btnFYDelete) >= 0) feeBar = bar;
-  const auto add = [&](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, w_.btnFYDelete->parentWidget());
-    b->setObjectName(QLatin1String(name));
-    if (feeBar) feeBar->insertWidget(qMax(0, feeBar->count() - 1), b);
-    return b;
-  };
-  btnImport = add("BtnImport", QStringLiteral("导入费用构成文件"));
-  btnQueryFyCJZ = add("btnQueryFyCJZ", QStringLiteral("查看组价明细"));
+  QWidget* feePage = w_.btnFYDelete->parentWidget();
+  QBoxLayout* feeBar = RowHolding(w_.btnFYDelete);
+  btnImport = RowButtonBeforeStretch("BtnImport", QStringLiteral("导入费用构成文件"), feePage, feeBar);
+  btnQueryFyCJZ = RowButtonBeforeStretch("btnQueryFyCJZ", QStringLiteral("查看组价明细"), feePage, feeBar);
   connect(btnImport, &QPushButton::clicked, this, &TContractListBillCommands::BtnImportClick);
   connect(btnQueryFyCJZ, &QPushButton::clicked, this, &TContractListBillCommands::actQueryFyCJZExecute);
   popMenuHT = new QMenu(&w_);
@@ -227,7 +221,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
   if (bill->FOpenResult == 2) return false;
   bill->FSourceKind = 1;  // also a converted pricing project: it is a package now
   if (widgets::Dialogs::ShowModal(*bill) == 1) {
-    int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+    int counter = ContractAnnexCounter();
     if (ownerKind == 1) {
       if (Text(list, "IsHTQD").compare(fileName, Qt::CaseInsensitive) != 0) annexName = uniqueName();
       // The file first: marks without their annex would point at nothing.
@@ -244,14 +238,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
         const db::Bookmark linked = fees.RowBookmark(linkedRow);
         ClearFieldForAllRecords(fees, QStringLiteral("IsHTQDFY"));
         fees.GotoBookmark(linked);
-        fees.Edit();
-        fees.FieldByName(QStringLiteral("Name")).SetAsString(kBudgetBillFeeName);
-        fees.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-        fees.FieldByName(QStringLiteral("AutoID")).SetAsInteger(w_.FFeeCounter++);
-        fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(bill->FBillTotal));
-        fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
-        fees.FieldByName(QStringLiteral("IsHTQDFY")).SetAsInteger(1);
-        fees.Post();
+        MarkBudgetBillFeeRow(fees, w_.FFeeCounter, bill->FBillTotal, extension);
       }
     } else {
       done = w_.SaveAnnexFile(annexes, anchor, 0, counter, annexFolder, file, QStringLiteral("3"), info.dateText,

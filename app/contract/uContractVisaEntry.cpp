@@ -290,7 +290,7 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
   }
   if (kind != 3) WriteVisaEntry(fees, side, kind == 1 ? vePricingFile : vePackage, amount);
   RecalcVisaFees(w_.Sets());
-  int counter = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+  int counter = ContractAnnexCounter();
   w_.SaveAnnexFile(annexes, feeID, side, counter, folder, file, QStringLiteral("3"), info.dateText, info.sizeText,
                    annexName, annexName, annexName, owner, feeGuid);
   return true;

@@ -279,3 +279,14 @@ void LedgerAmountText(const db::Field& field, QString& text, bool) {
   else
     RoundTextByFormat3(text, value);
 }
+
+void MarkBudgetBillFeeRow(db::DataSet& fees, int& counter, double total, const QString& extension) {
+  fees.Edit();
+  fees.FieldByName(QStringLiteral("Name")).SetAsString(kBudgetBillFeeName);
+  fees.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
+  fees.FieldByName(QStringLiteral("AutoID")).SetAsInteger(counter++);
+  fees.FieldByName(QStringLiteral("Money")).SetAsFloat(RoundByFormat3(total));
+  fees.FieldByName(QStringLiteral("FileFormat")).SetAsString(extension);
+  fees.FieldByName(QStringLiteral("IsHTQDFY")).SetAsInteger(1);
+  fees.Post();
+}

@@ -46,3 +46,6 @@ void LedgerAmountText(const db::Field& field, QString& text, bool displayText);
 
 // The name of the fee row that the budget contract bill import keeps.
 inline const QString kBudgetBillFeeName = QStringLiteral("预算合同清单关联费用");
+// The current fee row becomes the bill's linked fee row: that name, not deleted, the next number of
+// the counter, the bill's total (rounded by the amount format) and the file's extension. Posted.
+void MarkBudgetBillFeeRow(db::DataSet& fees, int& counter, double total, const QString& extension);

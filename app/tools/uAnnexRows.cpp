@@ -456,3 +456,7 @@ bool UpdateAnnexAddresses(db::DataSet& dataSet, const QString& oldRoot, const QS
   }
   return true;
 }
+
+int ContractAnnexCounter() {
+  return dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractFjList")).toInt();
+}

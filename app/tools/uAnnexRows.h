@@ -26,6 +26,10 @@ void EnsureAnnexRootFolders(db::DataSet& dataSet, const QString& owner, int sour
 // Finds the owner's root folders (FJName, empty GUIDB, GUIDD the owner) among all rows of the
 // dataset and keeps their keys in the globals; a missing one empties its key. Filter and row stay.
 void LoadAnnexRootFolderIDs(db::DataSet& dataSet, const QString& owner);
+
+// The highest AutoID of the ledgers' annex table (ContractFjList), the counter a new annex row of
+// theirs continues from; 0 for an empty table.
+int ContractAnnexCounter();
 // Writes FJState and FJRemarks of every row the dataset shows to ContractFjList by GUIDA, in one
 // project transaction (a pending edit is posted first). False, logged and rolled back, on an error;
 // the caller tells the user.

@@ -90,6 +90,13 @@ bool UnpackProjectFile(const QString& fileBase, const QString& extension, const 
   }
 }
 
+bool UnpackArchiveFile(const QString& file, const QString& targetFolder) {
+  const QFileInfo info(file);
+  const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  return UnpackProjectFile(info.absolutePath() + QLatin1Char('/') + info.completeBaseName(), extension, targetFolder,
+                           true, TUnpackRoute::Library);
+}
+
 int BackupProject(const QString& name) {
   const QString work = NormalizeFolder(ProjectWorkDir);
   const QString source = work.isEmpty() ? QString() : WorkingDatabasePath(work);

@@ -29,6 +29,9 @@ enum class TUnpackRoute { Copy, Library };
 // library is missing or reports an error.
 bool UnpackProjectFile(const QString& fileBase, const QString& extension, const QString& targetFolder,
                        bool overwrite, TUnpackRoute route);
+// A whole archive file (path with its extension, if any) unpacked by the library into the folder,
+// overwriting: UnpackProjectFile for a file the user or another program names.
+bool UnpackArchiveFile(const QString& file, const QString& targetFolder);
 
 // A consistent copy of the working database as NormalizeFolder(ProjectBakDir) + name + ".bak"; the
 // backup folder is created when missing. 0 copied; 2 no working database (logged); 254 the copy

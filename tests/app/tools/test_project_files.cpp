@@ -367,6 +367,23 @@ TEST_F(ProjectLife, IntegratedFileIsPackedAndUnpacked) {
   EXPECT_EQ(FileBytes(into + "/台账管理/合同.txt"), QByteArray("合同附件"));
 }
 
+// A file named as a whole path is unpacked with its own extension, and a file without one is looked
+// for under its plain name (not with a trailing dot).
+TEST_F(ProjectLife, ANamedArchiveFileIsUnpackedWithOrWithoutAnExtension) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
+  ASSERT_TRUE(CreateProject("集成"));
+  SetMakeName("命名");
+  const QString target = ExtSavePathDef + "集成";
+  PackProjectFile(target, ".JSFX", ProjectAnnexDir, ProjectWorkDir, ProjectDBFileName(), 3);
+  ASSERT_TRUE(QFile::copy(target + ".JSFX", ExtSavePathDef + "无扩展名"));
+  for (const QString& file : {target + ".JSFX", ExtSavePathDef + "无扩展名"}) {
+    const QString into = ExtSavePathDef + "解压" + QFileInfo(file).fileName();
+    ASSERT_TRUE(UnpackArchiveFile(file, into)) << file.toStdString();
+    EXPECT_EQ(ReadValue(into + "/Contact.db", "Select MakeName From SetBase").toString(), "命名") << file.toStdString();
+  }
+  EXPECT_FALSE(UnpackArchiveFile(ExtSavePathDef + "缺失.GCFX", ExtSavePathDef + "解压缺失"));
+}
+
 // The integrated project's database, in the cache folder of its name, gets a second copy "Contact"
 // beside it; without that database nothing is written.
 TEST_F(ProjectLife, IntegratedProjectDatabaseIsCopiedBesideItself) {
