@@ -146,6 +146,12 @@ void DeleteContractQZ(const QString& contract, int mode, const TDeleteProgress& 
   });
 }
 
+void DeleteFeePricing(const QString& fee) {
+  for (const auto& [table, key] : kVisaPricingTables)
+    Exec(QStringLiteral("Update %1 Set IsDel=-1 Where %2=:c And IsDel>=0").arg(QString::fromUtf8(table), QString::fromUtf8(key)),
+         fee);
+}
+
 void DeleteContractHJ(const QString& contract, int mode, const TDeleteProgress& progress) {
   WithStep(progress, [&] {
     if (mode != 1) return;

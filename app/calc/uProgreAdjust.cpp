@@ -182,6 +182,7 @@ void CalcProgreCLTCRow(db::DataSet& dataSet, const QString& field) {
 }
 
 void RollUpProgreRGFTC(db::DataSet& labour, TSelfData& context) {
+  if (IsPeriodClosed(context)) return;
   struct Sums {
     double money = 0;
     double quantity = 0;
@@ -234,6 +235,7 @@ void RollUpProgreRGFTC(db::DataSet& labour, TSelfData& context) {
 }
 
 void JDZFSynCLFTCList(TSelfData& context) {
+  if (IsPeriodClosed(context)) return;
   const auto materials = calc::OpenProjectRows(
       QStringLiteral("Select * From ProgreCLTC Where IsDel >= 0 And GUIDE = :ht And Period = :period Order By SID"),
       {{QStringLiteral("ht"), context.HTGUID}, {QStringLiteral("period"), context.Period}});
@@ -298,6 +300,7 @@ void JDZFSynCLFTCList(TSelfData& context) {
 }
 
 void RollUpProgreCLTC(TSelfData& context, const QMap<QString, TSelfData>* nodes) {
+  if (IsPeriodClosed(context)) return;
   QList<TSelfData> records;
   if (nodes && !nodes->isEmpty()) {
     records = nodes->values();

@@ -2,7 +2,8 @@
 // Labour (ProgreRGFTC) and material (ProgreCLTC) price adjustments of a progress period: the row
 // formulas, and the roll-ups of the frame-based window into the adjustment fee tables
 // (ProgreTCQFB), the fee summary (FYHZ kinds 2 and 5), the unit projects' output and the payment
-// sheet. A failed write throws; the caller's project transaction rolls back then.
+// sheet. A closed period is left as it is. A failed write throws; the caller's project transaction
+// rolls back then.
 #include "app/calc/uCalcRow.h"
 #include "app/tools/uDefine.h"
 

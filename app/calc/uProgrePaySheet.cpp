@@ -388,7 +388,12 @@ void SumPayItemTotals(TPaySheetGroups& groups) {
   }
 }
 
+bool IsPeriodClosed(const TSelfData& context) {
+  return context.IsEnd == 1 || IsProgressPeriodEnded(context.Period, context.HTGUID);
+}
+
 void RecalcProgrePayItems(TSelfData& context) {
+  if (IsPeriodClosed(context)) return;
   TPaySheetGroups groups;
   OpenGroups(groups, context.NavBarTreeGUIDA, false);
   if (groups.Items.IsEmpty()) {
@@ -413,11 +418,12 @@ void RecalcProgrePayItems(TSelfData& context) {
 }
 
 void CalcProgreFYHZ(TSelfData& context) {
+  if (IsPeriodClosed(context)) return;
   TPaySheetGroups groups;
   LoadPayPeriodNode(context, groups);
   if (context.NavBarTreeGUIDA.isEmpty() || !groups.Items.Active()) return;
   FillItems(context, groups.Items);
-  if (context.IsEnd != 1) SumPayItemTotals(groups);
+  SumPayItemTotals(groups);
   SaveGroups(groups);
   RecalcProgreJDFYHZ(context);
 }

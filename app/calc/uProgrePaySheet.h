@@ -38,11 +38,15 @@ double SumDWGCOutput(const QString& groupList);
 // and IsTotal 0, in any order) and the payment lines. Open groups only; each is left on its row.
 void SumPayItemTotals(TPaySheetGroups& groups);
 
+// Whether the context's period is closed (the context says so, or its period row does). Nothing
+// of a closed period is recalculated or written.
+bool IsPeriodClosed(const TSelfData& context);
+
 // The payment sheet of the context's node (moved to the period's node when that has no items),
-// saved, then its summary line.
+// saved, then its summary line. Nothing for a closed period.
 void RecalcProgrePayItems(TSelfData& context);
 // The same for the frame-based window and the adjustment roll-ups: always from the period's
-// node, rates as stored, no totals for a closed period.
+// node, rates as stored. Nothing for a closed period.
 void CalcProgreFYHZ(TSelfData& context);
 inline void CalcProgreFYHZ(int /*kind*/, TSelfData& context) { CalcProgreFYHZ(context); }
 // The period's row of the contract's payment summary from the payment lines; a closed period's

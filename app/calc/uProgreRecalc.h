@@ -37,8 +37,8 @@ using TProgreProgress = std::function<void(int step)>;
 // 2 the approved figures of the recalculated rows, 4 unlocks the declared ones.
 void RecalcProgrePeriods(int sheetMode, TCalcCond cond, int lockAction, const QString& contractGUID,
                          const TProgreProgress& progress = {});
-// Every period of one contract (all for an empty key), closed ones too, in ascending order, all
-// passes.
+// Every open period of one contract (all for an empty key), in ascending order, all passes; a
+// closed period is never recalculated, here or by any other pass.
 void RecalcProgreTree(TCalcCond cond, const QString& contractGUID, int lockAction,
                       const TProgreProgress& progress = {});
 

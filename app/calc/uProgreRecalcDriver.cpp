@@ -71,6 +71,8 @@ void RunPasses(int sheetMode, const TSheetNodes& nodes, TSelfData context, const
     const auto node = nodes.constFind(kind);
     if (node == nodes.cend()) return;
     PutSheetNode(context, *node);
+    // A sheet node may still read open while its period row is closed.
+    if (IsPeriodClosed(context)) return;
     pass();
   };
   if (SheetModeRuns(sheetMode, {0, 1}))

@@ -225,6 +225,8 @@ class TMeasureRecalc {
     for (rows->First(); !rows->Eof(); rows->Next()) AddToSection(*rows);
   }
 
+  // Deepest first, so that every section, the root row too, has its children's money when it is
+  // written.
   void Sections() {
     if (TouchedMode(cond_)) {
       sections_.clear();
@@ -235,7 +237,7 @@ class TMeasureRecalc {
       for (seeds->First(); !seeds->Eof(); seeds->Next()) AddToSection(*seeds);
     }
     auto rows = calc::OpenProjectRows(QStringLiteral("SELECT * from ProgreHTNCSXM WHERE IsDel>=0 and ProID < 1 and Period = :p and "
-                                         "GUIDE = :c ORDER BY ProID,Level DESC"),
+                                         "GUIDE = :c ORDER BY Level DESC"),
                           PeriodParams());
     if (rows->IsEmpty()) return;
     QSet<QString> keys;

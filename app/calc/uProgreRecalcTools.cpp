@@ -145,7 +145,7 @@ void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, 
     assignments << QStringLiteral("%1=(Select ifNull(sum(%1),0) from FYHZ Where IsDel >= 0 and IsType = :k and "
                                   "Parent = :p and %2 = :n)")
                        .arg(money, column);
-  const QString update = QStringLiteral("Update FYHZ Set %1 Where IsType = :k and DataID = :p and %2 = :n")
+  const QString update = QStringLiteral("Update FYHZ Set %1 Where IsDel >= 0 and IsType = :k and DataID = :p and %2 = :n")
                              .arg(assignments.join(QLatin1Char(',')), column);
   for (int levels = static_cast<int>(parent.size() / 8); levels > 0; --levels) {
     conn.Execute(update, {{QStringLiteral("k"), kind}, {QStringLiteral("p"), parent}, {QStringLiteral("n"), sheetNode}});

@@ -66,8 +66,9 @@ QString ItemDataID(const QString& parent, int proID);
 void ApplyLockAction(db::DataSet& row, int lockAction);
 
 // Sets the approved money (and for kind 1 also the declared, cumulative and remaining money) of
-// every ancestor of the node's FYHZ row of that kind to the sum of its live children, level by
-// level. The node and its tree are found by the column that names the sheet node.
+// every live ancestor of the node's FYHZ row of that kind to the sum of its live children, level
+// by level; deleted rows keep what they had. The node and its tree are found by the column that
+// names the sheet node.
 void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, const QString& nodeKey);
 
 // The rows below items written one statement each through one prepared UPDATE by SID: the

@@ -1,5 +1,6 @@
 #include "app/contract/uContract.h"
 
+#include "app/calc/uContractDelete.h"
 #include "app/contract/uAnnexFocus.h"
 #include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractEdit.h"
@@ -758,11 +759,13 @@ void TfmContract::DeleteFeeRows(bool visa) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
-  // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it.
+  // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it, a
+  // visa fee row's pricing rows too.
   GridRowView view(visa ? *gdListQZ : *gdListHT);
   const QString owner = CurrentGuid();
   SoftDeleteSelectedBranch(fees, qryFjList->Active() ? qryFjList : nullptr, &view, true,
-                           QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner));
+                           QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner),
+                           visa ? std::function<void(const QString&)>(&calc::DeleteFeePricing) : nullptr);
   if (visa)
     RecalcAllLedgerAmounts(Sets());
   else

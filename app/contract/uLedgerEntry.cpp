@@ -1,6 +1,7 @@
 #include "app/contract/uLedgerEntry.h"
 
 #include "app/contract/uLedgerRules.h"
+#include "app/calc/uContractDelete.h"
 #include "app/calc/uProjectDrivers.h"
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
@@ -232,6 +233,18 @@ void RemoveLedgerRow(const QString& guid) {
   if (const char* table = CompanionTable(kind))
     Db().Execute(QStringLiteral("Update %1 Set IsDel = -1 Where GUIDA = :G").arg(QLatin1String(table)), g);
   if (kind == 1) Db().Execute(QStringLiteral("Update ContractHTB Set IsDel = -1 Where GUIDB = :G"), g);
-  if (kind == 2) Db().Execute(QStringLiteral("Update ContractQZB Set IsDel = -1 Where GUIDB = :G"), g);
+  if (kind == 2) {
+    db::Query fees(&Db());
+    fees.SetSQL(QStringLiteral("Select GUIDA From ContractQZB Where GUIDB = :G And IsDel >= 0"));
+    fees.SetParam(QStringLiteral("G"), guid);
+    fees.Open();
+    // Each fee row's pricing and bill rows go with it, as when the row alone is deleted.
+    for (fees.First(); !fees.Eof(); fees.Next()) {
+      const QString fee = fees.Fields(0).AsString();
+      calc::DeleteFeePricing(fee);
+      if (!SoftDeleteLinkedRows(fee, 1)) throw db::DbError(QStringLiteral("SoftDeleteLinkedRows: ") + fee);
+    }
+    Db().Execute(QStringLiteral("Update ContractQZB Set IsDel = -1 Where GUIDB = :G"), g);
+  }
   Db().Execute(QStringLiteral("Update ContractFjList Set IsDel = -1 Where GUIDD = :G And IsDel >= 0"), g);
 }

@@ -60,5 +60,6 @@ QString DeleteLedgerType(const QString& name);
 QStringList LedgerSubtree(const QString& dataID);
 // Removes one ledger row with what hangs on it, inside the caller's project transaction: the
 // contract data of the key (bill, linked visas and correspondence, tasks, module rows), the row, its
-// companion row, its fee or visa fee rows and its annex rows are marked deleted. Errors propagate.
+// companion row, its fee or visa fee rows (a visa fee row with its pricing and bill rows) and its
+// annex rows are marked deleted. Errors propagate.
 void RemoveLedgerRow(const QString& guid);

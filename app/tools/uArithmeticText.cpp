@@ -1,5 +1,7 @@
 #include "app/tools/uArithmeticText.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <vector>
 
@@ -27,17 +29,69 @@ QString UnmarkExponents(QString text) {
   return text;
 }
 
-bool HasOperatorAfterFirst(const QString& text) {
+qsizetype OperatorsAfterFirst(const QString& text) {
+  qsizetype count = 0;
   for (qsizetype i = 1; i < text.size(); ++i)
-    if (IsOperator(text.at(i))) return true;
-  return false;
+    if (IsOperator(text.at(i))) ++count;
+  return count;
+}
+
+bool IsSign(QChar c) { return c == u'+' || c == u'-'; }
+
+// A bracket's negative value written after a sign leaves two signs side by side ("1--3", "+-4"):
+// each run of signs becomes the one sign it amounts to, and a run at the start that amounts to
+// "+" goes, so that every operation leaves one operator fewer behind.
+void FoldSigns(QString& part) {
+  QString folded;
+  folded.reserve(part.size());
+  for (qsizetype i = 0; i < part.size();) {
+    if (!IsSign(part.at(i))) {
+      folded += part.at(i++);
+      continue;
+    }
+    qsizetype end = i;
+    bool negative = false;
+    for (; end < part.size() && IsSign(part.at(end)); ++end) negative ^= part.at(end) == u'-';
+    if (end - i == 1)
+      folded += part.at(i);
+    else if (negative)
+      folded += u'-';
+    else if (i > 0)
+      folded += u'+';
+    i = end;
+  }
+  part = folded;
 }
 
 struct Overflow {};
 
-// Evaluates a text without brackets in place, one operation at a time.
+bool IsNumberText(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return number.match(text).hasMatch();
+}
+
+// An operand or result (exponent marks turned back); false when it is no number. A number beyond
+// the range of a double is an overflow, not a 0.
+bool ReadNumber(const QString& marked, double& value) {
+  const QString text = UnmarkExponents(marked);
+  if (rtl::TryStrToFloat(text, value)) return true;
+  if (IsNumberText(text)) throw Overflow{};
+  value = 0;
+  return false;
+}
+
+double ReadOperand(const QString& marked) {
+  double value = 0;
+  ReadNumber(marked, value);
+  return value;
+}
+
+// Evaluates a text without brackets in place, one operation at a time. Each operation must leave
+// fewer operators than before; a text where one does not is no expression (false), never a loop.
 bool EvaluatePart(QString& part, QString& lastOperator) {
-  while (HasOperatorAfterFirst(part)) {
+  FoldSigns(part);
+  for (qsizetype pending = OperatorsAfterFirst(part); pending > 0;) {
     const QChar first = part.at(0);
     if (first == u'*' || first == u'/' || IsOperator(part.back())) return false;
     const bool products = part.contains(u'*') || part.contains(u'/');
@@ -51,8 +105,8 @@ bool EvaluatePart(QString& part, QString& lastOperator) {
     if (rightEnd < part.size() && (part.at(rightEnd) == u'+' || part.at(rightEnd) == u'-')) ++rightEnd;
     while (rightEnd < part.size() && !IsOperator(part.at(rightEnd))) ++rightEnd;
 
-    const double left = BracketTextToFloat(UnmarkExponents(part.mid(leftStart, op - leftStart)));
-    const double right = BracketTextToFloat(UnmarkExponents(part.mid(op + 1, rightEnd - op - 1)));
+    const double left = ReadOperand(part.mid(leftStart, op - leftStart));
+    const double right = ReadOperand(part.mid(op + 1, rightEnd - op - 1));
     double value = 0;
     switch (part.at(op).unicode()) {
       case u'*': value = left * right; break;
@@ -63,8 +117,12 @@ bool EvaluatePart(QString& part, QString& lastOperator) {
     if (!std::isfinite(value)) throw Overflow{};
     lastOperator = part.at(op);
     part.replace(leftStart, rightEnd - leftStart, MarkExponents(rtl::LowerCase(rtl::FloatToStr(value))));
+    FoldSigns(part);
+    const qsizetype remaining = OperatorsAfterFirst(part);
+    if (remaining >= pending) return false;
+    pending = remaining;
   }
-  return true;
+  return !part.isEmpty();
 }
 
 // Steps 1 to 5: the text to evaluate, or false when it is no valid expression.
@@ -126,9 +184,10 @@ bool EvaluateArithmeticText(const QString& factor, const QString& expression, QS
       QString part = open < 0 ? s : s.mid(open + 1, close - open - 1);
       if (part.isEmpty() || !EvaluatePart(part, lastOperator)) return false;
       if (open < 0) {
-        result = UnmarkExponents(part);
         double value = 0;
-        return rtl::TryStrToFloat(result, value);
+        if (!ReadNumber(part, value)) return false;
+        result = UnmarkExponents(part);
+        return true;
       }
       const bool productBefore = open > 0 && !IsOperator(s.at(open - 1)) && s.at(open - 1) != u'(';
       const bool productAfter = close < s.size() - 1 && !IsOperator(s.at(close + 1)) && s.at(close + 1) != u')';

@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic text evaluator of the visa pricing and the pricing-project reader: + - * / with
 // brackets and numbers in exponent form, evaluated on the text itself (innermost bracket first,
-// "*" and "/" before "+" and "-", each left to right). It knows no functions and no variables:
+// "*" and "/" before "+" and "-", each left to right; signs side by side count as the one sign they
+// amount to). It knows no functions and no variables:
 // ReplaceFormulaVariable puts a variable's value into the formula beforehand.
 #include <QString>
 
@@ -10,7 +11,8 @@ inline const QString kNoFactorText = QStringLiteral("MORVANTEK");
 
 // True and the result text on success. A factor other than kNoFactorText multiplies the leading
 // term ("0" when empty). lastOperator receives the operator of the last operation performed. An
-// overflow shows "计算错误！请检查数据是否超大！" and gives false with the result "0".
+// overflow, a number beyond the range of a double too, shows "计算错误！请检查数据是否超大！" and
+// gives false with the result "0".
 bool EvaluateArithmeticText(const QString& factor, const QString& expression, QString& result,
                             QString& lastOperator);
 

@@ -144,6 +144,16 @@ const QString kContractUseSql = QStringLiteral(
     " + Exists(Select 1 From ProgreGCSM Where GUIDE=:C And IsDel>=0 And %1 Limit 1)"
     " + Exists(Select 1 From ProgreBZSM Where GUIDE=:C And IsDel>=0 And %2 Limit 1)"
     " + Exists(Select 1 From FinishWork_FYHZ Where GUIDE=:C And IsDel>=0 Limit 1)"
+    // The settlement keeps its fee summaries in FYHZ (bill 3, labour 4, material 6), under its
+    // own nodes, and its sheets by contract.
+    " + Exists(Select 1 From FYHZ Where IsDel>=0 And IsType In (3,4,6) And (GUIDE=:C"
+    "     Or GUIDB In (Select GUIDA From FinishWork_Tree Where GUIDE=:C And IsDel>=0)"
+    "     Or GUIDC In (Select GUIDA From FinishWork_Tree Where GUIDE=:C And IsDel>=0)) Limit 1)"
+    " + Exists(Select 1 From FinishWork_JSFBFX Where GUIDE=:C And IsDel>=0 Limit 1)"
+    " + Exists(Select 1 From FinishWork_JSCSXM Where GUIDE=:C And IsDel>=0 Limit 1)"
+    " + Exists(Select 1 From FinishWork_JSQTXM Where GUIDE=:C And IsDel>=0 Limit 1)"
+    " + Exists(Select 1 From FinishWork_JSGLJHZ Where GUIDE=:C And IsDel>=0 Limit 1)"
+    " + Exists(Select 1 From FinishWork_JSHYHZ Where GUIDE=:C And IsDel>=0 Limit 1)"
     " + Exists(Select 1 From FinishWork_FYMX Where GUIDE=:C And IsDel>=0"
     "     And (JSMoney>0 Or IfNull(Remark,'')<>'') Limit 1)"
     " + Exists(Select 1 From FinishWork_GCSM Where GUIDE=:C And IsDel>=0 And %1 Limit 1)"

@@ -2,6 +2,7 @@
 
 #include "app/tools/uContractModules.h"
 #include "app/tools/uGuid.h"
+#include "app/tools/uProjectTransaction.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -297,6 +299,15 @@ void FocusFirstRow(db::DataSet& query) {
   }
 }
 
+// The row's linked bill rows, and what the caller adds, in one transaction.
+bool DeleteLinkedRows(const QString& guid, const std::function<void(const QString& key)>& withLinked) {
+  if (!withLinked) return SoftDeleteLinkedRows(guid, 1);
+  return RunInProjectTransaction(QStringLiteral("SoftDeleteLinkedRows"), [&] {
+    if (!SoftDeleteLinkedRows(guid, 1)) throw std::runtime_error("linked rows not deleted");
+    withLinked(guid);
+  });
+}
+
 }  // namespace
 
 void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
@@ -308,7 +319,8 @@ void SoftDeleteSelectedRows(db::DataSet& query, RowGridView* view) {
 }
 
 bool SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view, bool alsoLinked,
-                              const QString& childKeptFilter, const QString& keptFilter) {
+                              const QString& childKeptFilter, const QString& keptFilter,
+                              const std::function<void(const QString& key)>& withLinked) {
   if (!dataSet.Active()) return true;
   EditFrame frame(dataSet, view);
   bool linkedDone = true;
@@ -318,7 +330,7 @@ bool SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, Row
     MarkDeleted(dataSet);
     dataSet.Post();
     if (childQuery) SoftDeleteByGUIDC(*childQuery, childKeptFilter, guid);
-    if (alsoLinked && !SoftDeleteLinkedRows(guid, 1)) linkedDone = false;
+    if (alsoLinked && !DeleteLinkedRows(guid, withLinked)) linkedDone = false;
   }
   Refilter(dataSet, keptFilter.trimmed().isEmpty() ? QStringLiteral(" IsDel >= 0 ")
                                                    : QStringLiteral(" IsDel >= 0 and ") + keptFilter);

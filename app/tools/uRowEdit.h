@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 // What these routines need of the grid that shows the dataset.
@@ -69,6 +70,9 @@ void SoftDeleteAllRows(db::DataSet& query, RowGridView* view);
 // alsoLinked, its rows in the contract bill tables (SoftDeleteLinkedRows by GUIDC), which are
 // written at once while the marks wait for the window's save. Final filter " IsDel >= 0 and " +
 // the kept filter, or " IsDel >= 0 " when that is blank; then the first row. False when the linked
-// rows of a row could not be marked (logged; the other rows are still done).
+// rows of a row could not be marked (logged; the other rows are still done). withLinked, when given,
+// writes what else goes with a deleted row's key in the same transaction as its linked rows
+// (alsoLinked only; raising rolls both back).
 bool SoftDeleteSelectedBranch(db::DataSet& dataSet, db::DataSet* childQuery, RowGridView* view, bool alsoLinked,
-                              const QString& childKeptFilter, const QString& keptFilter);
+                              const QString& childKeptFilter, const QString& keptFilter,
+                              const std::function<void(const QString& key)>& withLinked = {});

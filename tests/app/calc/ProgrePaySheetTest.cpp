@@ -275,21 +275,29 @@ TEST_F(PaySheet, AFailedWriteStopsTheRecalculationAndLeavesTheDatabaseAsBefore) 
   EXPECT_DOUBLE_EQ(Summary(1, "NowChanZMoney"), 0);
 }
 
-TEST_F(PaySheet, AClosedPeriodsSummaryRowKeepsItsFigures) {
+// A closed period's sheet and summary line are neither made nor changed, whether the context or
+// only the period row says that it is closed.
+TEST_F(PaySheet, AClosedPeriodsSheetAndSummaryRowKeepTheirFigures) {
   AddPeriod(1);
   SetSources(1, 10000, 0, 0, 0);
   Exec("Update ProgreJDFYHZ Set NowChanZMoney = 55, YingFMoney = 66 Where Period = 1");
   Exec("Insert Into ProgreTree (GUIDA, GUIDB, GUIDE, ProType, IsType, Period, IsEnd, IsDel) "
        "Values ('PER1', 'ROOT', 'HT1', 2, -1, 1, 1, 0)");
+  for (int contextEnd : {1, 0}) {
+    TSelfData context = Context(1);
+    context.IsEnd = contextEnd;
+    RecalcProgrePayItems(context);
+    CalcProgreFYHZ(context);
+    RecalcProgreJDFYHZ(context, 1, 0);
+    EXPECT_EQ(Rows("GUIDB = 'PAY1'"), 0) << contextEnd;
+    EXPECT_DOUBLE_EQ(Summary(1, "NowChanZMoney"), 55) << contextEnd;
+    EXPECT_DOUBLE_EQ(Summary(1, "YingFMoney"), 66) << contextEnd;
+  }
+  // Opened again, the sheet is made and the line follows it.
+  Exec("Update ProgreTree Set IsEnd = 0 Where GUIDA = 'PER1'");
   TSelfData context = Context(1);
-  context.IsEnd = 1;
   RecalcProgrePayItems(context);
   EXPECT_DOUBLE_EQ(Sheet(1, "A.1", "BQCZ"), 10000);
-  EXPECT_DOUBLE_EQ(Summary(1, "NowChanZMoney"), 55);
-  EXPECT_DOUBLE_EQ(Summary(1, "YingFMoney"), 66);
-  // Opened again, the line follows the sheet.
-  Exec("Update ProgreTree Set IsEnd = 0 Where GUIDA = 'PER1'");
-  RecalcProgreJDFYHZ(context, 1, 0);
   EXPECT_DOUBLE_EQ(Summary(1, "NowChanZMoney"), 10000);
 }
 

@@ -190,6 +190,27 @@ TEST_F(ProgreBill, TheSafetyFeeSumsItsConstituentsWhereverItsNameHasTheWords) {
   }
 }
 
+// The root row of a unit's measures (ProID -1) sums its divisions, which sum their measures.
+TEST_F(ProgreBill, TheMeasureRootRowGetsItsDivisionsTotals) {
+  const QString root = "00000003";
+  for (int isType : {0, 1}) {
+    const QString division = root + QStringLiteral("0000000%1").arg(isType + 1);
+    Measure({{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", isType}, {"Level", 2}, {"DataID", division}, {"Parent", root},
+             {"SBMoney", 7}});
+    Measure({{"GUIDB", "u1"}, {"ProID", 1}, {"IsType", isType}, {"DataID", division + "00000001"},
+             {"Parent", division}, {"Name", "措施"}, {"SBBLTag", 1}, {"SBBL", 50}, {"YSHTGCL", 2}, {"YSHTDJ", 50},
+             {"YSHTHJ", 100}, {"SBL", 1}});
+    Measure({{"GUIDB", "u1"}, {"ProID", -1}, {"IsType", isType}, {"Level", 1}, {"DataID", root}, {"Parent", "0"},
+             {"SBMoney", 999}});
+  }
+  RecalcProgreCSXM(Context("c1", 1, 1), Cond(), 0, marks_);
+  for (int isType : {0, 1}) {
+    const db::Params at{{"t", isType}};
+    EXPECT_DOUBLE_EQ(Number("Select SBMoney From ProgreHTNCSXM Where IsType = :t and ProID = 0", at), 50) << isType;
+    EXPECT_DOUBLE_EQ(Number("Select SBMoney From ProgreHTNCSXM Where IsType = :t and ProID = -1", at), 50) << isType;
+  }
+}
+
 TEST_F(ProgreBill, TheMeasureLockActionReachesMeasuresRowsBelowAndRefreshedSections) {
   Measure({{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", 1}, {"Level", 1}, {"DataID", kMeasureSection}, {"Parent", "0"}});
   Measure({{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", 1}, {"Level", 1}, {"DataID", "00000009"}, {"Parent", "0"}});

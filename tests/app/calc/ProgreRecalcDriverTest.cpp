@@ -1,12 +1,14 @@
 // The period driver: which passes run for which sheet mode and cause, which periods are visited,
 // the progress steps, and a failed write reaching the caller with the database as before.
 #include "app/calc/uProgreAdjust.h"
+#include "app/calc/uProgrePaySheet.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
 #include "tests/app/calc/ProgreProject.h"
 #include "tests/support/TestLogFolder.h"
 
 #include <QDate>
+#include <QStringList>
 #include <vector>
 
 namespace {
@@ -95,16 +97,18 @@ TEST_F(ProgreDriver, AfterQuantitiesFromMeasurementTheAdjustmentsFollowWhatWasRe
   }
 }
 
-TEST_F(ProgreDriver, OnlyTheTreeVisitsClosedPeriodsInOrder) {
+// A closed period is recalculated by neither driver, also when only its period row says so.
+TEST_F(ProgreDriver, NoDriverVisitsAClosedPeriod) {
   AddSheets("c1", 1, table_, 1);
   AddSheets("c1", 2, table_, 1);
+  AddSheets("c1", 3, table_);
+  Exec("Update ProgreTree Set IsEnd = 1 Where GUIDA = :p", {{"p", PeriodNode("c1", 3)}});
+  AddSheets("c1", 4, table_);
   Reset();
   RecalcProgrePeriods(0, Cond(), 0, QString());
-  EXPECT_EQ(PassesRun("c1", 1), std::vector<bool>(5, false));
-  EXPECT_EQ(PassesRun("c1", 2), std::vector<bool>(5, false));
   RecalcProgreTree(Cond(), "c1", 0);
-  EXPECT_EQ(PassesRun("c1", 1), std::vector<bool>(5, true));
-  EXPECT_EQ(PassesRun("c1", 2), std::vector<bool>(5, true));
+  for (int period : {1, 2, 3}) EXPECT_EQ(PassesRun("c1", period), std::vector<bool>(5, false)) << period;
+  EXPECT_EQ(PassesRun("c1", 4), std::vector<bool>(5, true));
 }
 
 // Of several open periods the highest is recalculated.
@@ -236,6 +240,138 @@ TEST_F(ProgreDriver, TwoPeriodsFromTheBillToThePaymentSummary) {
     EXPECT_DOUBLE_EQ(Number("Select NowChanZMoney From ProgreJDFYHZ Where Period = :p", at), e.output) << e.period;
     EXPECT_DOUBLE_EQ(Number("Select NowYingFMoney From ProgreJDFYHZ Where Period = :p", at), e.payable) << e.period;
   }
+}
+
+// A contract with a closed and an open period, every sheet of each filled with figures a
+// recalculation changes. The unit and material nodes are the period's own, as the periods make them.
+class ClosedPeriod : public ProgreProject {
+ protected:
+  void SetUp() override {
+    ProgreProject::SetUp();
+    table_ = AddContract();
+    Insert("ProgreTree", {{"GUIDA", "root"}, {"GUIDE", "c1"}, {"ProType", 1}, {"IsType", 1}, {"IsDel", 0}});
+    for (int period : {1, 2}) AddFilledPeriod(period, period == 1 ? 1 : 0);
+  }
+  static QString Unit(int period) { return QStringLiteral("p%1u").arg(period); }
+  static QString Group(int period) { return QStringLiteral("p%1g").arg(period); }
+  void AddFilledPeriod(int period, int isEnd) {
+    const QString node = PeriodNode("c1", period);
+    Insert("ProgreTree", {{"GUIDA", node}, {"GUIDB", "root"}, {"GUIDE", "c1"}, {"ProType", 2}, {"IsType", -1},
+                          {"Period", period}, {"IsEnd", isEnd}, {"IsDel", 0}});
+    for (int kind = 1; kind <= 5; ++kind)
+      Insert("ProgreTree", {{"GUIDA", Sheet("c1", period, kind)}, {"GUIDB", node}, {"GUIDE", "c1"}, {"ProType", 2},
+                            {"IsType", kind}, {"Period", period}, {"IsEnd", isEnd},
+                            {"GUIDG", kind == 4 ? QString::number(period) : QString()}, {"IsDel", 0}});
+    const QString unit = Unit(period);
+    Insert("ProgreChildTree", {{"GUIDA", unit}, {"GUIDB", node}, {"GUIDC", "cjz"}, {"GUIDE", "c1"}, {"CJZLeve", 3},
+                               {"IsType", 0}, {"Period", period}, {"IsDel", 0}});
+    Insert("ProgreChildTree", {{"GUIDA", Group(period)}, {"GUIDC", Sheet("c1", period, 4)}, {"GUIDE", "c1"},
+                               {"IsType", 5}, {"Period", period}, {"IsDel", 0}});
+    PeriodRow(table_, {{"GUIDB", unit}, {"ProID", 0}, {"Level", 1}, {"DataID", "00000001"}, {"Parent", "0"},
+                       {"SBMoney", 1}},
+              period);
+    PeriodRow(table_, {{"GUIDB", unit}, {"GUIDC", "b1"}, {"ProID", 1}, {"DataID", "0000000100000001"},
+                       {"Parent", "00000001"}, {"YSHTGCL", 10}, {"YSHTDJ", 100}, {"YSHTHJ", 1000}, {"DERGF", 5},
+                       {"SBL", 3}, {"SDL", 2}, {"SD_DERGFMoney", 10}},
+              period);
+    PeriodRow("ProgreHTNCSXM", {{"GUIDB", unit}, {"ProID", -1}, {"IsType", 1}, {"Level", 1}, {"DataID", "00000002"},
+                                {"Parent", "0"}, {"SBMoney", 1}},
+              period);
+    PeriodRow("ProgreHTNCSXM", {{"GUIDB", unit}, {"ProID", 1}, {"IsType", 1}, {"DataID", "0000000200000001"},
+                                {"Parent", "00000002"}, {"YSHTGCL", 2}, {"YSHTDJ", 50}, {"SBL", 1}},
+              period);
+    PeriodRow("ProgreHTNQTXM", {{"GUIDB", unit}, {"ProID", 1}, {"DataID", "00000003"}, {"Parent", "0"},
+                                {"SBBLTag", 1}, {"SBBL", 50}, {"YSHTHJ", 100}},
+              period);
+    PeriodRow("ProgreHTNGLJHZ", {{"GUIDB", unit}, {"Code", "M1"}, {"Name", "钢筋"}, {"GGXH", ""}, {"Unit", "t"},
+                                 {"SDL", 4}, {"IsJGCL", 1}, {"Price", 10}},
+              period);
+    PeriodRow("ProgreHTNFYHZ", {{"GUIDB", unit}, {"Label", "1001"}, {"JSGS", "分部分项清单合计"}, {"FL", 0},
+                                {"YSMoney", 1000}, {"OrderA", 1}},
+              period);
+    PeriodRow("FYHZ", {{"GUIDA", QStringLiteral("top%1").arg(period)}, {"GUIDB", Sheet("c1", period, 1)},
+                       {"DataID", "00000001"}, {"Parent", "0"}, {"IsType", 1}, {"SDMoney", 1}},
+              period);
+    PeriodRow("FYHZ", {{"GUIDA", unit}, {"GUIDB", Sheet("c1", period, 1)}, {"DataID", "0000000100000001"},
+                       {"Parent", "00000001"}, {"IsType", 1}, {"SDMoney", 1}},
+              period);
+    PeriodRow("FYHZ", {{"GUIDA", Group(period)}, {"GUIDB", Sheet("c1", period, 4)}, {"GUIDC", Sheet("c1", period, 4)},
+                       {"GUIDE", "c1"}, {"DataID", "00000001"}, {"Parent", "00000000"}, {"IsType", 5}, {"SDMoney", 1}},
+              period);
+    PeriodRow("ProgreHTW", {{"GUIDB", Sheet("c1", period, 2)}, {"SBMoney", 10.005}, {"SDMoney", 20.005}}, period);
+    PeriodRow("ProgreRGFTC", {{"GUIDB", unit}, {"GUIDC", "b1"}, {"MID", period}, {"IsType", 1}, {"Parent", "s1"},
+                              {"Code", "d1"}, {"HTGCL", 10}, {"DERGFHJ", 50}, {"JQRGFXS", 100}, {"TZQRGFXS", 112}},
+              period);
+    PeriodRow("ProgreRGFTC", {{"GUIDB", unit}, {"IsType", 0}, {"DataID", "s1"}, {"Code", "s1"}, {"UpTCMoney", 5}},
+              period);
+    PeriodRow("ProgreCLTC", {{"GUIDB", Group(period)}, {"Code", "M1"}, {"Name", "钢筋"}, {"GGXH", ""}, {"Unit", "t"},
+                             {"GS", "按风险系数计算"}, {"HTDJ", 10}, {"JPrice", 12.005}, {"CGPrice", 14}, {"UpFXXS", 5},
+                             {"DownFXXS", -5}},
+              period);
+    for (const QString& owner : {unit, Group(period)})
+      Insert("ProgreTCQFB", {{"GUIDB", owner}, {"GUIDF", "c1"}, {"Code", "A"}, {"Label", "合计"},
+                             {"JSJC", "调差合价"}, {"Tax", 0}, {"Money", 1}, {"IsDel", 0}});
+    Insert("ProgreJDFYHZ", {{"GUIDB", "root"}, {"GUIDE", "c1"}, {"Period", period}, {"Money", 2000}, {"IsDel", 0}});
+  }
+  // Every row of the period, each value with its type, in storage order.
+  QStringList PeriodRows(int period) {
+    QStringList tables{table_, "ProgreTree", "ProgreChildTree", "ProgreHTNCSXM", "ProgreHTNQTXM", "ProgreHTNGLJHZ",
+                       "ProgreHTNFYHZ", "FYHZ", "ProgreHTW", "ProgreRGFTC", "ProgreCLTC", "ProgreFYHZ",
+                       "ProgreFYHZToDWGC", "ProgreJDFYHZ"};
+    QStringList lines;
+    const auto dump = [&](const QString& table, const QString& where) {
+      auto rows = OpenQuery(QStringLiteral("Select * From %1 Where %2 Order By SID").arg(table, where).replace(
+          ":p", QString::number(period)));
+      for (rows->First(); !rows->Eof(); rows->Next()) {
+        QStringList values;
+        for (int f = 0; f < rows->FieldCount(); ++f) {
+          const QVariant v = rows->Fields(f).Value();
+          values << QString::fromLatin1(v.typeName()) + ":" +
+                        (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+        lines << table + "|" + values.join('|');
+      }
+    };
+    for (const QString& table : tables) dump(table, "Period = :p");
+    dump("ProgreTCQFB", "GUIDB In (Select GUIDA From ProgreChildTree Where Period = :p)");
+    return lines;
+  }
+
+  QString table_;
+};
+
+// What a project-wide recalculation runs, and the commands of the adjustment and payment sheets,
+// leave every row of a closed period as it was, while the open period is recalculated.
+TEST_F(ClosedPeriod, NoRecalculationWritesAnyRowOfAClosedPeriod) {
+  const QStringList closed = PeriodRows(1);
+  const QStringList open = PeriodRows(2);
+  ASSERT_GT(closed.size(), 20);
+  const bool went = RunInProjectTransaction("test", [] {
+    RecalcProgreTree(Cond(), QString(), 0);
+    RecalcProgrePeriods(0, Cond(), 0, QString());
+    for (int kind : {3, 4, 5}) {
+      TSelfData context = Context("c1", 1, kind);
+      context.TreeGUIDA = kind == 4 ? Group(1) : Unit(1);
+      context.Old_NavBarTreeGUIDA = "1";
+      if (kind == 4) {
+        JDZFSynCLFTCList(context);
+        RollUpProgreCLTC(context);
+      }
+      if (kind == 3) {
+        auto labour = OpenQuery("Select * From ProgreRGFTC Where Period = 1");
+        RollUpProgreRGFTC(*labour, context);
+        EXPECT_FALSE(labour->UpdatesPending());
+      }
+      CalcProgreFYHZ(context);
+    }
+  });
+  ASSERT_TRUE(went);
+  const QStringList after = PeriodRows(1);
+  QStringList changed;
+  for (const QString& line : after)
+    if (!closed.contains(line)) changed << line.section('|', 0, 0);
+  EXPECT_TRUE(after == closed) << "rows changed in " << changed.join(", ").toStdString();
+  EXPECT_NE(PeriodRows(2), open);
 }
 
 }  // namespace

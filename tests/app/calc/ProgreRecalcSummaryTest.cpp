@@ -113,7 +113,9 @@ TEST_F(ProgreSummary, UnitFeeSummariesRollUpTheLiveRowsOfTheFeeTree) {
               {"mid", "0000000100000001", "00000001", 0, 0},
               {"u1", "000000010000000100000001", "0000000100000001", 0, 0},
               {"gone", "000000010000000100000002", "0000000100000001", -1, 500},
-              {"u9", "000000010000000100000003", "0000000100000001", 0, 40}};
+              {"u9", "000000010000000100000003", "0000000100000001", 0, 40},
+              // A deleted row under the key of a live ancestor keeps its figures.
+              {"old", "0000000100000001", "00000001", -1, 123}};
   for (const Node& n : tree)
     PeriodRow("FYHZ", {{"GUIDA", n.key}, {"GUIDB", sheet}, {"DataID", n.dataID}, {"Parent", n.parent},
                        {"IsType", 1}, {"IsDel", n.isDel}, {"SDMoney", n.sdMoney}});
@@ -128,6 +130,8 @@ TEST_F(ProgreSummary, UnitFeeSummariesRollUpTheLiveRowsOfTheFeeTree) {
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'mid'", "SDMoney"), 290);
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'top'", "SDMoney"), 290);
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'top'", "LJMoney"), 300);
+  EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'old'", "SDMoney"), 123);
+  EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'old'", "LJMoney"), 0);
   EXPECT_TRUE(marks_.FYHZDone);
 }
 

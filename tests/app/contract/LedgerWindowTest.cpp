@@ -30,6 +30,9 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 using namespace ledgertest;
@@ -425,6 +428,64 @@ TEST_F(LedgerWindow, DeletedFeeRowsTakeTheirAnnexesAndTheGridKeepsTheEntrysRows)
   // The contract's amount counts its own rows only.
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'A'").toDouble(), 120);
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'V'").toDouble(), 7);
+}
+
+// The pricing rows of a visa fee row, both sides, by the column that names the fee row.
+const std::pair<const char*, const char*> kPricing[] = {
+    {"QZZJ_SWL_List", "GUIDB"},        {"QZZJ_SWL_FYMX", "GUIDD"},       {"QZZJ_SWL_AQWMSGF", "GUIDD"},
+    {"QZZJ_SWL_GFSJ", "GUIDD"},        {"QZZJ_EditHTQD_Tree", "GUIDC"},  {"QZZJ_EditHTQD_FBFX", "GUIDC"},
+    {"QZZJ_EditHTQD_FBFXMX", "GUIDC"}, {"QZZJ_EditHTQD_CSXM", "GUIDC"},  {"QZZJ_EditHTQD_CSXMMX", "GUIDC"},
+    {"QZZJ_EditHTQD_FYHZ", "GUIDC"},   {"QZZJ_EditHTQD_GLJ", "GUIDC"},   {"QZZJ_EditHTQD_QTXM", "GUIDC"}};
+
+void AddPricing(const QString& fee) {
+  for (const auto& [table, key] : kPricing)
+    for (int method : {1, 2})
+      dmData().ConJS.Execute(QString("Insert Into %1 (GUIDA, %2, Method, IsDel) Values (:a, :f, :m, 0)").arg(table, key),
+                             {{"a", fee + "-" + table + QString::number(method)}, {"f", fee}, {"m", method}});
+  dmData().ConJS.Execute("Insert Into CJZDWFBFX (GUIDA, GUIDC, IsDel) Values (:a, :f, 0)",
+                         {{"a", fee + "-bill"}, {"f", fee}});
+}
+
+// Live pricing rows of the fee row in each table, then its live bill rows.
+QList<int> LivePricing(const QString& fee) {
+  const auto count = [&](const QString& sql) { return dmData().ConJS.ScalarValue(sql, {{"f", fee}}).toInt(); };
+  QList<int> live;
+  for (const auto& [table, key] : kPricing)
+    live << count(QString("Select Count(*) From %1 Where %2 = :f And IsDel >= 0").arg(table, key));
+  live << count("Select Count(*) From CJZDWFBFX Where GUIDC = :f And IsDel >= 0");
+  return live;
+}
+
+TEST_F(LedgerWindow, DeletedVisaFeeRowsTakeTheirPricingRowsInTheTransactionOfTheirBillRows) {
+  Fill();
+  AddVisaFeeRow("V", "机械", 8, 7);
+  AddVisaFeeRow("V", "材料", 3, 2);
+  for (const char* fee : {"V-人工", "V-机械", "V-材料"}) AddPricing(fee);
+  const QList<int> priced = QList<int>(std::size(kPricing), 2) << 1;
+  const QList<int> none = QList<int>(std::size(kPricing) + 1, 0);
+  Open();
+  ASSERT_TRUE(Select("V"));
+  const auto remove = [&](const char* name) {
+    ASSERT_TRUE(form_->qryQZ->Locate("FYName", name));
+    form_->gdListQZ->SelectRows({form_->qryQZ->RecNo() - 1});
+    form_->DeleteFeeRows(true);
+  };
+  remove("人工");
+  EXPECT_EQ(LivePricing("V-人工"), none);
+  EXPECT_EQ(LivePricing("V-机械"), priced);
+
+  // A pricing row that cannot be deleted keeps the bill rows and the other pricing rows too.
+  Exec("Create Trigger Refuse Before Update On QZZJ_EditHTQD_QTXM When NEW.GUIDC = 'V-机械' "
+       "Begin Select Raise(Abort, 'refused'); End");
+  remove("机械");
+  EXPECT_EQ(LivePricing("V-机械"), priced);
+  Exec("Drop Trigger Refuse");
+
+  // Deleting the visa takes the pricing and bill rows of the fee rows it still has.
+  answers_ = {1};
+  form_->DeleteInfo();
+  EXPECT_EQ(LivePricing("V-材料"), none);
+  EXPECT_EQ(Scalar("Select IsDel From ContractHT Where GUIDA = 'V'").toInt(), -1);
 }
 
 TEST_F(LedgerWindow, TheAnnexOfTheContractOrOfTheFocusedFeeRowIsSelected) {

@@ -2,8 +2,13 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <random>
+
 #include "app/tools/uArithmeticText.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Numbers.h"
+#include "tests/platform/rtl/QStringPrinter.h"
 
 namespace {
 
@@ -78,6 +83,155 @@ TEST_F(ArithmeticTextTest, EvaluatesTheTable) {
       EXPECT_EQ(result, c.result) << c.factor << " " << c.expression;
     }
   }
+  EXPECT_TRUE(shown_.isEmpty());
+}
+
+// Negative bracket values next to signs, and products of negatives after a "+": every run of
+// signs counts as the one sign it amounts to.
+TEST_F(ArithmeticTextTest, SignsBesideNegativeValues) {
+  const char* none = "MORVANTEK";
+  const TextCase cases[] = {
+      {none, "+1-5", true, "-4"},
+      {none, "+0.5-1", true, "-0.5"},
+      {none, "(+1-5)", true, "-4"},
+      {"2", "(+1-5)", true, "-8"},
+      {none, "3*(+1-5)", true, "-12"},
+      {"1", "3*(+1-5)", true, "-12"},
+      {none, "-(0-3)", true, "3"},
+      {none, "-(1-5)", true, "4"},
+      {none, "-(0-3)*2", true, "6"},
+      {"1", "-(0-3)", true, "4"},
+      {none, "1+(0-2)*(0-3)", true, "7"},
+      {none, "100+(-2)*(-3)", true, "106"},
+      {none, "10+(1-3)*(2-5)", true, "16"},
+      {none, "1+(0-2)/(0-4)", true, "1.5"},
+      {none, "2*(-(0-3))", true, "6"},
+      {none, "1-(-(0-3))", true, "-2"},
+      {none, "+5", true, "+5"},  // a lone sign is no operation and stays
+      // Texts of signs without numbers come to no number: invalid, however the signs fold.
+      {none, "(-)", false, ""},
+      {none, "-(-)", false, ""},
+      {none, "1-(-)", false, ""},
+      {none, "(+)-(+)", false, ""},
+      {none, "-(-(-(-)))", false, ""},
+      {none, "2*(-)", false, ""},
+  };
+  for (const TextCase& c : cases) {
+    QString result = "stale", lastOperator;
+    EXPECT_EQ(EvaluateArithmeticText(c.factor, c.expression, result, lastOperator), c.ok)
+        << c.factor << " " << c.expression;
+    if (c.ok) {
+      EXPECT_EQ(result, c.result) << c.factor << " " << c.expression;
+    }
+  }
+  EXPECT_TRUE(shown_.isEmpty());
+}
+
+TEST_F(ArithmeticTextTest, ANumberBeyondTheRangeOverflows) {
+  for (const char* expression : {"2*1e400", "1e400", "1+1e309", "(1e999)-1", "1e400*0"}) {
+    shown_.clear();
+    QString result, lastOperator = "stale";
+    EXPECT_FALSE(EvaluateArithmeticText(kNoFactorText, expression, result, lastOperator)) << expression;
+    EXPECT_EQ(result, "0") << expression;
+    EXPECT_EQ(lastOperator, "") << expression;
+    EXPECT_EQ(shown_, QStringList{"4:计算错误！请检查数据是否超大！"}) << expression;
+  }
+  // Below the smallest double is 0, no overflow.
+  shown_.clear();
+  QString result, lastOperator;
+  EXPECT_TRUE(EvaluateArithmeticText(kNoFactorText, "1e-400+1", result, lastOperator));
+  EXPECT_EQ(result, "1");
+  EXPECT_TRUE(shown_.isEmpty());
+}
+
+// Random bracketed expressions against a plain recursive evaluator of the same rules: "*" and "/"
+// before "+" and "-", left to right, x/0 is 0, and every intermediate value carried as its
+// 15-digit text, as the evaluator writes it back.
+class ReferenceEvaluator {
+ public:
+  explicit ReferenceEvaluator(const QString& text) : text_(text) {}
+  double Value() { return Expression(); }
+
+ private:
+  static double Carried(double value) { return rtl::StrToFloat(rtl::FloatToStr(value)); }
+  QChar Peek() const { return pos_ < text_.size() ? text_.at(pos_) : QChar(); }
+  double Expression() {
+    double sign = 1;
+    if (Peek() == u'+' || Peek() == u'-') sign = text_.at(pos_++) == u'-' ? -1 : 1;
+    double value = sign * Term();
+    while (Peek() == u'+' || Peek() == u'-') {
+      const bool minus = text_.at(pos_++) == u'-';
+      const double right = Term();
+      value = Carried(minus ? value - right : value + right);
+    }
+    return value;
+  }
+  double Term() {
+    double value = Factor();
+    while (Peek() == u'*' || Peek() == u'/') {
+      const bool divide = text_.at(pos_++) == u'/';
+      const double right = Factor();
+      value = Carried(divide ? (right == 0 ? 0 : value / right) : value * right);
+    }
+    return value;
+  }
+  double Factor() {
+    if (Peek() == u'(') {
+      ++pos_;
+      const double value = Expression();
+      ++pos_;  // ")"
+      return value;
+    }
+    const qsizetype start = pos_;
+    while (Peek().isDigit() || Peek() == u'.') ++pos_;
+    return rtl::StrToFloat(text_.mid(start, pos_ - start));
+  }
+
+  QString text_;
+  qsizetype pos_ = 0;
+};
+
+class ExpressionMaker {
+ public:
+  explicit ExpressionMaker(unsigned seed) : random_(seed) {}
+  QString Make() { return Expression(0); }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  QString Number() {
+    static const char* const kNumbers[] = {"0", "1", "2", "3", "5", "7", "10", "12", "0.5", "2.5", "100", "0.25"};
+    return QString::fromLatin1(kNumbers[Pick(12)]);
+  }
+  QString Factor(int depth) { return depth < 3 && Pick(3) == 0 ? "(" + Expression(depth + 1) + ")" : Number(); }
+  QString Term(int depth) {
+    QString term = Factor(depth);
+    for (int n = Pick(2); n > 0; --n) term += QChar(Pick(2) ? u'*' : u'/') + Factor(depth);
+    return term;
+  }
+  QString Expression(int depth) {
+    const int sign = Pick(5);
+    QString text = sign == 0 ? "-" : sign == 1 ? "+" : "";
+    text += Term(depth);
+    for (int n = Pick(3); n > 0; --n) text += QChar(Pick(2) ? u'+' : u'-') + Term(depth);
+    return text;
+  }
+  std::mt19937 random_;
+};
+
+TEST_F(ArithmeticTextTest, AgreesWithAReferenceOnRandomBracketedExpressions) {
+  ExpressionMaker maker(20240531);
+  QStringList wrong;
+  for (int i = 0; i < 4000; ++i) {
+    const QString expression = maker.Make();
+    const double expected = ReferenceEvaluator(expression).Value();
+    QString result, lastOperator;
+    const bool ok = EvaluateArithmeticText(kNoFactorText, expression, result, lastOperator);
+    double value = 0;
+    if (!ok || !rtl::TryStrToFloat(result, value) ||
+        std::abs(value - expected) > 1e-9 * std::max(1.0, std::abs(expected)))
+      wrong << expression + " = " + (ok ? result : "failed") + ", expected " + rtl::FloatToStr(expected);
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, first: " << wrong.mid(0, 5).join("; ").toStdString();
   EXPECT_TRUE(shown_.isEmpty());
 }
 

@@ -287,6 +287,9 @@ class LedgerRow {
 TEST_F(ContractModulesTest, AContractIsAppliedOnceAModuleHoldsMoreThanItsFixedRows) {
   ASSERT_TRUE(EnsureContractModuleRoots(kA));
   ASSERT_TRUE(CreateModuleDefaultNodes(kA, 7));
+  ASSERT_TRUE(EnsureContractModuleRoots(kB));
+  ASSERT_TRUE(CreateModuleDefaultNodes(kA, 9));
+  ASSERT_TRUE(CreateModuleDefaultNodes(kB, 9));
   LedgerRow ledger;
   EXPECT_EQ(RefreshContractIsApply(ledger.rows, kA), 0);  // root and five fixed nodes: six rows
   EXPECT_EQ(ledger.IsApply(), 0);
@@ -295,6 +298,8 @@ TEST_F(ContractModulesTest, AContractIsAppliedOnceAModuleHoldsMoreThanItsFixedRo
   const QString inside = RootOf("MeterageTree", "ProType=2", kA);
   const QString progress = RootOf("ProgreTree", "ProType=-1", kA);
   const QString longText = QString(243, QChar(u'字'));
+  const QString settled = RootOf("FinishWork_Tree", "IsType=3", kA);
+  const QString material = RootOf("FinishWork_Tree", "IsType=5", kA);
   const struct {
     const char* what;
     QString sql;
@@ -314,10 +319,21 @@ TEST_F(ContractModulesTest, AContractIsAppliedOnceAModuleHoldsMoreThanItsFixedRo
       {"a labour template", "Insert Into FinishWork_ChildTree (GUIDA, GUIDE, IsType, MouldGUID) Values ('t4', :C, 4, 'm')"},
       {"a material adjustment", "Insert Into FinishWork_ChildTree (GUIDA, GUIDE, IsType) Values ('t6', :C, 6)"},
       {"a settlement summary row", "Insert Into FinishWork_QTHZ (GUIDA, GUIDE) Values ('qt', :C)"},
+      {"a settled fee summary of a unit",
+       "Insert Into FYHZ (GUIDA, GUIDB, GUIDE, IsType, Period, SDMoney) Values ('fz', :Settled, '', 3, 0, 10)"},
+      {"a settled fee summary of the contract", "Insert Into FYHZ (GUIDA, GUIDE, IsType) Values ('fz', :C, 3)"},
+      {"a labour adjustment summary", "Insert Into FYHZ (GUIDA, GUIDB, IsType) Values ('fz', :Settled, 4)"},
+      {"a material adjustment summary", "Insert Into FYHZ (GUIDA, GUIDC, IsType) Values ('fz', :Material, 6)"},
+      {"settled items", "Insert Into FinishWork_JSFBFX (GUIDA, GUIDE) Values ('js', :C)"},
+      {"settled measures", "Insert Into FinishWork_JSCSXM (GUIDA, GUIDE) Values ('js', :C)"},
+      {"settled other items", "Insert Into FinishWork_JSQTXM (GUIDA, GUIDE) Values ('js', :C)"},
+      {"a settled resource summary", "Insert Into FinishWork_JSGLJHZ (GUIDA, GUIDE) Values ('js', :C)"},
+      {"a settled fee sheet", "Insert Into FinishWork_JSHYHZ (GUIDA, GUIDE) Values ('js', :C)"},
   };
   for (const auto& use : uses) {
     SCOPED_TRACE(use.what);
-    UseRolledBack use_(use.sql, {{"C", kA}, {"In", inside}, {"Long", longText}});
+    UseRolledBack use_(use.sql, {{"C", kA}, {"In", inside}, {"Long", longText}, {"Settled", settled},
+                                 {"Material", material}});
     EXPECT_EQ(RefreshContractIsApply(ledger.rows, kA), 1);
     EXPECT_EQ(ledger.IsApply(), 1);
     use_.End();
@@ -330,9 +346,16 @@ TEST_F(ContractModulesTest, AContractIsAppliedOnceAModuleHoldsMoreThanItsFixedRo
       "Insert Into FinishWork_FYMX (GUIDA, GUIDE, JSMoney, Remark) Values ('fy', :C, 0, '')",
       "Insert Into FinishWork_ChildTree (GUIDA, GUIDE, IsType, MouldGUID) Values ('t4', :C, 4, '')",
       "Insert Into FinishWork_QTHZ (GUIDA, GUIDE) Values ('qt', :B)",
+      // Fee summaries of another contract's settlement, deleted ones, and the progress payment's.
+      "Insert Into FYHZ (GUIDA, GUIDB, IsType) Values ('f1', :OtherSettled, 3)",
+      "Insert Into FYHZ (GUIDA, GUIDB, IsType, IsDel) Values ('f2', :Settled, 3, -1)",
+      "Insert Into FYHZ (GUIDA, GUIDE, IsType) Values ('f3', :C, 1)",
+      "Insert Into FinishWork_JSFBFX (GUIDA, GUIDE) Values ('j1', :B)",
+      "Insert Into FinishWork_JSHYHZ (GUIDA, GUIDE, IsDel) Values ('j2', :C, -1)",
   };
   for (const char* sql : unused)
-    ExecProjectSQLEx(sql, {{"C", kA}, {"B", kB}, {"Short", QString(242, QChar(u'字'))}});
+    ExecProjectSQLEx(sql, {{"C", kA}, {"B", kB}, {"Short", QString(242, QChar(u'字'))}, {"Settled", settled},
+                           {"OtherSettled", RootOf("FinishWork_Tree", "IsType=3", kB)}});
   EXPECT_EQ(RefreshContractIsApply(ledger.rows, kA), 0);
   EXPECT_FALSE(progress.isEmpty());
 }
