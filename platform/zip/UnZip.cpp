@@ -32,6 +32,7 @@ int32_t CodeOf(zip::ErrorKind kind) {
     case zip::ErrorKind::Write: return QV_ZIP_WRITE;
     case zip::ErrorKind::Source: return QV_ZIP_SOURCE;
     case zip::ErrorKind::Busy: return QV_ZIP_BUSY;
+    case zip::ErrorKind::Space: return QV_ZIP_SPACE;
   }
   return QV_ZIP_FAILED;
 }
