@@ -7,7 +7,9 @@
 
 enum : int32_t {
   QV_ZIP_OK = 0,
-  QV_ZIP_ARGUMENT = 1,  // a path the call needs is empty, or the kind is unknown
+  QV_ZIP_ARGUMENT = 1,  // a path the call needs is empty, a folder where a file belongs (or a file
+                        // where the target folder belongs), a text that is no valid UTF-16, or
+                        // the kind is unknown (checked before anything is read or written)
   QV_ZIP_OPEN = 2,      // the archive is missing or no zip archive
   QV_ZIP_REFUSED = 3,   // an entry would land outside the target folder or is a link, or a link
                         // inside the target folder is in its way (checked before anything is
