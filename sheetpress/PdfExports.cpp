@@ -29,8 +29,7 @@ extern "C" {
 PdfDocument* CreatePdfFile(const char* fileName) {
   PdfDocument* doc = nullptr;
   Guarded("CreatePdfFile", [&] {
-    const QString path = sheetpress::FromAnsiPath(fileName);
-    if (!path.isEmpty()) doc = new PdfDocument(path);
+    if (const std::optional<QString> path = sheetpress::FileArgument(fileName)) doc = new PdfDocument(*path);
   });
   return doc;
 }

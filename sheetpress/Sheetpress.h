@@ -113,8 +113,8 @@ extern "C" {
 
 void InitXls();
 // The workbook for FileName (GBK); an existing file of that name is read first. Nothing is
-// written before CloseXlsFile. Null on failure (an existing file that is no workbook), with the
-// reason and the file name in the daily log.
+// written before CloseXlsFile. Null on failure (a name that is null, empty, no valid GBK or a
+// folder; an existing file that is no workbook), with the reason in the daily log.
 sheetpress::XlsWorkbook* CreateXlsFile(const char* fileName);
 int32_t ClearSheet(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* sheet);
 // The first sheet named Name or still unused, cleared; otherwise a new sheet. Null when the
@@ -143,7 +143,8 @@ int32_t AddBmp(sheetpress::XlsWorkbook* workbook);
 // ---- PDF documents -----------------------------------------------------------------------------
 // Unit 1/72 inch, origin at the page's top-left corner, y downwards.
 
-// Null when the file cannot be created.
+// Null when the file cannot be created, and for a name that is null, empty, no valid GBK or a
+// folder.
 sheetpress::PdfDocument* CreatePdfFile(const char* fileName);
 // Finishes the file and frees the document. SP_WRITE_FAILED when the file could not be
 // written completely; the incomplete file is removed then.

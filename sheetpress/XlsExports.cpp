@@ -61,7 +61,12 @@ extern "C" {
 void InitXls() {}
 
 XlsWorkbook* CreateXlsFile(const char* fileName) {
-  const QString path = sheetpress::FromAnsiPath(fileName);
+  const std::optional<QString> named = sheetpress::FileArgument(fileName);
+  if (!named) {
+    Report("CreateXlsFile", {}, QStringLiteral("no usable file name (null, empty, no valid GBK or a folder)"));
+    return nullptr;
+  }
+  const QString path = *named;
   XlsWorkbook* result = nullptr;
   Guarded(
       "CreateXlsFile",
