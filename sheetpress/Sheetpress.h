@@ -150,8 +150,9 @@ sheetpress::PdfDocument* CreatePdfFile(const char* fileName);
 // written completely; the incomplete file is removed then.
 int32_t ClosePdfFile(sheetpress::PdfDocument* doc);
 // Size of the current page; only before anything is drawn on it. With a frame, strokes it.
-void PdfSetPage(sheetpress::PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
-                const sheetpress::FrameRect* frame);
+// SP_FAILED, and nothing done, for a side outside what a PDF page may have (3 to 14,400 units).
+int32_t PdfSetPage(sheetpress::PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
+                   const sheetpress::FrameRect* frame);
 // With a parent: a child "第<number>页" to the current page, null result. Without: a top-level
 // entry Title (or "表<index>") to the current page, returned for its children.
 sheetpress::PdfOutline* AddOutline(sheetpress::PdfDocument* doc, sheetpress::PdfOutline* parent,
