@@ -130,6 +130,8 @@ int32_t AddRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
 int32_t SetCell(sheetpress::XlsCell cell);
 int32_t MergedCell(sheetpress::XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1,
                    int32_t row2);
+// SP_OUT_OF_RANGE, and nothing applied, for head row counts that are negative or together more
+// than a sheet's rows.
 int32_t SetPrintOption(sheetpress::XlsPrintOption option);
 int32_t AddPageBreak(sheetpress::XlsSheet* sheet, int32_t row);
 // Writes the workbook and frees it. On failure the workbook stays alive and the caller frees it

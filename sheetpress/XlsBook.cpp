@@ -240,6 +240,12 @@ QString FooterText(const LOGFONTW& font, int footerPos) {
          QString::number(PointsOfHeight(font.lfHeight)) + QStringLiteral("共&N页第&P页");
 }
 
+bool HeadRowsInSheet(const XlsPrintOption& option) {
+  const qint64 pageHead = option.PageHeadRows;
+  const qint64 colHead = option.ColHeadRows;
+  return pageHead >= 0 && colHead >= 0 && pageHead + colHead <= xls::kMaxRows;
+}
+
 void ApplyPrintOption(const XlsPrintOption& option) {
   if (!option.Sheet) return;
   xls::Sheet& sheet = *option.Sheet->sheet;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
 #include <list>
 
 #include "platform/rtl/Gbk.h"
@@ -421,6 +422,32 @@ TEST_F(XlsTest, RepeatedRows) {
         << c.pageHead << " " << c.colHead << " " << c.repeatPageHead << c.repeatColHead;
     EXPECT_EQ(Model().Print().titleLastRow, c.last);
   }
+}
+
+// Row counts whose sum does not fit an int, or a sheet, are refused and nothing is applied.
+TEST_F(XlsTest, HeadRowsBeyondTheSheetAreRefused) {
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  option.Paper = 9;
+  option.PageHeadRows = 2;
+  option.ColHeadRows = 1;
+  option.RepeatPageHead = option.RepeatColHead = 1;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  const int32_t kMax = std::numeric_limits<int32_t>::max();
+  const int32_t refused[][2] = {{kMax, 1}, {1, kMax}, {kMax, kMax}, {-1, 2}, {2, -1}, {65536, 1}, {0, 65537}};
+  for (const auto& rows : refused) {
+    XlsPrintOption bad = option;
+    bad.Paper = 1;
+    bad.PageHeadRows = rows[0];
+    bad.ColHeadRows = rows[1];
+    EXPECT_EQ(SetPrintOption(bad), SP_OUT_OF_RANGE) << rows[0] << " " << rows[1];
+    EXPECT_EQ(Model().Print().paperSize, 9);
+    EXPECT_EQ(Model().Print().titleFirstRow, 0);
+    EXPECT_EQ(Model().Print().titleLastRow, 2);
+  }
+  option.PageHeadRows = 65535;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  EXPECT_EQ(Model().Print().titleLastRow, 65535);
 }
 
 TEST_F(XlsTest, PaperOrientationAndMargins) {
