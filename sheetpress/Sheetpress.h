@@ -127,11 +127,12 @@ void SetColumentWidth(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* s
 // Heights in screen pixels.
 int32_t SetRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
 int32_t AddRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
+// SP_FAILED for a font face that is empty or no valid UTF-16 (a lone surrogate).
 int32_t SetCell(sheetpress::XlsCell cell);
 int32_t MergedCell(sheetpress::XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1,
                    int32_t row2);
-// SP_OUT_OF_RANGE, and nothing applied, for head row counts that are negative or together more
-// than a sheet's rows.
+// SP_OUT_OF_RANGE for head row counts that are negative or together more than a sheet's rows;
+// SP_FAILED for a footer font face that is no valid UTF-16. Either way nothing is applied.
 int32_t SetPrintOption(sheetpress::XlsPrintOption option);
 int32_t AddPageBreak(sheetpress::XlsSheet* sheet, int32_t row);
 // Writes the workbook and frees it. On failure the workbook stays alive and the caller frees it

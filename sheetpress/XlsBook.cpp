@@ -249,6 +249,9 @@ bool HeadRowsInSheet(const XlsPrintOption& option) {
 void ApplyPrintOption(const XlsPrintOption& option) {
   if (!option.Sheet) return;
   xls::Sheet& sheet = *option.Sheet->sheet;
+  // Refused as the cell fonts are, before anything of the option is applied.
+  if (option.Font.lfHeight != 0 && !paint::FaceName(option.Font).isValidUtf16())
+    throw xls::XlsError(option.Sheet->owner->book->Path(), QStringLiteral("invalid footer font name"));
   xls::PrintSettings& print = sheet.Print();
   print.paperSize = PaperSizeCode(option.Paper);
   print.portrait = !IsTrue(option.Landscape);
