@@ -94,6 +94,8 @@ int Engine::ZipFileList(const QString& archive, const QStringList& files, bool n
         entries << FileToPack(StoredName(spec.filePath(), baseFolder), spec.filePath());
       }
     }
+    // A list of which no file is there packs nothing: that is no archive of the list.
+    if (entries.isEmpty()) return Ended(false, true);
     for (const zip::PackEntry& entry : entries) view_->ShowFile(entry.SourcePath);
     zip::Pack(archive, entries, [this](const QString&, double file, double total) { ReportProgress(file, total); });
     packed = true;

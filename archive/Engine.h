@@ -51,7 +51,8 @@ class Engine {
   int ZipFolder(const QString& archive, const QString& folder, bool recursion);
   // One specification per entry (a file, or a name with wildcards in its folder). Files below
   // `baseFolder` keep their path relative to it, others their name. An existing archive is
-  // replaced only when noPrompt is set or the user agrees; declined: nothing packed, 1.
+  // replaced only when noPrompt is set or the user agrees; declined: nothing packed, 1. A list of
+  // which no file is found: nothing packed, 1.
   int ZipFileList(const QString& archive, const QStringList& files, bool noPrompt, const QString& baseFolder = {});
   // Unpacks the members that the specifications pick (all, "*.*", for null) into the folder,
   // which is made when missing (one level). `offset` skips a header before the archive.

@@ -1,8 +1,7 @@
 // Header archives and bid files: the zip is built in a temporary archive beside the target and
 // written behind the header in one step; readers unpack the archive where it lies in the file.
-#include <QFileInfo>
-
 #include <cstring>
+#include <optional>
 
 #include "archive/Boundary.h"
 #include "archive/HeaderArchive.h"
@@ -16,22 +15,21 @@ namespace {
 
 constexpr qint64 kBidHeaderSize = 64;
 
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
 }  // namespace
 
 int32_t ZipQvGcFile_Old(const char* header, const char* sourceFolder, const char* targetFile, const char* fileList,
                         QvArchiveProgress progress) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFile);
-    const QStringList list = FromAnsiList(fileList);
+    const QString source = WithTrailingSeparator(AnsiArgument(sourceFolder, sys::PathKind::Folder));
+    const QString target = AnsiArgument(targetFile, sys::PathKind::File);
+    const QStringList list = FromAnsiList(fileList, ListOf::Files);
     TempArchive temp(target);
     EngineHost host(0, false);
     host.SetServiceMessages(false);
     Engine& engine = host.Get();
     engine.Progress = progress;
     engine.FileFilter = list;
-    if (engine.ZipFolder(temp.Path(), WithTrailingSeparator(FromAnsi(sourceFolder)), true) != 0) return 1;
+    if (engine.ZipFolder(temp.Path(), source, true) != 0) return 1;
     if (!engine.VerifyFileNames(list, temp.Path())) return 1;
     AppendHeaderAndZip(QByteArray(header ? header : ""), target, temp.Path());
     return 0;
@@ -41,8 +39,8 @@ int32_t ZipQvGcFile_Old(const char* header, const char* sourceFolder, const char
 int32_t zipqvgcFilelist(intptr_t window, const char* header, const char* targetFile, const char* caption,
                         const char* fileList, uint8_t showWindow, int32_t noPrompt) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFile);
-    const QStringList list = FromAnsiList(fileList);
+    const QString target = AnsiArgument(targetFile, sys::PathKind::File);
+    const QStringList list = Required(FromAnsiList(fileList, ListOf::Files));
     TempArchive temp(target);
     EngineHost host(window, false);
     // The temporary archive is new, so there is nothing to ask about replacing.
@@ -57,9 +55,9 @@ int32_t zipqvgcFilelist(intptr_t window, const char* header, const char* targetF
 int32_t zipqvgcFile(intptr_t window, const char* header, const char* targetFile, const char* sourceFolder,
                     const char* caption, const char* fileFilter, uint8_t showWindow, uint8_t recursion) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFile);
-    const QString source = WithTrailingSeparator(FromAnsi(sourceFolder));
-    const QStringList filter = FromAnsiList(fileFilter);
+    const QString target = AnsiArgument(targetFile, sys::PathKind::File);
+    const QString source = WithTrailingSeparator(AnsiArgument(sourceFolder, sys::PathKind::Folder));
+    const QStringList filter = FromAnsiList(fileFilter, ListOf::Files);
     TempArchive temp(target);
     EngineHost host(window, false);
     host.Get().FileFilter = filter;
@@ -75,16 +73,17 @@ int32_t Xr_UnzipQvgcFile(int32_t reserved, const char* archive, const char* targ
                          int32_t headerSize, QvArchiveProgress progress, const char* memberList, uint8_t recursion,
                          int32_t reserved3, uint8_t keepStoredFolders) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFolder);
-    if (!IsFolder(target)) return 2;
+    const std::optional<QString> target = sys::AnsiPath(targetFolder, sys::PathKind::Folder);
+    if (!target) return 2;
+    const QString source = AnsiArgument(archive, sys::PathKind::File);
+    const QStringList members = FromAnsiList(memberList, ListOf::Members);
     EngineHost host(0, false);
     host.SetServiceMessages(false);
     Engine& engine = host.Get();
     engine.Progress = progress;
     engine.KeepStoredFolders = keepStoredFolders != 0;
-    const QStringList members = FromAnsiList(memberList);
-    return engine.Unzip(FromAnsi(archive), WithTrailingSeparator(target), memberList ? &members : nullptr,
-                        recursion != 0, headerSize);
+    return engine.Unzip(source, WithTrailingSeparator(*target), memberList ? &members : nullptr, recursion != 0,
+                        headerSize);
   });
 }
 
@@ -92,16 +91,16 @@ int32_t unzipqvgcFile(intptr_t window, const char* archive, const char* targetFo
                       int32_t headerSize, uint8_t showWindow, const char* memberList, uint8_t recursion,
                       int32_t reserved, uint8_t keepStoredFolders) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFolder);
-    if (!IsFolder(target)) return 2;
+    const std::optional<QString> target = sys::AnsiPath(targetFolder, sys::PathKind::Folder);
+    if (!target) return 2;
+    const QString source = AnsiArgument(archive, sys::PathKind::File);
+    const QStringList members = FromAnsiList(memberList, ListOf::Members);
     EngineHost host(window, false);
     host.Get().KeepStoredFolders = keepStoredFolders != 0;
-    const QStringList members = FromAnsiList(memberList);
-    const QString source = FromAnsi(archive);
     // The window's list picks members only when it has entries.
     const QStringList* picked = showWindow ? (members.isEmpty() ? nullptr : &members) : (memberList ? &members : nullptr);
     const auto work = [&](Engine& engine) {
-      return engine.Unzip(source, WithTrailingSeparator(target), picked, recursion != 0, headerSize);
+      return engine.Unzip(source, WithTrailingSeparator(*target), picked, recursion != 0, headerSize);
     };
     return showWindow ? host.RunCompact(FromAnsi(caption), false, work) : work(host.Get());
   });
@@ -110,8 +109,9 @@ int32_t unzipqvgcFile(intptr_t window, const char* archive, const char* targetFo
 int32_t zipTBFile(const char* header, int32_t headerHigh, const char* sourceFolder, int32_t sourceHigh,
                   const char* targetFile, int32_t targetHigh) {
   return Guarded([&]() -> int32_t {
-    const QString source = WithTrailingSeparator(FromAnsi(FromCharArray(sourceFolder, sourceHigh).constData()));
-    const QString target = FromAnsi(FromCharArray(targetFile, targetHigh).constData());
+    const QString source =
+        WithTrailingSeparator(AnsiArgument(FromCharArray(sourceFolder, sourceHigh).constData(), sys::PathKind::Folder));
+    const QString target = AnsiArgument(FromCharArray(targetFile, targetHigh).constData(), sys::PathKind::File);
     TempArchive temp(target);
     EngineHost host(0, false);
     if (host.Get().ZipFolder(temp.Path(), source, false) != 0) return 1;
@@ -122,12 +122,12 @@ int32_t zipTBFile(const char* header, int32_t headerHigh, const char* sourceFold
 
 int32_t unzipTBFile(const char* bidFile, const char* targetFolder, const char* header) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFolder);
-    if (!IsFolder(target)) return 3;
+    const std::optional<QString> target = sys::AnsiPath(targetFolder, sys::PathKind::Folder);
+    if (!target) return 3;
     const qint64 size = header && *header ? qint64(std::strlen(header)) : kBidHeaderSize;
-    const QString file = FromAnsi(bidFile);
+    const QString file = AnsiArgument(bidFile, sys::PathKind::File);
     if (const BidCheck check = CheckBidFileHeader(size, file); check != BidOk) return check;
     EngineHost host(0, false);
-    return host.Get().Unzip(file, WithTrailingSeparator(target), nullptr, false, size) == 0 ? 0 : 1;
+    return host.Get().Unzip(file, WithTrailingSeparator(*target), nullptr, false, size) == 0 ? 0 : 1;
   });
 }

@@ -1,7 +1,6 @@
 // Pricing-project archives: packed into a temporary archive beside the target, checked against
 // the list and only then put in the target's place; unpacked through the checked extraction.
-#include <QFileInfo>
-#include <QDir>
+#include <optional>
 
 #include "archive/Boundary.h"
 #include "archive/Host.h"
@@ -15,9 +14,9 @@ int32_t ZipQvGcFile_2014(const char16_t* targetFile, const char16_t* sourceFolde
                          const char16_t* const* files, int32_t filesHigh, QvArchiveProgress progress,
                          uint8_t logFlag, int32_t reserved, uint8_t recursion) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromWide(targetFile);
-    const QString source = WithTrailingSeparator(FromWide(sourceFolder));
-    const QStringList list = FromWideArray(files, filesHigh);
+    const QString target = WideArgument(targetFile, sys::PathKind::File);
+    const QString source = WithTrailingSeparator(WideArgument(sourceFolder, sys::PathKind::Folder));
+    const QStringList list = FromWideArray(files, filesHigh, ListOf::Files);
     SaveLog::SetFolder(WorkFolderOf(source));
     SaveLog::SetEnabled(logFlag != 0);
     try {
@@ -62,30 +61,31 @@ int32_t UnzipQvgcFile_2014(const char16_t* archive, const char16_t* targetFolder
                            uint8_t logFlag, int32_t reserved, uint8_t recursion, int32_t reserved2,
                            uint8_t keepStoredFolders) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromWide(targetFolder);
-    if (target.isEmpty() || !QFileInfo(target).isDir()) return 2;
+    const std::optional<QString> target = sys::WidePath(targetFolder, sys::PathKind::Folder);
+    if (!target) return 2;
+    const QString source = WideArgument(archive, sys::PathKind::File);
+    const QStringList list = FromWideArray(files, filesHigh, ListOf::Members);
     SaveLog::SetEnabled(logFlag != 0);
     EngineHost host(0, false);
     host.SetServiceMessages(false);
     Engine& engine = host.Get();
     engine.Progress = progress;
     engine.KeepStoredFolders = keepStoredFolders != 0;
-    const QStringList list = FromWideArray(files, filesHigh);
-    return engine.Unzip(FromWide(archive), WithTrailingSeparator(target), list.isEmpty() ? nullptr : &list,
-                        recursion != 0);
+    return engine.Unzip(source, WithTrailingSeparator(*target), list.isEmpty() ? nullptr : &list, recursion != 0);
   });
 }
 
 int32_t IZipFileList(const char* targetFile, const char* sourceFolder, const char* const* files, int32_t filesHigh,
                      uint8_t showWindow, uint8_t noPrompt) {
   return Guarded([&]() -> int32_t {
-    const QString target = FromAnsi(targetFile);
-    const QStringList list = FromAnsiArray(files, filesHigh);
+    const QString target = AnsiArgument(targetFile, sys::PathKind::File);
+    const QString source = AnsiArgument(sourceFolder, sys::PathKind::Folder);
+    const QStringList list = Required(FromAnsiArray(files, filesHigh, ListOf::Files));
     TempArchive temp(target);
     EngineHost host(0, showWindow != 0);
     Engine& engine = host.Get();
     // The temporary archive is new, so there is nothing to ask about replacing.
-    if (engine.ZipFileList(temp.Path(), list, true, FromAnsi(sourceFolder)) != 0) return 1;
+    if (engine.ZipFileList(temp.Path(), list, true, source) != 0) return 1;
     if (!engine.VerifyArchive(list, temp.Path())) return 1;
     return temp.Install() ? 0 : 1;
   });
@@ -94,22 +94,26 @@ int32_t IZipFileList(const char* targetFile, const char* sourceFolder, const cha
 int32_t IUnzipFile(const char* archive, const char* targetFolder, int32_t reserved, uint8_t recursion,
                    int32_t reserved2, uint8_t keepStoredFolders) {
   return Guarded([&]() -> int32_t {
+    const QString source = AnsiArgument(archive, sys::PathKind::File);
+    const QString target = AnsiArgument(targetFolder, sys::PathKind::FolderToMake);
     EngineHost host(0, false);
     host.SetServiceMessages(false);
     Engine& engine = host.Get();
     engine.KeepStoredFolders = keepStoredFolders != 0;
-    return engine.Unzip(FromAnsi(archive), WithTrailingSeparator(FromAnsi(targetFolder)), nullptr, recursion != 0);
+    return engine.Unzip(source, WithTrailingSeparator(target), nullptr, recursion != 0);
   });
 }
 
 int32_t SjJkVclZipFile(const char* archive, const char* targetFolder, int32_t reserved, uint8_t reserved2,
                        int32_t reserved3, uint8_t reserved4, QvArchiveProgress progress, QvArchiveProgress start) {
   return Guarded([&]() -> int32_t {
+    const QString source = AnsiArgument(archive, sys::PathKind::File);
+    const QString target = AnsiArgument(targetFolder, sys::PathKind::FolderToMake);
     EngineHost host(0, false);
     host.SetServiceMessages(false);
     Engine& engine = host.Get();
     engine.Progress = progress;
     engine.Start = start;
-    return engine.UnzipWithAllFolders(FromAnsi(archive), WithTrailingSeparator(FromAnsi(targetFolder)));
+    return engine.UnzipWithAllFolders(source, WithTrailingSeparator(target));
   });
 }

@@ -5,6 +5,10 @@
 // index of its last (-1: empty); a list is the GBK text of its entries separated by line breaks,
 // null for none; a window is the native id of the owner window, 0 for none. No exception leaves
 // these functions: results are 0 for success and the codes each one names, 1 for any failure.
+// A path argument that is null, empty, not valid in its encoding, a folder where a file belongs or
+// (a folder to read or unpack into) a file, and a list of files to pack that is empty or names a
+// folder, are refused with that failure code (a target folder that must exist: its own code)
+// before anything is read or written. A list of which no file is found packs nothing: 1.
 // Every unpacking refuses an archive whose names would leave the target folder, links, and more
 // entries or bytes than are unpacked; nothing is written outside the target folder.
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/rtl/Gbk.h"
+#include "platform/sys/ExportPaths.h"
 
 namespace sheetpress {
 namespace {
@@ -38,9 +39,11 @@ QString FromAnsi(const char* text) {
   return rtl::FromGbk(text);
 }
 
-QString FromAnsiPath(const char* text) {
-  QString path = FromAnsi(text);
-  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+std::optional<QString> FileArgument(const char* text) {
+  std::optional<QString> path = sys::AnsiText(text);
+  if (!path) return std::nullopt;
+  path->replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (path->isEmpty() || !sys::IsPathOfKind(*path, sys::PathKind::File)) return std::nullopt;
   return path;
 }
 

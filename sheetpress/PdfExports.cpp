@@ -29,8 +29,7 @@ extern "C" {
 PdfDocument* CreatePdfFile(const char* fileName) {
   PdfDocument* doc = nullptr;
   Guarded("CreatePdfFile", [&] {
-    const QString path = sheetpress::FromAnsiPath(fileName);
-    if (!path.isEmpty()) doc = new PdfDocument(path);
+    if (const std::optional<QString> path = sheetpress::FileArgument(fileName)) doc = new PdfDocument(*path);
   });
   return doc;
 }
@@ -45,10 +44,14 @@ int32_t ClosePdfFile(PdfDocument* doc) {
   return result;
 }
 
-void PdfSetPage(PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
-                const sheetpress::FrameRect* frame) {
-  if (!doc) return;
-  Guarded("PdfSetPage", [&] { doc->SetPage(width, height, frameWidth, frame); });
+int32_t PdfSetPage(PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
+                   const sheetpress::FrameRect* frame) {
+  if (!doc) return SP_INVALID_HANDLE;
+  int32_t result = SP_FAILED;
+  Guarded("PdfSetPage", [&] {
+    if (doc->SetPage(width, height, frameWidth, frame)) result = SP_OK;
+  });
+  return result;
 }
 
 sheetpress::PdfOutline* AddOutline(PdfDocument* doc, sheetpress::PdfOutline* parent,

@@ -17,6 +17,8 @@ namespace {
 // The first page's size until the caller sets one: A4.
 constexpr double kDefaultWidth = 595.276;
 constexpr double kDefaultHeight = 841.89;
+constexpr double kMinPageSide = 3;
+constexpr double kMaxPageSide = 14400;
 
 // The catalog entries that cairo does not write: the outline pane shown on opening, one page
 // at a time. They are added as an incremental update (a new version of the catalog object,
@@ -159,11 +161,13 @@ bool PdfDocument::Close() {
   return file_->Write(ViewerPreferencesUpdate(file_->TempPath())) && file_->Commit();
 }
 
-void PdfDocument::SetPage(double width, double height, int frameWidth, const FrameRect* frame) {
+bool PdfDocument::SetPage(double width, double height, int frameWidth, const FrameRect* frame) {
+  // The page sizes a PDF may have; cairo fails on far larger pages when the file is closed.
+  const auto allowed = [](double side) { return side >= kMinPageSide && side <= kMaxPageSide; };
+  if (!allowed(width) || !allowed(height)) return false;
   // The size belongs to the page's start; once something is drawn it stays.
-  if (!pageDrawn_ && Finite({width, height}) && width > 0 && height > 0)
-    cairo_pdf_surface_set_size(surface_, width, height);
-  if (!frame) return;
+  if (!pageDrawn_) cairo_pdf_surface_set_size(surface_, width, height);
+  if (!frame) return true;
   cairo_set_source_rgb(cr_, 0, 0, 0);
   cairo_set_dash(cr_, nullptr, 0, 0);
   cairo_set_line_width(cr_, StrokeWidth(frameWidth * 0.5));
@@ -175,6 +179,7 @@ void PdfDocument::SetPage(double width, double height, int frameWidth, const Fra
   cairo_close_path(cr_);
   cairo_stroke(cr_);
   Touch();
+  return true;
 }
 
 void PdfDocument::NewPage() {

@@ -42,7 +42,8 @@ struct PdfDocument {
   // is kept.
   bool Close();
 
-  void SetPage(double width, double height, int frameWidth, const FrameRect* frame);
+  // False, and nothing done, for a size no PDF page may have.
+  bool SetPage(double width, double height, int frameWidth, const FrameRect* frame);
   void NewPage();
   PdfOutline* AddOutline(PdfOutline* parent, int number, int index, const QString& title);
   void SetLine(double gray, const QString& dash, double width);

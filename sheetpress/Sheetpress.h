@@ -113,8 +113,8 @@ extern "C" {
 
 void InitXls();
 // The workbook for FileName (GBK); an existing file of that name is read first. Nothing is
-// written before CloseXlsFile. Null on failure (an existing file that is no workbook), with the
-// reason and the file name in the daily log.
+// written before CloseXlsFile. Null on failure (a name that is null, empty, no valid GBK or a
+// folder; an existing file that is no workbook), with the reason in the daily log.
 sheetpress::XlsWorkbook* CreateXlsFile(const char* fileName);
 int32_t ClearSheet(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* sheet);
 // The first sheet named Name or still unused, cleared; otherwise a new sheet. Null when the
@@ -127,9 +127,12 @@ void SetColumentWidth(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* s
 // Heights in screen pixels.
 int32_t SetRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
 int32_t AddRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
+// SP_FAILED for a font face that is empty or no valid UTF-16 (a lone surrogate).
 int32_t SetCell(sheetpress::XlsCell cell);
 int32_t MergedCell(sheetpress::XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1,
                    int32_t row2);
+// SP_OUT_OF_RANGE for head row counts that are negative or together more than a sheet's rows;
+// SP_FAILED for a footer font face that is no valid UTF-16. Either way nothing is applied.
 int32_t SetPrintOption(sheetpress::XlsPrintOption option);
 int32_t AddPageBreak(sheetpress::XlsSheet* sheet, int32_t row);
 // Writes the workbook and frees it. On failure the workbook stays alive and the caller frees it
@@ -143,14 +146,16 @@ int32_t AddBmp(sheetpress::XlsWorkbook* workbook);
 // ---- PDF documents -----------------------------------------------------------------------------
 // Unit 1/72 inch, origin at the page's top-left corner, y downwards.
 
-// Null when the file cannot be created.
+// Null when the file cannot be created, and for a name that is null, empty, no valid GBK or a
+// folder.
 sheetpress::PdfDocument* CreatePdfFile(const char* fileName);
 // Finishes the file and frees the document. SP_WRITE_FAILED when the file could not be
 // written completely; the incomplete file is removed then.
 int32_t ClosePdfFile(sheetpress::PdfDocument* doc);
 // Size of the current page; only before anything is drawn on it. With a frame, strokes it.
-void PdfSetPage(sheetpress::PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
-                const sheetpress::FrameRect* frame);
+// SP_FAILED, and nothing done, for a side outside what a PDF page may have (3 to 14,400 units).
+int32_t PdfSetPage(sheetpress::PdfDocument* doc, int32_t width, int32_t height, int32_t frameWidth,
+                   const sheetpress::FrameRect* frame);
 // With a parent: a child "第<number>页" to the current page, null result. Without: a top-level
 // entry Title (or "表<index>") to the current page, returned for its children.
 sheetpress::PdfOutline* AddOutline(sheetpress::PdfDocument* doc, sheetpress::PdfOutline* parent,

@@ -240,9 +240,18 @@ QString FooterText(const LOGFONTW& font, int footerPos) {
          QString::number(PointsOfHeight(font.lfHeight)) + QStringLiteral("共&N页第&P页");
 }
 
+bool HeadRowsInSheet(const XlsPrintOption& option) {
+  const qint64 pageHead = option.PageHeadRows;
+  const qint64 colHead = option.ColHeadRows;
+  return pageHead >= 0 && colHead >= 0 && pageHead + colHead <= xls::kMaxRows;
+}
+
 void ApplyPrintOption(const XlsPrintOption& option) {
   if (!option.Sheet) return;
   xls::Sheet& sheet = *option.Sheet->sheet;
+  // Refused as the cell fonts are, before anything of the option is applied.
+  if (option.Font.lfHeight != 0 && !paint::FaceName(option.Font).isValidUtf16())
+    throw xls::XlsError(option.Sheet->owner->book->Path(), QStringLiteral("invalid footer font name"));
   xls::PrintSettings& print = sheet.Print();
   print.paperSize = PaperSizeCode(option.Paper);
   print.portrait = !IsTrue(option.Landscape);

@@ -69,6 +69,8 @@ void WriteCell(const XlsCell& cell);
 bool MergeCells(XlsSheet& sheet, int col1, int col2, int row1, int row2);
 int PaperSizeCode(int paper);
 QString FooterText(const LOGFONTW& font, int footerPos);
+// The head rows of the page and of the columns, each and together, within the rows of a sheet.
+bool HeadRowsInSheet(const XlsPrintOption& option);
 void ApplyPrintOption(const XlsPrintOption& option);
 
 }  // namespace sheetpress

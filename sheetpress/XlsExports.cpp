@@ -61,7 +61,12 @@ extern "C" {
 void InitXls() {}
 
 XlsWorkbook* CreateXlsFile(const char* fileName) {
-  const QString path = sheetpress::FromAnsiPath(fileName);
+  const std::optional<QString> named = sheetpress::FileArgument(fileName);
+  if (!named) {
+    Report("CreateXlsFile", {}, QStringLiteral("no usable file name (null, empty, no valid GBK or a folder)"));
+    return nullptr;
+  }
+  const QString path = *named;
   XlsWorkbook* result = nullptr;
   Guarded(
       "CreateXlsFile",
@@ -138,6 +143,7 @@ int32_t MergedCell(XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1, in
 
 int32_t SetPrintOption(sheetpress::XlsPrintOption option) {
   if (!option.Sheet) return SP_INVALID_HANDLE;
+  if (!sheetpress::HeadRowsInSheet(option)) return SP_OUT_OF_RANGE;
   return Guarded("SetPrintOption", [&] {
     sheetpress::ApplyPrintOption(option);
     return SP_OK;

@@ -79,7 +79,8 @@ QByteArray ToGbk(const QString& text) {
 
 namespace {
 
-QString Decode(Converter& c, const QByteArray& bytes) {
+// `exact`, when given, is cleared when a byte had to be replaced.
+QString Decode(Converter& c, const QByteArray& bytes, bool* exact = nullptr) {
   QString out;
   if (bytes.isEmpty()) return out;
   std::lock_guard<std::mutex> guard(c.lock);
@@ -100,6 +101,7 @@ QString Decode(Converter& c, const QByteArray& bytes) {
       continue;
     }
     // A byte that starts no valid GBK character, or a cut-off lead byte at the end.
+    if (exact) *exact = false;
     if (outLeft < 2) {
       qsizetype used = (outPtr - reinterpret_cast<char*>(out.data())) / 2;
       out.resize(out.size() * 2);
@@ -136,6 +138,13 @@ Converter* CodePageDecoder(unsigned codePage) {
 }  // namespace
 
 QString FromGbk(const QByteArray& bytes) { return Decode(Decoder(), bytes); }
+
+std::optional<QString> FromGbkExact(const QByteArray& bytes) {
+  bool exact = true;
+  QString text = Decode(Decoder(), bytes, &exact);
+  if (!exact) return std::nullopt;
+  return text;
+}
 
 bool CodePageSupported(unsigned codePage) { return codePage == 936 || CodePageDecoder(codePage); }
 

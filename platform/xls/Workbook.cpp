@@ -68,7 +68,8 @@ int Workbook::AddFont(const Font& font) {
   for (int i = 0; i < FontCount(); ++i)
     if (fonts_[i] == font) return i;
   if (FontCount() >= kMaxFonts) throw XlsError(path_, QStringLiteral("too many fonts"));
-  if (font.name.isEmpty() || font.name.size() > 255)
+  // A lone surrogate written into the FONT record makes the workbook unreadable to other readers.
+  if (font.name.isEmpty() || font.name.size() > 255 || !font.name.isValidUtf16())
     throw XlsError(path_, QStringLiteral("invalid font name \"%1\"").arg(font.name));
   fonts_.push_back(font);
   return FontCount() - 1;

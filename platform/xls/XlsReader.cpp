@@ -405,7 +405,7 @@ class BiffReader {
     if (r.length > 14 && TryTextOf(r, 14, 1, &name)) {
       const qsizetype nul = name.indexOf(QChar(0));
       if (nul >= 0) name.truncate(nul);
-      if (!name.trimmed().isEmpty()) font.name = name;
+      if (!name.trimmed().isEmpty() && name.isValidUtf16()) font.name = name;
     }
     return font;
   }

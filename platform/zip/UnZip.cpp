@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
 
 #include "platform/sys/DailyLog.h"
+#include "platform/sys/ExportPaths.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
 #include "platform/zip/ZipError.h"
@@ -19,7 +21,24 @@ const QStringList kModuleFolders = {
     QStringLiteral("台账管理"), QStringLiteral("资料管理"), QStringLiteral("报表中心")};
 const QString kDatabaseName = QStringLiteral("Contact.db");
 
-QString Text(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
+[[noreturn]] void Refuse(const QString& archive, const QString& why) {
+  throw zip::ZipError(zip::ErrorKind::Argument, archive, {}, why);
+}
+
+// A null pointer is an empty text; a lone surrogate would turn into another file's name.
+QString Text(const char16_t* text) {
+  const std::optional<QString> decoded = sys::WideText(text);
+  if (!decoded) Refuse({}, QStringLiteral("a path is no valid UTF-16 text"));
+  return *decoded;
+}
+
+// The archive a call reads or writes: base + extension, never a folder.
+QString ArchivePath(const char16_t* base, const char16_t* extension) {
+  const QString path = Text(base) + Text(extension);
+  if (Text(base).isEmpty()) Refuse({}, QStringLiteral("no archive was named"));
+  if (!sys::IsPathOfKind(path, sys::PathKind::File)) Refuse(path, QStringLiteral("the archive named is a folder"));
+  return path;
+}
 
 int32_t CodeOf(zip::ErrorKind kind) {
   switch (kind) {
@@ -32,6 +51,7 @@ int32_t CodeOf(zip::ErrorKind kind) {
     case zip::ErrorKind::Write: return QV_ZIP_WRITE;
     case zip::ErrorKind::Source: return QV_ZIP_SOURCE;
     case zip::ErrorKind::Busy: return QV_ZIP_BUSY;
+    case zip::ErrorKind::Space: return QV_ZIP_SPACE;
   }
   return QV_ZIP_FAILED;
 }
@@ -65,7 +85,8 @@ bool HasLiveJournal(const QString& database) {
 void PackIntegratedProject(const QString& archive, const QString& annexFolder, const QString& workFolder,
                            QString database) {
   if (database.isEmpty() && !workFolder.isEmpty()) database = workFolder + QLatin1Char('/') + kDatabaseName;
-  if (database.isEmpty()) throw zip::ZipError(zip::ErrorKind::Argument, archive, {}, QStringLiteral("no database was named"));
+  if (database.isEmpty()) Refuse(archive, QStringLiteral("no database was named"));
+  if (!sys::IsPathOfKind(database, sys::PathKind::File)) Refuse(archive, QStringLiteral("the database named is a folder"));
   if (!QFileInfo(database).isFile())
     throw zip::ZipError(zip::ErrorKind::Source, archive, kDatabaseName,
                         QStringLiteral("the database %1 does not exist").arg(database));
@@ -92,11 +113,8 @@ extern "C" {
 int32_t QvZip(const char16_t* targetBase, const char16_t* extension, const char16_t* annexFolder,
               const char16_t* workFolder, const char16_t* databaseFile, int32_t kind) {
   return Guarded("QvZip", [&] {
-    const QString archive = Text(targetBase) + Text(extension);
-    if (Text(targetBase).isEmpty())
-      throw zip::ZipError(zip::ErrorKind::Argument, {}, {}, QStringLiteral("no archive was named"));
-    if (kind != QV_ZIP_INTEGRATED_PROJECT)
-      throw zip::ZipError(zip::ErrorKind::Argument, archive, {}, QStringLiteral("unknown kind %1").arg(kind));
+    const QString archive = ArchivePath(targetBase, extension);
+    if (kind != QV_ZIP_INTEGRATED_PROJECT) Refuse(archive, QStringLiteral("unknown kind %1").arg(kind));
     PackIntegratedProject(archive, Text(annexFolder), Text(workFolder), Text(databaseFile));
   });
 }
@@ -104,11 +122,14 @@ int32_t QvZip(const char16_t* targetBase, const char16_t* extension, const char1
 int32_t QvUnZip(const char16_t* fileBase, const char16_t* extension, const char16_t* targetFolder,
                 int32_t overwrite) {
   return Guarded("QvUnZip", [&] {
-    if (Text(fileBase).isEmpty())
-      throw zip::ZipError(zip::ErrorKind::Argument, {}, {}, QStringLiteral("no archive was named"));
+    const QString archive = ArchivePath(fileBase, extension);
+    const QString target = Text(targetFolder);
+    if (target.isEmpty()) Refuse(archive, QStringLiteral("no target folder was named"));
+    if (!sys::IsPathOfKind(target, sys::PathKind::FolderToMake))
+      Refuse(archive, QStringLiteral("the target folder named is a file"));
     zip::UnpackOptions options;
     options.Overwrite = (overwrite & 0xFF) != 0;
-    zip::Unpack(Text(fileBase) + Text(extension), Text(targetFolder), options);
+    zip::Unpack(archive, target, options);
   });
 }
 

@@ -7,12 +7,16 @@
 
 enum : int32_t {
   QV_ZIP_OK = 0,
-  QV_ZIP_ARGUMENT = 1,  // a path the call needs is empty, or the kind is unknown
+  QV_ZIP_ARGUMENT = 1,  // a path the call needs is empty, a folder where a file belongs (or a file
+                        // where the target folder belongs), a text that is no valid UTF-16, or
+                        // the kind is unknown (checked before anything is read or written)
   QV_ZIP_OPEN = 2,      // the archive is missing or no zip archive
   QV_ZIP_REFUSED = 3,   // an entry would land outside the target folder or is a link, or a link
                         // inside the target folder is in its way (checked before anything is
                         // unpacked)
-  QV_ZIP_LIMIT = 4,     // more entries or bytes than are unpacked (100,000 entries, 4 GiB)
+  QV_ZIP_LIMIT = 4,     // more entries or bytes than are unpacked (100,000 entries, 4 GiB), an
+                        // entry above 1 MiB that claims to unpack to over 1,000 times its packed
+                        // size, or one that unpacks to more than it claims
   QV_ZIP_EXISTS = 5,    // overwrite is off and a file of the archive is in the target already
                         // (checked before anything is unpacked)
   QV_ZIP_READ = 6,      // an entry is damaged or packed in a way that cannot be read
@@ -20,6 +24,8 @@ enum : int32_t {
   QV_ZIP_SOURCE = 8,    // a file to pack cannot be read
   QV_ZIP_BUSY = 9,      // the database to pack is in the middle of a write
   QV_ZIP_FAILED = 10,   // any other error
+  QV_ZIP_SPACE = 11,    // what the archive claims does not fit on the target's disk with 32 MiB
+                        // to spare (checked before anything is unpacked)
 };
 
 // The kind of QvZip: the integrated project file.

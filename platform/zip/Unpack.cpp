@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace zip {
 namespace {
 
 constexpr size_t kBufferBytes = 256 * 1024;
+
+quint64 SaturatingSum(quint64 a, quint64 b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -67,6 +70,7 @@ struct Entry {
   QString Name;  // as decoded, for the messages
   EntryPath Path;  // where it lands below the target folder
   qint64 ClaimedSize = -1;  // -1: the archive does not say
+  qint64 PackedSize = -1;   // as claimed, likewise
 };
 
 quint16 Le16(const char* at) { return qFromLittleEndian<quint16>(at); }
@@ -81,9 +85,11 @@ class Unpacker {
   bool Run() {
     if (folder_.isEmpty()) Fail(ErrorKind::Argument, {}, QStringLiteral("no target folder was named"));
     List();
+    CheckRatios();
+    for (const Entry& entry : entries_) claimedTotal_ += quint64(std::max<qint64>(entry.ClaimedSize, 0));
+    CheckRoom();
     OpenTarget();
     CheckPlaces();
-    for (const Entry& entry : entries_) claimedTotal_ += quint64(std::max<qint64>(entry.ClaimedSize, 0));
     for (const Entry& entry : entries_)
       if (!Write(entry)) return false;
     return true;
@@ -216,6 +222,7 @@ class Unpacker {
         if ((stat.valid & ZIP_STAT_COMP_METHOD) && !lz::zip_compression_method_supported(stat.comp_method, 0))
           Fail(ErrorKind::Read, entry.Name,
                QStringLiteral("the entry is packed with a method that cannot be read (%1)").arg(stat.comp_method));
+        if (stat.valid & ZIP_STAT_COMP_SIZE) entry.PackedSize = qint64(std::min<quint64>(stat.comp_size, quint64(INT64_MAX)));
         if (stat.valid & ZIP_STAT_SIZE) {
           entry.ClaimedSize = qint64(std::min<quint64>(stat.size, quint64(INT64_MAX)));
           claimed += std::min<quint64>(stat.size, limits.MaxTotalBytes + 1);
@@ -233,6 +240,45 @@ class Unpacker {
 
   QString TooLarge() const {
     return QStringLiteral("the archive unpacks to more than %1 bytes").arg(options_.Limits.MaxTotalBytes);
+  }
+
+  // A large entry that claims to unpack to a thousand times what it takes in the archive is a bomb,
+  // not a file of the system's.
+  void CheckRatios() const {
+    const UnpackLimits& limits = options_.Limits;
+    for (const Entry& entry : entries_) {
+      if (entry.ClaimedSize < 0 || entry.PackedSize < 0 || quint64(entry.ClaimedSize) <= limits.RatioFloor) continue;
+      if (quint64(entry.ClaimedSize) / limits.MaxRatio > quint64(entry.PackedSize))
+        Fail(ErrorKind::Limit, entry.Name,
+             QStringLiteral("the entry claims to unpack from %1 to %2 bytes, more than %3 times its packed size")
+                 .arg(entry.PackedSize)
+                 .arg(entry.ClaimedSize)
+                 .arg(limits.MaxRatio));
+    }
+  }
+
+  // What the archive claims must fit on the disk of the target folder with room to spare, before
+  // anything is made there. The bytes actually written are bounded by the claims as they go.
+  void CheckRoom() const {
+    QString existing = QFileInfo(folder_).absoluteFilePath();
+    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isRoot()) existing = QFileInfo(existing).absolutePath();
+    struct statvfs disk {};
+    // A file system that does not say leaves the check to the writes.
+    if (::statvfs(QFile::encodeName(existing).constData(), &disk) != 0 || disk.f_frsize == 0) return;
+    const quint64 block = disk.f_frsize;
+    quint64 needed = options_.Limits.FreeSpaceReserve;
+    // Each file takes whole blocks.
+    for (const Entry& entry : entries_)
+      if (entry.ClaimedSize > 0)
+        needed = SaturatingSum(needed, (quint64(entry.ClaimedSize) + block - 1) / block * block);
+    const quint64 free = quint64(disk.f_bavail) * block;
+    if (needed > free)
+      Fail(ErrorKind::Space, {},
+           QStringLiteral("the archive unpacks to %1 bytes, and the disk of the target folder has %2 bytes free, "
+                          "of which %3 must stay free")
+               .arg(claimedTotal_)
+               .arg(free)
+               .arg(options_.Limits.FreeSpaceReserve));
   }
 
   void OpenTarget() {
@@ -396,6 +442,10 @@ class Unpacker {
       if (read < 0) Fail(ErrorKind::Read, entry.Name, QString::fromLocal8Bit(lz::zip_file_strerror(data.get())));
       if (read == 0) break;
       if (quint64(read) > options_.Limits.MaxTotalBytes - unpacked_) Fail(ErrorKind::Limit, entry.Name, TooLarge());
+      // libzip reads on past a size that the archive understates; the writer stops there.
+      if (entry.ClaimedSize >= 0 && quint64(read) > quint64(entry.ClaimedSize) - written)
+        Fail(ErrorKind::Limit, entry.Name,
+             QStringLiteral("the entry unpacks to more than the %1 bytes it claims").arg(entry.ClaimedSize));
       unpacked_ += quint64(read);
       written += quint64(read);
       const char* bytes = buffer_.constData();
@@ -409,7 +459,6 @@ class Unpacker {
       }
       Report(entry.Name, written);
     }
-    // libzip reads on past a size that the archive understates.
     if (entry.ClaimedSize >= 0 && quint64(entry.ClaimedSize) != written)
       Fail(ErrorKind::Read, entry.Name,
            QStringLiteral("the entry holds %1 bytes, not the %2 it claims").arg(written).arg(entry.ClaimedSize));

@@ -13,6 +13,11 @@ namespace zip {
 struct UnpackLimits {
   quint64 MaxTotalBytes = quint64(4) << 30;  // bytes unpacked, all entries together
   quint64 MaxEntries = 100000;
+  // An entry that claims more than RatioFloor bytes may claim at most MaxRatio times its packed size.
+  quint64 MaxRatio = 1000;
+  quint64 RatioFloor = quint64(1) << 20;
+  // What must stay free on the target's disk once everything the archive claims is written.
+  quint64 FreeSpaceReserve = quint64(32) << 20;
 };
 
 // What to do with a file of the archive that is already in the target folder.
@@ -49,8 +54,11 @@ QStringList ListEntries(const QString& archive, const UnpackOptions& options = {
 // The whole archive is checked before anything is written: every name must stay below the
 // folder (see ParseEntryPath), links and other special entries are refused, and so is a place
 // inside the folder that is a link, or a file where a folder is needed and the other way round;
-// the entry count and the sizes the archive claims must be within the limits. While unpacking,
-// the bytes actually written are counted against the limit too, and each folder is entered
+// the entry count and the sizes the archive claims must be within the limits, no large entry may
+// claim an absurd ratio of unpacked to packed size, and what the selected entries claim must fit
+// on the target's disk with the reserve to spare (checked before the folder is made). While
+// unpacking, the bytes actually written are counted against the limit too, no entry is written
+// past the size it claims, and each folder is entered
 // without following links, so that nothing reaches outside even when the folder changes
 // meanwhile. A file is written beside its place and renamed onto it, so that a file that
 // fails is never left half written and a file it replaces keeps its permissions; the files

@@ -10,7 +10,9 @@ enum class ErrorKind {
   Argument,  // a path or value the caller gave is missing or unusable
   Open,      // the archive cannot be opened or is no zip archive
   Refused,   // an entry would land outside the target folder or is no plain file or folder
-  Limit,     // too many entries or too many bytes
+  Limit,     // too many entries or bytes, an entry that claims to unpack to far more than it takes,
+             // or one that unpacks to more than it claims
+  Space,     // what the archive unpacks to does not fit on the target's disk with room to spare
   Exists,    // a file of the archive is already in the target and may not be replaced
   Read,      // an entry's data is damaged or cannot be read
   Write,     // the target cannot be written

@@ -79,8 +79,22 @@ TEST(HeaderArchive, TheBidHeaderRule) {
 }
 
 TEST(Boundary, ListsArraysAndExceptions) {
-  EXPECT_EQ(archive::FromAnsiList(rtl::ToGbk("a\r\n清单\nc\r\n").constData()), (QStringList{"a", "清单", "c"}));
-  EXPECT_EQ(archive::FromAnsiList(nullptr), QStringList{});
+  using archive::ListOf;
+  EXPECT_EQ(archive::FromAnsiList(rtl::ToGbk("a\r\n清单\nc\r\n").constData(), ListOf::Members),
+            (QStringList{"a", "清单", "c"}));
+  EXPECT_EQ(archive::FromAnsiList(nullptr, ListOf::Files), QStringList{});
+  // A replaced byte would be a "?", a wildcard; a folder is no file to pack.
+  EXPECT_THROW(archive::FromAnsiList("a\r\nb\xff", ListOf::Members), archive::Refused);
+  QTemporaryDir dir;
+  const QByteArray folder = (" " + dir.path() + "\r\n").toUtf8();
+  EXPECT_EQ(archive::FromAnsiList(folder.constData(), ListOf::Members).size(), 1);
+  EXPECT_THROW(archive::FromAnsiList(folder.constData(), ListOf::Files), archive::Refused);
+  const char16_t* withNull[] = {u"a", nullptr};
+  EXPECT_EQ(archive::FromWideArray(withNull, 1, ListOf::Members), (QStringList{"a", ""}));
+  EXPECT_THROW(archive::FromWideArray(withNull, 1, ListOf::Files), archive::Refused);
+  EXPECT_THROW(archive::Required({}), archive::Refused);
+  EXPECT_EQ(archive::WithTrailingSeparator(""), "");
+  EXPECT_EQ(archive::WithTrailingSeparator("a"), "a/");
   const char chars[] = {'a', 'b', '\0', 'c'};
   EXPECT_EQ(archive::FromCharArray(chars, 3), "ab");
   EXPECT_EQ(archive::FromCharArray(chars, 0), "a");

@@ -324,6 +324,16 @@ TEST_F(HeaderArchives, TheOldCheckByFileNameRefusesAListedFileThatWasNotPacked) 
   EXPECT_EQ(TreeOf(box.Root()), (QStringList{"src/", "src/Config"})) << "no temporary archive is left";
 }
 
+// A list of which no file is there packs nothing, and that is no success: no header with an
+// empty archive behind it, no empty archive.
+TEST_F(HeaderArchives, AListOfWhichNoFileIsThereWritesNothing) {
+  const Ansi gone(ListText({box.Path("gone.txt"), box.Path("gone/*.txt")}));
+  EXPECT_EQ(lib.zipqvgcFilelist(0, Ansi("HDR"), Ansi(box.Path("list.qvgc")), Ansi(""), gone, 0, 1), 1);
+  EXPECT_EQ(lib.qvsZipFileList(0, Ansi(box.Path("plain.zip")), gone, 0, 1), 1);
+  EXPECT_EQ(lib.qvsZipFilesShow(0, Ansi(box.Path("plain.zip")), gone), 1);
+  EXPECT_EQ(TreeOf(box.Root()), QStringList{});
+}
+
 class PlainArchives : public LibraryTest {
  protected:
   Box box;
@@ -354,6 +364,8 @@ TEST_F(PlainArchives, FoldersArePackedAndAnExistingArchiveReplaced) {
   EXPECT_EQ(lib.qvsZipFile(0, Ansi(archive), Ansi(box.Path("src")), 0, 0), 0);
   EXPECT_EQ(NamesOf(ReadBack(archive)), QStringList{"a.txt"});
   const QString target = box.Path("t");
+  // No members and no target: no success for having unpacked nothing.
+  EXPECT_EQ(lib.qvsUnzipFile(0, Ansi(archive), "", 0, "", 1, 0), 1);
   EXPECT_EQ(lib.qvsUnzipFile(0, Ansi(archive), Ansi(target), 0, nullptr, 1, 0), 0);
   EXPECT_EQ(TreeOf(target), QStringList{"a.txt"});
   EXPECT_EQ(lib.IUnzipFile(Ansi(box.Path("dir.zip")), Ansi(box.Path("u")), 0, 1, 0, 1), 0);

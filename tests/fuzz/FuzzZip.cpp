@@ -1,13 +1,16 @@
 // Zip archives from other parties (bill packages, exchange and pricing-project files), unpacked
 // twice into the same folder, as the unpack of every archive of the system does it. A refusal is
 // a zip::ZipError; whatever the archive holds, nothing lands beside the target folder, no link is
-// made and no more bytes are written than the limit allows.
+// made, no more bytes are written than the limit allows, and no file above 1 MiB comes from an
+// entry that claims over a thousand times its packed size.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <stdexcept>
 
+#include "platform/zip/LibZip.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
 #include "platform/zip/ZipError.h"
@@ -18,6 +21,7 @@ namespace fuzz {
 namespace {
 
 constexpr quint64 kMaxBytes = 8 * 1024 * 1024;
+constexpr qint64 kLargeEntry = 1024 * 1024;
 
 zip::PackEntry File(const QString& name, const QByteArray& bytes, zip::NameCode code = zip::NameCode::Utf8) {
   return {name, zip::EntryKind::File, {}, bytes, code};
@@ -25,6 +29,23 @@ zip::PackEntry File(const QString& name, const QByteArray& bytes, zip::NameCode 
 zip::PackEntry Folder(const QString& name) { return {name, zip::EntryKind::Folder, {}, {}, zip::NameCode::Utf8}; }
 zip::PackEntry Link(const QString& name, const QString& target) {
   return {name, zip::EntryKind::Link, {}, target.toUtf8(), zip::NameCode::Utf8};
+}
+
+// The sizes of the large entries whose claims are plausible: over 1 MiB, at most a thousand
+// times their packed size. A larger file written from any other entry is a bomb let through.
+QSet<quint64> PlausibleLargeSizes(const QString& archive) {
+  QSet<quint64> sizes;
+  int error = 0;
+  lz::zip_t* handle = lz::zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+  if (!handle) return sizes;
+  for (lz::zip_int64_t i = 0; i < lz::zip_get_num_entries(handle, 0); ++i) {
+    lz::zip_stat_t stat;
+    if (lz::zip_stat_index(handle, lz::zip_uint64_t(i), 0, &stat) != 0) continue;
+    if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE) && stat.size / 1000 <= stat.comp_size)
+      sizes.insert(stat.size);
+  }
+  lz::zip_discard(handle);
+  return sizes;
 }
 
 void UnpackQuietly(const QString& archive, const QString& target) {
@@ -48,14 +69,23 @@ int FuzzZip(const uint8_t* data, size_t size) {
 
   UnpackQuietly(archive, target);
   quint64 written = 0;
+  QList<quint64> large;
   for (QDirIterator it(target, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                        QDirIterator::Subdirectories);
        it.hasNext();) {
     const QFileInfo info(it.next());
     Require(!info.isSymLink(), "no link is made");
-    if (info.isFile()) written += quint64(info.size());
+    if (info.isFile()) {
+      written += quint64(info.size());
+      if (info.size() > kLargeEntry) large << quint64(info.size());
+    }
   }
   Require(written <= kMaxBytes, "no more bytes are written than the limit");
+  if (!large.isEmpty()) {
+    const QSet<quint64> plausible = PlausibleLargeSizes(archive);
+    for (const quint64 size : std::as_const(large))
+      Require(plausible.contains(size), "no large file is written from an entry of an absurd ratio");
+  }
   // Again, over what the first run left: the places in the way are checked now.
   UnpackQuietly(archive, target);
   const QStringList around =

@@ -2,6 +2,7 @@
 // it must neither clash with nor be taken over by the same layers elsewhere in the process.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <dlfcn.h>
@@ -13,12 +14,16 @@
 #include "sheetpress/Sheetpress.h"
 #include "tests/support/DailyLogCapture.h"
 #include "tests/support/ElfSymbols.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchRoot.h"
+#include "tests/support/SpoiltArguments.h"
 
 namespace sheetpress::test {
 namespace {
 
 using testsupport::DailyLogCapture;
 using testsupport::DefinedDynamicSymbols;
+using testsupport::Spoilt;
 
 const char* const kExports[] = {
     // workbooks
@@ -90,6 +95,30 @@ TEST(SheetpressExports, ALoadedLibraryLogsWhereTheProgramRoutesTheDailyLog) {
   EXPECT_EQ(entries[0].first, QStringLiteral("Sheetpress.CreateXlsFile"));
   EXPECT_TRUE(entries[0].second.startsWith(path + QStringLiteral(": ")));
   dlclose(library);
+}
+
+// A file name that is null, empty, no valid GBK or a folder gives no workbook or document, and
+// nothing below the scratch root (the working folder, with a decoy where a "?" in place of the bad
+// byte would point) is touched.
+TEST(SheetpressExports, FileNamesThatNameNoFileAreRefused) {
+  for (const bool pdf : {false, true}) {
+    for (const Spoilt how : {Spoilt::Null, Spoilt::Empty, Spoilt::Folder, Spoilt::Broken}) {
+      SCOPED_TRACE(std::string(pdf ? "CreatePdfFile " : "CreateXlsFile ") + testsupport::NameOf(how));
+      testsupport::ScratchRoot scratch;
+      const QString good = scratch.Path(pdf ? QStringLiteral("表.pdf") : QStringLiteral("表.xls"));
+      ASSERT_TRUE(testsupport::WriteFileBytes(testsupport::Decoy(good), "decoy"));
+      ASSERT_TRUE(QDir().mkpath(scratch.Path(QStringLiteral("folder"))));
+      testsupport::CallTexts texts;
+      const char* name = texts.AnsiPath(good, how, scratch.Path(QStringLiteral("folder")));
+      scratch.Watch();
+      if (pdf)
+        EXPECT_EQ(CreatePdfFile(name), nullptr);
+      else
+        EXPECT_EQ(CreateXlsFile(name), nullptr);
+      EXPECT_EQ(scratch.Touched(), "");
+      EXPECT_TRUE(scratch.Unchanged());
+    }
+  }
 }
 
 }  // namespace

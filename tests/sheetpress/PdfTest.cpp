@@ -152,7 +152,7 @@ TEST_F(PdfTest, PageSizeAndFrame) {
   PdfSetPage(doc, 500, 300, 4, &frame);
   PdfSetPage(doc, 900, 900, 0, nullptr);  // too late: the page has a drawing
   PdfNewPage(doc);
-  PdfSetPage(doc, -5, 0, 0, nullptr);  // no size: the last one stays
+  EXPECT_EQ(PdfSetPage(doc, -5, 0, 0, nullptr), SP_FAILED);  // no size: the last one stays
   ASSERT_EQ(ClosePdfFile(doc), SP_OK);
 
   PdfProbe pdf(PathOf("page.pdf"));
@@ -163,6 +163,38 @@ TEST_F(PdfTest, PageSizeAndFrame) {
   const QString framed = QString::fromLatin1(pdf.Contents()[1]);
   EXPECT_TRUE(framed.contains(QLatin1String("2 w")));
   EXPECT_TRUE(framed.contains(QLatin1String("10 20 380 260 re S")));
+}
+
+// A page larger than PDF allows, with an outline and a long text line, once brought cairo down
+// when the file was closed. Such sizes are refused, with the frame, and the page keeps its size.
+TEST_F(PdfTest, PageSizesNoPdfPageMayHaveAreRefused) {
+  PdfDocument* doc = Create("huge.pdf");
+  const FrameRect frame{10, 10, 100, 100};
+  const struct {
+    int32_t width, height, result;
+  } cases[] = {
+      {400, 300, SP_OK},         {100000000, 100000000, SP_FAILED}, {14401, 300, SP_FAILED}, {400, 14401, SP_FAILED},
+      {2, 300, SP_FAILED},       {400, -1, SP_FAILED},              {0, 0, SP_FAILED},       {14400, 200, SP_OK},
+  };
+  const QByteArray line = Gbk("工程进度款支付表").repeated(200);
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  QStringList boxes;
+  for (const auto& c : cases) {
+    if (&c != cases) PdfNewPage(doc);
+    EXPECT_EQ(PdfSetPage(doc, c.width, c.height, 2, &frame), c.result) << c.width << " x " << c.height;
+    AddOutline(doc, nullptr, 1, 1, "");
+    PdfTextOut(doc, 20, 150, 0, line.constData());
+    boxes << (c.result == SP_OK ? QStringLiteral("%1 %2").arg(c.width).arg(c.height) : boxes.last());
+  }
+  EXPECT_EQ(PdfSetPage(nullptr, 400, 300, 0, nullptr), SP_INVALID_HANDLE);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  PdfProbe pdf(PathOf("huge.pdf"));
+  EXPECT_EQ(pdf.MediaBoxes(), boxes);
+  ASSERT_EQ(pdf.Contents().size(), qsizetype(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(QString::fromLatin1(pdf.Contents()[qsizetype(i)]).contains(QLatin1String("re S")), cases[i].result == SP_OK)
+        << i;
 }
 
 TEST_F(PdfTest, LinesOfWidthZeroAreDrawnAsTheThinnestLine) {

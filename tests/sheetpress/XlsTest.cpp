@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
 #include <list>
 
 #include "platform/rtl/Gbk.h"
@@ -421,6 +422,92 @@ TEST_F(XlsTest, RepeatedRows) {
         << c.pageHead << " " << c.colHead << " " << c.repeatPageHead << c.repeatColHead;
     EXPECT_EQ(Model().Print().titleLastRow, c.last);
   }
+}
+
+// Row counts whose sum does not fit an int, or a sheet, are refused and nothing is applied.
+TEST_F(XlsTest, HeadRowsBeyondTheSheetAreRefused) {
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  option.Paper = 9;
+  option.PageHeadRows = 2;
+  option.ColHeadRows = 1;
+  option.RepeatPageHead = option.RepeatColHead = 1;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  const int32_t kMax = std::numeric_limits<int32_t>::max();
+  const int32_t refused[][2] = {{kMax, 1}, {1, kMax}, {kMax, kMax}, {-1, 2}, {2, -1}, {65536, 1}, {0, 65537}};
+  for (const auto& rows : refused) {
+    XlsPrintOption bad = option;
+    bad.Paper = 1;
+    bad.PageHeadRows = rows[0];
+    bad.ColHeadRows = rows[1];
+    EXPECT_EQ(SetPrintOption(bad), SP_OUT_OF_RANGE) << rows[0] << " " << rows[1];
+    EXPECT_EQ(Model().Print().paperSize, 9);
+    EXPECT_EQ(Model().Print().titleFirstRow, 0);
+    EXPECT_EQ(Model().Print().titleLastRow, 2);
+  }
+  option.PageHeadRows = 65535;
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  EXPECT_EQ(Model().Print().titleLastRow, 65535);
+}
+
+// A lone surrogate in a face name would be written into the FONT or FOOTER record and make the
+// workbook unreadable elsewhere: refused as the empty face is, and the workbook stays writable.
+TEST_F(XlsTest, FaceNamesThatAreNoValidTextAreRefused) {
+  LOGFONTW lone = MakeFont("宋体", -12);
+  lone.lfFaceName[1] = 0xD800;
+  LOGFONTW empty = MakeFont("", -12);
+  for (const LOGFONTW& font : {lone, empty}) {
+    XlsCell cell = Cell(0, 0, "1");
+    cell.Font = font;
+    EXPECT_EQ(SetCell(cell), SP_FAILED);
+  }
+  XlsPrintOption option{};
+  option.Sheet = sheet_;
+  option.Font = MakeFont("宋体", -12);
+  ASSERT_EQ(SetPrintOption(option), SP_OK);
+  option.Font = lone;
+  option.Paper = 9;
+  EXPECT_EQ(SetPrintOption(option), SP_FAILED);
+  EXPECT_EQ(Model().Print().footer, QStringLiteral("&L&\"宋体\"&9共&N页第&P页"));
+  EXPECT_EQ(Model().Print().paperSize, 0);
+
+  ASSERT_EQ(SetCell(Cell(0, 0, "ok")), SP_OK);
+  for (const QByteArray& record : Records(book_->book->WorkbookStream(), 0x0031)) {
+    // The name: its length at 14, a flags byte, then 8- or 16-bit characters.
+    ASSERT_GE(record.size(), 16);
+    const QString name = BiffString(QByteArray(1, record[14]) + QByteArray(1, '\0') + record.mid(15));
+    EXPECT_TRUE(name.isValidUtf16()) << name.toStdString();
+  }
+  EXPECT_EQ(Reread().SheetAt(0).Text(0, 0), QStringLiteral("ok"));
+}
+
+// An existing workbook whose FONT record holds a lone surrogate is still read and written, its
+// cells keeping their formats: the reader leaves the broken name out, as it leaves out an empty one.
+TEST_F(XlsTest, AnExistingWorkbookWithABrokenFaceNameIsReadWithoutIt) {
+  XlsCell framed = Cell(0, 0, "x");
+  framed.LeftLine = 1;
+  ASSERT_EQ(SetCell(framed), SP_OK);
+  ASSERT_EQ(CloseXlsFile(book_), SP_OK);
+  book_ = nullptr;
+  QFile file(path_);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  file.close();
+  const QByteArray song = QByteArray("\x8b\x5b\x53\x4f", 4);  // "宋体" in UTF-16LE
+  ASSERT_TRUE(bytes.contains(song));
+  bytes.replace(song, QByteArray("\x00\xd8\x53\x4f", 4));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+  file.close();
+
+  book_ = CreateXlsFile(rtl::ToGbk(path_).constData());
+  ASSERT_NE(book_, nullptr);
+  const xls::Sheet& read = book_->book->SheetAt(0);
+  EXPECT_TRUE(book_->book->FormatAt(read.Cell(0, 0).format).borderLeft);
+  EXPECT_TRUE(book_->book->FormatAt(read.Cell(0, 0).format).font.name.isValidUtf16());
+  sheet_ = AddXlsSheet(book_, Gbk("支付表").constData());
+  ASSERT_EQ(SetCell(Cell(1, 0, "y")), SP_OK);
+  EXPECT_EQ(Reread().SheetAt(0).Text(0, 1), QStringLiteral("y"));
 }
 
 TEST_F(XlsTest, PaperOrientationAndMargins) {

@@ -50,3 +50,10 @@ TEST(Gbk, OtherCodePages) {
   // A byte the code page leaves unmapped.
   EXPECT_EQ(rtl::FromCodePage(QByteArray("a\x81" "b"), 1252), QStringLiteral("a?b"));
 }
+
+TEST(Gbk, ExactDecodingRefusesBrokenBytes) {
+  EXPECT_EQ(rtl::FromGbkExact(QByteArray("\xb9\xa4\xb3\xcc/a.xls")), QStringLiteral("工程/a.xls"));
+  EXPECT_EQ(rtl::FromGbkExact(QByteArray()), QString());
+  for (const QByteArray& broken : {QByteArray("a\xff" "b"), QByteArray("ab\xd6"), QByteArray("\x80\x80\xd6")})
+    EXPECT_FALSE(rtl::FromGbkExact(broken).has_value()) << broken.toHex().toStdString();
+}

@@ -6,12 +6,17 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/zip/UnZip.h"
 #include "tests/support/DailyLogCapture.h"
 #include "tests/support/ElfSymbols.h"
+#include "tests/support/ScratchRoot.h"
+#include "tests/support/SpoiltArguments.h"
 #include "ZipTestUtil.h"
 
 namespace zip::test {
@@ -146,6 +151,71 @@ TEST_F(UnZipLibrary, HostileArchivesAreRefusedWithTheirCode) {
   EXPECT_EQ(UnZip(box_.Path(QStringLiteral("missing")), QStringLiteral(".zip"), box_.Target(), 1), QV_ZIP_OPEN);
   EXPECT_EQ(UnZip(QString(), QString(), box_.Target(), 1), QV_ZIP_ARGUMENT);
   EXPECT_EQ(UnZip(box_.Archive(), QString(), QString(), 1), QV_ZIP_ARGUMENT);
+}
+
+// Each path argument spoilt in turn: QV_ZIP_ARGUMENT, and nothing below the scratch root (the
+// working folder, holding the good arguments and a decoy where a "?" in place of a bad character
+// would point) is opened, read or written. An argument the call can do without (the extension,
+// the annex folder, the working folder when the database is named) is spoilt only as a text.
+TEST_F(UnZipLibrary, SpoiltPathArgumentsAreRefusedBeforeAnythingIsTouched) {
+  using testsupport::Spoilt;
+  const std::vector<Spoilt> path = {Spoilt::Null, Spoilt::Empty, Spoilt::Folder, Spoilt::Broken};
+  const std::vector<Spoilt> folder = {Spoilt::Null, Spoilt::Empty, Spoilt::Broken};
+  const std::vector<Spoilt> optionalFile = {Spoilt::Folder, Spoilt::Broken};
+  const std::vector<Spoilt> text = {Spoilt::Broken};
+  struct Paths {
+    QString archive, out, annex, work, database, target, folder;
+  };
+  using Spoil = std::function<const char16_t*(int index, const QString& good)>;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::vector<Spoilt>>> arguments;
+    std::function<int32_t(const Paths&, const Spoil&)> call;
+  };
+  const Case cases[] = {
+      {"QvZip",
+       {{"archive", path}, {"extension", text}, {"annex folder", text}, {"working folder", text}, {"database", optionalFile}},
+       [&](const Paths& p, const Spoil& spoil) {
+         return zip_(spoil(0, p.out), spoil(1, {}), spoil(2, p.annex), spoil(3, p.work), spoil(4, p.database),
+                     QV_ZIP_INTEGRATED_PROJECT);
+       }},
+      {"QvUnZip",
+       {{"archive", path}, {"extension", text}, {"target folder", folder}},
+       [&](const Paths& p, const Spoil& spoil) { return unzip_(spoil(0, p.archive), spoil(1, {}), spoil(2, p.target), 1); }},
+  };
+  for (const Case& c : cases) {
+    for (int index = -1; index < int(c.arguments.size()); ++index) {
+      const std::vector<Spoilt> ways = index < 0 ? std::vector<Spoilt>{} : c.arguments[size_t(index)].second;
+      for (size_t way = 0; way < std::max<size_t>(ways.size(), 1); ++way) {
+        const std::optional<Spoilt> how = index < 0 ? std::nullopt : std::optional<Spoilt>(ways[way]);
+        SCOPED_TRACE(std::string(c.name) + " " + (index < 0 ? "all good" : c.arguments[size_t(index)].first) + " " +
+                     (how ? testsupport::NameOf(*how) : ""));
+        testsupport::ScratchRoot scratch;
+        const Paths p{scratch.Path("in.zip"),  scratch.Path("out.JSFX"), scratch.Path("annex"), scratch.Path("work"),
+                      scratch.Path("work/Contact.db"), scratch.Path("target"), scratch.Path("folder")};
+        for (const QString& decoy : {QString(), QStringLiteral("?")}) {
+          Pack(p.archive + decoy, {FileEntry(QStringLiteral("Contact.db"), "db")});
+          ASSERT_TRUE(WriteFileBytes(p.database + decoy, "SQLite format 3"));
+          ASSERT_TRUE(WriteFileBytes(p.annex + decoy + QStringLiteral("/资料管理/a.pdf"), "annex"));
+          ASSERT_TRUE(QDir().mkpath(p.target + decoy));
+        }
+        ASSERT_TRUE(QDir().mkpath(p.folder));
+        testsupport::CallTexts texts;
+        const Spoil spoil = [&](int argument, const QString& good) -> const char16_t* {
+          if (argument != index) return good.isEmpty() ? nullptr : texts.Wide(good);
+          return texts.WidePath(good, how, p.folder);
+        };
+        if (!how) {
+          EXPECT_EQ(c.call(p, spoil), QV_ZIP_OK);
+          continue;
+        }
+        scratch.Watch();
+        EXPECT_EQ(c.call(p, spoil), QV_ZIP_ARGUMENT);
+        EXPECT_EQ(scratch.Touched(), "");
+        EXPECT_TRUE(scratch.Unchanged());
+      }
+    }
+  }
 }
 
 // Only the low byte of the flag counts, so that a caller passing one byte is understood whatever

@@ -6,9 +6,11 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/rtl/Gbk.h"
 #include "platform/zip/Pack.h"
@@ -152,11 +154,109 @@ TEST(Unpack, TheLimitCountsTheBytesWrittenNotTheSizesClaimed) {
   // The file that was stopped is not left half written.
   EXPECT_EQ(TreeOf(box.Target()), QStringList{QStringLiteral("small.txt")});
 
-  // Without the limit the lie is found when the entry ends, and the file is not kept.
-  const ZipError damaged = UnpackError(box.Archive(), box.Path(QStringLiteral("other")));
-  EXPECT_EQ(damaged.Kind(), ErrorKind::Read) << damaged.Text().toStdString();
+  // Without the limit the lie is found as soon as the entry passes its claim: the file being
+  // written (watched while the progress is told) never holds more than that, and is not kept.
+  const QString other = box.Path(QStringLiteral("other"));
+  qint64 largest = 0;
+  UnpackOptions watched;
+  watched.Progress = [&](const UnpackProgress&) {
+    for (const QFileInfo& file : QDir(other).entryInfoList({QStringLiteral(".qvunzip-*")}, QDir::Files | QDir::Hidden))
+      largest = std::max(largest, file.size());
+  };
+  const ZipError damaged = UnpackError(box.Archive(), other, watched);
+  EXPECT_EQ(damaged.Kind(), ErrorKind::Limit) << damaged.Text().toStdString();
   EXPECT_EQ(damaged.Entry(), QStringLiteral("bomb.bin"));
-  EXPECT_EQ(TreeOf(box.Path(QStringLiteral("other"))), QStringList{QStringLiteral("small.txt")});
+  EXPECT_LE(largest, 1000);
+  EXPECT_EQ(TreeOf(other), QStringList{QStringLiteral("small.txt")});
+}
+
+// Entry `index` claims `size` unpacked and `packed` packed bytes, in its local and central headers.
+QByteArray ClaimingSizes(QByteArray bytes, int index, quint32 size, std::optional<quint32> packed = {}) {
+  const QList<CentralEntry> central = CentralDirectory(bytes);
+  uchar* raw = reinterpret_cast<uchar*>(bytes.data());
+  const qsizetype at = central.at(index).Offset;
+  const qsizetype local = qFromLittleEndian<quint32>(raw + at + 42);
+  qToLittleEndian<quint32>(size, raw + at + 24);
+  qToLittleEndian<quint32>(size, raw + local + 22);
+  if (packed) {
+    qToLittleEndian<quint32>(*packed, raw + at + 20);
+    qToLittleEndian<quint32>(*packed, raw + local + 18);
+  }
+  return bytes;
+}
+
+// Large entries that claim to unpack to over a thousand times their packed size are bombs and
+// refuse the archive before anything is made; small ones, and honest ratios, are not.
+TEST(Unpack, AbsurdRatiosOfLargeEntriesAreRefused) {
+  Sandbox box;
+  Pack(box.Archive(), {FileEntry(QStringLiteral("ok.txt"), "ok"), FileEntry(QStringLiteral("x.bin"), QByteArray(64, 'x'))});
+  const QByteArray honest = FileBytes(box.Archive());
+  struct Case {
+    const char* what;
+    QByteArray archive;
+    std::optional<ErrorKind> refused;
+  };
+  const Case cases[] = {
+      {"8 MiB of zeros, deflated", {}, ErrorKind::Limit},
+      {"claims 2 MiB from a few bytes", ClaimingSizes(honest, 1, 2u << 20), ErrorKind::Limit},
+      {"claims 1 MiB from a few bytes: not large, found by the writer", ClaimingSizes(honest, 1, 1u << 20), ErrorKind::Read},
+      {"2 MiB stored", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.archive.isEmpty()) {
+      const bool zeros = QByteArray(c.what).startsWith("8 MiB");
+      PackEntry entry = FileEntry(QStringLiteral("x.bin"), QByteArray(zeros ? 8 << 20 : 2 << 20, '\0'));
+      entry.Compression = zeros ? Method::Deflate : Method::Store;
+      Pack(box.Archive(), {FileEntry(QStringLiteral("ok.txt"), "ok"), entry});
+    } else {
+      ASSERT_TRUE(WriteFileBytes(box.Archive(), c.archive));
+    }
+    QDir(box.Target()).removeRecursively();
+    if (!c.refused) {
+      Unpack(box.Archive(), box.Target());
+      EXPECT_EQ(QFileInfo(box.Target() + QStringLiteral("/x.bin")).size(), 2 << 20);
+      continue;
+    }
+    const ZipError error = UnpackError(box.Archive(), box.Target());
+    EXPECT_EQ(error.Kind(), *c.refused) << error.Text().toStdString();
+    EXPECT_EQ(error.Entry(), QStringLiteral("x.bin"));
+    if (c.refused == ErrorKind::Limit) EXPECT_FALSE(QFileInfo::exists(box.Target()));
+  }
+}
+
+// What the archive claims is compared with the free space of the target's disk before the target
+// folder is made: a small archive claiming more than the disk holds is refused with a clear text.
+TEST(Unpack, WhatDoesNotFitOnTheDiskWithRoomToSpareIsRefused) {
+  Sandbox box;
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(QFile::encodeName(box.Path(QString())).constData(), &disk), 0);
+  const quint64 free = quint64(disk.f_bavail) * disk.f_frsize;
+  // Entries that each claim 3.75 GiB from 256 MiB (a plain ratio), enough of them to fill the disk.
+  const quint32 claim = 0xF0000000u;
+  const int count = int(free / claim) + 2;
+  QList<PackEntry> entries;
+  for (int i = 0; i < count; ++i) entries << FileEntry(QStringLiteral("f%1.bin").arg(i), "x");
+  Pack(box.Archive(), entries);
+  QByteArray bytes = FileBytes(box.Archive());
+  for (int i = 0; i < count; ++i) bytes = ClaimingSizes(bytes, i, claim, 0x10000000u);
+  ASSERT_TRUE(WriteFileBytes(box.Archive(), bytes));
+
+  const QString target = box.Path(QStringLiteral("deep/target"));
+  UnpackOptions options;
+  options.Limits.MaxTotalBytes = ~quint64(0);
+  ZipError error = UnpackError(box.Archive(), target, options);
+  EXPECT_EQ(error.Kind(), ErrorKind::Space) << error.Text().toStdString();
+  EXPECT_TRUE(error.Message().contains(QString::number(quint64(count) * claim))) << error.Text().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(box.Path(QStringLiteral("deep"))));
+
+  // The reserve counts too: an archive of a few bytes does not fit a disk that must keep all of it free.
+  Pack(box.Archive(), {FileEntry(QStringLiteral("a.txt"), "a")});
+  options.Limits.FreeSpaceReserve = free + (quint64(1) << 40);
+  EXPECT_EQ(UnpackError(box.Archive(), target, options).Kind(), ErrorKind::Space);
+  EXPECT_FALSE(QFileInfo::exists(box.Path(QStringLiteral("deep"))));
+  Unpack(box.Archive(), target);
+  EXPECT_EQ(TreeOf(target), QStringList{QStringLiteral("a.txt")});
 }
 
 TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
