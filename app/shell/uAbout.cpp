@@ -4,6 +4,7 @@
 #include "app/shell/uOnlineUpdate.h"
 #include "app/shell/uUpgradeContent.h"
 #include "app/tools/uDefine.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
@@ -99,7 +100,7 @@ void TfmAbout::ShowUpgradeNotes() {
     CheckOnlineUpgrade(info);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("CheckOnlineUpgrade"), QString::fromUtf8(e.what()));
-    ShowMessageBox(QStringLiteral("升级内容获取失败！") + QLatin1Char('\n') + QString::fromUtf8(e.what()), 4);
+    ShowMessageBox(ErrorMessage(QStringLiteral("升级内容获取失败！"), e), 4);
     return;
   }
   ShowUpgradeContent(this, info.Memo);
