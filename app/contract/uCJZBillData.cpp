@@ -151,7 +151,7 @@ bool LoadCJZTables(TCJZBillData& data, bool all, const TCJZBillFilter& filter, T
   } catch (const std::exception& e) {
     const QString routine = QStringLiteral("CJZ窗体的InitKmt");
     WriteLog(routine, ErrorText(e));
-    ShowMessageBox(routine + QLatin1Char('\n') + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(routine, e), 3);
     return false;
   }
 }

@@ -303,7 +303,7 @@ bool TCJZBillFiles::ImportCJZ(db::DataSet& tree, db::DataSet& list, const QStrin
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ImportCJZ"), ErrorText(e));
-    ShowMessageBox(CJZReadErrorText + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(CJZReadErrorText, e), 3);
     return false;
   }
 }

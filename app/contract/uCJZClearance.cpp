@@ -9,6 +9,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 
 #include <QScopeGuard>
 
@@ -241,7 +242,7 @@ bool TCJZClearance::Save(bool ticked, TfmShowProgress* progress, const calc::TDr
   if (!committed) {
     if (progress) progress->close();
     WriteLog(QStringLiteral("CJZ窗体保存失败！"), error);
-    ShowMessageBox(QStringLiteral("CJZ窗体保存失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("CJZ窗体保存失败！"), error), 3);
     return false;
   }
   FApplyJP = ticked ? 1 : 0;

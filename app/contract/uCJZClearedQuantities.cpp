@@ -152,7 +152,7 @@ bool TCJZClearedQuantities::ReadClearedQuantitiesCJZ(const QString& folder) {
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ReadClearedQuantitiesCJZ"), ErrorText(e));
-    ShowMessageBox(CJZReadErrorText + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(CJZReadErrorText, e), 3);
     return false;
   }
 }

@@ -12,6 +12,7 @@
 #include "app/tools/uModCountTools.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableJson.h"
+#include "platform/rtl/Texts.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -208,7 +209,7 @@ bool TCJZReader::OpenFileCJZ(const QString& folder) {
   } catch (const std::exception& e) {
     const QString text = ErrorText(e);
     WriteLog(CJZReadErrorLog, text);
-    return fail(CJZReadErrorText + text, 3);
+    return fail(rtl::MessageWithDetail(CJZReadErrorText, text), 3);
   }
 }
 

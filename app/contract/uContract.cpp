@@ -38,6 +38,7 @@
 #include "platform/db/Query.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/EditorProperties.h"
 #include "platform/widgets/GridColumn.h"
@@ -684,7 +685,7 @@ bool TfmContract::SaveLedgerData() {
                          false);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmContract.SaveDataInfo"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("数据保存错误！") + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("数据保存错误！"), e), 3);
     return false;
   }
 }
@@ -825,7 +826,7 @@ void TfmContract::DeleteInfo() {
   }, error);
   if (!deleted) {
     WriteLog(QStringLiteral("DelHTInfo"), QStringLiteral("删除合同台账失败！\r") + error);
-    ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除合同台账失败！"), error), 3);
   }
   ReloadLedgers(deleted ? next : guid);
   RecalcAllLedgerAmounts(Sets());

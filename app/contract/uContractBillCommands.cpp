@@ -34,6 +34,7 @@
 #include "app/tools/uWindowTools.h"
 #include "app/tools/uZipFiles.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/EditorProperties.h"
 #include "platform/widgets/GridColumn.h"
@@ -461,7 +462,7 @@ void TContractBillCommands::DelHTInfo(const QString& guid, int mode) {
   }, error);
   if (!done) {
     // The module data stays as it was; say so instead of leaving it behind unnoticed.
-    ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除合同台账失败！"), error), 3);
     return;
   }
   if (mode == 0) {
@@ -527,7 +528,7 @@ void TContractBillCommands::actHTQDDeleteExecute() {
   if (!cleared) {
     // The window's edits of the failed run go; it shows what the database holds.
     DropPendingEdits();
-    ShowMessageBox(QStringLiteral("删除预算合同清单失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除预算合同清单失败！"), error), 3);
     w_.ReloadLedgers(guid);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uFormatCode.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
@@ -9,6 +10,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 
 #include <QButtonGroup>
@@ -544,7 +546,7 @@ bool TfmContractEdit::SaveEdit() {
   }, error);
   if (!saved) {
     // Nothing of the entry went in; the card stays open with what was typed.
-    ShowMessageBox(QStringLiteral("保存台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("保存台账失败！"), error), 3);
     return false;
   }
   FResultGUID = entry.guid;
@@ -564,7 +566,7 @@ void TfmContractEdit::AddCustomType() {
     typeListLayout->insertWidget(typeListLayout->count() - 1, button);
     types_.push_back({guid, name, kind});
   } catch (const std::exception& e) {
-    ShowMessageBox(QStringLiteral("增加自定义台账失败！\r") + QString::fromUtf8(e.what()), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("增加自定义台账失败！"), e), 3);
   }
 }
 
@@ -591,7 +593,7 @@ void TfmContractEdit::RenameSelectedType() {
     RdoGp_TaiType->button(index)->setText(name);
     FTypesChanged = true;
   } catch (const std::exception& e) {
-    ShowMessageBox(QStringLiteral("修改自定义台账失败！\r") + QString::fromUtf8(e.what()), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("修改自定义台账失败！"), e), 3);
   }
 }
 
@@ -603,7 +605,7 @@ void TfmContractEdit::DeleteSelectedType() {
   try {
     refusal = DeleteLedgerType(name);
   } catch (const std::exception& e) {
-    refusal = QStringLiteral("删除自定义台账失败！\r") + QString::fromUtf8(e.what());
+    refusal = ErrorMessage(QStringLiteral("删除自定义台账失败！"), e);
   }
   if (!refusal.isEmpty()) {
     ShowMessageBox(refusal, 1);

@@ -11,6 +11,7 @@
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uAnnexTree.h"
 #include "app/tools/uAppConfig.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uFileUtils.h"
@@ -363,7 +364,7 @@ bool TfmContractFJ::AddFileToUserFolder(const QString& sourceFile) {
     return true;
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("TfmContractFJ.AddAnnexFile"), QString::fromUtf8(error.what()));
-    Show(QString::fromUtf8(error.what()), kError);
+    Show(ErrorMessage(QStringLiteral("添加附件失败！"), error), kError);
     return false;
   }
 }
@@ -397,7 +398,7 @@ bool TfmContractFJ::AddFolderToUserFolder(const QString& sourceFolder) {
   } catch (const std::exception& error) {
     FinishShowProgress(true);
     WriteLog(QStringLiteral("TfmContractFJ.RecAddFolder"), QString::fromUtf8(error.what()));
-    Show(QString::fromUtf8(error.what()), kError);
+    Show(ErrorMessage(QStringLiteral("添加附件失败！"), error), kError);
     return false;
   }
 }

@@ -25,6 +25,7 @@
 #include "app/tools/uWindowTools.h"
 #include "app/tools/uZipFiles.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/EditorProperties.h"
 #include "platform/widgets/GridColumn.h"
@@ -267,7 +268,7 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
       throw std::runtime_error("ImportBudgetBill");
     }
   }, error);
-  if (!applied && !reported) ShowMessageBox(QStringLiteral("数据保存错误！") + error, 3);
+  if (!applied && !reported) ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("数据保存错误！"), error), 3);
   return applied;
 }
 
@@ -344,7 +345,7 @@ bool TContractListBillCommands::ClearBudgetBill() {
     }
     annexes_->Close();
     EnsureAnnexes();
-    if (!reported) ShowMessageBox(QStringLiteral("数据保存错误！") + error, 3);
+    if (!reported) ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("数据保存错误！"), error), 3);
   }
   return cleared;
 }

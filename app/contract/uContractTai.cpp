@@ -31,6 +31,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
@@ -222,7 +223,7 @@ void TfmContractTai::ModuleOpened() {
     OperType = 1;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmContractTai.InitContractTai"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("TfmContractTai.InitContractTai\r\n") + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("TfmContractTai.InitContractTai"), e), 3);
   }
   const QString owner = ContractNamed() ? qryList->FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
   if (!FAnnexForm) FAnnexForm = EmbedAnnexForm(qryFjList, PnFile, objectName(), owner, ModuleName, QStringLiteral("3"));
@@ -543,7 +544,7 @@ void TfmContractTai::DeleteInfo() {
   const int index = qryList->RecNo() - 1;
   QString error;
   if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"), [&] { RemoveListContract(guid); }, error)) {
-    ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除合同台账失败！"), error), 3);
     return;
   }
   const QString filter = qryList->Filter();

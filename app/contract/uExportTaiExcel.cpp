@@ -7,6 +7,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTreeExcel.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -174,7 +175,7 @@ bool TfmExportTaiExcel::ExportTicked() {
   if (written)
     ShowMessageBox(QStringLiteral("导出Excel台账成功！"), 4);
   else if (!error.isEmpty())
-    ShowMessageBox(QStringLiteral("导出Excel台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("导出Excel台账失败！"), error), 3);
   return written;
 }
 

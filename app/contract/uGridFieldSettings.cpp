@@ -271,7 +271,7 @@ int CreatefmFiledHeader(widgets::GridView& view, int kind) {
   } catch (const std::exception& e) {
     view.EndUpdate();
     WriteLog(QStringLiteral("CreatefmFiledHeader"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("CreatefmFiledHeader\r\n") + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("CreatefmFiledHeader"), e), 3);
   }
   return result;
 }

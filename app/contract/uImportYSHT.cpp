@@ -4,8 +4,10 @@
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataSetFilter.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 
@@ -80,7 +82,7 @@ void TfmImportYSHT::LoadEdit() {
     LoadModuleContracts(kmtList, FModuleKind);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmImportYSHT.FormShow"), QString::fromUtf8(e.what()));
-    ShowMessageBox(QStringLiteral("读取合同失败！\r") + QString::fromUtf8(e.what()), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("读取合同失败！"), e), 3);
   }
   filterActive_ = false;
   cxButton1->setText(QStringLiteral("过滤"));
@@ -118,7 +120,7 @@ bool TfmImportYSHT::SaveEdit() {
   gdList->PostEditor();
   QString error;
   if (ApplyModuleContracts(kmtList, FModuleKind, error)) return true;
-  ShowMessageBox(QStringLiteral("保存合同选择失败！\r") + error, 3);
+  ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("保存合同选择失败！"), error), 3);
   return false;
 }
 

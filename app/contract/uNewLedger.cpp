@@ -9,6 +9,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -181,7 +182,7 @@ bool TfmNewLedger::SaveEdit() {
   const int sid = FEditSID > 0 ? FEditSID : 0;
   if (!RunInProjectTransaction(QStringLiteral("TfmNewLedger.SaveInput"),
                                [&] { SaveNewLedger(Fields(), sid, FContractGUID, FOwnerGUID, FNowNo); }, error)) {
-    ShowMessageBox(QStringLiteral("保存合同台账失败！\r") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("保存合同台账失败！"), error), 3);
     return false;
   }
   if (sid == 0) FResultGUID = FContractGUID;

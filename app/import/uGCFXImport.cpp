@@ -30,6 +30,7 @@
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/Stream.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Texts.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ bool TGCFXProject::LoadInfo() {
       // The rollback is what matters; its own failure adds nothing the user can act on.
     }
     const QString text = ErrorText(e);
-    ShowMessageBox(QStringLiteral("导入失败！\r错误原因：") + text, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("导入失败！\r错误原因："), text), 3);
     WriteLog(QStringLiteral("导入Gcfx失败，LoadInfo函数"), text);
     return false;
   }

@@ -195,7 +195,7 @@ bool TGCFXProject::LoadUnitGrids(TUnitBillGrids& bills, TUnitMeasureGrids& measu
     }
     return true;
   } catch (const std::exception& e) {
-    ShowMessageBox(ErrorText(e), 0);
+    ShowMessageBox(ErrorMessage(QStringLiteral("读取GCFX文件失败！"), e), 0);
     return false;
   }
 }

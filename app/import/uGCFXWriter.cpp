@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "app/tools/uErrorText.h"
 #include "app/tools/uProjectFolders.h"
 #include "archive/qvnewupdate.h"
 #include "platform/gcfx/Members.h"
@@ -239,7 +240,7 @@ int TGCFXProjectWriter::ZipProjectMembers(const QList<TZxgcWriteNode>& nodes, co
                            int32_t(files.size()) - 1, nullptr, 0, 0, 1);
     }
   } catch (const std::exception& error) {
-    message = QStringLiteral("压缩文件失败。\r\n") + QString::fromUtf8(error.what());
+    message = ErrorMessage(QStringLiteral("压缩文件失败。"), error);
     return -1;
   }
   if (result < 0) message = QString::fromUtf8(kZipPartialText);

@@ -4,6 +4,7 @@
 #include "app/shell/uOnlineUpdate.h"
 #include "app/shell/uUpgradeContent.h"
 #include "app/tools/uDefine.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
@@ -99,22 +100,37 @@ void TfmAbout::ShowUpgradeNotes() {
     CheckOnlineUpgrade(info);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("CheckOnlineUpgrade"), QString::fromUtf8(e.what()));
-    ShowMessageBox(QStringLiteral("升级内容获取失败！") + QLatin1Char('\n') + QString::fromUtf8(e.what()), 4);
+    ShowMessageBox(ErrorMessage(QStringLiteral("升级内容获取失败！"), e), 4);
     return;
+  }
+  if (info.Memo.trimmed().isEmpty()) {
+    const QString notes = UpgradeNotesPath();
+    if (!QFileInfo(notes).isFile()) {
+      ShowMessageBox(QStringLiteral("文件不存在！"), 4);
+      return;
+    }
+    info.Memo = InstalledUpgradeNotes();
   }
   ShowUpgradeContent(this, info.Memo);
 }
 
-bool TfmAbout::OpenLicence() {
+QString LicencePath() {
   for (const char* name : {"最终用户许可协议.html", "最终用户许可协议.htm"}) {
-    const QFileInfo file(AppDir + QString::fromUtf8(name));
-    if (!file.isFile()) continue;
-    const sys::Status opened = sys::OpenWithDefaultProgram(file.absoluteFilePath());
-    if (!opened) WriteLog(QStringLiteral("TfmAbout"), opened.Error());
-    return opened.Ok();
+    const QString path = AppDir + QString::fromUtf8(name);
+    if (QFileInfo(path).isFile()) return path;
   }
-  ShowMessageBox(QStringLiteral("文件不存在！"), 4);
-  return false;
+  return QString();
+}
+
+bool TfmAbout::OpenLicence() {
+  const QString licence = LicencePath();
+  if (licence.isEmpty()) {
+    ShowMessageBox(QStringLiteral("文件不存在！"), 4);
+    return false;
+  }
+  const sys::Status opened = sys::OpenWithDefaultProgram(QFileInfo(licence).absoluteFilePath());
+  if (!opened) WriteLog(QStringLiteral("TfmAbout"), opened.Error());
+  return opened.Ok();
 }
 
 void ShowAboutBox(const QString& dataVersionText, const QString& productId) {

@@ -19,7 +19,8 @@ class TfmAbout : public TfmBaseForm {
   bool CanSaveData() override { return false; }
   // "检查更新": the next notice of the online service is shown, also "no update".
   void CheckUpdate();
-  // "查看升级内容": the notes of the newest version; a failed download is shown.
+  // "查看升级内容": the notes of the newest version on the site; without a site, or when it lists no
+  // notes, those of the installed version (UpgradeNotesPath). A failed download is shown.
   void ShowUpgradeNotes();
   // "最终用户许可协议": the agreement's page in the program folder with the desktop's browser.
   bool OpenLicence();
@@ -39,6 +40,10 @@ class TfmAbout : public TfmBaseForm {
   QString dataVersionText_;
   QString productId_;
 };
+
+// The licence agreement of the program folder: AppDir + "最终用户许可协议.html", else ".htm"; empty
+// when neither is there.
+QString LicencePath();
 
 // Shows the About box modally over the main window.
 void ShowAboutBox(const QString& dataVersionText, const QString& productId);

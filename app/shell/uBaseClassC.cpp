@@ -15,6 +15,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 
@@ -351,7 +352,7 @@ bool TfmBaseClassC::Export(bool all) {
   } catch (const std::exception& e) {
     WriteLog(all ? QStringLiteral("ExportGridAllToExcel") : QStringLiteral("ExportGridOneToExcel"),
              path + QStringLiteral(" : ") + ErrorText(e));
-    ShowMessageBox(QStringLiteral("导出Excel文件失败！") + QLatin1Char('\n') + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("导出Excel文件失败！"), e), 3);
     return false;
   }
 }
@@ -377,7 +378,7 @@ bool TfmBaseClassC::SetApplied(const QString& guid, int value) {
     }
   }, error);
   if (!current.isEmpty()) LocateFieldText(*qryList, guidA, current);
-  if (!done) ShowMessageBox(QStringLiteral("设置申报状态失败！") + QLatin1Char('\n') + error, 3);
+  if (!done) ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("设置申报状态失败！"), error), 3);
   return done;
 }
 
@@ -399,6 +400,6 @@ bool TfmBaseClassC::SetContractAmount(const QString& guid, int kind, double valu
       throw;
     }
   }, error);
-  if (!done) ShowMessageBox(QStringLiteral("写入合同金额失败！") + QLatin1Char('\n') + error, 3);
+  if (!done) ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("写入合同金额失败！"), error), 3);
   return done;
 }

@@ -13,6 +13,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableName.h"
 #include "platform/rtl/Colors.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Fonts.h"
 
@@ -258,7 +259,7 @@ bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, bool force, cons
     d->First();
     return true;
   } catch (const std::exception& e) {
-    const QString head = QStringLiteral("OpenSQLData 加载时出错！") + QLatin1Char('\n') + ErrorText(e);
+    const QString head = ErrorMessage(QStringLiteral("OpenSQLData 加载时出错！"), e);
     WriteLog(QStringLiteral("OpenSQLData"), head + QStringLiteral(" 出错语句: ") + sql);
     ShowMessageBox(head + QStringLiteral(" 出错语句: ") + sql, 3);
     return false;
@@ -293,7 +294,7 @@ void TfmBaseForm::InitSQLData(db::Query* q, const QString& table, const QString&
     q->Open();
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmBaseForm.InitSQLData"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("加载时错误！") + QLatin1Char('\n') + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("加载时错误！"), e), 3);
   }
 }
 
@@ -407,7 +408,7 @@ bool TfmBaseForm::EndSave(bool owner, int code, const QString& routine, TSaveMar
 
 void TfmBaseForm::ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error) {
   WriteLog(routine, (dataSetName.isEmpty() ? QStringLiteral("vQuery.Name=nil") : dataSetName) + QStringLiteral(" : ") + error);
-  ShowMessageBox(QStringLiteral("保存数据出错！") + QLatin1Char('\n') + error, 3);
+  ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("保存数据出错！"), error), 3);
 }
 
 bool TfmBaseForm::EndTransaction(bool owner, int code, const QString& routine) {

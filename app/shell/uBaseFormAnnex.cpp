@@ -15,6 +15,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/GridView.h"
 
 #include <QDateTime>
@@ -119,7 +120,7 @@ QString ExtensionOf(const QString& fileName) {
 
 void ReportCopyFailure(const QString& routine, const QString& reason) {
   WriteLog(routine, reason);
-  ShowMessageBox(QStringLiteral("文件被损坏！") + QLatin1Char('\n') + reason, 3);
+  ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("文件被损坏！"), reason), 3);
 }
 
 // Marks the row deleted (IsDel -1); the dataset shows every row.

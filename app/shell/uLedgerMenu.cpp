@@ -9,6 +9,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/NavBar.h"
 #include "platform/widgets/NavBarGroup.h"
 #include "platform/widgets/NavBarItem.h"
@@ -141,7 +142,7 @@ int InsertContractType(widgets::NavBar* bar, widgets::NavBarGroup* group, int ki
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
     WriteLog(QStringLiteral("TfmNewMain.InsertContractType"), error);
-    ShowMessageBox(QStringLiteral("TfmNewMain.InsertContractType\r\n") + error, 1);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("TfmNewMain.InsertContractType"), error), 1);
     return 0;
   }
 }

@@ -11,6 +11,7 @@
 #include "app/tools/uCacheSlots.h"
 #include "app/tools/uDatabaseCopy.h"
 #include "app/tools/uConfigProAttr.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uFileUtils.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFiles.h"
@@ -583,7 +584,7 @@ bool TfmNewProject::LoadIntegratedFile() {
     }
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("TfmNewProject.LoadIntegratedFile"), QString::fromUtf8(error.what()));
-    ShowMessageBox(QStringLiteral("载入集成文件失败！\r\n") + QString::fromUtf8(error.what()), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("载入集成文件失败！"), error), 3);
   }
   NormalizeConfiguredFolders();
   DeleteCacheFolder(unpacked);

@@ -6,6 +6,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableJson.h"
+#include "platform/rtl/Texts.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SafeFile.h"
@@ -178,7 +179,7 @@ bool RunUpdater(int updateMode) {
   const auto started = sys::StartProcess(updater.absoluteFilePath(), {});
   if (!started) {
     WriteLog(QStringLiteral("WMRunUpdater"), started.Error());
-    ShowMessageBox(QStringLiteral("系统升级组件无法启动，请下载完整安装包修复安装！") + QLatin1Char('\n') + started.Error(), 4);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("系统升级组件无法启动，请下载完整安装包修复安装！"), started.Error()), 4);
   }
   return started.Ok();
 }

@@ -15,6 +15,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableJson.h"
 #include "app/tools/uWindowTools.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/NavBar.h"
@@ -312,7 +313,7 @@ bool TfmProjectInfo::LoadTemplate() {
     qryList->Close();
     ProjectModified = 1;
   } else {
-    ShowMessageBox(QStringLiteral("基本信息模板加载失败！") + QLatin1Char('\n') + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("基本信息模板加载失败！"), error), 3);
   }
   // After a failure the list keeps the user's unsaved edits for his next save.
   ReloadList(false);

@@ -17,6 +17,7 @@
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableJson.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/NavBar.h"
@@ -488,7 +489,7 @@ bool TfmProjectSet::ChooseDateFormat(int row) {
     ExecProjectSQLEx(QStringLiteral("Update SetZiD Set IsCheck=1 Where Type=5 And GUIDA=:guida"), {{QStringLiteral("guida"), guida}});
   }, error);
   if (!written) {
-    ShowMessageBox(QStringLiteral("日期格式设置失败，已保留原来的日期格式！") + QLatin1Char('\n') + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("日期格式设置失败，已保留原来的日期格式！"), error), 3);
     return false;
   }
   // The table holds the ticks now; the rows show them.
@@ -525,7 +526,7 @@ bool TfmProjectSet::ApplyWithDriver(const QString& routine, const std::function<
     BeginProjectTransaction(owner);
   } catch (const std::exception& e) {
     WriteLog(routine, ErrorText(e));
-    ShowMessageBox(QStringLiteral("数据更新失败！") + QLatin1Char('\n') + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("数据更新失败！"), e), 3);
     return false;
   }
   // The writers show their own failure; only what comes after them is shown here.
@@ -537,14 +538,14 @@ bool TfmProjectSet::ApplyWithDriver(const QString& routine, const std::function<
       if (!ok) failure = QStringLiteral("数据更新失败，已恢复原来的数据！");
     } catch (const std::exception& e) {
       ok = false;
-      failure = QStringLiteral("数据更新失败，已恢复原来的数据！") + QLatin1Char('\n') + ErrorText(e);
+      failure = ErrorMessage(QStringLiteral("数据更新失败，已恢复原来的数据！"), e);
     }
   }
   try {
     EndProjectTransaction(owner, ok ? 0 : -1, routine);
   } catch (const std::exception& e) {
     ok = false;
-    failure = QStringLiteral("数据更新失败，已恢复原来的数据！") + QLatin1Char('\n') + ErrorText(e);
+    failure = ErrorMessage(QStringLiteral("数据更新失败，已恢复原来的数据！"), e);
   }
   if (!failure.isEmpty()) {
     WriteLog(routine, failure);
@@ -632,7 +633,7 @@ void TfmProjectSet::EditFormatValue(int row) {
   } catch (const std::exception& e) {
     if (qrySetFormat->State() != db::DataSetState::Browse) qrySetFormat->Cancel();
     WriteLog(QStringLiteral("TfmProjectSet.EditFormatValue"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("编号格式修改失败！") + QLatin1Char('\n') + ErrorText(e), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("编号格式修改失败！"), e), 3);
   }
 }
 

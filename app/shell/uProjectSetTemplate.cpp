@@ -2,6 +2,7 @@
 
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uErrorText.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uTableJson.h"
 #include "app/tools/uTableName.h"
@@ -49,7 +50,7 @@ bool ImportTemplateSection(const QString& table, const QString& fileName, const 
     if (!root.is_object() || !root.contains(key)) return fail(QStringLiteral("文件中没有此项"));
     rows = root[key];
   } catch (const std::exception& e) {
-    return fail(QStringLiteral("文件格式错误：") + QString::fromUtf8(e.what()));
+    return fail(ErrorMessage(QStringLiteral("文件格式错误："), e));
   }
   if (!rows.is_array()) return fail(QStringLiteral("文件中此项不是行列表"));
 

@@ -9,6 +9,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/DataSetTreeModel.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
@@ -167,7 +168,7 @@ void TfmSetgdField::LoadData() {
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     WriteLog(QStringLiteral("TfmSetgdField.LoadData"), error);
-    ShowMessageBox(QStringLiteral("加载时错误！") + QLatin1Char('\n') + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("加载时错误！"), error), 3);
     return;
   }
   if (db::Field* caption = qryField->FindField(QStringLiteral("UseCaption")))
@@ -397,7 +398,7 @@ bool TfmSetgdField::SaveFields() {
       error);
   if (!saved) {
     source_->RestoreLayout(shownBefore);
-    ShowMessageBox(QStringLiteral("表格设置保存失败！") + QLatin1Char('\n') + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("表格设置保存失败！"), error), 3);
     return false;
   }
   qryField->CommitUpdates();

@@ -18,8 +18,11 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectOpen.h"
 #include "app/tools/uProjectPassword.h"
+#include "platform/widgets/Translation.h"
 
 void InstallShellHooks() {
+  // Qt's own buttons and dialogs speak the language of the program's windows.
+  widgets::InstallQtTranslation();
   InstallMessageBox();
   SetChoiceBoxHook(&ShowChoiceBoxWindow);
   SetCopyOrReplaceHook(&ShowCopyOrReplaceWindow);

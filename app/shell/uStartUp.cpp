@@ -16,6 +16,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uSysConfig.h"
 #include "app/tools/uVersion.h"
+#include "platform/rtl/Texts.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/NamedMutex.h"
@@ -106,7 +107,7 @@ bool InitializeEvent(const TAppEnvironment& environment) {
   } catch (...) {
     const QString message = ErrorText(std::current_exception());
     WriteLog(QStringLiteral("InitializeEvent"), QStringLiteral("初始化错误：") + message);
-    ShowMessageBox(QStringLiteral("InitializeEvent\r\n") + message, 1);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("InitializeEvent"), message), 1);
     return false;
   }
 }

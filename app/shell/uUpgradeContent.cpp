@@ -1,8 +1,10 @@
 #include "app/shell/uUpgradeContent.h"
 
+#include "app/tools/uProjectFolders.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -24,4 +26,12 @@ void ShowUpgradeContent(QWidget* parent, const QString& memo) {
   TfmUpgradeContent dialog(parent);
   dialog.SetMemo(memo);
   widgets::Dialogs::ShowModal(dialog);
+}
+
+QString UpgradeNotesPath() { return AppDir + QStringLiteral("Data/升级说明.txt"); }
+
+QString InstalledUpgradeNotes() {
+  QFile file(UpgradeNotesPath());
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
 }

@@ -14,3 +14,8 @@ class TfmUpgradeContent : public QDialog {
 
 // Shows the notes modally.
 void ShowUpgradeContent(QWidget* parent, const QString& memo);
+
+// The notes of the installed version, shipped in the program folder: AppDir + "Data/升级说明.txt"
+// (UTF-8), and its text; empty when the file cannot be read.
+QString UpgradeNotesPath();
+QString InstalledUpgradeNotes();

@@ -7,6 +7,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRecentProjects.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ void TfmPopupOption::InitRecord() {
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     WriteLog(QStringLiteral("TfmPopupOption.InitRecord"), text);
-    ShowMessageBox(QStringLiteral("TfmPopupOption.InitRecord\r\n") + text, 1);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("TfmPopupOption.InitRecord"), text), 1);
   }
   popup_.pnlDocumentContent->setFixedHeight(kLabelHeight * int(labels_.size()));
 }

@@ -4,6 +4,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Texts.h"
 
 #include <exception>
 #include <mutex>
@@ -72,7 +73,7 @@ void ApplyFilter(db::DataSet& dataSet, const QString& filter, const QString& gui
 void Report(const QString& routine, const std::exception& e) {
   const QString text = QString::fromUtf8(e.what());
   WriteLog(routine, text);
-  ShowMessageBox(routine + QStringLiteral("\n") + text, 1);
+  ShowMessageBox(rtl::MessageWithDetail(routine, text), 1);
 }
 
 }  // namespace

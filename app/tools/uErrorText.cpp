@@ -1,5 +1,7 @@
 #include "app/tools/uErrorText.h"
 
+#include "platform/rtl/Texts.h"
+
 QString ErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 QString ErrorText(const std::exception_ptr& error) {
@@ -10,4 +12,12 @@ QString ErrorText(const std::exception_ptr& error) {
   } catch (...) {
     return QStringLiteral("unknown error");
   }
+}
+
+QString ErrorMessage(const QString& message, const std::exception& error) {
+  return rtl::MessageWithDetail(message, ErrorText(error));
+}
+
+QString ErrorMessage(const QString& message, const std::exception_ptr& error) {
+  return rtl::MessageWithDetail(message, ErrorText(error));
 }

@@ -8,6 +8,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 
@@ -190,7 +191,7 @@ bool ShowUser(db::DataSet& rows, widgets::ColumnView& view, TGridKind kind, cons
     ShowMessageBox(kFieldHeaderTemplateDamaged, 3);
     return false;
   }
-  if (!written) ShowMessageBox(QStringLiteral("ShowFieldHeaderUser") + QLatin1Char('\n') + error, 1);
+  if (!written) ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("ShowFieldHeaderUser"), error), 1);
   return written;
 }
 

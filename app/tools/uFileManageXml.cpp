@@ -7,6 +7,7 @@
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/rtl/Texts.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool NewFileManageXml(pugi::xml_document& document, pugi::xml_node& root) {
   if (!result) {
     const QString error = QString::fromUtf8(result.description());
     WriteLog(kInitXml, error);
-    ShowMessageBox(kInitXml + QStringLiteral("\r\n") + error, 3);
+    ShowMessageBox(rtl::MessageWithDetail(kInitXml, error), 3);
     return false;
   }
   root = document.document_element();

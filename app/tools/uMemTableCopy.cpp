@@ -54,7 +54,7 @@ bool CopyRows(std::unique_ptr<db::MemTable>& memTable, db::DataSet& dataSet, boo
     return true;
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("CopyKbmTable"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("CopyKbmTable\n") + ErrorText(e), errorKind);
+    ShowMessageBox(ErrorMessage(QStringLiteral("CopyKbmTable"), e), errorKind);
     return false;
   }
 }

@@ -57,7 +57,7 @@ bool SaveProject(const QString& name, int kind) {
                     WorkingDatabasePath(work), kind);
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("SaveProject"), QStringLiteral("保存工程文件失败：") + ErrorText(error));
-    ShowMessageBox(QStringLiteral("工程保存失败！\r\n") + ErrorText(error), 3);
+    ShowMessageBox(ErrorMessage(QStringLiteral("工程保存失败！"), error), 3);
     return false;
   }
   TouchProjectRecord(name);

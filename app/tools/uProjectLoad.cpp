@@ -21,6 +21,7 @@
 #include "app/tools/uUpgradeScript.h"
 #include "app/tools/uVersion.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 #include "platform/sys/Version.h"
 
 namespace {
@@ -141,7 +142,7 @@ bool LoadAPPDefInfoChipA(const std::function<void()>& step) {
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     WriteLog(QStringLiteral("LoadAPPDefInfoChipA"), text);
-    ShowMessageBox(QStringLiteral("工程文件打开失败！\r\n") + text, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("工程文件打开失败！"), text), 3);
     DisconnectProjectDB();
     return false;
   }

@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/rtl/Texts.h"
 
 int DataIDLevel(const QString& dataID) { return static_cast<int>(dataID.size() / 8) - 1; }
 
@@ -310,7 +311,7 @@ bool RecGetInfo(db::DataSet& query) {
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     WriteLog(QStringLiteral("RecGetInfo"), text);
-    ShowMessageBox(QStringLiteral("RecGetInfo") + QLatin1Char('\n') + text, 3);
+    ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("RecGetInfo"), text), 3);
     return false;
   }
 }

@@ -65,7 +65,7 @@ bool ReadVersionInfo(const QString& fileName, TVersionInfo& version, const QStri
   version.FileDescription = productName;
   version.FileVersion = versionText;
   version.InternalName = file.completeBaseName();
-  version.LegalCopyright.clear();
+  version.LegalCopyright = QString::fromUtf8(sys::kLegalCopyright);
   version.LegalTrademarks.clear();
   version.OriginalFilename = file.fileName();
   version.ProductName = productName;

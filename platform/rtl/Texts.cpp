@@ -129,4 +129,13 @@ QStringList SplitDelimited(const QString& text, QChar delimiter, QChar quote) {
   return fields;
 }
 
+QString MessageWithDetail(const QString& message, const QString& detail) {
+  const QString said = detail.trimmed();
+  QString text = message;
+  while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  if (said.isEmpty()) return text;
+  if (text.isEmpty()) return said;
+  return text + QLatin1Char('\n') + said;
+}
+
 }  // namespace rtl

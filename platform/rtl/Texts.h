@@ -35,4 +35,9 @@ QString StringReplace(const QString& text, const QString& oldPattern, const QStr
 // text gives no fields; a delimiter at the end gives an empty last field.
 QStringList SplitDelimited(const QString& text, QChar delimiter, QChar quote = u'"');
 
+// A message of the system's own followed by the text a library gave (a parser's, the database's,
+// the file system's) on a line of its own; line breaks that end the message are dropped first. The
+// message alone when the library gave nothing; the library's text alone when there is no message.
+QString MessageWithDetail(const QString& message, const QString& detail);
+
 }  // namespace rtl

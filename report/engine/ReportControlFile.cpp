@@ -1,5 +1,6 @@
 // The template file operations of the report control.
 #include "platform/rtl/Gbk.h"
+#include "platform/rtl/Texts.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/widgets/Dialogs.h"
@@ -23,7 +24,8 @@ void TReportControl::SaveToFile(const QString& fileName, bool request) {
     image = report::BuildTemplateImage(*this, &viewsOffset);
   } catch (const std::exception& error) {
     widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("保存"),
-                                  QStringLiteral("错误信息:") + QString::fromUtf8(error.what()), QMessageBox::Ok);
+                                  rtl::MessageWithDetail(QStringLiteral("错误信息:"), QString::fromUtf8(error.what())),
+                                  QMessageBox::Ok);
     return;
   }
   const sys::Status written = sys::WriteFileSafely(fileName, image);

@@ -390,6 +390,10 @@ TEST_F(CJZReaderTest, RefusedAndFailedReadsShowTheirTextAndDeleteTheFolder) {
     EXPECT_EQ(reader_.FOpenResult, 2);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_TRUE(shown_[0].first.startsWith(c.text)) << shown_[0].first.toStdString();
+    // The parser's own text comes below the program's, on a line of its own.
+    if (c.text == CJZReadErrorText)
+      EXPECT_TRUE(shown_[0].first.startsWith(c.text + "\n") && shown_[0].first.size() > c.text.size() + 1)
+          << shown_[0].first.toStdString();
     EXPECT_EQ(shown_[0].second, c.kind);
     EXPECT_TRUE(FolderGone());
   }

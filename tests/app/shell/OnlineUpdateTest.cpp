@@ -387,4 +387,33 @@ TEST_F(OnlineUpdateTest, TheAboutBoxShowsTheNotesOrSaysWhyNot) {
   EXPECT_TRUE(shown_[0].text.startsWith("升级内容获取失败！"));
 }
 
+// Without a site the notes of the installed version are shown; without those either, no empty
+// window opens.
+TEST_F(OnlineUpdateTest, WithoutASiteTheAboutBoxShowsTheInstalledVersionsNotes) {
+  TfmAbout about(nullptr, "", "JS");
+  QStringList memos;
+  DialogHook dialogs;
+  dialogs.handler = [&memos](const DialogRequest&) {
+    return DialogAnswer::Drive([&memos](QDialog& d) {
+      memos << d.findChild<QPlainTextEdit*>("mmMemo")->toPlainText();
+      return int(QDialog::Accepted);
+    });
+  };
+  about.ShowUpgradeNotes();
+  EXPECT_TRUE(memos.isEmpty());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "文件不存在！");
+
+  Write("Data/升级说明.txt", "版本：1.1.1812.31083（2018-12-31）\n1. 台账管理\n");
+  about.ShowUpgradeNotes();
+  EXPECT_EQ(memos, QStringList{"版本：1.1.1812.31083（2018-12-31）\n1. 台账管理\n"});
+  // A site that lists no newer version gives no notes of its own.
+  LocalSite site(200, R"({"UpgradeMemo": ""})");
+  ConfigureSite(site.Address());
+  about.ShowUpgradeNotes();
+  EXPECT_EQ(memos.size(), 2);
+  EXPECT_EQ(memos.value(1), memos.value(0));
+  EXPECT_EQ(shown_.size(), 1u);
+}
+
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(PopupTest, AListThatCannotBeReadIsReported) {
   main.TogglePopupPanel();
   EXPECT_EQ(GetPopupForm()->Options().Count(), 0);
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith("TfmPopupOption.InitRecord\r\n"));
+  EXPECT_TRUE(shown[0].startsWith("TfmPopupOption.InitRecord\n"));
   EXPECT_EQ(kinds, QList<int>{1});
   main.TogglePopupPanel();
 }

@@ -20,6 +20,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Translation.h"
 #include "tests/support/TestLogFolder.h"
 
 #include "ShellTestUtil.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +74,7 @@ class ShellHooksTest : public ::testing::Test {
     closing_ = SetProjectClosing({});
     drivers_ = SetSettingsRecalcDrivers({});
     settled_ = SetSettledAmountHook({});
+    translated_ = widgets::QtTranslation() != nullptr;
     InstallShellHooks();
   }
   void TearDown() override {
@@ -90,6 +93,7 @@ class ShellHooksTest : public ::testing::Test {
     SetProjectClosing(closing_);
     SetSettingsRecalcDrivers(drivers_);
     SetSettledAmountHook(settled_);
+    if (!translated_) delete widgets::QtTranslation();
   }
   TMessageBoxHook message_;
   TChoiceBoxHook choice_;
@@ -106,6 +110,7 @@ class ShellHooksTest : public ::testing::Test {
   TProjectClosing closing_;
   TSettingsRecalcDrivers drivers_;
   TSettledAmountHook settled_;
+  bool translated_ = false;
 };
 
 // Each hook of the process, taken out and put back: after start-up none may be empty.
@@ -167,6 +172,10 @@ TEST_F(ShellHooksTest, EveryHookIsSetAfterStartUp) {
   const TSettledAmountHook settled = SetSettledAmountHook({});
   EXPECT_TRUE(settled) << "the settled amount's route to the ledger";
   SetSettledAmountHook(settled);
+  EXPECT_NE(widgets::QtTranslation(), nullptr) << "Qt's texts in Chinese";
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), "确定");
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "取消");
 }
 
 // The first module page's windows are known to the registry after start-up.

@@ -79,7 +79,7 @@ TEST_F(InitializeEventTest, AFailingStepIsLoggedShownOnceAndTheRestSkipped) {
   services.InitExchangeFolders = [&exchangeFolders] { exchangeFolders = true; };
   SetMainWindowServices(services);
   EXPECT_FALSE(InitializeEvent(Environment(app_, cache_)));
-  EXPECT_EQ(shown, QStringList{"InitializeEvent\r\n预算程序路径无效"});
+  EXPECT_EQ(shown, QStringList{"InitializeEvent\n预算程序路径无效"});
   EXPECT_EQ(kinds, QList<int>{1});
   EXPECT_FALSE(exchangeFolders);
   EXPECT_TRUE(mainwindow::LogText().contains("初始化错误：预算程序路径无效"));

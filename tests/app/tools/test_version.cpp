@@ -60,6 +60,9 @@ TEST(GetFileVersionText, OnlyTheProgramItselfHasVersionInformation) {
   EXPECT_TRUE(ReadVersionInfo(self, info, "Extra"));
   EXPECT_EQ(info.ProductVersion, QString::fromUtf8(sys::kAppVersionText));
   EXPECT_EQ(info.ProductName, QString::fromUtf8(sys::kProductName));
+  // The About box's "版权所有" row.
+  EXPECT_EQ(info.LegalCopyright, QString::fromUtf8(sys::kLegalCopyright));
+  EXPECT_TRUE(info.LegalCopyright.contains(QString::fromUtf8(sys::kProductName))) << info.LegalCopyright.toStdString();
   EXPECT_EQ(FormatFileVersion(info.FixedInfo, true), QString::fromUtf8(sys::kAppVersionText));
   EXPECT_TRUE(info.UserDefineValue.isEmpty());
   TVersionInfo other;

@@ -88,4 +88,23 @@ TEST(SplitDelimited, FieldsAndQuotes) {
   EXPECT_EQ(rtl::SplitDelimited("x\"y\",z", u','), QStringList({"x\"y\"", "z"}));
 }
 
+// What a library said goes below the system's own message, never glued to it.
+TEST(MessageWithDetail, TheLibrarysTextTakesALineOfItsOwn) {
+  const struct {
+    const char* message;
+    const char* detail;
+    const char* shown;
+  } cases[] = {
+      {"数据保存错误！", "database is locked", "数据保存错误！\ndatabase is locked"},
+      {"读取合同失败！\r", "no such table: ContractHT", "读取合同失败！\nno such table: ContractHT"},
+      {"工程保存失败！\r\n", " disk I/O error \n", "工程保存失败！\ndisk I/O error"},
+      {"文件格式错误：", "", "文件格式错误："},
+      {"", "unexpected end of input", "unexpected end of input"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rtl::MessageWithDetail(QString::fromUtf8(c.message), QString::fromUtf8(c.detail)),
+              QString::fromUtf8(c.shown))
+        << c.message << " | " << c.detail;
+}
+
 }  // namespace
