@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 #include "interface/NumberText.h"
@@ -103,7 +104,9 @@ void TTreeGridInfo::SetLevel(int level) {
 }
 
 void TTreeGridInfo::ChangeFixedColWidth() {
-  if (FAutoWidth && FOwner) FOwner->SetColWidth(0, std::max(24, 8 * FLevel + 8));
+  // the level comes from a file: any int, so the width is worked out in 64 bits
+  const qint64 width = 8 * qint64(FLevel) + 8;
+  if (FAutoWidth && FOwner) FOwner->SetColWidth(0, int(std::clamp<qint64>(width, 24, std::numeric_limits<int>::max())));
 }
 
 TBaseGridInfo* GridInfoOf(const HeadlessGrid* grid) {
