@@ -204,6 +204,8 @@ TEST(GridHolders, SnapshotCountsTheTextCannotHoldAreRefusedBeforeTheGridGrows) {
       head + "1000000|2|1|" + column + column + row,            // rows the text does not carry
       head + "2|10000|1|" + column + column + row,              // columns the text does not carry
       head + "3000|3000|2999|" + column.repeated(3000) + row,  // every column carried, but not the header rows
+      head + "3|0|1|" + row + row,                              // rows without a column to hang on
+      head + "1|0|0|" + row,                                    // a data row without a column
   };
   for (const QString& bad : cases) {
     HeadlessGrid grid;
