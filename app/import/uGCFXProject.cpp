@@ -95,11 +95,8 @@ bool TGCFXProject::LoadGcTree(bool withAuditVersion) {
     return false;
   }
   if (!tree.TagMatched) return false;
+  // The reader refuses repeated ids, circles and trees too deep, so every walk below may trust it.
   for (const gcfx::TreeRecord& record : tree.Nodes) {
-    if (nodes_.count(record.Id) != 0) {
-      WriteLog(QStringLiteral("LoadGcTree"), QStringLiteral("导入GCFX文件LoadGcTree节点重复：") + QString::number(record.Id));
-      return false;
-    }
     auto node = std::make_unique<TZxgcNode>();
     InitNode(*node);
     node->Id = record.Id;

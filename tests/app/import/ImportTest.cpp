@@ -270,6 +270,17 @@ TEST_F(PricingProjectImport, MissingAuditTreeOrSysDataWritesNothing) {
   }
 }
 
+TEST_F(PricingProjectImport, ATreeWithACircleIsRefusedAndNothingIsWritten) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-0")));
+  const QStringList before = Dump();
+  PricingProjectBuilder b = SmallProject();
+  b.Node(7).ParentId = 6;
+  b.Node(6).ParentId = 7;
+  EXPECT_FALSE(Import(b));
+  EXPECT_EQ(total_, 0);
+  EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(PricingProjectImport, MissingFolderIsTheFormatError) {
   EXPECT_FALSE(OpenGCFXFile(files_.path() + QStringLiteral("/none"), kContract, 1, true, total_));
   EXPECT_EQ(total_, 0);
