@@ -9,7 +9,6 @@
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uModCountTools.h"
-#include "app/tools/uShowMessage.h"
 #include "app/tools/uGuid.h"
 #include "platform/gcfx/CodeTables.h"
 #include "platform/gcfx/Members.h"
@@ -32,8 +31,8 @@ TBaseGridInfo::TBaseGridInfo(int gridKind, TZxgcNode& node, TImportContext& cont
     : node_(node), context_(context), gridKind_(gridKind), member_(gcfx::GridMemberName(gridKind)) {
   filePath_ = NormalizeFolder(node.NodeFolder) + member_;
   QFile file(filePath_);
+  // The reader names every missing member in one box before any loader runs (CheckGridMembers).
   if (member_.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    ShowMessageBox(QStringLiteral("没有找到对应的文件"), 4);
     WriteLog(QStringLiteral("LoadGridInfo：没有找到对应的文件"), QStringLiteral("【") + filePath_ + QStringLiteral("】不存在！"));
     return;
   }

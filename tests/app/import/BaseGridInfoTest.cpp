@@ -85,14 +85,13 @@ class BaseGridInfoTest : public ::testing::Test {
   TImportContext context_;
 };
 
-TEST_F(BaseGridInfoTest, AMissingMemberWarnsAndStagesNothing) {
+TEST_F(BaseGridInfoTest, AMissingMemberStagesNothingAndLeavesTheMessageToTheReader) {
   MessageLog messages;
   TBaseGridInfo loader(22, node_, context_);
   EXPECT_FALSE(loader.Loaded());
   EXPECT_FALSE(loader.LoadGrid());
-  ASSERT_EQ(messages.boxes.size(), 1);
-  EXPECT_EQ(messages.boxes[0].first, QStringLiteral("没有找到对应的文件"));
-  EXPECT_EQ(messages.boxes[0].second, 4);
+  // the reader names every missing member in one box before any loader runs
+  EXPECT_TRUE(messages.boxes.isEmpty());
   EXPECT_EQ(loader.HeadStatements().Size(), 0);
   EXPECT_TRUE(context_.FileTexts.isEmpty());
 }
