@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include <QLocale>
-
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
@@ -32,9 +30,7 @@ class FormReader {
   bool Number(double& value) {
     QString field;
     if (!Field(field)) return false;
-    bool ok = false;
-    value = QLocale::c().toDouble(field, &ok);
-    return ok;
+    return ReadNumber(field, value);
   }
   bool Counted(QString& value) {
     int length = 0;
