@@ -1,20 +1,15 @@
 #include "interface/CodeList.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 #include "interface/GridBuild.h"
+#include "interface/NumberText.h"
 
 namespace qvjsjk {
 
 namespace {
 
-double PriceOf(const QString& text) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(value) ? value : 0;
-}
+double PriceOf(const QString& text) { return TextToNumber(text); }
 
 QString NameUnit(const QString& name, const QString& unit) { return name + QChar(0x1F) + unit; }
 

@@ -16,7 +16,7 @@ QString FromWide(const char16_t* text) { return text ? QString::fromUtf16(text) 
 
 // One export call: the caller's window and texts for its duration, the form built only after the
 // arguments passed, and no exception past it.
-bool RunExport(const CallArguments& arguments, const std::function<bool(TFrmMainForm&)>& work) {
+bool RunExport(const CallArguments& arguments, bool writesTarget, const std::function<bool(TFrmMainForm&)>& work) {
   const intptr_t savedOwner = BoxOwner();
   SetBoxOwner(arguments.Window);
   LibraryState& state = State();
@@ -28,7 +28,7 @@ bool RunExport(const CallArguments& arguments, const std::function<bool(TFrmMain
   state.MaxProc = arguments.MaxProc;
   bool result = false;
   try {
-    if (CheckArguments()) {
+    if (CheckArguments(writesTarget)) {
       TFrmMainForm form;
       result = work(form);
     }
@@ -43,7 +43,7 @@ bool RunExport(const CallArguments& arguments, const std::function<bool(TFrmMain
 
 }  // namespace
 
-bool CheckArguments() {
+bool CheckArguments(bool writesTarget) {
   const LibraryState& state = State();
   bool ok = true;
   if (!QFileInfo(state.FilePath).isFile()) {
@@ -58,15 +58,20 @@ bool CheckArguments() {
     ErrorBox(QStringLiteral("程序ID错误！"));
     ok = false;
   }
+  // checked before any work: an empty name or a folder would only fail once the package is packed
+  if (writesTarget && (state.TargetPath.isEmpty() || QFileInfo(state.TargetPath).isDir())) {
+    ErrorBox(QStringLiteral("目标文件路径无效！"));
+    ok = false;
+  }
   return ok;
 }
 
 bool RunConvert(const CallArguments& arguments) {
-  return RunExport(arguments, [](TFrmMainForm& form) { return form.ExportCJZData(); });
+  return RunExport(arguments, true, [](TFrmMainForm& form) { return form.ExportCJZData(); });
 }
 
 bool RunCostTotals(const CallArguments& arguments, CostTotals& totals) {
-  return RunExport(arguments, [&](TFrmMainForm& form) { return form.ExportQvGcfHj(totals); });
+  return RunExport(arguments, false, [&](TFrmMainForm& form) { return form.ExportQvGcfHj(totals); });
 }
 
 }  // namespace qvjsjk

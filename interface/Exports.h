@@ -17,8 +17,9 @@ struct CallArguments {
   intptr_t Window = 0;
 };
 
-// Every failed test shows its own box; false when any failed.
-bool CheckArguments();
+// Every failed test shows its own box; false when any failed. The target is checked only for an
+// export that writes one.
+bool CheckArguments(bool writesTarget);
 bool RunConvert(const CallArguments& arguments);
 bool RunCostTotals(const CallArguments& arguments, CostTotals& totals);
 

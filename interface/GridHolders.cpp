@@ -83,6 +83,8 @@ class SnapshotReader {
   // the rest of the text (at its shortest), and the grid may not hold many more cells than the text
   // has characters, so that a few characters cannot make the grid grow by millions of cells.
   void CheckGridFits(int rows, int cols, int fixedRows, int definitions, bool treeRows) const {
+    // every row hangs its object on column 0
+    if (rows > 0 && cols == 0) throw SnapshotError("snapshot rows without a column");
     const qint64 left = text_.size() - std::min(at_, text_.size());
     const qint64 shortestColumn = 12;  // two empty sized texts and four one-digit numbers
     const qint64 shortestRow = (treeRows ? 16 : 10) + 2 * qint64(definitions);

@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include <QLocale>
-
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 #include "interface/NumberText.h"
@@ -31,9 +30,7 @@ class FormReader {
   bool Number(double& value) {
     QString field;
     if (!Field(field)) return false;
-    bool ok = false;
-    value = QLocale::c().toDouble(field, &ok);
-    return ok;
+    return ReadNumber(field, value);
   }
   bool Counted(QString& value) {
     int length = 0;
@@ -103,7 +100,9 @@ void TTreeGridInfo::SetLevel(int level) {
 }
 
 void TTreeGridInfo::ChangeFixedColWidth() {
-  if (FAutoWidth && FOwner) FOwner->SetColWidth(0, std::max(24, 8 * FLevel + 8));
+  // the level comes from a file: any int, so the width is worked out in 64 bits
+  const qint64 width = 8 * qint64(FLevel) + 8;
+  if (FAutoWidth && FOwner) FOwner->SetColWidth(0, int(std::clamp<qint64>(width, 24, std::numeric_limits<int>::max())));
 }
 
 TBaseGridInfo* GridInfoOf(const HeadlessGrid* grid) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "interface/Boxes.h"
+#include "platform/rtl/Numbers.h"
 
 namespace qvjsjk {
 
@@ -105,16 +106,22 @@ QString ShortestText(double x) {
   return text + QStringLiteral("E%1").arg(digits.Exponent);
 }
 
+bool ReadNumber(const QString& text, double& value) {
+  double number = 0;
+  const bool ok = rtl::TryStrToFloat(text, number) && std::isfinite(number);
+  value = ok ? number : 0.0;
+  return ok;
+}
+
 double TextToNumber(const QString& text) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(value) ? value : 0.0;
+  double value = 0;
+  ReadNumber(text, value);
+  return value;
 }
 
 bool IsNumberText(const QString& text) {
-  bool ok = false;
-  QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok;
+  double value = 0;
+  return ReadNumber(text, value);
 }
 
 QString NumberOrZero(const QString& text) { return IsNumberText(text) ? text : QStringLiteral("0"); }
@@ -262,8 +269,8 @@ bool PercentageToNumber(const QString& text, double& value) {
     divisor = 1000;
     rest.chop(1);
   }
-  bool ok = false;
-  const double number = QLocale::c().toDouble(rest.trimmed(), &ok);
+  double number = 0;
+  const bool ok = ReadNumber(rest, number);
   value = ok ? number / divisor : 0.0;
   return ok;
 }

@@ -13,6 +13,10 @@ constexpr int kQuantityDecimalsMax = 6;
 
 // 15 significant digits, no trailing zeros; exponent form ("1.5E-6", "2E15") below 1E-5 and from 1E15.
 QString ShortestText(double x);
+// The number a text of a pricing file stands for, blanks around it aside: digits with an optional
+// sign, point and exponent, as the files write numbers. A group separator ("1,000"), "inf", "nan"
+// and a value beyond the double range are no numbers (false, value 0).
+bool ReadNumber(const QString& text, double& value);
 // 0 for an empty text or one that is not a number.
 double TextToNumber(const QString& text);
 // Whether the text, blanks around it aside, reads as a number.

@@ -1,7 +1,6 @@
 #include "interface/ResourceSummary.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -348,9 +347,8 @@ const TPhbcl* MixtureOf(const HeadlessGrid& summaryGrid, int row) {
 bool ReadsAsTrue(const QString& text) {
   const QString t = text.trimmed();
   if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(t, &ok);
-  return ok && value != 0;
+  double value = 0;
+  return ReadNumber(t, value) && value != 0;
 }
 
 }  // namespace qvjsjk

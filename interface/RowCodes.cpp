@@ -1,7 +1,6 @@
 #include "interface/RowCodes.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -244,9 +243,8 @@ QString EvaluateRate(const QString& formula, const QString& rate) {
   } else if (t.contains(QLatin1Char('%')) || t.contains(QChar(0x2030))) {
     const bool percent = t.contains(QLatin1Char('%'));
     t.remove(percent ? QChar('%') : QChar(0x2030));
-    bool ok = false;
-    const double number = QLocale::c().toDouble(t.trimmed(), &ok);
-    value = ok ? RoundTo(4, number / (percent ? 100 : 1000)) : 1;
+    double number = 0;
+    value = ReadNumber(t, number) ? RoundTo(4, number / (percent ? 100 : 1000)) : 1;
   }
   // a bare number is no rate text of the pricing program: 0, as the fee-formula reader takes it
   return DecimalsText(4, value);

@@ -1,11 +1,10 @@
 #include "interface/UnitDocument.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 #include "interface/GridLoader.h"
 #include "interface/LibraryState.h"
+#include "interface/NumberText.h"
 #include "interface/Lookups.h"
 #include "interface/RowCodes.h"
 #include "interface/UnitRows.h"
@@ -109,11 +108,9 @@ UnitContext::LabourAdjustment LabourAdjustmentOf(UnitContext& unit, const Headle
       QString rate = FT(scratch, r, 4);
       rate.remove(QLatin1Char('%'));
       const QString amount = FT(scratch, r, 5);
-      bool rateOk = false;
-      bool amountOk = false;
-      const double rateValue = QLocale::c().toDouble(rate.trimmed(), &rateOk);
-      const double amountValue = QLocale::c().toDouble(amount, &amountOk);
-      if (!rateOk || !amountOk) continue;
+      double rateValue = 0;
+      double amountValue = 0;
+      if (!ReadNumber(rate, rateValue) || !ReadNumber(amount, amountValue)) continue;
       result.Rate = rateValue;
       result.UnitAmount = TextToNumber(PlainText(amountValue));
       result.UnitText = PlainText(amountValue);

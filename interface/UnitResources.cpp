@@ -1,8 +1,8 @@
 // The labour, material and machine sections of a unit document, tied to the project-wide code
 // list by the six-digit related-material code.
-#include <QLocale>
 #include <QSet>
 
+#include "interface/NumberText.h"
 #include "interface/ResourceSummary.h"
 #include "interface/UnitDocument.h"
 #include "interface/UnitRows.h"
@@ -30,14 +30,10 @@ void SetNameSplit(pugi::xml_node node, const QString& name) {
 QString IndexText(const QString& text) {
   QString t = TrimBlanks(text);
   double value = 0;
-  bool ok = false;
-  if (t.contains(QLatin1Char('%'))) {
-    t.remove(QLatin1Char('%'));
-    value = QLocale::c().toDouble(t.trimmed(), &ok) / 100;
-  } else {
-    value = QLocale::c().toDouble(t, &ok);
-  }
-  return PlainText(ok ? value : 0);
+  const bool percent = t.contains(QLatin1Char('%'));
+  if (percent) t.remove(QLatin1Char('%'));
+  ReadNumber(t, value);
+  return PlainText(percent ? value / 100 : value);
 }
 
 QString KeyOf(const QString& name, const QString& unit, const QString& price) {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QSet>
 
 const QString CJZWrongFileText = QStringLiteral("文件格式错误。请选择正确的CJZ文件！");
 const QString CJZWrongTypeText = QStringLiteral("文件格式错误，不是正确的招标文件或投标文件！");
@@ -392,6 +393,8 @@ struct TStructureParent {
 void TCJZReader::ReadProjectStructure(const pugi::xml_node& element, const QString& dataID, int depth) {
   int extra = ChildCount(element);
   const TStructureParent top{curNodeGUID_, treeCounter_, dataID, &extra};
+  // A document is one node of the tree: named again, the package is damaged.
+  QSet<QString> documents;
   const std::function<void(const pugi::xml_node&, const TStructureParent&, bool, int)> walk =
       [&](const pugi::xml_node& node, const TStructureParent& parent, bool hoisted, int level) {
         CheckDepth(level);
@@ -410,6 +413,11 @@ void TCJZReader::ReadProjectStructure(const pugi::xml_node& element, const QStri
           curNodeGUID_ = key;
           const QString childDataID = parent.dataID + Key8(position);
           const QString file = FindPackageFile(folder_, Attr(child, "文件名称"), CJZReadErrorLog);
+          if (!file.isEmpty()) {
+            if (documents.contains(file))
+              throw ReadError(QStringLiteral("工程数据结构中文件【%1】重复").arg(Attr(child, "文件名称")));
+            documents.insert(file);
+          }
           QVariant leve;
           if (Is(child, "单项工程")) {
             leve = 2;

@@ -9,9 +9,9 @@
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uModCountTools.h"
-#include "app/tools/uShowMessage.h"
 #include "app/tools/uGuid.h"
 #include "platform/gcfx/CodeTables.h"
+#include "platform/gcfx/Members.h"
 #include "platform/gcfx/NameTables.h"
 #include "platform/gcfx/Stream.h"
 
@@ -31,8 +31,8 @@ TBaseGridInfo::TBaseGridInfo(int gridKind, TZxgcNode& node, TImportContext& cont
     : node_(node), context_(context), gridKind_(gridKind), member_(gcfx::GridMemberName(gridKind)) {
   filePath_ = NormalizeFolder(node.NodeFolder) + member_;
   QFile file(filePath_);
+  // The reader names every missing member in one box before any loader runs (CheckGridMembers).
   if (member_.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    ShowMessageBox(QStringLiteral("没有找到对应的文件"), 4);
     WriteLog(QStringLiteral("LoadGridInfo：没有找到对应的文件"), QStringLiteral("【") + filePath_ + QStringLiteral("】不存在！"));
     return;
   }
@@ -231,6 +231,18 @@ QStringList TBaseGridInfo::LoadGridRowValues(const gcfx::GridRow& gridRow) const
   return lines;
 }
 
+namespace {
+
+// Each level adds eight digits to a row's key: rows of a file nested deeper than a tree may go
+// would make keys of quadratic size, so the grid is taken for a damaged one.
+QString ChildDataID(const TRowBaseInfo& parent) {
+  if (parent.DataID.size() / 8 >= gcfx::kMaxTreeDepth)
+    throw gcfx::StreamError(QStringLiteral("表格行层级超过%1层。").arg(gcfx::kMaxTreeDepth));
+  return AppendDataIDLevel(parent.DataID, parent.SonCount);
+}
+
+}  // namespace
+
 bool TBaseGridInfo::LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int& parentRow) const {
   if (!loaded_) return false;
   row.AutoID = row.RowNo;
@@ -243,7 +255,7 @@ bool TBaseGridInfo::LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int
     parentRow = row.ParentRow;
     row.GUIDB = parent.GUIDA;
     row.Parent = parent.DataID;
-    row.DataID = AppendDataIDLevel(parent.DataID, parent.SonCount);
+    row.DataID = ChildDataID(parent);
     ++parent.SonCount;
   } else {
     row.DataID = AppendDataIDLevel(QString(), row.TopCounter);
@@ -261,7 +273,7 @@ void TBaseGridInfo::PlaceUnderItem(TRowBaseInfo& row, TRowBaseInfo& item, int au
   row.ProID = 2;
   row.GUIDB = item.GUIDA;
   row.Parent = item.DataID;
-  row.DataID = AppendDataIDLevel(item.DataID, item.SonCount);
+  row.DataID = ChildDataID(item);
   ++item.SonCount;
 }
 

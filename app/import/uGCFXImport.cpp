@@ -131,40 +131,53 @@ bool TGCFXProject::CheckConfig() {
   return true;
 }
 
+namespace {
+
+std::unique_ptr<TBaseGridInfo> MakeGridLoader(int gridKind, TZxgcNode& node, TImportContext& context) {
+  switch (gridKind) {
+    case 0:
+    case 1:
+      return std::make_unique<TProXMXX>(gridKind, node, context);
+    case 2:
+      return std::make_unique<TProJSCX>(gridKind, node, context);
+    case 4:
+      return std::make_unique<TProBJZB>(gridKind, node, context);
+    case 15:
+      return std::make_unique<TDX_GCXX>(gridKind, node, context);
+    case 20:
+      return std::make_unique<TDW_GCXX>(gridKind, node, context);
+    case 29:
+      return std::make_unique<TDW_GCZJHZ>(gridKind, node, context);
+    case 22:
+      return std::make_unique<TFBFXClass>(gridKind, node, context);
+    case 23:
+      return std::make_unique<TDWCSXMClass>(gridKind, node, context);
+    case 24:
+      return std::make_unique<TQTXMClass>(gridKind, node, context);
+    case 26:
+      return std::make_unique<TGLJClass>(gridKind, node, context);
+    case 33:
+      return std::make_unique<TCBR_JGZSClass>(gridKind, node, context);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 void TGCFXProject::StageGridLoaders(TZxgcNode& node) {
-  const auto run = [&](std::unique_ptr<TBaseGridInfo> loader) -> TBaseGridInfo* {
+  if (node.Leve == 3 && context_.ModCount != nullptr) context_.ModCount->ReadDwgcModCount(node.GUIDA);
+  for (int gridKind : NodeGridKinds(node.Leve, false)) {
+    std::unique_ptr<TBaseGridInfo> loader = MakeGridLoader(gridKind, node, context_);
     loader->LoadGrid();
     loader->ReleaseColumns();
     TProgressScope::Step();
-    loaders_.push_back(std::move(loader));
-    return loaders_.back().get();
-  };
-  switch (node.Leve) {
-    case 1: {
-      run(std::make_unique<TProXMXX>(0, node, context_));
-      run(std::make_unique<TProXMXX>(1, node, context_));
-      run(std::make_unique<TProJSCX>(2, node, context_));
-      auto* summary = static_cast<TProBJZB*>(run(std::make_unique<TProBJZB>(4, node, context_)));
-      projectTotal_ = summary->GridTotal();
+    if (gridKind == 4) {
+      projectTotal_ = static_cast<TProBJZB*>(loader.get())->GridTotal();
       if (projectTotal_ == 0) projectTotal_ = rtl::StrToFloatDef(node.Values[85], 0);
       node.Total = projectTotal_;
-      break;
     }
-    case 2:
-      run(std::make_unique<TDX_GCXX>(15, node, context_));
-      break;
-    case 3:
-      if (context_.ModCount != nullptr) context_.ModCount->ReadDwgcModCount(node.GUIDA);
-      run(std::make_unique<TDW_GCXX>(20, node, context_));
-      run(std::make_unique<TDW_GCZJHZ>(29, node, context_));
-      run(std::make_unique<TFBFXClass>(22, node, context_));
-      run(std::make_unique<TDWCSXMClass>(23, node, context_));
-      run(std::make_unique<TQTXMClass>(24, node, context_));
-      run(std::make_unique<TGLJClass>(26, node, context_));
-      run(std::make_unique<TCBR_JGZSClass>(33, node, context_));
-      break;
-    default:
-      break;
+    loaders_.push_back(std::move(loader));
   }
 }
 
@@ -267,7 +280,7 @@ bool TGCFXProject::ReadData() {
   TFeeCodeListScope feeCodes;
   bool imported = false;
   try {
-    if (!ReadProjectMembers()) return false;
+    if (!ReadProjectMembers() || !CheckGridMembers(false)) return false;
     imported = LoadInfo();
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("ReadData()读取GCFX文件失败！"), ErrorText(e));

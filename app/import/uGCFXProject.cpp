@@ -1,6 +1,7 @@
 #include "app/import/uGCFXProject.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <vector>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uShowMessage.h"
 #include "platform/gcfx/Stream.h"
 #include "platform/rtl/Numbers.h"
 
@@ -33,6 +35,20 @@ bool IsZeroOrNoNumber(const QString& text) {
 
 QString AddSummaryValues(const QString& a, const QString& b) {
   return rtl::FloatToStr(rtl::StrToFloatDef(a, 0) + rtl::StrToFloatDef(b, 0));
+}
+
+QList<int> NodeGridKinds(int leve, bool billGridsOnly) {
+  if (billGridsOnly) return leve == 3 ? QList<int>{22, 23} : QList<int>();
+  switch (leve) {
+    case 1:
+      return {0, 1, 2, 4};
+    case 2:
+      return {15};
+    case 3:
+      return {20, 29, 22, 23, 24, 26, 33};
+    default:
+      return {};
+  }
 }
 
 TGCFXProject::TGCFXProject() = default;
@@ -62,6 +78,27 @@ TZxgcNode* TGCFXProject::ProjectNode() const {
   for (const auto& [id, node] : nodes_)
     if (node->Types == 0) return node.get();
   return nullptr;
+}
+
+bool TGCFXProject::CheckGridMembers(bool billGridsOnly) {
+  // A long list is cut: the first names say enough of which file it is.
+  constexpr int kListed = 20;
+  QStringList missing;
+  int count = 0;
+  for (const QString& id : std::as_const(nodeIds_)) {
+    const TZxgcNode* node = Node(id.toInt());
+    if (node == nullptr) continue;
+    for (int gridKind : NodeGridKinds(node->Leve, billGridsOnly)) {
+      const QString path = NodeMemberPath(*node, gcfx::GridMemberName(gridKind));
+      if (QFileInfo(path).isFile()) continue;
+      WriteLog(QStringLiteral("LoadGridInfo：没有找到对应的文件"), QStringLiteral("【") + path + QStringLiteral("】不存在！"));
+      if (++count <= kListed) missing << path.mid(unpackFolder_.size());
+    }
+  }
+  if (count == 0) return true;
+  if (count > kListed) missing << QStringLiteral("……");
+  ShowMessageBox(QStringLiteral("没有找到对应的文件\r") + missing.join(QLatin1Char('\r')), 3);
+  return false;
 }
 
 void TGCFXProject::InitNode(TZxgcNode& node) { node.TouchID = context_.NextTouchID(); }
@@ -95,11 +132,8 @@ bool TGCFXProject::LoadGcTree(bool withAuditVersion) {
     return false;
   }
   if (!tree.TagMatched) return false;
+  // The reader refuses repeated ids, circles and trees too deep, so every walk below may trust it.
   for (const gcfx::TreeRecord& record : tree.Nodes) {
-    if (nodes_.count(record.Id) != 0) {
-      WriteLog(QStringLiteral("LoadGcTree"), QStringLiteral("导入GCFX文件LoadGcTree节点重复：") + QString::number(record.Id));
-      return false;
-    }
     auto node = std::make_unique<TZxgcNode>();
     InitNode(*node);
     node->Id = record.Id;

@@ -131,6 +131,10 @@ class TGCFXProject {
   int SingleItemCount() const { return singleItems_; }
   int UnitProjectCount() const { return unitProjects_; }
 
+  // One box naming every grid member the read needs and the file lacks (those of NodeGridKinds);
+  // false when there is one, and the read then stops before anything is read or written.
+  bool CheckGridMembers(bool billGridsOnly);
+
   QString AuditFilePath(const QString& name) const;
   QString NodeMemberPath(const TZxgcNode& node, const QString& member) const;
   TImportContext& Context() { return context_; }
@@ -172,6 +176,11 @@ class TGCFXProject {
   int singleItems_ = 0;
   int unitProjects_ = 0;
 };
+
+// The grid kinds a read takes of a node of the level (1 project, 2 single item, 3 unit project), in
+// the order the import reads them; only the unit projects' bill-item and measure grids for the
+// reads that fill a window.
+QList<int> NodeGridKinds(int leve, bool billGridsOnly);
 
 // The node's CJZTree row and, for the project and single items, its 140 summary rows.
 TStagedRows NodeTreeRows(const TZxgcNode& node);

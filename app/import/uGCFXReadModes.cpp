@@ -204,7 +204,7 @@ bool TGCFXProject::ReadDataB(db::DataSet& tree, db::DataSet& bill) {
   readMode_ = 2;
   TProgressScope progress;
   try {
-    if (!ReadProjectMembers()) return false;
+    if (!ReadProjectMembers() || !CheckGridMembers(true)) return false;
     const bool filled = FillBillDataSets(tree, bill);
     TrimProcessMemory();
     return filled;
@@ -218,7 +218,7 @@ bool TGCFXProject::ReadDataC(db::DataSet& bills, db::DataSet& totalPrice, db::Da
   readMode_ = 3;
   TProgressScope progress;
   try {
-    if (!ReadProjectMembers()) return false;
+    if (!ReadProjectMembers() || !CheckGridMembers(true)) return false;
     const bool filled = FillQuantityTables(bills, totalPrice, unitPrice);
     TrimProcessMemory();
     return filled;
@@ -231,7 +231,7 @@ bool TGCFXProject::ReadDataC(db::DataSet& bills, db::DataSet& totalPrice, db::Da
 bool TGCFXProject::ReadDataD(TUnitBillGrids& bills, TUnitMeasureGrids& measures) {
   TProgressScope progress;
   try {
-    if (!ReadProjectMembers()) return false;
+    if (!ReadProjectMembers() || !CheckGridMembers(true)) return false;
     const bool loaded = LoadUnitGrids(bills, measures);
     TrimProcessMemory();
     return loaded;

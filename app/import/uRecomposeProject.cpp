@@ -350,7 +350,8 @@ void BuildBillGrid(const QString& contractKey, int billFileKind, const QString& 
             basis.O = q;
             basis.N = exact;
             basis.Q = q;
-            basis.has = q != 0;
+            // a quota scaled to nothing still scales its resources: to nothing as well
+            basis.has = true;
             cells.Add(3, b("Code"));
             cells.Add(4, b("Name"));
             cells.Add(2001, Quantity(q));
@@ -379,7 +380,7 @@ void BuildBillGrid(const QString& contractKey, int billFileKind, const QString& 
             cells.Add(2001, JsonCellText(storedRow, 32) == QLatin1String("-") ? QLatin1Char('[') + quantity + QLatin1Char(']') : quantity);
             cells.Add(2004, Amount(b.Times("ZHDJ", q)));
             cells.Add(2002, Amount(b.Times("DEDJ", q)));
-            cells.Add(19, Quantity(q / parent->O));
+            cells.Add(19, Quantity(parent->O != 0 ? q / parent->O : 0));
           } else {
             cells.Add(2001);
             cells.Add(2004, b("ZHHJ"));

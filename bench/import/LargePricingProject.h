@@ -70,7 +70,7 @@ inline PricingProjectBuilder LargeProject() {
   unit.Grids[24] = import_test::SmallOtherItemsGrid();
   unit.Grids[26] = import_test::SmallResourceGrid();
   unit.Grids[33] = import_test::SmallPriceIndexGrid();
-  return b;
+  return b.WithEveryGrid();
 }
 
 }  // namespace bench_import

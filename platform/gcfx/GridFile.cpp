@@ -1,6 +1,7 @@
 #include "platform/gcfx/GridFile.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/gcfx/Stream.h"
 
@@ -36,9 +37,12 @@ void ReadBaseInfo(ByteReader& in, GridBaseInfo& info) {
       info.InputOrder = in.Int32();
     }
   }
-  // The grid the pricing program would rebuild from these numbers.
+  // The grid the pricing program would rebuild from these numbers; fixed parts that leave no room
+  // for one more row or column describe no grid at all.
   if (info.FixedRows < 0) info.FixedRows = 0;
   if (info.FixedCols < 0) info.FixedCols = 0;
+  constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
+  if (info.FixedRows == kLargest || info.FixedCols == kLargest) throw StreamError(QString::fromUtf8(kStreamErrorText));
   if (info.RowCount <= info.FixedRows) info.RowCount = info.FixedRows + 1;
   if (info.ColCount <= info.FixedCols) info.ColCount = info.FixedCols + 1;
   if (info.Row < info.FixedRows || info.Row >= info.RowCount) info.Row = info.FixedRows;
@@ -113,7 +117,8 @@ void ReadHeader(ByteReader& in, GridFile& grid) {
   grid.HeaderCols = in.Int32();
   const qint64 cells = grid.HeaderRows > 0 && grid.HeaderCols > 0 ? qint64(grid.HeaderRows) * grid.HeaderCols : 0;
   constexpr qint64 kMinCell = kMinText + 1 + 4 * 4;
-  if (cells * kMinCell > in.Remaining()) throw StreamError(Overrun());
+  // divided, not multiplied: the product of two counts from the file may pass any 64-bit bound
+  if (cells > in.Remaining() / kMinCell) throw StreamError(Overrun());
   grid.Header.reserve(cells);
   for (qint64 i = 0; i < cells; ++i) {
     GridHeaderCell cell;

@@ -1,5 +1,8 @@
 #include "platform/gcfx/Members.h"
 
+#include <QHash>
+#include <vector>
+
 #include "platform/gcfx/Stream.h"
 
 namespace gcfx {
@@ -11,6 +14,48 @@ namespace {
 const QString kGcxx = QStringLiteral("Gcxx");
 constexpr qint32 kNewestFormat = 4;
 constexpr qint64 kMinText = 4;
+
+void CheckTree(const QList<TreeRecord>& nodes) {
+  const auto damaged = [](const QString& reason) { return StreamError(QStringLiteral("工程结构数据错误：") + reason); };
+  QHash<qint32, qsizetype> index;
+  index.reserve(nodes.size());
+  for (qsizetype i = 0; i < nodes.size(); ++i) {
+    if (index.contains(nodes[i].Id)) throw damaged(QStringLiteral("节点%1重复。").arg(nodes[i].Id));
+    index.insert(nodes[i].Id, i);
+  }
+  // Each node's depth, found once: a walk up from a node stops at a node whose depth is known, and
+  // the nodes it passed take theirs on the way back. No recursion, so a long chain costs no stack.
+  constexpr int kUnknown = -1;
+  constexpr int kOnWalk = -2;
+  std::vector<int> depth(size_t(nodes.size()), kUnknown);
+  std::vector<qsizetype> walk;
+  for (qsizetype start = 0; start < nodes.size(); ++start) {
+    if (depth[size_t(start)] != kUnknown) continue;
+    walk.clear();
+    int level = 0;  // the depth of the walk's last node
+    for (qsizetype at = start;;) {
+      depth[size_t(at)] = kOnWalk;
+      walk.push_back(at);
+      const TreeRecord& node = nodes[at];
+      const bool top = node.Types == 0 || node.ParentId == node.Id;
+      const auto parent = top ? index.constEnd() : index.constFind(node.ParentId);
+      if (parent == index.constEnd()) break;
+      const int parentDepth = depth[size_t(*parent)];
+      if (parentDepth == kOnWalk) throw damaged(QStringLiteral("节点%1的上级节点循环。").arg(node.Id));
+      if (parentDepth != kUnknown) {
+        level = parentDepth + 1;
+        break;
+      }
+      // the walk's first node lies at least as deep as the walk is long
+      if (walk.size() > size_t(kMaxTreeDepth)) throw damaged(QStringLiteral("层级超过%1层。").arg(kMaxTreeDepth));
+      at = *parent;
+    }
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it, ++level) {
+      if (level > kMaxTreeDepth) throw damaged(QStringLiteral("层级超过%1层。").arg(kMaxTreeDepth));
+      depth[size_t(*it)] = level;
+    }
+  }
+}
 
 }  // namespace
 
@@ -98,8 +143,10 @@ TreeMember ReadTree(const QByteArray& bytes) {
     node.ZxgcExists = in.Byte();
     tree.Nodes << node;
   }
+  CheckTree(tree.Nodes);
   return tree;
 }
+
 
 QByteArray WriteTree(const TreeMember& tree) {
   ByteWriter out;

@@ -58,6 +58,13 @@ struct TreeMember {
   qint32 Reserved = 0;
   QList<TreeRecord> Nodes;
 };
+// Deeper than this a node tree is taken for a damaged one.
+constexpr int kMaxTreeDepth = 256;
+// A tree whose ids repeat, whose parents lead round in a circle or that is deeper than
+// kMaxTreeDepth is damaged (StreamError), so that no walk over a tree read here needs guards of
+// its own. The project node's parent is not followed; a node that names itself or a parent that is
+// not in the tree stands at the top (the recomposition file names itself for a node it has no tree
+// row for).
 TreeMember ReadTree(const QByteArray& bytes);
 QByteArray WriteTree(const TreeMember& tree);
 

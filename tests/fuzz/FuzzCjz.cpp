@@ -22,15 +22,6 @@ namespace {
 
 const QStringList kDocuments = {QStringLiteral("Project"), QStringLiteral("DW1.xml"), QStringLiteral("DX1.xml")};
 
-void OpenBillProject() {
-  UseProjectFolder(QStringLiteral("cjz"));
-  db::Connection& connection = dmData().ConJS;
-  if (connection.Connected() && connection.Path() == ProjectDBFileName()) return;
-  if (!QFile::exists(ProjectDBFileName())) return CreateProjectFromTemplate();
-  Require(ConnectProjectDB(), "the bill project opens again");
-  connection.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
-}
-
 // The documents of the input in a fresh folder beside a file the package must never reach.
 QString WritePackage(const QByteArray& input, const QString& name) {
   const QString parent = ScratchFolder() + QStringLiteral("/") + name;
@@ -53,7 +44,7 @@ void RequireOutsideUntouched(const QString& folder) {
 }  // namespace
 
 int FuzzCjz(const uint8_t* data, size_t size) {
-  OpenBillProject();
+  OpenScratchProject(QStringLiteral("cjz"));
   const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
   const QString folder = WritePackage(input, QStringLiteral("read"));

@@ -1,12 +1,25 @@
 // Members of pricing-project files (Config, Audit, Tree, SysData and grid files), each reader run
 // on the same bytes. A damaged member is a gcfx::StreamError; whatever a reader takes, writing it
-// and reading that again gives the same bytes, so a file read is never half understood.
+// and reading that again gives the same bytes, so a file read is never half understood. An input
+// that is a zip archive is also a whole pricing file: unpacked and imported by the main program
+// into a contract of a scratch project, where an import that is refused changes no row and no
+// import leaves a transaction open or shows more than one message.
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
 
+#include "app/import/uGCFXProject.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Query.h"
 #include "platform/gcfx/GridFile.h"
 #include "platform/gcfx/Members.h"
 #include "platform/gcfx/Stream.h"
+#include "platform/zip/Unpack.h"
+#include "tests/app/import/PricingProjectBuilder.h"
+#include "tests/fuzz/FuzzProject.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
@@ -28,6 +41,62 @@ gcfx::GridFile ReadGrid(const QByteArray& bytes) {
   return grid;
 }
 
+// The number of rows of every table the import writes.
+QList<qint64> ImportedRows() {
+  static const QStringList tables = [] {
+    QStringList names;
+    db::Query query(&dmData().ConJS);
+    query.SetSQL(QStringLiteral("Select name From sqlite_master Where type = 'table' And (name Like 'CJZ%' Or "
+                                "name Like 'GCFX%' Or name = 'modCount') Order By name"));
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next()) names << query.Fields(0).AsString();
+    return names;
+  }();
+  QList<qint64> counts;
+  for (const QString& table : tables)
+    counts << dmData().ConJS.ScalarValue(QStringLiteral("Select count(*) From \"%1\"").arg(table)).toLongLong();
+  return counts;
+}
+
+// The import shows its progress window; a run of this target alone has no application yet. The
+// application lives to the end of the process: destroyed among the statics at exit, it would find
+// the window system's thread data gone.
+void EnsureWidgets() {
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fuzz_gcfx";
+  static char* argv[] = {name, nullptr};
+  static QApplication* const app = new QApplication(argc, argv);
+  (void)app;
+}
+
+void ImportWholeFile(const QByteArray& bytes) {
+  EnsureWidgets();
+  OpenScratchProject(QStringLiteral("gcfx"));
+  const QString archive = WriteScratchFile(QStringLiteral("input.GCFX"), bytes);
+  const QString folder = ScratchFolder() + QStringLiteral("/gcfx-unpacked");
+  QDir(folder).removeRecursively();
+  if (!zip::Unpack(archive, folder)) return;
+  const QList<qint64> before = ImportedRows();
+  int boxes = 0;
+  const TMessageBoxHook quiet = SetMessageBoxHook([&boxes](const QString&, int) {
+    ++boxes;
+    return 3;
+  });
+  double total = -1;
+  const bool imported = OpenGCFXFile(folder, QStringLiteral("{HT-FUZZ}"), 1, true, total);
+  SetMessageBoxHook(quiet);
+  Require(!dmData().ConJS.InTransaction() && !ProjectTransactionActive(), "an import leaves no transaction open");
+  Require(boxes <= 1, "an import tells the user one thing at most");
+  if (!imported) {
+    Require(total == 0, "a refused import has no total");
+    Require(ImportedRows() == before, "a refused import changes no row");
+  }
+  QDir(folder).removeRecursively();
+  TrimLog();
+}
+
 }  // namespace
 
 int FuzzGcfx(const uint8_t* data, size_t size) {
@@ -37,6 +106,7 @@ int FuzzGcfx(const uint8_t* data, size_t size) {
   ReadWriteRead(bytes, gcfx::ReadTree, gcfx::WriteTree);
   ReadWriteRead(bytes, gcfx::ReadSysData, gcfx::WriteSysData);
   ReadWriteRead(bytes, ReadGrid, gcfx::WriteGridFile);
+  if (bytes.startsWith(QByteArrayLiteral("PK\x03\x04"))) ImportWholeFile(bytes);
   return 0;
 }
 
@@ -99,6 +169,13 @@ void SeedGcfx(const QString& folder) {
   WriteSeed(folder, QStringLiteral("grid"), gcfx::WriteGridFile(grid));
   grid.FileVersion = 1;
   WriteSeed(folder, QStringLiteral("grid-v1"), gcfx::WriteGridFile(grid));
+
+  QTemporaryDir dir;
+  const QString project = dir.filePath(QStringLiteral("p.GCFX"));
+  Require(import_test::SmallProject().WritePacked(dir.filePath(QStringLiteral("p")), project), "a pricing file is written");
+  QFile packed(project);
+  Require(packed.open(QIODevice::ReadOnly), "the pricing file can be read");
+  WriteSeed(folder, QStringLiteral("project"), packed.readAll());
 }
 
 }  // namespace fuzz

@@ -42,6 +42,15 @@ void CreateProjectFromTemplate() {
   ExecProjectScript(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
+void OpenScratchProject(const QString& name) {
+  UseProjectFolder(name);
+  db::Connection& connection = dmData().ConJS;
+  if (connection.Connected() && connection.Path() == ProjectDBFileName()) return;
+  if (!QFile::exists(ProjectDBFileName())) return CreateProjectFromTemplate();
+  Require(ConnectProjectDB(), "the project opens again");
+  connection.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
 void TrimLog() {
   static int calls = 0;
   if (++calls % 1000 != 0) return;

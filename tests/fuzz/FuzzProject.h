@@ -13,6 +13,9 @@ QString UseProjectFolder(const QString& name);
 // Copies the template database into the open project's folder and connects to it, with no
 // flushes to the disk.
 void CreateProjectFromTemplate();
+// UseProjectFolder, then the database of that folder connected: made from the template on first
+// use, connected again when another target's project was open.
+void OpenScratchProject(const QString& name);
 // Keeps the log of a long run small.
 void TrimLog();
 

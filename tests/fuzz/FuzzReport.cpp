@@ -23,16 +23,22 @@ namespace fuzz {
 
 namespace {
 
-// The control is a widget; a run of this target alone has no application yet.
+// The control is a widget; a run of this target alone has no application yet, and in a run of
+// every target another may have made it.
 void EnsureWidgets() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fuzz_report";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  paint::SetScreenPixelsPerInch(96);
-  paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(1));
+  static const bool ready = [] {
+    if (!QApplication::instance()) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "fuzz_report";
+      static char* argv[] = {name, nullptr};
+      static QApplication app(argc, argv);
+    }
+    paint::SetScreenPixelsPerInch(96);
+    paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(1));
+    return true;
+  }();
+  (void)ready;
 }
 
 bool IsEmpty(const TReportControl& c) {

@@ -2,6 +2,8 @@
 // form, column moves, the fixed column's width and collapsing rows by height.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QLocale>
 
 #include "interface/GridModel.h"
@@ -136,6 +138,11 @@ TEST(GridModel, ColumnMovesAndFixedColumnWidth) {
   EXPECT_EQ(grid.ColWidth(0), 24);
   info.SetLevel(3);
   EXPECT_EQ(grid.ColWidth(0), 32);
+  // a level read from a file may be any number: the width stops at the largest there is
+  info.SetLevel(300000000);
+  EXPECT_EQ(grid.ColWidth(0), INT_MAX);
+  info.SetLevel(INT_MIN);
+  EXPECT_EQ(grid.ColWidth(0), 24);
 }
 
 TEST(GridModel, CheckBoxAndButtonCellsShowTheirGraphics) {

@@ -2,7 +2,11 @@
 // application, so the boxes go to standard error.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -98,6 +102,80 @@ TEST_F(Library, RefusedArgumentsShowTheirBoxesInOrderAndMakeNothing) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(lower.contains(QStringLiteral("程序ID错误！"))) << lower.toStdString();
   EXPECT_EQ(totals.Count, 0);
+}
+
+// Every entry below the root, files with their size and time of change (a folder's own time moves
+// with the standard-error capture's file in the temporary folder).
+QStringList Listing(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    QString entry = QDir(root).relativeFilePath(info.filePath());
+    if (!info.isDir())
+      entry += QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+               QString::number(info.lastModified().toMSecsSinceEpoch());
+    entries << entry;
+  }
+  entries.sort();
+  return entries;
+}
+
+TEST_F(Library, APathArgumentThatIsNoneEmptyOrAFolderIsRefusedBeforeAnythingIsReadOrWritten) {
+  // The calls run inside a scratch root: the current folder and the library's temporary folder are
+  // there, beside a pricing file the conversion could read and a folder.
+  const QString root = dir_.filePath(QStringLiteral("root"));
+  const QString folder = root + QStringLiteral("/folder");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/tmp")));
+  const QString file = Write(QStringLiteral("root/p.GCFX"), qvjsjktest::TwoSingleItems());
+  const QString target = root + QStringLiteral("/out.CJZ");
+  const QString sqlite = SqliteLibrary();
+  const QByteArray savedTemp = qgetenv("TMPDIR");
+  const QString savedCurrent = QDir::currentPath();
+  const auto restore = qScopeGuard([&] {
+    QDir::setCurrent(savedCurrent);
+    qputenv("TMPDIR", savedTemp);
+  });
+  qputenv("TMPDIR", (root + QStringLiteral("/tmp")).toUtf8());
+  ASSERT_TRUE(QDir::setCurrent(root));
+  const QStringList before = Listing(root);
+
+  enum Argument { kTarget, kFile, kSqlite };
+  const QString variants[] = {QString(), QStringLiteral(""), folder};
+  const char* const names[] = {"none", "empty", "a folder"};
+  for (int variant = 0; variant < 3; ++variant) {
+    const auto path = [&](Argument argument, Argument replaced, const QString& good) -> const char16_t* {
+      if (argument != replaced) return Wide(good);
+      return variant == 0 ? nullptr : Wide(variants[variant]);
+    };
+    for (Argument replaced : {kTarget, kFile, kSqlite}) {
+      SCOPED_TRACE(std::string(names[variant]) + " as argument " + std::to_string(int(replaced)));
+      Steps.clear();
+      Maxima.clear();
+      uint8_t converted = 1;
+      const QString shown = CaptureStandardError([&] {
+        converted = convert_(Wide(QStringLiteral("QD")), path(kTarget, replaced, target), path(kFile, replaced, file),
+                             path(kSqlite, replaced, sqlite), &RecordStep, &RecordMax, 0);
+      });
+      EXPECT_EQ(converted, 0);
+      EXPECT_FALSE(shown.isEmpty());
+      if (replaced != kTarget) {
+        QvGcfHjTotals totals{0, nullptr};
+        uint8_t read = 1;
+        CaptureStandardError([&] {
+          read = totals_(Wide(QStringLiteral("QD")), path(kFile, replaced, file), path(kSqlite, replaced, sqlite),
+                         &RecordStep, &RecordMax, 0, &totals);
+        });
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(totals.Count, 0);
+      }
+      // nothing was opened: the work reports its first step before it reads the file
+      EXPECT_TRUE(Steps.isEmpty());
+      EXPECT_TRUE(Maxima.isEmpty());
+      EXPECT_EQ(Listing(root), before);
+    }
+  }
 }
 
 TEST_F(Library, CostTotalsCrossTheBoundaryAndAreReleased) {

@@ -84,6 +84,26 @@ TEST(NumberText, TextsToNumbers) {
   EXPECT_FALSE(IsNumberText(QStringLiteral("5%")));
 }
 
+TEST(NumberText, OnlyFiniteNumbersWithoutGroupSeparatorsAreNumbers) {
+  // as the pricing files write numbers: a group separator, infinity and not-a-number are no numbers
+  for (const char* text : {"1,000", "1,234,567.5", "-2,000", "inf", "-INF", "nan", "NaN", "infinity", "1e400", "-1e999"}) {
+    SCOPED_TRACE(text);
+    const QString t = QString::fromUtf8(text);
+    double value = -1;
+    EXPECT_FALSE(ReadNumber(t, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(TextToNumber(t), 0);
+    EXPECT_FALSE(IsNumberText(t));
+    EXPECT_EQ(NumberOrZero(t), QStringLiteral("0"));
+    EXPECT_FALSE(PercentageToNumber(t + QLatin1Char('%'), value));
+  }
+  for (const auto& [text, number] : {std::pair{" 1000 ", 1000.0}, {"-0.5", -0.5}, {"+4", 4.0}, {"1e-400", 0.0}, {"2E3", 2000.0}}) {
+    double value = -1;
+    EXPECT_TRUE(ReadNumber(QString::fromUtf8(text), value)) << text;
+    EXPECT_EQ(value, number) << text;
+  }
+}
+
 TEST(NumberText, SumKeepsTheLargestDecimals) {
   double sum = 0;
   int decimals = -1;

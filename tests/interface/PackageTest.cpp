@@ -360,6 +360,18 @@ TEST_F(Package, TheImportTestsGridsConvertToo) {
   EXPECT_EQ(Attr(At(document, "其他项目清单/暂列金额"), "合计"), QStringLiteral("0"));
 }
 
+TEST_F(Package, ACalculationProgramWithRowsButNoColumnFailsTheConversionAndWritesNoPackage) {
+  // its snapshot: no definitions, two rows of which one is fixed, no column
+  const auto sized = [](const QString& text) { return QString::number(text.size()) + QLatin1Char('|') + text; };
+  const QString program = sized(QStringLiteral("程序")) + QStringLiteral("0|0|-1|-1|0|2|0|1|22|22|0|0|-1|");
+  PricingProjectBuilder builder = PackageProject();
+  builder.Node(5).Grids[qvjsjktest::kPrograms] =
+      qvjsjktest::PlainGrid({qvjsjktest::PlainRow(1, {"1", "综合单价程序", "", program})});
+  std::vector<Member> members;
+  EXPECT_FALSE(Convert(builder, members));
+  EXPECT_TRUE(members.empty());
+}
+
 TEST_F(Package, AnyUnitThatCannotBeReadFailsTheExportAndAProjectWithoutUnitsSucceeds) {
   PricingProjectBuilder damaged = PackageProject();
   damaged.Node(8).Grids.remove(qvjsjktest::kClaims);  // an earlier unit, not the last

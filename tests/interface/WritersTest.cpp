@@ -4,9 +4,11 @@
 
 #include "AttributeTexts.h"
 #include "BillRows.h"
+#include "PackageFixture.h"
 #include "interface/FeeVariables.h"
 #include "interface/GridHolders.h"
 #include "interface/GridLoader.h"
+#include "interface/NumberText.h"
 #include "interface/ResourceSummary.h"
 #include "interface/UnitDocument.h"
 #include "interface/VarNames.h"
@@ -204,6 +206,8 @@ TEST(GridHolders, SnapshotCountsTheTextCannotHoldAreRefusedBeforeTheGridGrows) {
       head + "1000000|2|1|" + column + column + row,            // rows the text does not carry
       head + "2|10000|1|" + column + column + row,              // columns the text does not carry
       head + "3000|3000|2999|" + column.repeated(3000) + row,  // every column carried, but not the header rows
+      head + "3|0|1|" + row + row,                              // rows without a column to hang on
+      head + "1|0|0|" + row,                                    // a data row without a column
   };
   for (const QString& bad : cases) {
     HeadlessGrid grid;
@@ -397,6 +401,23 @@ TEST_F(UnitSection, PriceIndexMethodOfContractorMaterials) {
   EXPECT_EQ(Texts(root_.child("承包人采购主要材料和设备").child("价格指数差额法")),
             "价格指数差额法明细(序号=1,材料名称=钢材,规格型号=Φ12,单位=t,变值权重=0.2,基本价格指数=1.05,现行价格指数=0);"
             "价格指数差额法明细(序号=2,材料名称=水泥,规格型号=,单位=t,变值权重=0.1,基本价格指数=0,现行价格指数=98)");
+}
+
+TEST_F(UnitSection, ALabourRateIsReadOnlyWhenItIsAFiniteNumber) {
+  const struct {
+    const char* rate;
+    bool found;
+    const char* written;  // 人工费调整费率
+  } cases[] = {{"12%", true, "12"}, {"inf%", false, "0"}, {"-INF", false, "0"}, {"nan", false, "0"}, {"1,000%", false, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const QString program = qvjsjktest::SnapshotText({{"A", "定额人工费", "分部分项定额人工费*费率", c.rate, "2.5"}});
+    qvjsjktest::FillBillGrid(grids_.FJjbGrid, 3003, {{paQd, -1, {{20, program}}}});
+    UnitContext unit = Unit();
+    const UnitContext::LabourAdjustment labour = LabourAdjustmentOf(unit, grids_.FJjbGrid, 1);
+    EXPECT_EQ(labour.Found, c.found);
+    EXPECT_EQ(ShortestText(labour.Rate), QString::fromUtf8(c.written));
+  }
 }
 
 TEST_F(UnitSection, FeesAndTaxes) {

@@ -433,6 +433,30 @@ TEST_F(CJZReaderTest, NestingWithoutEndStopsTheReadInsteadOfTheProgram) {
   EXPECT_TRUE(FolderGone());
 }
 
+TEST_F(CJZReaderTest, ADocumentNamedByTwoNodesOfTheStructureIsADamagedPackage) {
+  // the same file twice, also in another case, under one single project or across the tree
+  const QString unit = QStringLiteral("单位工程");
+  const QList<El> structures = {
+      Structure({Node(unit, QStringLiteral("土建"), QStringLiteral("DW1.xml")), Node(unit, QStringLiteral("安装"), QStringLiteral("DW1.xml"))}),
+      Structure({Node(QStringLiteral("单项工程"), QStringLiteral("教学楼"), QStringLiteral("DX1.xml"),
+                      {Node(unit, QStringLiteral("土建"), QStringLiteral("DW1.xml"))}),
+                 Node(unit, QStringLiteral("安装"), QStringLiteral("dw1.XML"))}),
+  };
+  for (const El& structure : structures) {
+    shown_.clear();
+    Package& p = NewPackage();
+    p.Write(QStringLiteral("Project"), ProjectRoot(T, QStringLiteral("学校"), structure));
+    p.Write(QStringLiteral("DX1.xml"), El(QStringLiteral("单项工程"), {{QStringLiteral("名称"), QStringLiteral("教学楼")}}));
+    p.Write(QStringLiteral("DW1.xml"), UnitDocument(QStringLiteral("土建"), {Items({BillItem("0101", "挖土", "m3", "1", "2", "2")})}));
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(reader_.FOpenResult, 2);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].first.startsWith(CJZReadErrorText)) << shown_[0].first.toStdString();
+    EXPECT_TRUE(shown_[0].first.contains(QStringLiteral("重复"))) << shown_[0].first.toStdString();
+    EXPECT_TRUE(FolderGone());
+  }
+}
+
 TEST_F(CJZReaderTest, BillTotalComesFromTheInformationOfItsDataType) {
   struct Case {
     QString type;

@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "app/tools/uShowMessage.h"
+#include "platform/gcfx/Members.h"
+#include "platform/gcfx/Stream.h"
 
 namespace {
 
@@ -83,16 +85,31 @@ class BaseGridInfoTest : public ::testing::Test {
   TImportContext context_;
 };
 
-TEST_F(BaseGridInfoTest, AMissingMemberWarnsAndStagesNothing) {
+TEST_F(BaseGridInfoTest, AMissingMemberStagesNothingAndLeavesTheMessageToTheReader) {
   MessageLog messages;
   TBaseGridInfo loader(22, node_, context_);
   EXPECT_FALSE(loader.Loaded());
   EXPECT_FALSE(loader.LoadGrid());
-  ASSERT_EQ(messages.boxes.size(), 1);
-  EXPECT_EQ(messages.boxes[0].first, QStringLiteral("没有找到对应的文件"));
-  EXPECT_EQ(messages.boxes[0].second, 4);
+  // the reader names every missing member in one box before any loader runs
+  EXPECT_TRUE(messages.boxes.isEmpty());
   EXPECT_EQ(loader.HeadStatements().Size(), 0);
   EXPECT_TRUE(context_.FileTexts.isEmpty());
+}
+
+TEST_F(BaseGridInfoTest, RowsNestedDeeperThanATreeMayGoAreADamagedGrid) {
+  WriteMember(QStringLiteral("3003"), gcfx::WriteGridFile(BillGrid()));
+  TBaseGridInfo loader(22, node_, context_);
+  ASSERT_TRUE(loader.LoadGrid());
+  TRowBaseInfo parent, row;
+  row.ParentRow = 2;
+  int parentRow = 0;
+  parent.DataID = QStringLiteral("00000001").repeated(gcfx::kMaxTreeDepth - 1);
+  ASSERT_TRUE(loader.LinkRowToParent(parent, row, parentRow));
+  EXPECT_EQ(row.DataID.size(), 8 * gcfx::kMaxTreeDepth);
+  // one level more: each level adds eight digits to every key below it
+  parent.DataID = row.DataID;
+  EXPECT_THROW(loader.LinkRowToParent(parent, row, parentRow), gcfx::StreamError);
+  EXPECT_THROW(loader.PlaceUnderItem(row, parent, 9), gcfx::StreamError);
 }
 
 TEST_F(BaseGridInfoTest, AMemberWithoutTheMagicLoadsNothing) {

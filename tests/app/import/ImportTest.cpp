@@ -159,10 +159,25 @@ TEST(CostSummaryNames, OutlineNumbersAreStripped) {
 
 TEST_F(PricingProjectImport, ProjectTotalFallsBackToSummaryValue85) {
   PricingProjectBuilder b = SmallProject();
-  b.Node(5).Grids.remove(4);
+  b.Node(5).Grids[4] = import_test::PlainGrid({});
   ASSERT_TRUE(Import(b));
   EXPECT_EQ(total_, 999);
-  EXPECT_TRUE(ShownWith("没有找到对应的文件", 4));
+}
+
+TEST_F(PricingProjectImport, MissingGridMembersAreNamedInOneMessageAndNothingIsWritten) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-0")));
+  const QStringList before = Dump();
+  PricingProjectBuilder b = SmallProject();
+  b.Node(5).Grids.remove(4);
+  b.Node(8).Grids.remove(22);
+  b.Node(4).Grids.remove(33);
+  shown_.clear();
+  EXPECT_FALSE(Import(b));
+  EXPECT_EQ(total_, 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].kind, 3);
+  EXPECT_EQ(shown_[0].text, QStringLiteral("没有找到对应的文件\r1/5/1005\r1/8/3003\r1/4/3014"));
+  EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(PricingProjectImport, StoredConfigKeepsTypeAndVersionButNoPasswords) {
@@ -268,6 +283,17 @@ TEST_F(PricingProjectImport, MissingAuditTreeOrSysDataWritesNothing) {
     EXPECT_EQ(total_, 0);
     for (const QString& table : kImportTables) EXPECT_EQ(Count(table), 0) << table.toStdString();
   }
+}
+
+TEST_F(PricingProjectImport, ATreeWithACircleIsRefusedAndNothingIsWritten) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-0")));
+  const QStringList before = Dump();
+  PricingProjectBuilder b = SmallProject();
+  b.Node(7).ParentId = 6;
+  b.Node(6).ParentId = 7;
+  EXPECT_FALSE(Import(b));
+  EXPECT_EQ(total_, 0);
+  EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(PricingProjectImport, MissingFolderIsTheFormatError) {

@@ -214,6 +214,20 @@ struct PricingProjectBuilder {
     return Nodes.back();
   }
 
+  // A pricing file carries every grid member of each node, empty or not: the ones a node was not
+  // given are added empty (the project's 1001-1003 and 1005, a single item's 2001, a unit
+  // project's 3001, 3003-3005, 3007, 3010 and 3014).
+  PricingProjectBuilder& WithEveryGrid() {
+    for (NodeSpec& node : Nodes) {
+      const QList<int> kinds = node.Types == 0   ? QList<int>{0, 1, 2, 4}
+                               : node.Types == 1 ? QList<int>{15}
+                                                 : QList<int>{20, 29, 22, 23, 24, 26, 33};
+      for (int kind : kinds)
+        if (!node.Grids.contains(kind)) node.Grids[kind] = PlainGrid({});
+    }
+    return *this;
+  }
+
   QString AuditFolder(const QString& root) const { return root + QLatin1Char('/') + QString::number(AuditVerson) + QLatin1Char('/'); }
 
   QString GridPath(const QString& root, int nodeId, int gridKind) const {
@@ -304,7 +318,7 @@ inline PricingProjectBuilder SmallProject() {
                                   TreeRow(4, 2, {"D1", "规费", "", "", "3"}), TreeRow(5, 3, {"9", "税金", "", "", "4"}),
                                   TreeRow(6, -1, {"", "", "", "", ""})});
   }
-  return b;
+  return b.WithEveryGrid();
 }
 
 }  // namespace import_test

@@ -98,7 +98,7 @@ TEST_F(PricingProjectReadModes, UnitGridsAreHandedOverByFileIdWithTheirRows) {
   EXPECT_EQ(bills.at(9)->Records().value(3).Text("Code"), "010101001");
   EXPECT_EQ(measures.at(9)->Records().value(8).Text("Code"), "011701001");
   EXPECT_EQ(measures.at(9)->Records().value(8).CSType, 2);
-  // Unit projects without grids still get their (empty) loaders.
+  // Unit projects with empty grids still get their loaders.
   EXPECT_TRUE(bills.at(8)->Records().isEmpty());
   // Nothing was written.
   EXPECT_EQ(Scalar("SELECT count(*) FROM CJZDWFBFX").toInt(), 0);
@@ -121,6 +121,36 @@ TEST_F(PricingProjectReadModes, AProjectThatCannotBeReadAnswersFalseInEveryMode)
     EXPECT_TRUE(tree.Rows().isEmpty());
     EXPECT_TRUE(bill.Rows().isEmpty());
     EXPECT_TRUE(bills.empty());
+  }
+}
+
+TEST_F(PricingProjectReadModes, AMissingBillOrMeasureGridStopsEveryModeWithOneMessageNamingIt) {
+  for (const char* member : {"1/8/3003", "1/4/3004", "1/5/1005"}) {
+    SCOPED_TRACE(member);
+    QTemporaryDir folder;
+    ASSERT_TRUE(SmallProject().Write(folder.path()));
+    ASSERT_TRUE(QFile::remove(folder.path() + QLatin1Char('/') + QString::fromLatin1(member)));
+    // The windows read only the unit projects' bill-item and measure grids.
+    const bool read = QString::fromLatin1(member).endsWith(QStringLiteral("1005"));
+    Table tree({{"Name", T::Text}}), bill({{"Name", T::Text}}), third({{"Name", T::Text}});
+    TUnitBillGrids bills;
+    TUnitMeasureGrids measures;
+    TGCFXProject b, c, d;
+    for (TGCFXProject* reader : {&b, &c, &d}) reader->SetUnpackFolder(folder.path());
+    shown_.clear();
+    EXPECT_EQ(b.ReadDataB(tree.data, bill.data), read);
+    EXPECT_EQ(c.ReadDataC(tree.data, bill.data, third.data), read);
+    EXPECT_EQ(d.ReadDataD(bills, measures), read);
+    if (read) {
+      EXPECT_TRUE(shown_.empty());
+      continue;
+    }
+    EXPECT_TRUE(tree.Rows().isEmpty());
+    EXPECT_TRUE(bill.Rows().isEmpty());
+    EXPECT_TRUE(third.Rows().isEmpty());
+    EXPECT_TRUE(bills.empty());
+    ASSERT_EQ(shown_.size(), 3u);
+    for (const auto& box : shown_) EXPECT_EQ(box.text, QStringLiteral("没有找到对应的文件\r") + QString::fromLatin1(member));
   }
 }
 

@@ -202,6 +202,25 @@ TEST_F(RecomposeProject, ChosenItemsCarryTheOverQuantityAndTheirQuotasAndResourc
   EXPECT_FALSE(programme["RowInfo"][1].contains("CellInfo"));
 }
 
+TEST_F(RecomposeProject, AQuotaScaledToNothingScalesItsResourcesToNothing) {
+  // 0.0001 of B1 gives Q1 96 / 48 × 0.0001, which the quantity mask rounds to 0.
+  AddRow(tree_, {3, "单位", "T2", "N2", "N1"});
+  AddRow(bills_, {1, "T2", "B1", 501, "0.0001"});
+  TRecomposeProject project;
+  ASSERT_TRUE(BuildRecomposeProject({"HTG", &tree_, &measures_, &bills_}, project));
+  const ordered_json rows = Grid(project, 0, 0)["RowInfo"];
+  ASSERT_EQ(rows.size(), 3u);
+  const ordered_json &q1 = rows[1], &r1 = rows[2];
+  EXPECT_EQ(Cell(q1, 2001), "");  // 0, written empty
+  // The resource follows its quota down to 0, not back to its source quantity and amounts.
+  const struct {
+    int field;
+    const char* text;
+  } cases[] = {{2001, "[0]"}, {2004, ""}, {2002, ""}, {19, ""}, {26, ""},
+               {2013, "0|jjb_dehj0jjb_zjfhj0jjb_hj0jjb_zhfhj0jjb_rghj0jjb_clhj0jjb_jxhj0"}};
+  for (const auto& c : cases) EXPECT_EQ(Cell(r1, c.field), QString::fromUtf8(c.text)) << c.field;
+}
+
 TEST_F(RecomposeProject, ACostDataPackageWritesBillItemsOnlyWithoutStoredCells) {
   Tree("C2");
   TRecomposeProject project;

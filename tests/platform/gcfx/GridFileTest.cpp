@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/gcfx/GridFile.h"
 #include "platform/gcfx/Stream.h"
 #include "tests/platform/gcfx/Bytes.h"
@@ -170,11 +172,19 @@ TEST(GcfxGrid, DamagedFilesFailWithoutReadingPastTheEnd) {
   pastEnd[16 + 36 + 3] = char(0x7F);  // high byte of the rows section's size
   QByteArray manyRows = HandGrid(2, {}, {}, {}, {}, Bytes().I32(50000000).Raw(TwoCellRow(1)));
   QByteArray manyHeader = HandGrid(2, {}, {}, Bytes().I32(40000).I32(40000).Str(QString()), {}, {});
+  // 7e8 × 7e8 header cells of at least 21 bytes: a size past the 64-bit range
+  QByteArray wrappingHeader = HandGrid(2, {}, {}, Bytes().I32(700000000).I32(700000000).Str(QString()), {}, {});
+  const auto fixedParts = [](qint32 rows, qint32 cols) {
+    return HandGrid(2, Bytes().I32(1).I32(1).I32(rows).I32(cols).I32(0).I32(0).I32(-1), {}, {}, {}, {});
+  };
   const Case cases[] = {
       {"section past the end", pastEnd},
       {"cut short", good.left(good.size() - 1)},
       {"row count beyond the member", manyRows},
       {"header cells beyond the member", manyHeader},
+      {"header cells whose size wraps", wrappingHeader},
+      {"fixed rows leaving no row", fixedParts(INT_MAX, 0)},
+      {"fixed columns leaving no column", fixedParts(0, INT_MAX)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -103,6 +103,51 @@ TEST(GcfxTree, NodesRoundTripAndNegativeCountsReadNone) {
   EXPECT_THROW(ReadTree(bytes.left(bytes.size() - 1)), StreamError);
 }
 
+// A single item (1) under the project (0) at the head of a chain of single items `depth` long.
+QList<TreeRecord> Chain(int depth) {
+  QList<TreeRecord> nodes = {{0, -1, QStringLiteral("工程"), 0, 0, 1}};
+  for (int i = 1; i <= depth; ++i) nodes << TreeRecord{i, i - 1, QStringLiteral("单项"), 1, 1, 1};
+  return nodes;
+}
+
+TEST(GcfxTree, RepeatedIdsCirclesAndTreesTooDeepAreDamaged) {
+  const QString unit = QStringLiteral("单位");
+  QList<TreeRecord> deepest = Chain(kMaxTreeDepth);
+  deepest.prepend({kMaxTreeDepth + 1, kMaxTreeDepth, unit, 1, 2, 1});  // a node met before its ancestors
+  const struct {
+    const char* name;
+    QList<TreeRecord> nodes;
+    const char* error;  // empty: the tree is read
+  } cases[] = {
+      {"two single items naming each other", {{0, -1, unit, 0, 0, 1}, {1, 2, unit, 1, 1, 1}, {2, 1, unit, 2, 1, 1}},
+       "工程结构数据错误：节点2的上级节点循环。"},
+      {"a circle below a unit", {{7, 9, unit, 1, 2, 1}, {8, 7, unit, 1, 1, 1}, {9, 8, unit, 1, 1, 1}},
+       "工程结构数据错误：节点8的上级节点循环。"},
+      {"an id twice", {{0, -1, unit, 0, 0, 1}, {1, 0, unit, 1, 1, 1}, {1, 0, unit, 2, 2, 1}}, "工程结构数据错误：节点1重复。"},
+      {"one level too deep", Chain(kMaxTreeDepth + 1), "工程结构数据错误：层级超过256层。"},
+      {"too deep, the deepest node first", deepest, "工程结构数据错误：层级超过256层。"},
+      {"as deep as may be", Chain(kMaxTreeDepth), ""},
+      // the project's own parent is not followed; a node naming itself or a parent outside the tree
+      // makes a top
+      {"the project naming a node below it", {{0, 1, unit, 0, 0, 1}, {1, 0, unit, 1, 1, 1}}, ""},
+      {"a parent not in the tree", {{0, -1, unit, 0, 0, 1}, {4, 99, unit, 1, 2, 1}}, ""},
+      {"a node naming itself", {{0, -1, unit, 0, 0, 1}, {5, 5, unit, 1, 2, 1}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeMember tree;
+    tree.Nodes = c.nodes;
+    const QByteArray bytes = WriteTree(tree);
+    const QString error = QString::fromUtf8(c.error);
+    try {
+      EXPECT_EQ(ReadTree(bytes).Nodes.size(), c.nodes.size());
+      EXPECT_TRUE(error.isEmpty());
+    } catch (const StreamError& e) {
+      EXPECT_EQ(e.Message(), error);
+    }
+  }
+}
+
 TEST(GcfxSysData, EntriesFollowTheDirectoryAndValuesLandAtTheirIndexes) {
   SysDataMember sysData;
   SysDataRecord project;
