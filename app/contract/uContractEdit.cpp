@@ -90,6 +90,9 @@ TfmContractAddCT::TfmContractAddCT(QWidget* parent) : TfmBaseForm(parent) {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   grid->addLayout(buttons, 2, 0, 1, 2);
+  cxTextEdit1->setMinimumWidth(220);
+  // As large as its few controls, not the size of the base window.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
