@@ -184,6 +184,13 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
                                                      QString::fromUtf8(caption), QLatin1String(field), width);
     c->SetEditing(false);
   }
+  // The row painter reads the stored fill colour through this column; it is never shown nor listed
+  // in the grid settings.
+  widgets::GridColumn* fill = gdTaiList->CreateColumn(QStringLiteral("gdTaiListgdBkColor"), QStringLiteral("填充颜色"),
+                                                      QStringLiteral("gdBkColor"), 40);
+  fill->SetEditing(false);
+  fill->SetVisible(false);
+  fill->SetTag(2);
   // The audit state of a visa and its amounts inside and outside the contract are edited in the tree.
   gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))->SetEditing(true);
   gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))

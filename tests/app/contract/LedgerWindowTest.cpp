@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QDir>
@@ -180,6 +181,36 @@ TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
     ASSERT_TRUE(form_->SaveLedgerData());
     EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'A' And Name = '人工费'").toInt(), c.deleted ? -1 : 0);
   }
+}
+
+// The colour chosen from "填充颜色" is what the row's cells are painted with, also once the window
+// is opened again.
+TEST_F(LedgerWindow, AFillColourIsPaintedAndStaysAfterReopening) {
+  Fill();
+  Open();
+  ASSERT_TRUE(Select("A"));
+  QAction* green = nullptr;
+  for (QAction* a : form_->btnFillColor->menu()->actions())
+    if (a->text() == "绿色") green = a;
+  ASSERT_TRUE(green);
+  green->trigger();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  const auto painted = [this](const QString& dataID) {
+    QCoreApplication::processEvents();
+    const widgets::TreeNode node = form_->gdTaiList->FindNodeByKey(dataID);
+    QTreeView* view = form_->gdTaiList->View();
+    const QRect cell = view->visualRect(node.Index(form_->gdTaiList->ColumnByFieldName("Code")->Id()));
+    EXPECT_FALSE(cell.isEmpty());
+    // Right of the text, inside the cell's border.
+    return view->viewport()->grab().toImage().pixelColor(cell.right() - 8, cell.center().y());
+  };
+  ASSERT_TRUE(Select("B"));  // a selected row is painted in the selection colour
+  EXPECT_EQ(painted(kS1 + "00000001"), QColor(0x92D050));
+  form_.reset();
+  Open();
+  ASSERT_TRUE(Select("B"));
+  EXPECT_EQ(painted(kS1 + "00000001"), QColor(0x92D050));
+  EXPECT_NE(painted(kS1 + "0000000100000001"), QColor(0x92D050));  // a row without a colour
 }
 
 TEST_F(LedgerWindow, FillColoursAreStoredAsTheirNumberAndTheAppliedMarkFollowsTheModules) {
