@@ -273,6 +273,11 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnFYInsert = RowButton("btnFYInsert", QStringLiteral("插入"), feePage, feeBar);
   btnFYDelete = RowButton("btnFYDelete", QStringLiteral("删除"), feePage, feeBar);
   feeBar->addStretch(1);
+  // The file commands take a row of their own: one row for all is wider than the page the main
+  // window gives the ledger at its smallest.
+  feeFileBar = new QHBoxLayout;
+  feeFileBar->addStretch(1);
+  feeLayout->addLayout(feeFileBar);
   gdListHT = FeeGrid("gdListHT", feePage,
                      {{"Name", "名称", 240, true}, {"Money", "费用金额", 120, false}, {"FileFormat", "费用行性质", 100, false},
                       {"Remark", "备注", 220, false}});
@@ -288,6 +293,9 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnQZFYInsert = RowButton("btnQZFYInsert", QStringLiteral("插入"), visaPage, visaBar);
   btnQZFYDelete = RowButton("btnQZFYDelete", QStringLiteral("删除"), visaPage, visaBar);
   visaBar->addStretch(1);
+  visaFileBar = new QHBoxLayout;
+  visaFileBar->addStretch(1);
+  visaLayout->addLayout(visaFileBar);
   gdListQZ = FeeGrid("gdListQZ", visaPage,
                      {{"FYName", "费用名称", 200, true}, {"SSMoney", "送审金额", 110, true}, {"SDMoney", "审定金额", 110, true},
                       {"CEMoney", "差额", 110, false}, {"Remark", "备注", 200, true}});

@@ -125,7 +125,7 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   };
   // Submitted and approved data files of the visa's fee amounts.
   QWidget* visaPage = w_.btnQZFYAdd->parentWidget();
-  QBoxLayout* visaBar = RowHolding(w_.btnQZFYAdd);
+  QBoxLayout* visaBar = w_.visaFileBar;
   for (const auto& [name, caption] : {std::pair{"btnImportSS", "导入送审数据"}, std::pair{"btnExportSS", "导出送审数据"},
                                       std::pair{"btnImportSD", "导入审定数据"}, std::pair{"btnExportSD", "导出审定数据"}}) {
     QPushButton* button = RowButtonBeforeStretch(name, QString::fromUtf8(caption), visaPage, visaBar);
@@ -146,10 +146,8 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(btnHTTaiQB, &QPushButton::clicked, this, &TContractBillCommands::actHTTaiQBExecute);
   UpdateBillButtons();
   // The fee rows' own pricing files.
-  // They join the row of the fee buttons: the layout that holds "添加".
   QWidget* feePage = w_.btnFYAdd->parentWidget();
-  QBoxLayout* feeBar = RowHolding(w_.btnFYAdd);
-  if (!feeBar) feeBar = qobject_cast<QBoxLayout*>(feePage->layout());
+  QBoxLayout* feeBar = w_.feeFileBar;
   btnImport = RowButtonBeforeStretch("btnImport", QStringLiteral("导入费用构成文件"), feePage, feeBar);
   btnQueryFyCJZ = RowButtonBeforeStretch("btnQueryFyCJZ", QStringLiteral("查看组价明细"), feePage, feeBar);
   connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
