@@ -5,6 +5,7 @@
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
+#include "app/shell/uModuleForms.h"
 #include "tests/app/shell/LayoutCheck.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,12 @@ class LedgerLayout : public contracttest::ContractProject {
     AddLedgerRow("V", s1, s1 + "00000002", 2, "基坑加深签证", "QZ-001");
     AddFeeRow("A", "预算合同清单关联费用", 12500000, 1);
     AddVisaFeeRow("V", "土方开挖", 56000, 52000);
+  }
+  // The annex windows the ledger windows dock stay in the registry of module windows after their
+  // windows are gone; the next test starts with none.
+  void TearDown() override {
+    CreateModuleFormList();
+    ContractProject::TearDown();
   }
   // The window takes the page's size (a window that needs more is squeezed by the page and cuts
   // its captions) and shows every caption whole.
