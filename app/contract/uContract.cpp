@@ -6,6 +6,7 @@
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uExportTaiExcel.h"
+#include "app/contract/uFeeRowOrder.h"
 #include "app/contract/uLedgerEntry.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerCards.h"
@@ -429,10 +430,11 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               QStringLiteral("Select * from ContractFjList Where IsDel >=0 And (Source=3 or Source=4 or Source=6)"), true,
               QStringLiteral("ContractFjList"));
   OpenSQLData(qryHTList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0"), true, QStringLiteral("ContractHTA"));
-  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >=0 Order By SID"), true,
+  EnsureFeeRowOrderColumns();
+  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >=0") + kFeeRowOrder, true,
               QStringLiteral("ContractHTB"));
   OpenSQLData(qryQZList, QStringLiteral("Select * from ContractQZA Where IsDel >=0"), true, QStringLiteral("ContractQZA"));
-  OpenSQLData(qryQZ, QStringLiteral("Select * from ContractQZB Where IsDel=0 Order By SID"), true,
+  OpenSQLData(qryQZ, QStringLiteral("Select * from ContractQZB Where IsDel=0") + kFeeRowOrder, true,
               QStringLiteral("ContractQZB"));
   OpenSQLData(qryHJList, QStringLiteral("Select * from ContractHJA Where IsDel >=0 "), true, QStringLiteral("ContractHJA"));
   for (const char* amount : {"TaiMoney", "HTMoney", "HTNMoney", "HTWMoney"})

@@ -357,6 +357,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
         fees.First();
         GridRowView view(*w_.gdListHT);
         InsertNewRows(w_.FFeeCounter, fees, &view, 1, TRowDefaults{{"GUIDB", owner.toStdString()}});
+        fees.SetTag(3);  // a row above others: every row's place is written
         fees.Locate(QStringLiteral("GUIDB;Name"), QVariantList{owner, QVariant()});
       }
       MarkBudgetBillFeeRow(fees, w_.FFeeCounter, total, extension);
