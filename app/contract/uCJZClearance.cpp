@@ -28,10 +28,18 @@ struct TMaterialKey {
   QString code, name, unit, model, unitProject;
 };
 
-// Every row of the table (its filter lifted by the caller) that matches the key, first one.
-int FindMaterial(db::DataSet& table, const char* nameColumn, const TMaterialKey& key) {
-  return table.FindRow(QStringLiteral("GLCLCode;") + QLatin1String(nameColumn) + QStringLiteral(";Unit;GGXH;GUIDE"),
-                       QVariantList{key.code, key.name, key.unit, key.model, key.unitProject});
+// Every row of the table (its filter lifted by the caller) that matches the key, first one. The
+// package reader stores an empty text as null, so null and "" are the same key part.
+int FindMaterial(const db::DataSet& table, const char* nameColumn, const TMaterialKey& key) {
+  const int columns[] = {F(table, "GLCLCode").Index(), F(table, nameColumn).Index(), F(table, "Unit").Index(),
+                         F(table, "GGXH").Index(), F(table, "GUIDE").Index()};
+  const QString* parts[] = {&key.code, &key.name, &key.unit, &key.model, &key.unitProject};
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    bool same = true;
+    for (int i = 0; same && i < 5; ++i) same = table.RowValue(row, columns[i]).toString() == *parts[i];
+    if (same) return row;
+  }
+  return -1;
 }
 
 // Lifts the filter of a material table for the move and puts it back however the move ends;

@@ -7,6 +7,7 @@
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uExportTaiExcel.h"
+#include "app/contract/uFeeRowOrder.h"
 #include "app/contract/uLedgerEntry.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerCards.h"
@@ -186,6 +187,13 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
                                                      QString::fromUtf8(caption), QLatin1String(field), width);
     c->SetEditing(false);
   }
+  // The row painter reads the stored fill colour through this column; it is never shown nor listed
+  // in the grid settings.
+  widgets::GridColumn* fill = gdTaiList->CreateColumn(QStringLiteral("gdTaiListgdBkColor"), QStringLiteral("填充颜色"),
+                                                      QStringLiteral("gdBkColor"), 40);
+  fill->SetEditing(false);
+  fill->SetVisible(false);
+  fill->SetTag(2);
   // The audit state of a visa and its amounts inside and outside the contract are edited in the tree.
   gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))->SetEditing(true);
   gdTaiList->ColumnByFieldName(QStringLiteral("SPStateLabel"))
@@ -268,6 +276,11 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnFYInsert = RowButton("btnFYInsert", QStringLiteral("插入"), feePage, feeBar);
   btnFYDelete = RowButton("btnFYDelete", QStringLiteral("删除"), feePage, feeBar);
   feeBar->addStretch(1);
+  // The file commands take a row of their own: one row for all is wider than the page the main
+  // window gives the ledger at its smallest.
+  feeFileBar = new QHBoxLayout;
+  feeFileBar->addStretch(1);
+  feeLayout->addLayout(feeFileBar);
   gdListHT = FeeGrid("gdListHT", feePage,
                      {{"Name", "名称", 240, true}, {"Money", "费用金额", 120, false}, {"FileFormat", "费用行性质", 100, false},
                       {"Remark", "备注", 220, false}});
@@ -283,6 +296,9 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   btnQZFYInsert = RowButton("btnQZFYInsert", QStringLiteral("插入"), visaPage, visaBar);
   btnQZFYDelete = RowButton("btnQZFYDelete", QStringLiteral("删除"), visaPage, visaBar);
   visaBar->addStretch(1);
+  visaFileBar = new QHBoxLayout;
+  visaFileBar->addStretch(1);
+  visaLayout->addLayout(visaFileBar);
   gdListQZ = FeeGrid("gdListQZ", visaPage,
                      {{"FYName", "费用名称", 200, true}, {"SSMoney", "送审金额", 110, true}, {"SDMoney", "审定金额", 110, true},
                       {"CEMoney", "差额", 110, false}, {"Remark", "备注", 200, true}});
@@ -416,10 +432,11 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               QStringLiteral("Select * from ContractFjList Where IsDel >=0 And (Source=3 or Source=4 or Source=6)"), true,
               QStringLiteral("ContractFjList"));
   OpenSQLData(qryHTList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0"), true, QStringLiteral("ContractHTA"));
-  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >=0 Order By SID"), true,
+  EnsureFeeRowOrderColumns();
+  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >=0") + kFeeRowOrder, true,
               QStringLiteral("ContractHTB"));
   OpenSQLData(qryQZList, QStringLiteral("Select * from ContractQZA Where IsDel >=0"), true, QStringLiteral("ContractQZA"));
-  OpenSQLData(qryQZ, QStringLiteral("Select * from ContractQZB Where IsDel=0 Order By SID"), true,
+  OpenSQLData(qryQZ, QStringLiteral("Select * from ContractQZB Where IsDel=0") + kFeeRowOrder, true,
               QStringLiteral("ContractQZB"));
   OpenSQLData(qryHJList, QStringLiteral("Select * from ContractHJA Where IsDel >=0 "), true, QStringLiteral("ContractHJA"));
   for (const char* amount : {"TaiMoney", "HTMoney", "HTNMoney", "HTWMoney"})

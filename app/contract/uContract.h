@@ -9,6 +9,7 @@
 class QAction;
 class QColor;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,8 @@ class TfmContract : public TfmBaseClassC {
   TfmContractFJ* FAnnexForm = nullptr;
   QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel, *btnFillColor;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete, *btnQZFYAdd, *btnQZFYInsert, *btnQZFYDelete;
+  // Rows below the fee and visa fee commands for the commands of their files (each ends in a stretch).
+  QHBoxLayout *feeFileBar, *visaFileBar;
   int FCurrentKind = 0;
   // The row a reload selects again (the notices keep the selection through it).
   QString FReselectGUID;

@@ -126,7 +126,7 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   };
   // Submitted and approved data files of the visa's fee amounts.
   QWidget* visaPage = w_.btnQZFYAdd->parentWidget();
-  QBoxLayout* visaBar = RowHolding(w_.btnQZFYAdd);
+  QBoxLayout* visaBar = w_.visaFileBar;
   for (const auto& [name, caption] : {std::pair{"btnImportSS", "导入送审数据"}, std::pair{"btnExportSS", "导出送审数据"},
                                       std::pair{"btnImportSD", "导入审定数据"}, std::pair{"btnExportSD", "导出审定数据"}}) {
     QPushButton* button = RowButtonBeforeStretch(name, QString::fromUtf8(caption), visaPage, visaBar);
@@ -147,10 +147,8 @@ TContractBillCommands::TContractBillCommands(TfmContract& window)
   connect(btnHTTaiQB, &QPushButton::clicked, this, &TContractBillCommands::actHTTaiQBExecute);
   UpdateBillButtons();
   // The fee rows' own pricing files.
-  // They join the row of the fee buttons: the layout that holds "添加".
   QWidget* feePage = w_.btnFYAdd->parentWidget();
-  QBoxLayout* feeBar = RowHolding(w_.btnFYAdd);
-  if (!feeBar) feeBar = qobject_cast<QBoxLayout*>(feePage->layout());
+  QBoxLayout* feeBar = w_.feeFileBar;
   btnImport = RowButtonBeforeStretch("btnImport", QStringLiteral("导入费用构成文件"), feePage, feeBar);
   btnQueryFyCJZ = RowButtonBeforeStretch("btnQueryFyCJZ", QStringLiteral("查看组价明细"), feePage, feeBar);
   connect(btnImport, &QPushButton::clicked, this, &TContractBillCommands::BtnImportClick);
@@ -360,6 +358,7 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
         fees.First();
         GridRowView view(*w_.gdListHT);
         InsertNewRows(w_.FFeeCounter, fees, &view, 1, TRowDefaults{{"GUIDB", owner.toStdString()}});
+        fees.SetTag(3);  // a row above others: every row's place is written
         fees.Locate(QStringLiteral("GUIDB;Name"), QVariantList{owner, QVariant()});
       }
       MarkBudgetBillFeeRow(fees, w_.FFeeCounter, total, extension);

@@ -60,6 +60,8 @@ TfmContractCustom::TfmContractCustom(QWidget* parent) : TfmBaseForm(parent) {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   grid->addLayout(buttons, 2, 0, 1, 3);
+  // As large as its few controls, not the size of the base window.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,6 @@
 #include "app/contract/uContractEdit.h"
 
+#include "app/contract/uCardFields.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uErrorText.h"
@@ -91,6 +92,9 @@ TfmContractAddCT::TfmContractAddCT(QWidget* parent) : TfmBaseForm(parent) {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   grid->addLayout(buttons, 2, 0, 1, 2);
+  cxTextEdit1->setMinimumWidth(220);
+  // As large as its few controls, not the size of the base window.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -233,6 +237,9 @@ TfmContractEdit::TfmContractEdit(QWidget* parent) : TfmBaseEdit(parent) {
   l.Add(QStringLiteral("原始单据编号"), line(letter, "3.YSDJBH"));
   l.Add(QStringLiteral("编制人"), line(letter, "3.BZR"));
   l.Add(QStringLiteral("台账类型"), line(letter, "3.Type", true));
+  // The linked contract and the pricing kind are kept, not edited here.
+  line(letter, "3.GLHT", true)->hide();
+  line(letter, "3.ZJLB", true)->hide();
   mmJYNR = new QPlainTextEdit(letter);
   l.Add(QStringLiteral("简要内容"), mmJYNR, false, true);
   mmRemark = new QPlainTextEdit(letter);
@@ -246,6 +253,9 @@ TfmContractEdit::TfmContractEdit(QWidget* parent) : TfmBaseEdit(parent) {
   s.Add(QStringLiteral("段落名称"), line(section, "4.Name"), true);
   s.End();
   pages->addWidget(section);
+
+  for (const char* date : {"1.MakeDate", "1.KGDate", "1.JGDate", "2.BZDate", "3.SDDate", "3.BZDate"})
+    GuardDateBox(boxes.value(QLatin1String(date)));
 
   if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) {
     delete layout->takeAt(0);
@@ -367,7 +377,7 @@ void TfmContractEdit::LoadEntry() {
   }
   // The anchor row: the future parent of a new child, or the edited row itself.
   db::Query anchor(&dmData().ConJS);
-  anchor.SetSQL(QStringLiteral("Select GUIDA, Name, TaiType From ContractHT Where IsDel >= 0 And SID = :S"));
+  anchor.SetSQL(QStringLiteral("Select GUIDA, Name, TaiType, FYTaiNexus From ContractHT Where IsDel >= 0 And SID = :S"));
   anchor.SetParam(QStringLiteral("S"), FEditMode == 2 ? FEditSID : FAnchor.SID);
   anchor.Open();
   const QString anchorGuid = anchor.IsEmpty() ? QString() : anchor.Fields(0).AsString();
@@ -402,9 +412,9 @@ void TfmContractEdit::LoadEntry() {
         if (!q->IsEmpty()) {
           fill(*q, "1.", {"Code", "Name", "MakeMan", "Money", "ZhaiYao", "CBDW", "FBDW", "LinkMan", "OldBillSN", "Memo",
                           "GongQi", "JZMJ", "ZDY1", "JLDW", "JLRY", "GKDW", "GKRY"});
-          CbbJJFS->setCurrentText(q->FieldByName("JJFS").AsString());
-          cbbHTZYLB->setCurrentText(q->FieldByName("ZYLB").AsString());
-          if (!q->FieldByName("ZJLB").AsString().isEmpty()) CbbZJLX->setCurrentText(q->FieldByName("ZJLB").AsString());
+          ShowStoredChoice(CbbJJFS, q->FieldByName("JJFS").AsString());
+          ShowStoredChoice(cbbHTZYLB, q->FieldByName("ZYLB").AsString());
+          ShowStoredChoice(CbbZJLX, q->FieldByName("ZJLB").AsString());
           for (const char* date : {"MakeDate", "KGDate", "JGDate"})
             boxes[QStringLiteral("1.") + QLatin1String(date)]->setText(DateOf(q->FieldByName(QLatin1String(date)).AsString()));
         }
@@ -422,11 +432,13 @@ void TfmContractEdit::LoadEntry() {
       } else {
         auto q = read("ContractQZA", anchorGuid);
         FEntryGUID = anchorGuid;
+        FFeeNexus = anchor.IsEmpty() ? 0 : static_cast<int>(anchor.Fields(3).AsInteger());
+        (FFeeNexus == 1 ? rbOutside : rbInside)->setChecked(true);
         if (q->IsEmpty()) {
           if (GetNextFormatNo(4, FNowNo, code)) boxes["2.Code"]->setText(code);
         } else {
           fill(*q, "2.", {"GCName", "GLHT", "Name", "ZY", "Code", "TH", "SGBW", "Remarks"});
-          CbbZYLB->setCurrentText(q->FieldByName("ZYLB").AsString());
+          ShowStoredChoice(CbbZYLB, q->FieldByName("ZYLB").AsString());
           mmXXNR->setPlainText(q->FieldByName("JYNR").AsString());
           boxes["2.BZDate"]->setText(DateOf(q->FieldByName("BZDate").AsString()));
           FLinkedContractGUID = q->FieldByName("GLHTID").AsString();
@@ -437,11 +449,12 @@ void TfmContractEdit::LoadEntry() {
       if (isNew) {
         if (GetNextFormatNo(8, FNowNo, code)) boxes["3.Code"]->setText(code);
         FEntryGUID = NewGUIDString();
+        FLinkedContractGUID.clear();  // no contract named, none linked
       } else {
         auto q = read("ContractHJA", anchorGuid);
         FEntryGUID = anchorGuid;
         if (!q->IsEmpty()) {
-          fill(*q, "3.", {"Code", "Name", "BZR", "ZLLB", "YSDJBH", "FWUnit"});
+          fill(*q, "3.", {"Code", "Name", "BZR", "ZLLB", "YSDJBH", "FWUnit", "GLHT", "ZJLB"});
           mmJYNR->setPlainText(q->FieldByName("ZYNR").AsString());
           mmRemark->setPlainText(q->FieldByName("Remarks").AsString());
           boxes["3.BZDate"]->setText(DateOf(q->FieldByName("BZDate").AsString()));
@@ -506,13 +519,12 @@ TLedgerEntry TfmContractEdit::Entry() const {
     e.remark = text("2.Remarks");
     e.feeNexus = FFeeNexus;
   } else if (FTaiType == 3) {
-    for (const char* column : {"BZR", "ZLLB", "YSDJBH", "FWUnit"})
+    for (const char* column : {"BZR", "ZLLB", "YSDJBH", "FWUnit", "GLHT", "ZJLB"})
       m.insert(QLatin1String(column), text(prefix + QLatin1String(column)));
     m.insert(QStringLiteral("BZDate"), DateOf(text("3.BZDate")));
     m.insert(QStringLiteral("SDDate"), DateOf(text("3.SDDate")));
     m.insert(QStringLiteral("ZYNR"), mmJYNR->toPlainText());
     m.insert(QStringLiteral("Remarks"), mmRemark->toPlainText());
-    m.insert(QStringLiteral("GLHT"), edtHTName->text());
     m.insert(QStringLiteral("GLHTID"), FLinkedContractGUID);
     if (FEditMode == 1) m.insert(QStringLiteral("GUIDB"), FOwnerGUID);
     e.remark = mmRemark->toPlainText();
@@ -522,6 +534,7 @@ TLedgerEntry TfmContractEdit::Entry() const {
 
 bool TfmContractEdit::ValidateEdit() {
   if (FOnTypePage) return false;
+  if (!CheckDateBoxes(pages->currentWidget())) return false;
   const bool update = FEditMode == 2 || (FEditSID > 0 && FTaiType != 3);
   const TLedgerPlace place = update ? PlaceOfRow(FEditSID) : PlaceOfNewEntry(FAddAsChild, FAnchor.DataID);
   const TLedgerEntryProblem problem = CheckLedgerEntry(Entry(), place, update ? FEntryGUID : QString());

@@ -4,6 +4,7 @@
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uContractListBillCommands.h"
+#include "app/contract/uFeeRowOrder.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
 #include "app/contract/uNewLedger.h"
@@ -356,7 +357,8 @@ void TfmContractTai::CollectDataLists() {
 
 void TfmContractTai::ReloadLists(int focusIndex) {
   OpenSQLData(qryList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0 Order By SID"), true, FTableName);
-  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0 Order By SID"), true,
+  EnsureFeeRowOrderColumns();
+  OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0") + kFeeRowOrder, true,
               QStringLiteral("ContractHTB"));
   OpenSQLData(qryFjList, QStringLiteral("Select * from ContractFjList Where IsDel >=0 And Source=3"), true,
               QStringLiteral("ContractFjList"));

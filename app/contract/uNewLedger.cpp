@@ -1,5 +1,6 @@
 #include "app/contract/uNewLedger.h"
 
+#include "app/contract/uCardFields.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uDefine.h"
@@ -98,6 +99,7 @@ TfmNewLedger::TfmNewLedger(QWidget* parent) : TfmBaseEdit(parent) {
   CbbZJLX->setObjectName(QStringLiteral("CbbZJLX"));
   CbbZJLX->addItems({QStringLiteral("费用项组价"), QStringLiteral("子费用项组价")});
   CbbZJLX->hide();
+  for (QLineEdit* date : {EdtDateA, EdtDateB, EdtDateC}) GuardDateBox(date);
   if (auto* layout = qobject_cast<QVBoxLayout*>(this->layout())) {
     delete layout->takeAt(0);
     layout->insertWidget(0, body, 1);
@@ -123,8 +125,8 @@ void TfmNewLedger::LoadEdit() {
   auto text = [&](const char* field) { return q.FieldByName(QLatin1String(field)).AsString(); };
   EdtNum->setText(text("Code"));
   EdtName->setText(text("Name"));
-  CbbJJFS->setCurrentText(text("JJFS"));
-  CbbZYLB->setCurrentText(text("ZYLB"));
+  ShowStoredChoice(CbbJJFS, text("JJFS"));
+  ShowStoredChoice(CbbZYLB, text("ZYLB"));
   EdtBZR->setText(text("MakeMan"));
   EdtMoney->setText(text("Money"));
   EdtContent->setText(text("ZhaiYao"));
@@ -136,7 +138,7 @@ void TfmNewLedger::LoadEdit() {
   EdtGQ->setText(text("GongQi"));
   EdtJZMJ->setText(text("JZMJ"));
   EdtZDYLB->setText(text("ZDY1"));
-  if (!text("ZJLB").isEmpty()) CbbZJLX->setCurrentText(text("ZJLB"));
+  ShowStoredChoice(CbbZJLX, text("ZJLB"));
   FContractGUID = text("GUIDA");
   EdtDateA->setText(DateOf(text("MakeDate")));
   EdtDateB->setText(DateOf(text("KGDate")));
@@ -167,6 +169,7 @@ TNewLedgerFields TfmNewLedger::Fields() const {
 }
 
 bool TfmNewLedger::ValidateEdit() {
+  if (!CheckDateBoxes(this)) return false;
   const TNewLedgerCheck check = CheckNewLedger(Fields(), FEditMode == 2 ? FContractGUID : QString());
   if (check == TNewLedgerCheck::Ok) return true;
   const bool taken = check == TNewLedgerCheck::CodeTaken || check == TNewLedgerCheck::NameTaken;

@@ -177,6 +177,29 @@ TEST_F(Clearance, TheOwnerSuppliedMarkMovesTheMaterialAndRevivesItsRow) {
   EXPECT_EQ(billtest::Value("CJZDWGLJHZ", "M1", "IsJGCL").toInt(), 1);
 }
 
+TEST_F(Clearance, AMaterialWithoutSpecificationMovesAndComesBack) {
+  // As the package reader stores it: no specification is null, in the materials and the price table.
+  InsertRow("CJZDWGLJHZ", {{"GUIDA", "M2"}, {"GUIDD", "HT1"}, {"GUIDE", "U1"}, {"IsDel", 0}, {"AutoID", 4},
+                           {"Code", "C02"}, {"Name", "砂"}, {"DW", "m3"}, {"SL", 2}, {"CLDJ", 90}, {"IsJGCL", 0}});
+  InsertRow("CJZDWZZXXCE", {{"GUIDA", "Z2"}, {"GUIDD", "HT1"}, {"GUIDE", "U1"}, {"IsDel", 0}, {"GLCLCode", "C02"},
+                            {"CLMC", "砂"}, {"Unit", "m3"}, {"JZPrice", 90}});
+  Load();
+  ASSERT_TRUE(data_->qryDWGLJHZ.Locate("GUIDA", "M2"));
+  const auto live = [this](const char* table) {
+    return Scalar(QStringLiteral("Select Count(*) From %1 Where GLCLCode = 'C02' And IsDel = 0").arg(table)).toInt();
+  };
+  for (const char* mark : {"1", "0", "1", "0"}) {
+    clearance_->SetOwnerSupplied(mark);
+    ASSERT_TRUE(Save(false));
+    const bool on = QString(mark) == "1";
+    EXPECT_EQ(live("CJZDWFBRTGCLJSB"), on ? 1 : 0) << mark;
+    EXPECT_EQ(live("CJZDWZZXXCE"), on ? 0 : 1) << mark;
+  }
+  EXPECT_EQ(billtest::Value("CJZDWZZXXCE", "Z2", "IsDel").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Count(*) From CJZDWFBRTGCLJSB Where GLCLCode = 'C02'").toInt(), 1);
+  EXPECT_EQ(Scalar("Select Count(*) From CJZDWZZXXCE Where GLCLCode = 'C02'").toInt(), 1);
+}
+
 TEST_F(Clearance, ARolledBackSaveIsReportedAndNothingIsWrittenOrPropagated) {
   Exec("CREATE TRIGGER Refuse BEFORE UPDATE ON CJZDWZZXXCE BEGIN SELECT RAISE(ABORT, '拒绝'); END");
   clearance_->FApplyJP = 1;

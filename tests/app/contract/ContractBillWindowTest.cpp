@@ -276,6 +276,36 @@ TEST_F(LedgerBill, AnImportedPackageIsRecordedWithItsAnnexMarksAndLinkedFeeRow) 
   EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
 }
 
+// The bill's fee row goes above the contract's other fee rows and stays there when the window is
+// opened again.
+TEST_F(LedgerBill, TheBillsFeeRowKeepsItsPlaceAfterReopening) {
+  AddFeeRow("A", "材料费", 10);
+  AddFeeRow("A", "人工费", 20);
+  form_.reset();
+  form_ = std::make_unique<TfmContract>();
+  form_->show();
+  Select();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("招标清单.CJZ")}));
+  hook.Push(Press("btnOK"));
+  form_->FBillCommands->actHTQDImportExecute();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  const auto shown = [this] {
+    QStringList names;
+    const db::Query& fees = *form_->qryHT;
+    for (int r = 0; r < fees.RecordCount(); ++r) names << fees.RowValue(r, fees.FieldIndex("Name")).toString();
+    return names;
+  };
+  const QStringList session = shown();
+  EXPECT_EQ(session, (QStringList{"预算合同清单关联费用", "材料费", "人工费"}));
+  form_.reset();
+  form_ = std::make_unique<TfmContract>();
+  form_->show();
+  Select();
+  EXPECT_EQ(shown(), session);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
 TEST_F(LedgerBill, APricingProjectIsReadThroughTheArchiveLibraryAndItsStagedRowsAccepted) {
   QTemporaryDir program;
   const QString savedAppDir = AppDir;

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,6 +209,92 @@ TEST_F(ContractCard, CancelOrAFailureAtAnyWriteLeavesNumberParentAndRows) {
       Exec("Drop Trigger Refuse");
     }
   }
+}
+
+// Each kind of entry with every column the card writes filled, lists holding texts that are not
+// among their items: OK without a change writes back what was there.
+TEST_F(ContractCard, AnUnchangedEditWritesBackEveryStoredValue) {
+  const QString d1 = DateText("2024-03-05"), d2 = DateText("2024-04-01"), d3 = DateText("2025-01-31");
+  Exec(QString("Update ContractHT Set Remark = '备注一' Where GUIDA = 'C'"));
+  Exec(QString("Update ContractHTA Set JJFS = '议价合同', ZYLB = '水利工程', ZJLB = '', ZhaiYao = '摘要', LeiB = '原始合同', "
+               "CBDW = '承包方', FBDW = '发包方', LinkMan = '电话', MakeMan = '张三', MakeDate = '%1', OldBillSN = 'Y-1', "
+               "Memo = '备注一', KGDate = '%2', JGDate = '%3', GongQi = '300', JZMJ = '1500.5', ZDY1 = '自定义', "
+               "JLDW = '监理', JLRY = '李四', GKDW = '过控', GKRY = '王五' Where GUIDA = 'C'")
+           .arg(d1, d2, d3));
+  const QString visaType = Scalar("Select GUIDA From ContractFYTaiCustom Where Name = '变更'").toString();
+  Exec(QString("Update ContractHT Set Code = 'QZ-7', Remark = '签证备注', FYTaiNexus = 1, FYTaiTypeGUID = '%1' "
+               "Where GUIDA = 'V'").arg(visaType));
+  Exec(QString("Update ContractQZA Set Code = 'QZ-7', GCName = '某工程', GLHT = '主合同', GLHTID = 'C', ZY = '摘要', "
+               "TH = '图-3', SGBW = '二层', Remarks = '签证备注', BZDate = '%1', ZYLB = '水利工程', JYNR = '内容' "
+               "Where GUIDA = 'V'").arg(d1));
+  AddLedgerRow("L", kSection, kSection + "00000003", 3, "来函一", "WJ-1");
+  Exec("Update ContractHT Set Remark = '函件备注', FYTaiTypeGUID = (Select GUIDA From ContractFYTaiCustom "
+       "Where Name = '往来函件') Where GUIDA = 'L'");
+  Exec(QString("Insert Into ContractHJA (GUIDA, Code, Name, ZJLB, BZDate, BZR, GLHT, GLHTID, ZLLB, SDDate, YSDJBH, "
+               "FWUnit, ZYNR, Remarks, IsDel) Values ('L', 'WJ-1', '来函一', '综合单价', '%1', '赵六', '主合同', 'C', "
+               "'通知', '%2', 'YS-9', '监理部', '简要', '函件备注', 0)").arg(d1, d2));
+  Exec("Update ContractHT Set Code = '', Remark = '' Where GUIDA = 'S'");
+
+  struct Case {
+    const char* guid;
+    int kind;
+    const char* companion;  // empty: none
+  };
+  for (const Case& c : {Case{"C", 1, "ContractHTA"}, Case{"V", 2, "ContractQZA"}, Case{"L", 3, "ContractHJA"},
+                        Case{"S", 4, ""}}) {
+    SCOPED_TRACE(c.guid);
+    const QString companion = QString::fromLatin1(c.companion);
+    const QStringList ledgerBefore = RowText("ContractHT", c.guid);
+    const QStringList companionBefore = companion.isEmpty() ? QStringList() : RowText(companion, c.guid);
+    TfmContractEdit card;
+    card.FEditMode = 2;
+    card.FEditSID = Sid(c.guid);
+    card.FTaiType = c.kind;
+    card.FTypeGUID = Scalar("Select FYTaiTypeGUID From ContractHT Where GUIDA = :g", {{"g", c.guid}}).toString();
+    ASSERT_EQ(Run(card, Ok), int(QDialog::Accepted)) << Texts().join('|').toStdString();
+    EXPECT_EQ(RowText("ContractHT", c.guid), ledgerBefore);
+    if (!companion.isEmpty()) EXPECT_EQ(RowText(companion, c.guid), companionBefore);
+  }
+  EXPECT_TRUE(Texts().isEmpty());
+}
+
+// A typed text that is no date is refused and the box holds its date again; a date or nothing stands.
+TEST_F(ContractCard, ATypedTextThatIsNoDateIsRefusedAndTheOldDateStays) {
+  const QString stored = DateText("2024-03-05");
+  Exec(QString("Update ContractHTA Set MakeDate = '%1', KGDate = '%1' Where GUIDA = 'C'").arg(stored));
+  TfmContractEdit card;
+  card.FEditMode = 2;
+  card.FEditSID = Sid("C");
+  card.FTaiType = 1;
+  struct Case {
+    const char* box;
+    const char* typed;
+    bool refused;
+  };
+  const Case cases[] = {{"1.MakeDate", "2024-13-45", true}, {"1.MakeDate", "2024-02-30", true},
+                        {"1.KGDate", "", false},           {"1.JGDate", "2025-02-01", false}};
+  ASSERT_EQ(Run(card, [&](TfmContractEdit& e) {
+              for (const Case& c : cases) {
+                shown_.clear();
+                QLineEdit* box = e.boxes.value(c.box);
+                const QString before = box->text();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, QString::fromUtf8(c.typed));
+                emit box->editingFinished();  // as when the box loses the focus
+                EXPECT_EQ(Texts(), c.refused ? QStringList{"日期格式不正确"} : QStringList()) << c.typed;
+                EXPECT_EQ(box->text(), c.refused ? before : QString::fromUtf8(c.typed)) << c.typed;
+              }
+              // A refused text still in the box when OK is pressed keeps the card open.
+              shown_.clear();
+              QTest::keyClicks(e.boxes.value("1.MakeDate"), "x");
+              EXPECT_EQ(Ok(e), int(QDialog::Rejected));
+              EXPECT_EQ(Texts(), QStringList{"日期格式不正确"});
+              return Ok(e);
+            }),
+            int(QDialog::Accepted));
+  EXPECT_EQ(Scalar("Select MakeDate || '|' || KGDate || '|' || JGDate From ContractHTA Where GUIDA = 'C'").toString(),
+            stored + "||" + DateText("2025-02-01"));
 }
 
 TEST_F(ContractCard, SystemTypesAndUsedTypesStay) {

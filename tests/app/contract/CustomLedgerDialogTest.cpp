@@ -1,9 +1,11 @@
 // The custom-ledger dialog: the names it refuses and the characters it swallows.
 #include "ContractTestUtil.h"
 #include "app/contract/uContractCustom.h"
+#include "app/contract/uContractEdit.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +73,21 @@ TEST_F(CustomLedgerDialog, ForbiddenCharactersAreSwallowedAndOkStaysOpenOnARefus
   EXPECT_EQ(name, "函件");
   EXPECT_FALSE(visaKind);
   EXPECT_EQ(Texts(), (QStringList{kLedgerNameCharsWarning, kLedgerNameCharsWarning, "不能创建系统定义台账相同类别名称！"}));
+}
+
+// The two small type dialogs open as large as their controls need, not at the base window's size.
+TEST_F(CustomLedgerDialog, TheTypeDialogsAreSizedToTheirContent) {
+  TfmContractCustom custom;
+  TfmContractAddCT addType;
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&custom, &addType}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->size(), dialog->sizeHint());
+    EXPECT_LT(dialog->width(), 500);
+    EXPECT_LT(dialog->height(), 200);
+    dialog->hide();
+  }
 }
 
 }  // namespace

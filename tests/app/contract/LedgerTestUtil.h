@@ -2,6 +2,7 @@
 // Ledger rows written straight into a template project, and the window's five datasets over them.
 #include "app/contract/uLedgerAmounts.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uDateText.h"
 #include "platform/db/Query.h"
 
 #include <memory>
@@ -33,6 +34,25 @@ inline void AddVisaFeeRow(const QString& owner, const QString& name, double subm
   dmData().ConJS.Execute(
       "Insert Into ContractQZB (GUIDA, GUIDB, FYName, SSMoney, SDMoney, IsDel) Values (:g, :o, :n, :s, :a, 0)",
       {{"g", owner + "-" + name}, {"o", owner}, {"n", name}, {"s", submitted}, {"a", approved}});
+}
+
+// Every column of the row with that GUIDA, "name=value", for comparing a row before and after.
+inline QStringList RowText(const QString& table, const QString& guid) {
+  db::Query q(&dmData().ConJS);
+  q.SetSQL("Select * From " + table + " Where GUIDA = :g");
+  q.SetParam("g", guid);
+  q.Open();
+  QStringList columns;
+  for (int i = 0; i < q.FieldCount(); ++i)
+    columns << q.Fields(i).FieldName() + "=" + (q.Fields(i).IsNull() ? QString("<null>") : q.Fields(i).AsString());
+  return columns;
+}
+
+// A date as the cards show and store it.
+inline QString DateText(const QString& date) {
+  QString text;
+  ShiftDateText(date, duDay, 0, text);
+  return text;
 }
 
 // The five datasets of the ledger window, each over its whole table.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QDir>
@@ -70,6 +71,36 @@ class LedgerWindow : public contracttest::ContractProject {
     return true;
   }
   int Live(const QString& sql) { return Scalar(sql).toInt(); }
+  QStringList FeeNames(bool visa) {
+    db::Query& fees = visa ? *form_->qryQZ : *form_->qryHT;
+    const int name = fees.FieldIndex(visa ? "FYName" : "Name");
+    QStringList names;
+    for (int r = 0; r < fees.RecordCount(); ++r) names << fees.RowValue(r, name).toString();
+    return names;
+  }
+  // A fee row inserted before the owner's last one, named, saved: the window opened again shows the
+  // owner's fee rows as they were shown before.
+  void InsertFeeRowAndReopen(const QString& owner, bool visa) {
+    Open();
+    ASSERT_TRUE(Select(owner));
+    db::Query& fees = visa ? *form_->qryQZ : *form_->qryHT;
+    const QString name = visa ? "FYName" : "Name";
+    fees.Last();
+    (visa ? form_->btnQZFYInsert : form_->btnFYInsert)->click();
+    fees.SetRecNo(fees.RecordCount() - 1);  // the new row, before the last
+    fees.Edit();
+    fees.FieldByName(name).SetText("人工费");
+    fees.Post();
+    const QStringList session = FeeNames(visa);
+    ASSERT_EQ(session.size(), 3);
+    EXPECT_EQ(session[1], "人工费");
+    ASSERT_TRUE(form_->SaveLedgerData());
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+    form_.reset();
+    Open();
+    ASSERT_TRUE(Select(owner));
+    EXPECT_EQ(FeeNames(visa), session);
+  }
   std::unique_ptr<TfmContract> form_;
 };
 
@@ -183,6 +214,55 @@ TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
     ASSERT_TRUE(form_->SaveLedgerData());
     EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'A' And Name = '人工费'").toInt(), c.deleted ? -1 : 0);
   }
+}
+
+TEST_F(LedgerWindow, InsertedFeeRowsKeepTheirPlaceAfterReopening) {
+  Fill();
+  AddFeeRow("A", "材料费", 10);
+  AddVisaFeeRow("V", "机械", 10, 10);
+  for (const bool visa : {false, true}) {
+    SCOPED_TRACE(visa);
+    InsertFeeRowAndReopen(visa ? "V" : "A", visa);
+  }
+}
+
+// A project made before the fee tables kept their order gets the column.
+TEST_F(LedgerWindow, AProjectWithoutTheFeeOrderColumnsGetsThem) {
+  Fill();
+  AddFeeRow("A", "材料费", 10);
+  for (const char* table : {"ContractHTB", "ContractQZB"}) Exec(QString("Alter Table %1 Drop Column OrderA").arg(table));
+  InsertFeeRowAndReopen("A", false);
+  EXPECT_TRUE(dmData().ConJS.ColumnNames("ContractQZB").contains("OrderA"));
+}
+
+// The colour chosen from "填充颜色" is what the row's cells are painted with, also once the window
+// is opened again.
+TEST_F(LedgerWindow, AFillColourIsPaintedAndStaysAfterReopening) {
+  Fill();
+  Open();
+  ASSERT_TRUE(Select("A"));
+  QAction* green = nullptr;
+  for (QAction* a : form_->btnFillColor->menu()->actions())
+    if (a->text() == "绿色") green = a;
+  ASSERT_TRUE(green);
+  green->trigger();
+  ASSERT_TRUE(form_->SaveLedgerData());
+  const auto painted = [this](const QString& dataID) {
+    QCoreApplication::processEvents();
+    const widgets::TreeNode node = form_->gdTaiList->FindNodeByKey(dataID);
+    QTreeView* view = form_->gdTaiList->View();
+    const QRect cell = view->visualRect(node.Index(form_->gdTaiList->ColumnByFieldName("Code")->Id()));
+    EXPECT_FALSE(cell.isEmpty());
+    // Right of the text, inside the cell's border.
+    return view->viewport()->grab().toImage().pixelColor(cell.right() - 8, cell.center().y());
+  };
+  ASSERT_TRUE(Select("B"));  // a selected row is painted in the selection colour
+  EXPECT_EQ(painted(kS1 + "00000001"), QColor(0x92D050));
+  form_.reset();
+  Open();
+  ASSERT_TRUE(Select("B"));
+  EXPECT_EQ(painted(kS1 + "00000001"), QColor(0x92D050));
+  EXPECT_NE(painted(kS1 + "0000000100000001"), QColor(0x92D050));  // a row without a colour
 }
 
 TEST_F(LedgerWindow, FillColoursAreStoredAsTheirNumberAndTheAppliedMarkFollowsTheModules) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +110,34 @@ TEST_F(NewLedger, ANewContractJoinsTheLedgerTreeTheChooserAndTheModules) {
   ASSERT_EQ(Run(edit, [](TfmNewLedger& d) { d.EdtName->setText("道路合同二"); }), int(QDialog::Accepted));
   EXPECT_EQ(Scalar("Select Name From ContractHT Where GUIDA = :g", {{"g", guid}}).toString(), "道路合同二");
   EXPECT_EQ(NowNo(), 1);
+}
+
+// A contract with every column the dialog writes, its lists holding texts that are not among their
+// items: OK without a change writes back what was there; a typed text that is no date is refused.
+TEST_F(NewLedger, AnUnchangedEditWritesBackEveryStoredValue) {
+  AddLedgerRow("C", "00000000", "0000000000000003", 1, "主合同", "HT-2026-0001");
+  const QString d1 = DateText("2024-03-05"), d2 = DateText("2024-04-01"), d3 = DateText("2025-01-31");
+  Exec("Update ContractHT Set Remark = '备注一' Where GUIDA = 'C'");
+  Exec(QString("Update ContractHTA Set JJFS = '议价合同', ZYLB = '水利工程', ZJLB = '', ZhaiYao = '摘要', LeiB = '原始合同', "
+               "CBDW = '承包方', FBDW = '发包方', LinkMan = '电话', MakeMan = '张三', MakeDate = '%1', OldBillSN = 'Y-1', "
+               "Memo = '备注一', KGDate = '%2', JGDate = '%3', GongQi = '300', JZMJ = '1500.5', ZDY1 = '自定义' "
+               "Where GUIDA = 'C'")
+           .arg(d1, d2, d3));
+  const QStringList ledgerBefore = RowText("ContractHT", "C");
+  const QStringList cardBefore = RowText("ContractHTA", "C");
+  TfmNewLedger edit;
+  edit.FEditMode = 2;
+  edit.FEditSID = Scalar("Select SID From ContractHTA Where GUIDA = 'C'").toInt();
+  ASSERT_EQ(Run(edit, [&](TfmNewLedger& d) {
+              d.EdtDateB->selectAll();
+              QTest::keyClicks(d.EdtDateB, "2024-02-30");
+              emit d.EdtDateB->editingFinished();  // as when the box loses the focus
+              EXPECT_EQ(Texts(), QStringList{"日期格式不正确"});
+              EXPECT_EQ(d.EdtDateB->text(), d2);
+            }),
+            int(QDialog::Accepted));
+  EXPECT_EQ(RowText("ContractHT", "C"), ledgerBefore);
+  EXPECT_EQ(RowText("ContractHTA", "C"), cardBefore);
 }
 
 TEST_F(NewLedger, ARefusedOrFailedSaveKeepsTheDialogOpenAndTheNumber) {

@@ -2,7 +2,8 @@
 // for looking at them under a virtual screen. "ledger" shows the ledger tree (a section, a contract
 // with fee rows and a child contract, a visa with fee rows, a letter) with its annex window docked;
 // "card" the same with the contract card shown; "visa" the visa's card; "list" the contract list. With a file name after
-// the mode the screen is saved there once the window has settled, and the program ends.
+// the mode the screen is saved there once the window has settled, and the program ends; a size "WxH" after the file
+// name sizes the window. "project FILE" writes the project as a project file for the main program instead.
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
 #include "app/tools/uAnnexRows.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -70,6 +72,8 @@ void Fill() {
                       "'城建第三工程有限公司', '2024-7-2', '2024-7-1', '李工', 0)"));
   Exec(QStringLiteral("Update ContractHT Set TaiMoney = 12800000, HTMoney = 12800000 Where GUIDA In ('A')"));
   Exec(QStringLiteral("Update ContractHT Set TaiMoney = 138500, HTNMoney = 138500, SPStateLabel = '审核中' Where GUIDA = 'V'"));
+  // "绿色" of 填充颜色 on the child contract.
+  Exec(QStringLiteral("Update ContractHT Set gdBkColor = '%1' Where GUIDA = 'K'").arg(0x50D092));
 }
 
 }  // namespace
@@ -92,6 +96,13 @@ int main(int argc, char** argv) {
     annexes.ApplyUpdates();
   }
 
+  if (mode == QLatin1String("project")) {
+    // The database as a project file, with the annex folder the main program looks for beside it.
+    QDir().mkpath(QFileInfo(shot).path() + QLatin1Char('/') + QFileInfo(shot).completeBaseName() + QStringLiteral("_附件"));
+    QFile::remove(shot);
+    return QFile::copy(ProjectDBFileName(), shot) ? 0 : 1;
+  }
+
   std::unique_ptr<TfmBaseClassC> form;
   if (mode == QLatin1String("list")) {
     form = std::make_unique<TfmContractTai>();
@@ -99,7 +110,8 @@ int main(int argc, char** argv) {
     form = std::make_unique<TfmContract>();
   }
   // The size of a main window that is not maximized.
-  form->resize(1180, 700);
+  const QStringList size = argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x')) : QStringList();
+  form->resize(size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize(1180, 700));
   form->show();
   form->ModuleOpened();
   if (auto* ledger = dynamic_cast<TfmContract*>(form.get())) {

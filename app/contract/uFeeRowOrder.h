@@ -1,0 +1,12 @@
+#pragma once
+// The fee rows of contracts (ContractHTB) and of visas (ContractQZB) keep their order in OrderA, as
+// the other ledger tables do: a row inserted between others is written with its place and is read
+// back there.
+#include <QString>
+
+// Projects made before the fee tables had the column get it. Errors propagate.
+void EnsureFeeRowOrderColumns();
+
+// The order the ledger windows read fee rows in: by their place, rows never placed (OrderA empty)
+// first in the order they were stored.
+inline const QString kFeeRowOrder = QStringLiteral(" Order By OrderA, SID");
