@@ -432,7 +432,6 @@ void TfmContract::ReloadLedgers(const QString& guid) {
               QStringLiteral("Select * from ContractFjList Where IsDel >=0 And (Source=3 or Source=4 or Source=6)"), true,
               QStringLiteral("ContractFjList"));
   OpenSQLData(qryHTList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0"), true, QStringLiteral("ContractHTA"));
-  EnsureFeeRowOrderColumns();
   OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >=0") + kFeeRowOrder, true,
               QStringLiteral("ContractHTB"));
   OpenSQLData(qryQZList, QStringLiteral("Select * from ContractQZA Where IsDel >=0"), true, QStringLiteral("ContractQZA"));

@@ -357,7 +357,6 @@ void TfmContractTai::CollectDataLists() {
 
 void TfmContractTai::ReloadLists(int focusIndex) {
   OpenSQLData(qryList, QStringLiteral("Select * from ContractHTA Where IsDel >= 0 Order By SID"), true, FTableName);
-  EnsureFeeRowOrderColumns();
   OpenSQLData(qryHT, QStringLiteral("Select * from ContractHTB Where IsDel >= 0") + kFeeRowOrder, true,
               QStringLiteral("ContractHTB"));
   OpenSQLData(qryFjList, QStringLiteral("Select * from ContractFjList Where IsDel >=0 And Source=3"), true,

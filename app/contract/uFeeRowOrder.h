@@ -1,11 +1,9 @@
 #pragma once
 // The fee rows of contracts (ContractHTB) and of visas (ContractQZB) keep their order in OrderA, as
 // the other ledger tables do: a row inserted between others is written with its place and is read
-// back there.
+// back there. Projects made before the fee tables had the column get it from the schema upgrade
+// script (Data/CreateTableUpgrade.sql) when they are opened.
 #include <QString>
-
-// Projects made before the fee tables had the column get it. Errors propagate.
-void EnsureFeeRowOrderColumns();
 
 // The order the ledger windows read fee rows in: by their place, rows never placed (OrderA empty)
 // first in the order they were stored.

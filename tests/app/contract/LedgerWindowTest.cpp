@@ -13,6 +13,7 @@
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uProjectFolders.h"
+#include "app/tools/uUpgradeScript.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
@@ -226,13 +227,17 @@ TEST_F(LedgerWindow, InsertedFeeRowsKeepTheirPlaceAfterReopening) {
   }
 }
 
-// A project made before the fee tables kept their order gets the column.
+// A project made before the fee tables kept their order gets the column from the schema upgrade
+// that opening a project runs, and then keeps its fee rows' places.
 TEST_F(LedgerWindow, AProjectWithoutTheFeeOrderColumnsGetsThem) {
   Fill();
   AddFeeRow("A", "材料费", 10);
   for (const char* table : {"ContractHTB", "ContractQZB"}) Exec(QString("Alter Table %1 Drop Column OrderA").arg(table));
+  Exec("Delete From UpgradeList Where OrderA = 1");  // stamped before the column came
+  RunUpgradeScript(QStringLiteral(QV_STAGE_DIR "/Data/CreateTableUpgrade.sql"), 1);
+  for (const char* table : {"ContractHTB", "ContractQZB"})
+    EXPECT_TRUE(dmData().ConJS.ColumnNames(table).contains("OrderA")) << table;
   InsertFeeRowAndReopen("A", false);
-  EXPECT_TRUE(dmData().ConJS.ColumnNames("ContractQZB").contains("OrderA"));
 }
 
 // The colour chosen from "填充颜色" is what the row's cells are painted with, also once the window
