@@ -351,6 +351,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 }
 
 TfmContract::~TfmContract() {
+  SilenceViews();
   gdTaiList->SetDataSet(nullptr, QString(), QString(), QString());
   gdTree->SetDataSet(nullptr, QString(), QString(), QString());
   gdListHT->SetDataSet(nullptr);

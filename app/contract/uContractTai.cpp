@@ -203,7 +203,10 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
 }
 
-TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
+TfmContractTai::~TfmContractTai() {
+  SilenceViews();
+  gdListHT->SetDataSet(nullptr);
+}
 
 void TfmContractTai::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);

@@ -13,8 +13,10 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTableName.h"
 #include "platform/rtl/Colors.h"
+#include "platform/widgets/ColumnView.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/VerticalGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,6 +77,7 @@ TfmBaseForm::TfmBaseForm(QWidget* parent) : QDialog(parent) {
 }
 
 TfmBaseForm::~TfmBaseForm() {
+  SilenceViews();
   CloseAllQueries();
   for (db::Query* q : queries_) {
     try {
@@ -83,6 +86,11 @@ TfmBaseForm::~TfmBaseForm() {
     }
   }
   config_.reset();
+}
+
+void TfmBaseForm::SilenceViews() {
+  for (widgets::ColumnView* view : findChildren<widgets::ColumnView*>()) view->blockSignals(true);
+  for (widgets::VerticalGrid* grid : findChildren<widgets::VerticalGrid*>()) grid->blockSignals(true);
 }
 
 sys::WindowHandle TfmBaseForm::Handle() {

@@ -212,6 +212,10 @@ class TfmBaseForm : public QDialog {
 
  protected:
   virtual void InitFormComponents();
+  // Stops every grid, tree and vertical grid of the window from signalling. Each destructor that
+  // empties a view or destroys a dataset a view shows calls it first: once destruction has begun,
+  // no slot of the window may run on members that are already gone.
+  void SilenceViews();
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

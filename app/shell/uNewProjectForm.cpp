@@ -206,6 +206,7 @@ TfmNewProject::TfmNewProject(QWidget* parent) : TfmBaseForm(parent) {
 }
 
 TfmNewProject::~TfmNewProject() {
+  SilenceViews();
   if (NewProjectWindowHandle == Handle()) NewProjectWindowHandle = 0;
   GridRecord->SetDataSet(nullptr);
   delete tbRecord;

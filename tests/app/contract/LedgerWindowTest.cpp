@@ -1,6 +1,7 @@
 // The ledger window on a template project: placeholders, node deletion, fee rows and amounts.
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "tests/app/shell/ClosingProbe.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
@@ -152,6 +153,30 @@ TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'S2'").toDouble(), 100);  // the visa's approved amount
   EXPECT_EQ(Scalar("Select CEMoney From ContractQZB Where GUIDB = 'V'").toDouble(), -5.5);
+}
+
+// Closed on a contract showing its fee rows, or on a visa showing its own: the views let go of the
+// ledger and the details without a word to the window, whose slots would run on a half-destroyed
+// object.
+TEST_F(LedgerWindow, ClosingTellsTheWindowNothingOnceItsDestructorHasBegun) {
+  Fill();
+  for (const char* row : {"A", "V"}) {
+    SCOPED_TRACE(row);
+    LateSignals late;
+    auto* form = new ClosingProbe<TfmContract>(late);
+    form->resize(1200, 640);
+    form->show();
+    ASSERT_TRUE(form->qryTaiList->Locate("GUIDA", QString(row)));
+    form->gdTaiList->SetFocusedNode(form->gdTaiList->FindNodeByKey(form->qryTaiList->FieldByName("DataID").AsString()));
+    form->ShowCurrentLedger();
+    widgets::GridView* detail = row == QString("A") ? form->gdListHT : form->gdListQZ;
+    ASSERT_GT(detail->RowCount(), 0);
+    detail->SetFocusedRow(0);
+    late.Watch(*form);
+    ASSERT_GT(late.Watched(), 0);
+    delete form;
+    EXPECT_EQ(late.Late(), QStringList());
+  }
 }
 
 TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
