@@ -59,7 +59,7 @@ const QString kAskSave = QStringLiteral("是否需要保存工程文件【%1】�
 QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QString StateOf(const QString& name, const QString& folder) {
-  return QFileInfo(NormalizeFolder(folder) + name + QStringLiteral(".JSF")).isFile() ? kPresent : kMissing;
+  return QFileInfo(ProjectFilePath(folder, name, QStringLiteral(".JSF"))).isFile() ? kPresent : kMissing;
 }
 
 // Validates a project file into a new cache slot without touching the open project: its flag and
@@ -344,7 +344,7 @@ bool TfmNewProject::CheckAndCreate() {
     EdtAddress->setFocus();
     return false;
   }
-  if (QFileInfo::exists(NormalizeFolder(ExtSavePathDef) + name + QStringLiteral(".JSF"))) {
+  if (QFileInfo::exists(ProjectFilePath(ExtSavePathDef, name, QStringLiteral(".JSF")))) {
     ShowMessageBox(QStringLiteral("当前路径下已存在相同的工程！"), 4);
     return false;
   }
@@ -500,7 +500,7 @@ bool TfmNewProject::OpenProjectFileAsking(const QString& path, const QString& qu
   QString slot;
   int code = 0;
   if (integrated) {
-    if (QFileInfo::exists(folder + name + QStringLiteral(".JSF")) &&
+    if (QFileInfo::exists(ProjectFilePath(folder, name, QStringLiteral(".JSF"))) &&
         ShowMessageBox(QStringLiteral("当前工程中已存在所打开的集成文件，如果继续打开将会覆盖之前的数据，是否继续？"), 6) != 1)
       return false;
     code = ValidateIntegratedFile(name, folder, slot);
@@ -545,7 +545,7 @@ bool TfmNewProject::LoadIntegratedFile() {
   const QString name = FileNameWithoutExt(path);
   const QString folder = NormalizeFolder(QFileInfo(path).absolutePath());
   const QString annex = folder + name + QStringLiteral("_附件");
-  if (QFileInfo::exists(folder + name + QStringLiteral(".JSF"))) {
+  if (QFileInfo::exists(ProjectFilePath(folder, name, QStringLiteral(".JSF")))) {
     ShowMessageBox(QStringLiteral("工程文件已存在同目录下！"), 3);
     return false;
   }

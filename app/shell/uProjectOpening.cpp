@@ -75,7 +75,8 @@ int LoadProjectFromFile(const QString& name) {
     WriteLog(QStringLiteral("LoadProjectFromFile"), QStringLiteral("此工程已被占用 ") + slot);
     return -1;
   }
-  UnpackProjectFile(NormalizeFolder(ProjectFileDir) + name, QStringLiteral(".JSF"), slot, false, TUnpackRoute::Copy);
+  UnpackProjectFile(NormalizeFolder(ProjectFileDir) + name, ProjectFileExtension(ProjectFileDir, name, QStringLiteral(".JSF")),
+                    slot, false, TUnpackRoute::Copy);
   progress.Step();
   if (!LoadAPPDefInfoChipA([&progress] { progress.Step(); })) return -1;
   progress.Step();

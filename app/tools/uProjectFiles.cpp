@@ -47,13 +47,30 @@ void PackArchive(const QString& targetBase, const QString& extension, const QStr
 
 }  // namespace
 
+QString ProjectFileExtension(const QString& folder, const QString& name, const QString& extension) {
+  const QString dir = NormalizeFolder(folder);
+  if (dir.isEmpty() || name.isEmpty() || QFileInfo::exists(dir + name + extension)) return extension;
+  const QString wanted = name + extension;
+  for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (entry.size() == wanted.size() && entry.startsWith(name) &&
+        QStringView(entry).mid(name.size()).compare(extension, Qt::CaseInsensitive) == 0)
+      return entry.mid(name.size());
+  }
+  return extension;
+}
+
+QString ProjectFilePath(const QString& folder, const QString& name, const QString& extension) {
+  return NormalizeFolder(folder) + name + ProjectFileExtension(folder, name, extension);
+}
+
 bool SaveProject(const QString& name, int kind) {
   const QString work = NormalizeFolder(ProjectWorkDir);
   try {
     if (name.trimmed().isEmpty()) Fail(QStringLiteral("the project has no name"));
     if (work.isEmpty()) Fail(QStringLiteral("the project has no working folder"));
     if (NormalizeFolder(ProjectFileDir).isEmpty()) Fail(QStringLiteral("the project has no folder"));
-    PackProjectFile(NormalizeFolder(ProjectFileDir) + name, QStringLiteral(".JSF"), work, work,
+    const QString folder = NormalizeFolder(ProjectFileDir);
+    PackProjectFile(folder + name, ProjectFileExtension(folder, name, QStringLiteral(".JSF")), work, work,
                     WorkingDatabasePath(work), kind);
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("SaveProject"), QStringLiteral("保存工程文件失败：") + ErrorText(error));

@@ -4,11 +4,19 @@
 // archive of the database and the annex folders, made and read by the archive library (UnZip.so).
 #include <QString>
 
-// Writes the working database (ProjectWorkDir) as ProjectFileDir + name + ".JSF": a consistent copy
-// into a temporary file beside it, flushed and renamed over the old file. Any failure is logged as
-// "SaveProject", shown ("工程保存失败！", kind 3) and gives false; the old project file and the
-// working copy are then as they were. A saved project is stamped in the recent-project list; a list
-// that cannot be written is logged and does not fail the save.
+// The extension of the file folder + name + extension as it is spelled on disk, in any letter case,
+// so that a project file copied as "x.jsf" opens and is saved by its own name (the name's letters
+// count as they are). Where no such file lies, or where the given spelling does, that spelling.
+QString ProjectFileExtension(const QString& folder, const QString& name, const QString& extension);
+// NormalizeFolder(folder) + name + that extension.
+QString ProjectFilePath(const QString& folder, const QString& name, const QString& extension);
+
+// Writes the working database (ProjectWorkDir) as ProjectFileDir + name + ".JSF", its extension in
+// the letter case the file has (ProjectFileExtension): a consistent copy into a temporary file beside
+// it, flushed and renamed over the old file. Any failure is logged as "SaveProject", shown
+// ("工程保存失败！", kind 3) and gives false; the old project file and the working copy are then as
+// they were. A saved project is stamped in the recent-project list; a list that cannot be written is
+// logged and does not fail the save.
 bool SaveProject(const QString& name, int kind);
 
 // Kind 3: targetBase + extension is packed by the archive library from the database file, the

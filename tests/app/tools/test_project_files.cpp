@@ -384,6 +384,42 @@ TEST_F(ProjectLife, ANamedArchiveFileIsUnpackedWithOrWithoutAnExtension) {
   EXPECT_FALSE(UnpackArchiveFile(ExtSavePathDef + "缺失.GCFX", ExtSavePathDef + "解压缺失"));
 }
 
+// A project file is found under its extension in any letter case; where none lies, or where the
+// system's own spelling does, that spelling is the name.
+TEST_F(ProjectLife, ProjectFilesAreFoundUnderTheirExtensionInAnyCase) {
+  WriteBytes(ExtSavePathDef + "甲.jsf", "x");
+  WriteBytes(ExtSavePathDef + "乙.Jsfx", "x");
+  WriteBytes(ExtSavePathDef + "丙.JSF", "x");
+  WriteBytes(ExtSavePathDef + "丙.jsf", "x");
+  WriteBytes(ExtSavePathDef + "丁丁.jsf", "x");
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* found;
+  };
+  for (const Case& c : {Case{"甲", ".JSF", ".jsf"}, Case{"乙", ".JSFX", ".Jsfx"}, Case{"丙", ".JSF", ".JSF"},
+                        Case{"丁", ".JSF", ".JSF"}, Case{"戊", ".JSFX", ".JSFX"}, Case{"甲", ".JSFX", ".JSFX"}}) {
+    EXPECT_EQ(ProjectFileExtension(ExtSavePathDef, c.name, c.extension), c.found) << c.name << c.extension;
+    EXPECT_EQ(ProjectFilePath(ExtSavePathDef, c.name, c.extension), ExtSavePathDef + c.name + c.found);
+  }
+}
+
+// Opened and saved by the name it has: no second file in the system's spelling beside it.
+TEST_F(ProjectLife, AProjectFileWithALowerCaseExtensionOpensAndIsSavedByItsName) {
+  ASSERT_TRUE(CreateProject("小写"));
+  SetMakeName("原");
+  ASSERT_TRUE(SaveProject("小写", 1));
+  CloseProject();
+  const QString lower = ExtSavePathDef + "小写.jsf";
+  ASSERT_TRUE(QFile::rename(ProjectFile("小写"), lower));
+  ASSERT_EQ(OpenProject("小写"), kOpenedProjectFile);
+  EXPECT_EQ(MakeName(), "原");
+  SetMakeName("新");
+  ASSERT_TRUE(SaveProject("小写", 1));
+  EXPECT_EQ(ReadValue(lower, "Select MakeName From SetBase").toString(), "新");
+  EXPECT_FALSE(QFileInfo::exists(ProjectFile("小写")));
+}
+
 // The integrated project's database, in the cache folder of its name, gets a second copy "Contact"
 // beside it; without that database nothing is written.
 TEST_F(ProjectLife, IntegratedProjectDatabaseIsCopiedBesideItself) {
