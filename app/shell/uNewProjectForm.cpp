@@ -348,6 +348,14 @@ bool TfmNewProject::CheckAndCreate() {
     ShowMessageBox(QStringLiteral("当前路径下已存在相同的工程！"), 4);
     return false;
   }
+  // Discarding the new project unsaved deletes its annex and backup folders whole, and the first
+  // backup would replace one that is there: folders of that name must be the new project's own.
+  for (const auto& [suffix, kind] : {std::pair{QStringLiteral("_附件"), QStringLiteral("附件")},
+                                     std::pair{QStringLiteral("_备份"), QStringLiteral("备份")}}) {
+    if (!QFileInfo::exists(NormalizeFolder(ExtSavePathDef) + name + suffix)) continue;
+    ShowMessageBox(QStringLiteral("工程%1目录已存在同目录下，请先删除【%2】再新建工程！").arg(kind, name + suffix), 4);
+    return false;
+  }
   if (CloseOpenProject(kAskSaveCurrent) != TCloseResult::Closed) return false;
   if (!CreateProject(name)) return false;
   if (isVisible()) accept();

@@ -234,6 +234,35 @@ TEST_F(NewProjectFormTest, AProjectOfTheSameNameInTheFolderIsNotReplaced) {
   EXPECT_TRUE(OpenProjectName.isEmpty());
 }
 
+// Folders of the name that are there already (a project file gone, say) hold the user's files: a
+// new project neither takes them over nor replaces the backup in them, so discarding it unsaved
+// cannot delete them either.
+TEST_F(NewProjectFormTest, ANameWhoseAnnexOrBackupFolderIsThereIsRefused) {
+  struct Case {
+    const char* folder;
+    const char* file;
+  };
+  for (const Case& c : {Case{"旧楼_附件", "台账管理/合同.pdf"}, Case{"旧楼_备份", "旧楼.bak"}}) {
+    SCOPED_TRACE(c.folder);
+    shown_.clear();
+    const QString kept = ExtSavePathDef + c.folder + "/" + c.file;
+    WriteBytes(kept, "用户的文件");
+    hook_.Push(DriveForm([](TfmNewProject& f) {
+      f.EdtNum->setText("旧楼");
+      f.btnSure->click();
+    }));
+    EXPECT_EQ(ShowNewProject(2), 0);
+    ASSERT_EQ(shown_.size(), 1u) << ShownTexts().join('|').toStdString();
+    EXPECT_EQ(shown_[0].kind, 4);
+    EXPECT_TRUE(shown_[0].text.contains(QString("请先删除【%1】").arg(c.folder))) << shown_[0].text.toStdString();
+    EXPECT_EQ(FileBytes(kept), QByteArray("用户的文件"));
+    EXPECT_FALSE(QFileInfo::exists(ProjectFile("旧楼")));
+    EXPECT_TRUE(OpenProjectName.isEmpty());
+    EXPECT_TRUE(CacheFolders().isEmpty()) << CacheFolders().join(',').toStdString();
+    ASSERT_TRUE(QDir(ExtSavePathDef + c.folder).removeRecursively());
+  }
+}
+
 // A project file whose extension is written in other letters opens by the name it has, from the
 // command line and from the list, and is saved back under that name.
 TEST_F(NewProjectFormTest, AProjectFileWithALowerCaseExtensionOpensAndSavesByItsName) {
