@@ -184,8 +184,9 @@ bool SaveIntegratedFile(QWidget* parent) {
     // The archive replaces an earlier file in one step, or leaves it as it was.
     PackProjectFile(base, QStringLiteral(".JSFX"), NormalizeFolder(ProjectAnnexDir), ProjectWorkDir, ProjectDBFileName(), 3);
   } catch (...) {
-    WriteLog(QStringLiteral("actProjectTransferExecute"), ErrorText(std::current_exception()));
-    ShowMessageBox(QStringLiteral("集成文件保存失败！"), 3);
+    const QString reason = ErrorText(std::current_exception());
+    WriteLog(QStringLiteral("actProjectTransferExecute"), reason);
+    ShowMessageBox(QStringLiteral("集成文件保存失败！\r\n") + reason, 3);
     return false;
   }
   ShowProgressForm()->Run(2);
