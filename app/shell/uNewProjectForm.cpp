@@ -571,7 +571,8 @@ bool TfmNewProject::LoadIntegratedFile() {
   const QString unpacked = CacheFolderPath(temp);
   bool loaded = false;
   try {
-    UnpackProjectFile(folder + name, QStringLiteral(".JSFX"), unpacked, false, TUnpackRoute::Library);
+    // Files that did not come out are told before the project is written without them.
+    UnpackIntegratedProject(QFileInfo(path).absoluteFilePath(), QString(), unpacked);
     const QString database = WorkingDatabasePath(unpacked);
     if (!QFileInfo(database).isFile()) {
       ShowMessageBox(QStringLiteral("工程文件格式错误！"), 3);

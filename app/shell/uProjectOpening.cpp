@@ -93,7 +93,8 @@ int LoadIntegratedProjectFile(const QString& path) {
     ProjectAnnexDir = ProjectFileDir + ProjectName + QStringLiteral("_附件");
     if (!ClaimCacheFolder(ProjectName)) Fail(QStringLiteral("the cache folder of %1 is in use").arg(ProjectName));
     const QString unpacked = CacheFolderPath(ProjectName);
-    if (!UnpackProjectFile(ProjectFileDir + ProjectName, QStringLiteral(".JSFX"), unpacked, false, TUnpackRoute::Library))
+    // Files that did not come out are told before the project opens; the database is whole.
+    if (!UnpackIntegratedProject(QFileInfo(path).absoluteFilePath(), QString(), unpacked))
       Fail(QStringLiteral("%1 cannot be unpacked").arg(path));
     ProjectCacheDir = unpacked;
     ProjectWorkDir = unpacked;

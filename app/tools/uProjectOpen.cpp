@@ -76,6 +76,7 @@ int OpenProjectFolder(const QString& name, const QString& folder) {
     return kOpeningCancelled;
   }
   const QString target = CacheFolderPath(name);
+  // Only the database is looked at here; what else did not come out is told when the file is loaded.
   UnpackProjectFile(NormalizeFolder(folder) + name, ProjectFileExtension(folder, name, QStringLiteral(".JSFX")), target,
                     false, TUnpackRoute::Library);
   if (QFileInfo(WorkingDatabasePath(target)).isFile()) {
