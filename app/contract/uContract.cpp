@@ -17,6 +17,7 @@
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
@@ -818,9 +819,18 @@ void TfmContract::DeleteInfo() {
     }
   }
   QString error;
-  const bool deleted = RunInProjectTransaction(QStringLiteral("DelHTInfo"), [&] {
-    for (const QString& row : LedgerSubtree(dataID)) RemoveLedgerRow(row);
-  }, error);
+  bool deleted = false;
+  {
+    // A contract with a large bill takes a while.
+    const QStringList rows = LedgerSubtree(dataID);
+    TProgressShown progress(int(rows.size()), QStringLiteral("正在删除数据，请稍后..."));
+    deleted = RunInProjectTransaction(QStringLiteral("DelHTInfo"), [&] {
+      for (const QString& row : rows) {
+        RemoveLedgerRow(row);
+        progress.Step();
+      }
+    }, error);
+  }
   if (!deleted) {
     WriteLog(QStringLiteral("DelHTInfo"), QStringLiteral("删除合同台账失败！\r") + error);
     ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);

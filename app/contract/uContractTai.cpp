@@ -16,6 +16,7 @@
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uSetgdField.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uAnnexPaths.h"
@@ -545,7 +546,15 @@ void TfmContractTai::DeleteInfo() {
   if (!SaveLists()) return;
   const int index = qryList->RecNo() - 1;
   QString error;
-  if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"), [&] { RemoveListContract(guid); }, error)) {
+  bool deleted = false;
+  {
+    // A contract with a large bill takes a while.
+    TProgressShown progress(1, QStringLiteral("正在删除数据，请稍后..."));
+    deleted = RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"),
+                                      [&] { RemoveListContract(guid); }, error);
+    progress.Step();
+  }
+  if (!deleted) {
     ShowMessageBox(QStringLiteral("删除合同台账失败！\r") + error, 3);
     return;
   }

@@ -32,13 +32,6 @@ namespace {
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
-// Closes the shared progress window however the loading ends.
-struct TProgressShown {
-  TProgressShown(int steps, const QString& text) { ShowProgressForm()->InitShow(steps, text); }
-  ~TProgressShown() { ShowProgressForm()->close(); }
-  void Step() { ShowProgressForm()->Run(1); }
-};
-
 }  // namespace
 
 bool SendMsgProject(bool showProgress, int kind) {

@@ -2,6 +2,7 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "tests/app/shell/ClosingProbe.h"
+#include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uLedgerMenu.h"
@@ -86,7 +87,9 @@ TEST_F(ContractListWindow, AnAppliedContractAsksTwiceAndDeletionReachesItsLedger
 
   shown_.clear();
   answers_ = {1, 1};
+  ProgressSpy progress;
   form_->DeleteInfo();
+  EXPECT_EQ(progress.shown, QStringList{"正在删除数据，请稍后...……"});
   ASSERT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
   EXPECT_EQ(Texts()[1], "确实删除当前<已应用合同>合同台账？");
   for (const char* table : {"ContractHT", "ContractHTA"})

@@ -2,6 +2,7 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "tests/app/shell/ClosingProbe.h"
+#include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
@@ -87,7 +88,9 @@ TEST_F(LedgerWindow, DeletingASectionRemovesItsRowsWithTheirModuleDataAndSelects
   Open();
   ASSERT_TRUE(Select("S1"));
   answers_ = {1};
+  ProgressSpy progress;
   form_->DeleteInfo();
+  EXPECT_TRUE(progress.shown.contains("正在删除数据，请稍后...……")) << progress.shown.join('|').toStdString();
   ASSERT_EQ(Texts().size(), 1);
   EXPECT_TRUE(Texts()[0].startsWith("确定删除当前[一标段]段落？"));
   EXPECT_EQ(Live("Select Count(*) From ContractHT Where IsDel = -1"), 4);  // the section, two contracts, the child
