@@ -19,6 +19,7 @@
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
@@ -369,6 +370,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 }
 
 TfmContract::~TfmContract() {
+  SilenceViews();
   gdTaiList->SetDataSet(nullptr, QString(), QString(), QString());
   gdTree->SetDataSet(nullptr, QString(), QString(), QString());
   gdListHT->SetDataSet(nullptr);
@@ -837,9 +839,18 @@ void TfmContract::DeleteInfo() {
     }
   }
   QString error;
-  const bool deleted = RunInProjectTransaction(QStringLiteral("DelHTInfo"), [&] {
-    for (const QString& row : LedgerSubtree(dataID)) RemoveLedgerRow(row);
-  }, error);
+  bool deleted = false;
+  {
+    // A contract with a large bill takes a while.
+    const QStringList rows = LedgerSubtree(dataID);
+    TProgressShown progress(int(rows.size()), QStringLiteral("正在删除数据，请稍后..."));
+    deleted = RunInProjectTransaction(QStringLiteral("DelHTInfo"), [&] {
+      for (const QString& row : rows) {
+        RemoveLedgerRow(row);
+        progress.Step();
+      }
+    }, error);
+  }
   if (!deleted) {
     WriteLog(QStringLiteral("DelHTInfo"), QStringLiteral("删除合同台账失败！\r") + error);
     ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除合同台账失败！"), error), 3);

@@ -185,7 +185,8 @@ TfmContractCJZ::TfmContractCJZ(QWidget* parent) : TfmBaseForm(parent), FClearanc
 }
 
 TfmContractCJZ::~TfmContractCJZ() {
-  // The views go before the datasets they show.
+  // The views go before the datasets they show, and tell no one.
+  SilenceViews();
   for (widgets::TreeList* tree : findChildren<widgets::TreeList*>()) tree->SetDataSet(nullptr, QString(), QString(), QString());
   for (widgets::GridView* grid : findChildren<widgets::GridView*>()) grid->SetDataSet(nullptr);
 }

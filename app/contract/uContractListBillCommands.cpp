@@ -6,6 +6,7 @@
 #include "app/import/uBudgetExchange.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uNamedWidgets.h"
+#include "app/shell/uShowProgress.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uAppConfig.h"
@@ -110,7 +111,13 @@ void TContractListBillCommands::actHTQDDeleteExecute() {
     ShowMessageBox(QStringLiteral("签证台账-合同组价已使用本台账的预算合同清单，无法删除所关联的预算合同清单！"), 4);
     return;
   }
-  if (ClearBudgetBill()) SyncContractModules(OwnerGuid(), 1);
+  {
+    // A large bill takes a while.
+    TProgressShown progress(2, QStringLiteral("正在删除数据，请稍后..."));
+    const bool cleared = ClearBudgetBill();
+    progress.Step();
+    if (cleared) SyncContractModules(OwnerGuid(), 1);
+  }
   w_.FocusContractAnnex();
 }
 

@@ -70,7 +70,10 @@ TfmContractSelHTQD::TfmContractSelHTQD(QWidget* parent) : TfmBaseForm(parent) {
     };
 }
 
-TfmContractSelHTQD::~TfmContractSelHTQD() { gdListViewHT->SetDataSet(nullptr); }
+TfmContractSelHTQD::~TfmContractSelHTQD() {
+  SilenceViews();
+  gdListViewHT->SetDataSet(nullptr);
+}
 
 void TfmContractSelHTQD::LoadContracts(const QString& preselectKey) {
   db::ControlsDisabled stopped(kmtSelHT);

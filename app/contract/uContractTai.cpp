@@ -17,6 +17,7 @@
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uSetgdField.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uAnnexPaths.h"
@@ -205,7 +206,10 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
 }
 
-TfmContractTai::~TfmContractTai() { gdListHT->SetDataSet(nullptr); }
+TfmContractTai::~TfmContractTai() {
+  SilenceViews();
+  gdListHT->SetDataSet(nullptr);
+}
 
 void TfmContractTai::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);
@@ -544,7 +548,15 @@ void TfmContractTai::DeleteInfo() {
   if (!SaveLists()) return;
   const int index = qryList->RecNo() - 1;
   QString error;
-  if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"), [&] { RemoveListContract(guid); }, error)) {
+  bool deleted = false;
+  {
+    // A contract with a large bill takes a while.
+    TProgressShown progress(1, QStringLiteral("正在删除数据，请稍后..."));
+    deleted = RunInProjectTransaction(QStringLiteral("TfmContractTai.DeleteInfo"),
+                                      [&] { RemoveListContract(guid); }, error);
+    progress.Step();
+  }
+  if (!deleted) {
     ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("删除合同台账失败！"), error), 3);
     return;
   }

@@ -95,7 +95,10 @@ TfmExportTaiExcel::TfmExportTaiExcel(QWidget* parent) : TfmBaseForm(parent) {
   connect(RdoGp_TaiType, &QButtonGroup::idClicked, this, &TfmExportTaiExcel::FilterByType);
 }
 
-TfmExportTaiExcel::~TfmExportTaiExcel() { gdTaiList->SetDataSet(nullptr, QString(), QString(), QString()); }
+TfmExportTaiExcel::~TfmExportTaiExcel() {
+  SilenceViews();
+  gdTaiList->SetDataSet(nullptr, QString(), QString(), QString());
+}
 
 void TfmExportTaiExcel::showEvent(QShowEvent* event) {
   TfmBaseForm::showEvent(event);

@@ -75,7 +75,10 @@ TfmImportYSHT::TfmImportYSHT(QWidget* parent) : TfmBaseEdit(parent) {
   connect(cxButton1, &QPushButton::clicked, this, &TfmImportYSHT::ToggleFilter);
 }
 
-TfmImportYSHT::~TfmImportYSHT() { gdList->SetDataSet(nullptr); }
+TfmImportYSHT::~TfmImportYSHT() {
+  SilenceViews();
+  gdList->SetDataSet(nullptr);
+}
 
 void TfmImportYSHT::LoadEdit() {
   try {

@@ -224,7 +224,10 @@ TfmJsToYsTaskList::TfmJsToYsTaskList(QWidget* parent) : TfmBaseForm(parent) {
   v.MainView()->viewport()->installEventFilter(this);
 }
 
-TfmJsToYsTaskList::~TfmJsToYsTaskList() { TableViewTaskList->SetDataSet(nullptr); }
+TfmJsToYsTaskList::~TfmJsToYsTaskList() {
+  SilenceViews();
+  TableViewTaskList->SetDataSet(nullptr);
+}
 
 QString TfmJsToYsTaskList::ActDateText(const QString& a) {
   if (a.size() < 14) return a;

@@ -55,7 +55,10 @@ TfmAddgdField::TfmAddgdField(QWidget* parent) : TfmBaseForm(parent) {
   connect(btnCancel, &QPushButton::clicked, this, &TfmAddgdField::reject);
 }
 
-TfmAddgdField::~TfmAddgdField() { gdAddField->SetDataSet(nullptr); }
+TfmAddgdField::~TfmAddgdField() {
+  SilenceViews();
+  gdAddField->SetDataSet(nullptr);
+}
 
 void TfmAddgdField::LoadFields(db::DataSet& hiddenRows) {
   db::ControlsDisabled quiet(kmtAddField);

@@ -95,6 +95,7 @@ TfmBaseClassC::TfmBaseClassC(QWidget* parent) : TfmBaseForm(parent) {
 
 TfmBaseClassC::~TfmBaseClassC() {
   // The grid observes the list, which goes with the window base.
+  SilenceViews();
   gdListView->SetDataSet(nullptr);
 }
 

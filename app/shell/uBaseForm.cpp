@@ -1,6 +1,7 @@
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uErrorText.h"
 
+#include "app/shell/uAnnexFileSwap.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uDateEditFormat.h"
 #include "app/shell/uMainForm.h"
@@ -14,8 +15,10 @@
 #include "app/tools/uTableName.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Texts.h"
+#include "platform/widgets/ColumnView.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/VerticalGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -76,6 +79,9 @@ TfmBaseForm::TfmBaseForm(QWidget* parent) : QDialog(parent) {
 }
 
 TfmBaseForm::~TfmBaseForm() {
+  SilenceViews();
+  // Rows never committed: the table may still name the replaced files, so both files stay.
+  for (const TReplacedAnnexFile& file : replacedAnnexFiles_) file.swap->Release();
   CloseAllQueries();
   for (db::Query* q : queries_) {
     try {
@@ -84,6 +90,11 @@ TfmBaseForm::~TfmBaseForm() {
     }
   }
   config_.reset();
+}
+
+void TfmBaseForm::SilenceViews() {
+  for (widgets::ColumnView* view : findChildren<widgets::ColumnView*>()) view->blockSignals(true);
+  for (widgets::VerticalGrid* grid : findChildren<widgets::VerticalGrid*>()) grid->blockSignals(true);
 }
 
 sys::WindowHandle TfmBaseForm::Handle() {
@@ -380,10 +391,33 @@ TStatementRunner TfmBaseForm::ProjectRunner(std::unique_ptr<db::Query>& holder) 
 
 void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
   if (marks.Empty()) return;
+  // Replaced annex files whose rows went in leave once those rows are committed.
+  auto replaced = std::make_shared<std::vector<TReplacedAnnexFile>>();
+  std::erase_if(replacedAnnexFiles_, [&](TReplacedAnnexFile& file) {
+    if (!marks.WroteRow(file.dataSet, file.row)) return false;
+    replaced->push_back(std::move(file));
+    return true;
+  });
   // A writer inside another caller's transaction learns the outcome only when the owner ends it.
   auto pending = std::make_shared<TSaveMarks>(std::move(marks));
   QPointer<TfmBaseForm> self(this);
-  AfterProjectTransaction([self, pending](bool committed) {
+  AfterProjectTransaction([self, pending, replaced](bool committed) {
+    if (committed) {
+      for (const TReplacedAnnexFile& file : *replaced) file.swap->Commit();
+    } else if (!replaced->empty()) {
+      // The table still names the old files: they wait for the next save, or stay.
+      auto keep = [self, replaced] {
+        if (!self) {
+          for (const TReplacedAnnexFile& file : *replaced) file.swap->Release();
+          return;
+        }
+        for (TReplacedAnnexFile& file : *replaced) self->replacedAnnexFiles_.push_back(std::move(file));
+      };
+      if (self && QThread::currentThread() != self->thread())
+        QMetaObject::invokeMethod(self.data(), keep, Qt::QueuedConnection);
+      else
+        keep();
+    }
     if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
     auto apply = [self, pending] {
       if (!self) return;

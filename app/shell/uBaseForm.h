@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class TAnnexFileSwap;
 class TConfig;
 class TfmShowProgress;
 namespace widgets {
@@ -139,9 +140,11 @@ class TfmBaseForm : public QDialog {
   // Creates or updates the annex row of (item, owner, and the method when it is not 0) and copies
   // the source to targetFolder + fileName, unless it is that file (letter case aside): a new row
   // gets AutoID counter + 1, an existing one gives the counter its AutoID. The row is posted in the
-  // dataset only. The previous file of the row (FJName) is deleted once the new one is in place. A
-  // copy that fails, a name that is no single name, or a file of that name that is not the row's own
-  // is shown as "文件被损坏！" and changes neither the row nor a file: false.
+  // dataset only. The previous file of the row (FJName) is deleted once one of the window's writers
+  // has written the row and the project transaction has committed: until then the table still names
+  // it, and a window that goes first leaves it where it is. A copy that fails, a name that is no
+  // single name, or a file of that name that is not the row's own is shown as "文件被损坏！" and
+  // changes neither the row nor a file: false.
   bool SaveAnnexFile(db::DataSet& annexDataSet, int fyid, int method, int& counter, const QString& targetFolder,
                      const QString& sourceFile, const QString& source, const QString& dateText,
                      const QString& sizeText, const QString& jsonName, const QString& newName,
@@ -212,6 +215,10 @@ class TfmBaseForm : public QDialog {
 
  protected:
   virtual void InitFormComponents();
+  // Stops every grid, tree and vertical grid of the window from signalling. Each destructor that
+  // empties a view or destroys a dataset a view shows calls it first: once destruction has begun,
+  // no slot of the window may run on members that are already gone.
+  void SilenceViews();
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -254,4 +261,11 @@ class TfmBaseForm : public QDialog {
   QHash<db::DataSet*, bool> tracked_;
   // Marks of SaveDataList passes waiting for SaveDataLists' commit; null outside SaveDataLists.
   TSaveMarks* pendingMarks_ = nullptr;
+  // Files SaveAnnexFile replaced, each waiting for the commit of its row.
+  struct TReplacedAnnexFile {
+    db::DataSet* dataSet;
+    db::Bookmark row;
+    std::shared_ptr<TAnnexFileSwap> swap;
+  };
+  std::vector<TReplacedAnnexFile> replacedAnnexFiles_;
 };

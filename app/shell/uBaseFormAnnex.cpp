@@ -232,10 +232,10 @@ bool TfmBaseForm::SaveAnnexFile(db::DataSet& annexDataSet, int fyid, int method,
   const QString oldName = row >= 0 ? db::ValueToText(value(row, QStringLiteral("FJName"))) : QString();
 
   // The file first: a copy that cannot be made changes no row.
-  std::unique_ptr<TAnnexFileSwap> swap;
+  std::shared_ptr<TAnnexFileSwap> swap;
   bool copying = false;
   try {
-    swap = std::make_unique<TAnnexFileSwap>(targetFolder, fileName, oldName);
+    swap = std::make_shared<TAnnexFileSwap>(targetFolder, fileName, oldName);
     copying = !SameFile(sourceFile, swap->Target());
     if (copying) {
       swap->Prepare(sourceFile);
@@ -274,7 +274,8 @@ bool TfmBaseForm::SaveAnnexFile(db::DataSet& annexDataSet, int fyid, int method,
   WriteAnnexRow(annexDataSet, row, fields, nullptr);
   counter = newCounter;
   if (copying)
-    swap->Commit();
+    // The table names the replaced file until the row is committed (ClearMarksAfterCommit).
+    replacedAnnexFiles_.push_back({&annexDataSet, annexDataSet.GetBookmark(), std::move(swap)});
   else
     swap->Release();
   return true;

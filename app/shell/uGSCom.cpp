@@ -140,6 +140,7 @@ TfmGSCom::TfmGSCom(QWidget* parent) : TfmBaseForm(parent), kmtList(std::make_uni
 
 TfmGSCom::~TfmGSCom() {
   // The grids read the memory table while they go.
+  SilenceViews();
   gdGS2View->SetDataSet(nullptr);
 }
 

@@ -31,12 +31,6 @@ const QString kSavingText = QStringLiteral("正在保存数据，请稍后...");
 
 void Step() { ShowProgressForm()->Run(1); }
 
-// The shared progress window for one command, closed however the command ends.
-struct TProgressShown {
-  TProgressShown(int steps) { ShowProgressForm()->InitShow(steps, kSavingText); }
-  ~TProgressShown() { ShowProgressForm()->close(); }
-};
-
 bool TransactionBlocked() { return CheckActiveTransaction() || CheckTransactionMarkerFile(); }
 
 QString AnnexFolderOf(const QString& folder, const QString& name) {
@@ -95,7 +89,7 @@ bool SaveCurrentProject(bool projectShown) {
   if (ProjectOpened != 1 || !projectShown || ProjectName.isEmpty() || ProjectWorkDir.isEmpty() ||
       !QFileInfo(ProjectDBFileName()).isFile())
     return false;
-  TProgressShown progress(10);
+  TProgressShown progress(10, kSavingText);
   const bool committed = SaveAllData();
   Step();
   // What did not go into the database must not be reported saved: the project stays modified.
@@ -126,7 +120,7 @@ bool SaveProjectAs(QWidget* parent) {
   const bool replacing = QFileInfo::exists(newFile);
   if (replacing && ShowMessageBox(QStringLiteral("当前目录下已存在此工程，是否替换？"), 6) != 1) return false;
 
-  TProgressShown progress(12);
+  TProgressShown progress(12, kSavingText);
   // The file is replaced in one step, so a failed copy leaves the one that was there; nothing of
   // the other project's annexes is touched before it is written.
   try {
@@ -176,7 +170,7 @@ bool SaveIntegratedFile(QWidget* parent) {
       ShowMessageBox(QStringLiteral("当前目录下已存在此集成文件，是否替换？"), 6) != 1)
     return false;
 
-  TProgressShown progress(10);
+  TProgressShown progress(10, kSavingText);
   // An archive of what did not go into the database would not be the project the user sees.
   if (!SaveAllData()) return false;
   Step();
@@ -184,8 +178,9 @@ bool SaveIntegratedFile(QWidget* parent) {
     // The archive replaces an earlier file in one step, or leaves it as it was.
     PackProjectFile(base, QStringLiteral(".JSFX"), NormalizeFolder(ProjectAnnexDir), ProjectWorkDir, ProjectDBFileName(), 3);
   } catch (...) {
-    WriteLog(QStringLiteral("actProjectTransferExecute"), ErrorText(std::current_exception()));
-    ShowMessageBox(QStringLiteral("集成文件保存失败！"), 3);
+    const QString reason = ErrorText(std::current_exception());
+    WriteLog(QStringLiteral("actProjectTransferExecute"), reason);
+    ShowMessageBox(QStringLiteral("集成文件保存失败！\r\n") + reason, 3);
     return false;
   }
   ShowProgressForm()->Run(2);

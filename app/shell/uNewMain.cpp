@@ -15,6 +15,7 @@
 #include "app/tools/uFormRedraw.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uNavBarTools.h"
+#include "app/tools/uProjectFiles.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
@@ -199,7 +200,7 @@ void TfmNewMain::ShowProjectView() {
   plMore->show();
   UpdateMainCaption();
   sbStatus->SetPanelVisible(0, true);
-  sbStatus->SetPanelText(1, NormalizeFolder(ProjectFileDir) + ProjectName + QStringLiteral(".JSF"));
+  sbStatus->SetPanelText(1, ProjectFilePath(ProjectFileDir, ProjectName, QStringLiteral(".JSF")));
   OpenAllForm();
   RefreshTaskListButton();
 }

@@ -6,6 +6,7 @@
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
 #include "app/tools/uAppConfig.h"
+#include "app/tools/uProjectFiles.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectPassword.h"
 #include "app/tools/uShowMessage.h"
@@ -37,7 +38,7 @@ void TfmNewMain::actSaveASExecute() {
   setWindowTitle(TitleText);
   sys::SetWindowCaption(handle_, TitleText);
   UpdateMainCaption();
-  sbStatus->SetPanelText(1, NormalizeFolder(ProjectFileDir) + ProjectName + QStringLiteral(".JSF"));
+  sbStatus->SetPanelText(1, ProjectFilePath(ProjectFileDir, ProjectName, QStringLiteral(".JSF")));
 }
 
 void TfmNewMain::actProjectTransferExecute() {

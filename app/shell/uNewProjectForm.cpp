@@ -60,7 +60,7 @@ const QString kAskSave = QStringLiteral("是否需要保存工程文件【%1】�
 QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QString StateOf(const QString& name, const QString& folder) {
-  return QFileInfo(NormalizeFolder(folder) + name + QStringLiteral(".JSF")).isFile() ? kPresent : kMissing;
+  return QFileInfo(ProjectFilePath(folder, name, QStringLiteral(".JSF"))).isFile() ? kPresent : kMissing;
 }
 
 // Validates a project file into a new cache slot without touching the open project: its flag and
@@ -207,6 +207,7 @@ TfmNewProject::TfmNewProject(QWidget* parent) : TfmBaseForm(parent) {
 }
 
 TfmNewProject::~TfmNewProject() {
+  SilenceViews();
   if (NewProjectWindowHandle == Handle()) NewProjectWindowHandle = 0;
   GridRecord->SetDataSet(nullptr);
   delete tbRecord;
@@ -344,8 +345,16 @@ bool TfmNewProject::CheckAndCreate() {
     EdtAddress->setFocus();
     return false;
   }
-  if (QFileInfo::exists(NormalizeFolder(ExtSavePathDef) + name + QStringLiteral(".JSF"))) {
+  if (QFileInfo::exists(ProjectFilePath(ExtSavePathDef, name, QStringLiteral(".JSF")))) {
     ShowMessageBox(QStringLiteral("当前路径下已存在相同的工程！"), 4);
+    return false;
+  }
+  // Discarding the new project unsaved deletes its annex and backup folders whole, and the first
+  // backup would replace one that is there: folders of that name must be the new project's own.
+  for (const auto& [suffix, kind] : {std::pair{QStringLiteral("_附件"), QStringLiteral("附件")},
+                                     std::pair{QStringLiteral("_备份"), QStringLiteral("备份")}}) {
+    if (!QFileInfo::exists(NormalizeFolder(ExtSavePathDef) + name + suffix)) continue;
+    ShowMessageBox(QStringLiteral("工程%1目录已存在同目录下，请先删除【%2】再新建工程！").arg(kind, name + suffix), 4);
     return false;
   }
   if (CloseOpenProject(kAskSaveCurrent) != TCloseResult::Closed) return false;
@@ -500,7 +509,7 @@ bool TfmNewProject::OpenProjectFileAsking(const QString& path, const QString& qu
   QString slot;
   int code = 0;
   if (integrated) {
-    if (QFileInfo::exists(folder + name + QStringLiteral(".JSF")) &&
+    if (QFileInfo::exists(ProjectFilePath(folder, name, QStringLiteral(".JSF"))) &&
         ShowMessageBox(QStringLiteral("当前工程中已存在所打开的集成文件，如果继续打开将会覆盖之前的数据，是否继续？"), 6) != 1)
       return false;
     code = ValidateIntegratedFile(name, folder, slot);
@@ -545,7 +554,7 @@ bool TfmNewProject::LoadIntegratedFile() {
   const QString name = FileNameWithoutExt(path);
   const QString folder = NormalizeFolder(QFileInfo(path).absolutePath());
   const QString annex = folder + name + QStringLiteral("_附件");
-  if (QFileInfo::exists(folder + name + QStringLiteral(".JSF"))) {
+  if (QFileInfo::exists(ProjectFilePath(folder, name, QStringLiteral(".JSF")))) {
     ShowMessageBox(QStringLiteral("工程文件已存在同目录下！"), 3);
     return false;
   }
@@ -563,7 +572,8 @@ bool TfmNewProject::LoadIntegratedFile() {
   const QString unpacked = CacheFolderPath(temp);
   bool loaded = false;
   try {
-    UnpackProjectFile(folder + name, QStringLiteral(".JSFX"), unpacked, false, TUnpackRoute::Library);
+    // Files that did not come out are told before the project is written without them.
+    UnpackIntegratedProject(QFileInfo(path).absoluteFilePath(), QString(), unpacked);
     const QString database = WorkingDatabasePath(unpacked);
     if (!QFileInfo(database).isFile()) {
       ShowMessageBox(QStringLiteral("工程文件格式错误！"), 3);

@@ -37,7 +37,8 @@ class TfmNewProject : public TfmBaseForm {
   // Writes the grid's rows, in their order, to the recent-project list.
   bool SaveRecordList();
 
-  // "确定" on the new page: checks the name and folder, closes the open project, creates.
+  // "确定" on the new page: checks the name and folder (no project file of the name in any letter
+  // case, no annex or backup folder of the name), closes the open project, creates.
   bool CheckAndCreate();
   // "打开" or a double click: the focused row.
   bool OpenRecordRow();

@@ -32,13 +32,6 @@ namespace {
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
-// Closes the shared progress window however the loading ends.
-struct TProgressShown {
-  TProgressShown(int steps, const QString& text) { ShowProgressForm()->InitShow(steps, text); }
-  ~TProgressShown() { ShowProgressForm()->close(); }
-  void Step() { ShowProgressForm()->Run(1); }
-};
-
 }  // namespace
 
 bool SendMsgProject(bool showProgress, int kind) {
@@ -75,7 +68,8 @@ int LoadProjectFromFile(const QString& name) {
     WriteLog(QStringLiteral("LoadProjectFromFile"), QStringLiteral("此工程已被占用 ") + slot);
     return -1;
   }
-  UnpackProjectFile(NormalizeFolder(ProjectFileDir) + name, QStringLiteral(".JSF"), slot, false, TUnpackRoute::Copy);
+  UnpackProjectFile(NormalizeFolder(ProjectFileDir) + name, ProjectFileExtension(ProjectFileDir, name, QStringLiteral(".JSF")),
+                    slot, false, TUnpackRoute::Copy);
   progress.Step();
   if (!LoadAPPDefInfoChipA([&progress] { progress.Step(); })) return -1;
   progress.Step();
@@ -92,7 +86,8 @@ int LoadIntegratedProjectFile(const QString& path) {
     ProjectAnnexDir = ProjectFileDir + ProjectName + QStringLiteral("_附件");
     if (!ClaimCacheFolder(ProjectName)) Fail(QStringLiteral("the cache folder of %1 is in use").arg(ProjectName));
     const QString unpacked = CacheFolderPath(ProjectName);
-    if (!UnpackProjectFile(ProjectFileDir + ProjectName, QStringLiteral(".JSFX"), unpacked, false, TUnpackRoute::Library))
+    // Files that did not come out are told before the project opens; the database is whole.
+    if (!UnpackIntegratedProject(QFileInfo(path).absoluteFilePath(), QString(), unpacked))
       Fail(QStringLiteral("%1 cannot be unpacked").arg(path));
     ProjectCacheDir = unpacked;
     ProjectWorkDir = unpacked;

@@ -26,8 +26,9 @@ int LoadProjectFromFile(const QString& name);
 
 // Unpacks an integrated project file into the cache folder of its name, which becomes
 // ProjectCacheDir and ProjectWorkDir, opens it, writes the project file beside the archive and
-// copies the module folders into the annex folder; the windows are told. 0 opened, 2 the database
-// could not be opened, 255 any other error (logged).
+// copies the module folders into the annex folder; the windows are told. Files of the archive that
+// did not come out are shown before the project opens without them. 0 opened, 2 the database could
+// not be opened, 255 any other error (logged).
 int LoadIntegratedProjectFile(const QString& path);
 
 // Only while IsNewProject is 1: deletes OpenProjectFileDir + name + ".JSF", its annex and backup

@@ -294,6 +294,7 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
     }
     if (!statement.IsEmpty()) {
       if (run(statement) == 0 && statement.changesRow) RaiseRowGone(table, statement);
+      marks.AddWrittenRow(&d, row);
       if (options.statementDone) options.statementDone();
     }
     if (!progress) marks.AddRow(&d, row);
@@ -306,11 +307,19 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
 TSaveMarks::Entry& TSaveMarks::EntryOf(db::DataSet* dataSet) {
   for (Entry& e : sets_)
     if (e.dataSet == dataSet) return e;
-  sets_.push_back(Entry{dataSet, {}, false, false, false});
+  sets_.push_back(Entry{dataSet, {}, {}, false, false, false});
   return sets_.back();
 }
 
 void TSaveMarks::AddRow(db::DataSet* dataSet, db::Bookmark row) { EntryOf(dataSet).rows.push_back(row); }
+
+void TSaveMarks::AddWrittenRow(db::DataSet* dataSet, db::Bookmark row) { EntryOf(dataSet).written.push_back(row); }
+
+bool TSaveMarks::WroteRow(const db::DataSet* dataSet, db::Bookmark row) const {
+  for (const Entry& e : sets_)
+    if (e.dataSet == dataSet) return std::find(e.written.begin(), e.written.end(), row) != e.written.end();
+  return false;
+}
 
 void TSaveMarks::AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag, bool commitUpdates) {
   Entry& e = EntryOf(dataSet);
@@ -323,6 +332,7 @@ void TSaveMarks::Merge(TSaveMarks&& other) {
   for (Entry& o : other.sets_) {
     Entry& e = EntryOf(o.dataSet);
     e.rows.insert(e.rows.end(), o.rows.begin(), o.rows.end());
+    e.written.insert(e.written.end(), o.written.begin(), o.written.end());
     e.clearMarks = o.clearMarks;
     e.resetTag = o.resetTag;
     e.commitUpdates = o.commitUpdates;

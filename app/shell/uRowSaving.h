@@ -55,6 +55,11 @@ class TSaveMarks {
   // asked.
   void AddDataSet(db::DataSet* dataSet, bool clearMarks, bool resetTag, bool commitUpdates = false);
   bool Empty() const { return sets_.empty(); }
+  // A row whose statement a pass ran.
+  void AddWrittenRow(db::DataSet* dataSet, db::Bookmark row);
+  // Whether a pass ran a statement for the row: once the statements commit, the table holds the
+  // row as the dataset held it then.
+  bool WroteRow(const db::DataSet* dataSet, db::Bookmark row) const;
   void Merge(TSaveMarks&& other);
   // The dataset's position, filter and controls are left as they were.
   void Apply();
@@ -64,6 +69,7 @@ class TSaveMarks {
   struct Entry {
     db::DataSet* dataSet = nullptr;
     std::vector<db::Bookmark> rows;
+    std::vector<db::Bookmark> written;
     bool clearMarks = false;
     bool resetTag = false;
     bool commitUpdates = false;

@@ -136,6 +136,7 @@ TfmSetgdField::TfmSetgdField(QWidget* parent) : TfmBaseForm(parent) {
 
 TfmSetgdField::~TfmSetgdField() {
   // The views let go of the datasets before those go.
+  SilenceViews();
   delete preview_;
   gdField->SetDataSet(nullptr);
 }

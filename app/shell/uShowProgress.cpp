@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -100,7 +101,25 @@ void TfmShowProgress::EnableMainForm(bool enabled) {
   QWidget* main = MainForm();
   if (!main || main == this) return;
   main->setEnabled(enabled);
-  if (enabled) main->raise();
+  // Back to the window that started the work: raising the main window would cover a modal one.
+  if (enabled) (owner_ ? owner_.data() : main)->raise();
+}
+
+void TfmShowProgress::setVisible(bool visible) {
+  if (visible && !isVisible()) FollowOwner();
+  QDialog::setVisible(visible);
+}
+
+void TfmShowProgress::FollowOwner() {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner || owner == this) owner = QApplication::activeWindow();
+  if (!owner || owner == this) owner = MainForm();
+  if (owner) owner = owner->window();
+  if (owner == this) owner = nullptr;
+  owner_ = owner;
+  // A transient window, not a child: the owner may go while this window is kept for the next work.
+  create();
+  if (QWindow* window = windowHandle()) window->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
 void TfmShowProgress::showEvent(QShowEvent* event) {
@@ -131,6 +150,12 @@ TfmShowProgress* ShowProgressForm() {
 }
 
 bool ShowProgressFormExists() { return !gShared.isNull(); }
+
+TProgressShown::TProgressShown(int steps, const QString& text) { ShowProgressForm()->InitShow(steps, text); }
+
+TProgressShown::~TProgressShown() { ShowProgressForm()->close(); }
+
+void TProgressShown::Step(int amount) { ShowProgressForm()->Run(amount); }
 
 namespace {
 

@@ -1,11 +1,13 @@
 #pragma once
 // The progress window of long operations on the main thread: a text and a gauge, the main window
-// disabled while it shows, pending events processed after every step so it repaints. Most callers
-// use the shared instance (ShowProgressForm); ShowProgressBar, StepProgressBar and
-// FinishShowProgress keep a second instance of their own.
+// disabled while it shows, pending events processed after every step so it repaints. It shows above
+// the window that started the work (the active modal window, else the main window), as a transient
+// window of it. Most callers use the shared instance (ShowProgressForm); ShowProgressBar,
+// StepProgressBar and FinishShowProgress keep a second instance of their own.
 #include "platform/widgets/Gauge.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QFrame;
@@ -25,6 +27,9 @@ class TfmShowProgress : public QDialog {
   void Run(int AValue);
 
   bool IsShowing() const { return mIsShow; }
+  // The window it was last shown above (see the top of this file), or nullptr.
+  QWidget* Owner() const { return owner_; }
+  void setVisible(bool visible) override;
   int Position() const;
   int Maximum() const;
   QString Label() const;
@@ -46,12 +51,24 @@ class TfmShowProgress : public QDialog {
  private:
   void Step(int amount);
   void EnableMainForm(bool enabled);
+  void FollowOwner();
 
   bool mIsShow = false;
+  QPointer<QWidget> owner_;
 };
 
 // The shared instance, created on first use and kept for the program's life.
 TfmShowProgress* ShowProgressForm();
+// The shared instance shown with a text and a gauge of `steps` while the scope lasts, closed when it
+// ends however it ends.
+class TProgressShown {
+ public:
+  TProgressShown(int steps, const QString& text);
+  ~TProgressShown();
+  TProgressShown(const TProgressShown&) = delete;
+  TProgressShown& operator=(const TProgressShown&) = delete;
+  void Step(int amount = 1);
+};
 // Whether the shared instance exists yet.
 bool ShowProgressFormExists();
 

@@ -4,6 +4,7 @@
 #include "app/shell/uNewMain.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectFiles.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRecentProjects.h"
 #include "app/tools/uShowMessage.h"
@@ -77,12 +78,10 @@ void TfmPopupOption::InitRecord() {
   try {
     QWidget* box = popup_.pnlDocumentContent;
     for (const TRecentProject& project : ReadRecentProjects()) {
-      const QString file = NormalizeFolder(project.Path) + project.Name + QStringLiteral(".JSF");
-      auto label = std::make_unique<TRecentLabel>(popup_, project.Name + QStringLiteral(".JSF"), box);
+      const QString file = ProjectFilePath(project.Path, project.Name, QStringLiteral(".JSF"));
+      auto label = std::make_unique<TRecentLabel>(popup_, QFileInfo(file).fileName(), box);
       label->setObjectName(QStringLiteral("lblRecent%1").arg(labels_.size()));
-      label->setToolTip(QStringLiteral("%1\n创建时间:%2\n使用时间:%3")
-                            .arg(NormalizeFolder(project.Path) + project.Name + QStringLiteral(".JSF"), project.Added,
-                                 project.Used));
+      label->setToolTip(QStringLiteral("%1\n创建时间:%2\n使用时间:%3").arg(file, project.Added, project.Used));
       label->setCursor(Qt::PointingHandCursor);
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       label->setTextFormat(Qt::PlainText);

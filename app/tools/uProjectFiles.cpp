@@ -19,6 +19,7 @@
 #include "app/tools/uRecentProjects.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uUnZipLibrary.h"
+#include "platform/zip/Unpack.h"
 
 namespace {
 
@@ -47,13 +48,30 @@ void PackArchive(const QString& targetBase, const QString& extension, const QStr
 
 }  // namespace
 
+QString ProjectFileExtension(const QString& folder, const QString& name, const QString& extension) {
+  const QString dir = NormalizeFolder(folder);
+  if (dir.isEmpty() || name.isEmpty() || QFileInfo::exists(dir + name + extension)) return extension;
+  const QString wanted = name + extension;
+  for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (entry.size() == wanted.size() && entry.startsWith(name) &&
+        QStringView(entry).mid(name.size()).compare(extension, Qt::CaseInsensitive) == 0)
+      return entry.mid(name.size());
+  }
+  return extension;
+}
+
+QString ProjectFilePath(const QString& folder, const QString& name, const QString& extension) {
+  return NormalizeFolder(folder) + name + ProjectFileExtension(folder, name, extension);
+}
+
 bool SaveProject(const QString& name, int kind) {
   const QString work = NormalizeFolder(ProjectWorkDir);
   try {
     if (name.trimmed().isEmpty()) Fail(QStringLiteral("the project has no name"));
     if (work.isEmpty()) Fail(QStringLiteral("the project has no working folder"));
     if (NormalizeFolder(ProjectFileDir).isEmpty()) Fail(QStringLiteral("the project has no folder"));
-    PackProjectFile(NormalizeFolder(ProjectFileDir) + name, QStringLiteral(".JSF"), work, work,
+    const QString folder = NormalizeFolder(ProjectFileDir);
+    PackProjectFile(folder + name, ProjectFileExtension(folder, name, QStringLiteral(".JSF")), work, work,
                     WorkingDatabasePath(work), kind);
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("SaveProject"), QStringLiteral("保存工程文件失败：") + ErrorText(error));
@@ -75,7 +93,7 @@ void PackProjectFile(const QString& targetBase, const QString& extension, const 
 }
 
 bool UnpackProjectFile(const QString& fileBase, const QString& extension, const QString& targetFolder,
-                       bool overwrite, TUnpackRoute route) {
+                       bool overwrite, TUnpackRoute route, QString* reason) {
   try {
     if (targetFolder.trimmed().isEmpty()) Fail(QStringLiteral("no folder to unpack %1%2 into").arg(fileBase, extension));
     if (!QDir().mkpath(targetFolder)) Fail(QStringLiteral("cannot create %1").arg(targetFolder));
@@ -86,8 +104,36 @@ bool UnpackProjectFile(const QString& fileBase, const QString& extension, const 
     return true;
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("UnpackProjectFile"), ErrorText(error));
+    if (reason) *reason = ErrorText(error);
     return false;
   }
+}
+
+QStringList FilesNotUnpacked(const QString& archive, const QString& targetFolder) {
+  QStringList missing;
+  try {
+    const QDir target(targetFolder);
+    for (const QString& entry : zip::ListEntries(archive))
+      if (!entry.endsWith(QLatin1Char('/')) && !QFileInfo(target.filePath(entry)).isFile()) missing << entry;
+  } catch (const std::exception& error) {
+    WriteLog(QStringLiteral("FilesNotUnpacked"), ErrorText(error));
+  }
+  return missing;
+}
+
+bool UnpackIntegratedProject(const QString& fileBase, const QString& extension, const QString& targetFolder) {
+  QString reason;
+  const bool whole = UnpackProjectFile(fileBase, extension, targetFolder, false, TUnpackRoute::Library, &reason);
+  if (!QFileInfo(WorkingDatabasePath(targetFolder)).isFile()) return false;
+  if (whole) return true;
+  const QStringList missing = FilesNotUnpacked(fileBase + extension, targetFolder);
+  constexpr qsizetype kListed = 10;
+  QString text = missing.isEmpty() ? QStringLiteral("工程附件未能全部解压！") : QStringLiteral("以下工程附件未能解压：");
+  for (qsizetype i = 0; i < qMin(missing.size(), kListed); ++i) text += QStringLiteral("\r\n    ") + missing[i];
+  if (missing.size() > kListed) text += QStringLiteral("\r\n    ……共%1个文件").arg(missing.size());
+  text += QStringLiteral("\r\n原因：") + reason;
+  ShowMessageBox(text, 3);
+  return true;
 }
 
 bool UnpackArchiveFile(const QString& file, const QString& targetFolder) {

@@ -47,7 +47,8 @@ int OpenProjectFile(const QString& name, const QString& folder) {
   const QString database = WorkingDatabasePath(ProjectCacheDir);
 
   int result = kOpenedProjectFile;
-  if (!UnpackProjectFile(dir + name, QStringLiteral(".JSF"), ProjectCacheDir, false, TUnpackRoute::Copy))
+  if (!UnpackProjectFile(dir + name, ProjectFileExtension(dir, name, QStringLiteral(".JSF")), ProjectCacheDir, false,
+                         TUnpackRoute::Copy))
     result = kSlotUnavailable;
   if (!QFileInfo(database).isFile()) result = kNoDatabaseUnpacked;
   if (!QFileInfo(dir + name + QStringLiteral("_附件")).isDir()) {
@@ -75,7 +76,9 @@ int OpenProjectFolder(const QString& name, const QString& folder) {
     return kOpeningCancelled;
   }
   const QString target = CacheFolderPath(name);
-  UnpackProjectFile(NormalizeFolder(folder) + name, QStringLiteral(".JSFX"), target, false, TUnpackRoute::Library);
+  // Only the database is looked at here; what else did not come out is told when the file is loaded.
+  UnpackProjectFile(NormalizeFolder(folder) + name, ProjectFileExtension(folder, name, QStringLiteral(".JSFX")), target,
+                    false, TUnpackRoute::Library);
   if (QFileInfo(WorkingDatabasePath(target)).isFile()) {
     ProjectOpened = 1;
     return kOpenedProjectFile;

@@ -19,14 +19,15 @@ inline constexpr int kSlotUnavailable = 4;        // "此工程已被占用，�
 using TMissingAnnexQuestion = std::function<int()>;
 TMissingAnnexQuestion SetMissingAnnexQuestion(TMissingAnnexQuestion question);
 
-// Validates folder + name + ".JSF": its cache slot is assigned (ProjectCacheDir) and the file copied
-// into it. 0 or 9999 set ProjectOpened and leave the copy for LoadProjectFromFile; with any other
-// result the new slot is removed again. The project that is open and its working copy are not
-// touched: a slot in use (by this or another process) is not given out, which gives 4.
+// Validates folder + name + ".JSF" (the extension in the letter case the file has): its cache slot
+// is assigned (ProjectCacheDir) and the file copied into it. 0 or 9999 set ProjectOpened and leave
+// the copy for LoadProjectFromFile; with any other result the new slot is removed again. The project
+// that is open and its working copy are not touched: a slot in use (by this or another process) is
+// not given out, which gives 4.
 int OpenProjectFile(const QString& name, const QString& folder);
-// Validates folder + name + ".JSFX": unpacked by the archive library into the cache folder of the
-// name. 0 when the archive held a database (ProjectOpened set), 2 otherwise (logged, the folder
-// removed again).
+// Validates folder + name + ".JSFX" (in the letter case the file has): unpacked by the archive
+// library into the cache folder of the name. 0 when the archive held a database (ProjectOpened set),
+// 2 otherwise (logged, the folder removed again).
 int OpenProjectFolder(const QString& name, const QString& folder);
 
 // The template database AppDir + "Data/Moban/Contact.db" as the database of ProjectCacheDir,

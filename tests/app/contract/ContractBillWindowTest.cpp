@@ -6,6 +6,7 @@
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
 #include "app/tools/uProjectFolders.h"
+#include "tests/app/shell/ProgressSpy.h"
 #include "tests/interface/PackageFixture.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
@@ -596,6 +597,23 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
   EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+}
+
+// Deleting the bill, which can be large, shows the progress window while it runs.
+TEST_F(ListBill, DeletingTheBillShowsTheProgressWindow) {
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  }
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "C"));
+  ProgressSpy progress;
+  commands_->actHTQDDeleteExecute();
+  EXPECT_EQ(progress.shown, QStringList{"正在删除数据，请稍后...……"});
+  EXPECT_FALSE(ShowProgressForm()->isVisible());
+  EXPECT_TRUE(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'").isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
 }
 
 TEST_F(ListBill, AFailedWriteOfTheMarksIsShownAndLeavesNoMarkBehind) {

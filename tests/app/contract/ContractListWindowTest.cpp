@@ -1,6 +1,8 @@
 // The contract list window on a template project: placeholders, notifications, deletion, fee rows.
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "tests/app/shell/ClosingProbe.h"
+#include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uLedgerMenu.h"
@@ -85,7 +87,9 @@ TEST_F(ContractListWindow, AnAppliedContractAsksTwiceAndDeletionReachesItsLedger
 
   shown_.clear();
   answers_ = {1, 1};
+  ProgressSpy progress;
   form_->DeleteInfo();
+  EXPECT_EQ(progress.shown, QStringList{"正在删除数据，请稍后...……"});
   ASSERT_EQ(Texts().size(), 2) << Texts().join("|").toStdString();
   EXPECT_EQ(Texts()[1], "确实删除当前<已应用合同>合同台账？");
   for (const char* table : {"ContractHT", "ContractHTA"})
@@ -126,6 +130,27 @@ TEST_F(ContractListWindow, AFailedDeletionRollsBackTheContractItsFeesAndModulesA
   EXPECT_EQ(state(), before);
   EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "A");
   EXPECT_EQ(form_->qryList->RecordCount(), 2);
+}
+
+// Closed on a contract showing its fee rows: the grids let go of the list and the fees without a word
+// to the window, whose slots would run on a half-destroyed object.
+TEST_F(ContractListWindow, ClosingTellsTheWindowNothingOnceItsDestructorHasBegun) {
+  AddLedgerRow("A", "00000000", "0000000000000001", 1, "道路合同", "HT-1");
+  AddLedgerRow("B", "00000000", "0000000000000002", 1, "桥梁合同", "HT-2");
+  AddFeeRow("B", "人工费", 10);
+  AddFeeRow("B", "材料费", 20);
+  LateSignals late;
+  auto* form = new ClosingProbe<TfmContractTai>(late);
+  form->resize(1200, 640);
+  form->show();
+  form->gdListView->SetFocusedRow(1);
+  ASSERT_EQ(form->qryList->FieldByName("GUIDA").AsString(), "B");
+  ASSERT_EQ(form->gdListHT->RowCount(), 2);
+  form->gdListHT->SetFocusedRow(1);
+  late.Watch(*form);
+  ASSERT_GT(late.Watched(), 0);
+  delete form;
+  EXPECT_EQ(late.Late(), QStringList());
 }
 
 TEST_F(ContractListWindow, FeeNamesFollowTheRulesAndTheSignedAmountFollowsTheFees) {

@@ -1,6 +1,8 @@
 // The ledger window on a template project: placeholders, node deletion, fee rows and amounts.
 #include "ContractTestUtil.h"
 #include "LedgerTestUtil.h"
+#include "tests/app/shell/ClosingProbe.h"
+#include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
@@ -121,7 +123,9 @@ TEST_F(LedgerWindow, DeletingASectionRemovesItsRowsWithTheirModuleDataAndSelects
   Open();
   ASSERT_TRUE(Select("S1"));
   answers_ = {1};
+  ProgressSpy progress;
   form_->DeleteInfo();
+  EXPECT_TRUE(progress.shown.contains("正在删除数据，请稍后...……")) << progress.shown.join('|').toStdString();
   ASSERT_EQ(Texts().size(), 1);
   EXPECT_TRUE(Texts()[0].startsWith("确定删除当前[一标段]段落？"));
   EXPECT_EQ(Live("Select Count(*) From ContractHT Where IsDel = -1"), 4);  // the section, two contracts, the child
@@ -187,6 +191,30 @@ TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select TaiMoney From ContractHT Where GUIDA = 'S2'").toDouble(), 100);  // the visa's approved amount
   EXPECT_EQ(Scalar("Select CEMoney From ContractQZB Where GUIDB = 'V'").toDouble(), -5.5);
+}
+
+// Closed on a contract showing its fee rows, or on a visa showing its own: the views let go of the
+// ledger and the details without a word to the window, whose slots would run on a half-destroyed
+// object.
+TEST_F(LedgerWindow, ClosingTellsTheWindowNothingOnceItsDestructorHasBegun) {
+  Fill();
+  for (const char* row : {"A", "V"}) {
+    SCOPED_TRACE(row);
+    LateSignals late;
+    auto* form = new ClosingProbe<TfmContract>(late);
+    form->resize(1200, 640);
+    form->show();
+    ASSERT_TRUE(form->qryTaiList->Locate("GUIDA", QString(row)));
+    form->gdTaiList->SetFocusedNode(form->gdTaiList->FindNodeByKey(form->qryTaiList->FieldByName("DataID").AsString()));
+    form->ShowCurrentLedger();
+    widgets::GridView* detail = row == QString("A") ? form->gdListHT : form->gdListQZ;
+    ASSERT_GT(detail->RowCount(), 0);
+    detail->SetFocusedRow(0);
+    late.Watch(*form);
+    ASSERT_GT(late.Watched(), 0);
+    delete form;
+    EXPECT_EQ(late.Late(), QStringList());
+  }
 }
 
 TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {

@@ -201,7 +201,9 @@ TEST_F(BaseFormAnnexTest, TheOldFileGoesOnlyWhenTheOuterTransactionCommits) {
 }
 
 TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
+  form_.show();  // the window marks its rows from now on
   OpenAnnexes();
+  const auto commit = [&] { ASSERT_TRUE(form_.ZCSaveData(fj_, "ContractFjList")); };
   int counter = 3;
   const auto save = [&](const QString& source, const QString& name, int method = 1) {
     return form_.SaveAnnexFile(*fj_, 7, method, counter, folder_, source, "3", "2024-03-05", "1K", "j.json", name,
@@ -219,17 +221,19 @@ TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
   EXPECT_EQ(FileBytes(folder_ + "/fee.pdf"), "one");
   EXPECT_TRUE(Db(key, "GUIDA").isNull());  // posted in the dataset only
 
-  // The same name again: replaced in place, nothing left beside it.
+  // The same name again: replaced in place, nothing left beside it once the row is in.
   counter = 100;
   ASSERT_TRUE(save(Source("s2.pdf", "two"), "fee.pdf"));
   EXPECT_EQ(counter, 4);
   EXPECT_EQ(FileBytes(folder_ + "/fee.pdf"), "two");
+  commit();
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "fee.pdf"}));
 
-  // Another name: the row follows, the earlier file goes.
+  // Another name: the row follows, the earlier file goes with the row's commit.
   ASSERT_TRUE(save(Source("s3.pdf", "three"), "fee2.pdf"));
   ASSERT_TRUE(fj_->Locate("GUIDA", key));
   EXPECT_EQ(Field("FJName"), "fee2.pdf");
+  commit();
   EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "fee2.pdf"}));
 
   // A failed copy keeps the row and its file.
@@ -257,6 +261,50 @@ TEST_F(BaseFormAnnexTest, SaveReplacesTheRowsFileOnlyOnceTheCopyIsInPlace) {
   // Another method is another row.
   ASSERT_TRUE(save(Source("s5.pdf", "five"), "fee5.pdf", 2));
   EXPECT_EQ(fj_->RecordCount(), 2);
+}
+
+// The replaced file goes only with the commit of the row that names its successor: a save that rolls
+// back leaves the table naming a file that is still there, and so does a window closed unsaved.
+TEST_F(BaseFormAnnexTest, AReplacedFileStaysUntilItsRowIsCommitted) {
+  Insert("{K}-C", 3, kOwner, "old.pdf", 2, 1, "{FEE}-C", 7);
+  dmData().ConJS.Execute("update ContractFjList set Method = 1 where GUIDA = '{K}-C'");
+  ASSERT_TRUE(WriteFileBytes(folder_ + "/old.pdf", "old"));
+  form_.show();
+  OpenAnnexes();
+  int counter = 0;
+  const auto save = [&](TfmBaseForm& form, db::DataSet& annexes, const QString& name) {
+    return form.SaveAnnexFile(annexes, 7, 1, counter, folder_, Source(name + ".src", name.toUtf8()), "3", "", "", "",
+                              name, name, kOwner, "{FEE}-C");
+  };
+  ASSERT_TRUE(save(form_, *fj_, "new.pdf"));
+  EXPECT_EQ(FileBytes(folder_ + "/old.pdf"), "old");
+  EXPECT_EQ(FileBytes(folder_ + "/new.pdf"), "new.pdf");
+
+  // Written inside a transaction that rolls back: the table names the old file, which stays.
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  ASSERT_TRUE(owner);
+  ASSERT_TRUE(form_.ZCSaveData(fj_, "ContractFjList"));
+  EndProjectTransaction(owner, -1);
+  EXPECT_EQ(Db("{K}-C", "FJName").toString(), "old.pdf");
+  EXPECT_EQ(FileBytes(folder_ + "/old.pdf"), "old");
+
+  // The next save commits the row: now the old file goes.
+  ASSERT_TRUE(form_.ZCSaveData(fj_, "ContractFjList"));
+  EXPECT_EQ(Db("{K}-C", "FJName").toString(), "new.pdf");
+  EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "new.pdf"}));
+
+  // A window closed before its save: the table still names new.pdf, and both files stay.
+  {
+    TfmTestLedger other;
+    other.ModuleName = form_.ModuleName;
+    db::Query* annexes = other.CreateQuery(QStringLiteral("qryFJ"));
+    other.show();
+    ASSERT_TRUE(other.OpenSQLData(annexes, QStringLiteral("Select * from ContractFjList Where Source = 3")));
+    ASSERT_TRUE(save(other, *annexes, "third.pdf"));
+  }
+  EXPECT_EQ(Db("{K}-C", "FJName").toString(), "new.pdf");
+  EXPECT_EQ(FolderEntries(), QStringList({"a.pdf", "new.pdf", "third.pdf"}));
 }
 
 // Names from the table or the caller that would leave the folder: refused, or never deleted.

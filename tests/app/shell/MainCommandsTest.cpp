@@ -97,10 +97,20 @@ TEST_F(MainCommandsTest, TheIntegratedFileIsWrittenOrItsFailureShown) {
   hook.Push(widgets::DialogAnswer::Files({target}));
   answers = {1};
   EXPECT_FALSE(SaveIntegratedFile(nullptr));
-  EXPECT_TRUE(shown.contains("集成文件保存失败！")) << shown.join('|').toStdString();
+  ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown[1].startsWith("集成文件保存失败！\r\n")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("UnZip.so")) << shown[1].toStdString();
   EXPECT_FALSE(QFileInfo::exists(target));
 
+  // The library cannot write where it is asked to: the reason is shown with the failure.
   ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + QStringLiteral("UnZip.so")));
+  const QString nowhere = NormalizeFolder(ExtSavePathDef) + QStringLiteral("没有的文件夹/");
+  shown.clear();
+  hook.Push(widgets::DialogAnswer::Files({nowhere + QStringLiteral("交换.JSFX")}));
+  answers = {1};
+  EXPECT_FALSE(SaveIntegratedFile(nullptr));
+  ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown[1].startsWith("集成文件保存失败！\r\n文件夹不存在：" + nowhere.chopped(1))) << shown[1].toStdString();
   shown.clear();
   hook.Push(widgets::DialogAnswer::Files({target}));
   answers = {1};

@@ -234,6 +234,63 @@ TEST_F(NewProjectFormTest, AProjectOfTheSameNameInTheFolderIsNotReplaced) {
   EXPECT_TRUE(OpenProjectName.isEmpty());
 }
 
+// Folders of the name that are there already (a project file gone, say) hold the user's files: a
+// new project neither takes them over nor replaces the backup in them, so discarding it unsaved
+// cannot delete them either.
+TEST_F(NewProjectFormTest, ANameWhoseAnnexOrBackupFolderIsThereIsRefused) {
+  struct Case {
+    const char* folder;
+    const char* file;
+  };
+  for (const Case& c : {Case{"旧楼_附件", "台账管理/合同.pdf"}, Case{"旧楼_备份", "旧楼.bak"}}) {
+    SCOPED_TRACE(c.folder);
+    shown_.clear();
+    const QString kept = ExtSavePathDef + c.folder + "/" + c.file;
+    WriteBytes(kept, "用户的文件");
+    hook_.Push(DriveForm([](TfmNewProject& f) {
+      f.EdtNum->setText("旧楼");
+      f.btnSure->click();
+    }));
+    EXPECT_EQ(ShowNewProject(2), 0);
+    ASSERT_EQ(shown_.size(), 1u) << ShownTexts().join('|').toStdString();
+    EXPECT_EQ(shown_[0].kind, 4);
+    EXPECT_TRUE(shown_[0].text.contains(QString("请先删除【%1】").arg(c.folder))) << shown_[0].text.toStdString();
+    EXPECT_EQ(FileBytes(kept), QByteArray("用户的文件"));
+    EXPECT_FALSE(QFileInfo::exists(ProjectFile("旧楼")));
+    EXPECT_TRUE(OpenProjectName.isEmpty());
+    EXPECT_TRUE(CacheFolders().isEmpty()) << CacheFolders().join(',').toStdString();
+    ASSERT_TRUE(QDir(ExtSavePathDef + c.folder).removeRecursively());
+  }
+}
+
+// A project file whose extension is written in other letters opens by the name it has, from the
+// command line and from the list, and is saved back under that name.
+TEST_F(NewProjectFormTest, AProjectFileWithALowerCaseExtensionOpensAndSavesByItsName) {
+  MakeProjectFile("小写", "小写方");
+  const QString file = ExtSavePathDef + "小写.jsf";
+  ASSERT_TRUE(QFile::rename(ProjectFile("小写"), file));
+  EXPECT_EQ(ProjectFilePath(ExtSavePathDef, "小写", ".JSF"), file);
+
+  ASSERT_TRUE(NewProjectForm()->OpenProjectFile(file)) << ShownTexts().join('|').toStdString();
+  EXPECT_EQ(OpenProjectName, "小写");
+  EXPECT_EQ(Maker(), "小写方");
+  ExecProjectSQL("Update SetBase Set MakeName = '改过'");
+  ASSERT_TRUE(SaveProject("小写", 1));
+  EXPECT_EQ(ReadValue(file, "Select MakeName From SetBase").toString(), "改过");
+  EXPECT_FALSE(QFileInfo::exists(ProjectFile("小写"))) << "no second file beside it";
+
+  // From the list: its file is there, and it opens.
+  CloseProject();
+  OpenProjectName.clear();
+  OpenProjectFileDir.clear();
+  ProjectOpened = 0;
+  NewProjectForm()->InitRecord();
+  EXPECT_EQ(ColumnTexts(*NewProjectForm(), "Remarks"), QStringList{"√"});
+  ASSERT_TRUE(NewProjectForm()->OpenSelected("小写")) << ShownTexts().join('|').toStdString();
+  EXPECT_EQ(Maker(), "改过");
+  EXPECT_TRUE(shown_.empty()) << ShownTexts().join('|').toStdString();
+}
+
 // Without the template database nothing is created, and nothing says it was.
 TEST_F(NewProjectFormTest, ANewProjectThatCannotBeMadeLeavesNothingBehind) {
   ASSERT_TRUE(QFile::remove(AppDir + "Data/Moban/Contact.db"));
@@ -522,6 +579,33 @@ TEST_F(IntegratedFileTest, LoadingAnIntegratedFileMakesAProjectFileBesideIt) {
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].Remarks, "√");
   }
+}
+
+// An integrated file whose extension is written in other letters opens when browsed to, and is
+// converted by "载入集成文件".
+TEST_F(IntegratedFileTest, AnIntegratedFileWithALowerCaseExtensionOpensAndLoads) {
+  const QString lower = Beside(".jsfx");
+  ASSERT_TRUE(QFile::rename(Archive(), lower));
+  ASSERT_TRUE(NewProjectForm()->OpenProjectFile(lower)) << ShownTexts().join('|').toStdString();
+  EXPECT_EQ(OpenProjectName, "带附件");
+  EXPECT_EQ(Maker(), "集成");
+  EXPECT_EQ(FileBytes(Beside("_附件/台账管理/合同.txt")), QByteArray("附件"));
+
+  CloseProject();
+  OpenProjectName.clear();
+  ProjectOpened = 0;
+  ASSERT_TRUE(QFile::remove(Beside(".JSF")));
+  ASSERT_TRUE(QDir(Beside("_附件")).removeRecursively());
+  shown_.clear();
+  hook_.Push(DriveForm([](TfmNewProject& f) {
+    f.pcMain->SetActivePageIndex(1);
+    f.BtnLoadX->click();
+  }));
+  hook_.Push(DialogAnswer::Files({lower}));
+  EXPECT_EQ(ShowNewProject(1), 0);
+  EXPECT_TRUE(Shown("载入成功！", 1)) << ShownTexts().join('|').toStdString();
+  EXPECT_EQ(ReadValue(Beside(".JSF"), "Select MakeName From SetBase").toString(), "集成");
+  EXPECT_EQ(FileBytes(Beside("_附件/台账管理/合同.txt")), QByteArray("附件"));
 }
 
 // A protected project asks for its password in the password window: a wrong one is refused there

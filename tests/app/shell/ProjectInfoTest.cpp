@@ -17,6 +17,7 @@
 #include "platform/widgets/NavBarItem.h"
 #include "platform/widgets/Ribbon.h"
 
+#include "ClosingProbe.h"
 #include "LayoutCheck.h"
 #include "ShellTestUtil.h"
 #include "TestForms.h"
@@ -159,6 +160,22 @@ TEST_F(ProjectInfoTest, ANewProjectIsCalledAsItsFileAndGetsAKeyThatStays) {
   EXPECT_EQ(ProjectTitle, "综合楼工程（二期）");
   EXPECT_EQ(ProjectGUID, key);
   EXPECT_EQ(Db("select GUIDB from ProInfo where Code = '工程名称'").toString(), key);
+}
+
+// Closed with a focused row and rows selected: the grid lets go of the list without a word to the
+// window, whose slots would run on a half-destroyed object.
+TEST_F(ProjectInfoTest, ClosingTellsTheWindowNothingOnceItsDestructorHasBegun) {
+  LateSignals late;
+  auto* form = new ClosingProbe<TfmProjectInfo>(late);
+  form->resize(1000, 460);
+  form->show();
+  ASSERT_GT(form->qryList->RecordCount(), 3);
+  form->gdListView->SetFocusedRow(2);
+  form->gdListView->SelectRows({1, 2});
+  late.Watch(*form);
+  ASSERT_GT(late.Watched(), 0);
+  delete form;
+  EXPECT_EQ(late.Late(), QStringList());
 }
 
 TEST_F(ProjectInfoTest, TheUsersTitleIsTakenAtOnceAndKeptAtLaterLoads) {

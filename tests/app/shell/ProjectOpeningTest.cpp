@@ -7,10 +7,12 @@
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uRecentProjects.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "ShellTestUtil.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +150,49 @@ TEST_F(ProjectOpeningTest, IntegratedFileIsPackedAndOpenedAgain) {
   EXPECT_EQ(ReadValue(target + ".JSF", "Select MakeName From SetBase").toString(), "集成");
   EXPECT_EQ(FileBytes(target + "_附件/台账管理/合同.txt"), QByteArray("附件"));
   EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
+}
+
+// The database came out but a later annex did not (the disk filled up): the user is told which
+// files are missing and why before the project opens, and it opens with its database whole.
+TEST_F(ProjectOpeningTest, AnIntegratedFileThatUnpacksOnlyPartlyIsToldBeforeItOpens) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
+  ASSERT_TRUE(CreateProject("部分源"));
+  ExecProjectSQL("Update SetBase Set MakeName = '部分'");
+  const qint64 limit = QFileInfo(ProjectDBFileName()).size() + (qint64(1) << 20);
+  WriteBytes(ProjectAnnexDir + "/基本信息/说明.txt", "先");
+  QByteArray drawing(limit + (qint64(1) << 20), Qt::Uninitialized);  // does not pack small
+  QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(drawing.data()), drawing.size() / 4);
+  WriteBytes(ProjectAnnexDir + "/台账管理/图纸.bin", drawing);
+  WriteBytes(ProjectAnnexDir + "/资料管理/后.txt", "后");
+  QTemporaryDir elsewhere;
+  const QString target = elsewhere.filePath("部分");
+  PackProjectFile(target, ".JSFX", ProjectAnnexDir, ProjectWorkDir, ProjectDBFileName(), 3);
+  DeleteCacheProject(QString(), true, QString());
+
+  bool connectedWhenTold = true;
+  const TMessageBoxHook before = SetMessageBoxHook([&](const QString& text, int kind) {
+    shown_.push_back({text, kind});
+    connectedWhenTold = Db().Connected();
+    return 1;
+  });
+  int loaded = -1;
+  {
+    testsupport::FileSizeLimit full(limit);
+    loaded = LoadIntegratedProjectFile(target + ".JSFX");
+  }
+  SetMessageBoxHook(before);
+  ASSERT_EQ(loaded, 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  const QString told = shown_[0].text;
+  EXPECT_EQ(shown_[0].kind, 3);
+  EXPECT_FALSE(connectedWhenTold) << "told before the project is opened";
+  EXPECT_TRUE(told.startsWith("以下工程附件未能解压：")) << told.toStdString();
+  EXPECT_TRUE(told.contains("台账管理/图纸.bin") && told.contains("资料管理/后.txt")) << told.toStdString();
+  EXPECT_FALSE(told.contains("基本信息/说明.txt")) << told.toStdString();
+  EXPECT_TRUE(told.contains("原因：")) << told.toStdString();
+  EXPECT_EQ(Scalar("Select MakeName From SetBase").toString(), "部分");
+  EXPECT_EQ(ReadValue(target + ".JSF", "Select MakeName From SetBase").toString(), "部分");
+  EXPECT_EQ(FileBytes(target + "_附件/基本信息/说明.txt"), QByteArray("先"));
 }
 
 // Without the library, and with an archive it cannot read, nothing is opened and the cache folder

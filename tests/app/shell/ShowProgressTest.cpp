@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,56 @@ TEST(ShowProgressTest, SharedInstanceAdvancedFromALoop) {
   p->Run("带文字", 2);  // a step with a text still moves the hidden gauge
   EXPECT_EQ(p->Position(), 3);
   EXPECT_FALSE(p->isVisible());
+}
+
+// Shown above the window that started the work, as a transient window of it: the main window, or the
+// modal window up at the time; the shared window outlives a modal window it was shown above.
+TEST(ShowProgressTest, StaysAboveTheWindowThatStartedTheWork) {
+  RecordingWindow main;
+  main.show();
+  MainFormScope scope(&main, main.handle);
+  const auto above = [](TfmShowProgress& p) {
+    return p.windowHandle() ? p.windowHandle()->transientParent() : nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::function<TfmShowProgress*()> start;
+  };
+  const Case cases[] = {
+      {"shared instance",
+       [] {
+         ShowProgressForm()->InitShow(3, "正在保存数据，请稍后...");
+         return ShowProgressForm();
+       }},
+      {"second instance",
+       [] {
+         ShowProgressBar("正在导出", 3, true);
+         return SecondProgressForm();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfmShowProgress* p = c.start();
+    EXPECT_EQ(above(*p), main.windowHandle());
+    EXPECT_EQ(p->Owner(), &main);
+    p->close();
+    {
+      auto* bill = new QDialog(&main);
+      bill->setWindowModality(Qt::ApplicationModal);
+      bill->show();
+      ASSERT_EQ(QApplication::activeModalWidget(), bill);
+      p = c.start();
+      EXPECT_TRUE(p->isVisible());
+      EXPECT_EQ(above(*p), bill->windowHandle());
+      EXPECT_EQ(p->Owner(), bill);
+      p->close();
+      delete bill;
+    }
+    p = c.start();
+    EXPECT_EQ(above(*p), main.windowHandle());
+    p->close();
+  }
+  FinishShowProgress(true);
 }
 
 TEST(ShowProgressTest, SecondInstanceOfTheFreeRoutines) {

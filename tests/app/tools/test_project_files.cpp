@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <limits>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include "app/tools/uProjectPassword.h"
 #include "app/tools/uRecentProjects.h"
 #include "app/tools/uSysConfig.h"
+#include "app/tools/uUnZipLibrary.h"
 #include "platform/sys/Version.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -382,6 +384,61 @@ TEST_F(ProjectLife, ANamedArchiveFileIsUnpackedWithOrWithoutAnExtension) {
     EXPECT_EQ(ReadValue(into + "/Contact.db", "Select MakeName From SetBase").toString(), "命名") << file.toStdString();
   }
   EXPECT_FALSE(UnpackArchiveFile(ExtSavePathDef + "缺失.GCFX", ExtSavePathDef + "解压缺失"));
+}
+
+// A project file is found under its extension in any letter case; where none lies, or where the
+// system's own spelling does, that spelling is the name.
+TEST_F(ProjectLife, ProjectFilesAreFoundUnderTheirExtensionInAnyCase) {
+  WriteBytes(ExtSavePathDef + "甲.jsf", "x");
+  WriteBytes(ExtSavePathDef + "乙.Jsfx", "x");
+  WriteBytes(ExtSavePathDef + "丙.JSF", "x");
+  WriteBytes(ExtSavePathDef + "丙.jsf", "x");
+  WriteBytes(ExtSavePathDef + "丁丁.jsf", "x");
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* found;
+  };
+  for (const Case& c : {Case{"甲", ".JSF", ".jsf"}, Case{"乙", ".JSFX", ".Jsfx"}, Case{"丙", ".JSF", ".JSF"},
+                        Case{"丁", ".JSF", ".JSF"}, Case{"戊", ".JSFX", ".JSFX"}, Case{"甲", ".JSFX", ".JSFX"}}) {
+    EXPECT_EQ(ProjectFileExtension(ExtSavePathDef, c.name, c.extension), c.found) << c.name << c.extension;
+    EXPECT_EQ(ProjectFilePath(ExtSavePathDef, c.name, c.extension), ExtSavePathDef + c.name + c.found);
+  }
+}
+
+// Opened and saved by the name it has: no second file in the system's spelling beside it.
+TEST_F(ProjectLife, AProjectFileWithALowerCaseExtensionOpensAndIsSavedByItsName) {
+  ASSERT_TRUE(CreateProject("小写"));
+  SetMakeName("原");
+  ASSERT_TRUE(SaveProject("小写", 1));
+  CloseProject();
+  const QString lower = ExtSavePathDef + "小写.jsf";
+  ASSERT_TRUE(QFile::rename(ProjectFile("小写"), lower));
+  ASSERT_EQ(OpenProject("小写"), kOpenedProjectFile);
+  EXPECT_EQ(MakeName(), "原");
+  SetMakeName("新");
+  ASSERT_TRUE(SaveProject("小写", 1));
+  EXPECT_EQ(ReadValue(lower, "Select MakeName From SetBase").toString(), "新");
+  EXPECT_FALSE(QFileInfo::exists(ProjectFile("小写")));
+}
+
+// The reasons the archive library's codes stand for; a write error by the folder written to.
+TEST(ArchiveErrorReason, SaysWhyInTheUsersWords) {
+  QTemporaryDir folder;
+  struct Case {
+    int code;
+    QString folder;
+    qint64 needed;
+    QString reason;
+  };
+  const QString missing = folder.filePath("没有");
+  for (const Case& c : {Case{7, missing, 0, "文件夹不存在：" + missing},
+                        Case{7, folder.path(), std::numeric_limits<qint64>::max(), "磁盘空间不足：" + folder.path()},
+                        Case{7, folder.path(), 0, "无法写入文件：" + folder.path()},
+                        Case{2, folder.path(), 0, "文件不存在或不是有效的压缩文件"},
+                        Case{4, folder.path(), 0, "文件过大或条目过多，超出解压限制"},
+                        Case{6, folder.path(), 0, "文件已损坏，无法读取"}, Case{42, folder.path(), 0, "未知错误"}})
+    EXPECT_EQ(ArchiveErrorReason(c.code, c.folder, c.needed), c.reason) << c.code;
 }
 
 // The integrated project's database, in the cache folder of its name, gets a second copy "Contact"

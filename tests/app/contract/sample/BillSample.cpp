@@ -1,11 +1,13 @@
 // The contract bill window on a package written here (GB18030 documents), for looking at under a
 // virtual screen: "review" shows the read package on its second unit project, "clear" the saved
 // bill in clearance, "ledger" the ledger window with the bill commands on a contract and a visa,
-// "package" only writes the package file named next. With a file name after the mode the window is drawn into that PNG file and the
-// program ends. Runs until closed otherwise.
+// "package" only writes the package file named next, "saving" the whole screen while the bill window,
+// modal over the ledger, saves the package with the progress window up. With a file name after the
+// mode the window is drawn into that PNG file and the program ends. Runs until closed otherwise.
 #include "app/contract/uCJZBillSave.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractCJZ.h"
+#include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
 #include "platform/widgets/Fonts.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +69,34 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("package")) {
     package.Zip(picture);
     return QFileInfo::exists(picture) ? 0 : 4;
+  }
+
+  if (mode == QLatin1String("saving")) {
+    // As the ledger opens it: the bill window modal above the main window.
+    TfmContract ledger;
+    ledger.resize(1300, 760);
+    ledger.show();
+    TfmContractCJZ bill(&ledger);
+    bill.FOwnerKind = 1;
+    bill.FHTGUID = QStringLiteral("{HT-1}");
+    if (!bill.OpenFileCJZ(package.Folder())) return 2;
+    bill.FSourceKind = 1;
+    bill.setWindowModality(Qt::ApplicationModal);
+    bill.show();
+    // The save steps the progress window, which lets timers run: the screen is taken from there.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!ShowProgressFormExists() || !ShowProgressForm()->isVisible() || ShowProgressForm()->Position() < 8) return;
+      watch.stop();
+      if (!picture.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(picture);
+    });
+    QTimer::singleShot(500, [&] {
+      watch.start();
+      bill.btnOK->click();
+      app.quit();
+    });
+    return app.exec();
   }
 
   TfmContractCJZ form;
