@@ -9,6 +9,7 @@
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uProjectFolders.h"
 #include "platform/sys/DynamicLibrary.h"
+#include "platform/zip/UnZip.h"
 
 namespace {
 
@@ -49,17 +50,17 @@ QString FolderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 }  // namespace
 
 QString ArchiveErrorReason(int code, const QString& folder, qint64 needed) {
-  // The codes of the library's exports.
   switch (code) {
-    case 1: return QStringLiteral("文件路径为空或参数无效");
-    case 2: return QStringLiteral("文件不存在或不是有效的压缩文件");
-    case 3: return QStringLiteral("文件中有指向目标文件夹以外或链接的条目，已拒绝");
-    case 4: return QStringLiteral("文件过大或条目过多，超出解压限制");
-    case 5: return QStringLiteral("目标文件夹中已有同名文件");
-    case 6: return QStringLiteral("文件已损坏，无法读取");
-    case 8: return QStringLiteral("要打包的文件无法读取");
-    case 9: return QStringLiteral("数据库正在写入，请稍后再试");
-    case 7: break;
+    case QV_ZIP_ARGUMENT: return QStringLiteral("文件路径为空或参数无效");
+    case QV_ZIP_OPEN: return QStringLiteral("文件不存在或不是有效的压缩文件");
+    case QV_ZIP_REFUSED: return QStringLiteral("文件中有指向目标文件夹以外或链接的条目，已拒绝");
+    case QV_ZIP_LIMIT: return QStringLiteral("文件过大或条目过多，超出解压限制");
+    case QV_ZIP_EXISTS: return QStringLiteral("目标文件夹中已有同名文件");
+    case QV_ZIP_READ: return QStringLiteral("文件已损坏，无法读取");
+    case QV_ZIP_SOURCE: return QStringLiteral("要打包的文件无法读取");
+    case QV_ZIP_BUSY: return QStringLiteral("数据库正在写入，请稍后再试");
+    case QV_ZIP_SPACE: return QStringLiteral("磁盘空间不足：") + folder;
+    case QV_ZIP_WRITE: break;
     default: return QStringLiteral("未知错误");
   }
   const QFileInfo info(folder);

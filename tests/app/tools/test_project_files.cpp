@@ -437,7 +437,8 @@ TEST(ArchiveErrorReason, SaysWhyInTheUsersWords) {
                         Case{7, folder.path(), 0, "无法写入文件：" + folder.path()},
                         Case{2, folder.path(), 0, "文件不存在或不是有效的压缩文件"},
                         Case{4, folder.path(), 0, "文件过大或条目过多，超出解压限制"},
-                        Case{6, folder.path(), 0, "文件已损坏，无法读取"}, Case{42, folder.path(), 0, "未知错误"}})
+                        Case{6, folder.path(), 0, "文件已损坏，无法读取"},
+                        Case{11, folder.path(), 0, "磁盘空间不足：" + folder.path()}, Case{42, folder.path(), 0, "未知错误"}})
     EXPECT_EQ(ArchiveErrorReason(c.code, c.folder, c.needed), c.reason) << c.code;
 }
 
