@@ -235,10 +235,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       details.removeFirst();
       line->FIndex = at.number;
       line->FPageIndex = at.page;
-      FitLineToPageEnd(line, false);
-      if (Bottom(line) > FPageEndPoint) {
-        report::CutLineAt(line, FPageEndPoint);
-      }
+      CutLineToPageEnd(line);
       report::AppendLine(this, line, at);
       break;
     }

@@ -194,6 +194,9 @@ class TReportControl : public QWidget {
   void RecalcOwnerCells(TReportLine* line);
   // Cuts the line's merged cells at the page end: which text rows show here and which go on.
   void FitLineToPageEnd(TReportLine* line, bool refresh);
+  // A line placed last on its page: its merged cells cut (FitLineToPageEnd), then the line itself
+  // when it still reaches past the page end; the blocks it belongs to end with it.
+  void CutLineToPageEnd(TReportLine* line);
 
   void CalcWndSize();
   void ChangeModified(bool value);
