@@ -237,6 +237,8 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       line->FPageIndex = at.page;
       CutLineToPageEnd(line);
       report::AppendLine(this, line, at);
+      // What the line drew before it was cut goes.
+      EraseRect({FLeftMargin, at.y + 2, FPageWidth - FRightMargin, FPageEndPoint});
       break;
     }
     freeLeadingFillers();

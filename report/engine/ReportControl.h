@@ -265,6 +265,9 @@ class TReportControl : public QWidget {
   std::function<void(QPainter&, const TRect&, bool isPre)> OnDrawWatermark;
   // Invalidates a model rectangle on the window (zoom applied).
   void InvalidateRect(const TRect& rect, bool erase);
+  // Clears the rectangle (model pixels) of the window to white: it is painted afresh from the
+  // white page and what lies on it.
+  void EraseRect(const TRect& rect);
 
   // The layout pass: lines stacked in the editing view and during a build, pages laid out again
   // in a built report.
@@ -355,6 +358,9 @@ class TReportControl : public QWidget {
   TReportLine* SplitLine(TReportLine* line, int top, int pageIndex);
   // One frame per page around its lines between page head and page foot.
   void BuildBesidesLines();
+  // The bold frame switched on as one frame around the body lines of the whole list, as an
+  // example figure shows it, and painted.
+  void SetExampleFigureBeside();
   // "&-" and "&+" of every line but details become the page number and the page count.
   void SubstitutePageNumbers();
 
