@@ -15,9 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
-#include <filesystem>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,15 +55,52 @@ class EveryRow {
   db::Bookmark mark_;
 };
 
-// A new file with the source's bytes; the target must not exist yet (its name was chosen free).
-bool CopyPlainFile(const QString& source, const QString& target) {
-  std::error_code error;
-  return std::filesystem::copy_file(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
-                                    error) &&
-         !error;
+// A new file with the source's bytes and permissions; the target must not exist yet (its name was
+// chosen free): O_EXCL refuses anything already there, a link at it included. Works on the open
+// files, so each path is looked up once; size receives the bytes copied.
+bool CopyPlainFile(const QString& source, const QString& target, qint64* size = nullptr) {
+  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const QByteArray to = QFile::encodeName(target);
+  const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = ::fchmod(out, st.st_mode & 07777) == 0;
+  off_t offset = 0;
+  while (ok && offset < st.st_size) {
+    const ssize_t n = ::sendfile(out, in, &offset, size_t(st.st_size - offset));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;  // 0: the source ended before its size
+  }
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) {
+    ::unlink(to.constData());
+    return false;
+  }
+  if (size) *size = st.st_size;
+  return true;
 }
 
-QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+// The local time is worked out once a second: a folder import stamps thousands of rows, and each
+// conversion reads the time zone afresh.
+QString Now() {
+  static thread_local qint64 second = -1;
+  static thread_local QString text;
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  if (now != second) {
+    second = now;
+    text = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  }
+  return text;
+}
 
 void SetValue(db::DataSet& dataSet, const char* field, const QVariant& value) {
   if (db::Field* f = dataSet.FindField(QString::fromLatin1(field))) f->SetValue(value);
@@ -155,21 +196,10 @@ bool IsUnderAnnexFolder(const db::DataSet& dataSet, const QString& guida, const 
 
 namespace {
 
-// Copies the file into the folder under the stored name and appends its row.
-QString StoreAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
-                       const QString& folder, const QString& folderGuid, const QFileInfo& source,
-                       const QString& stored, int& autoId, bool showProgress) {
-  const QString sourceFile = source.filePath();
-  if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("文件夹创建失败：%1").arg(folder).toStdString());
-  // The folder was checked by the caller and the name is new there: copy_file refuses an existing
-  // target, so no link at it is followed.
-  if (!IsSingleAnnexName(stored)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(stored));
-  const QString target = folder + QLatin1Char('/') + stored;
-  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : CopyPlainFile(sourceFile, target);
-  if (!copied) {
-    QFile::remove(target);
-    throw std::runtime_error(QStringLiteral("附件拷贝失败：%1").arg(sourceFile).toStdString());
-  }
+// Appends the row of a file stored in the relative folder.
+QString AppendAnnexFileRow(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
+                           const QString& folderGuid, const QFileInfo& source, const QString& stored,
+                           const QString& sizeText, int& autoId) {
   const QString guid = NewGUIDString();
   try {
     dataSet.Append();
@@ -185,15 +215,35 @@ QString StoreAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QSt
     SetValue(dataSet, "IsDel", 0);
     SetValue(dataSet, "FYID", 0);
     SetValue(dataSet, "FjSuffix", source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix());
-    SetValue(dataSet, "FJSize", FormatFileSize(target));
+    SetValue(dataSet, "FJSize", sizeText);
     SetValue(dataSet, "FjDate", Now());
     dataSet.Post();
   } catch (...) {
     if (dataSet.State() != db::DataSetState::Browse) dataSet.Cancel();
-    QFile::remove(target);
     throw;
   }
   return guid;
+}
+
+// Copies the file into the folder under the stored name and appends its row.
+QString StoreAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
+                       const QString& folder, const QString& folderGuid, const QFileInfo& source,
+                       const QString& stored, int& autoId, bool showProgress) {
+  const QString sourceFile = source.filePath();
+  if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("文件夹创建失败：%1").arg(folder).toStdString());
+  if (!IsSingleAnnexName(stored)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(stored));
+  const QString target = folder + QLatin1Char('/') + stored;
+  const bool copied = showProgress ? CopyFileWithProgress(sourceFile, target, true) : CopyPlainFile(sourceFile, target);
+  if (!copied) {
+    QFile::remove(target);
+    throw std::runtime_error(QStringLiteral("附件拷贝失败：%1").arg(sourceFile).toStdString());
+  }
+  try {
+    return AppendAnnexFileRow(dataSet, place, relativeFolder, folderGuid, source, stored, FormatFileSize(target), autoId);
+  } catch (...) {
+    QFile::remove(target);
+    throw;
+  }
 }
 
 }  // namespace
@@ -239,34 +289,65 @@ QString AppendAnnexFolderRow(db::DataSet& dataSet, const TAnnexPlace& place, con
   return guid;
 }
 
-// The stored names that rows of the Source give the folder, read once for a whole folder.
-QSet<QString> NamesInFolder(const db::DataSet& dataSet, int source, const QString& relativeFolder) {
+// What a folder import keeps for its whole run: the stored names that rows of the Source give
+// each folder (Address), read in one pass over the rows and kept up to date as files are added.
+struct FolderImport {
+  db::DataSet& dataSet;
+  const TAnnexPlace& place;
+  int& autoId;
+  QHash<QString, QSet<QString>> rowNames;
+};
+
+QHash<QString, QSet<QString>> RowNamesByFolder(const db::DataSet& dataSet, int source) {
   EveryRow every(dataSet);
-  QSet<QString> names;
+  QHash<QString, QSet<QString>> names;
   const QString sourceText = QString::number(source);
   for (int row = 0; row < dataSet.RecordCount(); ++row)
-    if (Text(dataSet, row, "Source") == sourceText && Text(dataSet, row, "Address") == relativeFolder)
-      names.insert(Text(dataSet, row, "FjName"));
+    if (Text(dataSet, row, "Source") == sourceText) names[Text(dataSet, row, "Address")].insert(Text(dataSet, row, "FjName"));
   return names;
 }
 
-void ImportFolderRows(db::DataSet& dataSet, const TAnnexPlace& place, const QString& relativeFolder,
-                      const QString& folderGuid, const QDir& source, int& autoId) {
+// The folder's files and sub-folders. The disk folder is checked, made and read once; each file
+// is then one plain copy to a name that neither a row nor anything on disk has there.
+void ImportFolderRows(FolderImport& run, const QString& relativeFolder, const QString& folderGuid, const QDir& source) {
   const QString folder = AnnexDiskPath(relativeFolder);
-  QSet<QString> taken = NamesInFolder(dataSet, place.source, relativeFolder);
-  for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-    if (!IsSingleAnnexName(file.fileName())) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(file.fileName()));
-    const QString stored = FirstFreeAnnexName(file.fileName(), [&](const QString& name) {
-      return taken.contains(name) || QFileInfo::exists(folder + QLatin1Char('/') + name);
-    });
-    taken.insert(stored);
-    StoreAnnexFile(dataSet, place, relativeFolder, folder, folderGuid, file, stored, autoId, false);
+  // One reading of the source folder gives its files and its sub-folders, each in name order.
+  QFileInfoList files, subs;
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (!entry.isDir())
+      files << entry;
+    else if (!entry.fileName().startsWith(QLatin1Char('.')))
+      subs << entry;
   }
-  for (const QFileInfo& sub : source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    if (sub.fileName().startsWith(QLatin1Char('.'))) continue;
-    const QString key = AppendAnnexFolderRow(dataSet, place, relativeFolder, folderGuid, sub.fileName());
-    ImportFolderRows(dataSet, place, relativeFolder + sub.fileName() + QLatin1Char('\\'), key,
-                     QDir(sub.filePath()), autoId);
+  if (!files.isEmpty()) {
+    if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("文件夹创建失败：%1").arg(folder).toStdString());
+    QSet<QString>& taken = run.rowNames[relativeFolder];
+    // A file lying in the folder without a row is someone's file too: its name is taken.
+    const QStringList onDisk = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> used(onDisk.begin(), onDisk.end());
+    for (const QFileInfo& file : files) {
+      if (!IsSingleAnnexName(file.fileName())) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(file.fileName()));
+      const QString stored = FirstFreeAnnexName(
+          file.fileName(), [&](const QString& name) { return taken.contains(name) || used.contains(name); });
+      const QString target = folder + QLatin1Char('/') + stored;
+      qint64 size = 0;
+      if (!CopyPlainFile(file.filePath(), target, &size))
+        throw std::runtime_error(QStringLiteral("附件拷贝失败：%1").arg(file.filePath()).toStdString());
+      taken.insert(stored);
+      used.insert(stored);
+      try {
+        AppendAnnexFileRow(run.dataSet, run.place, relativeFolder, folderGuid, file, stored, FormatFileSize(size),
+                           run.autoId);
+      } catch (...) {
+        QFile::remove(target);
+        throw;
+      }
+    }
+  }
+  for (const QFileInfo& sub : subs) {
+    const QString key = AppendAnnexFolderRow(run.dataSet, run.place, relativeFolder, folderGuid, sub.fileName());
+    ImportFolderRows(run, relativeFolder + sub.fileName() + QLatin1Char('\\'), key, QDir(sub.filePath()));
   }
 }
 
@@ -278,8 +359,9 @@ QString ImportAnnexFolder(db::DataSet& dataSet, const TAnnexPlace& place, const 
   const QString name = info.fileName();
   if (!IsSingleAnnexName(name)) throw AnnexPathError(QStringLiteral("附件名称无效：%1").arg(name));
   AnnexDiskPath(relativeFolder);  // refuses a target outside before a row is made
+  FolderImport run{dataSet, place, autoId, RowNamesByFolder(dataSet, place.source)};
   const QString guid = AppendAnnexFolderRow(dataSet, place, relativeFolder, folderGuid, name);
-  ImportFolderRows(dataSet, place, relativeFolder + name + QLatin1Char('\\'), guid, QDir(info.filePath()), autoId);
+  ImportFolderRows(run, relativeFolder + name + QLatin1Char('\\'), guid, QDir(info.filePath()));
   return guid;
 }
 

@@ -39,7 +39,10 @@ int CreateAnnexFolders(const QString& /*name*/) {
 
 QString FormatFileSize(const QString& fileName) {
   const QFileInfo info(fileName);
-  const qint64 size = info.isFile() ? info.size() : 0;
+  return FormatFileSize(info.isFile() ? info.size() : 0);
+}
+
+QString FormatFileSize(qint64 size) {
   QString text;
   if (size > 1073741824)
     text = rtl::FormatFloat(QStringLiteral("###,##0.00G"), double(size) / 1073741824.0);

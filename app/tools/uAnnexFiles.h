@@ -21,6 +21,8 @@ int CreateAnnexFolders(const QString& name = QString());
 // Size of the file as text: "1,024B" up to 1024 bytes, then K, M (two decimals) and G (two
 // decimals); a leading "0" of a longer text is dropped ("01K" reads "1K"). A missing file is "0B".
 QString FormatFileSize(const QString& fileName);
+// The same for a byte count already known.
+QString FormatFileSize(qint64 size);
 
 // Result codes of OpenFileInFolder.
 enum TOpenAnnexResult { kAnnexOpened = 0, kAnnexInUse = 1, kAnnexOpenFailed = 2, kAnnexNotConfirmed = 3 };

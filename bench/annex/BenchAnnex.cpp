@@ -1,6 +1,12 @@
 // A folder of 2,000 files (about 20 MB) in 50 nested folders imported into a contract's user
 // folder, its rows applied in one project transaction, against copying the same tree with
-// std::filesystem::copy in the same run. Prints "ratio: annex_folder_import_vs_copy <value>".
+// std::filesystem::copy in the same run. Prints "ratio: annex_folder_import_vs_copy <value>" and
+// "ms: annex_folder_import_syncs <value>", the part of an import spent in fsync and fdatasync
+// (the commit of the project database).
+//
+// Each round first deletes what the round before wrote, outside the timing. The file system
+// journals those deletions lazily: left pending, they would be written by the first sync of the
+// next import's commit and counted as the import's, so the untimed cleanup ends with a sync.
 #include "bench/common/RatioReporter.h"
 #include "app/contract/uAnnexStore.h"
 #include "app/tools/uAnnexRows.h"
@@ -14,11 +20,50 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <unistd.h>
 
 namespace {
+
+// While an import is timed, the time spent in fsync and fdatasync. The definitions below come
+// first in the process, so the SQLite library's syncs go through them.
+std::atomic<bool> gTimingSyncs{false};
+std::atomic<long long> gSyncNs{0};
+
+int TimedSync(int (*real)(int), int fd) {
+  if (!gTimingSyncs) return real(fd);
+  const auto start = std::chrono::steady_clock::now();
+  const int result = real(fd);
+  gSyncNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  return TimedSync(real, fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+  return TimedSync(real, fd);
+}
+
+namespace {
+
+// Writes out what the file system still holds of the cleanup before the timing resumes.
+void FlushFileSystem(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
 
 constexpr int kTopFolders = 10;
 constexpr int kSubFolders = 4;  // per top folder: 10 + 40 = 50 folders
@@ -56,11 +101,13 @@ struct Fixture {
 };
 
 Fixture* gFixture = nullptr;
+int gImports = 0;
 
 void AnnexFolderImport(benchmark::State& state) {
   const TAnnexPlace place{3, QStringLiteral("台账管理"), kOwner};
   for (auto _ : state) {
     state.PauseTiming();
+    gTimingSyncs = false;
     QDir(ProjectAnnexDir + QStringLiteral("台账管理")).removeRecursively();
     dmData().ConJS.Execute(QStringLiteral("Delete From ContractFjList Where Source = 3"));
     db::Query rows(&dmData().ConJS);
@@ -68,7 +115,9 @@ void AnnexFolderImport(benchmark::State& state) {
     rows.Open();
     EnsureAnnexRootFolders(rows, kOwner, 3);
     rows.ApplyUpdates();
+    FlushFileSystem(gFixture->dir.path());
     int autoId = 0;
+    gTimingSyncs = true;
     state.ResumeTiming();
     ImportAnnexFolder(rows, place, place.UserRelativeRoot(), AnnexUserFolderID, gFixture->source, autoId);
     bool owner = false;
@@ -76,6 +125,8 @@ void AnnexFolderImport(benchmark::State& state) {
     rows.ApplyUpdates();
     EndProjectTransaction(owner, 0);
   }
+  gTimingSyncs = false;
+  gImports += int(state.iterations());
 }
 
 void FilesystemCopy(benchmark::State& state) {
@@ -83,6 +134,7 @@ void FilesystemCopy(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(target);
+    FlushFileSystem(gFixture->dir.path());
     state.ResumeTiming();
     std::filesystem::copy(gFixture->source.toStdString(), target, std::filesystem::copy_options::recursive);
   }
@@ -101,6 +153,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("annex_folder_import_vs_copy", "AnnexFolderImport/iterations:5", "FilesystemCopy/iterations:5");
+  if (gImports > 0) std::printf("ms: annex_folder_import_syncs %.1f\n", double(gSyncNs) / 1e6 / gImports);
   benchmark::Shutdown();
   return 0;
 }

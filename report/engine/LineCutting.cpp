@@ -1,5 +1,6 @@
 // Cutting a line's merged cells at the page end: the rows shown on this page and the rows that
 // go on in the block's last owned cell.
+#include "report/engine/LinePlacement.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
 
@@ -59,6 +60,24 @@ void SizeLastOwned(TReportCell* owner, int from, int leftHeight, int charHeight)
   const int need = leftHeight + p.Total();
   last->FMinCellHeight = (room < need ? need - room : 0) + charHeight + p.Total();
   if (last->FOwnerLine) last->FOwnerLine->CalcLineHeight();
+}
+
+// The piece of the cell's merged block that draws the block on the cell's page: the owner on its
+// own page, else the block's first piece there. None for a cell outside any block.
+TReportCell* BlockTopOnPage(TReportCell* cell) {
+  if (!cell->FOwnerCell) return cell->FCellsList.isEmpty() ? nullptr : cell;
+  TReportCell* owner = cell->FOwnerCell;
+  const int page = cell->FOwnerLine ? cell->FOwnerLine->FPageIndex : -1;
+  if (owner->FOwnerLine && owner->FOwnerLine->FPageIndex == page) return owner;
+  for (TReportCell* piece : owner->FCellsList)
+    if (piece->FOwnerLine && piece->FOwnerLine->FPageIndex == page) return piece;
+  return cell;
+}
+
+// The blocks the line takes part in span the line as it now is.
+void RectOfBlockTops(TReportLine* line) {
+  for (TReportCell* cell : line->FCells)
+    if (TReportCell* top = BlockTopOnPage(cell)) top->CalcCellRect();
 }
 
 }  // namespace
@@ -146,7 +165,16 @@ void TReportControl::FitLineToPageEnd(TReportLine* line, bool refresh) {
   }
   line->CalcLineHeight();
   line->LineRect();
+  RectOfBlockTops(line);
   if (!refresh) return;
   for (int i = 0; i < line->FCells.size(); ++i)
     if (i < before.size() && !(before[i] == line->FCells[i]->FTextRect)) InvalidateRect(line->FCells[i]->FCellRect, false);
+}
+
+void TReportControl::CutLineToPageEnd(TReportLine* line) {
+  FitLineToPageEnd(line, false);
+  if (line->FLineTop + line->LineHeight() <= FPageEndPoint) return;
+  report::CutLineAt(line, FPageEndPoint);
+  line->LineRect();
+  RectOfBlockTops(line);
 }

@@ -421,8 +421,7 @@ void TBuildThread::PlaceDetails(int& y) {
       fit = 0;
     }
     if (fit == 0) {
-      Sync([c, line] { c->FitLineToPageEnd(line, false); });
-      if (Bottom(line) > c->FPageEndPoint) report::CutLineAt(line, c->FPageEndPoint);
+      Sync([c, line] { c->CutLineToPageEnd(line); });
       append(line);
       carryFrom = i + 1;
       if (carryFrom < batch_.size() && batch_[carryFrom]->FLineStyle == lsPageBreak) {

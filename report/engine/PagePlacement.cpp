@@ -4,6 +4,8 @@
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
 
+#include <optional>
+
 int TReportControl::PageFootTop() {
   int height = 0;
   for (TReportLine* line : FPageFoodLines) {
@@ -68,22 +70,39 @@ TReportLine* TReportControl::SplitLine(TReportLine* line, int top, int pageIndex
   return next;
 }
 
+namespace {
+
+// The frame around the lines first..last less the page heads and feet at either end; none when
+// nothing else is left.
+std::optional<TRect> BodyFrame(const QList<TReportLine*>& lines, int first, int last) {
+  auto outside = [](const TReportLine* line) {
+    return line->FLineStyle == lsPageHead || line->FLineStyle == lsPageFood;
+  };
+  while (first <= last && outside(lines[first])) ++first;
+  while (last >= first && outside(lines[last])) --last;
+  if (first > last) return std::nullopt;
+  const TRect top = lines[first]->FLineRect;
+  const TRect bottom = lines[last]->FLineRect;
+  return TRect{top.Left, top.Top, bottom.Right, bottom.Bottom};
+}
+
+}  // namespace
+
 void TReportControl::BuildBesidesLines() {
   FBesidesLines.clear();
   if (!FBesidesLine) return;
   for (int page = 0; page < FPageIndexList.size(); ++page) {
-    int first = FPageIndexList[page];
-    int last = page + 1 < FPageIndexList.size() ? FPageIndexList[page + 1] - 1 : int(FLineList.size()) - 1;
-    auto outside = [](const TReportLine* line) {
-      return line->FLineStyle == lsPageHead || line->FLineStyle == lsPageFood;
-    };
-    while (first <= last && outside(FLineList[first])) ++first;
-    while (last >= first && outside(FLineList[last])) --last;
-    if (first > last) continue;
-    const TRect top = FLineList[first]->FLineRect;
-    const TRect bottom = FLineList[last]->FLineRect;
-    FBesidesLines.append({top.Left, top.Top, bottom.Right, bottom.Bottom});
+    const int first = FPageIndexList[page];
+    const int last = page + 1 < FPageIndexList.size() ? FPageIndexList[page + 1] - 1 : int(FLineList.size()) - 1;
+    if (const auto frame = BodyFrame(FLineList, first, last)) FBesidesLines.append(*frame);
   }
+}
+
+void TReportControl::SetExampleFigureBeside() {
+  FBesidesLine = true;
+  FBesidesLines.clear();
+  if (const auto frame = BodyFrame(FLineList, 0, int(FLineList.size()) - 1)) FBesidesLines.append(*frame);
+  update();
 }
 
 void TReportControl::SubstitutePageNumbers() {

@@ -235,11 +235,10 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       details.removeFirst();
       line->FIndex = at.number;
       line->FPageIndex = at.page;
-      FitLineToPageEnd(line, false);
-      if (Bottom(line) > FPageEndPoint) {
-        report::CutLineAt(line, FPageEndPoint);
-      }
+      CutLineToPageEnd(line);
       report::AppendLine(this, line, at);
+      // What the line drew before it was cut goes.
+      EraseRect({FLeftMargin, at.y + 2, FPageWidth - FRightMargin, FPageEndPoint});
       break;
     }
     freeLeadingFillers();

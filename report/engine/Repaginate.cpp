@@ -139,10 +139,7 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
       body.removeFirst();
       line->FIndex = at.number;
       line->FPageIndex = at.page;
-      FitLineToPageEnd(line, false);
-      if (line->FLineTop + line->LineHeight() > FPageEndPoint) {
-        report::CutLineAt(line, FPageEndPoint);
-      }
+      CutLineToPageEnd(line);
       report::AppendLine(this, line, at);
       break;
     }

@@ -206,8 +206,12 @@ void TReportCell::CalcCellRect() {
     if (design) {
       for (TReportCell* owned : FCellsList) h += owned->OwnerLineHeight();
     } else if (control) {
+      // Only the owned lines on the owner's page: a continuation waiting for the next page may
+      // still stand where the page ends.
+      const int page = FOwnerLine ? FOwnerLine->FPageIndex : -1;
       for (TReportCell* owned : FCellsList) {
-        if (!owned->FOwnerLine || owned->FOwnerLine->FLineTop + owned->OwnerLineHeight() > control->FPageEndPoint) break;
+        const TReportLine* line = owned->FOwnerLine;
+        if (!line || line->FPageIndex != page || line->FLineTop + line->LineHeight() > control->FPageEndPoint) break;
         h += owned->OwnerLineHeight();
       }
     }

@@ -112,6 +112,12 @@ void TReportControl::InvalidateRect(const TRect& rect, bool /*erase*/) {
   update(QRect(QPoint(sc(rect.Left), sc(rect.Top)), QPoint(sc(rect.Right), sc(rect.Bottom))));
 }
 
+void TReportControl::EraseRect(const TRect& rect) {
+  const auto sc = [this](int v) { return FReportScale == 100 ? v : report::TruncHalfUp(v * FReportScale / 100.0); };
+  const QRect area(QPoint(sc(rect.Left), sc(rect.Top)), QPoint(sc(rect.Right) - 1, sc(rect.Bottom) - 1));
+  if (!area.isEmpty()) update(area);
+}
+
 void TReportControl::PlaceLineRepaint(TReportLine* line) {
   const TRect old = line->FLineRect;
   const TRect now = line->LineRect();

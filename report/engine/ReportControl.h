@@ -194,6 +194,9 @@ class TReportControl : public QWidget {
   void RecalcOwnerCells(TReportLine* line);
   // Cuts the line's merged cells at the page end: which text rows show here and which go on.
   void FitLineToPageEnd(TReportLine* line, bool refresh);
+  // A line placed last on its page: its merged cells cut (FitLineToPageEnd), then the line itself
+  // when it still reaches past the page end; the blocks it belongs to end with it.
+  void CutLineToPageEnd(TReportLine* line);
 
   void CalcWndSize();
   void ChangeModified(bool value);
@@ -262,6 +265,9 @@ class TReportControl : public QWidget {
   std::function<void(QPainter&, const TRect&, bool isPre)> OnDrawWatermark;
   // Invalidates a model rectangle on the window (zoom applied).
   void InvalidateRect(const TRect& rect, bool erase);
+  // Clears the rectangle (model pixels) of the window to white: it is painted afresh from the
+  // white page and what lies on it.
+  void EraseRect(const TRect& rect);
 
   // The layout pass: lines stacked in the editing view and during a build, pages laid out again
   // in a built report.
@@ -352,6 +358,9 @@ class TReportControl : public QWidget {
   TReportLine* SplitLine(TReportLine* line, int top, int pageIndex);
   // One frame per page around its lines between page head and page foot.
   void BuildBesidesLines();
+  // The bold frame switched on as one frame around the body lines of the whole list, as an
+  // example figure shows it, and painted.
+  void SetExampleFigureBeside();
   // "&-" and "&+" of every line but details become the page number and the page count.
   void SubstitutePageNumbers();
 

@@ -138,4 +138,36 @@ TEST(PagePlacement, FramesAndPageNumbers) {
   }
 }
 
+TEST(PagePlacement, TheExampleFigureFramesTheBodyOfTheWholeList) {
+  struct Case {
+    const char* name;
+    QList<TLineStyle> styles;  // 20 pixels each, from the top
+    int top, bottom;           // of the one frame; none when equal
+  };
+  const Case cases[] = {
+      {"from the column head to the last detail", {lsPageHead, lsColHead, lsDetail, lsDetail, lsPageFood}, 20, 80},
+      {"over what were two pages", {lsColHead, lsDetail, lsPageFood, lsPageHead, lsDetail, lsTotal}, 0, 120},
+      {"heads and feet only: no frame", {lsPageHead, lsPageFood}, 0, 0},
+      {"no lines: no frame", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.FDesignStatus = false;
+    int top = 0;
+    for (TLineStyle style : c.styles) {
+      TReportLine* line = MakeLine(control, style, 1, 20);
+      line->SetLineTop(top);
+      top += 20;
+      line->LineRect();
+      control.FLineList << line;
+    }
+    control.FBesidesLines = {TRect{1, 2, 3, 4}, TRect{5, 6, 7, 8}};
+    control.SetExampleFigureBeside();
+    EXPECT_TRUE(control.FBesidesLine) << c.name;
+    QList<TRect> frames;
+    if (c.bottom > c.top) frames << TRect{control.FLeftMargin, c.top, control.FPageWidth - control.FRightMargin, c.bottom};
+    EXPECT_EQ(control.FBesidesLines, frames) << c.name;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // and the one-paint switches.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "report/engine/ReportControl.h"
@@ -150,6 +152,43 @@ TEST(ReportPainting, LockAndUpdateCellEachTakeExactlyOnePaint) {
   EXPECT_EQ(control.FUpdateCell, nullptr);
   image = Paint(control, QRect(), Blank(control.width(), control.height(), 96, magenta));
   EXPECT_EQ(image.pixel(0, 300), qRgb(0, 0, 0)) << "the next paint is whole again";
+}
+
+// Records the rectangles of the paint events a widget receives.
+class PaintWatch : public QObject {
+ public:
+  QList<QRect> rects;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+    return false;
+  }
+};
+
+TEST(ReportPainting, AnErasedRectangleIsPaintedAfreshAtTheZoom) {
+  struct Case {
+    int zoom;
+    TRect erased;
+    QList<QRect> painted;
+  };
+  const Case cases[] = {
+      {150, {10, 20, 30, 40}, {QRect(QPoint(15, 30), QPoint(44, 59))}},
+      {100, {10, 20, 30, 40}, {QRect(QPoint(10, 20), QPoint(29, 39))}},
+      {150, {3, 5, 7, 9}, {QRect(QPoint(5, 8), QPoint(10, 13))}},  // 4.5, 7.5, 10.5, 13.5: halves up
+      {100, {10, 50, 30, 40}, {}},                                  // nothing below its top
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.NewTable(0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+    control.FReportScale = c.zoom;
+    control.resize(400, 400);
+    control.show();
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    control.installEventFilter(&watch);
+    control.EraseRect(c.erased);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.rects, c.painted) << c.zoom;
+  }
 }
 
 TEST(ReportPainting, TheBodyFrameWidthFollowsItsSettingAndTheZoom) {

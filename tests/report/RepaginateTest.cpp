@@ -1,5 +1,12 @@
 // Merges across built lines during a build: pages laid out again from the merge on.
+#include <QRegularExpression>
+
+#include "platform/rtl/Gbk.h"
+#include "report/engine/CellDrawRules.h"
+#include "report/engine/PdfPages.h"
+#include "sheetpress/Sheetpress.h"
 #include "tests/report/BuildFixture.h"
+#include "tests/sheetpress/PdfProbe.h"
 
 namespace {
 
@@ -27,6 +34,54 @@ class Repaginate : public PageBuild {
     Build(path, kNoFillers);
     return Details(1);
   }
+  int FootTop(int page) const {
+    int foot = control.FPageHeight - control.FBottomMargin;
+    for (const TReportLine* line : Page(page))
+      if (line->FLineStyle == lsPageFood) foot = std::min(foot, line->FLineTop);
+    return foot;
+  }
+  // The largest y that a page's path operators ("x y m", "x y l") reach.
+  static double LowestStroke(const QByteArray& content) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QStringList tokens = QString::fromLatin1(content).split(space, Qt::SkipEmptyParts);
+    double lowest = 0;
+    for (int i = 2; i < tokens.size(); ++i)
+      if (tokens[i] == QLatin1String("m") || tokens[i] == QLatin1String("l")) lowest = std::max(lowest, tokens[i - 1].toDouble());
+    return lowest;
+  }
+  // Every cell a page draws (a merged cell's owner, or the piece that starts it on a later page)
+  // ends at or above the page's foot, a detail cell at or above the page's last detail line, and
+  // a merged cell with the last line of its block on the page.
+  void ExpectCellsWithinTheirPages() const {
+    for (int page = 1; page <= control.GetPageCount(); ++page) {
+      const int foot = FootTop(page);
+      int detailEnd = 0;
+      for (const TReportLine* line : Page(page))
+        if (line->FLineStyle == lsDetail) detailEnd = std::max(detailEnd, line->FLineTop + line->LineHeight());
+      for (const TReportLine* line : Page(page)) {
+        if (line->FLineStyle == lsPageFood) continue;
+        for (const TReportCell* cell : line->FCells) {
+          if (!report::DrawsOnPage(*cell)) continue;
+          const int bottom = cell->FCellRect.Bottom;
+          EXPECT_LE(bottom, foot) << "page " << page << ", line " << line->FIndex << ", cell " << cell->FCellIndex;
+          if (line->FLineStyle == lsDetail) {
+            EXPECT_LE(bottom, detailEnd) << "page " << page << ", line " << line->FIndex << ", cell " << cell->FCellIndex;
+          }
+          // A merged cell spans every line of its block on the page.
+          const TReportCell* owner = cell->FOwnerCell ? cell->FOwnerCell : cell;
+          if (owner->FCellsList.isEmpty()) continue;
+          int blockEnd = 0;
+          auto spans = [&](const TReportCell* piece) {
+            if (piece->FOwnerLine->FPageIndex == page)
+              blockEnd = std::max(blockEnd, piece->FOwnerLine->FLineTop + piece->FOwnerLine->LineHeight());
+          };
+          spans(owner);
+          for (const TReportCell* piece : owner->FCellsList) spans(piece);
+          EXPECT_EQ(bottom, blockEnd) << "page " << page << ", line " << line->FIndex << ", cell " << cell->FCellIndex;
+        }
+      }
+    }
+  }
   // What every built report keeps: numbered lines in page order, the page list on each page's
   // first line, one page head and column head a page, lines inside the page, each page's
   // subtotal and the total equal to the details placed.
@@ -38,6 +93,7 @@ class Repaginate : public PageBuild {
       if (i > 0) ASSERT_GE(line->FPageIndex, control.FLineList[i - 1]->FPageIndex);
       EXPECT_LE(line->FLineTop + line->LineHeight(), control.FPageHeight - control.FBottomMargin) << "line " << i;
     }
+    ExpectCellsWithinTheirPages();
     int details = 0;
     for (int page = 1; page <= pages; ++page) {
       SCOPED_TRACE(page);
@@ -123,6 +179,40 @@ TEST_F(Repaginate, ATallerMergeMovesLinesToANewPageWithFreshHeads) {
     for (const TReportLine* line : Page(mergePage + 1)) continued = continued || line->FOwnerLine != nullptr;
     EXPECT_TRUE(Details(mergePage) < perPage || continued);
     if (c.mergeRow == perPage) EXPECT_EQ(continued, !c.rowInPage) << "split at the page end, or moved whole";
+  }
+}
+
+TEST_F(Repaginate, ABlockSplitAtThePageEndDrawsNoCellBelowIt) {
+  const QString path = WriteTemplate();
+  const int perPage = DetailsPerPage(path);
+  const int rows = 2 * perPage;
+  const QString pdfPath = dir.filePath(QStringLiteral("pages.pdf"));
+  // Blocks that end at, or just after, the end of page 1, with texts whose rest on the next page
+  // is anything from one row to most of the text.
+  for (int rowCount : {2, 3}) {
+    for (int mergeRow = perPage - 1; mergeRow <= perPage + 2; ++mergeRow) {
+      for (int textRows = 2; textRows <= 9; ++textRows) {
+        SCOPED_TRACE(testing::Message() << rowCount << " lines to row " << mergeRow << ", " << textRows << " rows");
+        script = Script{};
+        script.lastRow = rows;
+        script.names[mergeRow] = QStringLiteral("长文本\r\n").repeated(textRows);
+        script.merges[mergeRow] = TCombineRequest{0, 0, 0, rowCount, 0};
+        Build(path, kNoFillers);
+        ExpectSoundPages(rows);
+
+        // The PDF draws the same: no stroke of a page below its foot (a few texts: a PDF is slow
+        // to write).
+        if (textRows > 6 || textRows % 2 != 0) continue;
+        QFile::remove(pdfPath);
+        sheetpress::PdfDocument* doc = CreatePdfFile(rtl::ToGbk(pdfPath).constData());
+        report::WriteReportPages(doc, control, 1, 1);
+        ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+        const sheetpress::test::PdfProbe pdf(pdfPath);
+        ASSERT_EQ(pdf.Contents().size(), control.GetPageCount());
+        for (int page = 1; page <= control.GetPageCount(); ++page)
+          EXPECT_LE(LowestStroke(pdf.Contents()[page - 1]), FootTop(page)) << "page " << page;
+      }
+    }
   }
 }
 

@@ -135,6 +135,45 @@ TEST_F(AnnexWindow, FilesGoIntoTheSelectedSubfolderOneLevelPerImportedFolder) {
   EXPECT_EQ(Address("柱.dwg"), kModule + "\\用户文件夹\\图纸\\结构\\");
 }
 
+TEST_F(AnnexWindow, AnImportedFolderTakesNamesFreeOnDiskAndKeepsSizesAndPermissions) {
+  QDir(sources_.path()).mkpath("资料/内");
+  Source("资料/a.txt", "new a");
+  Source("资料/b.txt", "new b");
+  Source("资料/c.txt", "c");
+  Source("资料/内/d.txt", "dd");
+  ASSERT_TRUE(QFile::setPermissions(sources_.filePath("资料/c.txt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  // What lies in the target folder already stays as it is: a file and a link to nowhere.
+  ASSERT_TRUE(QDir().mkpath(UserDisk("资料")));
+  ASSERT_TRUE(WriteFileBytes(UserDisk("资料/a.txt"), "stray"));
+  ASSERT_TRUE(QFile::link(sources_.filePath("gone.txt"), UserDisk("资料/b.txt")));
+
+  ASSERT_TRUE(form_->AddFolderToUserFolder(sources_.filePath("资料")));
+  EXPECT_TRUE(shown_.empty()) << Texts().join("; ").toStdString();
+  annexRows_.ApplyUpdates();
+  struct Stored {
+    const char* name;
+    const char* address;  // below the user folder
+    QByteArray bytes;
+    const char* size;
+  };
+  const Stored stored[] = {{"a(2).txt", "资料\\", "new a", "5B"},
+                           {"b(2).txt", "资料\\", "new b", "5B"},
+                           {"c.txt", "资料\\", "c", "1B"},
+                           {"d.txt", "资料\\内\\", "dd", "2B"}};
+  for (const Stored& s : stored) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(Address(s.name), kModule + "\\用户文件夹\\" + QString::fromUtf8(s.address));
+    EXPECT_EQ(Scalar("Select FJSize From ContractFjList Where FjName = :n", {{"n", s.name}}).toString(), s.size);
+    EXPECT_EQ(FileBytes(UserDisk(QString::fromUtf8(s.address).replace('\\', '/') + s.name)), s.bytes);
+  }
+  EXPECT_EQ(FileBytes(UserDisk("资料/a.txt")), "stray");
+  EXPECT_TRUE(QFileInfo(UserDisk("资料/b.txt")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(sources_.filePath("gone.txt"))) << "nothing written through the link";
+  const QFileDevice::Permissions ownerGroupOther(0x7077);
+  EXPECT_EQ(QFile::permissions(UserDisk("资料/c.txt")) & ownerGroupOther,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
 TEST_F(AnnexWindow, ClearingTheUserFolderMarksEveryRowBelowAndKeepsTheFiles) {
   // An empty user folder: nothing is asked, nothing changes.
   Select(userKey_);
