@@ -1,5 +1,6 @@
 #include "app/shell/uProjectOpening.h"
 
+#include "app/shell/uLedgerMenu.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
@@ -41,6 +42,8 @@ bool SendMsgProject(bool showProgress, int kind) {
     progress = std::make_unique<TfmShowProgress>();
     progress->InitShow(list.RecordCount() - 1, QStringLiteral("正在解析数据，请稍后..."));
   }
+  // The ledger item chosen in the project before may be none of this one's.
+  LedgerMenuItemIndex = 0;
   try {
     // Receivers may open windows and move the registry's cursor: the handles are taken first.
     std::vector<sys::WindowHandle> handles;

@@ -20,16 +20,39 @@ using nlohmann::ordered_json;
 
 namespace {
 
+bool IsWholeNumber(int typeId) {
+  return typeId == QMetaType::LongLong || typeId == QMetaType::Int || typeId == QMetaType::ULongLong ||
+         typeId == QMetaType::UInt;
+}
+
+// A number column's value as the row holds it: a text left in an INTEGER column stays that text and a
+// fraction stays a fraction, so a template brings back what it was made from. JSON has no infinity
+// or NaN: such a value fails the export rather than being written as something else.
+ordered_json StoredJson(const QVariant& value, const QString& fieldName) {
+  const int id = value.typeId();
+  if (id == QMetaType::Bool) return value.toBool();
+  if (IsWholeNumber(id)) return value.toLongLong();
+  if (id == QMetaType::Double || id == QMetaType::Float) {
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+      throw std::out_of_range("the value of field " + fieldName.toStdString() + " is not a finite number");
+    return number;
+  }
+  return db::ValueToText(value).toStdString();
+}
+
 ordered_json FieldJson(const db::Field& field) {
   // A null stays null (left out again on import) rather than turning into 0 or "".
-  if (field.IsNull()) return nullptr;
+  const QVariant value = field.Value();
+  if (!value.isValid()) return nullptr;
   switch (field.DataType()) {
     case db::FieldType::Integer:
-      return field.AsInteger();
-    case db::FieldType::Boolean:
-      return field.AsBoolean();
     case db::FieldType::Float:
-      return field.AsFloat();
+      return StoredJson(value, field.FieldName());
+    case db::FieldType::Boolean:
+      if (IsWholeNumber(value.typeId()) && (value.toLongLong() == 0 || value.toLongLong() == 1))
+        return value.toLongLong() == 1;
+      return StoredJson(value, field.FieldName());
     default:
       return field.AsString().toStdString();
   }
@@ -108,7 +131,12 @@ bool ExportDataSetToJson(db::DataSet& query, const QString& fileName) {
   ordered_json root;
   root["Ver"] = "0.0.0.001";
   root["TimeStamp"] = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toStdString();
-  root["RowList"] = DataSetRowsJson(query, false);
+  try {
+    root["RowList"] = DataSetRowsJson(query, false);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("ExportDataSetToJson"), QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(e.what())));
+    return false;
+  }
   return WriteJsonFile(fileName, root, QStringLiteral("ExportDataSetToJson"));
 }
 

@@ -10,12 +10,15 @@ class DataSet;
 
 // {"Ver":"0.0.0.001","TimeStamp":"yyyyMMddHHmmsszzz","RowList":[{field: value, ...}, ...]}:
 // one object per row from the first, every field but SID in field order; integers and floats as
-// JSON numbers, Booleans as true/false, everything else as text, null values as null. Written as UTF-8 with a byte-order
-// mark, indented, replacing an existing file. False when the file cannot be written.
+// JSON numbers, Booleans as true/false, everything else as text, null values as null. A number or
+// Boolean column's value goes as the row holds it (a text there as text, a fraction as a fraction).
+// Written as UTF-8 with a byte-order mark, indented, replacing an existing file. False (logged) when
+// a value cannot be written (a number that is not finite) or the file cannot be written.
 bool ExportDataSetToJson(db::DataSet& query, const QString& fileName);
 
 // The rows of a dataset as such a JSON array, SID included when asked. A row being edited is posted
-// first; the current row and the controls come back.
+// first; the current row and the controls come back. Throws std::out_of_range for a number that is
+// not finite.
 nlohmann::ordered_json DataSetRowsJson(db::DataSet& query, bool withSID);
 // A JSON document written as UTF-8 with a byte-order mark, indented, replacing the file only once the
 // new one is complete. False (logged under the routine's name) when it could not be written.

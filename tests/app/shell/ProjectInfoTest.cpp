@@ -24,6 +24,7 @@
 #include "TestProject.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -352,6 +353,34 @@ TEST_F(ProjectInfoTest, ATemplateWrittenAndReadBackRestoresTheItemsButNotAnother
   for (const QString& row : saved)
     if (!row.endsWith("|-1")) live << row;
   EXPECT_EQ(DbRows(), live);
+}
+
+TEST_F(ProjectInfoTest, ATemplateCarriesOddStoredValuesOrSaysItFailed) {
+  TfmProjectInfo& form = Open();
+  // An older program left a text and a fraction in number columns; they go into the file as they are.
+  dmData().ConJS.Execute("Update ProInfo Set Ver = '2.0.1', OrderIndex = 2.5 Where Code = '工程名称'");
+  const QString path = files_.filePath("基本信息.XXMB");
+  dialogs_.Push(widgets::DialogAnswer::Files({path}));
+  ASSERT_TRUE(form.SaveTemplate());
+  EXPECT_EQ(shown_, (std::vector<Shown>{{"基本信息模板保存成功！", 4}}));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const auto rows = nlohmann::ordered_json::parse(bytes.mid(3).toStdString())["RowList"];
+  const auto item = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row["Code"] == "工程名称"; });
+  ASSERT_NE(item, rows.end());
+  EXPECT_EQ((*item)["Ver"], "2.0.1");
+  EXPECT_EQ((*item)["OrderIndex"], 2.5);
+
+  // A value no template can hold: the save says so and the file stays as it was.
+  dmData().ConJS.Execute("Update ProInfo Set Ver = 1e999 Where Code = '工程名称'");
+  shown_.clear();
+  dialogs_.Push(widgets::DialogAnswer::Files({path}));
+  EXPECT_FALSE(form.SaveTemplate());
+  EXPECT_EQ(shown_, (std::vector<Shown>{{"当前目录下已存在此文件，是否覆盖？", 6}, {"基本信息模板保存失败！", 3}}));
+  QFile again(path);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
 }
 
 TEST_F(ProjectInfoTest, ACraftedTemplateChangesNothingItShouldNot) {

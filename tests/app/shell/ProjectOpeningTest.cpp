@@ -1,5 +1,6 @@
 // Loading a validated project into the program with its progress window and the notice to the
 // module windows, integrated project files, and discarding a new project that was never saved.
+#include "app/shell/uLedgerMenu.h"
 #include "app/shell/uModuleForms.h"
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uProjectOpening.h"
@@ -48,7 +49,10 @@ class ProjectOpeningTest : public projectfiles_test::ProjectFiles {
 };
 
 TEST_F(ProjectOpeningTest, EveryModuleWindowIsToldOfTheProject) {
+  // The ledger item chosen in the project before is no item of this one.
+  LedgerMenuItemIndex = 4;
   EXPECT_FALSE(SendMsgProject(false, 0));
+  EXPECT_EQ(LedgerMenuItemIndex, 0);
   EXPECT_EQ(a_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
   EXPECT_EQ(b_.MsgTypesOf(WM_MSGINFO), (std::vector<int>{1125}));
   SendMsgProject(true, 1144);

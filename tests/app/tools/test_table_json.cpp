@@ -107,6 +107,51 @@ TEST_F(TableJson, AnExportThatCannotBeWrittenKeepsTheOldFile) {
   EXPECT_EQ(file.readAll(), "the template of last year");
 }
 
+TEST_F(TableJson, NumberAndBooleanColumnsAreWrittenAsTheRowHoldsThem) {
+  Db().Execute("Create Table Mixed (SID INTEGER PRIMARY KEY AUTOINCREMENT, N INTEGER, F REAL, B BOOLEAN)");
+  struct Case {
+    const char* sql;  // the stored value
+    const char* json;  // as the template writes it
+  };
+  const Case cases[] = {
+      {"Insert Into Mixed (N) Values ('2.0.1')", R"({"N":"2.0.1","F":null,"B":null})"},
+      {"Insert Into Mixed (N) Values (2.5)", R"({"N":2.5,"F":null,"B":null})"},
+      {"Insert Into Mixed (N) Values (1e300)", R"({"N":1e+300,"F":null,"B":null})"},
+      {"Insert Into Mixed (N, F) Values (-7, 1.25)", R"({"N":-7,"F":1.25,"B":null})"},
+      {"Insert Into Mixed (F) Values ('abc')", R"({"N":null,"F":"abc","B":null})"},
+      {"Insert Into Mixed (B) Values (1)", R"({"N":null,"F":null,"B":true})"},
+      {"Insert Into Mixed (B) Values (0)", R"({"N":null,"F":null,"B":false})"},
+      {"Insert Into Mixed (B) Values ('x')", R"({"N":null,"F":null,"B":"x"})"},
+  };
+  for (const Case& c : cases) Db().Execute(c.sql);
+  const QString stored = "Select group_concat(typeof(N) || ':' || IfNull(N, '') || '|' || typeof(F) || ':' || "
+                         "IfNull(F, '') || '|' || typeof(B) || ':' || IfNull(B, ''), ';') From (Select * From Mixed Order By SID)";
+  const QString before = Scalar(stored).toString();
+
+  db::Query q;
+  ASSERT_TRUE(OpenProjectQuery(&q, "Select * from Mixed"));
+  const QString path = dir_.filePath("mixed.XXMB");
+  ASSERT_TRUE(ExportDataSetToJson(q, path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const auto rows = nlohmann::ordered_json::parse(file.readAll().mid(3).toStdString())["RowList"];
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].dump(), cases[i].json) << cases[i].sql;
+
+  // Read back, every value is what it was, kind included.
+  q.Close();
+  ASSERT_TRUE(ImportTableFromJson("Mixed", path, true));
+  EXPECT_EQ(Scalar(stored).toString().toStdString(), before.toStdString());
+
+  // A number JSON cannot hold fails the export and leaves the old file.
+  Db().Execute("Insert Into Mixed (F) Values (1e999)");
+  ASSERT_TRUE(OpenProjectQuery(&q, "Select * from Mixed"));
+  EXPECT_FALSE(ExportDataSetToJson(q, path));
+  QFile again(path);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(nlohmann::ordered_json::parse(again.readAll().mid(3).toStdString())["RowList"].size(), std::size(cases));
+}
+
 TEST_F(TableJson, WhereTextLimitsTheDeletion) {
   Db().Execute("Insert Into SetZiD (Type, Name) Values (5, 'date');"
                "Insert Into SetZiD (Type, Name) Values (6, 'kept');");
