@@ -251,8 +251,21 @@ TWorkStatus TfmLoadBall::DoWorkSyn(TWorkProc before, TWorkProc done, TWorkProc j
   CentreOnMainForm();
   show();
   raise();
-  if (before) before();
   Start();
+  if (before) {
+    try {
+      before();
+    } catch (const std::exception& e) {
+      SetError(ErrorText(e));
+    } catch (...) {
+      SetError(QStringLiteral("未知错误"));
+    }
+    // Nothing was handed over: the sign goes and the panels come back, so later jobs can run.
+    if (!LastError().isEmpty()) {
+      End(QStringLiteral("TfmLoadBallN.DoWorkSyn"));
+      return TWorkStatus::Failed;
+    }
+  }
   done_ = std::move(done);
   if (!StartWorker(std::move(job), QStringLiteral("TfmLoadBallN.DoWorkSyn"), nullptr)) {
     SetError(QStringLiteral("无法启动后台任务"));

@@ -34,6 +34,7 @@ class TfmLoadBall : public QWidget {
   TWorkStatus RunThread(TWorkProc job, const QString& text = QString());
   // Shows the window (not modally), runs before on this thread and the job on a worker thread;
   // when the job ends, done runs on this thread while the window still shows, then it closes.
+  // An error of before closes the window and is shown; neither the job nor done runs (Failed).
   TWorkStatus DoWorkSyn(TWorkProc before, TWorkProc done, TWorkProc job);
 
   static constexpr int FrameCount = 12;

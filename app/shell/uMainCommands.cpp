@@ -37,8 +37,15 @@ QString AnnexFolderOf(const QString& folder, const QString& name) {
   return NormalizeFolder(folder) + name + QStringLiteral("_附件");
 }
 
-bool SamePath(const QString& a, const QString& b) {
-  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+QString CleanPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+bool SamePath(const QString& a, const QString& b) { return CleanPath(a) == CleanPath(b); }
+
+// The path is the folder or lies below it.
+bool InsideFolder(const QString& path, const QString& folder) {
+  const QString inner = CleanPath(path);
+  const QString outer = CleanPath(folder);
+  return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
 
 }  // namespace
@@ -119,6 +126,12 @@ bool SaveProjectAs(QWidget* parent) {
 
   const bool replacing = QFileInfo::exists(newFile);
   if (replacing && ShowMessageBox(QStringLiteral("当前目录下已存在此工程，是否替换？"), 6) != 1) return false;
+  // The replaced project's annex folder goes; it must not take the open project's file and
+  // annexes with it.
+  if (replacing && !sameAnnex && QFileInfo(newAnnex).isDir() && InsideFolder(ProjectFileDir, newAnnex)) {
+    ShowMessageBox(QStringLiteral("附件文件夹创建失败，请检查另存为目录下是否存在此文件夹并手动删除！"), 3);
+    return false;
+  }
 
   TProgressShown progress(12, kSavingText);
   // The file is replaced in one step, so a failed copy leaves the one that was there; nothing of

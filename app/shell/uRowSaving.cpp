@@ -46,6 +46,9 @@ struct StatementContext {
   int position;
   QString stamp;
   bool orderChanged;  // dataset Tag 3
+  // The row's GUIDA was blank and got its key in this pass: the table still holds it without
+  // one, so the row is found by SID and the key goes in with the statement.
+  bool keyMade = false;
 };
 
 QVariant OrderValue(const StatementContext& c, const db::Field& f) {
@@ -54,7 +57,7 @@ QVariant OrderValue(const StatementContext& c, const db::Field& f) {
 
 void AddKeyCondition(const StatementContext& c, TSqlStatement& s, bool bySIDWhenKnown) {
   const db::Field* sid = c.d.FindField(QStringLiteral("SID"));
-  if (bySIDWhenKnown && sid && sid->AsInteger() > 0) {
+  if ((bySIDWhenKnown || c.keyMade) && sid && sid->AsInteger() > 0) {
     s.sql += QStringLiteral(" WHERE \"SID\" = :k");
     s.params.emplace_back(QStringLiteral("k"), sid->AsInteger());
   } else {
@@ -68,11 +71,12 @@ TSqlStatement OrderStatement(const StatementContext& c) {
   s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET \"OrderA\" = :p0, \"UpdateA\" = :stamp");
   s.params.emplace_back(QStringLiteral("p0"), qint64(c.position));
   s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  if (c.keyMade) {
+    s.sql += QStringLiteral(", \"GUIDA\" = :p1");
+    s.params.emplace_back(QStringLiteral("p1"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
+  }
   s.changesRow = true;
-  if (c.routine == TRowSaveRoutine::ZCArrSaveDataProgress)
-    AddKeyCondition(c, s, false);
-  else
-    AddKeyCondition(c, s, true);
+  AddKeyCondition(c, s, c.routine != TRowSaveRoutine::ZCArrSaveDataProgress);
   return s;
 }
 
@@ -83,9 +87,10 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
   for (int i = 0; i < c.d.FieldCount(); ++i) {
     const db::Field& f = c.d.Fields(i);
     if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
+    const bool newKey = c.keyMade && Named(f, "GUIDA");
     // Moved rows get their position also when something else of them was edited.
-    if (!progress && !Changed(f) && !(c.orderChanged && Named(f, "OrderA"))) continue;
-    if (Named(f, "GUIDA") && c.routine != TRowSaveRoutine::SaveDataList) continue;
+    if (!progress && !Changed(f) && !(c.orderChanged && Named(f, "OrderA")) && !newKey) continue;
+    if (Named(f, "GUIDA") && c.routine != TRowSaveRoutine::SaveDataList && !newKey) continue;
     QVariant value;
     if (Named(f, "IsDrf")) {
       if (!progress) continue;  // the mark is the program's, not the row's data
@@ -105,8 +110,8 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
   s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
   s.changesRow = true;
   if (progress) {
-    s.sql += QStringLiteral(" WHERE \"IsDel\" >= 0 AND \"GUIDA\" = :k");
-    s.params.emplace_back(QStringLiteral("k"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
+    AddKeyCondition(c, s, false);
+    s.sql += QStringLiteral(" AND \"IsDel\" >= 0");
   } else {
     AddKeyCondition(c, s, c.routine != TRowSaveRoutine::ZCArrSaveData);
   }
@@ -246,6 +251,7 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
     const int position = c.position++;
     if (!d.GotoBookmark(row)) continue;
     c.position = position;
+    c.keyMade = false;
 
     if (guida && guida->AsString().trimmed().isEmpty()) {
       if (guida->Origin() != QLatin1String("0")) {
@@ -256,6 +262,7 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
       d.Edit();
       guida->SetAsString(newKey());
       d.Post();
+      c.keyMade = true;
     }
     if ((name && BlankText(*name)) || (fyName && BlankText(*fyName)) || MissesRequired(d)) {
       leftOut();

@@ -130,12 +130,8 @@ void TfmSetFormatNo::AppendPlaceholder(const QString& placeholder) {
 void TfmSetFormatNo::RefreshPreview() {
   const int width = edtLiu->value();
   if (width > kMaxRunningWidth) return;
-  QString lowest;
-  if (FormatRows) {
-    EditRow(*FormatRows);
-    FormatRows->FieldByName(QStringLiteral("NoE")).SetAsString(Nines(width));
-    lowest = FormatRows->FieldByName(QStringLiteral("NoB")).AsString();
-  }
+  // The row is left alone until "确定": cancelling must leave it as it was.
+  const QString lowest = FormatRows ? FormatRows->FieldByName(QStringLiteral("NoB")).AsString() : QString();
   int running = 0;
   QString sample;
   MakeFormatCode(edtSetValue->toPlainText(), lowest, Nines(width), running, width, edtYear->value(),

@@ -22,8 +22,8 @@ class TfmSetFormatNo : public TfmBaseForm {
   int EditMode = 0;
   db::DataSet* FormatRows = nullptr;
 
-  // Puts the width's "9"s into NoE and shows the sample the pattern makes (nothing for a width
-  // above 8).
+  // Shows the sample the pattern makes with the width's "9"s as its width template (nothing for a
+  // width above 8); the row is not touched.
   void RefreshPreview();
   // "确定": in EditMode 1 the pattern, the sample, the widths and NoE go into the row (not
   // posted); closes with OK.

@@ -718,4 +718,42 @@ TEST_F(BaseFormTest, TheProgressWriterKeepsWhatIsNotKnownToBeWritten) {
   EXPECT_FALSE(d_->UpdatesPending());
 }
 
+TEST_F(BaseFormTest, AStoredRowWithoutAKeyGetsOneAndItsEditIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<bool(TfmTestItems&, db::Query*)> save;
+  };
+  const Case cases[] = {
+      {"ZCArrSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCArrSaveData({d}, {"Item"}, false); }},
+      {"ZCArrSaveData with progress",
+       [](TfmTestItems& f, db::Query* d) { return f.ZCArrSaveData(std::vector<db::DataSet*>{d}, nullptr, {"Item"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecProjectSQL("UPDATE Item SET GUIDA = '', Qty = 20 WHERE Name = '混凝土'");
+    ASSERT_TRUE(form_->OpenSQLData(d_, "select * from Item where IsDel >= 0 order by OrderA", true, QString()));
+    form_->SetFieldAttr(*d_, "GUIDA", TFieldAttr{false, false, true});
+    Type(1, "Qty", 21);
+    model_->Post();
+    EXPECT_TRUE(c.save(*form_, d_));
+    EXPECT_DOUBLE_EQ(project_.Scalar("select Qty from Item where Name = '混凝土'").toDouble(), 21);
+    const QString key = project_.Scalar("select GUIDA from Item where Name = '混凝土'").toString();
+    EXPECT_TRUE(key.endsWith("-C")) << key.toStdString();
+    EXPECT_EQ(key, d_->RowValue(1, d_->FieldIndex("GUIDA")).toString());
+    EXPECT_TRUE(shown_.empty());
+  }
+
+  // Not edited, only moved: its place and its new key go in.
+  ExecProjectSQL("UPDATE Item SET GUIDA = '' WHERE Name = '混凝土'");
+  ASSERT_TRUE(form_->OpenSQLData(d_, "select * from Item where IsDel >= 0 order by OrderA desc", true, QString()));
+  form_->SetFieldAttr(*d_, "GUIDA", TFieldAttr{false, false, true});
+  d_->SetTag(3);
+  EXPECT_TRUE(form_->ZCArrSaveData(std::vector<db::DataSet*>{d_}, nullptr, {"Item"}));
+  EXPECT_EQ(project_.Scalar("select OrderA from Item where Name = '混凝土'").toInt(), 2);
+  EXPECT_EQ(project_.Scalar("select OrderA from Item where Name = '钢筋'").toInt(), 1);
+  EXPECT_EQ(project_.Scalar("select GUIDA from Item where Name = '混凝土'").toString(),
+            d_->RowValue(1, d_->FieldIndex("GUIDA")).toString());
+  EXPECT_TRUE(shown_.empty());
+}
+
 }  // namespace

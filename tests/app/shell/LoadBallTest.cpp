@@ -147,6 +147,26 @@ TEST_F(LoadBallTest, BeforeJobAndDoneOfTheSecondDescription) {
   EXPECT_EQ(shown_[0].first, "读取失败");
 }
 
+TEST_F(LoadBallTest, AFailingBeforeStepClosesTheSignAndIsReported) {
+  bool jobRan = false;
+  bool doneRan = false;
+  const TWorkStatus status = ball_->DoWorkSyn([] { throw std::runtime_error("准备失败"); },
+                                              [&] { doneRan = true; }, [&] { jobRan = true; });
+  EXPECT_EQ(status, TWorkStatus::Failed);
+  EXPECT_FALSE(ball_->isVisible());
+  EXPECT_EQ(main_.MsgTypesOf(WM_MAINENABLE), (std::vector<int>{1, 3}));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], std::make_pair(QString("准备失败"), 3));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(jobRan);
+  EXPECT_FALSE(doneRan);
+
+  // The next job is not refused.
+  EXPECT_EQ(ball_->DoWorkSyn(nullptr, nullptr, [&] { jobRan = true; }), TWorkStatus::Started);
+  ASSERT_TRUE(WaitFor([&] { return !ball_->isVisible(); }));
+  EXPECT_TRUE(jobRan);
+}
+
 TEST_F(LoadBallTest, ShowBusyMessageShowsTheSignModally) {
   const sys::WindowHandle h = ball_->Handle();
   EXPECT_EQ(sys::WindowClassName(h), "TfmLoadBall");

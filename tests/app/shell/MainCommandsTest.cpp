@@ -90,6 +90,29 @@ TEST_F(MainCommandsTest, SaveAsOverAnotherProjectAsksAndCancelLeavesIt) {
   EXPECT_TRUE(QFileInfo::exists(NormalizeFolder(ExtSavePathDef) + QStringLiteral("丙_附件/基本信息/说明.txt")));
 }
 
+TEST_F(MainCommandsTest, ReplacingAProjectWhoseAnnexFolderHoldsTheOpenOneIsRefused) {
+  const QString outer = NormalizeFolder(ExtSavePathDef);
+  const QString nested = outer + QStringLiteral("丁_附件/");
+  ASSERT_TRUE(QDir().mkpath(nested));
+  ExtSavePathDef = nested;
+  const QString inner = MakeProjectFile(QStringLiteral("戊"));
+  ExtSavePathDef = outer;
+  ASSERT_TRUE(projectroutines::OpenProjectByRoutines(inner));
+  WriteAnnex(QStringLiteral("基本信息/说明.txt"));
+  const QString target = MakeProjectFile(QStringLiteral("丁"));
+  const qint64 targetSize = QFileInfo(target).size();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({target}));
+  answers = {1};
+  EXPECT_FALSE(SaveProjectAs(nullptr));
+  EXPECT_EQ(shown, QStringList({"当前目录下已存在此工程，是否替换？",
+                                "附件文件夹创建失败，请检查另存为目录下是否存在此文件夹并手动删除！"}));
+  EXPECT_EQ(ProjectName, "戊");
+  EXPECT_TRUE(QFileInfo::exists(inner));
+  EXPECT_TRUE(QFileInfo::exists(nested + QStringLiteral("戊_附件/基本信息/说明.txt")));
+  EXPECT_EQ(QFileInfo(target).size(), targetSize);
+}
+
 TEST_F(MainCommandsTest, TheIntegratedFileIsWrittenOrItsFailureShown) {
   const QString target = NormalizeFolder(ExtSavePathDef) + QStringLiteral("交换.JSFX");
   // Without the archive library nothing can be written, and the command says so.

@@ -74,7 +74,22 @@ TEST(SetFormatNo, ABlankPatternStartsAsTheCodeAndItsRunningNumber) {
   EXPECT_EQ(seen.pattern, "HT-%流水号%");
   EXPECT_EQ(seen.preview, "HT-001");
   EXPECT_EQ(row.Text("FormatValue"), "  ") << "cancelled: the pattern stays";
-  EXPECT_EQ(row.Text("NoE"), "999") << "the width template the sample was made with stays in the row";
+  EXPECT_EQ(row.Text("NoE"), "9") << "cancelled: the width template stays";
+  EXPECT_EQ(row.rows.State(), db::DataSetState::Browse) << "cancelled: the row is not left in edit";
+}
+
+TEST(SetFormatNo, CancelKeepsAnEditTheRowAlreadyHad) {
+  FormatRows row("HT%流水号%", "1", 2, 2);
+  row.rows.Edit();
+  row.rows.FieldByName("NoB").SetAsString("5");
+  DialogHook hook;
+  Seen seen;
+  hook.Push(Edit(seen, [](TfmSetFormatNo& f) { f.edtLiu->setValue(4); }, false));
+  EXPECT_FALSE(ShowSetFormatNo(row.rows));
+  EXPECT_EQ(seen.preview, "HT05");
+  EXPECT_EQ(row.rows.State(), db::DataSetState::Edit);
+  EXPECT_EQ(row.Text("NoB"), "5");
+  EXPECT_EQ(row.Text("NoE"), "9");
 }
 
 TEST(SetFormatNo, ThePlaceholdersBuildAPatternAndOkWritesTheRow) {
