@@ -316,9 +316,10 @@ void CalcFinishQTXMRow(CalcRow& row, const QString& field) {
     Set(row, "JSGCL", Q(F(row, "LC") + contract));
     OtherItemFromQuantity(row);
   } else if (Is(field, "LCBL")) {
+    // The entered share stands; only quantity and amount follow from it.
     Set(row, "LC", contract == 0 ? 0 : Q(contract * (F(row, "LCBL") / 100)));
     Set(row, "JSGCL", Q(F(row, "LC") + contract));
-    OtherItemFromQuantity(row);
+    Set(row, "JSMoney", M(F(row, "YSHTDJ") * F(row, "JSGCL")));
   } else if (Is(field, "JSMoney")) {
     const int kind = static_cast<int>(row.Int(QStringLiteral("IsType")));
     if (kind != 31 && kind != 51) return;

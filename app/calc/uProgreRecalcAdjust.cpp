@@ -121,17 +121,17 @@ void RecalcProgreRGFTCFees(TSelfData context, const TProgreUnits& units, const T
   auto fees = calc::OpenProjectRows(QStringLiteral("SELECT * from ProgreTCQFB where IsDel >= 0 and GUIDF = :c"),
                                     {{QStringLiteral("c"), context.HTGUID}});
   RoundTaxes(*fees);
+  QList<TSelfData> handled;
   for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
     fees->SetFilter(QStringLiteral("GUIDB = ") + rtl::QuotedStr(unit.key()));
     fees->SetFiltered(true);
     Vars().CalcFeeRows(unit.value(), *fees);
-    StoreFeeTotal(*fees, unit.value(), 2, QStringLiteral("GUIDB"));
+    if (StoreFeeTotal(*fees, unit.value(), 2, QStringLiteral("GUIDB"))) handled.append(unit.value());
   }
   fees->SetFiltered(false);
   calc::SaveRows(*fees);
-  TSelfData total = context;
-  total.SBMoney = FeeTreeTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA);
-  Vars().SyncDWGCPayment2(total);
+  SyncUnitOutputs(handled, context, FeeTreeTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA),
+                  &TGSListValue::SyncDWGCPayment2);
 }
 
 void RecalcProgreCLTC(TSelfData context, const TCalcCond& /*cond*/) {

@@ -227,6 +227,7 @@ void RecalcProgreHTNFYHZ(TSelfData context, const TCalcCond& cond, const TProgre
     }
 
   TSelfData last = context;
+  QList<TSelfData> handled;
   for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
     if (!marks.ChangedUnits.contains(unit.key())) continue;
     fees->SetFilter(QStringLiteral("GUIDB = ") + rtl::QuotedStr(unit.key()));
@@ -242,17 +243,17 @@ void RecalcProgreHTNFYHZ(TSelfData context, const TCalcCond& cond, const TProgre
     Vars().SetProgreFYHZ(unitContext);
     RollUpFYHZ(1, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA, unit.key());
     last = unitContext;
+    handled.append(unitContext);
   }
   fees->SetFiltered(false);
 
-  TSelfData payment = context;
-  payment.SBMoney = dmData()
-                        .ConJS
-                        .ScalarValue(QStringLiteral("Select ifNull(sum(SDMoney),0.0) From FYHZ Where IsDel >= 0 and "
-                                                    "IsType = 1 and Parent = '0' and GUIDB = :n"),
-                                     {{QStringLiteral("n"), context.NavBarTreeGUIDA}})
-                        .toDouble();
-  Vars().SyncDWGCPayment0(payment);
+  const double total = dmData()
+                           .ConJS
+                           .ScalarValue(QStringLiteral("Select ifNull(sum(SDMoney),0.0) From FYHZ Where IsDel >= 0 and "
+                                                       "IsType = 1 and Parent = '0' and GUIDB = :n"),
+                                        {{QStringLiteral("n"), context.NavBarTreeGUIDA}})
+                           .toDouble();
+  SyncUnitOutputs(handled, context, total, &TGSListValue::SyncDWGCPayment0);
   RecalcProgreJDFYHZ(last, 1, 0);
   calc::SaveRows(*fees);
 }

@@ -153,6 +153,16 @@ void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, 
   }
 }
 
+void SyncUnitOutputs(const QList<TSelfData>& units, const TSelfData& context, double total,
+                     void (TGSListValue::*sync)(const TSelfData&)) {
+  TGSListValue& vars = Vars();
+  const QList<TSelfData> targets = units.isEmpty() ? QList<TSelfData>{context} : units;
+  for (TSelfData target : targets) {
+    target.SBMoney = total;
+    (vars.*sync)(target);
+  }
+}
+
 namespace {
 
 const char* const kBelowColumns[] = {

@@ -71,6 +71,12 @@ void ApplyLockAction(db::DataSet& row, int lockAction);
 // names the sheet node.
 void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, const QString& nodeKey);
 
+// Each unit project whose fee total was just stored gets it as its output of the period (the
+// payment sheet splits items by these outputs); the contract-level variable takes the sheet's
+// total. Without such a unit only the variable is written, from the pass context.
+void SyncUnitOutputs(const QList<TSelfData>& units, const TSelfData& context, double total,
+                     void (TGSListValue::*sync)(const TSelfData&));
+
 // The rows below items written one statement each through one prepared UPDATE by SID: the
 // progress columns, or the columns given.
 class TBelowRowWriter {

@@ -52,9 +52,18 @@ void ClearVisaResources(VisaUnit& u) {
 }
 
 // The item's visa quantity q spread over its resource lines by their share of the contract
-// quantity c; resource lines add their quantity to the selected resource summary rows.
-void SpreadItemQuantityToResources(VisaUnit& u, db::DataSet& lines, qint64 qdid, double q, double c) {
-  ApplyFilter(lines, QStringLiteral("GUIDC=%1 And Method=%2 And QDID=%3").arg(QuotedStr(u.feeKey)).arg(u.method).arg(qdid));
+// quantity c; resource lines add their quantity to the selected resource summary rows. Item
+// numbers repeat across unit projects, so the lines are those of the item's own unit (its GUIDE,
+// empty on rows written before the unit key was stored), narrowed by `kind` (may be empty).
+void SpreadItemQuantityToResources(VisaUnit& u, db::DataSet& lines, const QString& kind, qint64 qdid,
+                                   const QString& itemUnit, double q, double c) {
+  QString filter = QStringLiteral("GUIDC=%1 And Method=%2 And QDID=%3 And GUIDE=%4")
+                       .arg(QuotedStr(u.feeKey))
+                       .arg(u.method)
+                       .arg(qdid)
+                       .arg(QuotedStr(itemUnit));
+  if (!kind.isEmpty()) filter += QStringLiteral(" And ") + kind;
+  ApplyFilter(lines, filter);
   for (lines.First(); !lines.Eof(); lines.Next()) {
     const double g = Number(lines, QStringLiteral("GCL"));
     // A line with a contract quantity under an item without one has no share to take.
@@ -80,7 +89,8 @@ void SpreadItemQuantityToResources(VisaUnit& u, db::DataSet& lines, qint64 qdid,
   }
 }
 
-void PriceQuantityRows(VisaUnit& u, db::DataSet& rows, const QString& extra, db::DataSet& lines) {
+void PriceQuantityRows(VisaUnit& u, db::DataSet& rows, const QString& extra, db::DataSet& lines,
+                       const QString& lineKind) {
   ApplyFilter(rows, u.Filter(extra + QStringLiteral(" And %1<>0").arg(u.Col("GCL"))));
   const QStringList keys = VisibleKeys(rows);
   for (const QString& key : keys) {
@@ -91,8 +101,8 @@ void PriceQuantityRows(VisaUnit& u, db::DataSet& rows, const QString& extra, db:
     SetNumber(rows, u.Col("GCL"), q);
     SetNumber(rows, u.Col("Money"), RoundByFormat3(q * Number(rows, QStringLiteral("Price"))));
     rows.Post();
-    SpreadItemQuantityToResources(u, lines, Integer(rows, QStringLiteral("QDID")), q,
-                                  Number(rows, QStringLiteral("YSGCL")));
+    SpreadItemQuantityToResources(u, lines, lineKind, Integer(rows, QStringLiteral("QDID")),
+                                  Text(rows, QStringLiteral("GUIDE")), q, Number(rows, QStringLiteral("YSGCL")));
   }
 }
 
@@ -358,8 +368,10 @@ double PriceVisaFeeByContractBill(const QString& feeKey, const QString& prefix, 
   for (const auto& [key, path] : units) {
     VisaUnit u{tables, feeKey, prefix, method, key, path};
     ClearVisaResources(u);
-    PriceQuantityRows(u, tables.FBFX, QStringLiteral("IsSel=1"), tables.FBFXMX);
-    PriceQuantityRows(u, tables.CSXM, QStringLiteral("IsSel=1 And CSType=2 And ProID>=0"), tables.CSXMMX);
+    PriceQuantityRows(u, tables.FBFX, QStringLiteral("IsSel=1"), tables.FBFXMX, QString());
+    // Measure detail lines are those of unit-price measures.
+    PriceQuantityRows(u, tables.CSXM, QStringLiteral("IsSel=1 And CSType=2 And ProID>=0"), tables.CSXMMX,
+                      QStringLiteral("CsType=2"));
     PriceVisaTotalPriceMeasures(u);
     PriceVisaOtherItems(u);
     PriceVisaResources(u);

@@ -222,6 +222,14 @@ TEST_F(FinishRows, OtherItemsAndResourceSummaryFollowTheirEnteredFigure) {
   CalcFinishQTXMRow(other, "JSMoney");  // day work: quantity from the amount
   EXPECT_DOUBLE_EQ(other.Float("JSGCL"), 15);
   EXPECT_DOUBLE_EQ(other.Float("LCBL"), 50);
+  // An entered share stands, though the rounded difference would read 57.14.
+  other.Put("YSHTGCL", 0.007);
+  other.Put("LCBL", 50);
+  CalcFinishQTXMRow(other, "LCBL");
+  EXPECT_DOUBLE_EQ(other.Float("LC"), 0.004);
+  EXPECT_DOUBLE_EQ(other.Float("JSGCL"), 0.011);
+  EXPECT_DOUBLE_EQ(other.Float("LCBL"), 50);
+  EXPECT_DOUBLE_EQ(other.Float("JSMoney"), 0.04);
 
   MemRow resource({"SL", "TJ_HT", "TJ_JS", "DJC_JS", "FJC_JS", "JSMoney"});
   resource.Put("SL", 4);

@@ -91,4 +91,25 @@ TEST_F(ProgreAdjust, MaterialFeeTotalsReachTheTopOfTheMaterialFeeTree) {
   EXPECT_DOUBLE_EQ(vars_->GetVarValue("材料费调差合价", payment, "SBMoney"), 45);
 }
 
+// Each unit's labour fee total becomes its output of the period; the sheet's total the variable.
+TEST_F(ProgreAdjust, LabourFeeTotalsReachEveryUnitsOutput) {
+  const QString sheet = Sheet("c1", 1, 3);
+  struct Unit {
+    const char* key;
+    const char* formula;
+  } units[] = {{"u1", "100"}, {"u2", "40"}};
+  TProgreUnits dictionary;
+  for (const Unit& u : units) {
+    Insert("ProgreTCQFB", {{"GUIDB", u.key}, {"GUIDF", "c1"}, {"Code", "A"}, {"Label", "合计"}, {"JSJC", u.formula},
+                           {"Tax", 0}, {"IsDel", 0}});
+    PeriodRow("FYHZ", {{"GUIDA", u.key}, {"GUIDB", sheet}, {"DataID", u.key}, {"Parent", "0"}, {"IsType", 2}});
+    Insert("ProgreFYHZToDWGC", {{"GUIDA", u.key}, {"IsType", 2}, {"BQCZ", 0}});
+    dictionary.insert(u.key, UnitContext(u.key, 3));
+  }
+  RecalcProgreRGFTCFees(Context("c1", 1, 3), dictionary, Cond());
+  EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'u1'"), 100);
+  EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'u2'"), 40);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("人工费调差合价", Context("c1", 1, 5), "SBMoney"), 140);
+}
+
 }  // namespace

@@ -120,6 +120,9 @@ TEST_F(ProgreSummary, UnitFeeSummariesRollUpTheLiveRowsOfTheFeeTree) {
     PeriodRow("FYHZ", {{"GUIDA", n.key}, {"GUIDB", sheet}, {"DataID", n.dataID}, {"Parent", n.parent},
                        {"IsType", 1}, {"IsDel", n.isDel}, {"SDMoney", n.sdMoney}});
   marks_.ChangedUnits.insert("u1");
+  // The units' outputs the payment sheet splits its items by.
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "u1"}, {"IsType", 0}, {"BQCZ", 0}});
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "u2"}, {"IsType", 0}, {"BQCZ", 9}});
 
   RecalcProgreHTNFYHZ(Context("c1", 1, 1), Cond(), units_, marks_);
 
@@ -132,6 +135,9 @@ TEST_F(ProgreSummary, UnitFeeSummariesRollUpTheLiveRowsOfTheFeeTree) {
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'top'", "LJMoney"), 300);
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'old'", "SDMoney"), 123);
   EXPECT_DOUBLE_EQ(Of("FYHZ", "GUIDA = 'old'", "LJMoney"), 0);
+  EXPECT_DOUBLE_EQ(Of("ProgreFYHZToDWGC", "GUIDA = 'u1'", "BQCZ"), 250);
+  EXPECT_DOUBLE_EQ(Of("ProgreFYHZToDWGC", "GUIDA = 'u2'", "BQCZ"), 9);  // not recomputed
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("合同内合价", Context("c1", 1, 5), "SBMoney"), 290);
   EXPECT_TRUE(marks_.FYHZDone);
 }
 

@@ -25,7 +25,9 @@ class VisaBill : public ::testing::Test {
   Table measures{{"IsSel", "ProID", "QDID", "Method", "CSType"},
                  QStringList(kKeys) << "FYLB",
                  {"YSGCL", "Price", "DERGF", "SSGCL", "SSMoney", "SDGCL", "SDMoney"}};
-  Table measureLines{{"ProID", "QDID", "Method"}, QStringList(kKeys) << "Code" << "Name" << "SSGCL" << "SSZHHJ",
+  Table measureLines{{"ProID", "QDID", "Method"},
+                     QStringList(kKeys) << "CsType" << "Code" << "Name" << "SSGCL" << "SSZHHJ" << "SSRGHJ" << "SSCLHJ"
+                                        << "SSJXHJ" << "SSZHFHJ",
                      {"GCL", "ZHDJ", "RGDJ", "CLDJ", "JXDJ", "ZHFDJ"}};
   Table others{{"SonCount", "Method"}, QStringList(kKeys) << "Name", {"SSGCL", "SSPrice", "SSHJ", "SDGCL", "SDPrice", "SDHJ"}};
   Table resources{{"IsSel", "Method"}, QStringList(kKeys) << "Code" << "Name",
@@ -84,6 +86,29 @@ TEST_F(VisaBill, PricesTheSelectedBillOfAUnitAndItsFeeSummary) {
   EXPECT_DOUBLE_EQ(fees.Number("A", "SSMoney"), 246.67);
   EXPECT_DOUBLE_EQ(fees.Number("E", "SSMoney"), 7.4);
   EXPECT_DOUBLE_EQ(fees.Number("ZJ", "SSMoney"), 284.07);
+}
+
+TEST_F(VisaBill, QuantitiesStayInTheirUnitProject) {
+  // A second unit project 单项/安装 whose item shares the item number of 土建's.
+  tree.Add({{"GUIDA", "U3"}, {"AutoID", 4}, {"PID", 2}, {"CJZLevel", 3}, {"NAME", "安装"}, {"GUIDC", "F1"}, {"Method", 1}, {"IsSel", 1}});
+  auto inU3 = [](RowValues values) {
+    values = Row(1, values);
+    values.push_back({"GUIDE", "U3"});
+    return values;
+  };
+  items.Add(inU3({{"GUIDA", "I3"}, {"IsSel", 1}, {"ProID", 1}, {"QDID", 1}, {"YSGCL", 10}, {"Price", 20}, {"SSGCL", 1}}));
+  itemLines.Add(inU3({{"GUIDA", "L3"}, {"ProID", 3}, {"QDID", 1}, {"Code", "R1"}, {"Name", "人工"}, {"GCL", 20}, {"ZHDJ", 2}}));
+  resources.Add(inU3({{"GUIDA", "R3"}, {"IsSel", 1}, {"Code", "R1"}, {"Name", "人工"}, {"JJ", 2}, {"TJ", 2.5}}));
+  // The unit-price measure's detail line, and a line of another kind under the same number.
+  measureLines.Add(Row(1, {{"GUIDA", "ML1"}, {"ProID", 3}, {"QDID", 10}, {"CsType", "2"}, {"Code", "R1"}, {"Name", "人工"}, {"GCL", 1}}));
+  measureLines.Add(Row(1, {{"GUIDA", "ML2"}, {"ProID", 3}, {"QDID", 10}, {"CsType", "1"}, {"Code", "R1"}, {"Name", "人工"}, {"GCL", 1}}));
+  calc::PriceVisaFeeByContractBill("F1", "SS", 1, tables);
+  EXPECT_EQ(itemLines.Text("L1", "SSGCL"), "8");
+  EXPECT_EQ(itemLines.Text("L3", "SSGCL"), "2");
+  EXPECT_EQ(measureLines.Text("ML1", "SSGCL"), "1");
+  EXPECT_EQ(measureLines.Text("ML2", "SSGCL"), "");
+  EXPECT_DOUBLE_EQ(resources.Number("R1", "SSSL"), 8 + 1);
+  EXPECT_DOUBLE_EQ(resources.Number("R3", "SSSL"), 2);
 }
 
 TEST_F(VisaBill, UnselectedItemsLeaveNothingToShareOut) {
