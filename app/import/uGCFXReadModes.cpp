@@ -103,6 +103,7 @@ std::unique_ptr<TFBFXClass> TGCFXProject::LoadBillGrid(TZxgcNode& node, bool kee
   auto loader = std::make_unique<TFBFXClass>(kBillGridKind, node, context_);
   loader->SetKeepRecords(keepRecords);
   loader->LoadGrid();
+  TProgressScope::Step();
   return loader;
 }
 
@@ -110,6 +111,7 @@ std::unique_ptr<TDWCSXMClass> TGCFXProject::LoadMeasureGrid(TZxgcNode& node, boo
   auto loader = std::make_unique<TDWCSXMClass>(kMeasureGridKind, node, context_);
   loader->SetKeepRecords(keepRecords);
   loader->LoadGrid();
+  TProgressScope::Step();
   return loader;
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 
 #include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uMeasureGridLoader.h"
+#include "app/shell/uShowProgress.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "tests/app/import/PricingProjectBuilder.h"
@@ -102,6 +104,31 @@ TEST_F(PricingProjectReadModes, UnitGridsAreHandedOverByFileIdWithTheirRows) {
   EXPECT_TRUE(bills.at(8)->Records().isEmpty());
   // Nothing was written.
   EXPECT_EQ(Scalar("SELECT count(*) FROM CJZDWFBFX").toInt(), 0);
+}
+
+TEST_F(PricingProjectReadModes, TheGaugeIsSizedByTheSingleItemsAndUnitProjectsAndRunsToItsEnd) {
+  // The project of the fixture: six nodes, of them two single items and three unit projects.
+  Table tree({{"Name", T::Text}}), bill({{"Name", T::Text}}), third({{"Name", T::Text}});
+  const struct {
+    const char* mode;
+    std::function<bool(TGCFXProject&)> read;
+    int maximum;
+  } cases[] = {
+      {"import", [](TGCFXProject& r) { return r.ReadData(); }, 2 + 7 * 3 + 15},
+      {"data sets", [&](TGCFXProject& r) { return r.ReadDataB(tree.data, bill.data); }, 6 + 2 * 3 + 1},
+      {"tables", [&](TGCFXProject& r) { return r.ReadDataC(tree.data, bill.data, third.data); }, 6 + 2 * 3 + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TGCFXProject reader;
+    reader.SetContractKey(QStringLiteral("HT-9"));
+    reader.SetUnpackFolder(files_.path());
+    ASSERT_TRUE(c.read(reader));
+    const TfmShowProgress* gauge = ShowProgressForm();
+    EXPECT_EQ(gauge->Maximum(), c.maximum);
+    EXPECT_GE(gauge->Position() * 10, gauge->Maximum() * 9);
+    EXPECT_EQ(gauge->Label(), QStringLiteral("正在解析数据，请稍后……"));
+  }
 }
 
 TEST_F(PricingProjectReadModes, AProjectThatCannotBeReadAnswersFalseInEveryMode) {
