@@ -81,6 +81,21 @@ TEST_F(PricingProjectReadModes, TreeAndBillDataSetsTakeTheColumnsTheyHave) {
   EXPECT_EQ(reader_.Node(9), nullptr);
 }
 
+TEST_F(PricingProjectReadModes, AMeasureRowOutsideBothClassesIsStillAMeasureRow) {
+  // A top-level division without a class marker and a fee row under it: class 0, row kind -1.
+  import_test::PricingProjectBuilder project = SmallProject();
+  project.Node(9).Grids[23].Rows << import_test::BillRow(15, -1, 5, {"", "其他措施", "", "", "", "", ""})
+                                 << import_test::BillRow(16, 15, 1, {"", "说明", "", "", "", "", ""});
+  QTemporaryDir folder;
+  ASSERT_TRUE(project.Write(folder.path()));
+  TGCFXProject reader;
+  reader.SetUnpackFolder(folder.path());
+  Table tree({{"Name", T::Text}});
+  Table bill({{"Name", T::Text}, {"ProID", T::Integer}, {"ColorID", T::Integer}, {"QDType", T::Text}});
+  ASSERT_TRUE(reader.ReadDataB(tree.data, bill.data));
+  EXPECT_EQ(bill.Rows().mid(bill.Rows().size() - 2), (QStringList{"其他措施|0|0|1", "说明|-1|0|1"}));
+}
+
 TEST_F(PricingProjectReadModes, QuantityTablesTakeOnlyBillItemsByMeasureKind) {
   const QList<QPair<QString, db::FieldType>> fields = {{"Code", T::Text}, {"Name", T::Text}, {"ProID", T::Integer},
                                                        {"GCL", T::Float},  {"JdPath", T::Text}, {"IsApply", T::Integer}};
