@@ -231,6 +231,7 @@ bool TGCFXProject::LoadInfo() {
     if (!PurgeDeletedRows(false)) throw std::runtime_error("staged rows of an earlier import could not be removed");
     TProgressScope::Step();
     RollUpLevel(3);
+    TProgressScope::Step();
     if (TZxgcNode* project = ProjectNode()) RollUpTree(*project);
     TProgressScope::Step();
     for (const QString& id : std::as_const(nodeIds_)) {
@@ -267,10 +268,21 @@ bool TGCFXProject::LoadInfo() {
   }
 }
 
+int TGCFXProject::ProgressSteps() const {
+  if (readMode_ == 1) return singleItems_ + 7 * unitProjects_ + 15;
+  if (readMode_ == 2 || readMode_ == 3) return int(nodeIds_.size()) + 2 * unitProjects_ + 1;
+  return 0;
+}
+
 bool TGCFXProject::ReadProjectMembers() {
   if (!LoadAudit()) return false;
   if (!CheckConfig()) return false;
-  return LoadGcTree(true) && LoadSysData(true);
+  if (!LoadGcTree(true)) return false;
+  if (const int steps = ProgressSteps(); steps > 0) TProgressScope::Restart(steps);
+  TProgressScope::Step();
+  if (!LoadSysData(true)) return false;
+  TProgressScope::Step();
+  return true;
 }
 
 bool TGCFXProject::ReadData() {

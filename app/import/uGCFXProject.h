@@ -130,6 +130,8 @@ class TGCFXProject {
   // Counts of the tree for the progress maximum.
   int SingleItemCount() const { return singleItems_; }
   int UnitProjectCount() const { return unitProjects_; }
+  // The gauge's maximum for the read mode once the tree is read; 0 where the mode sets none.
+  int ProgressSteps() const;
 
   // One box naming every grid member the read needs and the file lacks (those of NodeGridKinds);
   // false when there is one, and the read then stops before anything is read or written.

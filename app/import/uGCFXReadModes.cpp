@@ -40,11 +40,10 @@ void AppendTreeRow(db::DataSet& tree, const TZxgcNode& node, const QString& cont
   tree.Post();
 }
 
-// measureKind 0 for a bill-item row, else the measure row's class.
-void AppendBillRow(db::DataSet& bill, const TBillRow& row, int measureKind, const TZxgcNode& node,
+// A row of the bill-item grid, or of the measure grid with its class (0 when it has none).
+void AppendBillRow(db::DataSet& bill, const TBillRow& row, bool measure, int measureKind, const TZxgcNode& node,
                    const QString& contractKey) {
   const TRowBaseInfo& base = row.Base;
-  const bool measure = measureKind != 0;
   bill.Append();
   SetIfPresent(bill, QStringLiteral("AUTOID"), base.AutoID);
   for (const char* column : {"QDID", "IsDel", "GCL", "JLID", "SumGCL"}) SetIfPresent(bill, QString::fromLatin1(column), QStringLiteral("0"));
@@ -103,6 +102,7 @@ std::unique_ptr<TFBFXClass> TGCFXProject::LoadBillGrid(TZxgcNode& node, bool kee
   auto loader = std::make_unique<TFBFXClass>(kBillGridKind, node, context_);
   loader->SetKeepRecords(keepRecords);
   loader->LoadGrid();
+  TProgressScope::Step();
   return loader;
 }
 
@@ -110,6 +110,7 @@ std::unique_ptr<TDWCSXMClass> TGCFXProject::LoadMeasureGrid(TZxgcNode& node, boo
   auto loader = std::make_unique<TDWCSXMClass>(kMeasureGridKind, node, context_);
   loader->SetKeepRecords(keepRecords);
   loader->LoadGrid();
+  TProgressScope::Step();
   return loader;
 }
 
@@ -136,12 +137,12 @@ bool TGCFXProject::FillBillDataSets(db::DataSet& tree, db::DataSet& bill) {
       {
         std::unique_ptr<TFBFXClass> bills = LoadBillGrid(*node, true);
         ForEachRow(*bills, [&](const TFBFX& row) {
-          if (row.Base.ProID <= 1) AppendBillRow(bill, row, 0, *node, contractKey_);
+          if (row.Base.ProID <= 1) AppendBillRow(bill, row, false, 0, *node, contractKey_);
         });
       }
       std::unique_ptr<TDWCSXMClass> measures = LoadMeasureGrid(*node, true);
       ForEachRow(*measures, [&](const TDWCSXM& row) {
-        if (row.Base.ProID <= 1) AppendBillRow(bill, row, row.CSType, *node, contractKey_);
+        if (row.Base.ProID <= 1) AppendBillRow(bill, row, true, row.CSType, *node, contractKey_);
       });
     }
     ReleaseNode(node->Id);

@@ -12,6 +12,8 @@ class TProgressScope {
   TProgressScope(const TProgressScope&) = delete;
   TProgressScope& operator=(const TProgressScope&) = delete;
   static void Step() { ShowProgressForm()->Run(1); }
+  // The gauge set up again once the tree tells how many steps the read takes.
+  static void Restart(int steps) { ShowProgressForm()->InitShow(steps, QStringLiteral("正在解析数据，请稍后")); }
 };
 
 class TFeeCodeListScope {

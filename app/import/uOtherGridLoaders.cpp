@@ -106,7 +106,8 @@ void TQTXMClass::ReadCells(const gcfx::GridRow& gridRow, TQTXM& row) const {
     const int field = definition.FieldIndex;
     if (field == 4) {
       row.Name = text.trimmed();
-      if (type == 1) row.DayWorkProID = 1;
+      // A day-work item is of kind 1 whichever way it is priced.
+      if (IsItem(type)) row.DayWorkProID = 1;
       if (row.Heading) {
         row.DayWorkProID = 0;
         row.Category = OtherItemCategory(row.Name, row.Item);

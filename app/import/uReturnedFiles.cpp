@@ -84,6 +84,52 @@ void RemoveReplacedFile(const QString& old, const QString& keep) {
   if (!old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(keep)) QFile::remove(old);
 }
 
+// An entry of that name in the folder, a dangling link included: the contracts of a module share
+// the folder, so a name free among one contract's rows may still be another annex's file.
+bool OnDisk(const QString& folder, const QString& name) {
+  const QFileInfo entry(folder + name);
+  return entry.exists() || entry.isSymLink();
+}
+
+// The key of the owner's "系统文件夹" row, the parent of its returned files; empty when it has none.
+QString SystemFolderRow(const QString& owner) {
+  return Scalar(QStringLiteral("Select GUIDA From ContractFjList Where IsDel=0 And GUIDD=:o And FjName=:n"),
+                {{QStringLiteral("o"), owner}, {QStringLiteral("n"), AnnexSystemFolderName}})
+      .toString();
+}
+
+// A new live pricing-file annex row of a returned file.
+struct TReturnedAnnexRow {
+  qint64 AutoID = 0;
+  QString FolderRow;  // GUIDB
+  QString Item;       // GUIDC: the fee or bill row, empty for the contract's own file
+  QString Owner;      // GUIDD
+  qint64 FYID = 0;
+  int Method = 0;
+};
+
+void InsertReturnedAnnexRow(const TReturnedAnnexRow& row, const QString& name, const QString& file,
+                            const QString& subFolder) {
+  const QString suffix = QFileInfo(file).suffix();
+  Db().Execute(
+      QStringLiteral("Insert Into ContractFjList (IsDel, FJType, AutoID, GUIDA, GUIDB, GUIDC, GUIDD, FYID, FjName, "
+                     "FjNewName, FjSuffix, FjDate, FJSize, Method, Source, Address, UpdateA) Values (0, 1, :a, :ga, "
+                     ":gb, :gc, :gd, :f, :n, :n, :x, :d, :s, :m, 3, :addr, :u)"),
+      {{QStringLiteral("a"), row.AutoID},
+       {QStringLiteral("ga"), NewGUIDString()},
+       {QStringLiteral("gb"), row.FolderRow},
+       {QStringLiteral("gc"), row.Item},
+       {QStringLiteral("gd"), row.Owner},
+       {QStringLiteral("f"), row.FYID},
+       {QStringLiteral("n"), name},
+       {QStringLiteral("x"), suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix},
+       {QStringLiteral("d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+       {QStringLiteral("s"), FormatFileSize(file)},
+       {QStringLiteral("m"), row.Method},
+       {QStringLiteral("addr"), StoredAddress(subFolder)},
+       {QStringLiteral("u"), NowStamp()}});
+}
+
 }  // namespace
 
 int GetContractBillFileKind(const QString& contractKey) {
@@ -133,33 +179,52 @@ bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& f
   try {
     if (!ProjectDbReady()) return false;
     const db::Params keyParam = {{QStringLiteral("k"), key}};
+    // The contract the annex belongs to, and the number its annex rows carry in FYID.
+    db::Query ownerRow(&Db());
+    ownerRow.SetSQL(kind == 1 ? QStringLiteral("Select GUIDA As Owner, SID As FYID From ContractHT Where IsDel=0 And GUIDA=:k")
+                              : QStringLiteral("Select GUIDB As Owner, AutoID As FYID From ContractHTB Where IsDel=0 And GUIDA=:k"));
+    ownerRow.SetParam(QStringLiteral("k"), key);
+    ownerRow.Open();
+    if (ownerRow.IsEmpty()) {
+      LogFailure(QStringLiteral(" ") + key);
+      return false;
+    }
+    const QString owner = ownerRow.FieldByName(QStringLiteral("Owner")).AsString();
+    const qint64 fyid = ownerRow.FieldByName(QStringLiteral("FYID")).AsInteger();
+    ownerRow.Close();
     const QString current = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:k And ifnull(GUIDC,'')=''")
                                       : QStringLiteral("IsDel=0 And GUIDC=:k");
     const QString oldName =
         Scalar(QStringLiteral("Select FjNewName From ContractFjList Where ") + current + QStringLiteral(" Order By SID"),
                keyParam)
             .toString();
-    const QString owner = kind == 1 ? key
-                                    : Scalar(QStringLiteral("Select GUIDB From ContractHT Where GUIDA=:k"), keyParam).toString();
+    const bool hasAnnex =
+        Scalar(QStringLiteral("Select count(*) From ContractFjList Where ") + current, keyParam).toInt() > 0;
+    // The owner's other pricing-file annexes; the annex being replaced gives its name up.
     const QString taken = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:o And FjName=:n And ifnull(GUIDC,'')<>''")
-                                    : QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:o And FjName=:n");
-    const QString newName = FirstFreeAnnexName(name, [&](const QString& candidate) {
-      return Scalar(QStringLiteral("Select count(*) From ContractFjList Where ") + taken,
-                    {{QStringLiteral("o"), owner}, {QStringLiteral("n"), candidate}})
-                 .toInt() > 0;
-    });
+                                    : QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:o And FjName=:n And ifnull(GUIDC,'')<>:k");
     const QString folder = SystemFilesFolder(subFolder);
+    const QString newName = FirstFreeAnnexName(name, [&](const QString& candidate) {
+      return (candidate != oldName && OnDisk(folder, candidate)) ||
+             Scalar(QStringLiteral("Select count(*) From ContractFjList Where ") + taken,
+                    {{QStringLiteral("o"), owner}, {QStringLiteral("n"), candidate}, {QStringLiteral("k"), key}})
+                     .toInt() > 0;
+    });
     StagedCopy copy(file, folder);
     if (!copy.Ok()) {
       LogFailure();
       return false;
     }
     const bool stored = copy.StoreAs(folder + newName, [&] {
+      if (!hasAnnex) {
+        // No annex to replace: the returned file becomes the row's annex.
+        InsertReturnedAnnexRow({ContractAnnexCounter() + 1, SystemFolderRow(owner), kind == 2 ? key : QString(), owner, fyid, 0},
+                               newName, file, subFolder);
+        return;
+      }
       Db().Execute(QStringLiteral("Update ContractFjList Set FjName=:n, FjNewName=:n, FJSize=:s, UpdateA=:u Where ") + current,
                    {{QStringLiteral("k"), key}, {QStringLiteral("n"), newName},
                     {QStringLiteral("s"), FormatFileSize(file)}, {QStringLiteral("u"), NowStamp()}});
-      // No annex to replace: the file would be stored without a row that names it.
-      if (Db().Changes() == 0) throw std::runtime_error("no pricing-file annex to replace");
     });
     if (!stored) return false;
     // A stored name that is no single name is left alone.
@@ -191,14 +256,12 @@ bool ToSaveUpFileVisaFee(const QString& feeKey, const QString& subFolder, const 
     }
     const qint64 autoId = fee.FieldByName(QStringLiteral("AutoID")).AsInteger();
     const QString owner = fee.FieldByName(QStringLiteral("GUIDB")).AsString();
-    const QString folderRow = Scalar(QStringLiteral("Select GUIDA From ContractFjList Where IsDel=0 And GUIDD=:o And FjName=:n"),
-                                     {{QStringLiteral("o"), owner}, {QStringLiteral("n"), AnnexSystemFolderName}})
-                                  .toString();
+    const QString folderRow = SystemFolderRow(owner);
     const QString folder = SystemFilesFolder(subFolder);
     // A name no returned annex has and no file of the folder has: another annex's file is never
     // overwritten.
     const QString newName = FirstFreeAnnexName(name, [&](const QString& candidate) {
-      return QFileInfo::exists(folder + candidate) ||
+      return OnDisk(folder, candidate) ||
              Scalar(QStringLiteral("Select count(*) From ContractFjList Where IsDel=0 And Source=3 And FjName=:n"),
                     {{QStringLiteral("n"), candidate}})
                      .toInt() > 0;
@@ -227,22 +290,7 @@ bool ToSaveUpFileVisaFee(const QString& feeKey, const QString& subFolder, const 
     previous.Close();
     const bool stored = copy.StoreAs(folder + newName, [&] {
       Db().Execute(QStringLiteral("Update ContractFjList Set IsDel=-1 Where ") + previousWhere, rowsOfFee);
-      Db().Execute(
-          QStringLiteral("Insert Into ContractFjList (IsDel, FJType, AutoID, GUIDA, GUIDB, GUIDC, GUIDD, FYID, FjName, "
-                         "FjNewName, FjSuffix, FjDate, FJSize, Method, Source, Address, UpdateA) Values (0, 1, :a, :ga, "
-                         ":gb, :gc, :gd, :a, :n, :n, :x, :d, :s, :m, 3, :addr, :u)"),
-          {{QStringLiteral("a"), autoId},
-           {QStringLiteral("ga"), NewGUIDString()},
-           {QStringLiteral("gb"), folderRow},
-           {QStringLiteral("gc"), feeKey},
-           {QStringLiteral("gd"), owner},
-           {QStringLiteral("n"), newName},
-           {QStringLiteral("x"), QFileInfo(file).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(file).suffix()},
-           {QStringLiteral("d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-           {QStringLiteral("s"), FormatFileSize(file)},
-           {QStringLiteral("m"), method},
-           {QStringLiteral("addr"), StoredAddress(subFolder)},
-           {QStringLiteral("u"), NowStamp()}});
+      InsertReturnedAnnexRow({autoId, folderRow, feeKey, owner, autoId, method}, newName, file, subFolder);
     });
     if (!stored) return false;
     RemoveReplacedFile(oldFile, folder + newName);

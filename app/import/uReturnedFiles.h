@@ -12,8 +12,10 @@ int GetContractBillFileKind(const QString& contractKey);
 // 1..4; 0 no contract row; 1 approved (or, kind 1, with module data); else its IsApply. Kinds: 1 and
 // 3 a contract key, 2 a contract bill row key, 4 a visa fee row key.
 int GetContractApplyState(const QString& key, int kind);
-// Replaces the pricing-file annex of a contract (kind 1) or of a contract bill or fee row (kind 2)
-// with the returned file. False (logged under "ToSaveUpFile") when it was not stored.
+// Replaces the pricing-file annex of a contract (kind 1) or of a contract bill row (kind 2) with the
+// returned file, or stores it as the row's new annex when it has none. The name is made free among
+// the contract's other pricing-file annexes and the files of the module's folder. False (logged
+// under "ToSaveUpFile") when it was not stored.
 bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& file, int kind);
 // Stores the returned file as the new pricing-file annex of a visa fee row for the method; the
 // previous annex of that row and method is marked deleted and its file removed. False (logged) when

@@ -516,12 +516,12 @@ TEST_F(PricingProjectImport, OtherItemsGoToTheTableOfTheirCategory) {
             QStringList{"不可预见费|项|5000.0|000000010000000100000001|null"});
   EXPECT_EQ(Column("SELECT ZBCode||'|'||Name||'|'||GCNR||'|'||ZGMoney FROM CJZDWQTXM_GCZGJ"),
             QStringList{"Z1|幕墙|幕墙工程|80000.0"});
-  // Day work: the labour heading is a row of kind 0; an item keeps its code with rate 100, a
-  // rate-priced one loses it and takes its unit's rate, and neither takes the kind of the row
-  // before; under a user heading the parent key is left empty; the subtotal is not imported.
+  // Day work: the labour heading is a row of kind 0 and every item one of kind 1; an item keeps
+  // its code with rate 100, a rate-priced one loses it and takes its unit's rate; under a user
+  // heading the parent key is left empty; the subtotal is not imported.
   EXPECT_EQ(Column("SELECT PID||'|'||ProID||'|'||ZBCode||'|'||Name||'|'||Unit||'|'||ZDSL||'|'||ZDHJ||'|'||FL FROM CJZDWQTXM_JRG "
                    "ORDER BY DataID"),
-            (QStringList{"5|0||人工||0.0|0.0|100.0", "6|1|R01|木工|工日|10.0|3000.0|100.0", "6|0||管理费|10%|0.0|300.0|10.0",
+            (QStringList{"5|0||人工||0.0|0.0|100.0", "6|1|R01|木工|工日|10.0|3000.0|100.0", "6|1||管理费|10%|0.0|300.0|10.0",
                          "10|1|M01|水泥|t|2.0|600.0|100.0"}));
   EXPECT_EQ(Column("SELECT j.Name FROM CJZDWQTXM_JRG j JOIN CJZDWQTXM_JRG p ON p.GUIDA = j.GUIDB AND p.DataID = j.Parent "
                    "ORDER BY j.DataID"),

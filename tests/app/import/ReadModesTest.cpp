@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 
 #include "app/import/uBillGridLoader.h"
 #include "app/import/uGCFXProject.h"
 #include "app/import/uMeasureGridLoader.h"
+#include "app/shell/uShowProgress.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "tests/app/import/PricingProjectBuilder.h"
@@ -79,6 +81,21 @@ TEST_F(PricingProjectReadModes, TreeAndBillDataSetsTakeTheColumnsTheyHave) {
   EXPECT_EQ(reader_.Node(9), nullptr);
 }
 
+TEST_F(PricingProjectReadModes, AMeasureRowOutsideBothClassesIsStillAMeasureRow) {
+  // A top-level division without a class marker and a fee row under it: class 0, row kind -1.
+  import_test::PricingProjectBuilder project = SmallProject();
+  project.Node(9).Grids[23].Rows << import_test::BillRow(15, -1, 5, {"", "其他措施", "", "", "", "", ""})
+                                 << import_test::BillRow(16, 15, 1, {"", "说明", "", "", "", "", ""});
+  QTemporaryDir folder;
+  ASSERT_TRUE(project.Write(folder.path()));
+  TGCFXProject reader;
+  reader.SetUnpackFolder(folder.path());
+  Table tree({{"Name", T::Text}});
+  Table bill({{"Name", T::Text}, {"ProID", T::Integer}, {"ColorID", T::Integer}, {"QDType", T::Text}});
+  ASSERT_TRUE(reader.ReadDataB(tree.data, bill.data));
+  EXPECT_EQ(bill.Rows().mid(bill.Rows().size() - 2), (QStringList{"其他措施|0|0|1", "说明|-1|0|1"}));
+}
+
 TEST_F(PricingProjectReadModes, QuantityTablesTakeOnlyBillItemsByMeasureKind) {
   const QList<QPair<QString, db::FieldType>> fields = {{"Code", T::Text}, {"Name", T::Text}, {"ProID", T::Integer},
                                                        {"GCL", T::Float},  {"JdPath", T::Text}, {"IsApply", T::Integer}};
@@ -102,6 +119,31 @@ TEST_F(PricingProjectReadModes, UnitGridsAreHandedOverByFileIdWithTheirRows) {
   EXPECT_TRUE(bills.at(8)->Records().isEmpty());
   // Nothing was written.
   EXPECT_EQ(Scalar("SELECT count(*) FROM CJZDWFBFX").toInt(), 0);
+}
+
+TEST_F(PricingProjectReadModes, TheGaugeIsSizedByTheSingleItemsAndUnitProjectsAndRunsToItsEnd) {
+  // The project of the fixture: six nodes, of them two single items and three unit projects.
+  Table tree({{"Name", T::Text}}), bill({{"Name", T::Text}}), third({{"Name", T::Text}});
+  const struct {
+    const char* mode;
+    std::function<bool(TGCFXProject&)> read;
+    int maximum;
+  } cases[] = {
+      {"import", [](TGCFXProject& r) { return r.ReadData(); }, 2 + 7 * 3 + 15},
+      {"data sets", [&](TGCFXProject& r) { return r.ReadDataB(tree.data, bill.data); }, 6 + 2 * 3 + 1},
+      {"tables", [&](TGCFXProject& r) { return r.ReadDataC(tree.data, bill.data, third.data); }, 6 + 2 * 3 + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TGCFXProject reader;
+    reader.SetContractKey(QStringLiteral("HT-9"));
+    reader.SetUnpackFolder(files_.path());
+    ASSERT_TRUE(c.read(reader));
+    const TfmShowProgress* gauge = ShowProgressForm();
+    EXPECT_EQ(gauge->Maximum(), c.maximum);
+    EXPECT_GE(gauge->Position() * 10, gauge->Maximum() * 9);
+    EXPECT_EQ(gauge->Label(), QStringLiteral("正在解析数据，请稍后……"));
+  }
 }
 
 TEST_F(PricingProjectReadModes, AProjectThatCannotBeReadAnswersFalseInEveryMode) {

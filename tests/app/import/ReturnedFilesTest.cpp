@@ -86,6 +86,50 @@ TEST_F(ReturnedFiles, AFailedRowUpdateKeepsTheOldAnnexAndItsFile) {
   EXPECT_EQ(FileBytes(Folder() + "b.GCFX"), "new");
 }
 
+TEST_F(ReturnedFiles, AReturnedFileNeverTakesTheNameOfAnotherAnnexsFile) {
+  // The contracts of the module share the folder: HT2's own file and a file of HT1's second bill row
+  // lie in it; the second bill row's row names a file that is gone.
+  ASSERT_TRUE(WriteFileBytes(Folder() + "报价.GCFX", "HT2"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "old.GCFX", "old"));
+  Db().Execute("Insert Into ContractHTB (GUIDA, GUIDB, AutoID, Code, Name, IsDel) Values ('HTB2', 'HT1', 12, 'B-02', '安装', 0),"
+               "('HTB3', 'HT1', 13, 'B-03', '装饰', 0);"
+               "Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
+               "('DIR', 'HT1', '', 0, 0, '系统文件夹', '', ''),"
+               "('A1', 'HT2', '', 0, 1, '报价.GCFX', '报价.GCFX', '台账管理\\系统文件夹\\'),"
+               "('A2', 'HT1', 'HTB1', 0, 1, 'old.GCFX', 'old.GCFX', '台账管理\\系统文件夹\\'),"
+               "('A3', 'HT1', 'HTB2', 0, 1, '清单.GCFX', '清单.GCFX', '台账管理\\系统文件夹\\')");
+  const struct {
+    QString key, returned, stored;
+    int kind;
+  } cases[] = {
+      {"HTB1", "报价.GCFX", "报价(2).GCFX", 2},    // another contract's file
+      {"HTB1", "清单.GCFX", "清单(2).GCFX", 2},    // another bill row's annex of the contract
+      {"HTB1", "清单(2).GCFX", "清单(2).GCFX", 2},  // the row's own name is free for it
+      {"HT2", "报价.GCFX", "报价.GCFX", 1},         // and so is the contract's own file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.returned.toStdString());
+    const QByteArray bytes = (c.key + c.returned).toUtf8();
+    ASSERT_TRUE(ToSaveUpFile(c.key, "台账管理", Returned(c.returned, bytes), c.kind));
+    EXPECT_EQ(FileBytes(Folder() + c.stored), bytes);
+    if (c.kind == 2) {
+      EXPECT_EQ(FileBytes(Folder() + "报价.GCFX"), "HT2");
+    }
+    const QString own = c.kind == 1 ? "GUIDD='" + c.key + "' And GUIDC=''" : "GUIDC='" + c.key + "'";
+    EXPECT_EQ(Rows(own), QStringList({"0 " + c.stored + " " + c.stored + " "}));
+  }
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"报价.GCFX", "清单(2).GCFX"}));
+
+  // A bill row without an annex gets one under the contract's folder row.
+  ASSERT_TRUE(ToSaveUpFile("HTB3", "台账管理", Returned("装饰.GCFX", "new"), 2));
+  EXPECT_EQ(FileBytes(Folder() + "装饰.GCFX"), "new");
+  EXPECT_EQ(Rows("GUIDC='HTB3'"), QStringList({"0 装饰.GCFX 装饰.GCFX 3"}));
+  EXPECT_EQ(Scalar("Select FJType || ' ' || GUIDB || ' ' || GUIDD || ' ' || FYID || ' ' || Method || ' ' || FjSuffix || ' ' || "
+                   "Address || ' ' || (AutoID = (Select Max(AutoID) From ContractFjList)) From ContractFjList Where GUIDC='HTB3'")
+                .toString(),
+            "1 DIR HT1 13 0 .GCFX 台账管理\\系统文件夹\\ 1");
+}
+
 TEST_F(ReturnedFiles, AVisaFeesReturnsReplaceEachOtherUnderFreeNames) {
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, IsDel, FJType, FjName) Values ('DIR', 'HT1', 0, 0, '系统文件夹');"
                "Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Source, Method) Values "
