@@ -70,7 +70,7 @@ bool TBaseGridInfo::LoadGrid() {
   head.Set(QStringLiteral("IsDel"), 2)
       .Set(QStringLiteral("GUIDA"), member_)
       .Set(QStringLiteral("GUIDB"), node_.GUIDA)
-      .Set(QStringLiteral("GUIDE"), node_.ContractKey)
+      .Set(QStringLiteral("GUIDE"), node_.FileKey)
       .Set(QStringLiteral("GCFX_FixedRows"), info.FixedRows)
       .Set(QStringLiteral("GCFX_FixedCols"), info.FixedCols)
       .Set(QStringLiteral("GCFX_InfoType"), info.InfoType)
@@ -249,6 +249,7 @@ bool TBaseGridInfo::LinkRowToParent(TRowBaseInfo& parent, TRowBaseInfo& row, int
   NewGUIDString(row.GUIDA);
   row.BillKey = node_.BillKey;
   row.ContractKey = node_.ContractKey;
+  row.FileKey = node_.FileKey;
   row.NodeGUID = node_.GUIDA;
   row.RowGUID = row.GUIDA;
   if (row.ParentRow > 1) {
@@ -269,6 +270,7 @@ void TBaseGridInfo::PlaceUnderItem(TRowBaseInfo& row, TRowBaseInfo& item, int au
   NewGUIDString(row.GUIDA);
   row.BillKey = node_.BillKey;
   row.ContractKey = node_.ContractKey;
+  row.FileKey = node_.FileKey;
   row.NodeGUID = node_.GUIDA;
   row.ProID = 2;
   row.GUIDB = item.GUIDA;

@@ -123,7 +123,7 @@ bool TGCFXProject::CheckConfig() {
   row.Set(QStringLiteral("IsDel"), 2)
       .Set(QStringLiteral("GUIDA"), kSysProType)
       .Set(QStringLiteral("GUIDB"), QString())
-      .Set(QStringLiteral("GUIDE"), contractKey_)
+      .Set(QStringLiteral("GUIDE"), OwnerKey())
       .Set(QStringLiteral("GCFX_ProjectType"), projectType_)
       .Set(QStringLiteral("GCFX_GcFileVersion"), formatVersion_)
       .Set(QStringLiteral("GCFX_ProjectVersion"), fileVersion_);

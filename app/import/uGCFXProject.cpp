@@ -153,6 +153,7 @@ bool TGCFXProject::LoadGcTree(bool withAuditVersion) {
     NewGUIDString(node->GUIDA);
     node->BillKey = billKey_;
     node->ContractKey = contractKey_;
+    node->FileKey = OwnerKey();
     node->NodeFolder = auditFolder_ + QString::number(record.Id) + QLatin1Char('/');
     if (record.Types == 0) {
       node->Parent = QStringLiteral("0");

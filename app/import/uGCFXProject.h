@@ -37,6 +37,9 @@ struct TZxgcNode {
   QString GUIDB;  // parent's key
   QString BillKey;
   QString ContractKey;
+  // GUIDE of the stored file copies (GCFX_ProjectFile, GCFX_FileData): the import's owner key, so
+  // that accepting or clearing the owner's bill keeps and drops them with it.
+  QString FileKey;
   QString DataID;
   QString Parent;  // parent's DataID, "0" for the project
   int SonCount = 0;

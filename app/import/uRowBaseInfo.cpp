@@ -16,6 +16,7 @@ void TRowBaseInfo::Init(const TZxgcNode& node, TImportContext& context) {
   NewGUIDString(GUIDA);
   BillKey = node.BillKey;
   ContractKey = node.ContractKey;
+  FileKey = node.FileKey;
   NodeGUID = node.GUIDA;
   RowGUID = GUIDA;
   TouchID = context.NextTouchID();
@@ -28,7 +29,7 @@ TStagedRow TRowBaseInfo::FileDataRow() const {
   TStagedRow row(QStringLiteral("GCFX_FileData"));
   row.Columns = columns;
   row.Values.reserve(columns.size());
-  row.Values << 2 << NodeGUID << ContractKey << (Node != nullptr ? GridFileName(GridKind) : FileType) << RowGUID << Content
+  row.Values << 2 << NodeGUID << FileKey << (Node != nullptr ? GridFileName(GridKind) : FileType) << RowGUID << Content
              << RowData << Pt << RowStructType << Level << OldBh << DbName << ZyName << (IsUserDefine ? -1 : 0) << RowStructType;
   return row;
 }

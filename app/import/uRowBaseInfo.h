@@ -30,7 +30,8 @@ struct TRowBaseInfo {
   QString GUIDA;  // the row's key
   QString GUIDB;
   QString BillKey;      // GUIDC of the bill rows
-  QString ContractKey;  // GUIDD of the bill rows, GUIDE of GCFX_FileData
+  QString ContractKey;  // GUIDD of the bill rows
+  QString FileKey;      // GUIDE of GCFX_FileData: the import's owner key
   QString NodeGUID;     // GUIDE of the bill rows, GUIDB of GCFX_FileData
   QString GUIDF;
   QString Parent;

@@ -1,7 +1,7 @@
 #pragma once
 // Finishing an import of priced bills. An imported bill is written into the contract bill tables
 // (CJZBillTables) as staged rows (IsDel 2) beside its owner's rows, with its stored pricing-project
-// file and modification counters (keyed by GUIDE); these routines discard the staged rows, accept
+// file and modification counters (GUIDE holds the owner's key, contract or bill); these routines discard the staged rows, accept
 // one owner's, or clear an owner's bill before it is written anew. Each works in one project
 // transaction and tells whether its writes went in (see RunInProjectTransaction): on an error
 // every table is as it was, the error is logged and the caller shows its one message. The owner

@@ -50,6 +50,7 @@ class BaseGridInfoTest : public ::testing::Test {
     QDir().mkpath(node_.NodeFolder);
     node_.GUIDA = QStringLiteral("NODE");
     node_.ContractKey = QStringLiteral("HT");
+    node_.FileKey = QStringLiteral("HT");  // a contract's import keeps its file copies under the contract
   }
   void WriteMember(const QString& member, const QByteArray& bytes) {
     QFile file(node_.NodeFolder + QLatin1Char('/') + member);

@@ -253,6 +253,16 @@ TEST_F(PricingProjectImport, ContractBillOwnerGoesIntoGUIDC) {
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'') FROM CJZTree"), QStringList{"BILL-9|"});
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||IsDel FROM CJZXMXX"), QStringList{"BILL-9|0"});
   EXPECT_EQ(Column("SELECT DISTINCT GUIDC||'|'||ifnull(GUIDD,'')||'|'||IsDel FROM CJZDWFBFX"), QStringList{"BILL-9||0"});
+  // The stored file copies belong to the bill too: accepted with it, and replaced by its next import.
+  for (const QString table : {QStringLiteral("GCFX_ProjectFile"), QStringLiteral("GCFX_FileData")}) {
+    SCOPED_TRACE(table.toStdString());
+    const int stored = Count(table);
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCT GUIDE||'|'||IsDel FROM %1").arg(table)), QStringList{"BILL-9|0"});
+    ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("BILL-9"), 2));
+    EXPECT_EQ(Count(table), stored);
+    EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCT GUIDE||'|'||IsDel FROM %1").arg(table)), QStringList{"BILL-9|0"});
+  }
 }
 
 TEST_F(PricingProjectImport, AFailingStatementLeavesTheDatabaseAsBefore) {

@@ -73,6 +73,7 @@ TEST(RowBaseInfo, FileDataRows) {
   TZxgcNode node;
   node.GUIDA = QStringLiteral("N1");
   node.ContractKey = QStringLiteral("HT");
+  node.FileKey = QStringLiteral("HT");  // a contract's import keeps its file copies under the contract
   const struct {
     int gridKind;
     bool userDefined;
