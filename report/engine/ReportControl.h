@@ -243,6 +243,8 @@ class TReportControl : public QWidget {
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.
   void CloseInplaceEdit(bool updateCell);
+  // Writes the open editor's text into its cell; the editor stays open.
+  void CommitInplaceEdit();
   // Opens the editor over a cell's text.
   void OpenInplaceEdit(TReportCell* cell);
 

@@ -8,6 +8,7 @@
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
 #include "report/engine/Units.h"
@@ -196,6 +197,24 @@ TEST_F(TemplateFile, ASaveBeforeTheFirstEditKeepsTheSampleViews) {
   EXPECT_FALSE(reader.FModified);
   reader.SaveToFile(Path("w.rpt"), false);
   EXPECT_TRUE(ReadAll(Path("w.rpt")).endsWith(QByteArray("\x0C\x00\x00\x00\x01\x00\x00\x00" "abcdefgh", 16)));
+}
+
+TEST_F(TemplateFile, ASaveWritesTheTextBeingTypedAndLeavesTheEditorOpen) {
+  Boxes boxes;
+  TReportControl control;
+  MakeTemplate(control);
+  control.show();
+  TReportCell* cell = control.FLineList[2]->FCells[0];
+  control.OpenInplaceEdit(cell);
+  control.FInplaceEdit->insertPlainText(QStringLiteral("合计金额"));
+  control.SaveToFile(Path("typed.rpt"), false);
+  EXPECT_EQ(cell->FCellText, QStringLiteral("合计金额"));
+  EXPECT_FALSE(control.FInplaceEdit->isHidden());
+  EXPECT_EQ(control.FEditCell, cell);
+  TReportControl reader;
+  ASSERT_TRUE(reader.LoadFromFileXE(Path("typed.rpt"), 1, 0)) << boxes.Last().toStdString();
+  ASSERT_EQ(reader.FLineList.size(), 3);
+  EXPECT_EQ(reader.FLineList[2]->FCells[0]->FCellText, QStringLiteral("合计金额"));
 }
 
 TEST_F(TemplateFile, AFailedSaveIsShownAndKeepsTheEdits) {
