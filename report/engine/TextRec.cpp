@@ -147,11 +147,12 @@ void TTextRec::SetTextValue(const QString& value, int width, const paint::LOGFON
       ++s;
       continue;
     }
+    // A line feed that breaks counts as a carriage return, also at the end of the text.
     if (isCr || isLf) {
       pending.append({form, x});
       ++s;
       finishRow(x);
-      if (s - 1 == length && isCr) {
+      if (s - 1 == length) {
         TTextRow row;
         row.StartIndex = row.EndIndex = length;
         row.YValue = int(Lines.size()) * TextHeight + FTopMargin;

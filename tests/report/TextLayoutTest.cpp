@@ -41,6 +41,8 @@ TEST(TextLayout, BreaksRowsByTheChineseRule) {
       {"a lone line feed breaks", "a\nb", 100, {"a\n", "b"}},
       {"a line feed after a carriage return has no width", "a\r\nb", 100, {"a\r", "\nb"}},
       {"a closing carriage return adds an empty row", "汉\r", 100, {"汉\r", "\r"}},
+      {"a closing lone line feed adds an empty row", "汉\n", 100, {"汉\n", "\r"}},
+      {"a closing line feed after a carriage return adds none", "汉\r\n", 100, {"汉\r", "\n"}},
   };
   for (const Case& c : cases) {
     TTextRec rec;
