@@ -137,6 +137,29 @@ TEST(ReportControl, CellEquallySpreadsTheRemainderLeft) {
 }
 
 TEST(ReportControl, AddNewLinePlacesByStyle) {
+  struct Case {
+    int head, detail, foot, subtotal, total;  // rows of the table
+    TLineStyle added;
+    int columns;
+    QList<TLineStyle> styles;  // afterwards
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0, 0, lsTotal, 4, {lsPageHead, lsColHead, lsDetail, lsTotal, lsPageFood}},
+      {1, 1, 0, 1, 1, lsPageFood, 3, {lsPageHead, lsColHead, lsDetail, lsPageFood, lsSubtotal, lsTotal}},
+      // No line qualifies: at the end.
+      {0, 0, 1, 0, 0, lsTotal, 3, {lsPageFood, lsTotal}},
+      {0, 0, 1, 0, 1, lsSubtotal, 3, {lsTotal, lsPageFood, lsSubtotal}},
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.NewTable(c.head, 2, c.head, 2, c.detail, 2, c.foot, 2, c.subtotal, 2, c.total, 2);
+    control.AddNewLine(c.added, c.columns);
+    QList<TLineStyle> styles;
+    for (const TReportLine* line : control.FLineList) styles << line->FLineStyle;
+    EXPECT_EQ(styles, c.styles) << int(c.added);
+    for (const TReportLine* line : control.FLineList)
+      if (line->FLineStyle == c.added && line->FCells.size() != 2) EXPECT_EQ(line->FCells.size(), c.columns);
+  }
   TReportControl control;
   control.NewTable(1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0);
   control.AddNewLine(lsTotal, 4);
