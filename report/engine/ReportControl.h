@@ -316,6 +316,8 @@ class TReportControl : public QWidget {
   void SetCellValue(const QString& cellValue);
   void SetCellLeftMargin(int leftMargin);
   void SetCellFontStyle(int weight, int italic, int underline);
+  // The background picture's alignment and display mode of each selected cell's target.
+  void SetCellImage(int hAlign, int vAlign, int displayMode);
   void SetCellFont(const paint::LOGFONTW& cellFont, double size);
   // Border flags and widths in millimetres.
   void SetCellLines(bool leftLine, bool topLine, bool rightLine, bool bottomLine, double leftWidth, double topWidth,

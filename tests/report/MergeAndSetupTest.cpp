@@ -2,6 +2,8 @@
 // NewTable at 96 dpi (page 824 px with the gutter, margins 77 px, cells between 107 and 747).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/paint/LogFont.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
@@ -174,6 +176,41 @@ TEST(CellProperties, SetCellLinesSetsPixelWidthsAndTheMergedCellsFollow) {
   EXPECT_EQ(upper->FRequestMinHeight, Requested(-20, *upper));
   EXPECT_EQ(lower->FRequestMinHeight, upper->FRequestMinHeight);
   EXPECT_TRUE(lower->FTopLine) << "the merged cell's own borders stay";
+}
+
+// Which operations on the selected cells count as a change of the template, and the picture's
+// settings going to the owner of a merged cell.
+TEST(CellProperties, SelectedCellOperationsAndTheModifiedMark) {
+  struct Case {
+    const char* name;
+    std::function<void(TReportControl&)> run;
+    bool modifies;
+  };
+  const std::vector<Case> cases = {
+      {"align", [](TReportControl& c) { c.SetCellAlign(1, 1); }, true},
+      {"colours", [](TReportControl& c) { c.SetCellColor(0xFF, 0xFFFFFF); }, true},
+      {"value", [](TReportControl& c) { c.SetCellValue(QStringLiteral("金额")); }, true},
+      {"diagonal", [](TReportControl& c) { c.SetCellDiagonal(1); }, false},
+      {"left margin", [](TReportControl& c) { c.SetCellLeftMargin(4); }, false},
+      {"picture", [](TReportControl& c) { c.SetCellImage(1, 2, 2); }, false},
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    MakeGrid(control);
+    TReportCell* upper = control.FLineList[1]->FCells[0];
+    TReportCell* lower = control.FLineList[2]->FCells[0];
+    upper->AddOwnedCell(lower, nullptr, true);
+    control.AddSelectedCell(lower);
+    control.FModified = false;
+    c.run(control);
+    EXPECT_EQ(control.FModified, c.modifies) << c.name;
+    if (std::string(c.name) == "picture") {
+      EXPECT_EQ(upper->FBackImage.FHAlign, 1);
+      EXPECT_EQ(upper->FBackImage.FVAlign, 2);
+      EXPECT_EQ(upper->FBackImage.FDisplayMode, 2);
+      EXPECT_EQ(lower->FBackImage.FDisplayMode, 0) << "the merged cell draws its owner's picture";
+    }
+  }
 }
 
 TEST(CellProperties, SetCellFontGivesTheTargetFontAndSize) {
