@@ -196,6 +196,40 @@ TEST_F(PageBuild, ATemplateWithoutDataGivesOnePageAndAsksNoDetail) {
   }
 }
 
+// A statistic column whose details carry no figures stays 0: its subtotal and total cells show
+// nothing, centred, after the build and after the layout pass alike.
+TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
+  TReportControl design;
+  design.NewTable(1, 1, 1, 2, 1, 2, 1, 1, 1, 2, 1, 2);
+  for (TReportLine* line : design.FLineList) {
+    if (line->FLineStyle == lsDetail) {
+      line->FCells[0]->SetCellValue(QStringLiteral("名称"));
+      line->FCells[1]->SetCellValue(QStringLiteral("金额"));
+    }
+    if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal)
+      for (TReportCell* cell : line->FCells) cell->SetCellText(QStringLiteral("[统计]"));
+  }
+  const QString path = dir.filePath(QStringLiteral("zero.rpt"));
+  design.SaveToFile(path, false);
+  script.lastRow = 3;
+  Build(path);
+  for (const char* pass : {"built", "laid out again"}) {
+    SCOPED_TRACE(pass);
+    int summaries = 0;
+    for (const TReportLine* line : control.FLineList) {
+      if (line->FLineStyle != lsSubtotal && line->FLineStyle != lsTotal) continue;
+      ++summaries;
+      EXPECT_EQ(line->FCells[0]->FCellText, QString());
+      EXPECT_EQ(line->FCells[0]->FHorzAlign, 1);
+      EXPECT_EQ(line->FCells[1]->FCellText, QStringLiteral("30"));
+    }
+    EXPECT_EQ(summaries, 2);
+    control.FUpdateAll = true;
+    control.FCurPageNum = 1;
+    control.UpdateLines();
+  }
+}
+
 TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   const QString path = WriteTemplate();
   script.lastRow = 2;
