@@ -217,6 +217,55 @@ TEST_F(TemplateFile, ASaveWritesTheTextBeingTypedAndLeavesTheEditorOpen) {
   EXPECT_EQ(reader.FLineList[2]->FCells[0]->FCellText, QStringLiteral("合计金额"));
 }
 
+// The reader's load modes on a file with and without sample views, the editing gutter on each
+// side of the file, and when the writer asks before it overwrites.
+TEST_F(TemplateFile, LoadModesTheGutterAndTheOverwriteQuestion) {
+  Boxes boxes;
+  TReportControl design;
+  MakeTemplate(design);
+  const int left = design.FLineList[0]->FCells[1]->FCellLeft;
+  design.SaveToFile(Path("m.rpt"), false);
+  const QString missingView = QStringLiteral("打开文件错误（指定样图不存在）！");
+
+  TReportControl params;
+  ASSERT_TRUE(params.LoadFromFileXE(Path("m.rpt"), 2, 0));
+  EXPECT_TRUE(params.FLineList.isEmpty());
+  EXPECT_TRUE(params.FDetailLines.isEmpty());
+  EXPECT_EQ(params.FParamKeyValList, design.FParamKeyValList);
+
+  for (const int view : {0, 1, 2}) {
+    TReportControl control;
+    control.FDesignStatus = false;
+    EXPECT_FALSE(control.LoadFromFileXE(Path("m.rpt"), 3, view)) << view;
+    EXPECT_EQ(boxes.Last(), missingView) << view;
+  }
+
+  struct Case {
+    bool design;
+    int left;  // the second cell's left once read
+  };
+  for (const Case c : {Case{true, left}, Case{false, left - 30}}) {
+    TReportControl control;
+    control.FDesignStatus = c.design;
+    ASSERT_TRUE(control.LoadFromFileXE(Path("m.rpt"), 1, 0));
+    const TReportLine* line = c.design ? control.FLineList[0] : control.FDetailLines[0];
+    EXPECT_EQ(line->FCells[1]->FCellLeft, c.left) << c.design;
+  }
+
+  const size_t asked = boxes.hook.Requests().size();
+  design.SaveToFile(Path("m.rpt"), false);
+  design.SaveToFile(Path("new.rpt"), true);
+  EXPECT_EQ(boxes.hook.Requests().size(), asked) << "no question for an overwrite not asked about or a new file";
+  boxes.hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::No); };
+  const QByteArray before = ReadAll(Path("m.rpt"));
+  design.FDataSource = QStringLiteral("另一个");
+  design.SaveToFile(Path("m.rpt"), true);
+  ASSERT_EQ(boxes.hook.Requests().size(), asked + 1);
+  EXPECT_EQ(boxes.Last(), QStringLiteral("文件 \"") + Path("m.rpt") + QStringLiteral("\" 已存在。\r覆盖吗？"));
+  EXPECT_EQ(ReadAll(Path("m.rpt")), before) << "a refused overwrite writes nothing";
+  EXPECT_EQ(design.FFileName, Path("new.rpt"));
+}
+
 TEST_F(TemplateFile, AFailedSaveIsShownAndKeepsTheEdits) {
   Boxes boxes;
   TReportControl control;
