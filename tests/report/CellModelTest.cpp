@@ -171,6 +171,29 @@ TEST(ReportControl, AddNewLinePlacesByStyle) {
   EXPECT_EQ(empty.FLineList[0]->FCells.size(), 4);
 }
 
+TEST(ReportControl, AddLineWantsFewerThanTwoSelectedAndInsertCellShiftsTheLine) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0);
+  TReportLine* line = control.FLineList[0];
+  control.AddLine();
+  ASSERT_EQ(control.FLineList.size(), 2) << "with nothing selected a copy of the last line";
+  EXPECT_EQ(control.FLineList[1]->FCells.size(), 3);
+  control.AddSelectedCell(line->FCells[0]);
+  control.AddSelectedCell(line->FCells[1]);
+  control.AddLine();
+  EXPECT_EQ(control.FLineList.size(), 2) << "two selected cells add no line";
+
+  control.RemoveAllSelectedCell();
+  QList<int> lefts;
+  for (const TReportCell* cell : line->FCells) lefts << cell->FCellLeft;
+  const int width = line->FCells[0]->FCellWidth;
+  control.AddSelectedCell(line->FCells[0]);
+  control.InsertCell();
+  ASSERT_EQ(line->FCells.size(), 4);
+  EXPECT_EQ(line->FCells[0]->FCellLeft, lefts[0]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(line->FCells[i + 1]->FCellLeft, lefts[i] + width) << i;
+}
+
 TEST(ReportControl, DeletingTheOnlyCellRemovesItsLine) {
   TReportControl control;
   control.NewTable(0, 0, 0, 0, 1, 1, 1, 2, 0, 0, 0, 0);
