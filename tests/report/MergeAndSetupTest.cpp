@@ -213,6 +213,53 @@ TEST(CellProperties, SelectedCellOperationsAndTheModifiedMark) {
   }
 }
 
+TEST(Selection, EachCellOnceAndTheCellUnderAPoint) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0);
+  TReportCell* top = control.FLineList[0]->FCells[0];
+  TReportCell* middle = control.FLineList[1]->FCells[0];
+  TReportCell* bottom = control.FLineList[2]->FCells[0];
+  EXPECT_TRUE(control.AddSelectedCell(top));
+  EXPECT_FALSE(control.AddSelectedCell(top));
+  EXPECT_FALSE(control.RemoveSelectedCell(middle));
+  EXPECT_EQ(control.FSelectCells, QList<TReportCell*>{top});
+  // A cell's rectangle leaves out its bottom edge: the point there is the next line's.
+  EXPECT_EQ(control.CellFromPoint(QPoint(top->FCellRect.Left + 5, top->FCellRect.Bottom)), middle);
+
+  // On built pages a merged cell answers its owner on the owner's page, else the first merged
+  // cell on its own page.
+  top->AddOwnedCell(middle, nullptr, false);
+  top->AddOwnedCell(bottom, nullptr, false);
+  control.FDesignStatus = false;
+  struct Case {
+    int middlePage;
+    TReportCell* expected;
+  };
+  for (const Case c : {Case{1, top}, Case{2, middle}}) {
+    control.FLineList[0]->FPageIndex = 1;
+    control.FLineList[1]->FPageIndex = c.middlePage;
+    control.FLineList[2]->FPageIndex = c.middlePage;
+    control.FPageIndexList = c.middlePage == 1 ? QList<int>{0} : QList<int>{0, 1};
+    control.FCurPageNum = c.middlePage;
+    for (TReportLine* line : control.FLineList) line->LineRect();
+    EXPECT_EQ(control.CellFromPoint(QPoint(bottom->FCellRect.Left + 3, bottom->CellTop() + 2)), c.expected)
+        << c.middlePage;
+  }
+}
+
+TEST(CellProperties, AFontStyleAlreadySetStillRunsTheLayoutPass) {
+  TReportControl control;
+  MakeGrid(control);
+  TReportCell* cell = control.FLineList[1]->FCells[0];
+  control.AddSelectedCell(cell);
+  control.FModified = false;
+  control.SetCellFontStyle(cell->FLogFont.lfWeight, cell->FLogFont.lfItalic, cell->FLogFont.lfUnderline);
+  EXPECT_TRUE(control.FModified);
+  control.SetCellFontStyle(700, 1, 0);
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700);
+  EXPECT_EQ(cell->FLogFont.lfItalic, 1);
+}
+
 TEST(CellProperties, SetCellFontGivesTheTargetFontAndSize) {
   TReportControl control;
   MakeGrid(control);
