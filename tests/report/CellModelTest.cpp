@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/paint/FontMetrics.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
@@ -66,6 +67,23 @@ TEST(ReportCell, EmptyTextMeasuresOneCharacter) {
   EXPECT_EQ(cell.FMinCellHeight, 19);
   cell.SetCellText(QStringLiteral("@/"));
   EXPECT_EQ(cell.FMinCellHeight, 19);
+}
+
+// With no room beside the two line gaps a cell keeps one row, whatever its text.
+TEST(ReportCell, ACellNoWiderThanTwoLineGapsKeepsOneRow) {
+  const auto previous = paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(8));
+  struct Case {
+    int width;
+    bool oneRow;
+  };
+  for (const Case c : {Case{16, true}, Case{40, false}}) {
+    TReportCell cell;
+    ASSERT_EQ(cell.FFontExtHeight, 8);
+    cell.SetCellWidth(c.width);
+    cell.SetCellText(QStringLiteral("钢筋混凝土框架柱"));
+    EXPECT_EQ(cell.FMinCellHeight == cell.OneRowHeight(), c.oneRow) << c.width;
+  }
+  paint::InstallFontMeasurer(previous);
 }
 
 TEST(ReportCell, AddOwnedCellTwiceChangesNothingAndTakesOverOwnedCells) {
