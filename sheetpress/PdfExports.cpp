@@ -108,4 +108,9 @@ void PdfTextOut(PdfDocument* doc, long double x, long double y, long double angl
   Guarded("PdfTextOut", [&] { doc->TextOut(x, y, angle, FromAnsi(text)); });
 }
 
+void PdfTextOutW(PdfDocument* doc, long double x, long double y, long double angle, const char16_t* text) {
+  if (!doc || !text || !*text) return;
+  Guarded("PdfTextOutW", [&] { doc->TextOut(x, y, angle, QString::fromUtf16(text)); });
+}
+
 }  // extern "C"

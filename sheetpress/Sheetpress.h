@@ -182,6 +182,9 @@ void PdfSetActiveFont(sheetpress::PdfDocument* doc, const char* faceName, int32_
 // (x, y) is the top-left corner of the text, as on screen; angle in degrees, counter-clockwise.
 void PdfTextOut(sheetpress::PdfDocument* doc, long double x, long double y, long double angle,
                 const char* text);
+// As PdfTextOut for a zero-terminated UTF-16 text, which may hold characters that GBK lacks.
+void PdfTextOutW(sheetpress::PdfDocument* doc, long double x, long double y, long double angle,
+                 const char16_t* text);
 
 }  // extern "C"
 #pragma GCC visibility pop

@@ -1,6 +1,6 @@
 #pragma once
 // The code-page-936 form of single characters, from a table built once: the report layout
-// classifies and draws characters by it.
+// classifies and measures characters by it.
 #include <QByteArray>
 
 namespace paint {

@@ -276,10 +276,10 @@ void TReportControl::AddNewLine(TLineStyle lineStyle, int colCount) {
     line->FLineStyle = lineStyle;
     line->CreateLine(FLeftMargin, colCount, FPageWidth - FLeftMargin - FRightMargin);
     line->FLineTop = FTopMargin;
-    int at = int(FLineList.size());
+    int at = int(FLineList.size());  // at the end when no line qualifies
     if (lineStyle == lsSubtotal || lineStyle == lsTotal) {
-      at = placeAfterFor(lineStyle) + 1;
-      if (at == 0 && FLineList.isEmpty()) at = 0;
+      const int after = placeAfterFor(lineStyle);
+      if (after >= 0) at = after + 1;
     } else {
       for (int i = 0; i < FLineList.size(); ++i)
         if (int(FLineList[i]->FLineStyle) > int(lineStyle)) {

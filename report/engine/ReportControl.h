@@ -243,6 +243,8 @@ class TReportControl : public QWidget {
   // Writes the open editor's text into its cell and hides the editor; updateCell makes the next
   // paint draw only that cell.
   void CloseInplaceEdit(bool updateCell);
+  // Writes the open editor's text into its cell; the editor stays open.
+  void CommitInplaceEdit();
   // Opens the editor over a cell's text.
   void OpenInplaceEdit(TReportCell* cell);
 
@@ -314,6 +316,8 @@ class TReportControl : public QWidget {
   void SetCellValue(const QString& cellValue);
   void SetCellLeftMargin(int leftMargin);
   void SetCellFontStyle(int weight, int italic, int underline);
+  // The background picture's alignment and display mode of each selected cell's target.
+  void SetCellImage(int hAlign, int vAlign, int displayMode);
   void SetCellFont(const paint::LOGFONTW& cellFont, double size);
   // Border flags and widths in millimetres.
   void SetCellLines(bool leftLine, bool topLine, bool rightLine, bool bottomLine, double leftWidth, double topWidth,

@@ -24,14 +24,10 @@ void TReportControl::Prepare(const QString& fileName, const QString& reportTitle
     FPrepareing = false;
   };
   FPrepareing = true;
-  if (report::ReadTemplateVersion(fileName) < 8) {
-    // The old reader rewrites the file in the current format (or keeps it in memory).
-    if (!LoadFromFile(fileName)) {
-      restore();
-      return;
-    }
-  }
-  if (!LoadFromFileXE(fileName, 1, 0)) {
+  // The old reader rewrites an old file in the current format and reads it back, or goes on with
+  // the template as read when the file cannot be replaced.
+  const bool read = report::ReadTemplateVersion(fileName) < 8 ? LoadFromFile(fileName) : LoadFromFileXE(fileName, 1, 0);
+  if (!read) {
     restore();
     return;
   }

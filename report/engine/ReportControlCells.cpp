@@ -42,6 +42,16 @@ void TReportControl::SetCellFont(const paint::LOGFONTW& cellFont, double size) {
   }
 }
 
+void TReportControl::SetCellImage(int hAlign, int vAlign, int displayMode) {
+  for (TReportCell* cell : FSelectCells) {
+    TReportCell* target = Target(cell);
+    target->SetBackImageAlign(hAlign, vAlign);
+    target->SetBackImageDisplayMode(displayMode);
+    const TRect& r = cell->FCellRect;
+    InvalidateRect({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}, true);
+  }
+}
+
 void TReportControl::SetCellLines(bool leftLine, bool topLine, bool rightLine, bool bottomLine, double leftWidth,
                                   double topWidth, double rightWidth, double bottomWidth) {
   for (TReportCell* cell : FSelectCells) {

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 void TReportControl::SaveToFile(const QString& fileName, bool request) {
+  // The text being typed belongs to the template that is written.
+  CommitInplaceEdit();
   if (request && QFileInfo::exists(fileName)) {
     const QString question = QStringLiteral("文件 \"") + fileName + QStringLiteral("\" 已存在。\r覆盖吗？");
     if (widgets::Dialogs::ExecMessage(this, QMessageBox::Question, QStringLiteral("保存"), question,

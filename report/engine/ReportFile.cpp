@@ -11,6 +11,8 @@
 #include "report/engine/Units.h"
 
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <QFileInfo>
 #include <optional>
@@ -283,158 +285,219 @@ struct Ref {
   QList<QPair<int, int>> owned;
 };
 
-// Reads a lines block's content into control.FLineList.
-void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampleView) {
-  const qsizetype cellRecordSize = CellRecordSize(g);
-  const int n = r.Count(4 + kLineRecordSize);
-  QList<int> cellCounts;
-  qsizetype cellsTotal = 0;
-  for (int i = 0; i < n; ++i) {
-    const int count = r.Count(0);
-    cellsTotal += count;
-    if (cellsTotal > r.Left() / cellRecordSize + 1) throw FormatError("cell count past the end");
-    cellCounts.append(count);
-  }
-  const double s = c.FLogScale;
-  auto scaled = [s](double v) { return Round(InRange(v * s, -kMaxLength, kMaxLength, "length")); };
-  const int gutter = c.FDesignStatus ? 30 : 0;
-  const int dpi = paint::ScreenPixelsPerInch();
-  for (int i = 0; i < n; ++i) {
-    auto* line = new TReportLine;
-    line->FReportControl = &c;
-    c.FLineList.append(line);
-    for (int k = 0; k < cellCounts[i]; ++k) line->AppendCell(new TReportCell);
-  }
-  QList<Ref> refs;
-  for (int i = 0; i < n; ++i) {
-    TReportLine* line = c.FLineList[i];
-    line->FIndex = r.Int32();
-    if (sampleView) {
-      line->FIndex = i;
-      line->FPageIndex = 1;
-    }
-    const uint8_t styleByte = uint8_t(r.Bytes(1)[0]);
-    if (styleByte > lsTotal) throw FormatError("line style out of range");
-    line->FLineStyle = TLineStyle(styleByte);
-    line->FRequestHeight = scaled(r.Int32());
-    line->FMinHeight = scaled(r.Int32());
-    line->FDragHeight = scaled(r.Int32());
-    line->FLineTop = scaled(r.Int32());
-    line->FLineRect.Left = scaled(r.Int32()) + gutter;
-    line->FLineRect.Top = scaled(r.Int32());
-    line->FLineRect.Right = scaled(r.Int32()) + gutter;
-    line->FLineRect.Bottom = scaled(r.Int32());
-    for (TReportCell* cell : line->FCells) {
-      cell->FLeftMargin = scaled(r.Int32());
-      cell->FCellIndex = r.Int32();
-      const int left = r.Int32();
-      const int width = r.Int32();
-      const int right = scaled(double(left) + width);
-      cell->FCellLeft = scaled(left);
-      cell->FCellWidth = right - cell->FCellLeft;
-      cell->FCellLeft += gutter;
-      for (TRect* rect : {&cell->FCellRect, &cell->FTextRect}) {
-        rect->Left = scaled(r.Int32()) + gutter;
-        rect->Top = scaled(r.Int32());
-        rect->Right = scaled(r.Int32()) + gutter;
-        rect->Bottom = scaled(r.Int32());
-      }
-      cell->FDragCellHeight = scaled(r.Int32());
-      cell->FMinCellHeight = scaled(r.Int32());
-      cell->FRequiredCellHeight = scaled(r.Int32());
-      cell->FRequestMinHeight = scaled(r.Int32());
-      struct Border {
-        bool& on;
-        int& pixels;
-        double& mm;
-      };
-      for (Border b : {Border{cell->FLeftLine, cell->FLeftLineWidth, cell->FLeftLineWidthEx},
-                       Border{cell->FTopLine, cell->FTopLineWidth, cell->FTopLineWidthEx},
-                       Border{cell->FRightLine, cell->FRightLineWidth, cell->FRightLineWidthEx},
-                       Border{cell->FBottomLine, cell->FBottomLineWidth, cell->FBottomLineWidthEx}}) {
-        b.on = r.Byte();
-        if (g.old) {
-          b.pixels = int(InRange(r.Int32(), 0, kMaxLength, "border width"));
-          b.mm = PixelsToMM(b.pixels, dpi);
-        } else {
-          b.mm = InRange(r.Double(), 0, kMaxBorder, "border width");
-          b.pixels = BorderPixels(dpi, b.mm);
-        }
-      }
-      if (c.FIsToExcel) {
-        cell->SetLeftLineWidth(1);
-        cell->SetTopLineWidth(1);
-        cell->SetRightLineWidth(1);
-        cell->SetBottomLineWidth(1);
-      }
-      cell->FDiagonal = r.UInt32();
-      cell->FTextColor = r.UInt32();
-      cell->FBackGroundColor = r.UInt32();
-      cell->FHorzAlign = r.Int32();
-      cell->FVertAlign = r.Int32();
-      if (g.version >= 7) {
-        cell->FBackImage.FWidth = InRange(r.Double(), -kMaxLength, kMaxLength, "picture width");
-        cell->FBackImage.FHeight = InRange(r.Double(), -kMaxLength, kMaxLength, "picture height");
-        cell->FBackImage.FHAlign = r.Int32();
-        cell->FBackImage.FVAlign = r.Int32();
-        cell->FBackImage.FDisplayMode = r.Int32();
-        const int64_t size = r.Int64();
-        if (size < 0 || size > r.Left()) throw FormatError("picture size past the end");
-        cell->FBackImage.FBuffer = r.Bytes(qsizetype(size));
-      }
-      cell->FCellText = ReadText(r, g);
-      cell->FCellValue = ReadText(r, g);
-      cell->FLogFont = ReadFont(r, g);
-      if (g.old) {
-        cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
-        cell->FFontSize = Round(std::abs(cell->FLogFont.lfHeight) / double(dpi) * 72);
-      } else {
-        cell->FFontSize = InRange(r.Double(), 0, kMaxPoints, "font size");
-        // Cells laid out by a new table carry their font but no size: their stored height stands,
-        // else they would come back zero pixels high.
-        if (cell->FFontSize > 0)
-          cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
-        else
-          cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
-      }
-      cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;
-      cell->FLeftMargin = cell->FFontExtHeight;
-      Ref ref{cell, r.Int32(), r.Int32(), {}};
-      const int owned = r.Count(8);
-      for (int k = 0; k < owned; ++k) {
-        const int a = r.Int32();
-        const int b = r.Int32();
-        ref.owned.append({a, b});
-      }
-      refs.append(ref);
-    }
-  }
-  auto cellAt = [&](int lineIndex, int cellIndex) -> TReportCell* {
-    if (lineIndex < 0 || lineIndex >= c.FLineList.size()) return nullptr;
-    TReportLine* line = c.FLineList[lineIndex];
-    if (cellIndex < 0 || cellIndex >= line->FCells.size()) return nullptr;
-    return line->FCells[cellIndex];
-  };
+// Where the reading of a lines image stands, for the messages about a damaged sample view.
+struct ReadPoint {
+  int line = 0, cell = 0, pair = 0;
+};
+
+void ShowPlain(const QString& text) {
+  widgets::Dialogs::ExecMessage(nullptr, QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+}
+
+TReportCell* CellAt(const TReportControl& c, int lineIndex, int cellIndex) {
+  if (lineIndex < 0 || lineIndex >= c.FLineList.size()) return nullptr;
+  TReportLine* line = c.FLineList[lineIndex];
+  if (cellIndex < 0 || cellIndex >= line->FCells.size()) return nullptr;
+  return line->FCells[cellIndex];
+}
+
+// A template's merges: every reference must name a cell.
+void LinkTemplateMerges(TReportControl& c, const QList<Ref>& refs) {
   for (const Ref& ref : refs) {
     if (ref.ownerLine >= 0 && ref.ownerCell >= 0) {
-      TReportCell* owner = cellAt(ref.ownerLine, ref.ownerCell);
-      if (!owner || owner == ref.cell) {
-        if (sampleView) continue;
-        throw FormatError("merge owner out of range");
-      }
+      TReportCell* owner = CellAt(c, ref.ownerLine, ref.ownerCell);
+      if (!owner || owner == ref.cell) throw FormatError("merge owner out of range");
       ref.cell->FOwnerCell = owner;
       ref.cell->FCellLeft = owner->FCellLeft;
       ref.cell->FCellWidth = owner->FCellWidth;
     }
     for (const auto& pair : ref.owned) {
-      TReportCell* owned = cellAt(pair.first, pair.second);
-      if (!owned || owned == ref.cell) {
-        if (sampleView) continue;
-        throw FormatError("merged cell out of range");
-      }
+      TReportCell* owned = CellAt(c, pair.first, pair.second);
+      if (!owned || owned == ref.cell) throw FormatError("merged cell out of range");
       ref.cell->FCellsList.append(owned);
     }
   }
+}
+
+// A sample view's merges, after references that name nothing were passed over: a cell belongs to
+// a merge only when it names the owner and the owner lists it, so that no merge is half linked.
+void LinkSampleViewMerges(TReportControl& c, const QList<Ref>& refs) {
+  QHash<TReportCell*, TReportCell*> namedOwner;
+  for (const Ref& ref : refs) {
+    TReportCell* owner = ref.ownerLine >= 0 && ref.ownerCell >= 0 ? CellAt(c, ref.ownerLine, ref.ownerCell) : nullptr;
+    if (owner && owner != ref.cell) namedOwner.insert(ref.cell, owner);
+  }
+  for (const Ref& ref : refs) {
+    for (const auto& pair : ref.owned) {
+      TReportCell* owned = CellAt(c, pair.first, pair.second);
+      if (!owned || namedOwner.value(owned) != ref.cell || ref.cell->FCellsList.contains(owned)) continue;
+      ref.cell->FCellsList.append(owned);
+      owned->FOwnerCell = ref.cell;
+      owned->FCellLeft = ref.cell->FCellLeft;
+      owned->FCellWidth = ref.cell->FCellWidth;
+    }
+  }
+}
+
+// Reads a lines block's content into control.FLineList. A sample view is read as far as it goes:
+// a pair of a merge that names no cell is reported and passed over, any other damage is reported
+// and ends the lines there, keeping those read whole.
+void ReadLines(ByteReader& r, TReportControl& c, const Generation& g, bool sampleView) {
+  const qsizetype cellRecordSize = CellRecordSize(g);
+  ReadPoint at;
+  QList<Ref> refs;
+  int linesRead = 0;
+  try {
+    const int n = r.Count(4 + kLineRecordSize);
+    QList<int> cellCounts;
+    for (int i = 0; i < n; ++i) cellCounts.append(r.Count(0));
+    const double s = c.FLogScale;
+    auto scaled = [s](double v) { return Round(InRange(v * s, -kMaxLength, kMaxLength, "length")); };
+    const int gutter = c.FDesignStatus ? 30 : 0;
+    const int dpi = paint::ScreenPixelsPerInch();
+    // Every line exists before any record is read, so that a merge may name a later one; a line's
+    // cells are made when its record comes, as many as the bytes left can hold.
+    for (int i = 0; i < n; ++i) {
+      auto* line = new TReportLine;
+      line->FReportControl = &c;
+      c.FLineList.append(line);
+    }
+    for (int i = 0; i < n; ++i) {
+      at = {i, 0, 0};
+      TReportLine* line = c.FLineList[i];
+      if (cellCounts[i] > r.Left() / cellRecordSize) throw FormatError("cell count past the end");
+      for (int k = 0; k < cellCounts[i]; ++k) line->AppendCell(new TReportCell);
+      line->FIndex = r.Int32();
+      if (sampleView) {
+        line->FIndex = i;
+        line->FPageIndex = 1;
+      }
+      const uint8_t styleByte = uint8_t(r.Bytes(1)[0]);
+      if (styleByte > lsTotal) throw FormatError("line style out of range");
+      line->FLineStyle = TLineStyle(styleByte);
+      line->FRequestHeight = scaled(r.Int32());
+      line->FMinHeight = scaled(r.Int32());
+      line->FDragHeight = scaled(r.Int32());
+      line->FLineTop = scaled(r.Int32());
+      line->FLineRect.Left = scaled(r.Int32()) + gutter;
+      line->FLineRect.Top = scaled(r.Int32());
+      line->FLineRect.Right = scaled(r.Int32()) + gutter;
+      line->FLineRect.Bottom = scaled(r.Int32());
+      for (TReportCell* cell : line->FCells) {
+        at.cell = int(line->FCells.indexOf(cell));
+        at.pair = 0;
+        cell->FLeftMargin = scaled(r.Int32());
+        cell->FCellIndex = r.Int32();
+        const int left = r.Int32();
+        const int width = r.Int32();
+        const int right = scaled(double(left) + width);
+        cell->FCellLeft = scaled(left);
+        cell->FCellWidth = right - cell->FCellLeft;
+        cell->FCellLeft += gutter;
+        for (TRect* rect : {&cell->FCellRect, &cell->FTextRect}) {
+          rect->Left = scaled(r.Int32()) + gutter;
+          rect->Top = scaled(r.Int32());
+          rect->Right = scaled(r.Int32()) + gutter;
+          rect->Bottom = scaled(r.Int32());
+        }
+        cell->FDragCellHeight = scaled(r.Int32());
+        cell->FMinCellHeight = scaled(r.Int32());
+        cell->FRequiredCellHeight = scaled(r.Int32());
+        cell->FRequestMinHeight = scaled(r.Int32());
+        struct Border {
+          bool& on;
+          int& pixels;
+          double& mm;
+        };
+        for (Border b : {Border{cell->FLeftLine, cell->FLeftLineWidth, cell->FLeftLineWidthEx},
+                         Border{cell->FTopLine, cell->FTopLineWidth, cell->FTopLineWidthEx},
+                         Border{cell->FRightLine, cell->FRightLineWidth, cell->FRightLineWidthEx},
+                         Border{cell->FBottomLine, cell->FBottomLineWidth, cell->FBottomLineWidthEx}}) {
+          b.on = r.Byte();
+          if (g.old) {
+            b.pixels = int(InRange(r.Int32(), 0, kMaxLength, "border width"));
+            b.mm = PixelsToMM(b.pixels, dpi);
+          } else {
+            b.mm = InRange(r.Double(), 0, kMaxBorder, "border width");
+            b.pixels = BorderPixels(dpi, b.mm);
+          }
+        }
+        if (c.FIsToExcel) {
+          cell->SetLeftLineWidth(1);
+          cell->SetTopLineWidth(1);
+          cell->SetRightLineWidth(1);
+          cell->SetBottomLineWidth(1);
+        }
+        cell->FDiagonal = r.UInt32();
+        cell->FTextColor = r.UInt32();
+        cell->FBackGroundColor = r.UInt32();
+        cell->FHorzAlign = r.Int32();
+        cell->FVertAlign = r.Int32();
+        if (g.version >= 7) {
+          cell->FBackImage.FWidth = InRange(r.Double(), -kMaxLength, kMaxLength, "picture width");
+          cell->FBackImage.FHeight = InRange(r.Double(), -kMaxLength, kMaxLength, "picture height");
+          cell->FBackImage.FHAlign = r.Int32();
+          cell->FBackImage.FVAlign = r.Int32();
+          cell->FBackImage.FDisplayMode = r.Int32();
+          const int64_t size = r.Int64();
+          if (size < 0 || size > r.Left()) throw FormatError("picture size past the end");
+          cell->FBackImage.FBuffer = r.Bytes(qsizetype(size));
+        }
+        cell->FCellText = ReadText(r, g);
+        cell->FCellValue = ReadText(r, g);
+        cell->FLogFont = ReadFont(r, g);
+        if (g.old) {
+          cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
+          cell->FFontSize = Round(std::abs(cell->FLogFont.lfHeight) / double(dpi) * 72);
+        } else {
+          cell->FFontSize = InRange(r.Double(), 0, kMaxPoints, "font size");
+          // Cells laid out by a new table carry their font but no size: their stored height stands,
+          // else they would come back zero pixels high.
+          if (cell->FFontSize > 0)
+            cell->FLogFont.lfHeight = PointsToHeight(cell->FFontSize, dpi);
+          else
+            cell->FLogFont.lfHeight = scaled(cell->FLogFont.lfHeight);
+        }
+        cell->FFontExtHeight = paint::MeasureFont(cell->FLogFont).lineGap;
+        cell->FLeftMargin = cell->FFontExtHeight;
+        Ref ref{cell, r.Int32(), r.Int32(), {}};
+        if (sampleView && ref.ownerLine >= n && ref.ownerCell >= 0) throw FormatError("merge owner line out of range");
+        const int owned = r.Count(8);
+        for (int k = 0; k < owned; ++k) {
+          at.pair = k;
+          const int a = r.Int32();
+          const int b = r.Int32();
+          if (sampleView && (a < 0 || a >= n || b < 0 || b >= cellCounts[a])) {
+            const int bad = a < 0 || a >= n ? a : b;
+            ShowPlain(QStringLiteral("错误提示：【%1】行：%2   列：%3, count1:%4, count2:%5, FlineListCount:%6")
+                          .arg(QStringLiteral("List index out of bounds (%1)").arg(bad))
+                          .arg(i)
+                          .arg(at.cell)
+                          .arg(a)
+                          .arg(b)
+                          .arg(n));
+            continue;
+          }
+          ref.owned.append({a, b});
+        }
+        refs.append(ref);
+      }
+      linesRead = i + 1;
+    }
+  } catch (const FormatError&) {
+    if (!sampleView) throw;
+    ShowPlain(QStringLiteral("%1=%2=%3").arg(at.line).arg(at.cell).arg(at.pair));
+    const QList<TReportLine*> unread = c.FLineList.mid(linesRead);
+    refs.erase(std::remove_if(refs.begin(), refs.end(),
+                              [&](const Ref& ref) { return unread.contains(ref.cell->FOwnerLine); }),
+               refs.end());
+    c.FLineList.resize(linesRead);
+    qDeleteAll(unread);
+  }
+  if (sampleView)
+    LinkSampleViewMerges(c, refs);
+  else
+    LinkTemplateMerges(c, refs);
 }
 
 }  // namespace

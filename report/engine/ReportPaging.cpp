@@ -176,11 +176,15 @@ void TReportControl::OpenInplaceEdit(TReportCell* cell) {
   if (mapToGlobal(QPoint(0, 0)) != before) FLockWindow = false;
 }
 
+void TReportControl::CommitInplaceEdit() {
+  if (FInplaceEdit && !FInplaceEdit->isHidden() && FEditCell) FEditCell->SetCellText(FInplaceEdit->CellText());
+}
+
 void TReportControl::CloseInplaceEdit(bool updateCell) {
   TRepRichEdit* edit = FInplaceEdit;
   if (!edit || edit->isHidden()) return;
   if (FEditCell) {
-    FEditCell->SetCellText(edit->CellText());
+    CommitInplaceEdit();
     if (updateCell) {
       FUpdateCell = FEditCell;
       InvalidateRect(FEditCell->FCellRect, false);

@@ -18,9 +18,16 @@
 #include <cmath>
 #include <mutex>
 
-QString TTextGlyph::Text() const { return rtl::FromGbk(form); }
-
 namespace {
+
+// The text of the glyph for the unit at index i: the unit, both units of a surrogate pair for its
+// first, nothing for its second.
+QString GlyphText(const QString& text, qsizetype i) {
+  const QChar ch = text.at(i);
+  if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) return text.mid(i, 2);
+  if (ch.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) return QString();
+  return QString(ch);
+}
 
 bool IsLetterM(const TTextGlyph& glyph) { return glyph.form == "m"; }
 bool IsUnitDigit(const QByteArray& form) { return form == "2" || form == "3"; }
@@ -139,23 +146,25 @@ void TTextRec::SetTextValue(const QString& value, int width, const paint::LOGFON
 
   while (s <= length) {
     const QChar ch = Text.at(s - 1);
+    const QString text = GlyphText(Text, s - 1);
     const QByteArray form = paint::GbkForm(ch.unicode());
     const bool isCr = ch == QLatin1Char('\r');
     const bool isLf = ch == QLatin1Char('\n');
     if (isLf && !LineFeedBreaks(s)) {
-      pending.append({form, x});
+      pending.append({text, form, x});
       ++s;
       continue;
     }
+    // A line feed that breaks counts as a carriage return, also at the end of the text.
     if (isCr || isLf) {
-      pending.append({form, x});
+      pending.append({text, form, x});
       ++s;
       finishRow(x);
-      if (s - 1 == length && isCr) {
+      if (s - 1 == length) {
         TTextRow row;
         row.StartIndex = row.EndIndex = length;
         row.YValue = int(Lines.size()) * TextHeight + FTopMargin;
-        row.XValues.append({QByteArrayLiteral("\r"), 0});
+        row.XValues.append({QStringLiteral("\r"), QByteArrayLiteral("\r"), 0});
         Lines.append(row);
       }
       continue;
@@ -163,13 +172,13 @@ void TTextRec::SetTextValue(const QString& value, int width, const paint::LOGFON
     const bool doubleByte = form.size() == 2;
     const int w = doubleByte ? wideWidth : AsciiWidth[uint8_t(form[0])];
     if (x + w <= TextWidth) {
-      pending.append({form, x});
+      pending.append({text, form, x});
       x += w;
       ++s;
       continue;
     }
     if (pending.isEmpty()) {
-      pending.append({form, 0});
+      pending.append({text, form, 0});
       x = w;
       ++s;
       finishRow(pendingWidth());
@@ -193,7 +202,7 @@ void TTextRec::SetTextValue(const QString& value, int width, const paint::LOGFON
     } else if (!doubleByte && !report::IsBreakChar(form)) {
       if (IsUnitDigit(form) && IsLetterM(p)) {
         if (pending.size() == 1) {
-          pending.append({form, x});
+          pending.append({text, form, x});
           x += w;
           ++s;
         } else {
@@ -279,7 +288,8 @@ void TTextRec::DrawOutText(QPainter& painter, int firstLine, int endLine, const 
     const QFontMetrics metrics(font, painter.device());
     const int gx = devX(x);
     const int gy = devY(y);
-    const QString text = glyph.Text();
+    const QString& text = glyph.Text();
+    if (text.isEmpty()) return;
     if (text == QStringLiteral("ぁ")) {
       // The cubic-metre sign: "m" and a half-height "3" within the full-width advance.
       const QFontMetrics fullMetrics(full, painter.device());
@@ -349,8 +359,9 @@ void TTextRec::PdfOutText(sheetpress::PdfDocument* doc, int firstLine, unsigned 
       setSize(fullSize);
       return;
     }
+    if (glyph.Text().isEmpty()) return;
     if (superscript) setSize(halfSize);
-    PdfTextOut(doc, x, y, 0, glyph.form.constData());
+    PdfTextOutW(doc, x, y, 0, reinterpret_cast<const char16_t*>(glyph.Text().utf16()));
     if (superscript) setSize(fullSize);
   });
 }

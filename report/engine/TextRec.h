@@ -16,9 +16,12 @@ namespace sheetpress { struct PdfDocument; }
 enum TAlignMode { amLeft, amCenter, amRight, amTop, amBottom };
 
 struct TTextGlyph {
-  QByteArray form;  // the character's code-page-936 form, drawn as such on every device
+  // The character as written, drawn and kept as such; a character outside the basic plane is in
+  // the glyph of its first unit, and the glyph of its second unit is empty.
+  QString text;
+  QByteArray form;  // its code-page-936 form ("?" for none): classifies and measures it
   int x = 0;        // from the row's left edge
-  QString Text() const;
+  const QString& Text() const { return text; }
 };
 
 struct TTextRow {

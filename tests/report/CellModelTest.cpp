@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/paint/FontMetrics.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
@@ -66,6 +67,23 @@ TEST(ReportCell, EmptyTextMeasuresOneCharacter) {
   EXPECT_EQ(cell.FMinCellHeight, 19);
   cell.SetCellText(QStringLiteral("@/"));
   EXPECT_EQ(cell.FMinCellHeight, 19);
+}
+
+// With no room beside the two line gaps a cell keeps one row, whatever its text.
+TEST(ReportCell, ACellNoWiderThanTwoLineGapsKeepsOneRow) {
+  const auto previous = paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(8));
+  struct Case {
+    int width;
+    bool oneRow;
+  };
+  for (const Case c : {Case{16, true}, Case{40, false}}) {
+    TReportCell cell;
+    ASSERT_EQ(cell.FFontExtHeight, 8);
+    cell.SetCellWidth(c.width);
+    cell.SetCellText(QStringLiteral("钢筋混凝土框架柱"));
+    EXPECT_EQ(cell.FMinCellHeight == cell.OneRowHeight(), c.oneRow) << c.width;
+  }
+  paint::InstallFontMeasurer(previous);
 }
 
 TEST(ReportCell, AddOwnedCellTwiceChangesNothingAndTakesOverOwnedCells) {
@@ -137,6 +155,29 @@ TEST(ReportControl, CellEquallySpreadsTheRemainderLeft) {
 }
 
 TEST(ReportControl, AddNewLinePlacesByStyle) {
+  struct Case {
+    int head, detail, foot, subtotal, total;  // rows of the table
+    TLineStyle added;
+    int columns;
+    QList<TLineStyle> styles;  // afterwards
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0, 0, lsTotal, 4, {lsPageHead, lsColHead, lsDetail, lsTotal, lsPageFood}},
+      {1, 1, 0, 1, 1, lsPageFood, 3, {lsPageHead, lsColHead, lsDetail, lsPageFood, lsSubtotal, lsTotal}},
+      // No line qualifies: at the end.
+      {0, 0, 1, 0, 0, lsTotal, 3, {lsPageFood, lsTotal}},
+      {0, 0, 1, 0, 1, lsSubtotal, 3, {lsTotal, lsPageFood, lsSubtotal}},
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.NewTable(c.head, 2, c.head, 2, c.detail, 2, c.foot, 2, c.subtotal, 2, c.total, 2);
+    control.AddNewLine(c.added, c.columns);
+    QList<TLineStyle> styles;
+    for (const TReportLine* line : control.FLineList) styles << line->FLineStyle;
+    EXPECT_EQ(styles, c.styles) << int(c.added);
+    for (const TReportLine* line : control.FLineList)
+      if (line->FLineStyle == c.added && line->FCells.size() != 2) EXPECT_EQ(line->FCells.size(), c.columns);
+  }
   TReportControl control;
   control.NewTable(1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0);
   control.AddNewLine(lsTotal, 4);
@@ -146,6 +187,29 @@ TEST(ReportControl, AddNewLinePlacesByStyle) {
   empty.AddNewLine(lsDetail, 0);
   ASSERT_EQ(empty.FLineList.size(), 1);
   EXPECT_EQ(empty.FLineList[0]->FCells.size(), 4);
+}
+
+TEST(ReportControl, AddLineWantsFewerThanTwoSelectedAndInsertCellShiftsTheLine) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0);
+  TReportLine* line = control.FLineList[0];
+  control.AddLine();
+  ASSERT_EQ(control.FLineList.size(), 2) << "with nothing selected a copy of the last line";
+  EXPECT_EQ(control.FLineList[1]->FCells.size(), 3);
+  control.AddSelectedCell(line->FCells[0]);
+  control.AddSelectedCell(line->FCells[1]);
+  control.AddLine();
+  EXPECT_EQ(control.FLineList.size(), 2) << "two selected cells add no line";
+
+  control.RemoveAllSelectedCell();
+  QList<int> lefts;
+  for (const TReportCell* cell : line->FCells) lefts << cell->FCellLeft;
+  const int width = line->FCells[0]->FCellWidth;
+  control.AddSelectedCell(line->FCells[0]);
+  control.InsertCell();
+  ASSERT_EQ(line->FCells.size(), 4);
+  EXPECT_EQ(line->FCells[0]->FCellLeft, lefts[0]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(line->FCells[i + 1]->FCellLeft, lefts[i] + width) << i;
 }
 
 TEST(ReportControl, DeletingTheOnlyCellRemovesItsLine) {

@@ -2,6 +2,8 @@
 // NewTable at 96 dpi (page 824 px with the gutter, margins 77 px, cells between 107 and 747).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/paint/LogFont.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
@@ -174,6 +176,88 @@ TEST(CellProperties, SetCellLinesSetsPixelWidthsAndTheMergedCellsFollow) {
   EXPECT_EQ(upper->FRequestMinHeight, Requested(-20, *upper));
   EXPECT_EQ(lower->FRequestMinHeight, upper->FRequestMinHeight);
   EXPECT_TRUE(lower->FTopLine) << "the merged cell's own borders stay";
+}
+
+// Which operations on the selected cells count as a change of the template, and the picture's
+// settings going to the owner of a merged cell.
+TEST(CellProperties, SelectedCellOperationsAndTheModifiedMark) {
+  struct Case {
+    const char* name;
+    std::function<void(TReportControl&)> run;
+    bool modifies;
+  };
+  const std::vector<Case> cases = {
+      {"align", [](TReportControl& c) { c.SetCellAlign(1, 1); }, true},
+      {"colours", [](TReportControl& c) { c.SetCellColor(0xFF, 0xFFFFFF); }, true},
+      {"value", [](TReportControl& c) { c.SetCellValue(QStringLiteral("金额")); }, true},
+      {"diagonal", [](TReportControl& c) { c.SetCellDiagonal(1); }, false},
+      {"left margin", [](TReportControl& c) { c.SetCellLeftMargin(4); }, false},
+      {"picture", [](TReportControl& c) { c.SetCellImage(1, 2, 2); }, false},
+  };
+  for (const Case& c : cases) {
+    TReportControl control;
+    MakeGrid(control);
+    TReportCell* upper = control.FLineList[1]->FCells[0];
+    TReportCell* lower = control.FLineList[2]->FCells[0];
+    upper->AddOwnedCell(lower, nullptr, true);
+    control.AddSelectedCell(lower);
+    control.FModified = false;
+    c.run(control);
+    EXPECT_EQ(control.FModified, c.modifies) << c.name;
+    if (std::string(c.name) == "picture") {
+      EXPECT_EQ(upper->FBackImage.FHAlign, 1);
+      EXPECT_EQ(upper->FBackImage.FVAlign, 2);
+      EXPECT_EQ(upper->FBackImage.FDisplayMode, 2);
+      EXPECT_EQ(lower->FBackImage.FDisplayMode, 0) << "the merged cell draws its owner's picture";
+    }
+  }
+}
+
+TEST(Selection, EachCellOnceAndTheCellUnderAPoint) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0);
+  TReportCell* top = control.FLineList[0]->FCells[0];
+  TReportCell* middle = control.FLineList[1]->FCells[0];
+  TReportCell* bottom = control.FLineList[2]->FCells[0];
+  EXPECT_TRUE(control.AddSelectedCell(top));
+  EXPECT_FALSE(control.AddSelectedCell(top));
+  EXPECT_FALSE(control.RemoveSelectedCell(middle));
+  EXPECT_EQ(control.FSelectCells, QList<TReportCell*>{top});
+  // A cell's rectangle leaves out its bottom edge: the point there is the next line's.
+  EXPECT_EQ(control.CellFromPoint(QPoint(top->FCellRect.Left + 5, top->FCellRect.Bottom)), middle);
+
+  // On built pages a merged cell answers its owner on the owner's page, else the first merged
+  // cell on its own page.
+  top->AddOwnedCell(middle, nullptr, false);
+  top->AddOwnedCell(bottom, nullptr, false);
+  control.FDesignStatus = false;
+  struct Case {
+    int middlePage;
+    TReportCell* expected;
+  };
+  for (const Case c : {Case{1, top}, Case{2, middle}}) {
+    control.FLineList[0]->FPageIndex = 1;
+    control.FLineList[1]->FPageIndex = c.middlePage;
+    control.FLineList[2]->FPageIndex = c.middlePage;
+    control.FPageIndexList = c.middlePage == 1 ? QList<int>{0} : QList<int>{0, 1};
+    control.FCurPageNum = c.middlePage;
+    for (TReportLine* line : control.FLineList) line->LineRect();
+    EXPECT_EQ(control.CellFromPoint(QPoint(bottom->FCellRect.Left + 3, bottom->CellTop() + 2)), c.expected)
+        << c.middlePage;
+  }
+}
+
+TEST(CellProperties, AFontStyleAlreadySetStillRunsTheLayoutPass) {
+  TReportControl control;
+  MakeGrid(control);
+  TReportCell* cell = control.FLineList[1]->FCells[0];
+  control.AddSelectedCell(cell);
+  control.FModified = false;
+  control.SetCellFontStyle(cell->FLogFont.lfWeight, cell->FLogFont.lfItalic, cell->FLogFont.lfUnderline);
+  EXPECT_TRUE(control.FModified);
+  control.SetCellFontStyle(700, 1, 0);
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700);
+  EXPECT_EQ(cell->FLogFont.lfItalic, 1);
 }
 
 TEST(CellProperties, SetCellFontGivesTheTargetFontAndSize) {

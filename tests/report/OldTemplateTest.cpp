@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "platform/paint/LogFont.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
 
@@ -268,6 +271,29 @@ TEST(OldTemplate, AFileThatCannotBeReplacedStillPreviewsFromMemory) {
       ASSERT_TRUE(editor.LoadFromFile(path));
     }
     EXPECT_EQ(editor.FModified, version < 6) << "the designer is to save an older template";
+
+    // A build of it reads it the same way and does not ask the current reader for it.
+    TReportControl built;
+    built.FPreviewStatus = true;
+    built.FDesignStatus = false;
+    bool finishedTerminated = true;
+    built.OnBuildFinish = [&](TReportControl*, bool terminated) { finishedTerminated = terminated; };
+    // One record: its program index says the template has data.
+    built.SetBeforePrint([](TLineStyle style, QStringList&, TPrintParameters& parameter, QList<TReportLine*>&,
+                            QList<TCombineRequest>&, QList<TCellFormat>&) {
+      if (style == lsDetail) parameter |= ppFinish;
+    });
+    {
+      RefusedWrites refused;
+      built.Prepare(path, QStringLiteral("旧表"), false, QString(), 1, 1, false, false, 0);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (built.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(boxes.hook.Requests().empty()) << boxes.hook.Requests().back().text.toStdString();
+    EXPECT_FALSE(finishedTerminated);
+    EXPECT_EQ(built.GetPageCount(), 1);
+    EXPECT_EQ(ReadAll(path), original);
   }
 }
 

@@ -89,6 +89,147 @@ TEST_F(PageBuild, BatchParametersFromTheBeforePrintCallback) {
   }
 }
 
+// The options and page numbering of a build, each on rows enough for two or three pages.
+TEST_F(PageBuild, OptionsSayWhichPagesGetHeadsFeetFillersAndWhichNumbers) {
+  const QString noFillers =
+      QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}");
+  const QString firstHeadOnly =
+      QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"页眉输出\",\"ParamValue\":\"只在首页\"}");
+  const QString lastFootOnly =
+      QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"页脚输出\",\"ParamValue\":\"只在尾页\"}");
+  const QString path = WriteTemplate();
+  // Rows for a little more than two pages of the plain build.
+  script.lastRow = 1;
+  Build(path, noFillers);
+  const TReportLine* detail = nullptr;
+  int subtotal = 0;
+  for (TReportLine* line : control.FLineList) {
+    if (line->FLineStyle == lsDetail && !detail) detail = line;
+    if (line->FLineStyle == lsSubtotal) subtotal += line->LineHeight();
+  }
+  ASSERT_TRUE(detail);
+  const int perPage = (control.PageFootTop() - subtotal - detail->FLineTop) / detail->LineHeight();
+  const int rows = 2 * perPage + 1;
+
+  struct Case {
+    const char* name;
+    QString params;
+    int startPage, totalPages;
+    bool usePageNum, addFoot;
+    QList<int> heads, colHeads, feet;  // pages that have one
+    QString secondFoot;                // the text of page 2's foot
+  };
+  const Case cases[] = {
+      {"plain", noFillers, 1, 1, false, false, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, QStringLiteral("第2页 共3页")},
+      {"page head on the first page only", noFillers + "\n" + firstHeadOnly, 1, 1, false, false, {1}, {1, 2, 3},
+       {1, 2, 3}, QStringLiteral("第2页 共3页")},
+      {"numbers from the caller", noFillers, 10, 20, true, false, {1, 2, 3}, {1, 2, 3}, {1, 2, 3},
+       QStringLiteral("第11页 共20页")},
+      {"an added foot numbers its #2", noFillers, 1, 1, false, true, {1, 2, 3}, {1, 2, 3}, {1, 2, 3},
+       QStringLiteral("附6")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script = Script{};
+    script.lastRow = rows;
+    control.FAddPageFoodText = QStringLiteral("附") + QChar(2);
+    control.Prepare(path, QStringLiteral("标题"), false, c.params, c.startPage, c.totalPages, c.usePageNum, c.addFoot, 5);
+    QElapsedTimer timer;
+    timer.start();
+    while (control.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(control.FPrepareing);
+    ASSERT_EQ(control.GetPageCount(), 3);
+    QList<int> heads, colHeads, feet;
+    for (int page = 1; page <= 3; ++page) {
+      if (TextOf(page, lsPageHead) != QStringLiteral("<none>")) heads << page;
+      if (TextOf(page, lsColHead) != QStringLiteral("<none>")) colHeads << page;
+      if (TextOf(page, lsPageFood) != QStringLiteral("<none>")) feet << page;
+    }
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(colHeads, c.colHeads);
+    EXPECT_EQ(feet, c.feet);
+    QStringList secondFeet;
+    for (const TReportLine* line : Page(2))
+      if (line->FLineStyle == lsPageFood) secondFeet << line->FCells[0]->FCellText;
+    EXPECT_TRUE(secondFeet.contains(c.secondFoot)) << secondFeet.join(QLatin1Char('|')).toStdString();
+  }
+
+  // A foot on the last page only keeps no room for itself on the pages before.
+  script = Script{};
+  script.lastRow = rows;
+  Build(path, noFillers + "\n" + lastFootOnly);
+  EXPECT_EQ(TextOf(1, lsPageFood), QStringLiteral("<none>"));
+  EXPECT_GT(Details(1), perPage);
+  EXPECT_NE(TextOf(control.GetPageCount(), lsPageFood), QStringLiteral("<none>"));
+
+  // A forced break fills the rest of its page with empty lines when they are allowed.
+  script = Script{};
+  script.lastRow = 5;
+  script.parameters[2] = ppPageBreak;
+  Build(path);
+  ASSERT_EQ(control.GetPageCount(), 2);
+  EXPECT_EQ(Details(1), 2);
+  int fillers = 0;
+  for (const TReportLine* line : Page(1)) fillers += line->FIsEmptyLine ? 1 : 0;
+  EXPECT_GT(fillers, 0);
+}
+
+// Without detail template lines, or without any expression and program index, there is no data:
+// one page of heads, subtotals, totals and foot, and no value is asked for a detail.
+TEST_F(PageBuild, ATemplateWithoutDataGivesOnePageAndAsksNoDetail) {
+  for (const bool withDetailLines : {false, true}) {
+    SCOPED_TRACE(withDetailLines);
+    TReportControl design;
+    design.NewTable(1, 1, 1, 2, withDetailLines ? 1 : 0, 2, 1, 1, 1, 2, 1, 2);
+    for (TReportLine* line : design.FLineList)
+      if (line->FLineStyle == lsDetail) line->FCells[0]->SetCellText(QStringLiteral("说明"));
+    design.FProgramIndex = -1;
+    const QString path = dir.filePath(QStringLiteral("nodata.rpt"));
+    design.SaveToFile(path, false);
+    script = Script{};
+    Build(path);
+    EXPECT_EQ(control.GetPageCount(), 1);
+    EXPECT_TRUE(script.rowsAsked.isEmpty());
+    EXPECT_EQ(Details(1), 0);
+    for (const TLineStyle style : {lsPageHead, lsColHead, lsSubtotal, lsTotal, lsPageFood})
+      EXPECT_NE(TextOf(1, style), QStringLiteral("<none>")) << int(style);
+  }
+}
+
+// A statistic column whose details carry no figures stays 0: its subtotal and total cells show
+// nothing, centred, after the build and after the layout pass alike.
+TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
+  TReportControl design;
+  design.NewTable(1, 1, 1, 2, 1, 2, 1, 1, 1, 2, 1, 2);
+  for (TReportLine* line : design.FLineList) {
+    if (line->FLineStyle == lsDetail) {
+      line->FCells[0]->SetCellValue(QStringLiteral("名称"));
+      line->FCells[1]->SetCellValue(QStringLiteral("金额"));
+    }
+    if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal)
+      for (TReportCell* cell : line->FCells) cell->SetCellText(QStringLiteral("[统计]"));
+  }
+  const QString path = dir.filePath(QStringLiteral("zero.rpt"));
+  design.SaveToFile(path, false);
+  script.lastRow = 3;
+  Build(path);
+  for (const char* pass : {"built", "laid out again"}) {
+    SCOPED_TRACE(pass);
+    int summaries = 0;
+    for (const TReportLine* line : control.FLineList) {
+      if (line->FLineStyle != lsSubtotal && line->FLineStyle != lsTotal) continue;
+      ++summaries;
+      EXPECT_EQ(line->FCells[0]->FCellText, QString());
+      EXPECT_EQ(line->FCells[0]->FHorzAlign, 1);
+      EXPECT_EQ(line->FCells[1]->FCellText, QStringLiteral("30"));
+    }
+    EXPECT_EQ(summaries, 2);
+    control.FUpdateAll = true;
+    control.FCurPageNum = 1;
+    control.UpdateLines();
+  }
+}
+
 TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   const QString path = WriteTemplate();
   script.lastRow = 2;

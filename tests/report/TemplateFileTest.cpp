@@ -8,6 +8,7 @@
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
 #include "report/engine/Units.h"
@@ -198,6 +199,73 @@ TEST_F(TemplateFile, ASaveBeforeTheFirstEditKeepsTheSampleViews) {
   EXPECT_TRUE(ReadAll(Path("w.rpt")).endsWith(QByteArray("\x0C\x00\x00\x00\x01\x00\x00\x00" "abcdefgh", 16)));
 }
 
+TEST_F(TemplateFile, ASaveWritesTheTextBeingTypedAndLeavesTheEditorOpen) {
+  Boxes boxes;
+  TReportControl control;
+  MakeTemplate(control);
+  control.show();
+  TReportCell* cell = control.FLineList[2]->FCells[0];
+  control.OpenInplaceEdit(cell);
+  control.FInplaceEdit->insertPlainText(QStringLiteral("合计金额"));
+  control.SaveToFile(Path("typed.rpt"), false);
+  EXPECT_EQ(cell->FCellText, QStringLiteral("合计金额"));
+  EXPECT_FALSE(control.FInplaceEdit->isHidden());
+  EXPECT_EQ(control.FEditCell, cell);
+  TReportControl reader;
+  ASSERT_TRUE(reader.LoadFromFileXE(Path("typed.rpt"), 1, 0)) << boxes.Last().toStdString();
+  ASSERT_EQ(reader.FLineList.size(), 3);
+  EXPECT_EQ(reader.FLineList[2]->FCells[0]->FCellText, QStringLiteral("合计金额"));
+}
+
+// The reader's load modes on a file with and without sample views, the editing gutter on each
+// side of the file, and when the writer asks before it overwrites.
+TEST_F(TemplateFile, LoadModesTheGutterAndTheOverwriteQuestion) {
+  Boxes boxes;
+  TReportControl design;
+  MakeTemplate(design);
+  const int left = design.FLineList[0]->FCells[1]->FCellLeft;
+  design.SaveToFile(Path("m.rpt"), false);
+  const QString missingView = QStringLiteral("打开文件错误（指定样图不存在）！");
+
+  TReportControl params;
+  ASSERT_TRUE(params.LoadFromFileXE(Path("m.rpt"), 2, 0));
+  EXPECT_TRUE(params.FLineList.isEmpty());
+  EXPECT_TRUE(params.FDetailLines.isEmpty());
+  EXPECT_EQ(params.FParamKeyValList, design.FParamKeyValList);
+
+  for (const int view : {0, 1, 2}) {
+    TReportControl control;
+    control.FDesignStatus = false;
+    EXPECT_FALSE(control.LoadFromFileXE(Path("m.rpt"), 3, view)) << view;
+    EXPECT_EQ(boxes.Last(), missingView) << view;
+  }
+
+  struct Case {
+    bool design;
+    int left;  // the second cell's left once read
+  };
+  for (const Case c : {Case{true, left}, Case{false, left - 30}}) {
+    TReportControl control;
+    control.FDesignStatus = c.design;
+    ASSERT_TRUE(control.LoadFromFileXE(Path("m.rpt"), 1, 0));
+    const TReportLine* line = c.design ? control.FLineList[0] : control.FDetailLines[0];
+    EXPECT_EQ(line->FCells[1]->FCellLeft, c.left) << c.design;
+  }
+
+  const size_t asked = boxes.hook.Requests().size();
+  design.SaveToFile(Path("m.rpt"), false);
+  design.SaveToFile(Path("new.rpt"), true);
+  EXPECT_EQ(boxes.hook.Requests().size(), asked) << "no question for an overwrite not asked about or a new file";
+  boxes.hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::No); };
+  const QByteArray before = ReadAll(Path("m.rpt"));
+  design.FDataSource = QStringLiteral("另一个");
+  design.SaveToFile(Path("m.rpt"), true);
+  ASSERT_EQ(boxes.hook.Requests().size(), asked + 1);
+  EXPECT_EQ(boxes.Last(), QStringLiteral("文件 \"") + Path("m.rpt") + QStringLiteral("\" 已存在。\r覆盖吗？"));
+  EXPECT_EQ(ReadAll(Path("m.rpt")), before) << "a refused overwrite writes nothing";
+  EXPECT_EQ(design.FFileName, Path("new.rpt"));
+}
+
 TEST_F(TemplateFile, AFailedSaveIsShownAndKeepsTheEdits) {
   Boxes boxes;
   TReportControl control;
@@ -289,6 +357,70 @@ TEST_F(TemplateFile, HostileTemplatesAreAnsweredAsTheFailureTableSays) {
   TReportControl control;
   EXPECT_FALSE(control.LoadFromFileXE(Path("none.rpt"), 1, 0));
   EXPECT_TRUE(boxes.Last().endsWith(QStringLiteral(" 不存在。\r操作终止！")));
+}
+
+// A sample view is read as far as it goes: a merge pair that names no cell is reported and
+// passed over, other damage ends its lines; what is read never holds half a merge.
+TEST_F(TemplateFile, ADamagedSampleViewIsReadAsFarAsItGoes) {
+  Boxes boxes;
+  TReportControl maker;
+  MakeTemplate(maker);
+  maker.SaveToFile(Path("source.rpt"), false);
+  const QByteArray source = ReadAll(Path("source.rpt"));
+  const int setupAt = Int32At(source, 14), linesAt = Int32At(source, 18);
+  const QByteArray setup = source.mid(setupAt + 4, Int32At(source, setupAt));
+  const QByteArray lines = source.mid(linesAt + 4, Int32At(source, linesAt));
+  const auto owners = OwnerFieldOffsets(source);
+  // Positions within the lines image.
+  const int ownerOfOwned = owners[1][0] - linesAt - 4;
+  const int ownedByFirst = owners[0][0] - linesAt - 4;
+  const int thirdLine = owners[1].back() + 12 - linesAt - 4;  // the second line ends with no merged cells
+  auto asInt = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+  auto withView = [&](const QByteArray& image) {
+    const QString params = QStringLiteral("{\"区域\":2}");
+    QByteArray block = asInt(1) + asInt(0) + asInt(int32_t(setup.size())) + asInt(int32_t(image.size())) +
+                       asInt(int32_t(params.size())) + setup + image +
+                       QByteArray(reinterpret_cast<const char*>(params.utf16()), params.size() * 2);
+    const int views = Int32At(source, 26);
+    return source.left(views) + asInt(int32_t(block.size())) + block;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QByteArray&)> damage;
+    QString message;  // empty: none shown
+    int lines;
+    bool merged;  // the first line's first cell still owns the second line's
+  };
+  const std::vector<Case> cases = {
+      {"sound", [](QByteArray&) {}, QString(), 3, true},
+      {"owned pair names no line", [&](QByteArray& b) { PutInt32(b, ownedByFirst + 12, 3); },
+       QStringLiteral("错误提示：【List index out of bounds (3)】行：0   列：0, count1:3, count2:0, FlineListCount:3"), 3,
+       false},
+      {"owner names a cell its line lacks", [&](QByteArray& b) { PutInt32(b, ownerOfOwned + 4, 2); }, QString(), 3,
+       false},
+      {"owner names no line", [&](QByteArray& b) { PutInt32(b, ownerOfOwned, 3); }, QStringLiteral("1=0=0"), 1, false},
+      {"lines cut in the third line", [&](QByteArray& b) { b.truncate(thirdLine + 20); }, QStringLiteral("2=0=0"), 2,
+       true},
+  };
+  for (const Case& c : cases) {
+    QByteArray image = lines;
+    c.damage(image);
+    WriteAll(Path("view.rpt"), withView(image));
+    const size_t shown = boxes.hook.Requests().size();
+    TReportControl view;
+    view.FPreviewStatus = true;
+    view.FDesignStatus = false;
+    ASSERT_TRUE(view.LoadFromFileXE(Path("view.rpt"), 3, 1)) << c.name << boxes.Last().toStdString();
+    EXPECT_EQ(boxes.hook.Requests().size(), shown + (c.message.isEmpty() ? 0 : 1)) << c.name;
+    if (!c.message.isEmpty()) EXPECT_EQ(boxes.Last(), c.message) << c.name;
+    EXPECT_EQ(view.FSampleViewAreaParamJson, QStringList{QStringLiteral("{\"区域\":2}")}) << c.name;
+    ASSERT_EQ(view.FLineList.size(), c.lines) << c.name;
+    TReportCell* top = view.FLineList[0]->FCells[0];
+    const QList<TReportCell*> expected =
+        c.merged ? QList<TReportCell*>{view.FLineList[1]->FCells[0]} : QList<TReportCell*>{};
+    EXPECT_EQ(top->FCellsList, expected) << c.name;
+    if (c.lines > 1) EXPECT_EQ(view.FLineList[1]->FCells[0]->FOwnerCell, c.merged ? top : nullptr) << c.name;
+  }
 }
 
 TEST_F(TemplateFile, EveryTruncationAndByteFlipIsRefusedOrReadWithoutCrashing) {

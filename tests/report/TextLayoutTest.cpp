@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "platform/rtl/Gbk.h"
 #include "report/engine/TextRec.h"
+#include "sheetpress/Sheetpress.h"
 #include "report/engine/Units.h"
 #include "report/engine/WordBreak.h"
 
@@ -41,6 +47,8 @@ TEST(TextLayout, BreaksRowsByTheChineseRule) {
       {"a lone line feed breaks", "a\nb", 100, {"a\n", "b"}},
       {"a line feed after a carriage return has no width", "a\r\nb", 100, {"a\r", "\nb"}},
       {"a closing carriage return adds an empty row", "汉\r", 100, {"汉\r", "\r"}},
+      {"a closing lone line feed adds an empty row", "汉\n", 100, {"汉\n", "\r"}},
+      {"a closing line feed after a carriage return adds none", "汉\r\n", 100, {"汉\r", "\n"}},
   };
   for (const Case& c : cases) {
     TTextRec rec;
@@ -82,6 +90,101 @@ TEST(TextLayout, TextByIndexJoinsBrokenRowsWithALineBreak) {
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("abcd\r\nefgh"));
   rec.SetTextValue(QStringLiteral("ab\rcd"), 100, Font10());
   EXPECT_EQ(rec.GetTextByIndex(0, -1), QStringLiteral("ab\rcd"));
+}
+
+// A 96-dpi paint device that keeps the texts drawn on it.
+class TextRecorder : public QPaintDevice {
+ public:
+  QString drawn;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight:
+        return 400;
+      case PdmWidthMM:
+      case PdmHeightMM:
+        return 106;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return 1;
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(QString& drawn) : drawn_(drawn) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { drawn_ += item.text(); }
+    Type type() const override { return User; }
+
+   private:
+    QString& drawn_;
+  };
+  mutable Engine engine_{drawn};
+};
+
+// The text of a PDF as pdftotext reads it, without white space; empty when it could not run.
+QString PdfText(const QString& path) {
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (program.isEmpty()) {
+    ADD_FAILURE() << "pdftotext is not installed (poppler-utils)";
+    return {};
+  }
+  QProcess process;
+  process.start(program, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(process.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Characters that code page 936 lacks are laid out by their "?" form, and drawn, written into a
+// PDF and given back as they were written.
+TEST(TextLayout, CharactersOutsideGbkAreDrawnAndKeptAsWritten) {
+  const QString outsideBasicPlane = QString::fromUcs4(U"\U0001D400");
+  const QString texts[] = {QStringLiteral("m³"), QStringLiteral("²"), QStringLiteral("Ø½㎥"),
+                           QStringLiteral("长") + outsideBasicPlane + QStringLiteral("宽")};
+  const paint::LOGFONTW font = paint::MakeLogFont(QStringLiteral("宋体"), -20);
+  QTemporaryDir dir;
+  const QString pdfPath = dir.filePath(QStringLiteral("text.pdf"));
+  sheetpress::PdfDocument* doc = CreatePdfFile(rtl::ToGbk(pdfPath).constData());
+  ASSERT_NE(doc, nullptr);
+  int top = 10;
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TTextRec rec;
+    rec.SetTextValue(text, 200, font);
+    ASSERT_EQ(rec.GetLineCount(), 1);
+    EXPECT_EQ(rec.GetTextByIndex(0, -1), text);
+    EXPECT_EQ(rec.Lines[0].EndIndex, text.size()) << "positions count UTF-16 units";
+    TextRecorder screen;
+    {
+      QPainter painter(&screen);
+      rec.DrawOutText(painter, 0, -1, TRect{10, 10, 210, 40}, 100, 0, 0, 0);
+    }
+    EXPECT_EQ(screen.drawn, text);
+    rec.PdfOutText(doc, 0, 0, TRect{10, top, 210, top + 30}, -1);
+    top += 40;
+  }
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+  const QString read = PdfText(pdfPath);
+  for (const QString& text : texts) EXPECT_TRUE(read.contains(text)) << text.toStdString() << " in " << read.toStdString();
 }
 
 // The layout dump that a failed drawing leaves: each row with its glyphs and their x offsets.

@@ -32,13 +32,14 @@ const char* const kExports[] = {
     "FreeXls", "AddPricedure", "AddBmp",
     // PDF documents
     "CreatePdfFile", "ClosePdfFile", "PdfSetPage", "AddOutline", "PdfNewPage", "SetPdfLine",
-    "PdfDrawLine", "PdfDrawLine1", "PdfStroke", "PdfBg", "PdfSetActiveFont", "PdfTextOut"};
+    "PdfDrawLine", "PdfDrawLine1", "PdfStroke", "PdfBg", "PdfSetActiveFont", "PdfTextOut",
+    "PdfTextOutW"};
 
 const QString kLibrary = QStringLiteral(QV_STAGE_DIR "/libSheetpress.so");
 
 TEST(SheetpressExports, TheLibraryDefinesItsFunctionsAndNothingElse) {
   const std::set<std::string> expected(std::begin(kExports), std::end(kExports));
-  ASSERT_EQ(expected.size(), 27u);
+  ASSERT_EQ(expected.size(), 28u);
   const std::set<std::string> defined = DefinedDynamicSymbols(kLibrary);
   ASSERT_FALSE(defined.empty()) << kLibrary.toStdString();
   for (const std::string& name : expected) EXPECT_TRUE(defined.count(name)) << "missing " << name;
