@@ -22,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileOps.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DrawInfo.h"
 #include "platform/widgets/GridView.h"
@@ -449,15 +450,22 @@ void TfmContractFJ::ExportAnnex(int kind) {
     const QString chosen = widgets::Dialogs::GetExistingDirectory(this, QStringLiteral("请选择文件保存的路径"));
     if (chosen.isEmpty()) return;
     const QString target = QDir(chosen).filePath(name);
+    if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+      Show(refusal, kWarning);
+      return;
+    }
     if (QFileInfo::exists(target)) {
       if (Show(QStringLiteral("当前所选目录已存在此文件夹，是否替换？"), kConfirm) != kOk) return;
       ::DeleteFolder(target);
     }
     const bool systemFolder = row.guida == AnnexSystemFolderID;
     ShowProgressBar(QStringLiteral("正在导出附件，请稍等..."), CountAnnexRows(*ds1_, row.guida) + 1, isVisible());
-    ExportAnnexRows(*ds1_, place, row.guida, target, !systemFolder, [] { StepProgressBar(1); });
+    const bool complete = ExportAnnexRows(*ds1_, place, row.guida, target, !systemFolder, [] { StepProgressBar(1); });
     FinishShowProgress(true);
-    Show(QStringLiteral("导出成功！"), kWarning);
+    if (complete)
+      Show(QStringLiteral("导出成功！"), kWarning);
+    else
+      Show(QStringLiteral("导出文件失败！"), kError);
     return;
   }
   if (!QFileInfo(source).isFile()) {
@@ -469,11 +477,13 @@ void TfmContractFJ::ExportAnnex(int kind) {
                                                       ext + QStringLiteral("|*") + row.suffix);
   if (target.isEmpty()) return;
   if (!row.suffix.isEmpty() && !target.endsWith(row.suffix, Qt::CaseInsensitive)) target = ReplaceFileExt(target, row.suffix);
-  if (QFileInfo::exists(target)) {
-    if (Show(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk) return;
-    QFile::remove(target);
+  if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+    Show(refusal, kWarning);
+    return;
   }
-  if (QFile::copy(source, target))
+  if (QFileInfo::exists(target) && Show(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk) return;
+  // The old copy is replaced in one step, so a failed copy leaves it as it was.
+  if (sys::CopyFile(source, target, true).Ok())
     Show(QStringLiteral("导出成功！"), kWarning);
   else
     Show(QStringLiteral("导出文件失败！"), kError);
@@ -658,6 +668,10 @@ void TfmContractFJ::SaveFolderAs() {
     return;
   }
   const QString target = QDir(chosen).filePath(row.name);
+  if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+    Show(refusal, kWarning);
+    return;
+  }
   if (QFileInfo::exists(target)) {
     if (Show(QStringLiteral("当前所选目录已存在此文件夹，是否替换"), kConfirm) != kOk) return;
     ::DeleteFolder(target);
