@@ -670,8 +670,10 @@ void TfmContract::BindFeeNames() {
           ShowMessageBox(kFeeNameDuplicateText, 4);
           return;
         case TFeeNameResult::AskDelete:
-          if (ShowMessageBox(kFeeNameEmptyQuestion, 6) == 1)
-            QMetaObject::invokeMethod(this, [this, visa] { DeleteFeeRows(visa); }, Qt::QueuedConnection);
+          if (ShowMessageBox(kFeeNameEmptyQuestion, 6) == 1) {
+            const QString row = fees->FieldByName(QStringLiteral("GUIDA")).AsString();
+            QMetaObject::invokeMethod(this, [this, visa, row] { DeleteFeeRows(visa, row); }, Qt::QueuedConnection);
+          }
           return;
         case TFeeNameResult::Nothing: return;
         case TFeeNameResult::Accept: field.SetAsString(text); return;
@@ -771,16 +773,23 @@ void TfmContract::AddFeeRow(bool visa) {
                 TRowDefaults{{"GUIDB", CurrentGuid().toStdString()}});
 }
 
-void TfmContract::DeleteFeeRows(bool visa) {
+void TfmContract::DeleteFeeRows(bool visa, const QString& onlyRow) {
   db::Query& fees = visa ? *qryQZ : *qryHT;
   if (!RowNamed() || fees.IsEmpty()) return;
-  if (!visa && fees.FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() == 1) {
+  widgets::GridView& grid = visa ? *gdListQZ : *gdListHT;
+  QList<int> rows = grid.SelectedRows();
+  if (!onlyRow.isEmpty()) {
+    if (!fees.Locate(QStringLiteral("GUIDA"), onlyRow)) return;
+    rows = {fees.RecNo() - 1};
+  }
+  if (rows.isEmpty()) return;
+  if (!visa && HoldsBudgetBillFeeRow(fees, rows)) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
   // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it, a
   // visa fee row's pricing rows too.
-  GridRowView view(visa ? *gdListQZ : *gdListHT);
+  ChosenRowsView view(grid, rows);
   const QString owner = CurrentGuid();
   SoftDeleteSelectedBranch(fees, qryFjList->Active() ? qryFjList : nullptr, &view, true,
                            QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner),

@@ -81,7 +81,8 @@ class TfmContract : public TfmBaseClassC {
   void AddLedgerNode(bool asChild);
   void EditLedgerNode();
   void AddFeeRow(bool visa);
-  void DeleteFeeRows(bool visa);
+  // "删除" of the fee rows: the selected ones, or only the row with the key.
+  void DeleteFeeRows(bool visa, const QString& onlyRow = QString());
   // "导出Excel": the whole ledger tree to a workbook.
   bool ExportLedger();
   // "填充颜色" / "恢复初始颜色" (an invalid colour) of the selected row.

@@ -59,7 +59,8 @@ class TfmContractTai : public TfmBaseClassC {
   void SumFeeRows();
   void AddFeeRow();
   void InsertFeeRow();
-  void DeleteFeeRows();
+  // "删除" of the fee rows: the selected ones, or only the row with the key.
+  void DeleteFeeRows(const QString& onlyRow = QString());
   // "执行过滤" on the chosen key with a contains match; "取消过滤".
   void FilterList();
   void UnFilterList();

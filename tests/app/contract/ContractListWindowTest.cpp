@@ -207,6 +207,37 @@ TEST_F(ContractListWindow, AnEmptiedFeeNameDeletesTheRowAndADuplicateInAnotherCa
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
 }
 
+TEST_F(ContractListWindow, SeveralSelectedFeeRowsKeepTheBudgetBillRowAndAnEmptiedNameTakesItsRowOnly) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "预算合同清单关联费用", 100, 1);
+  AddFeeRow("C", "人工费", 20);
+  AddFeeRow("C", "材料费", 30);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  const auto names = [&] {
+    QStringList list;
+    for (int r = 0; r < fees.RecordCount(); ++r) list << fees.RowValue(r, fees.FieldIndex("Name")).toString();
+    return list;
+  };
+  ASSERT_EQ(names(), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({0, 1, 2});
+  form_->DeleteFeeRows();
+  EXPECT_EQ(Texts(), QStringList({"无法删除台账对应的预算合同清单关联费用！"}));
+  EXPECT_EQ(names(), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+
+  shown_.clear();
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({1, 2});
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(names(), QStringList({"预算合同清单关联费用", "材料费"}));
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHTB Where GUIDB = 'C' And IsDel >= 0").toInt(), 2);
+}
+
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
   AddLedgerRow("A", "00000000", "0000000000000001", 1, "中山路", "HT-01");
   AddLedgerRow("B", "00000000", "0000000000000002", 1, "滨江'道", "HT-02");

@@ -245,6 +245,36 @@ TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
   }
 }
 
+// Several selected fee rows: the budget-bill fee row among them refuses the deletion wherever the
+// focus is, and an emptied name deletes its own row only.
+TEST_F(LedgerWindow, SeveralSelectedFeeRowsKeepTheBudgetBillRowAndAnEmptiedNameTakesItsRowOnly) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  Open();
+  ASSERT_TRUE(Select("A"));
+  db::Query& fees = *form_->qryHT;
+  ASSERT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({0, 1, 2});
+  form_->DeleteFeeRows(false);
+  EXPECT_EQ(Texts(), QStringList({"无法删除台账对应的预算合同清单关联费用！"}));
+  EXPECT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+
+  shown_.clear();
+  answers_ = {1};
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({1, 2});
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Texts(), QStringList({"当前费用名称为空！是否删除此条费用？"}));
+  EXPECT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "材料费"}));
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Live("Select Count(*) From ContractHTB Where GUIDB = 'A' And IsDel >= 0"), 2);
+}
+
 TEST_F(LedgerWindow, InsertedFeeRowsKeepTheirPlaceAfterReopening) {
   Fill();
   AddFeeRow("A", "材料费", 10);
