@@ -12,6 +12,8 @@
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerCards.h"
 #include "app/contract/uLedgerRules.h"
+#include "app/contract/uContractVisaEntry.h"
+#include "app/contract/uVisaFeeEntry.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uFind.h"
@@ -318,6 +320,27 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 
   gdListHT->SetDataSet(qryHT);
   gdListQZ->SetDataSet(qryQZ);
+  // Only an own fee row of a contract not yet applied takes a new name.
+  gdListHT->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
+                                         widgets::EditorProperties& properties) {
+    if (column.FieldName() != QLatin1String("Name")) return;
+    const bool linked = index.row() < qryHT->RecordCount() &&
+                        qryHT->RowValue(index.row(), qryHT->FieldIndex(QStringLiteral("IsHTQDFY"))).toInt() == 1;
+    properties.readOnly = FCurrentKind != 1 || !RowNamed() || LedgerApplied() || linked;
+  };
+  // An amount is typed only on a side entered by hand; the entry cells open their menus.
+  gdListQZ->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
+                                         widgets::EditorProperties& properties) {
+    const QString field = column.FieldName();
+    const auto entry = [&](const char* mode) {
+      return index.row() < qryQZ->RecordCount() &&
+             qryQZ->RowValue(index.row(), qryQZ->FieldIndex(QLatin1String(mode))).toString() ==
+                 VisaEntryLabel(kSubmittedSide, veManual);
+    };
+    if (field == QLatin1String("SSMoney")) properties.readOnly = !VisaOpen() || !entry("SSZJFS");
+    if (field == QLatin1String("SDMoney")) properties.readOnly = !VisaOpen() || !entry("SDZJFS");
+    if (field == QLatin1String("FYName") || field == QLatin1String("Remark")) properties.readOnly = !VisaOpen() || !RowNamed();
+  };
 
   connect(btnAddTai, &QPushButton::clicked, this, [this] { AddLedgerNode(false); });
   connect(btnSonAddTai, &QPushButton::clicked, this, [this] { AddLedgerNode(true); });
@@ -458,6 +481,7 @@ void TfmContract::ReloadLedgers(const QString& guid) {
         qryQZList->Post();
         qryQZList->GotoBookmark(mark);
       }
+      UpdateDetailEditing();
     };
   BindFeeNames();
   if (qryTaiList->IsEmpty()) ShowPlaceholders();
@@ -503,6 +527,7 @@ void TfmContract::ShowCurrentLedger() {
   UpdateLedgerCommands();
   if (FBillCommands) FBillCommands->UpdateBillButtons();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
+  UpdateDetailEditing();
   // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
   // entry, and the annex window is told whose annexes it shows.
   if (kind != 1) {
@@ -527,8 +552,6 @@ void TfmContract::ShowCurrentLedger() {
     ShowOwnerDetail(*qryTaiList, nullptr, applyState, FFeeCounter, owner, nullptr, *qryFjList);
   else if (qryFjList->Active() && !guid.isEmpty())
     FilterByGUIDDAndNotify(*qryFjList, guid);
-  for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(kind == 1 && !applied);
-  for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(kind == 2 && !applied && RowNamed());
   const QString typeName =
       kind == 2 || kind == 3 ? LedgerTypeName(qryTaiList->FieldByName(QStringLiteral("FYTaiTypeGUID")).AsString()) : QString();
   switch (kind) {
@@ -546,6 +569,24 @@ void TfmContract::ShowCurrentLedger() {
   }
   ShowDetailPage(btnTaiInfo->isChecked());
   SyncNavigationTree();
+}
+
+bool TfmContract::LedgerApplied() const {
+  return qryTaiList->Active() && !qryTaiList->IsEmpty() &&
+         qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
+}
+
+// A visa already used by the modules, or approved, keeps its fee rows and amounts.
+bool TfmContract::VisaOpen() const {
+  return FCurrentKind == 2 && !LedgerApplied() && qryTaiList->FieldByName(QStringLiteral("SPState")).AsInteger() != 2;
+}
+
+void TfmContract::UpdateDetailEditing() {
+  const bool contractOpen = FCurrentKind == 1 && !LedgerApplied();
+  for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(contractOpen);
+  if (FBillCommands) FBillCommands->btnImport->setEnabled(contractOpen);
+  for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(VisaOpen() && RowNamed());
+  if (FBillCommands) FBillCommands->VisaEntry()->SetEntriesEnabled(VisaOpen());
 }
 
 void TfmContract::ShowDetailPage(bool card) {

@@ -99,6 +99,10 @@ class TfmContract : public TfmBaseClassC {
 
  private:
   void UpdateLedgerCommands();
+  // The fee and visa fee commands, entry menus and cells the selected entry lets the user change.
+  void UpdateDetailEditing();
+  bool LedgerApplied() const;
+  bool VisaOpen() const;
   void SyncNavigationTree();
   bool RowNamed() const;
   QString CurrentGuid() const;

@@ -163,6 +163,12 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   gdListHT->SetOptions(feeOptions);
   gdListHT->EndUpdate();
   gdListHT->SetDataSet(qryHT);
+  // The budget bill's fee row takes its name and amount from the bill.
+  gdListHT->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn&, widgets::EditorProperties& properties) {
+    if (index.row() < qryHT->RecordCount() &&
+        qryHT->RowValue(index.row(), qryHT->FieldIndex(QStringLiteral("IsHTQDFY"))).toInt() == 1)
+      properties.readOnly = true;
+  };
 
   // The ledger bar on the left, the contract's annexes on the right.
   plBaseLeft->show();

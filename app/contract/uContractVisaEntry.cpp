@@ -124,6 +124,12 @@ void TVisaFeeEntry::UpdateEntryMenus(int side) {
   }
 }
 
+void TVisaFeeEntry::SetEntriesEnabled(bool enabled) {
+  for (QMenu* menu : {pmQZSS, pmQZSD})
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->text() != QStringLiteral("查看组价明细")) action->setEnabled(enabled);
+}
+
 void TVisaFeeEntry::PrepareMenuFor(int side) {
   db::Query& fees = *w_.qryQZ;
   if (fees.Active() && !fees.IsEmpty()) {

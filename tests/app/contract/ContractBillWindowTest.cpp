@@ -346,12 +346,15 @@ TEST_F(LedgerBill, TheBillButtonsFollowTheShownEntry) {
       states << (b->isEnabled() ? "on" : "off");
     return states.join(' ');
   };
-  EXPECT_EQ(enabled(), "on on on on");
+  EXPECT_EQ(enabled(), "on on on off");  // clearance needs a bill
   ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "S"));
   form_->ShowCurrentLedger();
   EXPECT_EQ(enabled(), "off off off off");
   // Shown again without a change of the focused row, as after a reload: the contract's buttons.
   ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
+  form_->qryTaiList->Edit();
+  form_->qryTaiList->FieldByName("IsHTQD").SetAsString("投标.CJZ");
+  form_->qryTaiList->Post();
   form_->ShowCurrentLedger();
   EXPECT_EQ(enabled(), "on on on on");
 }

@@ -238,6 +238,22 @@ TEST_F(ContractListWindow, SeveralSelectedFeeRowsKeepTheBudgetBillRowAndAnEmptie
   EXPECT_EQ(Scalar("Select Count(*) From ContractHTB Where GUIDB = 'C' And IsDel >= 0").toInt(), 2);
 }
 
+TEST_F(ContractListWindow, TheBudgetBillsFeeRowTakesNoEdits) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "预算合同清单关联费用", 100, 1);
+  AddFeeRow("C", "人工费", 20);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  for (const auto& [fee, editable] : {std::pair{"预算合同清单关联费用", false}, std::pair{"人工费", true}}) {
+    ASSERT_TRUE(fees.Locate("Name", QString(fee)));
+    for (const char* field : {"Name", "Money", "Remark"})
+      EXPECT_EQ(form_->gdListHT->CellEditable(
+                    form_->gdListHT->CellIndex(fees.RecNo() - 1, form_->gdListHT->ColumnByFieldName(field))),
+                editable)
+          << fee << " " << field;
+  }
+}
+
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
   AddLedgerRow("A", "00000000", "0000000000000001", 1, "中山路", "HT-01");
   AddLedgerRow("B", "00000000", "0000000000000002", 1, "滨江'道", "HT-02");
