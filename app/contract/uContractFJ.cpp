@@ -378,6 +378,11 @@ bool TfmContractFJ::AddFolderToUserFolder(const QString& sourceFolder) {
   QString key, relative;
   try {
     if (!TargetFolder(key, relative)) return false;
+    // Copying into or onto the folder it reads would never end or copy it over itself.
+    if (PathsOverlap(sourceFolder, AnnexDiskPath(relative) + QLatin1Char('/') + QFileInfo(sourceFolder).fileName())) {
+      Show(QStringLiteral("目标位置与源位置重叠，无法导入！"), kWarning);
+      return false;
+    }
   } catch (const AnnexPathError& error) {
     Show(error.Message(), kError);
     return false;

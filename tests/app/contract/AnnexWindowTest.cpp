@@ -253,6 +253,24 @@ TEST_F(AnnexWindow, ExportOntoTheSourceOrAroundItIsRefusedAndKeepsTheFiles) {
   }
 }
 
+// A folder of the annexes imported into itself would copy into what it reads, level after level.
+TEST_F(AnnexWindow, AFolderIsNotImportedIntoItselfOrOntoItself) {
+  QDir(sources_.path()).mkpath("资料");
+  Source("资料/a.txt", "A");
+  ASSERT_TRUE(form_->AddFolderToUserFolder(sources_.filePath("资料")));
+  const QString folder = annexRows_.FieldByName("GUIDA").AsString();
+  annexRows_.ApplyUpdates();
+  const int rows = annexRows_.RecordCount();
+  for (const QString& target : {folder, userKey_}) {
+    Select(target);
+    shown_.clear();
+    EXPECT_FALSE(form_->AddFolderToUserFolder(UserDisk("资料")));
+    EXPECT_EQ(Texts(), QStringList({"目标位置与源位置重叠，无法导入！"}));
+  }
+  EXPECT_EQ(annexRows_.RecordCount(), rows);
+  EXPECT_EQ(QDir(UserDisk("资料")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a.txt"}));
+}
+
 TEST_F(AnnexWindow, AFolderExportWithAFileThatCouldNotBeCopiedIsNotReportedDone) {
   // A folder and a file of one name in the user folder: the file cannot land where the folder went.
   Insert("{U1}", userKey_, "x", 0, kModule + "\\用户文件夹\\");
