@@ -81,6 +81,13 @@ TContractListBillCommands::TContractListBillCommands(TfmContractTai& window) : Q
   }
 }
 
+void TContractListBillCommands::EnableFeeEditing(bool named, bool applied) {
+  for (QPushButton* b : {btnImport, btnQueryFyCJZ}) b->setEnabled(named && !applied);
+  const QList<QAction*> items = popMenuHT->actions();
+  for (QAction* item : {items.value(0), items.value(2)})
+    if (item) item->setEnabled(!applied);
+}
+
 QString TContractListBillCommands::OwnerGuid() const {
   return w_.FShownOwnerGUID.isEmpty() && w_.qryList->Active() && !w_.qryList->IsEmpty() ? Text(*w_.qryList, "GUIDA")
                                                                                         : w_.FShownOwnerGUID;

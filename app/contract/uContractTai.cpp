@@ -209,7 +209,7 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   connect(gdListView, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::FocusedRowChanged, this, [this](int, int) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::CellDblClick, this, [this](int, widgets::GridColumn*) { EditInfo(); });
-  new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
+  FBillCommands = new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
 }
 
 TfmContractTai::~TfmContractTai() {
@@ -406,6 +406,7 @@ void TfmContractTai::ShowContractDetail() {
   btnEditTai->setEnabled(named);
   btnDelTai->setEnabled(named);
   for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(named && !applied);
+  if (FBillCommands) FBillCommands->EnableFeeEditing(named, applied);
   widgets::ViewOptions options = gdListHT->Options();
   options.editing = named && !applied;
   gdListHT->SetOptions(options);

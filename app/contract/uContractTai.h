@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TContractListBillCommands;
 class TfmContractFJ;
 
 namespace widgets {
@@ -39,6 +40,7 @@ class TfmContractTai : public TfmBaseClassC {
   widgets::NavBarItem *item_HTGL, *item_QZTZ;
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
+  TContractListBillCommands* FBillCommands = nullptr;
   QComboBox* cbbFilterKey;
   QLineEdit* edtFilterValue;
 

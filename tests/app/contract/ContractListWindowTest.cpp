@@ -4,6 +4,7 @@
 #include "tests/app/shell/ClosingProbe.h"
 #include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContractFJ.h"
+#include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uMainState.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -252,6 +254,33 @@ TEST_F(ContractListWindow, TheBudgetBillsFeeRowTakesNoEdits) {
                 editable)
           << fee << " " << field;
   }
+}
+
+// An applied contract's fee rows take no new rows or files and its bill stays; an unnamed one's fee
+// rows offer nothing.
+TEST_F(ContractListWindow, TheFeeCommandsFollowTheNameAndTheAppliedMark) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "已用合同", "HT-2");
+  AddLedgerRow("E", "00000000", "0000000000000003", 1, "  ", "HT-3");
+  Exec("Update ContractHTA Set IsApply = 1 Where GUIDA = 'D'");
+  Open();
+  auto* bills = form_->findChild<TContractListBillCommands*>();
+  ASSERT_TRUE(bills);
+  QStringList enabled;
+  for (const char* contract : {"C", "D", "E"}) {
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", QString(contract)));
+    form_->ShowContractDetail();
+    QStringList on;
+    for (QPushButton* b : {form_->btnFYAdd, form_->btnFYInsert, form_->btnFYDelete, bills->btnImport, bills->btnQueryFyCJZ})
+      if (b->isEnabled()) on << b->text();
+    for (QAction* a : bills->popMenuHT->actions())
+      if (a->isEnabled()) on << a->text();
+    enabled << QString(contract) + ": " + on.join(' ');
+  }
+  EXPECT_EQ(enabled, QStringList({"C: 添加 插入 删除 导入费用构成文件 查看组价明细 导入预算合同清单 查看预算合同清单 删除预算合同清单",
+                                  "D: 查看预算合同清单",
+                                  // an unnamed contract's bill commands refuse it themselves
+                                  "E: 导入预算合同清单 查看预算合同清单 删除预算合同清单"}));
 }
 
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {
