@@ -10,6 +10,7 @@
 #include "app/tools/uTreeKey.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/sys/FileOps.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -411,22 +412,27 @@ int CountAnnexRows(const db::DataSet& dataSet, const QString& folderGuid) {
 
 namespace {
 
-int ExportRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid, const QString& target,
-               bool recursive, const std::function<void()>& step, QSet<QString>& seen) {
-  if (seen.contains(folderGuid)) return 0;
+bool ExportRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid, const QString& target,
+                bool recursive, const std::function<void()>& step, QSet<QString>& seen) {
+  if (seen.contains(folderGuid)) return true;
   seen.insert(folderGuid);
-  QDir().mkpath(target);
-  int copied = 0;
+  if (!QDir().mkpath(target)) {
+    WriteLog(QStringLiteral("附件拷贝失败："), target);
+    return false;
+  }
+  bool complete = true;
   for (int row : ChildRows(dataSet, folderGuid)) {
     const TAnnexRow item = ReadAnnexRow(dataSet, row);
     if (step) step();
     const QString name = place.source == 7 ? item.newName : item.name;
     if (!IsSingleAnnexName(name)) {
       WriteLog(QStringLiteral("附件拷贝失败："), name);
+      complete = false;
       continue;
     }
     if (item.fjType == 0) {
-      if (recursive) copied += ExportRows(dataSet, place, item.guida, target + QLatin1Char('/') + name, true, step, seen);
+      if (recursive && !ExportRows(dataSet, place, item.guida, target + QLatin1Char('/') + name, true, step, seen))
+        complete = false;
       continue;
     }
     QString from;
@@ -434,24 +440,27 @@ int ExportRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QStri
       from = AnnexItemPath(place, item);
     } catch (const AnnexPathError& error) {
       WriteLog(QStringLiteral("附件拷贝失败："), error.Message());
+      complete = false;
       continue;
     }
     if (!QFileInfo(from).isFile()) continue;
-    const QString to = target + QLatin1Char('/') + name;
-    QFile::remove(to);
-    if (QFile::copy(from, to))
-      ++copied;
-    else
+    if (!sys::CopyFile(from, target + QLatin1Char('/') + name, true).Ok()) {
       WriteLog(QStringLiteral("附件拷贝失败："), from);
+      complete = false;
+    }
   }
-  return copied;
+  return complete;
 }
 
 }  // namespace
 
-int ExportAnnexRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid,
-                    const QString& target, bool recursive, const std::function<void()>& step) {
+bool ExportAnnexRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid,
+                     const QString& target, bool recursive, const std::function<void()>& step) {
   EveryRow every(dataSet);
   QSet<QString> seen;
   return ExportRows(dataSet, place, folderGuid, target, recursive, step, seen);
+}
+
+QString ExportOverlapRefusal(const QString& source, const QString& target) {
+  return PathsOverlap(source, target) ? QStringLiteral("目标位置与源位置重叠，无法导出！") : QString();
 }

@@ -69,8 +69,11 @@ bool HasLiveChildren(const db::DataSet& dataSet, const QString& guida);
 // Copies the owner's rows below the folder into `target` (created): files that exist are copied
 // (over an old copy), a file missing on disk is skipped, a failed copy is logged "附件拷贝失败："
 // + path and the export goes on. `recursive` off takes the folder's own files only. `step` runs
-// once per row. Returns the number of files copied.
-int ExportAnnexRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid,
+// once per row. False when a folder could not be made or a file could not be copied.
+bool ExportAnnexRows(const db::DataSet& dataSet, const TAnnexPlace& place, const QString& folderGuid,
                     const QString& target, bool recursive, const std::function<void()>& step = {});
+// The refusal of an export or save-as whose target is its source, lies inside it or holds it (the
+// replaced target would take the source with it); empty when the two lie apart.
+QString ExportOverlapRefusal(const QString& source, const QString& target);
 // Rows below the folder (all depths), for the progress window.
 int CountAnnexRows(const db::DataSet& dataSet, const QString& folderGuid);

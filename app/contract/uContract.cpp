@@ -12,6 +12,8 @@
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerCards.h"
 #include "app/contract/uLedgerRules.h"
+#include "app/contract/uContractVisaEntry.h"
+#include "app/contract/uVisaFeeEntry.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uFind.h"
@@ -318,6 +320,27 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
 
   gdListHT->SetDataSet(qryHT);
   gdListQZ->SetDataSet(qryQZ);
+  // Only an own fee row of a contract not yet applied takes a new name.
+  gdListHT->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
+                                         widgets::EditorProperties& properties) {
+    if (column.FieldName() != QLatin1String("Name")) return;
+    const bool linked = index.row() < qryHT->RecordCount() &&
+                        qryHT->RowValue(index.row(), qryHT->FieldIndex(QStringLiteral("IsHTQDFY"))).toInt() == 1;
+    properties.readOnly = FCurrentKind != 1 || !RowNamed() || LedgerApplied() || linked;
+  };
+  // An amount is typed only on a side entered by hand; the entry cells open their menus.
+  gdListQZ->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
+                                         widgets::EditorProperties& properties) {
+    const QString field = column.FieldName();
+    const auto entry = [&](const char* mode) {
+      return index.row() < qryQZ->RecordCount() &&
+             qryQZ->RowValue(index.row(), qryQZ->FieldIndex(QLatin1String(mode))).toString() ==
+                 VisaEntryLabel(kSubmittedSide, veManual);
+    };
+    if (field == QLatin1String("SSMoney")) properties.readOnly = !VisaOpen() || !entry("SSZJFS");
+    if (field == QLatin1String("SDMoney")) properties.readOnly = !VisaOpen() || !entry("SDZJFS");
+    if (field == QLatin1String("FYName") || field == QLatin1String("Remark")) properties.readOnly = !VisaOpen() || !RowNamed();
+  };
 
   connect(btnAddTai, &QPushButton::clicked, this, [this] { AddLedgerNode(false); });
   connect(btnSonAddTai, &QPushButton::clicked, this, [this] { AddLedgerNode(true); });
@@ -458,6 +481,7 @@ void TfmContract::ReloadLedgers(const QString& guid) {
         qryQZList->Post();
         qryQZList->GotoBookmark(mark);
       }
+      UpdateDetailEditing();
     };
   BindFeeNames();
   if (qryTaiList->IsEmpty()) ShowPlaceholders();
@@ -503,6 +527,7 @@ void TfmContract::ShowCurrentLedger() {
   UpdateLedgerCommands();
   if (FBillCommands) FBillCommands->UpdateBillButtons();
   btnDelTai->setEnabled(RowNamed() && !(kind == 2 && applied));
+  UpdateDetailEditing();
   // The fee rows of the other kind show nothing; the kind's own rows and the annexes follow the
   // entry, and the annex window is told whose annexes it shows.
   if (kind != 1) {
@@ -527,8 +552,6 @@ void TfmContract::ShowCurrentLedger() {
     ShowOwnerDetail(*qryTaiList, nullptr, applyState, FFeeCounter, owner, nullptr, *qryFjList);
   else if (qryFjList->Active() && !guid.isEmpty())
     FilterByGUIDDAndNotify(*qryFjList, guid);
-  for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(kind == 1 && !applied);
-  for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(kind == 2 && !applied && RowNamed());
   const QString typeName =
       kind == 2 || kind == 3 ? LedgerTypeName(qryTaiList->FieldByName(QStringLiteral("FYTaiTypeGUID")).AsString()) : QString();
   switch (kind) {
@@ -546,6 +569,24 @@ void TfmContract::ShowCurrentLedger() {
   }
   ShowDetailPage(btnTaiInfo->isChecked());
   SyncNavigationTree();
+}
+
+bool TfmContract::LedgerApplied() const {
+  return qryTaiList->Active() && !qryTaiList->IsEmpty() &&
+         qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
+}
+
+// A visa already used by the modules, or approved, keeps its fee rows and amounts.
+bool TfmContract::VisaOpen() const {
+  return FCurrentKind == 2 && !LedgerApplied() && qryTaiList->FieldByName(QStringLiteral("SPState")).AsInteger() != 2;
+}
+
+void TfmContract::UpdateDetailEditing() {
+  const bool contractOpen = FCurrentKind == 1 && !LedgerApplied();
+  for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(contractOpen);
+  if (FBillCommands) FBillCommands->btnImport->setEnabled(contractOpen);
+  for (QPushButton* b : {btnQZFYAdd, btnQZFYInsert, btnQZFYDelete}) b->setEnabled(VisaOpen() && RowNamed());
+  if (FBillCommands) FBillCommands->VisaEntry()->SetEntriesEnabled(VisaOpen());
 }
 
 void TfmContract::ShowDetailPage(bool card) {
@@ -670,8 +711,10 @@ void TfmContract::BindFeeNames() {
           ShowMessageBox(kFeeNameDuplicateText, 4);
           return;
         case TFeeNameResult::AskDelete:
-          if (ShowMessageBox(kFeeNameEmptyQuestion, 6) == 1)
-            QMetaObject::invokeMethod(this, [this, visa] { DeleteFeeRows(visa); }, Qt::QueuedConnection);
+          if (ShowMessageBox(kFeeNameEmptyQuestion, 6) == 1) {
+            const QString row = fees->FieldByName(QStringLiteral("GUIDA")).AsString();
+            QMetaObject::invokeMethod(this, [this, visa, row] { DeleteFeeRows(visa, row); }, Qt::QueuedConnection);
+          }
           return;
         case TFeeNameResult::Nothing: return;
         case TFeeNameResult::Accept: field.SetAsString(text); return;
@@ -771,16 +814,23 @@ void TfmContract::AddFeeRow(bool visa) {
                 TRowDefaults{{"GUIDB", CurrentGuid().toStdString()}});
 }
 
-void TfmContract::DeleteFeeRows(bool visa) {
+void TfmContract::DeleteFeeRows(bool visa, const QString& onlyRow) {
   db::Query& fees = visa ? *qryQZ : *qryHT;
   if (!RowNamed() || fees.IsEmpty()) return;
-  if (!visa && fees.FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() == 1) {
+  widgets::GridView& grid = visa ? *gdListQZ : *gdListHT;
+  QList<int> rows = grid.SelectedRows();
+  if (!onlyRow.isEmpty()) {
+    if (!fees.Locate(QStringLiteral("GUIDA"), onlyRow)) return;
+    rows = {fees.RecNo() - 1};
+  }
+  if (rows.isEmpty()) return;
+  if (!visa && HoldsBudgetBillFeeRow(fees, rows)) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
   // The grid stays on the entry's rows; each deleted row's annexes and bill rows go with it, a
   // visa fee row's pricing rows too.
-  GridRowView view(visa ? *gdListQZ : *gdListHT);
+  ChosenRowsView view(grid, rows);
   const QString owner = CurrentGuid();
   SoftDeleteSelectedBranch(fees, qryFjList->Active() ? qryFjList : nullptr, &view, true,
                            QStringLiteral("GUIDD = ") + FilterLiteral(owner), QStringLiteral("GUIDB = ") + FilterLiteral(owner),

@@ -81,7 +81,8 @@ class TfmContract : public TfmBaseClassC {
   void AddLedgerNode(bool asChild);
   void EditLedgerNode();
   void AddFeeRow(bool visa);
-  void DeleteFeeRows(bool visa);
+  // "删除" of the fee rows: the selected ones, or only the row with the key.
+  void DeleteFeeRows(bool visa, const QString& onlyRow = QString());
   // "导出Excel": the whole ledger tree to a workbook.
   bool ExportLedger();
   // "填充颜色" / "恢复初始颜色" (an invalid colour) of the selected row.
@@ -98,6 +99,10 @@ class TfmContract : public TfmBaseClassC {
 
  private:
   void UpdateLedgerCommands();
+  // The fee and visa fee commands, entry menus and cells the selected entry lets the user change.
+  void UpdateDetailEditing();
+  bool LedgerApplied() const;
+  bool VisaOpen() const;
   void SyncNavigationTree();
   bool RowNamed() const;
   QString CurrentGuid() const;

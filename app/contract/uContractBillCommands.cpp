@@ -187,8 +187,10 @@ bool TContractBillCommands::HandleMessage(quint32 message, sys::LParam lParam) {
 
 void TContractBillCommands::UpdateBillButtons() {
   // Bills belong to contracts.
-  for (QPushButton* b : {btnHTQDImport, btnHTQDQuery, btnHTQDDelete, btnHTTaiQB})
+  for (QPushButton* b : {btnHTQDImport, btnHTQDQuery, btnHTQDDelete})
     b->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed());
+  // Clearance works on a bill the contract has.
+  btnHTTaiQB->setEnabled(w_.FCurrentKind == 1 && LedgerRowNamed() && !Text(*w_.qryTaiList, "IsHTQD").trimmed().isEmpty());
 }
 
 bool TContractBillCommands::LedgerRowNamed() const { return Named(*w_.qryTaiList); }

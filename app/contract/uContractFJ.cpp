@@ -22,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileOps.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DrawInfo.h"
 #include "platform/widgets/GridView.h"
@@ -377,6 +378,11 @@ bool TfmContractFJ::AddFolderToUserFolder(const QString& sourceFolder) {
   QString key, relative;
   try {
     if (!TargetFolder(key, relative)) return false;
+    // Copying into or onto the folder it reads would never end or copy it over itself.
+    if (PathsOverlap(sourceFolder, AnnexDiskPath(relative) + QLatin1Char('/') + QFileInfo(sourceFolder).fileName())) {
+      Show(QStringLiteral("目标位置与源位置重叠，无法导入！"), kWarning);
+      return false;
+    }
   } catch (const AnnexPathError& error) {
     Show(error.Message(), kError);
     return false;
@@ -449,15 +455,22 @@ void TfmContractFJ::ExportAnnex(int kind) {
     const QString chosen = widgets::Dialogs::GetExistingDirectory(this, QStringLiteral("请选择文件保存的路径"));
     if (chosen.isEmpty()) return;
     const QString target = QDir(chosen).filePath(name);
+    if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+      Show(refusal, kWarning);
+      return;
+    }
     if (QFileInfo::exists(target)) {
       if (Show(QStringLiteral("当前所选目录已存在此文件夹，是否替换？"), kConfirm) != kOk) return;
       ::DeleteFolder(target);
     }
     const bool systemFolder = row.guida == AnnexSystemFolderID;
     ShowProgressBar(QStringLiteral("正在导出附件，请稍等..."), CountAnnexRows(*ds1_, row.guida) + 1, isVisible());
-    ExportAnnexRows(*ds1_, place, row.guida, target, !systemFolder, [] { StepProgressBar(1); });
+    const bool complete = ExportAnnexRows(*ds1_, place, row.guida, target, !systemFolder, [] { StepProgressBar(1); });
     FinishShowProgress(true);
-    Show(QStringLiteral("导出成功！"), kWarning);
+    if (complete)
+      Show(QStringLiteral("导出成功！"), kWarning);
+    else
+      Show(QStringLiteral("导出文件失败！"), kError);
     return;
   }
   if (!QFileInfo(source).isFile()) {
@@ -469,11 +482,13 @@ void TfmContractFJ::ExportAnnex(int kind) {
                                                       ext + QStringLiteral("|*") + row.suffix);
   if (target.isEmpty()) return;
   if (!row.suffix.isEmpty() && !target.endsWith(row.suffix, Qt::CaseInsensitive)) target = ReplaceFileExt(target, row.suffix);
-  if (QFileInfo::exists(target)) {
-    if (Show(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk) return;
-    QFile::remove(target);
+  if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+    Show(refusal, kWarning);
+    return;
   }
-  if (QFile::copy(source, target))
+  if (QFileInfo::exists(target) && Show(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk) return;
+  // The old copy is replaced in one step, so a failed copy leaves it as it was.
+  if (sys::CopyFile(source, target, true).Ok())
     Show(QStringLiteral("导出成功！"), kWarning);
   else
     Show(QStringLiteral("导出文件失败！"), kError);
@@ -658,6 +673,10 @@ void TfmContractFJ::SaveFolderAs() {
     return;
   }
   const QString target = QDir(chosen).filePath(row.name);
+  if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+    Show(refusal, kWarning);
+    return;
+  }
   if (QFileInfo::exists(target)) {
     if (Show(QStringLiteral("当前所选目录已存在此文件夹，是否替换"), kConfirm) != kOk) return;
     ::DeleteFolder(target);

@@ -19,6 +19,7 @@
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uMemTableCopy.h"
+#include "app/tools/uProjectFiles.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uRowEdit.h"
@@ -78,6 +79,13 @@ TContractListBillCommands::TContractListBillCommands(TfmContractTai& window) : Q
                 PopupMenuBesideEdit(*w_.gdListView->FocusView(), index, *popMenuHT);
             });
   }
+}
+
+void TContractListBillCommands::EnableFeeEditing(bool named, bool applied) {
+  for (QPushButton* b : {btnImport, btnQueryFyCJZ}) b->setEnabled(named && !applied);
+  const QList<QAction*> items = popMenuHT->actions();
+  for (QAction* item : {items.value(0), items.value(2)})
+    if (item) item->setEnabled(!applied);
 }
 
 QString TContractListBillCommands::OwnerGuid() const {
@@ -189,14 +197,16 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
   AnnexFileInfo info;
   const QString annexFolder = PrepareAnnexFileInfo(file, AnnexSubPath(w_.ModuleName), false, annexName, info);
   if (annexFolder.isEmpty()) return false;
-  QString packageFolder = QDir(annexFolder).filePath(QFileInfo(file).completeBaseName());
+  // Converted and unpacked in a work folder of the module's own, never among the stored annexes.
+  const QString moduleFolder = AnnexSubPath(w_.ModuleName);
+  QDir().mkpath(moduleFolder);
+  tempFolder = NormalizeFolder(QDir(moduleFolder).filePath(NewStampFolderName(moduleFolder)));
+  QString packageFolder = tempFolder + QStringLiteral("TmpCJZ");
   const QString extension = QFileInfo(file).suffix();
   if (extension.compare(QLatin1String("GCFX"), Qt::CaseInsensitive) == 0) {
-    tempFolder = NormalizeFolder(QDir(annexFolder).filePath(QStringLiteral("TmpDir")));
     QDir().mkpath(tempFolder);
     // The library tells the user why a conversion failed.
     if (!ImportBudgetProject(file, tempFolder + QStringLiteral("TmpCJZ.CJZ"))) return false;
-    packageFolder = tempFolder + QStringLiteral("TmpCJZ");
     UnZipFiles(tempFolder + QStringLiteral("TmpCJZ.CJZ"), packageFolder);
   } else if (extension.compare(QLatin1String("CJZ"), Qt::CaseInsensitive) == 0) {
     UnZipFiles(file, packageFolder);

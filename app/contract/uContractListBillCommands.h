@@ -33,6 +33,10 @@ class TContractListBillCommands : public QObject {
 
   // The annexes of the contracts (source 3): the window's own when it has them.
   db::Query* Annexes() const { return annexes_; }
+  // The fee rows' file buttons for a named contract, and the bill commands that change data only
+  // while the contract is not applied.
+  void EnableFeeEditing(bool named, bool applied);
+
   QPushButton *btnImport, *btnQueryFyCJZ;
   QMenu* popMenuHT;
 

@@ -163,6 +163,12 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   gdListHT->SetOptions(feeOptions);
   gdListHT->EndUpdate();
   gdListHT->SetDataSet(qryHT);
+  // The budget bill's fee row takes its name and amount from the bill.
+  gdListHT->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn&, widgets::EditorProperties& properties) {
+    if (index.row() < qryHT->RecordCount() &&
+        qryHT->RowValue(index.row(), qryHT->FieldIndex(QStringLiteral("IsHTQDFY"))).toInt() == 1)
+      properties.readOnly = true;
+  };
 
   // The ledger bar on the left, the contract's annexes on the right.
   plBaseLeft->show();
@@ -199,11 +205,11 @@ TfmContractTai::TfmContractTai(QWidget* parent) : TfmBaseClassC(parent) {
   connect(btnExport, &QPushButton::clicked, this, [this] { ExportAll(); });
   connect(btnFYAdd, &QPushButton::clicked, this, &TfmContractTai::AddFeeRow);
   connect(btnFYInsert, &QPushButton::clicked, this, &TfmContractTai::InsertFeeRow);
-  connect(btnFYDelete, &QPushButton::clicked, this, &TfmContractTai::DeleteFeeRows);
+  connect(btnFYDelete, &QPushButton::clicked, this, [this] { DeleteFeeRows(); });
   connect(gdListView, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::FocusedRowChanged, this, [this](int, int) { ShowContractDetail(); });
   connect(gdListView, &widgets::GridView::CellDblClick, this, [this](int, widgets::GridColumn*) { EditInfo(); });
-  new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
+  FBillCommands = new TContractListBillCommands(*this);  // the bill commands (uContractListBillCommands)
 }
 
 TfmContractTai::~TfmContractTai() {
@@ -400,6 +406,7 @@ void TfmContractTai::ShowContractDetail() {
   btnEditTai->setEnabled(named);
   btnDelTai->setEnabled(named);
   for (QPushButton* b : {btnFYAdd, btnFYInsert, btnFYDelete}) b->setEnabled(named && !applied);
+  if (FBillCommands) FBillCommands->EnableFeeEditing(named, applied);
   widgets::ViewOptions options = gdListHT->Options();
   options.editing = named && !applied;
   gdListHT->SetOptions(options);
@@ -422,10 +429,12 @@ void TfmContractTai::BindFeeNames() {
       case TFeeNameResult::Duplicate:
         ShowMessageBox(kFeeNameDuplicateText, 4);
         return;
-      case TFeeNameResult::AskDelete:
-        // An emptied name deletes the row, once the edit is done.
-        QMetaObject::invokeMethod(this, &TfmContractTai::DeleteFeeRows, Qt::QueuedConnection);
+      case TFeeNameResult::AskDelete: {
+        // An emptied name deletes its row, once the edit is done.
+        const QString row = qryHT->FieldByName(QStringLiteral("GUIDA")).AsString();
+        QMetaObject::invokeMethod(this, [this, row] { DeleteFeeRows(row); }, Qt::QueuedConnection);
         return;
+      }
       case TFeeNameResult::Nothing:
         return;
       case TFeeNameResult::Accept:
@@ -466,14 +475,20 @@ void TfmContractTai::InsertFeeRow() {
   InsertChildRow(FFeeCounter, *qryHT, &view, FShownOwnerGUID);
 }
 
-void TfmContractTai::DeleteFeeRows() {
+void TfmContractTai::DeleteFeeRows(const QString& onlyRow) {
   if (!ContractNamed() || qryHT->IsEmpty()) return;
-  if (qryHT->FieldByName(QStringLiteral("IsHTQDFY")).AsInteger() == 1) {
+  QList<int> rows = gdListHT->SelectedRows();
+  if (!onlyRow.isEmpty()) {
+    if (!qryHT->Locate(QStringLiteral("GUIDA"), onlyRow)) return;
+    rows = {qryHT->RecNo() - 1};
+  }
+  if (rows.isEmpty()) return;
+  if (HoldsBudgetBillFeeRow(*qryHT, rows)) {
     ShowMessageBox(QStringLiteral("无法删除台账对应的预算合同清单关联费用！"), 4);
     return;
   }
   btnFYDelete->setEnabled(false);
-  GridRowView view(*gdListHT);
+  ChosenRowsView view(*gdListHT, rows);
   SoftDeleteSelectedBranch(*qryHT, qryFjList->Active() ? qryFjList : nullptr, &view, true,
                            QStringLiteral("GUIDD = ") + FilterLiteral(FShownOwnerGUID),
                            QStringLiteral("GUIDB = ") + FilterLiteral(FShownOwnerGUID));

@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TContractListBillCommands;
 class TfmContractFJ;
 
 namespace widgets {
@@ -39,6 +40,7 @@ class TfmContractTai : public TfmBaseClassC {
   widgets::NavBarItem *item_HTGL, *item_QZTZ;
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
+  TContractListBillCommands* FBillCommands = nullptr;
   QComboBox* cbbFilterKey;
   QLineEdit* edtFilterValue;
 
@@ -59,7 +61,8 @@ class TfmContractTai : public TfmBaseClassC {
   void SumFeeRows();
   void AddFeeRow();
   void InsertFeeRow();
-  void DeleteFeeRows();
+  // "删除" of the fee rows: the selected ones, or only the row with the key.
+  void DeleteFeeRows(const QString& onlyRow = QString());
   // "执行过滤" on the chosen key with a contains match; "取消过滤".
   void FilterList();
   void UnFilterList();

@@ -43,20 +43,14 @@ const TItem kItems[] = {
     {"变更录入方式或来源", "Menu_SSBG", "Menu_SDBG"},
 };
 
-// The caption path of an action inside its menu ("a/b/c").
-QString ItemPath(const QAction* action, const QMenu* top) {
-  QString path = action->text();
-  for (QObject* o = action->parent(); o && o != top; o = o->parent())
-    if (auto* menu = qobject_cast<QMenu*>(o))
-      if (menu->menuAction()) path = menu->title() + "/" + path;
-  return path;
-}
-
-void ApplyVisibility(QMenu* menu, const QMenu* top, const QStringList& visible) {
+// Shows the items whose caption path ("a/b/c") is listed; a submenu's own action stands at its
+// place in the menu above it.
+void ApplyVisibility(QMenu* menu, const QString& prefix, const QStringList& visible) {
   for (QAction* action : menu->actions()) {
     if (action->isSeparator()) continue;
-    action->setVisible(visible.contains(ItemPath(action, top)));
-    if (QMenu* sub = action->menu()) ApplyVisibility(sub, top, visible);
+    const QString path = prefix + action->text();
+    action->setVisible(visible.contains(path));
+    if (QMenu* sub = action->menu()) ApplyVisibility(sub, path + QLatin1Char('/'), visible);
   }
 }
 
@@ -117,7 +111,7 @@ QMenu* TVisaFeeEntry::BuildMenu(int side) {
 
 void TVisaFeeEntry::UpdateEntryMenus(int side) {
   QMenu* menu = side == kSubmittedSide ? pmQZSS : pmQZSD;
-  ApplyVisibility(menu, menu, VisibleEntryItems(side, FSSMode, FSDMode));
+  ApplyVisibility(menu, QString(), VisibleEntryItems(side, FSSMode, FSDMode));
   const int mode = side == kSubmittedSide ? FSSMode : FSDMode;
   db::Query& fees = *w_.qryQZ;
   if (mode == veManual && fees.Active() && !fees.IsEmpty()) {
@@ -128,6 +122,12 @@ void TVisaFeeEntry::UpdateEntryMenus(int side) {
       fees.Post();
     }
   }
+}
+
+void TVisaFeeEntry::SetEntriesEnabled(bool enabled) {
+  for (QMenu* menu : {pmQZSS, pmQZSD})
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->text() != QStringLiteral("查看组价明细")) action->setEnabled(enabled);
 }
 
 void TVisaFeeEntry::PrepareMenuFor(int side) {

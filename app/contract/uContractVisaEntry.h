@@ -24,6 +24,9 @@ class TVisaFeeEntry : public QObject {
 
   // Shows the side's menu items for the two modes; mode 1 also writes the label "手动录入".
   void UpdateEntryMenus(int side);
+  // Every entry item of both menus (viewing an entry, "查看组价明细", stays): off for a visa the
+  // modules use or that is approved.
+  void SetEntriesEnabled(bool enabled);
   // The entry cell's button: both modes from the focused row's codes, then the side's menu.
   void PrepareMenuFor(int side);
   void PopupMenu(int side);

@@ -16,6 +16,7 @@
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Field.h"
+#include "platform/sys/FileOps.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DrawInfo.h"
 #include "platform/widgets/GridColumn.h"
@@ -319,6 +320,10 @@ void TfmDataMgMain::SaveItemAs() {
       return;
     }
     const QString target = QDir(chosen).filePath(row.name);
+    if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+      ShowMessageBox(refusal, kWarning);
+      return;
+    }
     if (QFileInfo::exists(target)) {
       if (ShowMessageBox(QStringLiteral("当前所选目录已存在此文件夹，是否替换？"), kConfirm) != kOk) return;
       DeleteFolder(target);
@@ -338,11 +343,14 @@ void TfmDataMgMain::SaveItemAs() {
     ShowMessageBox(QStringLiteral("当前所选文件已被损坏！"), kError);
     return;
   }
-  if (QFileInfo::exists(target)) {
-    if (ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk) return;
-    QFile::remove(target);
+  if (const QString refusal = ExportOverlapRefusal(source, target); !refusal.isEmpty()) {
+    ShowMessageBox(refusal, kWarning);
+    return;
   }
-  if (QFile::copy(source, target))
+  if (QFileInfo::exists(target) && ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kConfirm) != kOk)
+    return;
+  // The old copy is replaced in one step, so a failed copy leaves it as it was.
+  if (sys::CopyFile(source, target, true).Ok())
     ShowMessageBox(QStringLiteral("导出成功！"), kWarning);
   else
     ShowMessageBox(QStringLiteral("另存文件失败！"), kError);

@@ -50,3 +50,11 @@ TFeeNameResult CheckFeeName(const QString& text, const QString& oldName, const Q
     if (other.toUpper() == typed.toUpper()) return TFeeNameResult::Duplicate;
   return TFeeNameResult::Accept;
 }
+
+bool HoldsBudgetBillFeeRow(const db::DataSet& fees, const QList<int>& rows) {
+  const int linked = fees.FieldIndex(QStringLiteral("IsHTQDFY"));
+  if (linked < 0) return false;
+  for (int row : rows)
+    if (row >= 0 && row < fees.RecordCount() && fees.RowValue(row, linked).toInt() == 1) return true;
+  return false;
+}

@@ -1,8 +1,13 @@
 #pragma once
 // The rules every writer of the ledger keeps: codes unique over all live entries, names unique per
 // kind among siblings (a section's over the whole tree), and the naming of fee rows.
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace db {
+class DataSet;
+}
 
 // A code as it is stored and compared: trimmed, upper case.
 QString NormalizeLedgerCode(const QString& code);
@@ -26,6 +31,9 @@ enum class TFeeNameResult {
 // A contract's fee row (visaFee false) or a visa's (true): the visa rule compares trimmed texts
 // and refuses no name. otherNames are the names of the other rows of the same owner.
 TFeeNameResult CheckFeeName(const QString& text, const QString& oldName, const QStringList& otherNames, bool visaFee);
+
+// Whether the budget-bill fee row (IsHTQDFY 1) is among the fee rows at the positions (visible rows).
+bool HoldsBudgetBillFeeRow(const db::DataSet& fees, const QList<int>& rows);
 
 inline const QString kFeeNameRefusedText =
     QStringLiteral("无法添加【预算合同清单关联费用】，导入【预算合同清单】会自动生成此费用项！");

@@ -91,6 +91,34 @@ bool CopyFolderShell(const QString& source, const QString& target) {
   return CopyAny(source, target);
 }
 
+namespace {
+
+// The absolute path with every existing part resolved.
+QString ResolvedPath(const QString& path) {
+  QString rest;
+  QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  while (!info.exists() && !info.isSymLink()) {
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath()) return QDir::cleanPath(path + rest);
+    rest = QLatin1Char('/') + info.fileName() + rest;
+    info = QFileInfo(parent);
+  }
+  const QString canonical = info.canonicalFilePath();
+  return QDir::cleanPath((canonical.isEmpty() ? info.absoluteFilePath() : canonical) + rest);
+}
+
+bool IsSameOrBelow(const QString& path, const QString& folder) {
+  return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+}  // namespace
+
+bool PathsOverlap(const QString& first, const QString& second) {
+  const QString a = ResolvedPath(first);
+  const QString b = ResolvedPath(second);
+  return IsSameOrBelow(a, b) || IsSameOrBelow(b, a);
+}
+
 bool ShellFileOperation(const QString& source, const QString& target, int mode) {
   const QString from = QDir::cleanPath(source);
   switch (mode) {

@@ -10,6 +10,10 @@ bool DeleteFolder(const QString& folder);
 // Copies a file or folder as the desktop's copy does, without questions: into `target` when
 // that is an existing folder (keeping its name), else as `target`. Existing files are replaced.
 bool CopyFolderShell(const QString& source, const QString& target);
+// Whether the two paths are one item or one lies inside the other, links resolved; a path not yet
+// made is judged by its nearest existing folder. An export or copy between such paths would read
+// what it replaces.
+bool PathsOverlap(const QString& first, const QString& second);
 // Copy (1), delete (2), move (3) or rename (4) of a file or folder; the target's folder is
 // created when missing. Returns whether the operation succeeded.
 bool ShellFileOperation(const QString& source, const QString& target, int mode);

@@ -18,3 +18,15 @@ class GridRowView : public RowGridView {
  private:
   widgets::GridView& grid_;
 };
+
+// The grid with chosen rows standing for its selection: a command on one row (an emptied name)
+// leaves the rest of the selection alone.
+class ChosenRowsView : public GridRowView {
+ public:
+  ChosenRowsView(widgets::GridView& grid, QList<int> rows) : GridRowView(grid), rows_(std::move(rows)) {}
+
+  QList<int> SelectedRows() const override { return rows_; }
+
+ private:
+  QList<int> rows_;
+};

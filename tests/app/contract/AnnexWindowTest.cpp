@@ -255,6 +255,79 @@ TEST_F(AnnexWindow, ExportingAUserFolderCopiesItsTreeAndAFileGoesUnderTheChosenN
   EXPECT_EQ(FileBytes(target.filePath("副本.txt")), "Z");
 }
 
+TEST_F(AnnexWindow, ExportOntoTheSourceOrAroundItIsRefusedAndKeepsTheFiles) {
+  QDir(sources_.path()).mkpath("资料/资料");
+  Source("资料/a.txt", "A");
+  Source("资料/资料/b.txt", "B");
+  ASSERT_TRUE(form_->AddFolderToUserFolder(sources_.filePath("资料")));
+  const QString outer = annexRows_.FieldByName("GUIDA").AsString();
+  annexRows_.ApplyUpdates();
+  auto key = [&](const QString& name, int type) {
+    return Scalar("Select GUIDA From ContractFjList Where FjName = :n And FJType = :t And GUIDB <> :o",
+                  {{"n", name}, {"t", type}, {"o", type == 0 ? userKey_ : QString()}})
+        .toString();
+  };
+  const QString inner = key("资料", 0);
+  const QString file = key("a.txt", 1);
+  struct Case {
+    const char* what;
+    QString row;
+    QString chosen;
+    int kind;
+  } cases[] = {
+      {"folder onto itself", outer, UserDisk(), 0},
+      {"folder into itself", outer, UserDisk("资料"), 0},
+      {"folder onto the folder around it", inner, UserDisk(), 0},
+      {"file onto itself", file, UserDisk("资料/a.txt"), 1},
+  };
+  widgets::DialogHook dialogs;
+  for (const Case& c : cases) {
+    Select(c.row);
+    shown_.clear();
+    dialogs.Push(widgets::DialogAnswer::Files({c.chosen}));
+    form_->ExportAnnex(c.kind);
+    EXPECT_EQ(Texts(), QStringList({"目标位置与源位置重叠，无法导出！"})) << c.what;
+    EXPECT_EQ(FileBytes(UserDisk("资料/a.txt")), "A") << c.what;
+    EXPECT_EQ(FileBytes(UserDisk("资料/资料/b.txt")), "B") << c.what;
+  }
+}
+
+// A folder of the annexes imported into itself would copy into what it reads, level after level.
+TEST_F(AnnexWindow, AFolderIsNotImportedIntoItselfOrOntoItself) {
+  QDir(sources_.path()).mkpath("资料");
+  Source("资料/a.txt", "A");
+  ASSERT_TRUE(form_->AddFolderToUserFolder(sources_.filePath("资料")));
+  const QString folder = annexRows_.FieldByName("GUIDA").AsString();
+  annexRows_.ApplyUpdates();
+  const int rows = annexRows_.RecordCount();
+  for (const QString& target : {folder, userKey_}) {
+    Select(target);
+    shown_.clear();
+    EXPECT_FALSE(form_->AddFolderToUserFolder(UserDisk("资料")));
+    EXPECT_EQ(Texts(), QStringList({"目标位置与源位置重叠，无法导入！"}));
+  }
+  EXPECT_EQ(annexRows_.RecordCount(), rows);
+  EXPECT_EQ(QDir(UserDisk("资料")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a.txt"}));
+}
+
+TEST_F(AnnexWindow, AFolderExportWithAFileThatCouldNotBeCopiedIsNotReportedDone) {
+  // A folder and a file of one name in the user folder: the file cannot land where the folder went.
+  Insert("{U1}", userKey_, "x", 0, kModule + "\\用户文件夹\\");
+  Insert("{U2}", userKey_, "x", 1, kModule + "\\系统文件夹\\", QString(), kOwner, "");
+  Insert("{U3}", userKey_, "y.txt", 1, kModule + "\\用户文件夹\\", QString(), kOwner, ".txt");
+  ASSERT_TRUE(QDir().mkpath(UserDisk("x")));
+  ASSERT_TRUE(WriteFileBytes(SystemDisk("x"), "X"));
+  ASSERT_TRUE(WriteFileBytes(UserDisk("y.txt"), "Y"));
+  Reload();
+  QTemporaryDir target;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({target.path()}));
+  Select(userKey_);
+  form_->ExportAnnex(0);
+  EXPECT_EQ(Texts(), QStringList({"导出文件失败！"}));
+  EXPECT_EQ(FileBytes(target.filePath("用户文件夹/y.txt")), "Y");  // the others are copied all the same
+}
+
 TEST_F(AnnexWindow, RowsNamingPlacesOutsideTheAnnexFolderAreRefused) {
   const QString outside = annex_.Outside() + "/keep.txt";
   Insert("{B1}", userKey_, "../../outside/keep.txt", 1, kModule + "\\用户文件夹\\", QString(), kOwner, ".txt");

@@ -15,6 +15,7 @@
 #include "app/contract/uContractTai.h"
 #include "app/contract/uNewLedger.h"
 #include "app/contract/uContractEdit.h"
+#include "app/tools/uAnnexPaths.h"
 #include "app/tools/uAnnexRows.h"
 #include "app/tools/uContractModules.h"
 #include "platform/db/Query.h"
@@ -345,12 +346,15 @@ TEST_F(LedgerBill, TheBillButtonsFollowTheShownEntry) {
       states << (b->isEnabled() ? "on" : "off");
     return states.join(' ');
   };
-  EXPECT_EQ(enabled(), "on on on on");
+  EXPECT_EQ(enabled(), "on on on off");  // clearance needs a bill
   ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "S"));
   form_->ShowCurrentLedger();
   EXPECT_EQ(enabled(), "off off off off");
   // Shown again without a change of the focused row, as after a reload: the contract's buttons.
   ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "A"));
+  form_->qryTaiList->Edit();
+  form_->qryTaiList->FieldByName("IsHTQD").SetAsString("投标.CJZ");
+  form_->qryTaiList->Post();
   form_->ShowCurrentLedger();
   EXPECT_EQ(enabled(), "on on on on");
 }
@@ -597,6 +601,30 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
   EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+}
+
+// The package is unpacked in a work folder of its own: a folder of the package's name among the
+// stored annexes keeps its files, and nothing of the unpacking stays.
+TEST_F(ListBill, APackageIsUnpackedApartFromTheAnnexesAndLeavesNothingBehind) {
+  const QString system = QDir(AnnexSubPath(form_->ModuleName)).filePath("系统文件夹");
+  ASSERT_TRUE(annextest::WriteFileBytes(system + "/投标/keep.txt", "keep"));
+  const auto files = [&] {
+    QStringList list;
+    for (QDirIterator it(annex_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+      list << QDir(annex_.Root()).relativeFilePath(it.next());
+    list.sort();
+    return list;
+  };
+  QStringList expected = files();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({PackageFile("投标.CJZ")}));
+  hook.Push(Press("btnOK"));
+  ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  EXPECT_EQ(annextest::FileBytes(system + "/投标/keep.txt"), "keep");
+  expected << QDir(annex_.Root()).relativeFilePath(system + "/投标.CJZ");
+  expected.sort();
+  EXPECT_EQ(files(), expected);
 }
 
 // Deleting the bill, which can be large, shows the progress window while it runs.

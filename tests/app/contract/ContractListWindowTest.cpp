@@ -4,6 +4,7 @@
 #include "tests/app/shell/ClosingProbe.h"
 #include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContractFJ.h"
+#include "app/contract/uContractListBillCommands.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uMainState.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -205,6 +207,80 @@ TEST_F(ContractListWindow, AnEmptiedFeeNameDeletesTheRowAndADuplicateInAnotherCa
   ASSERT_TRUE(form_->SaveLists());
   EXPECT_EQ(Scalar("Select IsDel From ContractHTB Where GUIDB = 'C' And Name = '材料费'").toInt(), -1);
   EXPECT_EQ(Scalar("Select Money From ContractHTA Where GUIDA = 'C'").toDouble(), 10);
+}
+
+TEST_F(ContractListWindow, SeveralSelectedFeeRowsKeepTheBudgetBillRowAndAnEmptiedNameTakesItsRowOnly) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "预算合同清单关联费用", 100, 1);
+  AddFeeRow("C", "人工费", 20);
+  AddFeeRow("C", "材料费", 30);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  const auto names = [&] {
+    QStringList list;
+    for (int r = 0; r < fees.RecordCount(); ++r) list << fees.RowValue(r, fees.FieldIndex("Name")).toString();
+    return list;
+  };
+  ASSERT_EQ(names(), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({0, 1, 2});
+  form_->DeleteFeeRows();
+  EXPECT_EQ(Texts(), QStringList({"无法删除台账对应的预算合同清单关联费用！"}));
+  EXPECT_EQ(names(), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+
+  shown_.clear();
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({1, 2});
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(names(), QStringList({"预算合同清单关联费用", "材料费"}));
+  ASSERT_TRUE(form_->SaveLists());
+  EXPECT_EQ(Scalar("Select Count(*) From ContractHTB Where GUIDB = 'C' And IsDel >= 0").toInt(), 2);
+}
+
+TEST_F(ContractListWindow, TheBudgetBillsFeeRowTakesNoEdits) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddFeeRow("C", "预算合同清单关联费用", 100, 1);
+  AddFeeRow("C", "人工费", 20);
+  Open();
+  db::Query& fees = *form_->qryHT;
+  for (const auto& [fee, editable] : {std::pair{"预算合同清单关联费用", false}, std::pair{"人工费", true}}) {
+    ASSERT_TRUE(fees.Locate("Name", QString(fee)));
+    for (const char* field : {"Name", "Money", "Remark"})
+      EXPECT_EQ(form_->gdListHT->CellEditable(
+                    form_->gdListHT->CellIndex(fees.RecNo() - 1, form_->gdListHT->ColumnByFieldName(field))),
+                editable)
+          << fee << " " << field;
+  }
+}
+
+// An applied contract's fee rows take no new rows or files and its bill stays; an unnamed one's fee
+// rows offer nothing.
+TEST_F(ContractListWindow, TheFeeCommandsFollowTheNameAndTheAppliedMark) {
+  AddLedgerRow("C", "00000000", "0000000000000001", 1, "主合同", "HT-1");
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "已用合同", "HT-2");
+  AddLedgerRow("E", "00000000", "0000000000000003", 1, "  ", "HT-3");
+  Exec("Update ContractHTA Set IsApply = 1 Where GUIDA = 'D'");
+  Open();
+  auto* bills = form_->findChild<TContractListBillCommands*>();
+  ASSERT_TRUE(bills);
+  QStringList enabled;
+  for (const char* contract : {"C", "D", "E"}) {
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", QString(contract)));
+    form_->ShowContractDetail();
+    QStringList on;
+    for (QPushButton* b : {form_->btnFYAdd, form_->btnFYInsert, form_->btnFYDelete, bills->btnImport, bills->btnQueryFyCJZ})
+      if (b->isEnabled()) on << b->text();
+    for (QAction* a : bills->popMenuHT->actions())
+      if (a->isEnabled()) on << a->text();
+    enabled << QString(contract) + ": " + on.join(' ');
+  }
+  EXPECT_EQ(enabled, QStringList({"C: 添加 插入 删除 导入费用构成文件 查看组价明细 导入预算合同清单 查看预算合同清单 删除预算合同清单",
+                                  "D: 查看预算合同清单",
+                                  // an unnamed contract's bill commands refuse it themselves
+                                  "E: 导入预算合同清单 查看预算合同清单 删除预算合同清单"}));
 }
 
 TEST_F(ContractListWindow, TheListFilterMatchesPartsOfTheChosenKey) {

@@ -272,6 +272,47 @@ TEST_F(DocumentWindow, OpeningAListedFolderListsItAndADamagedOneIsShown) {
   EXPECT_EQ(Texts(), QStringList({"当前文件夹被损坏！"}));
 }
 
+TEST_F(DocumentWindow, SavingAsOntoTheSourceOrAroundItIsRefusedAndKeepsTheFiles) {
+  QDir(sources_.path()).mkpath("Plans/Plans");
+  Source("Plans/Plans/p.txt", "P");
+  const QString plans = ImportDocumentFolder(*tree_, kModule, kTender, sources_.filePath("Plans"), {});
+  ASSERT_FALSE(plans.isEmpty());
+  ASSERT_TRUE(AddDocumentFile(*tree_, *list_, kModule, kTender, Source("a.pdf", "A"), {}));
+  const QString file = Key("a");
+  const QString inner = Scalar("Select GUIDA From ContractFjList Where GUIDB = :p", {{"p", plans}}).toString();
+  const QString tender = Disk("前期及招投标资料/招标文件");
+  auto intact = [&] {
+    return FileBytes(tender + "/Plans/Plans/p.txt") == "P" && FileBytes(tender + "/a.pdf") == "A";
+  };
+  widgets::DialogHook dialogs;
+  // From the list of the tender folder.
+  struct Case {
+    const char* what;
+    QString row;
+    QString chosen;
+  } listed[] = {
+      {"folder onto itself", plans, tender},
+      {"folder into itself", plans, tender + "/Plans"},
+      {"file onto itself", file, tender + "/a.pdf"},
+  };
+  for (const Case& c : listed) {
+    annex_form_->SelectFolder(kTender);
+    ASSERT_TRUE(list_->Locate("GUIDA", c.row)) << c.what;
+    shown_.clear();
+    dialogs.Push(widgets::DialogAnswer::Files({c.chosen}));
+    form_->SaveItemAs();
+    EXPECT_EQ(Texts(), QStringList({"目标位置与源位置重叠，无法导出！"})) << c.what;
+    EXPECT_TRUE(intact()) << c.what;
+  }
+  // From the tree: the inner folder onto the folder around it.
+  annex_form_->SelectFolder(inner);
+  shown_.clear();
+  dialogs.Push(widgets::DialogAnswer::Files({tender}));
+  form_->actExportDir->trigger();
+  EXPECT_EQ(Texts(), QStringList({"目标位置与源位置重叠，无法导出！"}));
+  EXPECT_TRUE(intact());
+}
+
 TEST_F(DocumentWindow, StateAndRemarksAreWrittenOnFolderChangeAndOnRequest) {
   ASSERT_TRUE(AddDocumentFile(*tree_, *list_, kModule, kTender, Source("a.pdf", "A"), {}));
   annex_form_->SelectFolder(kTender);

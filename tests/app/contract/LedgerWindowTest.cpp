@@ -4,6 +4,8 @@
 #include "tests/app/shell/ClosingProbe.h"
 #include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContract.h"
+#include "app/contract/uContractBillCommands.h"
+#include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
 #include "platform/widgets/Dialogs.h"
@@ -245,6 +247,36 @@ TEST_F(LedgerWindow, AnEmptiedFeeNameIsRestoredOnCancelAndDeletedOnOk) {
   }
 }
 
+// Several selected fee rows: the budget-bill fee row among them refuses the deletion wherever the
+// focus is, and an emptied name deletes its own row only.
+TEST_F(LedgerWindow, SeveralSelectedFeeRowsKeepTheBudgetBillRowAndAnEmptiedNameTakesItsRowOnly) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  Open();
+  ASSERT_TRUE(Select("A"));
+  db::Query& fees = *form_->qryHT;
+  ASSERT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({0, 1, 2});
+  form_->DeleteFeeRows(false);
+  EXPECT_EQ(Texts(), QStringList({"无法删除台账对应的预算合同清单关联费用！"}));
+  EXPECT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "人工费", "材料费"}));
+
+  shown_.clear();
+  answers_ = {1};
+  ASSERT_TRUE(fees.Locate("Name", "人工费"));
+  form_->gdListHT->SelectRows({1, 2});
+  fees.Edit();
+  fees.FieldByName("Name").SetText("");
+  fees.Post();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Texts(), QStringList({"当前费用名称为空！是否删除此条费用？"}));
+  EXPECT_EQ(FeeNames(false), QStringList({"预算合同清单关联费用", "材料费"}));
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_EQ(Live("Select Count(*) From ContractHTB Where GUIDB = 'A' And IsDel >= 0"), 2);
+}
+
 TEST_F(LedgerWindow, InsertedFeeRowsKeepTheirPlaceAfterReopening) {
   Fill();
   AddFeeRow("A", "材料费", 10);
@@ -346,6 +378,71 @@ TEST_F(LedgerWindow, OnlyAVisaNotYetAppliedTakesAnAuditStateWhichItsCardKeepsToo
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Scalar("Select SPState || '|' || SPStateLabel From ContractHT Where GUIDA = 'V'").toString(), "2|已通过");
   EXPECT_EQ(Scalar("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "已通过");
+}
+
+// What the fee grids and their commands let the user change follows the entry's applied mark and,
+// for a visa, its audit state; the budget bill's fee row keeps its name, and a visa amount is typed
+// only on a side entered by hand.
+TEST_F(LedgerWindow, AppliedEntriesAndApprovedVisasKeepTheirFeeRowsAndAmounts) {
+  Fill();
+  AddFeeRow("A", "人工费", 20);
+  Exec("Update ContractQZB Set SSZJFS = '手动录入', SDZJFS = '从CJZ文件导入' Where GUIDB = 'V'");
+  Open();
+  const auto cell = [](widgets::GridView* grid, db::Query& rows, const char* field) {
+    return grid->CellEditable(grid->CellIndex(rows.RecNo() - 1, grid->ColumnByFieldName(field)));
+  };
+  struct ContractCase {
+    int applied;
+    QString fee;
+    bool nameEditable, buttons;
+  };
+  for (const ContractCase& c : {ContractCase{0, "人工费", true, true}, ContractCase{0, kBudgetBillFeeName, false, true},
+                                ContractCase{1, "人工费", false, false}}) {
+    SCOPED_TRACE(c.fee.toStdString() + (c.applied ? " applied" : ""));
+    Exec(QString("Update ContractHT Set IsApply = %1 Where GUIDA = 'A'").arg(c.applied));
+    form_->ReloadLedgers("A");
+    ASSERT_TRUE(Select("A"));
+    ASSERT_TRUE(form_->qryHT->Locate("Name", c.fee));
+    EXPECT_EQ(cell(form_->gdListHT, *form_->qryHT, "Name"), c.nameEditable);
+    for (QPushButton* b : {form_->btnFYAdd, form_->btnFYInsert, form_->btnFYDelete, form_->FBillCommands->btnImport})
+      EXPECT_EQ(b->isEnabled(), c.buttons) << b->text().toStdString();
+    EXPECT_TRUE(form_->btnDelTai->isEnabled());
+  }
+  const auto visaOpen = [&] {
+    QStringList open;
+    for (const char* field : {"FYName", "SSMoney", "SDMoney", "CEMoney", "Remark"})
+      if (cell(form_->gdListQZ, *form_->qryQZ, field)) open << field;
+    for (QPushButton* b : {form_->btnQZFYAdd, form_->btnQZFYInsert, form_->btnQZFYDelete})
+      if (b->isEnabled()) open << b->objectName();
+    // The items the entry menus show (nothing entered yet) that can be chosen.
+    TVisaFeeEntry* entry = form_->FBillCommands->VisaEntry();
+    for (QMenu* menu : {entry->pmQZSS, entry->pmQZSD})
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && a->isEnabled()) open << a->text();
+    return open.join(' ');
+  };
+  const QString entries = "手动录入 从合同清单导入 从计价文件导入 从CJZ文件导入 从实物量文件导入";
+  struct VisaCase {
+    int applied, state;
+    QString open;
+  };
+  for (const VisaCase& c : {VisaCase{0, 1, "FYName SSMoney Remark btnQZFYAdd btnQZFYInsert btnQZFYDelete " + entries + " " + entries},
+                            VisaCase{0, 2, ""},
+                            VisaCase{1, 0, ""}}) {
+    SCOPED_TRACE(QString("applied %1 state %2").arg(c.applied).arg(c.state).toStdString());
+    Exec(QString("Update ContractHT Set IsApply = %1, SPState = %2 Where GUIDA = 'V'").arg(c.applied).arg(c.state));
+    form_->ReloadLedgers("V");
+    ASSERT_TRUE(Select("V"));
+    EXPECT_EQ(visaOpen(), c.open);
+  }
+  // Approving the visa in the tree closes it at once.
+  Exec("Update ContractHT Set IsApply = 0, SPState = 0 Where GUIDA = 'V'");
+  form_->ReloadLedgers("V");
+  ASSERT_TRUE(Select("V"));
+  form_->qryTaiList->Edit();
+  form_->qryTaiList->FieldByName("SPStateLabel").SetText("已通过");
+  form_->qryTaiList->Post();
+  EXPECT_EQ(visaOpen(), "");
 }
 
 // The navigation tree holds the sections and the contracts with child items.

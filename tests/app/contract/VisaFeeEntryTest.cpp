@@ -289,6 +289,23 @@ TEST_F(VisaEntryWindow, TheMenuActionsFollowTheModes) {
   entry_->UpdateEntryMenus(1);
   EXPECT_TRUE(shown(entry_->pmQZSS, "Menu_ZJMX"));
   EXPECT_FALSE(shown(entry_->pmQZSS, "Menu_SSCJZ"));
+  // Submenus show at their place, and their items inside them.
+  struct Case {
+    int ss, sd, side;
+    const char* name;
+    bool visible;
+  };
+  for (const Case& c : {Case{0, 0, 1, "Menu_SSGCFX", true}, Case{0, 0, 1, "Menu_SSGCFX_A", true},
+                        Case{0, 0, 2, "Menu_SDGCFX", true}, Case{0, 0, 1, "Menu_SSBG", false},
+                        Case{2, 0, 1, "Menu_SSBG", true}, Case{2, 0, 1, "Menu_SSGCFX1", true},
+                        Case{2, 0, 1, "Menu_SSGCFX_B1", true}, Case{2, 0, 1, "Menu_SSHTQD1", false},
+                        Case{2, 5, 2, "Menu_SDBG", true}, Case{2, 5, 2, "Menu_SDHTQD_SS1", true}}) {
+    entry_->FSSMode = c.ss;
+    entry_->FSDMode = c.sd;
+    entry_->UpdateEntryMenus(c.side);
+    EXPECT_EQ(shown(c.side == 1 ? entry_->pmQZSS : entry_->pmQZSD, c.name), c.visible)
+        << c.name << " modes " << c.ss << "/" << c.sd;
+  }
 }
 
 }  // namespace

@@ -102,6 +102,26 @@ TEST(Folders, EmptyFolderAndFileList) {
   EXPECT_TRUE(IsFolderEmpty(dir.filePath("empty")));
 }
 
+TEST(PathsOverlap, OneItemOrOneInsideTheOtherThroughLinksAndNotYetMadeParts) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QDir(dir.path()).mkpath("a/b");
+  QDir(dir.path()).mkpath("ab");
+  ASSERT_TRUE(QFile::link(dir.filePath("a"), dir.filePath("link")));
+  struct Case {
+    const char* first;
+    const char* second;
+    bool overlap;
+  } cases[] = {
+      {"a", "a", true},          {"a", "a/b", true},        {"a/b", "a", true},
+      {"a", "ab", false},        {"a/b", "ab", false},      {"link/b", "a/b", true},
+      {"a", "link/new/x", true}, {"a/b/../b", "a/b", true}, {"new", "new/x", true},
+      {"new", "newer", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PathsOverlap(dir.filePath(c.first), dir.filePath(c.second)), c.overlap) << c.first << " " << c.second;
+}
+
 TEST(IsFileInUse, MissingFreeAndLockedFiles) {
   QTemporaryDir dir;
   const QString path = dir.filePath("20190101.log");
