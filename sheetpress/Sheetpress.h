@@ -117,8 +117,8 @@ void InitXls();
 // folder; an existing file that is no workbook), with the reason in the daily log.
 sheetpress::XlsWorkbook* CreateXlsFile(const char* fileName);
 int32_t ClearSheet(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* sheet);
-// The first sheet named Name or still unused, cleared; otherwise a new sheet. Null when the
-// workbook is null.
+// The first sheet named Name (names compared in the form they are written in, without regard to
+// case) or still unused, cleared; otherwise a new sheet. Null when the workbook is null.
 sheetpress::XlsSheet* AddXlsSheet(sheetpress::XlsWorkbook* workbook, const char* name);
 // Width in screen pixels, converted with the measured default character. Errors are logged,
 // not passed on.
