@@ -369,13 +369,13 @@ TEST(XlsWorkbookTest, ReExportReusesSheetsWhoseNamesWereWrittenInTheirLegalForm)
 
 TEST_F(XlsTest, MergedCellRefusesAreasWhoseCornerLiesInAnEarlierOne) {
   ASSERT_EQ(MergedCell(sheet_, 0, 2, 0, 2), SP_OK);  // columns 0-2, rows 0-2
-  // Top-left corner (1, 1) inside the first area: nothing.
-  ASSERT_EQ(MergedCell(sheet_, 1, 4, 1, 4), SP_OK);
+  // Top-left corner (1, 1) inside the first area: nothing, and the caller is told.
+  ASSERT_EQ(MergedCell(sheet_, 1, 4, 1, 4), SP_REFUSED);
   // Bottom-right corner (1, 1) inside: nothing.
-  ASSERT_EQ(MergedCell(sheet_, 0, 1, 1, 1), SP_OK);
+  ASSERT_EQ(MergedCell(sheet_, 0, 1, 1, 1), SP_REFUSED);
   // The corner (2, 2) is on the first area's last row and column: not inside by the corner
   // test, but the areas would overlap, so nothing either.
-  ASSERT_EQ(MergedCell(sheet_, 2, 5, 2, 5), SP_OK);
+  ASSERT_EQ(MergedCell(sheet_, 2, 5, 2, 5), SP_REFUSED);
   // Beside it: added.
   ASSERT_EQ(MergedCell(sheet_, 3, 4, 0, 1), SP_OK);
   EXPECT_EQ(MergedCell(sheet_, 0, 300, 0, 0), SP_OUT_OF_RANGE);
