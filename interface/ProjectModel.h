@@ -11,6 +11,8 @@
 
 namespace qvjsjk {
 
+class HeadlessGrid;
+class TDxgcHzb;
 class TProjectRec;
 
 class TAudit {
@@ -99,6 +101,7 @@ using AddTreeNodeFn = std::function<void(const TreeNodeRequest&)>;
 class TProjectRec {
  public:
   TProjectRec(const QString& caption, bool isNew);
+  ~TProjectRec();
 
   QString FCaption;
   QString FFileName;
@@ -121,6 +124,7 @@ class TProjectRec {
   std::vector<std::unique_ptr<TAudit>> FAudits;
   std::vector<std::unique_ptr<TZxgcNode>> FZxgcNodes;
   std::vector<std::unique_ptr<TZxgcState>> FZxgcStates;
+  std::vector<std::unique_ptr<TDxgcHzb>> FDxgcHzbs;
 
   void SetSsgcId(int value);
   void SetSjgcId(int value);
@@ -139,6 +143,34 @@ class TProjectRec {
   std::vector<TZxgcNode*> GetSubNodes(int zxgcId, bool includeSelf) const;
   // The first project node and its subtree, children by ascending serial number, depth first.
   std::vector<TZxgcNode*> SortNode() const;
+  // The node list in that order; nodes outside the first project node's tree are freed.
+  void SortSelfNode();
+
+  // A new node below the parent (-1: a root, which also adds the base audit), with its state in
+  // the current audit version; put into the hidden tree through addNode when one is given.
+  TZxgcNode* AddZxgc(int parentId, int types, const QString& createMode, const QString& caption,
+                     const QString& dwgcType, const AddTreeNodeFn& addNode = {});
+  // Marks the node's state (current or submitted version) and those of its subtree deleted; the
+  // nodes stay. Null when no node has the id.
+  TZxgcNode* DeleteZxgc(int nodeId, bool isSjgc);
+  // Removes every node and every state of the id.
+  void DeleteZxgcData(int id);
+
+  // One digit per auxiliary window in 辅助窗口显示状态 of the current project state: 0 hidden,
+  // anything else (or no such digit) shown.
+  int GetWindowState(int index) const;
+  void SetWindowState(int index, int value);
+
+  // Merges the states of another audit version read from its SysData member; false with the
+  // reader's reason in errorInfo when it cannot be read.
+  bool LoadZxgcState(int auditId, QString& errorInfo);
+
+  // A single project's summary grids parked while they are not shown (zj cost, sc submitted,
+  // sh audited; a null grid is passed over) and given back. What was given back belongs to its
+  // grid again; clearing frees whatever the record of the pair still holds.
+  void PutDxgcHzb(HeadlessGrid* zjGrid, HeadlessGrid* scGrid, int auditId, int zxgcId, HeadlessGrid* shGrid);
+  bool GetDxgcHzb(HeadlessGrid* zjGrid, HeadlessGrid* scGrid, int auditId, int zxgcId, HeadlessGrid* shGrid);
+  void ClearDxgcHzb(int auditId, int zxgcId);
 };
 
 }  // namespace qvjsjk

@@ -2,6 +2,11 @@
 // order and the hidden tree's insertion requests.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "ProjectBuilder.h"
+#include "interface/GridBuild.h"
 #include "interface/ProjectModel.h"
 #include "interface/VarNames.h"
 
@@ -149,6 +154,132 @@ TEST(ProjectModel, TreeRequestsPlaceBeforeTheNextSiblingAndSkipNodesOfOtherVersi
   EXPECT_EQ(requests[0].SjState, 1);
   project.AddNodeToTree(onlySubmitted, record);
   EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST(ProjectModel, TreeEditsAddDeleteAndSortNodes) {
+  TProjectRec project(QString(), false);
+  project.FSjgcId = 0;
+  std::vector<TreeNodeRequest> requests;
+  const AddTreeNodeFn record = [&](const TreeNodeRequest& r) { requests.push_back(r); };
+  // A root brings the base audit and gets serial number 1.
+  TZxgcNode* root = project.AddZxgc(-1, 0, QString(), QStringLiteral("工程"), QString(), record);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->FId, 0);
+  EXPECT_EQ(root->FSerialNumber, 1);
+  ASSERT_EQ(project.FAudits.size(), 1u);
+  EXPECT_EQ(project.FAudits[0]->FDescription, QStringLiteral("基础版本"));
+  ASSERT_NE(project.GetZxgcState(0, 0), nullptr);
+  EXPECT_EQ(project.GetZxgcState(0, 0)->FDeleteState, 0);
+  EXPECT_EQ(requests.size(), 1u);
+
+  // Under children of serial numbers 1, 4 and 2 a new node gets 5.
+  for (int serial : {1, 4, 2}) AddNode(project, 10 + serial, 0, 1, serial);
+  project.FZxgcMaxId = 20;
+  TZxgcNode* unit = project.AddZxgc(0, 2, QStringLiteral("清单"), QStringLiteral("新单位"), QStringLiteral("安装工程"));
+  EXPECT_EQ(unit->FId, 21);
+  EXPECT_EQ(project.FZxgcMaxId, 21);
+  EXPECT_EQ(unit->FSerialNumber, 5);
+  EXPECT_EQ(unit->FAuditId, 0);
+  const TZxgcState* state = project.GetZxgcState(21, 0);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->GetWinVar(QStringLiteral("单位工程类型名称")), QStringLiteral("安装工程"));
+  EXPECT_EQ(state->GetWinVar(QStringLiteral("单位工程模式")), QStringLiteral("清单"));
+  EXPECT_EQ(project.FAudits.size(), 1u);
+
+  // Deleting marks the states of the subtree in the current version (and so their nodes).
+  AddNode(project, 30, 21, 2, 1);
+  AddState(project, 30, 2, 0);
+  EXPECT_EQ(project.DeleteZxgc(21, true), unit);
+  EXPECT_EQ(project.GetZxgcState(21, 0)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcState(30, 0)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcNode(30)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcState(0, 0)->FDeleteState, 0);
+  EXPECT_EQ(project.DeleteZxgc(99, true), nullptr);
+  project.DeleteZxgcData(30);
+  EXPECT_EQ(project.GetZxgcNode(30), nullptr);
+  EXPECT_EQ(project.GetZxgcState(30, 0), nullptr);
+
+  // P with A (serial 2) and B (serial 1), B holding C, sorts P, B, C, A; a node without parent goes.
+  TProjectRec tree(QString(), false);
+  AddNode(tree, 0, -1, 0, 1);
+  AddNode(tree, 1, 0, 1, 2);
+  AddNode(tree, 2, 0, 1, 1);
+  AddNode(tree, 3, 2, 2, 1);
+  AddNode(tree, 4, 9, 2, 1);
+  tree.SortSelfNode();
+  std::vector<int> ids;
+  for (const auto& node : tree.FZxgcNodes) ids.push_back(node->FId);
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 3, 1}));
+}
+
+TEST(ProjectModel, WindowStatesAreDigitsOfTheProjectState) {
+  TProjectRec project(QString(), false);
+  project.FSjgcId = 0;
+  EXPECT_EQ(project.GetWindowState(1), 1);  // no project state
+  project.SetWindowState(1, 0);
+  TZxgcState& state = AddState(project, 0, 0, 0);
+  state.SetWinVar(QStringLiteral("辅助窗口显示状态"), QStringLiteral("1020x"));
+  const std::pair<int, int> digits[] = {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 1}, {0, 1}};
+  for (const auto& [index, shown] : digits) EXPECT_EQ(project.GetWindowState(index), shown) << index;
+  project.SetWindowState(2, 1);
+  project.SetWindowState(9, 0);
+  EXPECT_EQ(state.GetWinVar(QStringLiteral("辅助窗口显示状态")), QStringLiteral("1120x0"));
+}
+
+TEST(ProjectModel, ParkedSummaryGridsGoBackWithTheirObjects) {
+  TProjectRec project(QString(), false);
+  HeadlessGrid shown;
+  shown.SetRowCount(1);
+  shown.FixedRows = 1;
+  BuildGridFromDefinitions(shown, {QStringLiteral("名称"), QStringLiteral("金额")}, 2002, 7, 0, gtTree,
+                           QStringLiteral("F"), {-1, 0, 1}, {});
+  InsertGridRows(shown, 1, 1, false, 2);
+  shown.SetColWidth(1, 120);
+  shown.SetRowHeight(2, 0);
+  const GridObject* info = shown.GridInfo();
+  const TBaseRowStruc* second = RowAt(shown, 2);
+
+  EXPECT_FALSE(project.GetDxgcHzb(&shown, nullptr, 0, 7, nullptr));
+  project.PutDxgcHzb(&shown, nullptr, 0, 7, nullptr);
+  EXPECT_EQ(shown.GridInfo(), nullptr);
+  EXPECT_EQ(RowAt(shown, 2), nullptr);
+  EXPECT_EQ(shown.ColData(1), nullptr);
+
+  HeadlessGrid again;
+  ASSERT_TRUE(project.GetDxgcHzb(&again, nullptr, 0, 7, nullptr));
+  EXPECT_EQ(again.GridInfo(), info);
+  EXPECT_EQ(GridInfoOf(&again)->FOwner, &again);
+  EXPECT_EQ(GridInfoOf(&again)->FGridName, QStringLiteral("zjhzgrid"));
+  EXPECT_EQ(again.RowCount(), 3);
+  EXPECT_EQ(again.FixedRows, 1);
+  EXPECT_EQ(again.FixedFooters, 1);
+  EXPECT_EQ(RowAt(again, 2), second);
+  EXPECT_EQ(RowAt(again, 2)->FOwner, &again);
+  EXPECT_EQ(again.ColWidth(1), 120);
+  EXPECT_EQ(again.RowHeight(2), 0);
+  EXPECT_NE(again.ColData(2), nullptr);
+  // Given back once: the record is gone.
+  EXPECT_FALSE(project.GetDxgcHzb(&again, nullptr, 0, 7, nullptr));
+}
+
+TEST(ProjectModel, AnotherAuditVersionsStatesAreMergedIn) {
+  QTemporaryDir dir;
+  TProjectRec project(QString(), false);
+  project.FWorkName = dir.path() + QChar('/');
+  QDir().mkpath(project.FWorkName + QStringLiteral("1"));
+  qvjsjktest::WriteBytes(project.FWorkName + QStringLiteral("1/SysData"),
+                         qvjsjktest::SysDataOf({{0, -1, 0, QString(), 1, true, true, QStringLiteral("77")},
+                                                {2, 0, 2, QString(), 1, true, true, QStringLiteral("5")}}));
+  TZxgcState& existing = AddState(project, 0, 0, 1);
+  project.SetNeedSave(false);
+  QString error;
+  ASSERT_TRUE(project.LoadZxgcState(1, error)) << error.toStdString();
+  EXPECT_EQ(existing.GetSysVar(QStringLiteral("费用合计")), QStringLiteral("77"));
+  ASSERT_NE(project.GetZxgcState(2, 1), nullptr);
+  EXPECT_EQ(project.GetZxgcState(2, 1)->GetSysVar(QStringLiteral("费用合计")), QStringLiteral("5"));
+  EXPECT_FALSE(project.FNeedSave);
+  EXPECT_FALSE(project.LoadZxgcState(2, error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 }  // namespace
