@@ -420,6 +420,78 @@ TEST_F(UnitSection, ALabourRateIsReadOnlyWhenItIsAFiniteNumber) {
   }
 }
 
+TEST_F(UnitSection, BillItemsQuotasAndTheirCosts) {
+  qvjsjktest::FillBillGrid(
+      grids_.FJjbGrid, 3003,
+      {{paQd, -1, {{3, "010101001*"}, {4, "挖土方"}, {2001, "0.5"}, {36, "150"}}},  // 0
+       {paFy, 0, {{3, "F"}, {4, "计算项"}, {5, "m3"}, {2001, "2.50"}}},           // 1
+       {paJs, 0, {{3, "J"}, {4, "费率项"}, {2001, "7"}}},                          // 2
+       {paDe, 0, {{3, "1-1"}, {4, "人工挖土"}, {5, "m3"}, {2001, "2.50"}}},        // 3
+       {paCl, 3, {{4, "综合工日"}, {5, "工日"}, {6, "50"}, {32, " -"}, {2001, "[1.5]"}}, QStringLiteral("R1")},
+       {paCl, 3, {{4, "水"}, {5, "m3"}, {6, "4"}, {32, "-"}}, QStringLiteral("W1")},
+       {paQdCs, 0, {{3, "N1"}, {4, "不计入"}, {34, "N"}}},                         // 6
+       {paDeCs, 0, {{3, "C1"}, {4, "计入"}, {34, " Y"}}},                          // 7
+       {paQd, -1, {{3, "A**"}, {4, "二项"}, {36, "150"}}}});                       // 8
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteBillItems(unit, root_));
+  const pugi::xml_node first = root_.child("分部分项清单").child("清单项目");
+  const pugi::xml_node second = first.next_sibling("清单项目");
+  // one trailing "*" goes, a second stays
+  EXPECT_STREQ(first.attribute("项目编码").value(), "010101001");
+  EXPECT_STREQ(second.attribute("项目编码").value(), "A*");
+  // 150 on a quantity of 0.5 is 300 a unit; a quantity of 0 gives 0
+  EXPECT_STREQ(first.child("费用组成").attribute("材料暂估单价").value(), "300");
+  EXPECT_STREQ(second.child("费用组成").attribute("材料暂估单价").value(), "0");
+  // a fee row keeps its own quantity, a computed fee counts once, "N" measure lines stay out
+  const struct {
+    const char* code;
+    const char* unit;
+    const char* quantity;
+  } quotas[] = {{"自编2", "项", "2.5"}, {"自编3", "项", "1"}, {"1-1", "m3", "2.5"}, {"自编8", "项", "1"}};
+  std::vector<pugi::xml_node> written;
+  for (pugi::xml_node quota : first.child("组价内容").children("定额子目")) written.push_back(quota);
+  ASSERT_EQ(written.size(), std::size(quotas));
+  for (size_t i = 0; i < written.size(); ++i) {
+    SCOPED_TRACE(quotas[i].code);
+    EXPECT_STREQ(written[i].attribute("定额编号").value(), quotas[i].code);
+    EXPECT_STREQ(written[i].attribute("计量单位").value(), quotas[i].unit);
+    EXPECT_STREQ(written[i].attribute("工程量").value(), quotas[i].quantity);
+  }
+  // only a field 32 of exactly "-" is not priced; a bracketed quantity is its number
+  EXPECT_EQ(Texts(written[2].child("工料机组成")),
+            "工料机含量(关联材料代码=R1,消耗量=0,数量=1.5,数量计算方式=2,不计价=false);"
+            "工料机含量(关联材料代码=W1,消耗量=0,数量=0,数量计算方式=2,不计价=true)");
+}
+
+TEST_F(UnitSection, UnitCostSummaryRows) {
+  qvjsjktest::FillPlainGrid(grids_.FybGrid,
+                            {{"A", "1 分部分项工程费", "", "", "100", "", "10000"},
+                             {"B", "2 安全文明施工费", "A", "", "", "", "9999"},
+                             {"C", "3 规费", "A", "5%", "5"},
+                             {"C1", "社会保险费", "A", "", "3"},
+                             {"", "无变量行"},
+                             {"D", "工程造价", "A+B+C", "", "105"}},
+                            8, gtTree);
+  auto* fees = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 3));
+  auto* insurance = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 4));
+  insurance->FParent = fees;
+  fees->AddChildren(insurance);
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteUnitCostSummary(unit, root_));
+  // 10000 in field 7 makes any row 1001, 9999 keeps its own category; an empty rate is 0; the
+  // numbering before the first blank goes; the rows under 规费 are left to the fee-and-tax list; a row without a row
+  // variable is not written but counts as a top row
+  EXPECT_EQ(Texts(root_.child("单位工程造价汇总")),
+            "单位工程造价行(序号=1,排序号=1,行变量=A,项目名称=分部分项工程费,计算公式=,计算公式说明=,费率=0,金额=100,"
+            "费用类别=1001,备注=);"
+            "单位工程造价行(序号=2,排序号=2,行变量=B,项目名称=安全文明施工费,计算公式=A,计算公式说明=A,费率=0,金额=0,"
+            "费用类别=200201,备注=);"
+            "单位工程造价行(序号=3,排序号=3,行变量=C,项目名称=规费,计算公式=A,计算公式说明=A,费率=5,金额=5,费用类别=1008,"
+            "备注=);"
+            "单位工程造价行(序号=4,排序号=5,行变量=D,项目名称=工程造价,计算公式=A+B+C,计算公式说明=A+B+C,费率=0,金额=105,"
+            "费用类别=1001,备注=)");
+}
+
 TEST_F(UnitSection, FeesAndTaxes) {
   qvjsjktest::FillPlainGrid(grids_.FybGrid,
                             {{"A", "1 分部分项", "", "", "100"},
