@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+
 namespace qvjsjk {
 
 class HeadlessGrid;
@@ -28,6 +30,8 @@ class TAudit {
   void SetDescription(const QString& value);
   void SetDeleteState(int value);
   void SetNeedSave(bool value);
+  // Undo (old value) and redo (new value): member 1 the delete state, 2 the description.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
 };
 
 class TZxgcNode {
@@ -52,6 +56,11 @@ class TZxgcNode {
   void SetZxgcExists(bool value);
   void SetNeedSave(bool value);
   int Level() const;
+  // Undo and redo: member 1 parent id, 2 caption, 3 serial number, 4 delete state, 5 folder flag.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
+  // Stores a change in the pricing program's table Tree: member 1 the parent, 2 the caption, 3 the
+  // serial number, any other the node kind. Raises std::runtime_error on a database error.
+  void Update(sqlite3* db, int member, const QString& value) const;
 };
 
 class TZxgcState {
@@ -77,9 +86,23 @@ class TZxgcState {
   int GetWinVarAsInt(const QString& fieldName, int defaultValue) const;
   int GetSysVarHigh() const { return int(FSysVars.size()) - 1; }
   int GetWinVarHigh() const { return int(FWinVars.size()) - 1; }
+  int GetSysVarCount() const { return int(FSysVars.size()); }
+  int GetWinVarCount() const { return int(FWinVars.size()); }
+  int GetSysVarLow() const { return 0; }
+  int GetWinVarLow() const { return 0; }
+  // Resizes the system (isSys) or window variables, keeping the elements there are.
+  void SetVarsCount(int size, bool isSys);
+  void FreeVars();
   void SetDeleteState(int value);
   void SetNeedSave(bool value);
   int Level() const;
+  // Undo and redo: member 1 the delete state, 7 system variable bufIndex, 8 window variable
+  // bufIndex (an index outside the variables is passed over).
+  void RenewValue(int member, int bufIndex, const QString& oldValue, const QString& newValue, bool isRedo);
+  // Stores a change in the pricing program's tables: member 1 the delete state in Tree_State, 2 and
+  // 3 the item XmIndex and DeIndex in the audit version's A_<n>_Config. Raises std::runtime_error
+  // on a database error.
+  void Update(sqlite3* db, int member, const QString& value) const;
 
  private:
   int WinVarPosition(const QString& fieldName) const;
@@ -129,6 +152,8 @@ class TProjectRec {
   void SetSsgcId(int value);
   void SetSjgcId(int value);
   void SetNeedSave(bool value);
+  // Undo and redo: member 1 the submitted, 2 the current audit version.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
   bool IsSjgc() const;
   int GetAuditsCount() const;
   TZxgcNode* GetZxgcNode(int id) const;

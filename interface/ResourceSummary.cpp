@@ -344,11 +344,4 @@ const TPhbcl* MixtureOf(const HeadlessGrid& summaryGrid, int row) {
   return dynamic_cast<const TPhbcl*>(summaryGrid.Object(TSCJSGCZJJKRCJData::kMarkerColumn, row));
 }
 
-bool ReadsAsTrue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  double value = 0;
-  return ReadNumber(t, value) && value != 0;
-}
-
 }  // namespace qvjsjk

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include "ProjectBuilder.h"
 #include "interface/GridBuild.h"
@@ -280,6 +283,101 @@ TEST(ProjectModel, AnotherAuditVersionsStatesAreMergedIn) {
   EXPECT_FALSE(project.FNeedSave);
   EXPECT_FALSE(project.LoadZxgcState(2, error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace qvjsjk
+
+namespace qvjsjk {
+namespace {
+
+TEST(ProjectModel, UndoAndRedoSetTheMemberTheyName) {
+  TProjectRec project(QString(), false);
+  project.RenewValue(1, QStringLiteral("3"), QStringLiteral("4"), true);
+  project.RenewValue(2, QStringLiteral("5"), QStringLiteral("6"), false);
+  EXPECT_EQ(project.FSsgcId, 4);
+  EXPECT_EQ(project.FSjgcId, 5);
+
+  TAudit audit(&project);
+  audit.RenewValue(1, QStringLiteral("0"), QStringLiteral("1"), true);
+  audit.RenewValue(2, QStringLiteral("旧"), QStringLiteral("新"), false);
+  EXPECT_EQ(audit.FDeleteState, 1);
+  EXPECT_EQ(audit.FDescription, QStringLiteral("旧"));
+
+  TZxgcNode& node = AddNode(project, 7, 0, 2, 1);
+  const struct {
+    int member;
+    const char* value;
+  } nodeMembers[] = {{1, "3"}, {2, "新名称"}, {3, "9"}, {4, "1"}, {5, "True"}, {6, "x"}};
+  for (const auto& m : nodeMembers) node.RenewValue(m.member, QString(), QString::fromUtf8(m.value), true);
+  EXPECT_EQ(node.FParentId, 3);
+  EXPECT_EQ(node.FCaption, QStringLiteral("新名称"));
+  EXPECT_EQ(node.FSerialNumber, 9);
+  EXPECT_EQ(node.FDeleteState, 1);
+  EXPECT_TRUE(node.FZxgcExists);
+
+  TZxgcState& state = AddState(project, 7, 2, 0);
+  state.RenewValue(7, 85, QStringLiteral("12"), QStringLiteral("13"), true);
+  state.RenewValue(8, 0, QStringLiteral("甲"), QStringLiteral("乙"), false);
+  state.RenewValue(8, 49, QString(), QStringLiteral("超出"), true);  // beyond the 49 window variables
+  state.RenewValue(1, 0, QString(), QStringLiteral("1"), true);
+  EXPECT_EQ(state.GetSysVar(QStringLiteral("费用合计")), QStringLiteral("13"));
+  EXPECT_EQ(state.GetWinVar(0), QStringLiteral("甲"));
+  EXPECT_EQ(state.GetWinVarCount(), 49);
+  EXPECT_EQ(state.FDeleteState, 1);
+
+  state.SetVarsCount(3, true);
+  state.SetVarsCount(51, false);
+  EXPECT_EQ(state.GetSysVarCount(), 3);
+  EXPECT_EQ(state.GetSysVar(QStringLiteral("分部分项定额材料费")), QStringLiteral("&"));
+  EXPECT_EQ(state.GetWinVarHigh(), 50);
+  EXPECT_EQ(state.GetWinVar(0), QStringLiteral("甲"));
+  state.FreeVars();
+  EXPECT_EQ(state.GetSysVarCount() + state.GetWinVarCount(), 0);
+}
+
+TEST(ProjectModel, ChangesAreStoredInThePricingProgramsTablesWithTheirValuesBound) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+  ASSERT_EQ(sqlite3_exec(db,
+                         "create table Tree(Child_Project_Id, Parent_Project_Id, Caption, Serial_Number, Project_Types);"
+                         "insert into Tree values(7, 0, 'a', 1, 2), (8, 0, 'b', 2, 2);"
+                         "create table Tree_State(Audit_Version, Child_Project_Id, Delete_State);"
+                         "insert into Tree_State values(1, 7, 0), (0, 7, 0);"
+                         "create table A_1_Config(Child_Project_Id, Item, Item_Value);"
+                         "insert into A_1_Config values(7, 'XmIndex', ''), (7, 'DeIndex', '');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  TProjectRec project(QString(), false);
+  TZxgcNode& node = AddNode(project, 7, 0, 2, 1);
+  const QString caption = QStringLiteral("x' where 1=1 --");
+  node.Update(db, 2, caption);
+  node.Update(db, 1, QStringLiteral("5"));
+  node.Update(db, 3, QStringLiteral("4"));
+  node.Update(db, 9, QStringLiteral("1"));
+  TZxgcState& state = AddState(project, 7, 2, 1);
+  state.Update(db, 1, QStringLiteral("1"));
+  state.Update(db, 2, QStringLiteral("3"));
+  state.Update(db, 3, QStringLiteral("4"));
+
+  QStringList rows;
+  const auto collect = [](void* out, int columns, char** values, char**) {
+    QStringList row;
+    for (int i = 0; i < columns; ++i) row << QString::fromUtf8(values[i] ? values[i] : "");
+    static_cast<QStringList*>(out)->append(row.join(QLatin1Char('|')));
+    return 0;
+  };
+  for (const char* table : {"select Child_Project_Id, typeof(Parent_Project_Id) || Parent_Project_Id, Caption,"
+                            " Serial_Number, Project_Types from Tree",
+                            "select * from Tree_State", "select * from A_1_Config"})
+    ASSERT_EQ(sqlite3_exec(db, table, collect, &rows, nullptr), SQLITE_OK) << table;
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("7|integer5|") + caption + QStringLiteral("|4|1"), "8|integer0|b|2|2", "1|7|1", "0|7|0",
+                               "7|XmIndex|3", "7|DeIndex|4"}));
+
+  // a table of another audit version that does not exist: the database's error reaches the caller
+  TZxgcState& other = AddState(project, 7, 2, 2);
+  EXPECT_THROW(other.Update(db, 2, QStringLiteral("1")), std::runtime_error);
 }
 
 }  // namespace
