@@ -281,6 +281,36 @@ TEST(ResourceSummary, OneRowPerMaterialInNameOrder) {
   EXPECT_EQ(CellText(holder.FJjbGrid, 8, 4, 0), QStringLiteral("汽油(台班)"));
 }
 
+TEST(ResourceSummary, RiskAndPriceAttributesGoToTheRowOfTheNumericBasePrice) {
+  TQvysDwgcGrid holder;
+  qvjsjktest::FillBillGrid(holder.FJjbGrid, 3003,
+                           {{paDe, -1, {}}, Material("1", "钢", "10", "1"), Material("2", "料", "x", "1")});
+  for (HeadlessGrid* grid : {&holder.FCsGrid, &holder.FQtxmGrid, &holder.FQzspGrid})
+    qvjsjktest::FillBillGrid(*grid, 3004, {});
+  holder.FClbGrid.SetRowCount(1);
+  TSCJSGCZJJKRCJData data(&holder);
+  ASSERT_TRUE(data.RebuildRCJ(1, 0));
+  const auto risk = [&](const char* name) {
+    for (int row = data.FGrid->FixedRows; row < data.FGrid->RowCount(); ++row)
+      if (CellText(*data.FGrid, row, 2, 0) == QString::fromUtf8(name)) return CellText(*data.FGrid, row, 19, 0);
+    return QStringLiteral("no row");
+  };
+  // the base prices must both be numbers, less than 0.00001 apart
+  const struct {
+    const char* name;
+    const char* price;
+    const char* written;
+    const char* risk;  // what field 19 holds afterwards
+  } cases[] = {{"钢", "10.000009", "0.05", "0.05"}, {"钢", "10.00002", "0.07", "0.05"}, {"料", "0", "0.05", ""},
+               {"料", "x", "0.05", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.price);
+    data.UpDateFxxs(QString::fromUtf8(c.name), QStringLiteral("t"), QString::fromUtf8(c.price),
+                    QString::fromUtf8(c.written), {}, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(risk(c.name), QString::fromUtf8(c.risk));
+  }
+}
+
 }  // namespace
 }  // namespace qvjsjk
 
