@@ -135,7 +135,7 @@ QString StateVariable(const HeadlessGrid* projectOtherItems, const TZxgcState& s
 }
 
 int DayWorkRow(const TProjectRec& project, int nodeId, int auditVersion, const HeadlessGrid& otherItems) {
-  const TZxgcState* state = project.GetZxgcState(nodeId, auditVersion);
+  const TZxgcState* state = LiveState(project, nodeId, auditVersion, -1);
   const QString mode = state ? state->GetWinVar(1) : QString();
   const bool tender = mode.contains(QStringLiteral("投标")) || mode.contains(QStringLiteral("结算"));
   for (int row = otherItems.FixedRows; row < otherItems.RowCount() - 1; ++row) {

@@ -76,6 +76,37 @@ TEST(FeeVariables, ProjectValuesAreSummedFromTheLevelsBelow) {
   EXPECT_EQ(StateVariable(nullptr, *unitA, QStringLiteral("不存在")), QString());
 }
 
+TEST(FeeVariables, TheDayWorkRowFollowsTheTemplateOfTheLiveProjectState) {
+  HeadlessGrid otherItems;
+  qvjsjktest::FillPlainGrid(otherItems, {{"", "", "计日工(投标)"}, {"", "", "零星工作项目费"}, {"", "", "计日工"}}, 3);
+  HeadlessGrid lastOnly;
+  qvjsjktest::FillPlainGrid(lastOnly, {{"", "", "暂列金额"}, {"", "", "计日工"}}, 3);
+  const struct {
+    const char* name;
+    const char* template_;  // null: no state
+    int deleteState;
+    const HeadlessGrid* grid;
+    int row;
+  } cases[] = {{"no state: the plain day work", nullptr, 0, &otherItems, 2},
+               {"a tender template", "投标报价模板", 0, &otherItems, 1},
+               {"a settlement template", "结算模板", 0, &otherItems, 1},
+               {"another template", "招标模板", 0, &otherItems, 2},
+               {"a deleted state counts as none", "投标报价模板", 1, &otherItems, 2},
+               {"the last row is never the day work", nullptr, 0, &lastOnly, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProjectRec project(QString(), false);
+    if (c.template_) {
+      auto state = std::make_unique<TZxgcState>(&project, 0);
+      state->FId = 1;
+      state->SetWinVarByIndex(1, QString::fromUtf8(c.template_));
+      state->FDeleteState = c.deleteState;
+      project.FZxgcStates.push_back(std::move(state));
+    }
+    EXPECT_EQ(DayWorkRow(project, 1, 0, *c.grid), c.row);
+  }
+}
+
 TEST(UnitWriters, ResourceNamesAndCategories) {
   const struct {
     const char* name;
