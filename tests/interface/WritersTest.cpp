@@ -76,6 +76,33 @@ TEST(FeeVariables, ProjectValuesAreSummedFromTheLevelsBelow) {
   EXPECT_EQ(StateVariable(nullptr, *unitA, QStringLiteral("不存在")), QString());
 }
 
+TEST(FeeVariables, TenderValuesComeFromTheOtherItemsWhereTheyHaveARow) {
+  HeadlessGrid otherItems;
+  // names at position 2, values at position 4; the last row's total at position 3
+  qvjsjktest::FillPlainGrid(otherItems,
+                            {{"", "", "暂列金额", "", "300"}, {"", "", "计日工", "", "40"}, {"", "", "合计", "340"}}, 5);
+  TProjectRec project(QString(), false);
+  auto owned = std::make_unique<TZxgcState>(&project, 0);
+  TZxgcState& top = *owned;
+  project.FZxgcStates.push_back(std::move(owned));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("招_暂估价")), QStringLiteral("5000"));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("招_总承包服务费")), QStringLiteral("70"));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("税金规定费率")), QStringLiteral("3%"));
+  ASSERT_EQ(top.GetSysVarByIndex(0), QStringLiteral("&"));  // nothing filled in by the program
+  const struct {
+    const char* name;
+    const HeadlessGrid* grid;
+    const char* value;
+  } cases[] = {{"招_暂列金额", &otherItems, "300"},        {"招_计日工", &otherItems, "40"},
+               {"招_零星工作项目费", &otherItems, "40"},     {"招_材料购置费清单合计", &otherItems, "340"},
+               {"招_暂估价", &otherItems, "5000"},           {"招_总承包服务费", nullptr, "70"},
+               {"招_专业工程暂估价", &otherItems, ""},       {"税金规定费率", &otherItems, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StateVariable(c.grid, top, QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+  }
+}
+
 TEST(FeeVariables, TheDayWorkRowFollowsTheTemplateOfTheLiveProjectState) {
   HeadlessGrid otherItems;
   qvjsjktest::FillPlainGrid(otherItems, {{"", "", "计日工(投标)"}, {"", "", "零星工作项目费"}, {"", "", "计日工"}}, 3);
