@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interface/FeeVariables.h"
 #include "interface/GridBuild.h"
 #include "interface/NumberText.h"
 
@@ -13,7 +14,9 @@ double PriceOf(const QString& text) { return TextToNumber(text); }
 
 QString NameUnit(const QString& name, const QString& unit) { return name + QChar(0x1F) + unit; }
 
-QString Field(const HeadlessGrid& grid, int row, int field) { return CellText(grid, row, field, 0).trimmed(); }
+// Trimmed as every writer trims (blanks and control characters), so that the keys made here are
+// the keys the writers look up; an ideographic space belongs to the text.
+QString Field(const HeadlessGrid& grid, int row, int field) { return TrimBlanks(CellTextRef(grid, row, field, 0)); }
 
 QString CodeOf(int counter) { return QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0')); }
 
@@ -62,7 +65,7 @@ bool FindSummaryEntry(const QString& name, const QString& unit, const QString& p
 
 QString FindTenderCode(const QString& name, const QString& unit, const HeadlessGrid& provisionalGrid) {
   for (int row = provisionalGrid.FixedRows; row < provisionalGrid.RowCount(); ++row) {
-    const QString rowName = (Field(provisionalGrid, row, 4) + QLatin1Char(' ') + Field(provisionalGrid, row, 5)).trimmed();
+    const QString rowName = TrimBlanks(Field(provisionalGrid, row, 4) + QLatin1Char(' ') + Field(provisionalGrid, row, 5));
     if (rowName == name && Field(provisionalGrid, row, 6) == unit) return Field(provisionalGrid, row, 3);
   }
   return QString();

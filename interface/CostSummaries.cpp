@@ -18,8 +18,7 @@ void FileVariables(const TQvysGcglGrid& holder, pugi::xml_node summary, const TZ
   const bool billPricing = GetPricingMode(project) == U("清单计价");
   const int tax = TaxationMode(project.FProjectType);
   const QStringList& names = SysVarNames();
-  for (int index = 1; index < names.size(); ++index) {
-    const QString& name = names[index];
+  for (const QString& name : names) {
     const auto value = [&] { return PlainOf(StateVariable(&holder.FQtxmGrid, valueState, name)); };
     // the construction project files a few totals as stored, a single project as summed
     const auto storedOrValue = [&] {

@@ -39,21 +39,21 @@ QString SumText(double sum, int decimals) { return TextWithDecimals(decimals, su
 
 QString PositionText(const HeadlessGrid& grid, int row, int position) { return CellTextAt(row, position, grid); }
 
-// The "招_" values of the construction project read from its other-items grid.
+// The "招_" values of the construction project read from its other-items grid; a value the grid
+// has no row for stays as stored.
 QString OtherItemValue(const TProjectRec& project, int nodeId, int auditVersion, const HeadlessGrid* otherItems,
-                       const QString& name) {
-  if (name == QStringLiteral("工程定额测定费费率") || name == QStringLiteral("税金规定费率") || !otherItems)
-    return QString();
+                       const QString& name, const QString& stored) {
+  if (name == QStringLiteral("工程定额测定费费率") || name == QStringLiteral("税金规定费率")) return QString();
+  if (!otherItems || !name.startsWith(QStringLiteral("招_"))) return stored;
   const HeadlessGrid& grid = *otherItems;
   if (name == QStringLiteral("招_材料购置费清单合计"))
-    return grid.RowCount() > 0 ? PositionText(grid, grid.RowCount() - 1, 3) : QString();
-  if (!name.startsWith(QStringLiteral("招_"))) return QString();
+    return grid.RowCount() > 0 ? PositionText(grid, grid.RowCount() - 1, 3) : stored;
   const QString rest = name.mid(2);
   if (rest.contains(QStringLiteral("零星工作"))) {
     const int row = DayWorkRow(project, nodeId, auditVersion, grid);
-    return row >= 0 ? PositionText(grid, row, 4) : QString();
+    return row >= 0 ? PositionText(grid, row, 4) : stored;
   }
-  QString value;
+  QString value = stored;
   for (int row = grid.FixedRows; row < grid.RowCount() - grid.FixedFooters; ++row)
     if (FeeNamesMatch(rest, PositionText(grid, row, 2))) value = PositionText(grid, row, 4);
   return value;
@@ -100,9 +100,10 @@ QString ProjectVariable(const HeadlessGrid* projectOtherItems, const TProjectRec
              name == QStringLiteral("税金规定费率")) {
     const TZxgcState* state = ProjectState(project, auditVersion);
     if (!state) return QString();
+    const QString stored = state->GetSysVarByIndex(index);
     answer = state->GetSysVarByIndex(0) == kSummed
-                 ? OtherItemValue(project, state->FId, auditVersion, projectOtherItems, name)
-                 : state->GetSysVarByIndex(index);
+                 ? OtherItemValue(project, state->FId, auditVersion, projectOtherItems, name, stored)
+                 : stored;
   } else {
     for (const auto& state : project.FZxgcStates)
       if (state->FAuditVersion == auditVersion && state->FTypes == 2 && state->FDeleteState == 0)
@@ -135,7 +136,7 @@ QString StateVariable(const HeadlessGrid* projectOtherItems, const TZxgcState& s
 }
 
 int DayWorkRow(const TProjectRec& project, int nodeId, int auditVersion, const HeadlessGrid& otherItems) {
-  const TZxgcState* state = project.GetZxgcState(nodeId, auditVersion);
+  const TZxgcState* state = LiveState(project, nodeId, auditVersion, -1);
   const QString mode = state ? state->GetWinVar(1) : QString();
   const bool tender = mode.contains(QStringLiteral("投标")) || mode.contains(QStringLiteral("结算"));
   for (int row = otherItems.FixedRows; row < otherItems.RowCount() - 1; ++row) {

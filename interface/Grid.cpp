@@ -103,4 +103,8 @@ void HeadlessGrid::SetColData(int col, std::unique_ptr<GridObject> data) {
   if (col >= 0 && col < colCount_) colData_[col] = std::move(data);
 }
 
+std::unique_ptr<GridObject> HeadlessGrid::TakeColData(int col) {
+  return col >= 0 && col < colCount_ ? std::move(colData_[col]) : nullptr;
+}
+
 }  // namespace qvjsjk

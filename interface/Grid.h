@@ -88,8 +88,10 @@ class HeadlessGrid {
   // The grid-information and column-data slots; an index outside the columns reads as null.
   GridObject* GridInfo() const { return gridInfo_.get(); }
   void SetGridInfo(std::unique_ptr<GridObject> info) { gridInfo_ = std::move(info); }
+  std::unique_ptr<GridObject> TakeGridInfo() { return std::move(gridInfo_); }
   GridObject* ColData(int col) const;
   void SetColData(int col, std::unique_ptr<GridObject> data);
+  std::unique_ptr<GridObject> TakeColData(int col);
 
  private:
   struct CellSlot {

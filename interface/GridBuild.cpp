@@ -85,7 +85,7 @@ void BuildGridFromDefinitions(HeadlessGrid& grid, const QStringList& fieldNames,
       data->FColumnIndex = -1;
       data->FEditProperty = 1;
     }
-    if (grid.FixedRows > 0 && grid.RowCount() > 0) data->FCaption = grid.Cell(col, 0);
+    if (grid.FixedRows > 0 && grid.RowCount() > 0) grid.SetCell(col, 0, data->FCaption);
     grid.SetColData(col, std::move(data));
   }
   BuildSingleFieldIndex(grid);

@@ -184,9 +184,12 @@ void TJjbCheckBoxRec::Display() {
   int col = 0;
   int row = 0;
   if (!Place(grid, col, row)) return;
-  const QString text = FText.trimmed().toLower();
-  const bool isTrue = text == QStringLiteral("true") || text == QStringLiteral("-1") || text == QStringLiteral("1");
-  const bool isFalse = text == QStringLiteral("false") || text == QStringLiteral("0");
+  // "True" or "False" in any case, or a number (0 false, any other true)
+  double number = 0;
+  const bool isNumber = ReadNumber(FText, number);
+  const bool isTrue = ReadsAsTrue(FText);
+  const bool isFalse = FText.trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 ||
+                       (isNumber && number == 0);
   CellGraphic graphic = grid->Graphic(col, row);
   if (isTrue || isFalse) {
     graphic.Kind = CellGraphicKind::CheckBox;

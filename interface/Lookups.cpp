@@ -93,8 +93,9 @@ DedicatedName GetDedicatedName(int unitId, const TZxgcState& state) {
 namespace {
 
 int ItemRow(const HeadlessGrid& grid, const QString& name) {
+  const QString wanted = TrimBlanks(name);
   for (int row = grid.FixedRows; row < grid.RowCount(); ++row)
-    if (TrimBlanks(CellTextAt(row, 2, grid)) == name) return row;
+    if (RowAt(grid, row) && TrimBlanks(CellTextAt(row, 2, grid)) == wanted) return row;
   return -1;
 }
 

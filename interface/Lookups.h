@@ -18,7 +18,8 @@ struct DedicatedName {
 QString ReadKeyValue(const TProjectRec& project, const QString& key, const QString& memberName);
 QString ReadKeyValueBytes(const QByteArray& bytes, const QString& key);
 DedicatedName GetDedicatedName(int unitId, const TZxgcState& state);
-// The value of the first information row of that name (names trimmed), empty when none.
+// The value of the first information row of that name (names trimmed; rows without a row object
+// passed over), empty when none.
 QString LookupItem(const HeadlessGrid& grid, const QString& name, bool trim);
 bool HasItem(const HeadlessGrid& grid, const QString& name);
 QString GetProjectCaption(const TProjectRec& project);

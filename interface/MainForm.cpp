@@ -182,14 +182,19 @@ bool TFrmMainForm::FeachGcfHj(CostTotals& totalInfo) {
       if (state->FTypes == 0 && state->FDeleteState != 1) return state.get();
     return nullptr;
   };
-  if (const TZxgcState* state = projectState(project.FZxgcStates)) totalInfo[0] = state->GetSysVar(kCostTotalName);
+  // A total that is not stored (empty, or "&" for "summed below") leaves the element's "0".
+  const auto takeTotal = [](const TZxgcState* state, QString& element) {
+    if (!state) return;
+    const QString value = state->GetSysVar(kCostTotalName);
+    if (!value.isEmpty() && value != QLatin1String("&")) element = value;
+  };
+  takeTotal(projectState(project.FZxgcStates), totalInfo[0]);
   if (!twoVersions) return true;
   std::vector<std::unique_ptr<TZxgcNode>> nodes;
   std::vector<std::unique_ptr<TZxgcState>> states;
   const bool result = ReadTree(nodes, project.FSsgcId, project.FWorkName, true, project) &&
                       ReadSysData(states, project.FSsgcId, project.FWorkName, true, project);
-  if (result)
-    if (const TZxgcState* state = projectState(states)) totalInfo[1] = state->GetSysVar(kCostTotalName);
+  if (result) takeTotal(projectState(states), totalInfo[1]);
   return result;
 }
 

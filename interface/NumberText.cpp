@@ -124,6 +124,13 @@ bool IsNumberText(const QString& text) {
   return ReadNumber(text, value);
 }
 
+bool ReadsAsTrue(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+  double value = 0;
+  return ReadNumber(t, value) && value != 0;
+}
+
 QString NumberOrZero(const QString& text) { return IsNumberText(text) ? text : QStringLiteral("0"); }
 
 namespace {

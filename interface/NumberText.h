@@ -21,6 +21,8 @@ bool ReadNumber(const QString& text, double& value);
 double TextToNumber(const QString& text);
 // Whether the text, blanks around it aside, reads as a number.
 bool IsNumberText(const QString& text);
+// A Boolean text of the pricing files: "true" in any case, or a number other than 0.
+bool ReadsAsTrue(const QString& text);
 // The text itself when it reads as a number, else "0".
 QString NumberOrZero(const QString& text);
 // Half away from zero.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "interface/ParkedSummaries.h"
 #include "interface/VarNames.h"
+#include "platform/rtl/Dates.h"
 
 namespace qvjsjk {
 
@@ -176,6 +178,8 @@ int TZxgcState::Level() const {
 TProjectRec::TProjectRec(const QString& caption, bool isNew)
     : FCaption(caption), FNew(isNew), FChangeTime(TickCount()) {}
 
+TProjectRec::~TProjectRec() = default;
+
 void TProjectRec::SetSsgcId(int value) {
   if (FInitValue) {
     FSsgcId = value;
@@ -320,6 +324,105 @@ std::vector<TZxgcNode*> TProjectRec::SortNode() const {
   };
   appendChildren(result.front()->FId);
   return result;
+}
+
+void TProjectRec::SortSelfNode() {
+  const std::vector<TZxgcNode*> order = SortNode();
+  std::vector<std::unique_ptr<TZxgcNode>> sorted;
+  for (TZxgcNode* node : order) {
+    const auto at = std::find_if(FZxgcNodes.begin(), FZxgcNodes.end(), [&](const auto& n) { return n.get() == node; });
+    sorted.push_back(std::move(*at));
+  }
+  FZxgcNodes = std::move(sorted);
+}
+
+TZxgcNode* TProjectRec::AddZxgc(int parentId, int types, const QString& createMode, const QString& caption,
+                                const QString& dwgcType, const AddTreeNodeFn& addNode) {
+  if (parentId == -1) {
+    auto audit = std::make_unique<TAudit>(this);
+    audit->FAuditVerson = 0;
+    audit->FDescription = QStringLiteral("基础版本");
+    audit->FCreateTime = rtl::DateTimeToDays(QDateTime::currentDateTime());
+    FAudits.push_back(std::move(audit));
+  }
+  const int id = FZxgcMaxId + 1;
+  if (TZxgcState* old = GetZxgcState(id, FSjgcId)) {
+    old->SetDeleteState(0);
+  } else {
+    auto state = std::make_unique<TZxgcState>(this, types);
+    state->FId = id;
+    state->FAuditVersion = FSjgcId;
+    state->SetWinVar(QStringLiteral("单位工程类型名称"), dwgcType);
+    if (types == 1) state->SetWinVar(QStringLiteral("单项工程模式"), createMode);
+    if (types == 2) state->SetWinVar(QStringLiteral("单位工程模式"), createMode);
+    TZxgcState* added = state.get();
+    FZxgcStates.push_back(std::move(state));
+    // set and cleared again, so that the change is recorded
+    added->SetDeleteState(1);
+    added->SetDeleteState(0);
+  }
+  int serial = 1;
+  if (parentId >= 0)
+    for (const auto& node : FZxgcNodes)
+      if (node->FParentId == parentId) serial = std::max(serial, node->FSerialNumber + 1);
+  auto node = std::make_unique<TZxgcNode>(this);
+  node->FParentId = parentId;
+  node->FId = id;
+  ++FZxgcMaxId;
+  node->FAuditId = FSjgcId;
+  node->FCaption = caption;
+  node->FTypes = types;
+  node->FSerialNumber = serial;
+  TZxgcNode* added = node.get();
+  FZxgcNodes.push_back(std::move(node));
+  if (addNode) AddNodeToTree(*added, addNode);
+  return added;
+}
+
+TZxgcNode* TProjectRec::DeleteZxgc(int nodeId, bool isSjgc) {
+  TZxgcNode* node = GetZxgcNode(nodeId);
+  if (!node) return nullptr;
+  // A tree whose parents form a ring still ends: each id is deleted once.
+  std::vector<int> pending{nodeId};
+  std::vector<int> done;
+  const int audit = isSjgc ? FSjgcId : FSsgcId;
+  while (!pending.empty()) {
+    const int id = pending.back();
+    pending.pop_back();
+    if (std::find(done.begin(), done.end(), id) != done.end()) continue;
+    done.push_back(id);
+    for (const auto& child : FZxgcNodes)
+      if (child->FParentId == id) pending.push_back(child->FId);
+    if (TZxgcState* state = GetZxgcState(id, audit)) state->SetDeleteState(1);
+  }
+  return node;
+}
+
+void TProjectRec::DeleteZxgcData(int id) {
+  std::erase_if(FZxgcNodes, [id](const auto& node) { return node->FId == id; });
+  std::erase_if(FZxgcStates, [id](const auto& state) { return state->FId == id; });
+}
+
+namespace {
+const QString kWindowStateVar = QStringLiteral("辅助窗口显示状态");
+}  // namespace
+
+int TProjectRec::GetWindowState(int index) const {
+  const TZxgcState* state = GetCurGcglState();
+  if (!state) return 1;
+  const QString text = state->GetWinVar(kWindowStateVar);
+  if (index < 1 || index > text.size()) return 1;
+  const QChar digit = text.at(index - 1);
+  return digit == QLatin1Char('0') ? 0 : 1;
+}
+
+void TProjectRec::SetWindowState(int index, int value) {
+  TZxgcState* state = GetCurGcglState();
+  if (!state) return;
+  const QString text = state->GetWinVar(kWindowStateVar);
+  const QString before = text.left(std::max(0, index - 1));
+  const QString after = index >= 1 ? text.mid(index) : text;
+  state->SetWinVar(kWindowStateVar, before + QString::number(value) + after);
 }
 
 }  // namespace qvjsjk

@@ -9,8 +9,12 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+
 namespace qvjsjk {
 
+class HeadlessGrid;
+class TDxgcHzb;
 class TProjectRec;
 
 class TAudit {
@@ -26,6 +30,8 @@ class TAudit {
   void SetDescription(const QString& value);
   void SetDeleteState(int value);
   void SetNeedSave(bool value);
+  // Undo (old value) and redo (new value): member 1 the delete state, 2 the description.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
 };
 
 class TZxgcNode {
@@ -50,6 +56,11 @@ class TZxgcNode {
   void SetZxgcExists(bool value);
   void SetNeedSave(bool value);
   int Level() const;
+  // Undo and redo: member 1 parent id, 2 caption, 3 serial number, 4 delete state, 5 folder flag.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
+  // Stores a change in the pricing program's table Tree: member 1 the parent, 2 the caption, 3 the
+  // serial number, any other the node kind. Raises std::runtime_error on a database error.
+  void Update(sqlite3* db, int member, const QString& value) const;
 };
 
 class TZxgcState {
@@ -75,9 +86,23 @@ class TZxgcState {
   int GetWinVarAsInt(const QString& fieldName, int defaultValue) const;
   int GetSysVarHigh() const { return int(FSysVars.size()) - 1; }
   int GetWinVarHigh() const { return int(FWinVars.size()) - 1; }
+  int GetSysVarCount() const { return int(FSysVars.size()); }
+  int GetWinVarCount() const { return int(FWinVars.size()); }
+  int GetSysVarLow() const { return 0; }
+  int GetWinVarLow() const { return 0; }
+  // Resizes the system (isSys) or window variables, keeping the elements there are.
+  void SetVarsCount(int size, bool isSys);
+  void FreeVars();
   void SetDeleteState(int value);
   void SetNeedSave(bool value);
   int Level() const;
+  // Undo and redo: member 1 the delete state, 7 system variable bufIndex, 8 window variable
+  // bufIndex (an index outside the variables is passed over).
+  void RenewValue(int member, int bufIndex, const QString& oldValue, const QString& newValue, bool isRedo);
+  // Stores a change in the pricing program's tables: member 1 the delete state in Tree_State, 2 and
+  // 3 the item XmIndex and DeIndex in the audit version's A_<n>_Config. Raises std::runtime_error
+  // on a database error.
+  void Update(sqlite3* db, int member, const QString& value) const;
 
  private:
   int WinVarPosition(const QString& fieldName) const;
@@ -99,6 +124,7 @@ using AddTreeNodeFn = std::function<void(const TreeNodeRequest&)>;
 class TProjectRec {
  public:
   TProjectRec(const QString& caption, bool isNew);
+  ~TProjectRec();
 
   QString FCaption;
   QString FFileName;
@@ -121,10 +147,13 @@ class TProjectRec {
   std::vector<std::unique_ptr<TAudit>> FAudits;
   std::vector<std::unique_ptr<TZxgcNode>> FZxgcNodes;
   std::vector<std::unique_ptr<TZxgcState>> FZxgcStates;
+  std::vector<std::unique_ptr<TDxgcHzb>> FDxgcHzbs;
 
   void SetSsgcId(int value);
   void SetSjgcId(int value);
   void SetNeedSave(bool value);
+  // Undo and redo: member 1 the submitted, 2 the current audit version.
+  void RenewValue(int member, const QString& oldValue, const QString& newValue, bool isRedo);
   bool IsSjgc() const;
   int GetAuditsCount() const;
   TZxgcNode* GetZxgcNode(int id) const;
@@ -139,6 +168,34 @@ class TProjectRec {
   std::vector<TZxgcNode*> GetSubNodes(int zxgcId, bool includeSelf) const;
   // The first project node and its subtree, children by ascending serial number, depth first.
   std::vector<TZxgcNode*> SortNode() const;
+  // The node list in that order; nodes outside the first project node's tree are freed.
+  void SortSelfNode();
+
+  // A new node below the parent (-1: a root, which also adds the base audit), with its state in
+  // the current audit version; put into the hidden tree through addNode when one is given.
+  TZxgcNode* AddZxgc(int parentId, int types, const QString& createMode, const QString& caption,
+                     const QString& dwgcType, const AddTreeNodeFn& addNode = {});
+  // Marks the node's state (current or submitted version) and those of its subtree deleted; the
+  // nodes stay. Null when no node has the id.
+  TZxgcNode* DeleteZxgc(int nodeId, bool isSjgc);
+  // Removes every node and every state of the id.
+  void DeleteZxgcData(int id);
+
+  // One digit per auxiliary window in 辅助窗口显示状态 of the current project state: 0 hidden,
+  // anything else (or no such digit) shown.
+  int GetWindowState(int index) const;
+  void SetWindowState(int index, int value);
+
+  // Merges the states of another audit version read from its SysData member; false with the
+  // reader's reason in errorInfo when it cannot be read.
+  bool LoadZxgcState(int auditId, QString& errorInfo);
+
+  // A single project's summary grids parked while they are not shown (zj cost, sc submitted,
+  // sh audited; a null grid is passed over) and given back. What was given back belongs to its
+  // grid again; clearing frees whatever the record of the pair still holds.
+  void PutDxgcHzb(HeadlessGrid* zjGrid, HeadlessGrid* scGrid, int auditId, int zxgcId, HeadlessGrid* shGrid);
+  bool GetDxgcHzb(HeadlessGrid* zjGrid, HeadlessGrid* scGrid, int auditId, int zxgcId, HeadlessGrid* shGrid);
+  void ClearDxgcHzb(int auditId, int zxgcId);
 };
 
 }  // namespace qvjsjk

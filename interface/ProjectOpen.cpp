@@ -207,6 +207,35 @@ bool ReadSysData(std::vector<std::unique_ptr<TZxgcState>>& target, int audit, co
   });
 }
 
+bool TProjectRec::LoadZxgcState(int auditId, QString& errorInfo) {
+  const bool needSave = FNeedSave;
+  std::vector<std::unique_ptr<TZxgcState>> read;
+  if (!ReadSysData(read, auditId, FWorkName, true, *this)) {
+    errorInfo = State().LastErrorText;
+    return false;
+  }
+  for (const auto& source : read) {
+    TZxgcState* target = GetZxgcState(source->FId, auditId);
+    if (!target) {
+      auto state = std::make_unique<TZxgcState>(this, source->FTypes);
+      state->FId = source->FId;
+      state->FAuditVersion = auditId;
+      state->FNeedSave = false;
+      target = state.get();
+      FZxgcStates.push_back(std::move(state));
+    }
+    if (target->FSysVars.isEmpty()) target->FSysVars = QStringList(kSysVarCount, QString());
+    if (target->FWinVars.isEmpty())
+      target->FWinVars = QStringList(target->FTypes == 0 ? 55 : target->FTypes == 1 ? 28 : 49, QString());
+    for (qsizetype i = 0; i < std::min(target->FSysVars.size(), source->FSysVars.size()); ++i)
+      target->FSysVars[i] = source->FSysVars[i];
+    for (qsizetype i = 0; i < std::min(target->FWinVars.size(), source->FWinVars.size()); ++i)
+      target->FWinVars[i] = source->FWinVars[i];
+  }
+  SetNeedSave(needSave);
+  return true;
+}
+
 void AddMissingStates(TProjectRec& project) {
   const QString auditFolder = project.FWorkName + QString::number(project.FSjgcId) + QChar('/');
   for (int i = int(project.FZxgcNodes.size()) - 1; i >= 0; --i) {

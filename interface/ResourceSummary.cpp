@@ -332,7 +332,10 @@ void TSCJSGCZJJKRCJData::UpDateFxxs(const QString& clmc, const QString& cldw, co
   if (!FGrid) return;
   for (int row = FGrid->FixedRows; row < FGrid->RowCount(); ++row) {
     if (Trimmed(Field(*FGrid, row, 2)) != clmc || Trimmed(Field(*FGrid, row, 4)) != cldw) continue;
-    if (std::fabs(TextToNumber(Field(*FGrid, row, 6)) - TextToNumber(cljj)) >= 0.00001) continue;
+    double base = 0;
+    double given = 0;
+    if (!ReadNumber(Field(*FGrid, row, 6), base) || !ReadNumber(cljj, given) || std::fabs(base - given) >= 0.00001)
+      continue;
     const std::pair<int, const QString*> values[] = {{19, &fxxs},   {23, &jzdj}, {24, &qrdj}, {25, &bzqz},
                                                      {26, &jbjgzs}, {27, &xxjgzs}, {28, &jhfs}, {29, &sddz}};
     for (const auto& [field, value] : values) SetCellText(*FGrid, row, field, 0, *value);
@@ -342,13 +345,6 @@ void TSCJSGCZJJKRCJData::UpDateFxxs(const QString& clmc, const QString& cldw, co
 
 const TPhbcl* MixtureOf(const HeadlessGrid& summaryGrid, int row) {
   return dynamic_cast<const TPhbcl*>(summaryGrid.Object(TSCJSGCZJJKRCJData::kMarkerColumn, row));
-}
-
-bool ReadsAsTrue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  double value = 0;
-  return ReadNumber(t, value) && value != 0;
 }
 
 }  // namespace qvjsjk

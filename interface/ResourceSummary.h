@@ -57,7 +57,5 @@ class TSCJSGCZJJKRCJData {
 
 // The mixture object of a summary row, null for a plain resource.
 const TPhbcl* MixtureOf(const HeadlessGrid& summaryGrid, int row);
-// A flag of the material table: "true" in any case, or a number other than 0.
-bool ReadsAsTrue(const QString& text);
 
 }  // namespace qvjsjk

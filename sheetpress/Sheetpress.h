@@ -103,6 +103,7 @@ enum : int32_t {
   SP_OUT_OF_RANGE = -2,    // a row or column outside the sheet (65536 rows, 256 columns)
   SP_WRITE_FAILED = -3,    // the file could not be written
   SP_FAILED = -4,          // any other error of the writer
+  SP_REFUSED = -5,         // nothing done: the request conflicts with the sheet (overlapping merge)
 };
 
 // The functions below are the library's only exports; everything else is built hidden.
@@ -117,8 +118,8 @@ void InitXls();
 // folder; an existing file that is no workbook), with the reason in the daily log.
 sheetpress::XlsWorkbook* CreateXlsFile(const char* fileName);
 int32_t ClearSheet(sheetpress::XlsWorkbook* workbook, sheetpress::XlsSheet* sheet);
-// The first sheet named Name or still unused, cleared; otherwise a new sheet. Null when the
-// workbook is null.
+// The first sheet named Name (names compared in the form they are written in, without regard to
+// case) or still unused, cleared; otherwise a new sheet. Null when the workbook is null.
 sheetpress::XlsSheet* AddXlsSheet(sheetpress::XlsWorkbook* workbook, const char* name);
 // Width in screen pixels, converted with the measured default character. Errors are logged,
 // not passed on.
@@ -129,6 +130,8 @@ int32_t SetRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
 int32_t AddRowHeight(sheetpress::XlsSheet* sheet, int32_t row, int32_t height);
 // SP_FAILED for a font face that is empty or no valid UTF-16 (a lone surrogate).
 int32_t SetCell(sheetpress::XlsCell cell);
+// SP_REFUSED, and nothing merged, when a corner lies inside an earlier merged area or the areas
+// would overlap.
 int32_t MergedCell(sheetpress::XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1,
                    int32_t row2);
 // SP_OUT_OF_RANGE for head row counts that are negative or together more than a sheet's rows;

@@ -69,10 +69,16 @@ std::unique_ptr<XlsWorkbook> OpenWorkbook(const QString& fileName) {
 
 XlsSheet* AddSheet(XlsWorkbook& book, const QString& name) {
   xls::Workbook& wb = *book.book;
+  // A workbook read back holds its sheets under the names as written (made legal), and the
+  // format tells names apart without regard to case.
+  const QString legal = xls::LegalSheetName(name);
   for (int i = 0; i < wb.SheetCount(); ++i) {
     xls::Sheet& sheet = wb.SheetAt(i);
-    if (sheet.Name() != name && sheet.Name() != kPlaceholderSheet) continue;
-    if (sheet.Name() == kPlaceholderSheet) sheet.Rename(name);
+    const bool placeholder = sheet.Name() == kPlaceholderSheet;
+    if (!placeholder &&
+        xls::LegalSheetName(sheet.Name()).compare(legal, Qt::CaseInsensitive) != 0)
+      continue;
+    if (placeholder) sheet.Rename(name);
     sheet.Clear();
     return book.HandleOf(sheet);
   }

@@ -136,8 +136,8 @@ int32_t MergedCell(XlsSheet* sheet, int32_t col1, int32_t col2, int32_t row1, in
   if (!sheet) return SP_INVALID_HANDLE;
   if (!InSheet(row1, col1) || !InSheet(row2, col2)) return SP_OUT_OF_RANGE;
   return Guarded("MergedCell", [&] {
-    sheetpress::MergeCells(*sheet, col1, col2, row1, row2);
-    return SP_OK;
+    return sheetpress::MergeCells(*sheet, col1, col2, row1, row2) ? int32_t(SP_OK)
+                                                                   : int32_t(SP_REFUSED);
   });
 }
 

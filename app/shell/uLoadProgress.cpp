@@ -43,7 +43,7 @@ TfmLoadProgress::TfmLoadProgress(QWidget* parent)
   pbLoad->setValue(0);
 
   handle_ = sys::RegisterWindow(
-      this, [this](quint32 message, sys::WParam, sys::LParam lParam) { return OnMessage(message, lParam); },
+      this, [this](quint32 message, sys::WParam wParam, sys::LParam lParam) { return OnMessage(message, wParam, lParam); },
       QStringLiteral("TfmLoadProgress"));
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -61,7 +61,12 @@ void TfmLoadProgress::paintEvent(QPaintEvent*) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-sys::LResult TfmLoadProgress::OnMessage(quint32 message, sys::LParam lParam) {
+sys::LResult TfmLoadProgress::OnMessage(quint32 message, sys::WParam wParam, sys::LParam lParam) {
+  if (message == WM_SHOWLOADPROGRESS && wParam == 1) {
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    return 0;
+  }
   if (message != WM_LOADPROGRESS) return 0;
   const TMsgInfoEvent event = MsgInfoFromLParam(lParam);
   switch (event.MsgType) {

@@ -1,7 +1,8 @@
 #pragma once
 // The small window that shows how far the opening of a project's module pages has come
 // ("工程加载中....."). The main window drives it with message 1137 alone: MsgType 1 empties the
-// gauge (0 of 10), 2 steps it and shows MsgValue when there is one, 3 fills it.
+// gauge (0 of 10), 2 steps it and shows MsgValue when there is one, 3 fills it. Message 1130 with
+// WParam 1 shows it modally.
 #include "platform/sys/WindowMessages.h"
 
 #include <QWidget>
@@ -27,7 +28,7 @@ class TfmLoadProgress : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  sys::LResult OnMessage(quint32 message, sys::LParam lParam);
+  sys::LResult OnMessage(quint32 message, sys::WParam wParam, sys::LParam lParam);
 
   sys::WindowHandle handle_ = 0;
 };

@@ -56,14 +56,9 @@ bool ToRk(double value, std::uint32_t* rk) {
   return false;
 }
 
-// A name the format can hold: no []:*?/\, 1 to 31 characters, unique without regard to case.
-QString LegalSheetName(const QString& name, QSet<QString>* used) {
-  QString legal = name;
-  for (QChar& ch : legal)
-    if (QStringLiteral("[]:*?/\\").contains(ch) || ch.unicode() < 0x20) ch = QLatin1Char('_');
-  if (legal.startsWith(QLatin1Char('\''))) legal[0] = QLatin1Char('_');
-  if (legal.isEmpty()) legal = QStringLiteral("Sheet");
-  legal = legal.left(31);
+// The legal name made unique without regard to case.
+QString UniqueSheetName(const QString& name, QSet<QString>* used) {
+  const QString legal = LegalSheetName(name);
   QString candidate = legal;
   for (int n = 2; used->contains(candidate.toLower()); ++n) {
     const QString suffix = QStringLiteral("(%1)").arg(n);
@@ -304,7 +299,7 @@ void BiffWriter::WriteGlobals(std::vector<int>* sheetOffsetPositions) {
     sheetOffsetPositions->push_back(out_.Size());
     out_.U32(0);
     out_.U16(0);
-    out_.ShortString(LegalSheetName(book_.sheets_[i]->name_, &usedNames));
+    out_.ShortString(UniqueSheetName(book_.sheets_[i]->name_, &usedNames));
     out_.End(pos);
   }
 

@@ -14,6 +14,15 @@ constexpr int kMaxFormats = 4000;   // XF records beside the 15 style formats
 const QString kDefaultSheetName = QStringLiteral("Sheet1");
 }  // namespace
 
+QString LegalSheetName(const QString& name) {
+  QString legal = name;
+  for (QChar& ch : legal)
+    if (QStringLiteral("[]:*?/\\").contains(ch) || ch.unicode() < 0x20) ch = QLatin1Char('_');
+  if (legal.startsWith(QLatin1Char('\''))) legal[0] = QLatin1Char('_');
+  if (legal.isEmpty()) legal = QStringLiteral("Sheet");
+  return legal.left(31);
+}
+
 Workbook::Workbook(const QString& path, OpenMode mode) : path_(path) {
   fonts_.push_back(Font());
   formats_.push_back(CellFormat());

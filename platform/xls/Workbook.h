@@ -26,6 +26,11 @@ constexpr int kMaxTextLength = 32767;
 constexpr int kDefaultRowHeight = 255;  // twips
 constexpr int kDefaultColumnWidth = 8;  // characters (DEFCOLWIDTH)
 
+// The form a sheet name is written in: "_" for []:*?/\ and control characters and for a leading
+// "'", "Sheet" for an empty name, cut to 31 characters. Two names stand for the same sheet when
+// their legal forms are equal without regard to case.
+QString LegalSheetName(const QString& name);
+
 struct CellRange {
   int firstRow = 0;
   int firstCol = 0;

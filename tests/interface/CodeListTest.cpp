@@ -112,8 +112,10 @@ TEST(CodeList, KeysAndLookups) {
   SummaryList list;
   int counter = 1;
   HeadlessGrid units;
-  FillGrid(units, {Resource("a", "t", "10"), Resource("a", "t", "")});
+  FillGrid(units, {Resource("a", "t", "10"), Resource("a", "t", ""), Resource(" 水泥\u3000\t", "t", "1")});
   AddUnitResources(units, nullptr, list, counter);
+  // Blanks and control characters go, an ideographic space stays: the key the unit writers build.
+  EXPECT_EQ(list.IndexOfKey(QStringLiteral("水泥\u3000 t 1000")), 2);
   const struct {
     const char* name;
     const char* unit;

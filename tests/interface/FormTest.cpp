@@ -112,6 +112,11 @@ TEST_F(Form, CostTotalsOfOneAndTwoLiveAudits) {
   two.SjgcId = 1;
   two.Audits.append(qvjsjktest::FixtureAudit{1, 0, two.Audits[0].Nodes});
   two.Audits[1].Nodes[0].CostTotal = QStringLiteral("1000");
+  // States whose cost total is not stored ("&") or empty: the elements keep their "0".
+  FixtureProject noStoredTotal = two;
+  noStoredTotal.Audits[1].Nodes[0].CostTotal = QString();
+  noStoredTotal.Audits[0].Nodes[0].CostTotal = QStringLiteral("");
+  ASSERT_FALSE(noStoredTotal.Audits[0].Nodes[0].CostTotal.isNull());
   FixtureProject noProjectNode = qvjsjktest::TwoSingleItems();
   noProjectNode.Audits[0].Nodes[0].Types = 1;
   const struct {
@@ -123,6 +128,7 @@ TEST_F(Form, CostTotalsOfOneAndTwoLiveAudits) {
       {QStringLiteral("one"), one, true, {QStringLiteral("1234.5")}},
       {QStringLiteral("nosub"), noSubmittedTotal, true, {QStringLiteral("1234.5"), QStringLiteral("0")}},
       {QStringLiteral("two"), two, true, {QStringLiteral("1000"), QStringLiteral("1234.5")}},
+      {QStringLiteral("nostored"), noStoredTotal, true, {QStringLiteral("0"), QStringLiteral("0")}},
       {QStringLiteral("noprj"), noProjectNode, false, {QStringLiteral("0")}},
   };
   for (const auto& c : cases) {

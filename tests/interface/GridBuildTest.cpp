@@ -48,6 +48,16 @@ TEST(GridBuild, GridFromDefinitionsLinksMappedColumns) {
   EXPECT_EQ(unmapped->FFieldIndex, -1);
   EXPECT_EQ(unmapped->FEditProperty, 1);
   EXPECT_EQ(static_cast<TColumnRec*>(grid.ColData(1))->FFieldStyle, jdtNumber);
+
+  // With a fixed row the header shows the captions.
+  HeadlessGrid headed;
+  headed.SetRowCount(2);
+  headed.FixedRows = 1;
+  BuildGridFromDefinitions(headed, {QStringLiteral("名称"), QStringLiteral("金额")}, 1001, 3, 0, gtBase,
+                           QStringLiteral("F"), {-1, 1, 0}, {});
+  const QStringList header{headed.Cell(0, 0), headed.Cell(1, 0), headed.Cell(2, 0)};
+  EXPECT_EQ(header, (QStringList{QString(), QStringLiteral("金额"), QStringLiteral("名称")}));
+  EXPECT_EQ(static_cast<TColumnRec*>(headed.ColData(2))->FCaption, QStringLiteral("名称"));
 }
 
 TEST(GridBuild, InsertAndDeleteRowsKeepRowObjectsNumbered) {

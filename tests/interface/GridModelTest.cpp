@@ -153,11 +153,21 @@ TEST(GridModel, CheckBoxAndButtonCellsShowTheirGraphics) {
   ASSERT_TRUE(row->CopyCells());
   TJjbTextRec* box = row->CellAt(0);
   TJjbTextRec* button = row->CellAt(1);
-  box->SetText(QStringLiteral("True"));
-  EXPECT_EQ(grid.Graphic(1, 1).Kind, CellGraphicKind::CheckBox);
-  EXPECT_TRUE(grid.Graphic(1, 1).Checked);
-  box->SetText(QString());
-  EXPECT_EQ(grid.Graphic(1, 1).Kind, CellGraphicKind::None);
+  // "True" and "False" in any case and numbers read as Booleans (0 is false); anything else
+  // takes the box away
+  const struct {
+    const char* text;
+    CellGraphicKind kind;
+    bool checked;
+  } boxes[] = {{"True", CellGraphicKind::CheckBox, true},  {"0.0", CellGraphicKind::CheckBox, false},
+               {"2", CellGraphicKind::CheckBox, true},     {"FALSE", CellGraphicKind::CheckBox, false},
+               {"", CellGraphicKind::None, false},         {"-1", CellGraphicKind::CheckBox, true},
+               {"是", CellGraphicKind::None, false}};
+  for (const auto& b : boxes) {
+    box->SetText(QString::fromUtf8(b.text));
+    EXPECT_EQ(grid.Graphic(1, 1).Kind, b.kind) << b.text;
+    EXPECT_EQ(grid.Graphic(1, 1).Checked, b.checked) << b.text;
+  }
   button->SetText(QStringLiteral("选择"));
   EXPECT_EQ(grid.Graphic(2, 1).Caption, QStringLiteral("选择"));
   button->SetText(QString());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BillRows.h"
 #include "KeyValueBuilder.h"
 #include "interface/Lookups.h"
 #include "platform/gcfx/Stream.h"
@@ -70,6 +71,27 @@ TEST(Lookups, DatesNormalise) {
                {"没有数字", ""}, {"2020-02-29", "2020-02-29"}};
   for (const auto& c : cases)
     EXPECT_EQ(NormaliseDate(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST(Lookups, InformationRowsByTrimmedName) {
+  HeadlessGrid info;
+  qvjsjktest::FillPlainGrid(info, {{"", "", " 工程名称 ", " 综合楼 "}, {"", "", "工程名称", "第二"}, {}, {"", "", "工程规模", "1000"}}, 4);
+  info.SetObject(0, 3, nullptr);  // a row without its row object is passed over
+  const struct {
+    const char* name;
+    bool trim;
+    const char* value;
+    bool has;
+  } cases[] = {{"工程名称", true, "综合楼", true},
+               {" 工程名称\t", false, " 综合楼 ", true},
+               {"工程规模", true, "1000", true},
+               {"", true, "", false},
+               {"建设单位", true, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LookupItem(info, QString::fromUtf8(c.name), c.trim), QString::fromUtf8(c.value));
+    EXPECT_EQ(HasItem(info, QString::fromUtf8(c.name)), c.has);
+  }
 }
 
 TEST(Lookups, PricingModeAndProjectCaption) {

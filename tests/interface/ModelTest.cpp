@@ -2,6 +2,14 @@
 // order and the hidden tree's insertion requests.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "ProjectBuilder.h"
+#include "interface/GridBuild.h"
 #include "interface/ProjectModel.h"
 #include "interface/VarNames.h"
 
@@ -149,6 +157,227 @@ TEST(ProjectModel, TreeRequestsPlaceBeforeTheNextSiblingAndSkipNodesOfOtherVersi
   EXPECT_EQ(requests[0].SjState, 1);
   project.AddNodeToTree(onlySubmitted, record);
   EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST(ProjectModel, TreeEditsAddDeleteAndSortNodes) {
+  TProjectRec project(QString(), false);
+  project.FSjgcId = 0;
+  std::vector<TreeNodeRequest> requests;
+  const AddTreeNodeFn record = [&](const TreeNodeRequest& r) { requests.push_back(r); };
+  // A root brings the base audit and gets serial number 1.
+  TZxgcNode* root = project.AddZxgc(-1, 0, QString(), QStringLiteral("工程"), QString(), record);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->FId, 0);
+  EXPECT_EQ(root->FSerialNumber, 1);
+  ASSERT_EQ(project.FAudits.size(), 1u);
+  EXPECT_EQ(project.FAudits[0]->FDescription, QStringLiteral("基础版本"));
+  ASSERT_NE(project.GetZxgcState(0, 0), nullptr);
+  EXPECT_EQ(project.GetZxgcState(0, 0)->FDeleteState, 0);
+  EXPECT_EQ(requests.size(), 1u);
+
+  // Under children of serial numbers 1, 4 and 2 a new node gets 5.
+  for (int serial : {1, 4, 2}) AddNode(project, 10 + serial, 0, 1, serial);
+  project.FZxgcMaxId = 20;
+  TZxgcNode* unit = project.AddZxgc(0, 2, QStringLiteral("清单"), QStringLiteral("新单位"), QStringLiteral("安装工程"));
+  EXPECT_EQ(unit->FId, 21);
+  EXPECT_EQ(project.FZxgcMaxId, 21);
+  EXPECT_EQ(unit->FSerialNumber, 5);
+  EXPECT_EQ(unit->FAuditId, 0);
+  const TZxgcState* state = project.GetZxgcState(21, 0);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->GetWinVar(QStringLiteral("单位工程类型名称")), QStringLiteral("安装工程"));
+  EXPECT_EQ(state->GetWinVar(QStringLiteral("单位工程模式")), QStringLiteral("清单"));
+  EXPECT_EQ(project.FAudits.size(), 1u);
+
+  // Deleting marks the states of the subtree in the current version (and so their nodes).
+  AddNode(project, 30, 21, 2, 1);
+  AddState(project, 30, 2, 0);
+  EXPECT_EQ(project.DeleteZxgc(21, true), unit);
+  EXPECT_EQ(project.GetZxgcState(21, 0)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcState(30, 0)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcNode(30)->FDeleteState, 1);
+  EXPECT_EQ(project.GetZxgcState(0, 0)->FDeleteState, 0);
+  EXPECT_EQ(project.DeleteZxgc(99, true), nullptr);
+  project.DeleteZxgcData(30);
+  EXPECT_EQ(project.GetZxgcNode(30), nullptr);
+  EXPECT_EQ(project.GetZxgcState(30, 0), nullptr);
+
+  // P with A (serial 2) and B (serial 1), B holding C, sorts P, B, C, A; a node without parent goes.
+  TProjectRec tree(QString(), false);
+  AddNode(tree, 0, -1, 0, 1);
+  AddNode(tree, 1, 0, 1, 2);
+  AddNode(tree, 2, 0, 1, 1);
+  AddNode(tree, 3, 2, 2, 1);
+  AddNode(tree, 4, 9, 2, 1);
+  tree.SortSelfNode();
+  std::vector<int> ids;
+  for (const auto& node : tree.FZxgcNodes) ids.push_back(node->FId);
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 3, 1}));
+}
+
+TEST(ProjectModel, WindowStatesAreDigitsOfTheProjectState) {
+  TProjectRec project(QString(), false);
+  project.FSjgcId = 0;
+  EXPECT_EQ(project.GetWindowState(1), 1);  // no project state
+  project.SetWindowState(1, 0);
+  TZxgcState& state = AddState(project, 0, 0, 0);
+  state.SetWinVar(QStringLiteral("辅助窗口显示状态"), QStringLiteral("1020x"));
+  const std::pair<int, int> digits[] = {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 1}, {0, 1}};
+  for (const auto& [index, shown] : digits) EXPECT_EQ(project.GetWindowState(index), shown) << index;
+  project.SetWindowState(2, 1);
+  project.SetWindowState(9, 0);
+  EXPECT_EQ(state.GetWinVar(QStringLiteral("辅助窗口显示状态")), QStringLiteral("1120x0"));
+}
+
+TEST(ProjectModel, ParkedSummaryGridsGoBackWithTheirObjects) {
+  TProjectRec project(QString(), false);
+  HeadlessGrid shown;
+  shown.SetRowCount(1);
+  shown.FixedRows = 1;
+  BuildGridFromDefinitions(shown, {QStringLiteral("名称"), QStringLiteral("金额")}, 2002, 7, 0, gtTree,
+                           QStringLiteral("F"), {-1, 0, 1}, {});
+  InsertGridRows(shown, 1, 1, false, 2);
+  shown.SetColWidth(1, 120);
+  shown.SetRowHeight(2, 0);
+  const GridObject* info = shown.GridInfo();
+  const TBaseRowStruc* second = RowAt(shown, 2);
+
+  EXPECT_FALSE(project.GetDxgcHzb(&shown, nullptr, 0, 7, nullptr));
+  project.PutDxgcHzb(&shown, nullptr, 0, 7, nullptr);
+  EXPECT_EQ(shown.GridInfo(), nullptr);
+  EXPECT_EQ(RowAt(shown, 2), nullptr);
+  EXPECT_EQ(shown.ColData(1), nullptr);
+
+  HeadlessGrid again;
+  ASSERT_TRUE(project.GetDxgcHzb(&again, nullptr, 0, 7, nullptr));
+  EXPECT_EQ(again.GridInfo(), info);
+  EXPECT_EQ(GridInfoOf(&again)->FOwner, &again);
+  EXPECT_EQ(GridInfoOf(&again)->FGridName, QStringLiteral("zjhzgrid"));
+  EXPECT_EQ(again.RowCount(), 3);
+  EXPECT_EQ(again.FixedRows, 1);
+  EXPECT_EQ(again.FixedFooters, 1);
+  EXPECT_EQ(RowAt(again, 2), second);
+  EXPECT_EQ(RowAt(again, 2)->FOwner, &again);
+  EXPECT_EQ(again.ColWidth(1), 120);
+  EXPECT_EQ(again.RowHeight(2), 0);
+  EXPECT_NE(again.ColData(2), nullptr);
+  // Given back once: the record is gone.
+  EXPECT_FALSE(project.GetDxgcHzb(&again, nullptr, 0, 7, nullptr));
+}
+
+TEST(ProjectModel, AnotherAuditVersionsStatesAreMergedIn) {
+  QTemporaryDir dir;
+  TProjectRec project(QString(), false);
+  project.FWorkName = dir.path() + QChar('/');
+  QDir().mkpath(project.FWorkName + QStringLiteral("1"));
+  qvjsjktest::WriteBytes(project.FWorkName + QStringLiteral("1/SysData"),
+                         qvjsjktest::SysDataOf({{0, -1, 0, QString(), 1, true, true, QStringLiteral("77")},
+                                                {2, 0, 2, QString(), 1, true, true, QStringLiteral("5")}}));
+  TZxgcState& existing = AddState(project, 0, 0, 1);
+  project.SetNeedSave(false);
+  QString error;
+  ASSERT_TRUE(project.LoadZxgcState(1, error)) << error.toStdString();
+  EXPECT_EQ(existing.GetSysVar(QStringLiteral("费用合计")), QStringLiteral("77"));
+  ASSERT_NE(project.GetZxgcState(2, 1), nullptr);
+  EXPECT_EQ(project.GetZxgcState(2, 1)->GetSysVar(QStringLiteral("费用合计")), QStringLiteral("5"));
+  EXPECT_FALSE(project.FNeedSave);
+  EXPECT_FALSE(project.LoadZxgcState(2, error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace qvjsjk
+
+namespace qvjsjk {
+namespace {
+
+TEST(ProjectModel, UndoAndRedoSetTheMemberTheyName) {
+  TProjectRec project(QString(), false);
+  project.RenewValue(1, QStringLiteral("3"), QStringLiteral("4"), true);
+  project.RenewValue(2, QStringLiteral("5"), QStringLiteral("6"), false);
+  EXPECT_EQ(project.FSsgcId, 4);
+  EXPECT_EQ(project.FSjgcId, 5);
+
+  TAudit audit(&project);
+  audit.RenewValue(1, QStringLiteral("0"), QStringLiteral("1"), true);
+  audit.RenewValue(2, QStringLiteral("旧"), QStringLiteral("新"), false);
+  EXPECT_EQ(audit.FDeleteState, 1);
+  EXPECT_EQ(audit.FDescription, QStringLiteral("旧"));
+
+  TZxgcNode& node = AddNode(project, 7, 0, 2, 1);
+  const struct {
+    int member;
+    const char* value;
+  } nodeMembers[] = {{1, "3"}, {2, "新名称"}, {3, "9"}, {4, "1"}, {5, "True"}, {6, "x"}};
+  for (const auto& m : nodeMembers) node.RenewValue(m.member, QString(), QString::fromUtf8(m.value), true);
+  EXPECT_EQ(node.FParentId, 3);
+  EXPECT_EQ(node.FCaption, QStringLiteral("新名称"));
+  EXPECT_EQ(node.FSerialNumber, 9);
+  EXPECT_EQ(node.FDeleteState, 1);
+  EXPECT_TRUE(node.FZxgcExists);
+
+  TZxgcState& state = AddState(project, 7, 2, 0);
+  state.RenewValue(7, 85, QStringLiteral("12"), QStringLiteral("13"), true);
+  state.RenewValue(8, 0, QStringLiteral("甲"), QStringLiteral("乙"), false);
+  state.RenewValue(8, 49, QString(), QStringLiteral("超出"), true);  // beyond the 49 window variables
+  state.RenewValue(1, 0, QString(), QStringLiteral("1"), true);
+  EXPECT_EQ(state.GetSysVar(QStringLiteral("费用合计")), QStringLiteral("13"));
+  EXPECT_EQ(state.GetWinVar(0), QStringLiteral("甲"));
+  EXPECT_EQ(state.GetWinVarCount(), 49);
+  EXPECT_EQ(state.FDeleteState, 1);
+
+  state.SetVarsCount(3, true);
+  state.SetVarsCount(51, false);
+  EXPECT_EQ(state.GetSysVarCount(), 3);
+  EXPECT_EQ(state.GetSysVar(QStringLiteral("分部分项定额材料费")), QStringLiteral("&"));
+  EXPECT_EQ(state.GetWinVarHigh(), 50);
+  EXPECT_EQ(state.GetWinVar(0), QStringLiteral("甲"));
+  state.FreeVars();
+  EXPECT_EQ(state.GetSysVarCount() + state.GetWinVarCount(), 0);
+}
+
+TEST(ProjectModel, ChangesAreStoredInThePricingProgramsTablesWithTheirValuesBound) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+  ASSERT_EQ(sqlite3_exec(db,
+                         "create table Tree(Child_Project_Id, Parent_Project_Id, Caption, Serial_Number, Project_Types);"
+                         "insert into Tree values(7, 0, 'a', 1, 2), (8, 0, 'b', 2, 2);"
+                         "create table Tree_State(Audit_Version, Child_Project_Id, Delete_State);"
+                         "insert into Tree_State values(1, 7, 0), (0, 7, 0);"
+                         "create table A_1_Config(Child_Project_Id, Item, Item_Value);"
+                         "insert into A_1_Config values(7, 'XmIndex', ''), (7, 'DeIndex', '');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  TProjectRec project(QString(), false);
+  TZxgcNode& node = AddNode(project, 7, 0, 2, 1);
+  const QString caption = QStringLiteral("x' where 1=1 --");
+  node.Update(db, 2, caption);
+  node.Update(db, 1, QStringLiteral("5"));
+  node.Update(db, 3, QStringLiteral("4"));
+  node.Update(db, 9, QStringLiteral("1"));
+  TZxgcState& state = AddState(project, 7, 2, 1);
+  state.Update(db, 1, QStringLiteral("1"));
+  state.Update(db, 2, QStringLiteral("3"));
+  state.Update(db, 3, QStringLiteral("4"));
+
+  QStringList rows;
+  const auto collect = [](void* out, int columns, char** values, char**) {
+    QStringList row;
+    for (int i = 0; i < columns; ++i) row << QString::fromUtf8(values[i] ? values[i] : "");
+    static_cast<QStringList*>(out)->append(row.join(QLatin1Char('|')));
+    return 0;
+  };
+  for (const char* table : {"select Child_Project_Id, typeof(Parent_Project_Id) || Parent_Project_Id, Caption,"
+                            " Serial_Number, Project_Types from Tree",
+                            "select * from Tree_State", "select * from A_1_Config"})
+    ASSERT_EQ(sqlite3_exec(db, table, collect, &rows, nullptr), SQLITE_OK) << table;
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("7|integer5|") + caption + QStringLiteral("|4|1"), "8|integer0|b|2|2", "1|7|1", "0|7|0",
+                               "7|XmIndex|3", "7|DeIndex|4"}));
+
+  // a table of another audit version that does not exist: the database's error reaches the caller
+  TZxgcState& other = AddState(project, 7, 2, 2);
+  EXPECT_THROW(other.Update(db, 2, QStringLiteral("1")), std::runtime_error);
 }
 
 }  // namespace

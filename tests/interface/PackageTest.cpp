@@ -197,6 +197,10 @@ TEST_F(Package, ProjectDocumentCarriesHeaderSummariesProgramsAndReviewMaterials)
   // general taxation: the output tax is the tax total, the plain tax another cost
   EXPECT_FALSE(summary.find_child_by_attribute("其他费用", "费用名称", "税金").empty());
   EXPECT_TRUE(summary.find_child_by_attribute("其他费用", "费用名称", "销项增值税额").empty());
+  // every variable of the name table, from its first to its last, in table order
+  EXPECT_EQ(Attr(summary.first_child(), "费用名称"), QStringLiteral("分部分项定额直接费"));
+  EXPECT_EQ(Attr(summary.last_child(), "费用名称"), QStringLiteral("不计税设备金额"));
+  EXPECT_EQ(ChildNames(summary).size() + AttributeTexts(summary).size(), 140);
 
   const pugi::xml_node review = At(root, "需评审的材料及设备汇总/需评审的材料及设备明细");
   EXPECT_TEXTS(AttributeTexts(review), ({"序号=1", "招标编码=zb001", "关联材料代码=000002", "材料名称=钢筋 HRB400",

@@ -26,7 +26,7 @@ struct FixtureNode {
   int Serial;
   bool HasFolder;
   bool HasState;
-  QString CostTotal;  // "费用合计"; empty: left "&"
+  QString CostTotal;  // "费用合计"; null: left "&"
   int DeleteState;
 };
 
@@ -55,7 +55,7 @@ inline QByteArray SysDataOf(const QList<FixtureNode>& nodes) {
     record.NodeId = node.Id;
     record.Kind = node.Types;
     for (int i = 0; i < 141; ++i) record.Values << QStringLiteral("&");
-    if (!node.CostTotal.isEmpty()) record.Values[85] = node.CostTotal;
+    if (!node.CostTotal.isNull()) record.Values[85] = node.CostTotal;
     record.FirstText = 0;
     member.Entries << record;
   }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "AttributeTexts.h"
+#include "BillRows.h"
 #include "KeyValueBuilder.h"
 #include "interface/PackageXml.h"
 #include "interface/ProjectDocument.h"
@@ -55,6 +56,37 @@ TEST(PackageXml, SavedDocumentKeepsAttributeOrderAndLeavesOutControls) {
   EXPECT_STREQ(root.first_child().name(), "工程总信息");
   EXPECT_EQ(XmlSafeText(QStringLiteral("a") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b\r\n😀")),
             QStringLiteral("ab\r\n😀"));
+}
+
+TEST(CompilationNotes, RowsJoinedOrTheFormOfTheFirstRow) {
+  const QString form = QStringLiteral("\u3000 \u3000 \u3000");
+  const struct {
+    const char* name;
+    std::vector<QStringList> rows;  // fields 1 to 3 from grid row 0 on
+    const char* text;               // null: no 编制说明
+  } cases[] = {
+      {"heading and text per row", {{"1", "概况", "甲"}, {"2", "", "乙"}, {"3", " ", ""}}, "1.概况\r\n甲\r\n乙\r\n"},
+      {"a first row marked as a form", {{form, "不用", "正文"}, {"2", "概况", "乙"}}, "正文"},
+      {"the mark needs its exact blanks", {{form + QLatin1Char(' '), "", "正文"}}, "正文\r\n"},
+      {"nothing to say", {{"1", "", ""}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessGrid notes;
+    qvjsjktest::FillPlainGrid(notes, c.rows, 3);
+    // the notes grid has no fixed row: its first row is data
+    DeleteGridRows(notes, 0, 1);
+    notes.FixedRows = 0;
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("建设项目");
+    ASSERT_TRUE(WriteCompilationNotes(root, notes));
+    const pugi::xml_node written = root.child("编制说明");
+    if (!c.text) {
+      EXPECT_TRUE(written.empty());
+      continue;
+    }
+    EXPECT_EQ(QString::fromUtf8(written.attribute("内容").value()), QString::fromUtf8(c.text));
+  }
 }
 
 class ProjectSections : public ::testing::Test {

@@ -76,6 +76,64 @@ TEST(FeeVariables, ProjectValuesAreSummedFromTheLevelsBelow) {
   EXPECT_EQ(StateVariable(nullptr, *unitA, QStringLiteral("不存在")), QString());
 }
 
+TEST(FeeVariables, TenderValuesComeFromTheOtherItemsWhereTheyHaveARow) {
+  HeadlessGrid otherItems;
+  // names at position 2, values at position 4; the last row's total at position 3
+  qvjsjktest::FillPlainGrid(otherItems,
+                            {{"", "", "暂列金额", "", "300"}, {"", "", "计日工", "", "40"}, {"", "", "合计", "340"}}, 5);
+  TProjectRec project(QString(), false);
+  auto owned = std::make_unique<TZxgcState>(&project, 0);
+  TZxgcState& top = *owned;
+  project.FZxgcStates.push_back(std::move(owned));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("招_暂估价")), QStringLiteral("5000"));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("招_总承包服务费")), QStringLiteral("70"));
+  top.SetSysVarByIndex(SysVarIndex(QStringLiteral("税金规定费率")), QStringLiteral("3%"));
+  ASSERT_EQ(top.GetSysVarByIndex(0), QStringLiteral("&"));  // nothing filled in by the program
+  const struct {
+    const char* name;
+    const HeadlessGrid* grid;
+    const char* value;
+  } cases[] = {{"招_暂列金额", &otherItems, "300"},        {"招_计日工", &otherItems, "40"},
+               {"招_零星工作项目费", &otherItems, "40"},     {"招_材料购置费清单合计", &otherItems, "340"},
+               {"招_暂估价", &otherItems, "5000"},           {"招_总承包服务费", nullptr, "70"},
+               {"招_专业工程暂估价", &otherItems, ""},       {"税金规定费率", &otherItems, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StateVariable(c.grid, top, QString::fromUtf8(c.name)), QString::fromUtf8(c.value));
+  }
+}
+
+TEST(FeeVariables, TheDayWorkRowFollowsTheTemplateOfTheLiveProjectState) {
+  HeadlessGrid otherItems;
+  qvjsjktest::FillPlainGrid(otherItems, {{"", "", "计日工(投标)"}, {"", "", "零星工作项目费"}, {"", "", "计日工"}}, 3);
+  HeadlessGrid lastOnly;
+  qvjsjktest::FillPlainGrid(lastOnly, {{"", "", "暂列金额"}, {"", "", "计日工"}}, 3);
+  const struct {
+    const char* name;
+    const char* template_;  // null: no state
+    int deleteState;
+    const HeadlessGrid* grid;
+    int row;
+  } cases[] = {{"no state: the plain day work", nullptr, 0, &otherItems, 2},
+               {"a tender template", "投标报价模板", 0, &otherItems, 1},
+               {"a settlement template", "结算模板", 0, &otherItems, 1},
+               {"another template", "招标模板", 0, &otherItems, 2},
+               {"a deleted state counts as none", "投标报价模板", 1, &otherItems, 2},
+               {"the last row is never the day work", nullptr, 0, &lastOnly, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProjectRec project(QString(), false);
+    if (c.template_) {
+      auto state = std::make_unique<TZxgcState>(&project, 0);
+      state->FId = 1;
+      state->SetWinVarByIndex(1, QString::fromUtf8(c.template_));
+      state->FDeleteState = c.deleteState;
+      project.FZxgcStates.push_back(std::move(state));
+    }
+    EXPECT_EQ(DayWorkRow(project, 1, 0, *c.grid), c.row);
+  }
+}
+
 TEST(UnitWriters, ResourceNamesAndCategories) {
   const struct {
     const char* name;
@@ -281,6 +339,36 @@ TEST(ResourceSummary, OneRowPerMaterialInNameOrder) {
   EXPECT_EQ(CellText(holder.FJjbGrid, 8, 4, 0), QStringLiteral("汽油(台班)"));
 }
 
+TEST(ResourceSummary, RiskAndPriceAttributesGoToTheRowOfTheNumericBasePrice) {
+  TQvysDwgcGrid holder;
+  qvjsjktest::FillBillGrid(holder.FJjbGrid, 3003,
+                           {{paDe, -1, {}}, Material("1", "钢", "10", "1"), Material("2", "料", "x", "1")});
+  for (HeadlessGrid* grid : {&holder.FCsGrid, &holder.FQtxmGrid, &holder.FQzspGrid})
+    qvjsjktest::FillBillGrid(*grid, 3004, {});
+  holder.FClbGrid.SetRowCount(1);
+  TSCJSGCZJJKRCJData data(&holder);
+  ASSERT_TRUE(data.RebuildRCJ(1, 0));
+  const auto risk = [&](const char* name) {
+    for (int row = data.FGrid->FixedRows; row < data.FGrid->RowCount(); ++row)
+      if (CellText(*data.FGrid, row, 2, 0) == QString::fromUtf8(name)) return CellText(*data.FGrid, row, 19, 0);
+    return QStringLiteral("no row");
+  };
+  // the base prices must both be numbers, less than 0.00001 apart
+  const struct {
+    const char* name;
+    const char* price;
+    const char* written;
+    const char* risk;  // what field 19 holds afterwards
+  } cases[] = {{"钢", "10.000009", "0.05", "0.05"}, {"钢", "10.00002", "0.07", "0.05"}, {"料", "0", "0.05", ""},
+               {"料", "x", "0.05", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.price);
+    data.UpDateFxxs(QString::fromUtf8(c.name), QStringLiteral("t"), QString::fromUtf8(c.price),
+                    QString::fromUtf8(c.written), {}, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(risk(c.name), QString::fromUtf8(c.risk));
+  }
+}
+
 }  // namespace
 }  // namespace qvjsjk
 
@@ -418,6 +506,78 @@ TEST_F(UnitSection, ALabourRateIsReadOnlyWhenItIsAFiniteNumber) {
     EXPECT_EQ(labour.Found, c.found);
     EXPECT_EQ(ShortestText(labour.Rate), QString::fromUtf8(c.written));
   }
+}
+
+TEST_F(UnitSection, BillItemsQuotasAndTheirCosts) {
+  qvjsjktest::FillBillGrid(
+      grids_.FJjbGrid, 3003,
+      {{paQd, -1, {{3, "010101001*"}, {4, "挖土方"}, {2001, "0.5"}, {36, "150"}}},  // 0
+       {paFy, 0, {{3, "F"}, {4, "计算项"}, {5, "m3"}, {2001, "2.50"}}},           // 1
+       {paJs, 0, {{3, "J"}, {4, "费率项"}, {2001, "7"}}},                          // 2
+       {paDe, 0, {{3, "1-1"}, {4, "人工挖土"}, {5, "m3"}, {2001, "2.50"}}},        // 3
+       {paCl, 3, {{4, "综合工日"}, {5, "工日"}, {6, "50"}, {32, " -"}, {2001, "[1.5]"}}, QStringLiteral("R1")},
+       {paCl, 3, {{4, "水"}, {5, "m3"}, {6, "4"}, {32, "-"}}, QStringLiteral("W1")},
+       {paQdCs, 0, {{3, "N1"}, {4, "不计入"}, {34, "N"}}},                         // 6
+       {paDeCs, 0, {{3, "C1"}, {4, "计入"}, {34, " Y"}}},                          // 7
+       {paQd, -1, {{3, "A**"}, {4, "二项"}, {36, "150"}}}});                       // 8
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteBillItems(unit, root_));
+  const pugi::xml_node first = root_.child("分部分项清单").child("清单项目");
+  const pugi::xml_node second = first.next_sibling("清单项目");
+  // one trailing "*" goes, a second stays
+  EXPECT_STREQ(first.attribute("项目编码").value(), "010101001");
+  EXPECT_STREQ(second.attribute("项目编码").value(), "A*");
+  // 150 on a quantity of 0.5 is 300 a unit; a quantity of 0 gives 0
+  EXPECT_STREQ(first.child("费用组成").attribute("材料暂估单价").value(), "300");
+  EXPECT_STREQ(second.child("费用组成").attribute("材料暂估单价").value(), "0");
+  // a fee row keeps its own quantity, a computed fee counts once, "N" measure lines stay out
+  const struct {
+    const char* code;
+    const char* unit;
+    const char* quantity;
+  } quotas[] = {{"自编2", "项", "2.5"}, {"自编3", "项", "1"}, {"1-1", "m3", "2.5"}, {"自编8", "项", "1"}};
+  std::vector<pugi::xml_node> written;
+  for (pugi::xml_node quota : first.child("组价内容").children("定额子目")) written.push_back(quota);
+  ASSERT_EQ(written.size(), std::size(quotas));
+  for (size_t i = 0; i < written.size(); ++i) {
+    SCOPED_TRACE(quotas[i].code);
+    EXPECT_STREQ(written[i].attribute("定额编号").value(), quotas[i].code);
+    EXPECT_STREQ(written[i].attribute("计量单位").value(), quotas[i].unit);
+    EXPECT_STREQ(written[i].attribute("工程量").value(), quotas[i].quantity);
+  }
+  // only a field 32 of exactly "-" is not priced; a bracketed quantity is its number
+  EXPECT_EQ(Texts(written[2].child("工料机组成")),
+            "工料机含量(关联材料代码=R1,消耗量=0,数量=1.5,数量计算方式=2,不计价=false);"
+            "工料机含量(关联材料代码=W1,消耗量=0,数量=0,数量计算方式=2,不计价=true)");
+}
+
+TEST_F(UnitSection, UnitCostSummaryRows) {
+  qvjsjktest::FillPlainGrid(grids_.FybGrid,
+                            {{"A", "1 分部分项工程费", "", "", "100", "", "10000"},
+                             {"B", "2 安全文明施工费", "A", "", "", "", "9999"},
+                             {"C", "3 规费", "A", "5%", "5"},
+                             {"C1", "社会保险费", "A", "", "3"},
+                             {"", "无变量行"},
+                             {"D", "工程造价", "A+B+C", "", "105"}},
+                            8, gtTree);
+  auto* fees = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 3));
+  auto* insurance = static_cast<TTreeRowStruc*>(RowAt(grids_.FybGrid, 4));
+  insurance->FParent = fees;
+  fees->AddChildren(insurance);
+  UnitContext unit = Unit();
+  ASSERT_TRUE(WriteUnitCostSummary(unit, root_));
+  // 10000 in field 7 makes any row 1001, 9999 keeps its own category; an empty rate is 0; the
+  // numbering before the first blank goes; the rows under 规费 are left to the fee-and-tax list; a row without a row
+  // variable is not written but counts as a top row
+  EXPECT_EQ(Texts(root_.child("单位工程造价汇总")),
+            "单位工程造价行(序号=1,排序号=1,行变量=A,项目名称=分部分项工程费,计算公式=,计算公式说明=,费率=0,金额=100,"
+            "费用类别=1001,备注=);"
+            "单位工程造价行(序号=2,排序号=2,行变量=B,项目名称=安全文明施工费,计算公式=A,计算公式说明=A,费率=0,金额=0,"
+            "费用类别=200201,备注=);"
+            "单位工程造价行(序号=3,排序号=3,行变量=C,项目名称=规费,计算公式=A,计算公式说明=A,费率=5,金额=5,费用类别=1008,"
+            "备注=);"
+            "单位工程造价行(序号=4,排序号=5,行变量=D,项目名称=工程造价,计算公式=A+B+C,计算公式说明=A+B+C,费率=0,金额=105,"
+            "费用类别=1001,备注=)");
 }
 
 TEST_F(UnitSection, FeesAndTaxes) {

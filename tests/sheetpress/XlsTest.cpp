@@ -351,15 +351,31 @@ TEST(XlsWorkbookTest, AnExistingFileIsReadAndItsSheetsReused) {
   FreeXls(book);
 }
 
+TEST(XlsWorkbookTest, ReExportReusesSheetsWhoseNamesWereWrittenInTheirLegalForm) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.xls"));
+  // Names as the reports give them; the file holds "1_2月", "Sheet" and "Total".
+  const char* names[] = {"1/2月", "", "Total"};
+  const char* again[] = {"1/2月", "", "TOTAL"};
+  for (const auto* round : {names, again}) {
+    XlsWorkbook* book = CreateXlsFile(rtl::ToGbk(path).constData());
+    ASSERT_NE(book, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(AddXlsSheet(book, Gbk(round[i]).constData()), nullptr);
+    ASSERT_EQ(CloseXlsFile(book), SP_OK);
+  }
+  EXPECT_EQ(xls::ReadWorkbook(path).SheetNames(),
+            (QStringList{QStringLiteral("1_2月"), QStringLiteral("Sheet"), QStringLiteral("Total")}));
+}
+
 TEST_F(XlsTest, MergedCellRefusesAreasWhoseCornerLiesInAnEarlierOne) {
   ASSERT_EQ(MergedCell(sheet_, 0, 2, 0, 2), SP_OK);  // columns 0-2, rows 0-2
-  // Top-left corner (1, 1) inside the first area: nothing.
-  ASSERT_EQ(MergedCell(sheet_, 1, 4, 1, 4), SP_OK);
+  // Top-left corner (1, 1) inside the first area: nothing, and the caller is told.
+  ASSERT_EQ(MergedCell(sheet_, 1, 4, 1, 4), SP_REFUSED);
   // Bottom-right corner (1, 1) inside: nothing.
-  ASSERT_EQ(MergedCell(sheet_, 0, 1, 1, 1), SP_OK);
+  ASSERT_EQ(MergedCell(sheet_, 0, 1, 1, 1), SP_REFUSED);
   // The corner (2, 2) is on the first area's last row and column: not inside by the corner
   // test, but the areas would overlap, so nothing either.
-  ASSERT_EQ(MergedCell(sheet_, 2, 5, 2, 5), SP_OK);
+  ASSERT_EQ(MergedCell(sheet_, 2, 5, 2, 5), SP_REFUSED);
   // Beside it: added.
   ASSERT_EQ(MergedCell(sheet_, 3, 4, 0, 1), SP_OK);
   EXPECT_EQ(MergedCell(sheet_, 0, 300, 0, 0), SP_OUT_OF_RANGE);

@@ -336,6 +336,16 @@ TEST(LoadProgressTest, MessagesMoveTheGauge) {
   EXPECT_EQ(load->Position(), 10) << "full whatever came before";
   for (int i = 0; i < 12; ++i) send(2);
   EXPECT_EQ(load->Position(), 10);
+
+  // Message 1130 shows the window modally, and only with WParam 1.
+  load->hide();
+  sys::SendMessage(load->Handle(), WM_SHOWLOADPROGRESS, 0, 1);
+  EXPECT_FALSE(load->isVisible());
+  sys::SendMessage(load->Handle(), WM_SHOWLOADPROGRESS, 1, 0);
+  EXPECT_TRUE(load->isVisible());
+  EXPECT_TRUE(load->isModal());
+  load->hide();
+  load->setWindowModality(Qt::NonModal);
 }
 
 TEST_F(MainWindowFlowTest, TabChangesSaveTheOldTabAndOpenTheNewPage) {
