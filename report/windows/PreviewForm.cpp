@@ -239,6 +239,11 @@ void TPreviewFrm::StartBuild() {
   LayoutReport();
 }
 
+void TPreviewFrm::SetCanPrint(bool canPrint) {
+  CanPrint = canPrint;
+  ToolButton(5)->setEnabled(canPrint);
+}
+
 void TPreviewFrm::SetPagingButtons(bool first, bool prior, bool next, bool last) {
   ToolButton(1)->setEnabled(first);
   ToolButton(2)->setEnabled(prior);

@@ -58,6 +58,8 @@ class TPreviewFrm : public QDialog {
   void SetToolBarWidth(int width);
   void SetExitSeparatorsVisible(bool visible);
 
+  // Whether the print button may be used (it is enabled once the build has ended).
+  void SetCanPrint(bool canPrint);
   // Starts the build; done once when the window is first shown.
   void StartBuild();
   // The places of BckPanel and the control after a resize or a zoom.
