@@ -444,4 +444,6 @@ void TPreviewFrm::done(int result) {
     return;
   }
   QDialog::done(result);
+  // A window kept for later previews builds again when it is shown again.
+  started_ = false;
 }

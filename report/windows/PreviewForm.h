@@ -60,7 +60,7 @@ class TPreviewFrm : public QDialog {
 
   // Whether the print button may be used (it is enabled once the build has ended).
   void SetCanPrint(bool canPrint);
-  // Starts the build; done once when the window is first shown.
+  // Starts the build; done each time the window is shown.
   void StartBuild();
   // The places of BckPanel and the control after a resize or a zoom.
   void LayoutReport();
