@@ -18,6 +18,7 @@ class FakePrinters : public paint::PrinterInterface {
   bool landscape = false;
   int opened = 0;
   std::shared_ptr<QPrinter> last;
+  QList<std::shared_ptr<QPrinter>> jobs;  // every printer opened, in order
 
   static paint::Paper Named(const QString& name, QPageSize::PageSizeId id) {
     const QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
@@ -37,6 +38,7 @@ class FakePrinters : public paint::PrinterInterface {
     last->setOutputFileName(path);
     last->setResolution(600);
     last->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    jobs << last;
     return last;
   }
   QList<paint::PaperSize> PaperSizes(const QPrinter& printer) const override {

@@ -27,12 +27,7 @@ using widgets::DialogAnswer;
 using widgets::DialogHook;
 using widgets::DialogRequest;
 
-void WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_TRUE(done());
-}
+using report::test::WaitUntil;
 
 class Preview : public ::testing::Test {
  protected:
