@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ void TBatchReportFrm::Begin() {
 bool TBatchReportFrm::BuildFrom(TListedReport report) {
   for (;;) {
     Label2->setText(report.title);
-    if (!report.params.isEmpty()) RepCtl->FParamKeyValList = report.params.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!report.params.isEmpty()) RepCtl->FParamKeyValList = report.params.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")), Qt::SkipEmptyParts);
     report::PrepareNumbers n;
     n.addPageFood = AddPageFood;
     if (PrepareListed(report, n)) return true;
