@@ -69,8 +69,11 @@ TExportToExcelFrm::TExportToExcelFrm(QWidget* parent) : TReportRunForm(parent) {
   ProgressBar1->setValue(0);
   Button1 = new QPushButton(QStringLiteral("终止"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  auto* progress = new QWidget(this);
-  auto* progressGrid = new QGridLayout(progress);
+  // The progress shows in place of the options once the run has begun.
+  ProgressPanel = new QWidget(this);
+  ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
+  ProgressPanel->hide();
+  auto* progressGrid = new QGridLayout(ProgressPanel);
   progressGrid->setContentsMargins(0, 0, 0, 0);
   progressGrid->addWidget(Label1, 0, 0);
   progressGrid->addWidget(Label4, 0, 1, 1, 3);
@@ -156,7 +159,7 @@ TExportToExcelFrm::TExportToExcelFrm(QWidget* parent) : TReportRunForm(parent) {
   options->addLayout(buttons);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(progress);
+  layout->addWidget(ProgressPanel);
   layout->addWidget(OptionsPanel);
   ShowBuilding(false);
   UpdateOptions();
@@ -228,6 +231,7 @@ void TExportToExcelFrm::Start() {
     return;
   }
   OptionsPanel->hide();
+  ProgressPanel->show();
   QApplication::processEvents();
   QApplication::processEvents();
   TListedReport report;

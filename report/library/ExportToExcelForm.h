@@ -32,6 +32,7 @@ class TExportToExcelFrm : public TReportRunForm {
   bool FileSuccess = false;
 
   // The progress area.
+  QWidget* ProgressPanel;
   QLabel* Label1;  // 正在生成报表：
   QLabel* Label2;  // the page counter
   QLabel* Label3;  // 已生成页数

@@ -51,18 +51,19 @@ TReptoPrnFrm::TReptoPrnFrm(QWidget* parent) : TReportRunForm(parent) {
   start->addWidget(Button2, 1, 1);
   start->addWidget(Button3, 1, 2);
 
-  auto* status = new QGridLayout;
+  // The progress shows in place of the start panel once printing has begun.
+  StatusPanel = new QWidget(this);
+  StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+  StatusPanel->hide();
+  auto* status = new QGridLayout(StatusPanel);
   status->addWidget(nameCaption, 0, 0, Qt::AlignTop);
   status->addWidget(Label2, 0, 1);
   status->addWidget(Label3, 1, 0);
   status->addWidget(Label4, 1, 1);
+  status->addWidget(Animate1, 2, 0, 1, 2);
+  status->addWidget(Button1, 3, 1, Qt::AlignRight);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(status);
-  layout->addWidget(Animate1);
-  auto* stopRow = new QHBoxLayout;
-  stopRow->addStretch();
-  stopRow->addWidget(Button1);
-  layout->addLayout(stopRow);
+  layout->addWidget(StatusPanel);
   layout->addWidget(Panel3);
 
   connect(Button2, &QPushButton::clicked, this, [this] { Guarded("Start", [this] { Start(); }); });
@@ -81,6 +82,7 @@ void TReptoPrnFrm::Start() {
     return;
   }
   Panel3->hide();
+  StatusPanel->show();
   QApplication::processEvents();
   QApplication::processEvents();
   if (!BuildFrom(report)) accept();

@@ -13,6 +13,7 @@ class TReptoPrnFrm : public TReportRunForm {
  public:
   explicit TReptoPrnFrm(QWidget* parent = nullptr);
 
+  QWidget* StatusPanel;  // the report, its pages and the stop button
   QPushButton* Button1;  // 取消后面的报表
   QLabel* Label2;        // the report's name
   QLabel* Label3;        // 生成页数:

@@ -248,6 +248,30 @@ TEST_F(Preview, PageSetupWaitsForTheTextLayout) {
   EXPECT_EQ(hook.Requests()[0].title, QStringLiteral("提示"));
 }
 
+TEST_F(Preview, ASampleViewAsksToSaveOnlyAModifiedTemplate) {
+  ShowBuilt(1);
+  QList<widgets::DialogKind> kinds;
+  DialogHook hook;
+  int button = QMessageBox::Cancel;
+  hook.handler = [&](const DialogRequest& request) {
+    kinds << request.kind;
+    if (request.kind == widgets::DialogKind::Message) return DialogAnswer::Result(button);
+    return DialogAnswer::Reject();  // the sample view's description
+  };
+  form->ToolButton(16)->click();
+  EXPECT_EQ(kinds, QList<widgets::DialogKind>{widgets::DialogKind::Modal}) << "straight to the description";
+  Control().ChangeModified(true);
+  kinds.clear();
+  form->ToolButton(16)->click();
+  ASSERT_EQ(kinds, QList<widgets::DialogKind>{widgets::DialogKind::Message}) << "Cancel stops";
+  EXPECT_EQ(hook.Requests().back().text, QStringLiteral("当前已经修改格式，是否要保存报表设置？"));
+  button = QMessageBox::Yes;
+  kinds.clear();
+  form->ToolButton(16)->click();
+  EXPECT_EQ(kinds, (QList<widgets::DialogKind>{widgets::DialogKind::Message, widgets::DialogKind::Modal}));
+  EXPECT_FALSE(Control().FModified) << "saved first";
+}
+
 TEST(TerminateStrip, MovesRightThenShrinksAndStartsAgain) {
   TStripAnimation strip;
   int ticks = 0;
