@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "report/engine/ReportControl.h"
 #include "report/library/ExportAnimation.h"
 #include "report/library/LibraryState.h"
@@ -48,8 +48,7 @@ void TBatchReportFrm::Begin() {
     return;
   }
   QTimer::singleShot(50, this, [this] {
-    widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                                  QStringLiteral("没有需要保存的报表，操作终止！"), QMessageBox::Ok);
+    report::Inform(this, QStringLiteral("没有需要保存的报表，操作终止！"));
     reject();
   });
 }

@@ -20,6 +20,7 @@
 #include "platform/paint/LogFont.h"
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "platform/widgets/Fonts.h"
 #include "report/engine/ReportControl.h"
 #include "report/library/ExportAnimation.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-void Inform(QWidget* parent, const QString& text) {
-  widgets::Dialogs::ExecMessage(parent, QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
-}
 
 QString FontText(const QFont& font) {
   return font.family() + QStringLiteral("，") + QString::number(font.pointSize()) + QStringLiteral("磅");
@@ -237,7 +235,7 @@ void TExportToExcelFrm::Start() {
   TListedReport report;
   if (!List.Next(report, 0)) {
     QTimer::singleShot(50, this, [this] {
-      Inform(this, QStringLiteral("没有需要保存的报表，操作终止！"));
+      report::Inform(this, QStringLiteral("没有需要保存的报表，操作终止！"));
       reject();
     });
     return;
@@ -327,7 +325,7 @@ void TExportToExcelFrm::ExportToExcel(const QString& sheetName) {
 }
 
 void TExportToExcelFrm::SaveFailed(const QString& fileName) {
-  Inform(this, QStringLiteral("保存文件%1失败。").arg(QDir::toNativeSeparators(fileName)));
+  report::Inform(this, QStringLiteral("保存文件%1失败。").arg(QDir::toNativeSeparators(fileName)));
 }
 
 bool TExportToExcelFrm::CloseExcelFile(const QString& fileName) {

@@ -13,14 +13,8 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 
-namespace {
-
-void Inform(QWidget* parent, const QString& text) {
-  widgets::Dialogs::ExecMessage(parent, QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
-}
-
-}  // namespace
 
 TNewDirFrm::TNewDirFrm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TNewDirFrm"));
@@ -78,7 +72,7 @@ void TNewDirFrm::SelectFolder(const QString& folder) {
 void TNewDirFrm::Confirm() {
   const QString name = Edit1->text().trimmed();
   if (name.isEmpty()) {
-    Inform(this, QStringLiteral("请输入文件名。"));
+    report::Inform(this, QStringLiteral("请输入文件名。"));
     return;
   }
   QString folder = SelectedFolder();
@@ -90,7 +84,7 @@ void TNewDirFrm::Confirm() {
     accept();
     return;
   }
-  Inform(this, QStringLiteral("创建文件夹 %1 失败。").arg(name));
+  report::Inform(this, QStringLiteral("创建文件夹 %1 失败。").arg(name));
 }
 
 bool ChooseReportFolder(QWidget* parent, QString& path) {

@@ -13,6 +13,7 @@
 
 #include "platform/sys/DailyLog.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "report/engine/PdfPages.h"
 #include "report/engine/ReportControl.h"
 #include "report/library/ExportAnimation.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-void Inform(QWidget* parent, const QString& text) {
-  widgets::Dialogs::ExecMessage(parent, QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
-}
 
 QString CountText(int pages) { return QStringLiteral("已生成数量：%1页").arg(pages); }
 
@@ -69,7 +67,7 @@ void TPdfFrm::NewPdfFile() {
   PdfDocument = gbk ? CreatePdfFile(gbk->constData()) : nullptr;
   // Without a document nothing could be written: the run does not start.
   if (!PdfDocument) {
-    Inform(this, QStringLiteral("文件操作失败"));
+    report::Inform(this, QStringLiteral("文件操作失败"));
     return;
   }
   PdfFileName = path;
@@ -83,7 +81,7 @@ bool TPdfFrm::ClosePdf() {
   const QString why = QStringLiteral("保存文件%1失败。").arg(QDir::toNativeSeparators(PdfFileName));
   sys::DailyLog(QStringLiteral("ClosePdfFile"), why);
   Library().Fail(why);
-  Inform(this, why);
+  report::Inform(this, why);
   return false;
 }
 
@@ -101,7 +99,7 @@ void TPdfFrm::Begin() {
     return;
   }
   QTimer::singleShot(50, this, [this] {
-    Inform(this, QStringLiteral("没有需要保存的报表，操作终止！"));
+    report::Inform(this, QStringLiteral("没有需要保存的报表，操作终止！"));
     reject();
   });
 }

@@ -11,6 +11,7 @@
 
 #include "platform/paint/Printers.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "report/engine/ReportControl.h"
 #include "report/library/ExportAnimation.h"
 #include "report/library/LibraryState.h"
@@ -76,8 +77,7 @@ void TReptoPrnFrm::Start() {
   RepCtl->FCollate = CheckBox1->isChecked();
   TListedReport report;
   if (!List.Next(report, 0)) {
-    widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                                  QStringLiteral("没有需要打印的报表，操作终止！"), QMessageBox::Ok);
+    report::Inform(this, QStringLiteral("没有需要打印的报表，操作终止！"));
     reject();
     return;
   }

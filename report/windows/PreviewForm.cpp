@@ -17,6 +17,7 @@
 #include "platform/paint/Printers.h"
 #include "platform/rtl/Colors.h"
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "platform/widgets/StatusBar.h"
 #include "report/engine/PrintJob.h"
 #include "report/engine/RepRichEdit.h"
@@ -55,9 +56,6 @@ class ZoomDelegate : public QStyledItemDelegate {
   }
 };
 
-void Inform(QWidget* parent, const QString& text) {
-  widgets::Dialogs::ExecMessage(parent, QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
-}
 
 }  // namespace
 
@@ -337,7 +335,7 @@ void TPreviewFrm::ZoomChosen() {
 
 void TPreviewFrm::PrintClicked() {
   if (!PrinterInstalled()) {
-    Inform(this, QStringLiteral("系统未检测到打印机, 请检查。"));
+    report::Inform(this, QStringLiteral("系统未检测到打印机, 请检查。"));
     return;
   }
   try {
@@ -400,7 +398,7 @@ void TPreviewFrm::BandFonts() {
 void TPreviewFrm::PageSetup() {
   if (!RepCtl) return;
   if (RepCtl->FTextRec.Useing()) {
-    Inform(this, QStringLiteral("页面还在生成中，请等完成后再使用该功能。"));
+    report::Inform(this, QStringLiteral("页面还在生成中，请等完成后再使用该功能。"));
     return;
   }
   PageFrm->TmpRep = RepCtl;

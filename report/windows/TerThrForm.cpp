@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/Dialogs.h"
+#include "report/windows/Prompts.h"
 #include "report/engine/ReportControl.h"
 
 namespace {
@@ -121,8 +122,7 @@ void TTerThrFrm::Force() {
     accept();
     return;
   }
-  widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                                QStringLiteral("强制结束报表生成没有成功！"), QMessageBox::Ok);
+  report::Inform(this, QStringLiteral("强制结束报表生成没有成功！"));
 }
 
 bool ShowTerminatePrompt(TReportControl* control) {

@@ -188,6 +188,24 @@ TEST_F(ExcelExport, NothingToSaveRefusedOverwriteAndFullPagesCover) {
   EXPECT_EQ(form.L5->text(), QStringLiteral("宋体，9磅"));
 }
 
+TEST_F(ExcelExport, AWorkbookThatCannotBeWrittenIsAFailure) {
+  const QString folder = dir.filePath(QStringLiteral("输出"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  driver.files << folder + QStringLiteral("/汇总.xls");
+  reportlist::Reset({Template(QStringLiteral("表"))});
+  // The folder goes while the run is on: the workbook, written when the run ends, cannot be.
+  reportlist::onCall = [folder] {
+    if (reportlist::calls.size() == 1) QDir(folder).removeRecursively();
+  };
+  TExportToExcelFrm form;
+  form.List = TReportList(&reportlist::NewReport);
+  Run(form);
+  ASSERT_EQ(driver.messages.size(), 1);
+  EXPECT_TRUE(driver.messages[0].startsWith(QStringLiteral("保存文件"))) << driver.messages[0].toStdString();
+  EXPECT_TRUE(Library().Failed()) << "the export answers −1";
+  EXPECT_EQ(Library().ExcelBook, nullptr);
+}
+
 TEST(OutputPaths, OnlyPlainNamesUnderTheChosenFolder) {
   const QString root = QStringLiteral("/srv/报表/");
   EXPECT_EQ(TemplateOutputPath(root, QStringLiteral("\\分部\\报表.XLS")), QStringLiteral("/srv/报表/分部/报表.XLS"));
