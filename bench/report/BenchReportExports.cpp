@@ -122,10 +122,11 @@ const Capture& Captured(bool fullPages) {
 
 void Ours(benchmark::State& state, bool fullPages) {
   TReportControl& control = Built();
-  const QByteArray path = rtl::ToGbk(scratch->filePath(QStringLiteral("ours.xls")));
+  const QString path = scratch->filePath(QStringLiteral("ours.xls"));
+  const QByteArray gbk = rtl::ToGbk(path);
   for (auto _ : state) {
-    QFile::remove(QString::fromLocal8Bit(path));
-    sheetpress::XlsWorkbook* book = CreateXlsFile(path.constData());
+    QFile::remove(path);
+    sheetpress::XlsWorkbook* book = CreateXlsFile(gbk.constData());
     QStringList names;
     TSheetWriter(control, Options(fullPages), SheetpressCalls()).ExportToExcel(book, kTitle, true, names);
     if (CloseXlsFile(book) != SP_OK) state.SkipWithError("workbook not written");
