@@ -23,14 +23,34 @@ class SystemPrinters : public PrinterInterface {
 
   QList<PaperSize> PaperSizes(const QPrinter& printer) const override {
     QList<PaperSize> sizes;
+    for (const Paper& paper : Papers(printer)) sizes.append({paper.width, paper.height});
+    return sizes;
+  }
+
+  QList<Paper> Papers(const QPrinter& printer) const override {
+    QList<Paper> papers;
     const QPrinterInfo info(printer);
     for (const QPageSize& size : info.supportedPageSizes()) {
       const QSizeF mm = size.size(QPageSize::Millimeter);
-      sizes.append({int(mm.width() * 10 + 0.5), int(mm.height() * 10 + 0.5)});
+      papers.append({size.name().left(64), size.windowsId(), int(mm.width() * 10 + 0.5), int(mm.height() * 10 + 0.5)});
     }
-    return sizes;
+    return papers;
   }
 };
+
+}  // namespace
+
+QList<Paper> PrinterInterface::Papers(const QPrinter& printer) const {
+  QList<Paper> papers;
+  for (const PaperSize& size : PaperSizes(printer)) papers.append({QString(), 0, size.width, size.height});
+  return papers;
+}
+
+bool PrinterInterface::DefaultLandscape(const QPrinter& printer) const {
+  return printer.pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+namespace {
 
 QMutex gMutex;
 std::shared_ptr<PrinterInterface> gPrinters;

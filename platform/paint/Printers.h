@@ -16,6 +16,15 @@ struct PaperSize {
   int height = 0;
 };
 
+// A paper of a printer: its name (at most 64 characters), its code (the Windows paper code of
+// QPageSize::windowsId, 0 for none) and its portrait size in tenths of a millimetre.
+struct Paper {
+  QString name;
+  int code = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // No printer, or none that can take a job.
 class PrinterError : public std::runtime_error {
  public:
@@ -38,6 +47,11 @@ class PrinterInterface {
   virtual std::shared_ptr<QPrinter> Open() = 0;
   // The sizes the printer offers; empty when they cannot be read.
   virtual QList<PaperSize> PaperSizes(const QPrinter& printer) const = 0;
+  // The papers the printer offers, in its order; empty when they cannot be read. By default the
+  // sizes without names or codes.
+  virtual QList<Paper> Papers(const QPrinter& printer) const;
+  // True when the printer is set to landscape.
+  virtual bool DefaultLandscape(const QPrinter& printer) const;
 };
 
 // The installed interface (the system's printers unless a test installed its own).

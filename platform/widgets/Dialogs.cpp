@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QPushButton>
 
@@ -9,6 +10,7 @@ namespace widgets {
 namespace {
 
 DialogHook* gHook = nullptr;
+DialogRoutes gRoutes;
 
 const char* KindName(DialogKind kind) {
   switch (kind) {
@@ -19,6 +21,7 @@ const char* KindName(DialogKind kind) {
     case DialogKind::OpenFiles: return "open-files dialog";
     case DialogKind::SaveFile: return "save-file dialog";
     case DialogKind::Directory: return "folder dialog";
+    case DialogKind::Font: return "font dialog";
   }
   return "dialog";
 }
@@ -74,7 +77,24 @@ DialogAnswer DialogHook::Answer(const DialogRequest& request) {
   return answer;
 }
 
+DialogRoutes Dialogs::OwnRoutes() {
+  DialogRoutes routes;
+  routes.showModal = &Dialogs::ShowModal;
+  routes.execMessageBox = &Dialogs::ExecMessageBox;
+  routes.inputText = &Dialogs::InputText;
+  routes.askFiles = &Dialogs::AskFiles;
+  routes.chooseFont = &Dialogs::ChooseFont;
+  return routes;
+}
+
+DialogRoutes Dialogs::Route(const DialogRoutes& routes) {
+  const DialogRoutes previous = gRoutes;
+  gRoutes = routes;
+  return previous;
+}
+
 int Dialogs::ShowModal(QDialog& dialog) {
+  if (gRoutes.showModal) return gRoutes.showModal(dialog);
   if (DialogHook* hook = DialogHook::Current()) {
     DialogRequest request;
     request.kind = DialogKind::Modal;
@@ -96,6 +116,7 @@ QMessageBox::StandardButton Dialogs::ExecMessage(QWidget* parent, QMessageBox::I
 }
 
 int Dialogs::ExecMessageBox(QMessageBox& box) {
+  if (gRoutes.execMessageBox) return gRoutes.execMessageBox(box);
   if (DialogHook* hook = DialogHook::Current()) {
     DialogRequest request;
     request.kind = DialogKind::Message;
@@ -112,6 +133,7 @@ int Dialogs::ExecMessageBox(QMessageBox& box) {
 }
 
 bool Dialogs::InputText(QWidget* parent, const QString& title, const QString& label, QString& text) {
+  if (gRoutes.inputText) return gRoutes.inputText(parent, title, label, text);
   if (DialogHook* hook = DialogHook::Current()) {
     DialogRequest request;
     request.kind = DialogKind::InputText;
@@ -129,39 +151,71 @@ bool Dialogs::InputText(QWidget* parent, const QString& title, const QString& la
   return ok;
 }
 
-namespace {
-
-QStringList AskFiles(DialogKind kind, const QString& caption, const QString& dir, const QString& filter) {
-  DialogRequest request;
-  request.kind = kind;
-  request.title = caption;
-  request.value = dir;
-  request.filter = filter;
-  const DialogAnswer answer = DialogHook::Current()->Answer(request);
-  return answer.result ? answer.texts : QStringList();
+QStringList Dialogs::AskFiles(DialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter) {
+  if (gRoutes.askFiles) return gRoutes.askFiles(kind, parent, caption, dir, filter);
+  if (DialogHook* hook = DialogHook::Current()) {
+    DialogRequest request;
+    request.kind = kind;
+    request.title = caption;
+    request.value = dir;
+    request.filter = filter;
+    const DialogAnswer answer = hook->Answer(request);
+    return answer.result ? answer.texts : QStringList();
+  }
+  switch (kind) {
+    case DialogKind::OpenFile: {
+      const QString file = QFileDialog::getOpenFileName(parent, caption, dir, filter);
+      return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    case DialogKind::OpenFiles: return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    case DialogKind::SaveFile: {
+      const QString file = QFileDialog::getSaveFileName(parent, caption, dir, filter);
+      return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    case DialogKind::Directory: {
+      const QString folder = QFileDialog::getExistingDirectory(parent, caption, dir);
+      return folder.isEmpty() ? QStringList() : QStringList{folder};
+    }
+    default: return {};
+  }
 }
 
-}  // namespace
-
 QString Dialogs::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-  if (DialogHook::Current()) return First(AskFiles(DialogKind::OpenFile, caption, dir, filter));
-  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  return First(AskFiles(DialogKind::OpenFile, parent, caption, dir, filter));
 }
 
 QStringList Dialogs::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter) {
-  if (DialogHook::Current()) return AskFiles(DialogKind::OpenFiles, caption, dir, filter);
-  return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+  return AskFiles(DialogKind::OpenFiles, parent, caption, dir, filter);
 }
 
 QString Dialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-  if (DialogHook::Current()) return First(AskFiles(DialogKind::SaveFile, caption, dir, filter));
-  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  return First(AskFiles(DialogKind::SaveFile, parent, caption, dir, filter));
 }
 
 QString Dialogs::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
-  if (DialogHook::Current()) return First(AskFiles(DialogKind::Directory, caption, dir, QString()));
-  return QFileDialog::getExistingDirectory(parent, caption, dir);
+  return First(AskFiles(DialogKind::Directory, parent, caption, dir, QString()));
+}
+
+bool Dialogs::ChooseFont(QWidget* parent, QFont& font, const QString& title) {
+  if (gRoutes.chooseFont) return gRoutes.chooseFont(parent, font, title);
+  if (DialogHook* hook = DialogHook::Current()) {
+    DialogRequest request;
+    request.kind = DialogKind::Font;
+    request.title = title;
+    request.value = font.toString();
+    const DialogAnswer answer = hook->Answer(request);
+    if (!answer.result) return false;
+    QFont chosen = font;
+    if (!chosen.fromString(First(answer.texts))) return false;
+    font = chosen;
+    return true;
+  }
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, parent, title);
+  if (ok) font = chosen;
+  return ok;
 }
 
 }  // namespace widgets

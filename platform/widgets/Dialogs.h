@@ -3,7 +3,9 @@
 // With no hook installed each routine runs the real dialog. A test installs a DialogHook and answers
 // every request from a queue (or a handler); each request is recorded so the test can check what
 // would have been shown. A request with nothing to answer it throws UnexpectedDialog, so a forgotten
-// dialog never blocks a test.
+// dialog never blocks a test. A loaded library routes its dialogs to the routines of its host program
+// (Dialogs::Route), so that its windows belong to the host and the host's hook answers them.
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,14 @@ class QWidget;
 
 namespace widgets {
 
-enum class DialogKind { Modal, Message, InputText, OpenFile, OpenFiles, SaveFile, Directory };
+enum class DialogKind { Modal, Message, InputText, OpenFile, OpenFiles, SaveFile, Directory, Font };
 
 struct DialogRequest {
   DialogKind kind = DialogKind::Modal;
   QString title;       // window title, or the caption of a file dialog
   QString text;        // message text, or the label of an input box
-  QString value;       // input box: the text offered; file dialogs: the start folder or file
+  QString value;       // input box: the text offered; file dialogs: the start folder or file;
+                       // font dialog: the font offered (QFont::toString)
   QString filter;      // file dialogs: the name filter
   QString objectName;  // modal windows: the dialog's object name (its class name when it has none)
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -36,7 +39,8 @@ struct DialogAnswer {
   // Message boxes: the button (QMessageBox::StandardButton, or the index of a custom button).
   // Input and file dialogs: nonzero when confirmed.
   int result = 0;
-  // Input box: the text typed; file dialogs: the paths chosen.
+  // Input box: the text typed; file dialogs: the paths chosen; font dialog: the font chosen
+  // (QFont::toString).
   QStringList texts;
   // Modal windows and message boxes: drives the real dialog, which is shown (not run modally)
   // first; the dialog is closed with the returned result unless the function closed it already.
@@ -82,8 +86,22 @@ class DialogHook {
   DialogHook* previous_;
 };
 
+// The dialog routines of another module of the process. Null entries leave a kind to this module.
+struct DialogRoutes {
+  int (*showModal)(QDialog& dialog) = nullptr;
+  int (*execMessageBox)(QMessageBox& box) = nullptr;
+  bool (*inputText)(QWidget* parent, const QString& title, const QString& label, QString& text) = nullptr;
+  QStringList (*askFiles)(DialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                          const QString& filter) = nullptr;
+  bool (*chooseFont)(QWidget* parent, QFont& font, const QString& title) = nullptr;
+};
+
 class Dialogs {
  public:
+  // This module's own routines, for a library that this module loads.
+  static DialogRoutes OwnRoutes();
+  // Sends this module's dialogs to routes (empty routes: its own again); returns the previous.
+  static DialogRoutes Route(const DialogRoutes& routes);
   // Runs a modal window and returns its result.
   static int ShowModal(QDialog& dialog);
   // A message box with standard buttons; returns the button chosen (Escape or closing gives the
@@ -103,6 +121,11 @@ class Dialogs {
   static QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
                                  const QString& filter = QString());
   static QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString());
+  // The file dialogs in one routine: the paths chosen, empty when cancelled.
+  static QStringList AskFiles(DialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter);
+  // The system's font dialog; false when cancelled (font is then unchanged).
+  static bool ChooseFont(QWidget* parent, QFont& font, const QString& title = QString());
 };
 
 }  // namespace widgets

@@ -1,7 +1,9 @@
 #include "platform/widgets/Fonts.h"
 
 #include <QApplication>
-#include <QHash>
+#include <QFontDatabase>
+#include <QList>
+#include <utility>
 
 namespace widgets {
 namespace {
@@ -10,9 +12,10 @@ const QString kSong = QStringLiteral("AR PL UMing CN");
 const QString kHei = QStringLiteral("WenQuanYi Micro Hei");
 const QString kSans = QStringLiteral("DejaVu Sans");
 
-const QHash<QString, QStringList>& SubstituteTable() {
+// In the order the font lists show the names.
+const QList<std::pair<QString, QStringList>>& SubstituteTable() {
   // The Song-style face comes first for the Song names; the Hei face covers what it lacks.
-  static const QHash<QString, QStringList> table = {
+  static const QList<std::pair<QString, QStringList>> table = {
       {QStringLiteral("宋体"), {kSong, kHei, kSans}},
       {QStringLiteral("新宋体"), {kSong, kHei, kSans}},
       {QStringLiteral("仿宋"), {kSong, kHei, kSans}},
@@ -27,20 +30,31 @@ const QHash<QString, QStringList>& SubstituteTable() {
 
 }  // namespace
 
-QStringList FontSubstitutes(const QString& face) { return SubstituteTable().value(face); }
+QStringList FontSubstitutes(const QString& face) {
+  for (const auto& [name, substitutes] : SubstituteTable())
+    if (name == face) return substitutes;
+  return {};
+}
 
 QStringList InstallFontSubstitutes() {
   QStringList mapped;
-  const auto& table = SubstituteTable();
-  for (auto it = table.begin(); it != table.end(); ++it) {
-    if (QFont::substitutes(it.key()) != it.value()) {
-      QFont::removeSubstitutions(it.key());
-      QFont::insertSubstitutions(it.key(), it.value());
+  for (const auto& [name, substitutes] : SubstituteTable()) {
+    if (QFont::substitutes(name) != substitutes) {
+      QFont::removeSubstitutions(name);
+      QFont::insertSubstitutions(name, substitutes);
     }
-    mapped << it.key();
+    mapped << name;
   }
   mapped.sort();
   return mapped;
+}
+
+QStringList FontFaceNames() {
+  QStringList names;
+  for (const auto& entry : SubstituteTable()) names << entry.first;
+  for (const QString& family : QFontDatabase::families())
+    if (!names.contains(family, Qt::CaseInsensitive)) names << family;
+  return names;
 }
 
 QFont SystemFont(const QString& face, int pointSize, bool bold) {

@@ -16,6 +16,10 @@ QStringList InstallFontSubstitutes();
 // not one of the system's).
 QStringList FontSubstitutes(const QString& face);
 
+// The face names a font list offers: the names the system maps (宋体, 黑体 ...) and the installed
+// families, each once.
+QStringList FontFaceNames();
+
 // A font as the system asks for it: face name as written, size in points.
 QFont SystemFont(const QString& face = QStringLiteral("宋体"), int pointSize = 9, bool bold = false);
 

@@ -91,11 +91,11 @@ void DrawCell(sheetpress::PdfDocument* doc, TReportControl& control, const TRepo
 }
 
 void WriteReportPages(sheetpress::PdfDocument* doc, TReportControl& control, int index, int runCount,
-                      const std::function<void()>& lineDone) {
+                      const std::function<void()>& lineDone, bool docHasPages) {
   if (control.FLineList.isEmpty()) return;
   const int frameWidth =
       control.FBesidesLineWidth == 1 ? std::max(1, Round(paint::ScreenPixelsPerInch() * 1.25 / 72)) : 0;
-  if (index > 1) PdfNewPage(doc);
+  if (index > 1 && docHasPages) PdfNewPage(doc);
   int page = control.FUsePageNumParam ? control.FStartPageNum : 1;
   const QByteArray title = rtl::ToGbk(control.FReportTitle);
   sheetpress::PdfOutline* parent = AddOutline(doc, nullptr, runCount, index, title.constData());

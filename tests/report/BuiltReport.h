@@ -6,11 +6,20 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportControl.h"
 
 namespace report::test {
+
+// Processes events until done (a minute at most: a slow machine or a sanitizer).
+inline void WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(done());
+}
 
 inline int& BuiltRowCount() {
   static int rows = 1;

@@ -110,5 +110,52 @@ TEST(Dialogs, HandlerAnswersAndUnansweredRequestsThrow) {
   EXPECT_EQ(hook.Requests().size(), 2u);
 }
 
+TEST(Dialogs, FontDialogTakesTheChosenFontOnlyWhenConfirmed) {
+  DialogHook hook;
+  QFont chosen(QStringLiteral("黑体"), 14);
+  chosen.setBold(true);
+  hook.Push(DialogAnswer::Text(chosen.toString())).Push(DialogAnswer::Cancel());
+  QFont font(QStringLiteral("宋体"), 10);
+  EXPECT_TRUE(Dialogs::ChooseFont(nullptr, font, QStringLiteral("字体")));
+  EXPECT_EQ(font.family(), QStringLiteral("黑体"));
+  EXPECT_EQ(font.pointSize(), 14);
+  EXPECT_TRUE(font.bold());
+  EXPECT_FALSE(Dialogs::ChooseFont(nullptr, font));
+  EXPECT_EQ(font.family(), QStringLiteral("黑体")) << "a cancelled dialog keeps the font";
+  ASSERT_EQ(hook.Requests().size(), 2u);
+  EXPECT_EQ(hook.Requests()[0].kind, DialogKind::Font);
+  EXPECT_EQ(hook.Requests()[0].value, QFont(QStringLiteral("宋体"), 10).toString());
+}
+
+// Stands in for the routines of another module: counts what reached it.
+int routedModals = 0;
+int RoutedModal(QDialog&) { return ++routedModals; }
+QStringList RoutedFiles(DialogKind kind, QWidget*, const QString& caption, const QString&, const QString&) {
+  return {caption + QString::number(int(kind))};
+}
+
+TEST(Dialogs, RoutedKindsGoToTheOtherModuleAndTheRestStayHere) {
+  DialogHook hook;
+  hook.Push(DialogAnswer::Result(QMessageBox::Yes));
+  DialogRoutes routes;
+  routes.showModal = &RoutedModal;
+  routes.askFiles = &RoutedFiles;
+  const DialogRoutes previous = Dialogs::Route(routes);
+  NameDialog dialog;
+  EXPECT_EQ(Dialogs::ShowModal(dialog), 1);
+  EXPECT_EQ(Dialogs::GetSaveFileName(nullptr, QStringLiteral("保存")), QStringLiteral("保存5"));
+  EXPECT_EQ(Dialogs::ExecMessage(nullptr, QMessageBox::Question, "", "继续？", QMessageBox::Yes | QMessageBox::No),
+            QMessageBox::Yes)
+      << "a kind without a route is answered by this module's hook";
+  Dialogs::Route(previous);
+  EXPECT_EQ(hook.Requests().size(), 1u);
+
+  // A module's own routines, handed to another, reach its hook.
+  const DialogRoutes own = Dialogs::OwnRoutes();
+  hook.Push(DialogAnswer::Files({"/tmp/x.pdf"}));
+  EXPECT_EQ(own.askFiles(DialogKind::SaveFile, nullptr, "保存", {}, {}), QStringList{"/tmp/x.pdf"});
+  EXPECT_EQ(routedModals, 1);
+}
+
 }  // namespace
 }  // namespace widgets

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace widgets {
@@ -41,6 +42,15 @@ TEST(Fonts, InstallingTwiceKeepsOneSubstituteListPerFace) {
   for (QString& name : expected) name = name.toLower();
   EXPECT_EQ(QFont::substitutes(QStringLiteral("宋体")), expected);
   EXPECT_TRUE(FontSubstitutes(QStringLiteral("Arial Unicode")).isEmpty());
+}
+
+TEST(Fonts, FaceListsOfferTheMappedNamesAndTheInstalledFamiliesOnce) {
+  const QStringList names = FontFaceNames();
+  for (const QString& mapped : {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("Tahoma")})
+    EXPECT_TRUE(names.contains(mapped)) << mapped.toStdString();
+  for (const QString& family : QFontDatabase::families())
+    EXPECT_TRUE(names.contains(family, Qt::CaseInsensitive)) << family.toStdString();
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
 }
 
 }  // namespace

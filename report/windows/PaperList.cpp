@@ -1,0 +1,30 @@
+#include "report/windows/PaperList.h"
+
+#include <QPrinter>
+
+#include "report/engine/Units.h"
+
+namespace report {
+
+PaperListError::PaperListError() : std::runtime_error(Text().toStdString()) {}
+
+PrinterPapers ReadPrinterPapers() {
+  paint::PrinterInterface& printers = paint::Printers();
+  const std::shared_ptr<QPrinter> printer = printers.Open();
+  if (!printer) throw PaperListError();
+  PrinterPapers result;
+  result.papers = printers.Papers(*printer);
+  if (result.papers.isEmpty()) throw PaperListError();
+  result.landscape = printers.DefaultLandscape(*printer);
+  return result;
+}
+
+int PaperIndexBySize(const QList<paint::Paper>& papers, int width, int height, bool landscape) {
+  const int w = landscape ? height : width;
+  const int h = landscape ? width : height;
+  for (int i = 0; i < papers.size(); ++i)
+    if (Round(papers[i].width / 10.0) == w && Round(papers[i].height / 10.0) == h) return i;
+  return -1;
+}
+
+}  // namespace report
