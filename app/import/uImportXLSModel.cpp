@@ -72,8 +72,15 @@ std::vector<Mapped> MappedFields(const db::DataSet& fields, bool all) {
   return mapped;
 }
 
-// Stores a text as the result field's type takes it. An integer field takes whole numbers only.
+bool BooleanOfText(const QString& text);
+
+// Stores a text as the result field's type takes it. An integer field takes whole numbers only; a
+// Boolean field takes any text, one that is no Boolean as false.
 void StoreText(db::Field& field, const QString& text) {
+  if (field.DataType() == db::FieldType::Boolean) {
+    field.SetAsBoolean(BooleanOfText(text));
+    return;
+  }
   if (field.DataType() == db::FieldType::Integer && !text.trimmed().isEmpty()) {
     qint64 value = 0;
     if (!rtl::TryStrToInt64(text.trimmed(), value)) throw TImportError(QStringLiteral("'%1' 不是有效的整数值").arg(text));
@@ -210,7 +217,8 @@ QString TImportXLSModel::CellText(int sheetRow, int column) const {
 
 double TImportXLSModel::CaptionSimilarity(const QString& caption, const QString& text) {
   if (caption.compare(text, Qt::CaseInsensitive) == 0) return 100;
-  double score = text.contains(caption) ? 20 : 0;
+  // An empty caption occurs nowhere, as a position search finds it.
+  double score = !caption.isEmpty() && text.contains(caption) ? 20 : 0;
   auto strip = [](QString s) { return s.remove(u' ').remove(u'*'); };
   const QString c = strip(caption);
   const QString t = strip(text);

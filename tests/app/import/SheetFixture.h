@@ -18,8 +18,11 @@ struct SheetSpec {
 
 inline QString WriteBook(const QString& path, const std::vector<SheetSpec>& sheets) {
   xls::Workbook book(path);
-  for (const SheetSpec& spec : sheets) {
-    xls::Sheet& sheet = book.AddSheet(spec.name);
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const SheetSpec& spec = sheets[i];
+    // A new book holds one default sheet: the first spec takes it.
+    xls::Sheet& sheet = i == 0 ? book.SheetAt(0) : book.AddSheet(spec.name);
+    if (i == 0) sheet.Rename(spec.name);
     for (size_t r = 0; r < spec.rows.size(); ++r)
       for (size_t c = 0; c < spec.rows[r].size(); ++c) {
         const QVariant& cell = spec.rows[r][c];
