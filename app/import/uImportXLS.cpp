@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/import/uImportSteps.h"
+#include "app/import/uSheetGrid.h"
 #include "app/import/uSheetTexts.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
@@ -147,34 +148,7 @@ void TfmImportXLS::LoadChosenSheet(int index) {
 }
 
 void TfmImportXLS::ShowSheetColumns() {
-  widgets::GridView& v = *TabViewXls;
-  v.SetDataSet(nullptr);
-  v.BeginUpdate();
-  const std::vector<int>& columns = SheetColumns();
-  // Columns are made when a sheet needs them and kept for later sheets.
-  int made = 0;
-  for (int i = 0; i < v.ColumnCount(); ++i)
-    if (v.Column(i) != colMark) ++made;
-  for (int i = made; i < int(columns.size()); ++i) {
-    widgets::GridColumn* column = v.CreateColumn(QStringLiteral("TabViewXlsColumn%1").arg(i + 1), QString(), QString(), 100);
-    column->SetHeaderAlignment(Qt::AlignCenter);
-  }
-  if (!colMark) {
-    colMark = v.CreateColumn(QStringLiteral("TabViewXlsMark"), QStringLiteral("标示列"), kMarkField, 40);
-    colMark->SetVisible(false);
-  }
-  int i = 0;
-  for (int c = 0; c < v.ColumnCount(); ++c) {
-    widgets::GridColumn* column = v.Column(c);
-    if (column == colMark) continue;
-    const bool used = i < int(columns.size());
-    column->SetVisible(used);
-    column->SetFieldName(used ? MarkedSheetField(columns[size_t(i)]) : QString());
-    column->SetCaption(used ? SheetColumnCaption(columns[size_t(i)]) : QString());
-    ++i;
-  }
-  v.EndUpdate();
-  v.SetDataSet(&kmtTabView);
+  ShowMarkedSheetGrid(*TabViewXls, kmtTabView, SheetColumns(), colMark);
   colSSCol->SetProperties(widgets::EditorProperties::List(ColumnCaptions()));
 }
 

@@ -121,10 +121,10 @@ bool TfmXLSImportOption::Prepare(db::DataSet* target, const AryString& matchFiel
 
 void TfmXLSImportOption::Run(db::DataSet* target, const AryString& matchFields, const AryString& importFields,
                              TImported onImported, TCheckRow onCheckRow) {
-  Prepare(target, matchFields, importFields);
+  const bool prepared = Prepare(target, matchFields, importFields);
   OnImported = std::move(onImported);
   OnCheckRow = std::move(onCheckRow);
-  if (ImportActive && ShowForm) ShowForm();
+  if (prepared && ShowForm) ShowForm();
 }
 
 bool TfmXLSImportOption::RunByTemplateStage(db::DataSet* target, const QString& templateField,

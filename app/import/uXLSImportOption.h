@@ -103,6 +103,8 @@ class TfmXLSImportOption {
   void LoadSheet(int index);
   int SheetCount() const { return book_ ? book_->SheetCount() : 0; }
   bool SheetLoaded() const { return sheetLoaded_; }
+  // The sheet columns loaded, ascending (1 = A).
+  const std::vector<int>& SheetColumns() const { return columns_; }
   QStringList ColumnCaptions() const;
   // Finds the header row among the rows first..last and proposes a column for every field.
   void AutoMatch(int first = 0, int last = 5);

@@ -6,7 +6,14 @@
 #include <QTemporaryDir>
 
 #include "app/import/uSheetTexts.h"
+#include "app/import/uXLSImport.h"
 #include "app/import/uXLSImportOption.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridView.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include "tests/app/import/SheetFixture.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
 
@@ -217,6 +224,49 @@ TEST_F(MatchedSheetImport, ManualImportWritesTheCurrentSheetRow) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, "当前导入的 Excel 与 【结算单价】 对应列数据类型不匹配！");
   EXPECT_EQ(shown_[0].kind, 1);
+}
+
+TEST_F(MatchedSheetImport, TheWindowStaysOpenBesideItsCallerAndImportsFromTheChosenFile) {
+  Row("钢筋", "HRB400", "t");
+  Row("水泥", "P.O42.5", "t");
+  const QString path = WriteBook(dir_.filePath("价.xls"), {{"材料", {{T("材料价格表")},
+                                                                     {T("材料名称"), T("规格型号"), T("单位"), T("结算单价")},
+                                                                     {T("水泥"), T("P.O42.5"), T("t"), N(420.456)}}}});
+  TfmXLSImport* form = PriceImportForm();
+  EXPECT_EQ(PriceImportForm(), form);
+  EXPECT_FALSE(form->gbTemplate->isVisibleTo(form)) << "the plain instance hides the template group";
+  QStringList imported;
+  form->Option->Run(&target_, {"Name", "Spec", "Unit"}, {"Price"}, [&](db::DataSet& t) { imported << t.Name(); });
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isModal());
+  EXPECT_TRUE(form->ImportActive());
+  form->ShowHint("先选择材料");
+  EXPECT_EQ(form->LblWaring->text(), " 提示:先选择材料");
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({path}));
+    form->btnOpenClick();
+  }
+  EXPECT_EQ(form->windowTitle(), path);
+  EXPECT_EQ(form->TBViewXLS->RowCount(), 3);
+  EXPECT_EQ(Chosen(form->Option->MemTBImport, "结算单价"), "1/第4列");
+  form->btnAutoImportClick();
+  EXPECT_EQ(imported.size(), 1);
+  EXPECT_EQ(Text(target_, 1, "Price"), "420.46") << "a price label rounds by the price format";
+  EXPECT_EQ(Text(target_, 0, "Price"), "");
+  form->cxButton6Click();
+  EXPECT_FALSE(form->ImportActive());
+  EXPECT_FALSE(form->LblWaring->isVisibleTo(form));
+  // A target without rows is no preparation: the window stays hidden.
+  db::MemTable empty;
+  empty.CopyStructure(target_);
+  empty.CreateDataSet();
+  form->Option->Run(&empty, {"Name"}, {"Price"});
+  EXPECT_FALSE(form->isVisible());
+  TfmXLSImport* classes = ClassImportForm();
+  EXPECT_EQ(classes->gbTemplate->title(), "材料分类");
+  EXPECT_FALSE(classes->cbbMB->isEnabled());
+  FreeXLSImportForms();
 }
 
 }  // namespace
