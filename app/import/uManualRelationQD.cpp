@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeView>
 
+#include "app/import/uBillMatchTree.h"
 #include "app/import/uPanelButton.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DataSet.h"
@@ -121,17 +121,7 @@ void TfmManualRelationQD::showEvent(QShowEvent* event) {
   if (found) TreeQD->SetFocusedNode(found);
 }
 
-void TfmManualRelationQD::SetNodeHidden(const widgets::TreeNode& node, bool hidden) {
-  const QModelIndex index = node.Index();
-  for (QTreeView* view : {TreeQD->View(), TreeQD->LeftView(), TreeQD->RightView()})
-    if (view) view->setRowHidden(index.row(), index.parent(), hidden);
-}
-
-bool TfmManualRelationQD::NodeHidden(const widgets::TreeNode& node) const {
-  for (widgets::TreeNode n = node; n; n = n.Parent())
-    if (TreeQD->View()->isRowHidden(n.Index().row(), n.Index().parent())) return true;
-  return false;
-}
+bool TfmManualRelationQD::NodeHidden(const widgets::TreeNode& node) const { return TreeNodeHidden(*TreeQD, node); }
 
 void TfmManualRelationQD::ExecuteFilter() {
   const QString text = edtFilter->text().trimmed();
@@ -139,14 +129,14 @@ void TfmManualRelationQD::ExecuteFilter() {
   const QString field = cbbField->currentIndex() == 1 ? QStringLiteral("Code") : QStringLiteral("Name");
   // A node under a hidden one stays hidden with it, so each node is judged by its own text.
   TreeQD->ForEachNode([&](const widgets::TreeNode& node) {
-    SetNodeHidden(node, !node.Value(field).toString().contains(text, Qt::CaseSensitive));
+    SetTreeNodeHidden(*TreeQD, node, !node.Value(field).toString().contains(text, Qt::CaseSensitive));
     return true;
   });
 }
 
 void TfmManualRelationQD::CancelFilter() {
   TreeQD->ForEachNode([&](const widgets::TreeNode& node) {
-    SetNodeHidden(node, false);
+    SetTreeNodeHidden(*TreeQD, node, false);
     return true;
   });
 }

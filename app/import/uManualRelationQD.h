@@ -49,7 +49,6 @@ class TfmManualRelationQD : public QDialog {
 
  private:
   void BuildQuantityColumns(const QString& columns, bool ownBands);
-  void SetNodeHidden(const widgets::TreeNode& node, bool hidden);
 
   QString filterText_;
 };
