@@ -1,7 +1,8 @@
 #include "app/import/uExcelBook.h"
 
+#include "app/import/uRowWalk.h"
 #include "app/import/uSheetTexts.h"
-#include "app/tools/uCommon.h"
+#include "app/import/uImportLog.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uImportMatching.h"
 #include "app/tools/uLog.h"
@@ -73,7 +74,7 @@ TExcelBook::TExcelBook(TExcel* owner) : owner_(owner) {
   TBExcelRows.SetName(QStringLiteral("TBExcelRows"));
 }
 
-TExcelBook::~TExcelBook() { DebugOutput(QStringLiteral("TExcelBook.Destroy")); }
+TExcelBook::~TExcelBook() { qCDebug(lcImport, "TExcelBook.Destroy"); }
 
 void TExcelBook::ResetImportColumns() {
   const db::ControlsDisabled off(TBImportJD);
@@ -279,11 +280,8 @@ void TExcelBook::MatchBills(db::DataSet& bills) {
 
   const db::ControlsDisabled billsOff(bills);
   const db::ControlsDisabled rowsOff(TBExcelRows);
-  std::vector<db::Bookmark> walk;
-  walk.reserve(size_t(bills.RecordCount()));
-  for (int r = 0; r < bills.RecordCount(); ++r) walk.push_back(bills.RowBookmark(r));
-  for (const db::Bookmark mark : walk) {
-    if (!bills.GotoBookmark(mark)) continue;
+  for (const TRowMark& mark : RowMarks(bills)) {
+    if (!GotoRowMark(bills, mark)) continue;
     const int current = bills.RecNo() - 1;
     int sheetRow = -1;
     if (bills.RowValue(current, billProID).toInt() == 1) {
@@ -371,7 +369,7 @@ void TExcelBook::HideInvalidRows(bool hide) {
 
 TExcel::TExcel(TUnitProject* owner) : owner_(owner) {}
 
-TExcel::~TExcel() { DebugOutput(QStringLiteral("TExcel.Destroy")); }
+TExcel::~TExcel() { qCDebug(lcImport, "TExcel.Destroy"); }
 
 bool TExcel::OpenExcel(const QString& path, QString& error, const xls::ReadLimits& limits) {
   try {
@@ -410,7 +408,7 @@ void TExcel::MatchBills(db::DataSet& bills) {
 TUnitProject::TUnitProject(const QString& key, const QString& name, const QString& kind)
     : Key(key), Name(name), Kind(kind) {}
 
-TUnitProject::~TUnitProject() { DebugOutput(QStringLiteral("TUnitProject.Destroy")); }
+TUnitProject::~TUnitProject() { qCDebug(lcImport, "TUnitProject.Destroy"); }
 
 TExcel* TUnitProject::AddExcel(const QString& path, QString& error, const xls::ReadLimits& limits) {
   for (const auto& excel : excels_)

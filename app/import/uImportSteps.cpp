@@ -1,6 +1,9 @@
 #include "app/import/uImportSteps.h"
 
+#include "app/import/uImportLog.h"
 #include "app/shell/uShowProgress.h"
+
+Q_LOGGING_CATEGORY(lcImport, "qv.import", QtWarningMsg)
 
 namespace {
 

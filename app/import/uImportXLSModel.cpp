@@ -1,6 +1,7 @@
 #include "app/import/uImportXLSModel.h"
 
 #include "app/import/uImportSteps.h"
+#include "app/import/uRowWalk.h"
 #include "app/import/uSheetTexts.h"
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uErrorText.h"
@@ -456,24 +457,31 @@ void TImportXLSModel::ReplaceTargetRows(db::DataSet& target, const QString& guid
     int to;
     int from;  // -1: a Boolean field, set false
   };
+  // Only mapped fields carry values: the others stay empty as a new row is, and keep the
+  // table's defaults when the rows are written.
+  QSet<QString> mapped;
+  for (const Mapped& f : MappedFields(kmtField, false)) mapped.insert(f.name.toUpper());
   std::vector<Copy> copies;
   for (int i = 0; i < target.FieldCount(); ++i) {
     const db::Field& field = target.Fields(i);
+    // The database's own fields (SID) are the database's to fill.
+    if (field.ReadOnly()) continue;
     if (field.DataType() == db::FieldType::Boolean) copies.push_back({i, -1});
-    else if (const int from = kmtXls.FieldIndex(field.FieldName()); from >= 0) copies.push_back({i, from});
+    else if (const int from = kmtXls.FieldIndex(field.FieldName()); from >= 0 && mapped.contains(field.FieldName().toUpper()))
+      copies.push_back({i, from});
   }
-  const std::pair<const char*, QVariant> stamps[] = {
-      {"IsSel", 0}, {"GUIDB", guidB}, {"GUIDC", guidC}, {"HTGUID", htGuid}};
+  std::vector<std::pair<db::Field*, QVariant>> stamps;
+  for (const auto& [name, value] : {std::pair<const char*, QVariant>{"IsSel", 0}, {"GUIDB", guidB}, {"GUIDC", guidC}, {"HTGUID", htGuid}})
+    if (db::Field* field = target.FindField(QLatin1String(name))) stamps.emplace_back(field, value);
   db::Field* guida = target.FindField(QStringLiteral("GUIDA"));
   const db::ControlsDisabled off(target);
   for (int r = 0; r < kmtXls.RecordCount(); ++r) {
     target.Append();
     for (const Copy& c : copies) {
       if (c.from < 0) target.Fields(c.to).SetAsBoolean(false);
-      else target.Fields(c.to).SetAsString(RowText(kmtXls, r, c.from));
+      else target.Fields(c.to).SetValue(kmtXls.RowValue(r, c.from));
     }
-    for (const auto& [name, value] : stamps)
-      if (db::Field* field = target.FindField(QLatin1String(name))) field->SetValue(value);
+    for (const auto& [field, value] : stamps) field->SetValue(value);
     if (guida) guida->SetAsString(NewGUIDString());
     target.Post();
   }
@@ -487,7 +495,7 @@ void TImportXLSModel::UpdateTargetRows(db::DataSet& target) const {
   for (const Mapped& f : MappedFields(kmtField, false)) {
     if (f.name.compare(u"Code", Qt::CaseInsensitive) == 0) codeName = f.name;
     else if (f.name.compare(u"Name", Qt::CaseInsensitive) == 0) nameName = f.name;
-    else if (target.FindField(f.name) && kmtXls.FindField(f.name))
+    else if (target.FindField(f.name) && !target.FieldByName(f.name).ReadOnly() && kmtXls.FindField(f.name))
       copies.push_back({target.FieldIndex(f.name), kmtXls.FieldIndex(f.name)});
   }
   // The target's filter, current row and controls come back however the update ends.
@@ -510,10 +518,10 @@ void TImportXLSModel::UpdateTargetRows(db::DataSet& target) const {
   const int resultName = nameName.isEmpty() ? -1 : kmtXls.FieldIndex(nameName);
   // The target's rows under its kept filter, by code and name, in the order the filter shows
   // them. The values are compared, never spliced into a filter text.
-  QHash<QString, std::vector<db::Bookmark>> rowsOfKey;
+  QHash<QString, std::vector<TRowMark>> rowsOfKey;
   auto keyOf = [](const QString& code, const QString& name) { return code + QChar(0x1F) + name; };
   for (int r = 0; r < target.RecordCount(); ++r)
-    rowsOfKey[keyOf(RowText(target, r, targetCode), RowText(target, r, targetName))].push_back(target.RowBookmark(r));
+    rowsOfKey[keyOf(RowText(target, r, targetCode), RowText(target, r, targetName))].push_back({r, target.RowBookmark(r)});
   for (int r = 0; r < kmtXls.RecordCount(); ++r) {
     const QString code = RowText(kmtXls, r, resultCode);
     const QString name = RowText(kmtXls, r, resultName);
@@ -521,8 +529,8 @@ void TImportXLSModel::UpdateTargetRows(db::DataSet& target) const {
     progress.Step();
     if (found == rowsOfKey.constEnd()) continue;
     // An edit may have taken an earlier row out of the filter's view.
-    for (const db::Bookmark mark : *found) {
-      if (!target.GotoBookmark(mark)) continue;
+    for (const TRowMark& mark : *found) {
+      if (!GotoRowMark(target, mark)) continue;
       target.Edit();
       for (const auto& [to, from] : copies) {
         db::Field& field = target.Fields(to);

@@ -1,6 +1,7 @@
 // Matching, manual links and the measured stage quantities of the quantity import engine.
 #include "app/import/uImportSteps.h"
 #include "app/import/uQuantityImport.h"
+#include "app/import/uRowWalk.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetBookmark.h"
 #include "app/tools/uDataSetFilter.h"
@@ -210,11 +211,9 @@ void TQuantityImport::MatchByIdentity() {
     SaveBookmarks(imported, keys);
     const db::ControlsDisabled off(source);
     const db::ControlsDisabled importOff(imported);
-    std::vector<db::Bookmark> walk;
-    for (int r = 0; r < source.RecordCount(); ++r) walk.push_back(source.RowBookmark(r));
-    for (const db::Bookmark mark : walk) {
+    for (const TRowMark& mark : RowMarks(source)) {
       progress.Step();
-      if (!source.GotoBookmark(mark)) continue;
+      if (!GotoRowMark(source, mark)) continue;
       const int row = source.RecNo() - 1;
       if (Text(source, row, kProID).toInt() != 1) continue;
       if (selectedUnits.value(Text(source, row, kForeignkey), 0) != 1) continue;

@@ -1,6 +1,6 @@
 #include "app/import/uRelationID.h"
 
-#include "app/tools/uCommon.h"
+#include "app/import/uImportLog.h"
 #include "platform/db/Field.h"
 
 #include <QHash>
@@ -60,7 +60,7 @@ class KeepCurrent {
 
 TRelationID::TRelationID(db::DataSet& left, db::DataSet& right) : left_(left), right_(right) {}
 
-TRelationID::~TRelationID() { DebugOutput(QStringLiteral("TRelationID.Destroy")); }
+TRelationID::~TRelationID() { qCDebug(lcImport, "TRelationID.Destroy"); }
 
 void TRelationID::ClearAll() {
   for (db::DataSet* table : {&left_, &right_}) {

@@ -1,6 +1,7 @@
 #include "app/import/uXLSImportOption.h"
 
 #include "app/import/uImportSteps.h"
+#include "app/import/uRowWalk.h"
 #include "app/import/uSheetTexts.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
@@ -404,15 +405,13 @@ void TfmXLSImportOption::SaveToDataSet(db::DataSet& target) {
         sheetRowOfKey.insert(keyText(parts), r);
       }
       // Stage rows of the template modes, by parent and stage.
-      QHash<QString, db::Bookmark> stageRows;
+      QHash<QString, TRowMark> stageRows;
       if (Mode == 1 || Mode == 2)
         for (int r = 0; r < target.RecordCount(); ++r)
-          stageRows.insert(RowText(target, r, ParentFieldName) + QChar(0x1F) + RowText(target, r, StageField), target.RowBookmark(r));
+          stageRows.insert(RowText(target, r, ParentFieldName) + QChar(0x1F) + RowText(target, r, StageField), TRowMark{r, target.RowBookmark(r)});
 
-      std::vector<db::Bookmark> walk;
-      for (int r = 0; r < target.RecordCount(); ++r) walk.push_back(target.RowBookmark(r));
-      for (const db::Bookmark mark : walk) {
-        if (!target.GotoBookmark(mark)) continue;
+      for (const TRowMark& mark : RowMarks(target)) {
+        if (!GotoRowMark(target, mark)) continue;
         const int row = target.RecNo() - 1;
         QStringList parts;
         for (const Key& k : keys) {
@@ -425,7 +424,7 @@ void TfmXLSImportOption::SaveToDataSet(db::DataSet& target) {
         if (Mode == 1 || Mode == 2) {
           if (RowText(target, row, TemplateField) != templateKey) continue;
           const auto stage = stageRows.constFind(RowText(target, row, DataIdFieldName) + QChar(0x1F) + stageKey);
-          if (stage == stageRows.constEnd() || !target.GotoBookmark(*stage)) continue;
+          if (stage == stageRows.constEnd() || !GotoRowMark(target, *stage)) continue;
         }
         MemTBXLS.SetRecNo(*found + 1);
         if (OnCheckRow && !OnCheckRow(MemTBXLS, target)) continue;
