@@ -40,7 +40,7 @@ TBillMatchTree::TBillMatchTree(QWidget* parent) : widgets::TreeList(parent) {
     const char* band;
     const char* field;
     int width;
-  } fixed[] = {{"编码", "Code", 110}, {"名称", "Name", 200}, {"单位", "Unit", 60}};
+  } fixed[] = {{"编码", "Code", 120}, {"名称", "Name", 150}, {"单位", "Unit", 60}};
   for (const auto& c : fixed) {
     CreateBand(QString::fromUtf8(c.band));
     widgets::GridColumn* column = CreateColumn(objectName() + QLatin1String(c.field), QString(), QLatin1String(c.field),
@@ -50,7 +50,8 @@ TBillMatchTree::TBillMatchTree(QWidget* parent) : widgets::TreeList(parent) {
   CreateBand(QStringLiteral("工程量"));
   quantityBand_ = BandCount() - 1;
   CreateBand(QStringLiteral("操作"), widgets::BandFixed::Right);
-  colOperate = CreateColumn(QStringLiteral("colOperate"), QString(), QStringLiteral("ProID"), 60, BandCount() - 1);
+  // Wide enough for "修改" and "取消关联" side by side.
+  colOperate = CreateColumn(QStringLiteral("colOperate"), QString(), QStringLiteral("ProID"), 124, BandCount() - 1);
   colOperate->SetEditing(false);
   colOperate->OnGetDisplayText = [](const QModelIndex&, QString& text) { text.clear(); };
   EndUpdate();

@@ -38,7 +38,8 @@ widgets::TreeList* UnitTree(QWidget* parent, const char* name, const QRect& plac
   tree->setObjectName(QLatin1String(name));
   tree->setGeometry(place);
   tree->BeginUpdate();
-  tree->CreateColumn(QLatin1String(name) + QStringLiteral("Name"), QStringLiteral("名称"), QStringLiteral("Name"), 300)->SetEditing(false);
+  tree->CreateColumn(QLatin1String(name) + QStringLiteral("Name"), QStringLiteral("名称"), QStringLiteral("Name"), place.width() - 24)
+      ->SetEditing(false);
   tree->EndUpdate();
   tree->SetBandsVisible(false);
   tree->SetHeaderVisible(false);
@@ -361,7 +362,11 @@ void TfmImportJDGCLByXLS::ShowSheetColumns() {
 void TfmImportJDGCLByXLS::OpenExcelClick() {
   if (!curSelUnit_ || !curUnitProject_) return;
   const QString path = widgets::Dialogs::GetOpenFileName(this, QStringLiteral("打开"), QString(), kExcelFileFilter);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) OpenExcelFile(path);
+}
+
+void TfmImportJDGCLByXLS::OpenExcelFile(const QString& path) {
+  if (!curSelUnit_ || !curUnitProject_) return;
   QString error;
   if (!curUnitProject_->AddExcel(path, error)) {
     ShowMessageBox(error, 3);

@@ -51,6 +51,8 @@ class TfmImportJDGCLByXLS : public TfmBaseForm {
   void ClickUnit();                    // the focused unit-tree row becomes the current unit project
   void ChoosePart(int part);           // "分部分项" / "措施项目"
   void OpenExcelClick();               // "打开Excel"
+  // The workbook opened for the current side and made its current one; an error is shown.
+  void OpenExcelFile(const QString& path);
   void ChooseExcel(int index);         // "文件路径："
   void ChooseSheet(int index);         // "工程表选择："
   void SelectMatchRule(int rule);      // the rule panels

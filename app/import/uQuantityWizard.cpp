@@ -211,17 +211,17 @@ QWidget* TQuantityWizardForm::BuildPreviewPage() {
   const bool measurement = Engine.Params().routine == QLatin1String("TfmImportJDGCLForJL");
   DBTreeGCSPreview = new widgets::TreeList(page);
   DBTreeGCSPreview->setObjectName(QStringLiteral("DBTreeGCSPreview"));
-  DBTreeGCSPreview->setGeometry(10, 40, 330, 420);
+  DBTreeGCSPreview->setGeometry(10, 40, 300, 420);
   {
     widgets::TreeList& t = *DBTreeGCSPreview;
     t.BeginUpdate();
     t.CreateBand(QStringLiteral("预算合同清单"));
-    t.CreateColumn(QStringLiteral("colPreviewName"), QStringLiteral("名称"), QStringLiteral("Name"), 170, 0)->SetEditing(false);
+    t.CreateColumn(QStringLiteral("colPreviewName"), QStringLiteral("名称"), QStringLiteral("Name"), 145, 0)->SetEditing(false);
     t.CreateBand(QStringLiteral("匹配项/清单项"));
     const QString captions[2] = {QStringLiteral("分部分项"), measurement ? QStringLiteral("措施项目") : QStringLiteral("单价措施")};
     for (int p : {0, 1}) {
       widgets::GridColumn* count =
-          t.CreateColumn(QStringLiteral("colPreviewCount%1").arg(p), captions[p], kMatchCountFields[p], 75, 1);
+          t.CreateColumn(QStringLiteral("colPreviewCount%1").arg(p), captions[p], kMatchCountFields[p], 72, 1);
       count->SetEditing(false);
       count->SetHeaderAlignment(Qt::AlignCenter);
       const QString itemField = Engine.Params().itemCountFields[p];
@@ -245,31 +245,31 @@ QWidget* TQuantityWizardForm::BuildPreviewPage() {
       if (CurrentPageKind() == TWizardPage::Preview) ShowUnitBills();
     });
   }
-  plFBFX = PanelButton(QStringLiteral("分部分项"), "plFBFX", page, {350, 6, 100, 28});
-  plCSXM = PanelButton(QStringLiteral("单价措施"), "plCSXM", page, {455, 6, 100, 28});
+  plFBFX = PanelButton(QStringLiteral("分部分项"), "plFBFX", page, {318, 6, 100, 28});
+  plCSXM = PanelButton(QStringLiteral("单价措施"), "plCSXM", page, {423, 6, 100, 28});
   connect(plFBFX, &TPanelButton::clicked, this, [this] { ShowPart(kItemBill); });
   connect(plCSXM, &TPanelButton::clicked, this, [this] { ShowPart(kMeasures); });
   chkShowDetail = new QCheckBox(QStringLiteral("显示匹配详情"), page);
   chkShowDetail->setObjectName(QStringLiteral("chkShowDetail"));
-  chkShowDetail->setGeometry(570, 8, 120, 24);
+  chkShowDetail->setGeometry(566, 8, 110, 24);
   chkShowDetail->setChecked(true);
   connect(chkShowDetail, &QCheckBox::toggled, this, [this] { ApplyShowDetail(); });
   lblGCLKind = new QLabel(QStringLiteral("工程量导入:"), page);
-  lblGCLKind->setGeometry(700, 8, 76, 24);
+  lblGCLKind->setGeometry(680, 8, 76, 24);
   rbSS = new QRadioButton(QStringLiteral("送审工程量"), page);
   rbSS->setObjectName(QStringLiteral("rbSS"));
-  rbSS->setGeometry(776, 8, 76, 24);
+  rbSS->setGeometry(752, 8, 90, 24);
   rbSS->setChecked(true);
   rbSD = new QRadioButton(QStringLiteral("审定工程量"), page);
   rbSD->setObjectName(QStringLiteral("rbSD"));
-  rbSD->setGeometry(852, 8, 80, 24);
+  rbSD->setGeometry(840, 8, 90, 24);
   for (QWidget* w : std::initializer_list<QWidget*>{lblGCLKind, rbSS, rbSD}) w->hide();
   pgBills = new QStackedWidget(page);
-  pgBills->setGeometry(350, 40, 578, 420);
+  pgBills->setGeometry(318, 40, 610, 420);
   for (int p : {kItemBill, kMeasures}) {
     auto* tree = new TBillMatchTree;
     tree->setObjectName(p == kItemBill ? QStringLiteral("TreeFBFX") : QStringLiteral("TreeCSXM"));
-    tree->SetQuantityColumns({QStringLiteral("GCL=工程量")}, false, 90);
+    tree->SetQuantityColumns({QStringLiteral("GCL=工程量")}, false, 80);
     tree->OnLink = [this](bool relink) { LinkCurrent(relink); };
     tree->OnUnlink = [this] { UnlinkCurrent(); };
     pgBills->addWidget(tree);

@@ -185,7 +185,10 @@ void TfmXLSImport::ShowSheet() {
 
 void TfmXLSImport::btnOpenClick() {
   const QString path = widgets::Dialogs::GetOpenFileName(this, QStringLiteral("打开"), QString(), kExcelFileFilter);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) OpenWorkbookFile(path);
+}
+
+void TfmXLSImport::OpenWorkbookFile(const QString& path) {
   Guarded(QStringLiteral("TfmXLSImport.btnOpenClick"), [&] {
     const QStringList names = Option->OpenWorkbook(path);
     setWindowTitle(path);

@@ -36,6 +36,8 @@ class TfmXLSImport : public TfmBaseForm {
   void SetCurTemplate(const QString& key) { Option->SetCurTemplate(key); }
 
   void btnOpenClick();                    // "打开Excel..."
+  // The workbook read, its sheets listed, the first loaded and matched; an unreadable one is shown.
+  void OpenWorkbookFile(const QString& path);
   void cxComboBox1PropertiesChange();     // "工作表选择："
   void cbbMBPropertiesChange();           // the template
   void btnAutoImportClick();              // "自动对应并导入"

@@ -146,6 +146,7 @@ TEST_F(SheetRowImport, ChecksAndFillAsTheCellsAre) {
       {"blanks kept untrimmed", "Remark", T(" 挖土 "), false, "0", true, true, " 挖土 "},
       {"blanks trimmed", "Remark", T(" 挖土 "), true, "0", true, true, "挖土"},
       {"empty text", "Remark", T(""), true, "B", true, true, ""},
+      {"text beyond any code page", "Remark", T("𠮷野家 ㎡ €"), true, "0", true, true, "𠮷野家 ㎡ €"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
