@@ -53,6 +53,7 @@ TEST_F(QuantityWizardWindow, PricingFileWizardWalksItsPagesAndHandsOverAfterTheP
   w.SetSourceKind(1);
   EXPECT_EQ(w.windowTitle(), "从 GCFX 中导入工程量");
   EXPECT_THROW(w.SetSourceKind(2), TImportError);
+  EXPECT_THROW(TfmImportJDGCLForCJZ::TOption(nullptr), TImportError) << "AForm Is Null";
   w.Prepare();
   w.Option->SourceGCS.DataSet = &d_.sourceTree;
   w.Option->SourceFBFXQD.DataSet = &d_.sourceItems;
