@@ -224,9 +224,9 @@ void TfmXLSImport::FormCloseQuery() {
   ShowHint(QString());
 }
 
-void TfmXLSImport::hideEvent(QHideEvent* event) {
+void TfmXLSImport::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
-  TfmBaseForm::hideEvent(event);
+  TfmBaseForm::closeEvent(event);
 }
 
 TfmXLSImport* PriceImportForm() { return SingleInstance(0); }

@@ -65,7 +65,7 @@ class TfmXLSImport : public TfmBaseForm {
   QPushButton* cxButton6;
 
  protected:
-  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FillTemplates();

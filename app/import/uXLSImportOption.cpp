@@ -103,6 +103,7 @@ bool TfmXLSImportOption::Prepare(db::DataSet* target, const AryString& matchFiel
   OnImported = {};
   if (!target || importFields.isEmpty() || !target->Active() || target->IsEmpty()) {
     if (FormVisible && FormVisible() && HideForm) HideForm();
+    ImportActive = false;
     return false;
   }
   QStringList matches = matchFields;
