@@ -2,6 +2,7 @@
 #include "app/tools/uErrorText.h"
 
 #include "app/calc/uGSListValue.h"
+#include "app/import/uXLSImport.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uProjectOpening.h"
@@ -118,6 +119,8 @@ void FinalizationEvent() {
     DiscardUnsavedNewProject(OpenProjectName);
     FreeDataSet(SystemConfigQuery);
     FreeGSListValue();
+    // The spreadsheet import windows write into datasets of the project that closes.
+    FreeXLSImportForms();
     FinishShowProgress(true);
   } catch (...) {
     WriteLog(QStringLiteral("FinalizationEvent"), QStringLiteral("释放错误：") + ErrorText(std::current_exception()));

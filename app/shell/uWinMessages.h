@@ -76,6 +76,8 @@ inline constexpr quint32 WM_TASKLISTCHANGED = 2092;
 inline constexpr quint32 WM_ANNEXOWNER = 2093;
 inline constexpr quint32 WM_CMD_FJReload = 2094;
 inline constexpr quint32 WM_ISHOW = 6074;
+// The pricing-file quantity wizard matches its bills again by the rule it shows chosen.
+inline constexpr quint32 WM_REMATCHQUANTITIES = 1345;
 inline constexpr quint32 WM_WORKERFEEDBACK = 11023;
 inline constexpr quint32 WM_RUNUPDATER = 11024;
 

@@ -1,5 +1,7 @@
 // The program's start and end: InitializeEvent, FinalizationEvent, the forced-update gate, the
 // single instance, and a second instance of the program started beside a running one.
+#include "app/import/uXLSImport.h"
+#include <QPointer>
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uStartUp.h"
@@ -93,8 +95,11 @@ TEST_F(MainWindowTest, FinalizationEventClosesTheProjectItsWorkingCopyAndVariabl
   ASSERT_TRUE(QFileInfo::exists(file));
   ASSERT_NE(GSListValue(), nullptr);
   ASSERT_TRUE(dmData().ConJS.Connected());
+  const QPointer<TfmXLSImport> priceImport = PriceImportForm();
+  ASSERT_EQ(PriceImportForm(), priceImport.data()) << "one instance while the project is open";
 
   FinalizationEvent();
+  EXPECT_TRUE(priceImport.isNull()) << "its target went with the project";
   EXPECT_FALSE(dmData().ConJS.Connected());
   EXPECT_FALSE(QFileInfo::exists(working));
   EXPECT_EQ(GSListValue(), nullptr);
