@@ -239,9 +239,10 @@ void FillMeasureSheet(const QString& contract, const QString& node, const QStrin
     written += kRemainingColumns;
     RunRowPass({RowPassSelect(table, kRemainingFields, QStringLiteral("GUIDB = :n And GUIDE = :c")), kRemainingFields,
                 table, written},
-               params, [](calc::MemRow& row) {
-                 row.Put(QStringLiteral("LJBL"), QuantityRatio(row.Float(QStringLiteral("UpLJL")),
-                                                               row.Float(QStringLiteral("YSHTGCL"))));
+               params, [period](calc::MemRow& row) {
+                 if (period > 1)
+                   row.Put(QStringLiteral("LJBL"), QuantityRatio(row.Float(QStringLiteral("UpLJL")),
+                                                                 row.Float(QStringLiteral("YSHTGCL"))));
                  row.Put(QStringLiteral("IsStatus"), 1);
                  const qint64 proID = row.Int(QStringLiteral("ProID"));
                  row.Put(QStringLiteral("ColorID"), proID == -1 ? 0 : proID);
