@@ -35,4 +35,17 @@ inline const QStringList kBillLevelCaptions{QStringLiteral(" 顶"), QStringLiter
 inline const QStringList kNumberedLevelCaptions{QStringLiteral(" 1 "), QStringLiteral(" 2 "), QStringLiteral(" 3 "),
                                                 QStringLiteral(" 4 ")};
 
+// The state a tab of a page control sets, with the flag it passes: the in-contract tabs (pcHTN, 0
+// items, 1 and 6 measures, 2 other items, 3 materials, 4 fees, 5 summary), the labour tabs and the
+// material tabs (0 sheet, 1 fee items, 2 summary).
+enum class TTabPages { InContract, Labour, Material };
+TShownSheet TabSheet(TTabPages pages, int tab, bool& flag);
+
+// The image of a navigation node (a value that is missing reads as -7).
+int NavNodeImageIndex(int proType, int isType, int isEnd);
+// The image of a node of a period's trees.
+int PeriodTreeImageIndex(bool topLevel, bool hasChildren);
+// "修改期数信息" and "删除本期" are offered on the open period's row and page nodes only.
+bool OffersPeriodCommands(int proType, int isEnd);
+
 }  // namespace progress

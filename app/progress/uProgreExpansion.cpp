@@ -23,14 +23,25 @@ void TExpansionQueue::Record(bool byUser, bool levelCommand, const QString& sid,
   entries_.push_back(entry);
 }
 
+int TExpansionQueue::WrittenState(const QString& sid, const QString& guidc, const QString& guidb) const {
+  const bool byBill = sheet_ == TExpansionSheet::Items || sheet_ == TExpansionSheet::Measures;
+  for (auto it = lastWritten_.rbegin(); it != lastWritten_.rend(); ++it) {
+    const bool same = it->ByBillRow() ? byBill && it->guidc == guidc && it->guidb == guidb : it->sid == sid;
+    if (same) return it->expanded;
+  }
+  return -1;
+}
+
 bool TExpansionQueue::Save(const QString& table) {
+  lastWritten_.clear();
   if (entries_.empty()) return true;
   try {
     InProjectTransaction([&] {
       const bool byBill = sheet_ == TExpansionSheet::Items || sheet_ == TExpansionSheet::Measures;
-      TPreparedStatement bySid(QStringLiteral("Update %1 Set IsExpanded = ? Where SID = ?").arg(table));
+      const QString quoted = db::QuoteIdentifier(table);
+      TPreparedStatement bySid(QStringLiteral("Update %1 Set IsExpanded = ? Where SID = ?").arg(quoted));
       TPreparedStatement byBillRow(
-          QStringLiteral("Update %1 Set IsExpanded = ? Where GUIDC = ? And GUIDB = ?").arg(table));
+          QStringLiteral("Update %1 Set IsExpanded = ? Where GUIDC = ? And GUIDB = ?").arg(quoted));
       for (const TExpansionEntry& e : entries_) {
         if (byBill && e.ByBillRow())
           byBillRow.Run({e.expanded, e.guidc, e.guidb});
@@ -42,6 +53,7 @@ bool TExpansionQueue::Save(const QString& table) {
     WriteLog(QStringLiteral("SaveExpansion"), ErrorText(e));
     return false;
   }
+  lastWritten_ = std::move(entries_);
   entries_.clear();
   return true;
 }

@@ -31,6 +31,10 @@ class TExpansionQueue {
   // the queue stays for the next save and false is the answer (no message).
   bool Save(const QString& table);
   const std::vector<TExpansionEntry>& Entries() const { return entries_; }
+  // What the last successful Save wrote: a sheet read before it still shows the states before.
+  const std::vector<TExpansionEntry>& LastWritten() const { return lastWritten_; }
+  // The state the last Save wrote for a row (by SID, or by bill row and node), -1 when none.
+  int WrittenState(const QString& sid, const QString& guidc, const QString& guidb) const;
   bool IsEmpty() const { return entries_.empty(); }
   void Clear() { entries_.clear(); }
   TExpansionSheet Sheet() const { return sheet_; }
@@ -39,6 +43,7 @@ class TExpansionQueue {
   bool SameRow(const TExpansionEntry& a, const TExpansionEntry& b) const;
   TExpansionSheet sheet_;
   std::vector<TExpansionEntry> entries_;
+  std::vector<TExpansionEntry> lastWritten_;
 };
 
 }  // namespace progress

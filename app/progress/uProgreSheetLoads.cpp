@@ -71,14 +71,6 @@ QString RootDataID(const QString& table, const QString& unit, QString* parent = 
   return rows.front().value(1).toString();
 }
 
-QStringList ExpandedKeys(db::DataSet& sheet, const QString& keyField) {
-  QStringList keys;
-  ForEachRow(sheet, [&](db::DataSet& row) {
-    if (row.FieldByName(QStringLiteral("IsExpanded")).AsInteger() == 1) keys << row.FieldByName(keyField).AsString();
-  });
-  return keys;
-}
-
 }  // namespace
 
 db::Params TProgreSheets::SheetParams(const db::DataSet& tree) const {
@@ -108,9 +100,27 @@ void TProgreSheets::SetUpContext(TSelfData& context, const db::DataSet& tree) co
 
 void TProgreSheets::StoreFocus(db::Query& sheet) { SaveFocusedRows(sheet.Name()); }
 
-void TProgreSheets::RestoreBillSheet(db::Query& sheet, const QString& keyField) {
+// The rows to show expanded: their stored state, or the one the sheet's queue wrote after they were
+// read.
+QStringList TProgreSheets::ExpandedKeys(db::DataSet& sheet, const QString& keyField, const TExpansionQueue& queue) {
+  QStringList keys;
+  const db::Field* sid = sheet.FindField(QStringLiteral("SID"));
+  const db::Field* guidc = sheet.FindField(QStringLiteral("GUIDC"));
+  const db::Field* guidb = sheet.FindField(QStringLiteral("GUIDB"));
+  const bool written = !queue.LastWritten().empty();
+  ForEachRow(sheet, [&](db::DataSet& row) {
+    int state = written ? queue.WrittenState(sid ? sid->AsString() : QString(), guidc ? guidc->AsString() : QString(),
+                                             guidb ? guidb->AsString() : QString())
+                        : -1;
+    if (state < 0) state = int(row.FieldByName(QStringLiteral("IsExpanded")).AsInteger());
+    if (state == 1) keys << row.FieldByName(keyField).AsString();
+  });
+  return keys;
+}
+
+void TProgreSheets::RestoreBillSheet(db::Query& sheet, const QString& keyField, const TExpansionQueue& queue) {
   if (!HasRows(sheet)) return;
-  const QStringList expanded = ExpandedKeys(sheet, keyField);
+  const QStringList expanded = ExpandedKeys(sheet, keyField, queue);
   if (ExpandRows) ExpandRows(sheet, keyField, expanded, false);
   ForEachRow(sheet, [](db::DataSet& row) { SaveCurrentBookmarkByFields(row, {QStringLiteral("GUIDC")}); });
   const QString focused = form_.GetConfig()->ReadValue(sheet.Name() + QStringLiteral("-Focused"),
@@ -125,7 +135,7 @@ void TProgreSheets::LoadItems() {
   if (Period <= 0 || !HasRows(tree)) return;
   const db::Params params = SheetParams(tree);
   FillItemSheet(ContractGUID, Text(tree, "GUIDA"), Text(tree, "GUIDC"), Period, kFillNode);
-  RememberItemTableName(QuotedItemTable(ContractGUID));
+  RememberItemTableName(ItemTableName(ContractGUID));
   StoreFocus(*qryHTNFBFX);
   OpenSheet(qryHTNFBFX, ItemSheetSelect(ItemTable), params, ItemTable);
   OpenSheet(qryJSQDFBFXCL, ItemMaterialSelect(ItemTable), params, QString());
@@ -138,7 +148,7 @@ void TProgreSheets::LoadItems() {
     context.UpdateA = NowStamp();
     if (TGSListValue* vars = Vars()) vars->SetProgreFBFXGCF(context);
   }
-  RestoreBillSheet(*qryHTNFBFX, QStringLiteral("DataID"));
+  RestoreBillSheet(*qryHTNFBFX, QStringLiteral("DataID"), ItemQueue);
 }
 
 void TProgreSheets::LoadMeasures() {
@@ -183,7 +193,7 @@ void TProgreSheets::LoadMeasures() {
       });
     }
   }
-  RestoreBillSheet(sheet, QStringLiteral("GUIDC"));
+  RestoreBillSheet(sheet, QStringLiteral("GUIDC"), MeasureQueue);
 }
 
 void TProgreSheets::LoadUnitMeasures() {
@@ -197,7 +207,7 @@ void TProgreSheets::LoadUnitMeasures() {
     progre::PutMoney(context, SumItems(*qryHTNDJCS));
     if (TGSListValue* vars = Vars()) vars->SetProgreDJCSF(context);
   }
-  RestoreBillSheet(*qryHTNDJCS, QStringLiteral("GUIDC"));
+  RestoreBillSheet(*qryHTNDJCS, QStringLiteral("GUIDC"), MeasureQueue);
 }
 
 void TProgreSheets::LoadOtherItems() {
@@ -215,7 +225,7 @@ void TProgreSheets::LoadOtherItems() {
   if (HasRows(sheet)) {
     sheet.First();
     if (Hooks.SumOtherItemCategories) Hooks.SumOtherItemCategories();
-    if (ExpandRows) ExpandRows(sheet, QStringLiteral("GUIDC"), ExpandedKeys(sheet, QStringLiteral("GUIDC")), false);
+    if (ExpandRows) ExpandRows(sheet, QStringLiteral("GUIDC"), ExpandedKeys(sheet, QStringLiteral("GUIDC"), OtherQueue), false);
     const QString focused =
         form_.GetConfig()->ReadValue(QStringLiteral("qryHTNQTXM-Focused"), node + ContractGUID);
     if (focused.isEmpty() || !sheet.Locate(QStringLiteral("GUIDA"), focused)) {
@@ -467,7 +477,7 @@ void TProgreSheets::LoadLabour() {
   SetUpContext(SelfData.RGFTC, tree);
   SelfData.RGFTCQF.SaveState = 1;
   if (!HasRows(sheet)) return;
-  if (ExpandRows) ExpandRows(sheet, QStringLiteral("DataID"), ExpandedKeys(sheet, QStringLiteral("DataID")), false);
+  if (ExpandRows) ExpandRows(sheet, QStringLiteral("DataID"), ExpandedKeys(sheet, QStringLiteral("DataID"), LabourQueue), false);
   const QString focused = form_.GetConfig()->ReadValue(QStringLiteral("qryRGFTC-Focused"), node + ContractGUID);
   if (focused.isEmpty() || !sheet.Locate(QStringLiteral("GUIDC"), focused)) {
     if (ExpandRows) ExpandRows(sheet, QStringLiteral("DataID"), {}, true);
@@ -505,7 +515,32 @@ void TProgreSheets::LoadMaterialAdjust() {
 }
 
 void TProgreSheets::OpenPeriodFees() {
-  if (Hooks.LoadPeriodFeeSummary) Hooks.LoadPeriodFeeSummary();
+  if (Hooks.LoadPeriodFeeSummary) {
+    Hooks.LoadPeriodFeeSummary();
+    return;
+  }
+  // Until the fee summary's own load is wired, its stored rows show as they are.
+  const db::Params byNode{{QStringLiteral("n"), NavRow().GUIDA}};
+  const char* groups[] = {"1", "2", "3"};
+  db::Query* sheets[] = {qryFYHZ, qryFYHZB, qryFYHZC};
+  for (int i = 0; i < 3; ++i)
+    form_.OpenSQLData(sheets[i],
+                      QStringLiteral("Select * From ProgreFYHZ Where ProID = %1 And IsDel >= 0 And GUIDB = :n "
+                                     "Order By Code")
+                          .arg(QLatin1String(groups[i])),
+                      byNode, false, QStringLiteral("ProgreFYHZ"));
+}
+
+void TProgreSheets::ReloadBillSheets() {
+  if (qryHTNFBFX->Active()) {
+    StoreFocus(*qryHTNFBFX);
+    form_.RefreshQuery(qryHTNFBFX);
+    RestoreBillSheet(*qryHTNFBFX, QStringLiteral("DataID"), ItemQueue);
+  }
+  if (qryHTNDJCS->Active()) {
+    form_.RefreshQuery(qryHTNDJCS);
+    RestoreBillSheet(*qryHTNDJCS, QStringLiteral("GUIDC"), MeasureQueue);
+  }
 }
 
 }  // namespace progress

@@ -28,12 +28,6 @@ QString StoredColumns(const QString& table, const QStringList& named) {
   return columns.join(QStringLiteral(", "));
 }
 
-QString Unquoted(const QString& table) {
-  QString name = table;
-  if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) name = name.mid(1, name.size() - 2);
-  return name;
-}
-
 // What a stored value shows when it is empty or the counter mark -7.
 QString StoredOr(const QString& column, const QString& fallback) {
   return QStringLiteral("Case When s.%1 Is Null Or s.%1 = -7 Then %2 Else s.%1 End As %1").arg(column, fallback);
@@ -98,7 +92,7 @@ QString ItemSheetSelect(const QString& itemTable) {
                   StoredOr(QStringLiteral("ProID"), QStringLiteral("b.ProID")),
                   StoredOr(QStringLiteral("IsType"), QStringLiteral("b.ProID")),
                   StoredOr(QStringLiteral("TouchID"), QStringLiteral("b.TouchID")),
-                  StoredColumns(Unquoted(itemTable), kBillSheetNamed), itemTable);
+                  StoredColumns(itemTable, kBillSheetNamed), db::QuoteIdentifier(itemTable));
 }
 
 QString ItemMaterialSelect(const QString& itemTable) {

@@ -9,8 +9,8 @@
 
 namespace progress {
 
-// Items (分部分项) from CJZDWFBFX and the contract's items table; rows hidden in the period
-// (IsHidden 1) and bill rows without a stored row are left out.
+// Items (分部分项) from CJZDWFBFX and the contract's items table (its name unquoted); rows hidden in
+// the period (IsHidden 1) and bill rows without a stored row are left out.
 QString ItemSheetSelect(const QString& itemTable);
 // The items' material rows (ProID 3) with copies of their declared and approved figures.
 QString ItemMaterialSelect(const QString& itemTable);

@@ -73,6 +73,21 @@ void TProgreSheets::RememberItemTableName(const QString& name) {
 
 int TProgreSheets::GetPreviousPeriod(int period) const { return progress::GetPreviousPeriod(ContractGUID, period); }
 
+void TProgreSheets::ForgetLoadedSheets() {
+  for (db::Query* q : form_.Queries())
+    if (q != qryTreeNavBar && q != qryGCSM && q != qryBZSM && q != qryJDFYHZ && q->Active()) q->Close();
+  for (TExpansionQueue* queue : {&ItemQueue, &MeasureQueue, &OtherQueue, &LabourQueue}) queue->Clear();
+  LoadedKind = RequestedKind = kNoNode;
+}
+
+QString TProgreSheets::LongestTreeName() const {
+  return Db()
+      .ScalarValue(QStringLiteral("Select Name From ProgreChildTree Where IsDel >= 0 And GUIDB = :k "
+                                  "Order By Length(Name) Desc, SID Limit 1"),
+                   {{QStringLiteral("k"), NavRow().GUIDB}})
+      .toString();
+}
+
 // ---- navigation ----------------------------------------------------------------------------------
 
 TNavRow TProgreSheets::NavRow() const {
@@ -93,11 +108,16 @@ TNavRow TProgreSheets::NavRow() const {
   return row;
 }
 
-TProgreSheets::TNavStart TProgreSheets::InitNavBar() {
+void TProgreSheets::OpenSQLNavigation() {
+  ++navigationReads_;
   form_.OpenSQLData(qryTreeNavBar,
                     QStringLiteral("Select t.* From ProgreTree t Join ContractHT h On h.GUIDA = t.GUIDE "
                                    "Where t.IsShow = 1 And t.IsDel >= 0 Order By h.SID, t.OrderA, t.OrderList, t.SID"),
                     db::Params{}, true, QString());
+}
+
+TProgreSheets::TNavStart TProgreSheets::InitNavBar() {
+  OpenSQLNavigation();
   if (!qryTreeNavBar->Active() || qryTreeNavBar->IsEmpty()) return TNavStart::Empty;
   const QString remembered = form_.GetConfig()->ReadValue(QStringLiteral("qryTreeNavBar"), QStringLiteral("Navbar"));
   if (!remembered.isEmpty() && qryTreeNavBar->Locate(QStringLiteral("GUIDA"), remembered)) return TNavStart::Remembered;
@@ -140,7 +160,7 @@ bool TProgreSheets::SaveShownNode(int kind) {
                                     {QStringLiteral("ProgreFYHZ"), QStringLiteral("ProgreFYHZ"), QStringLiteral("ProgreFYHZ")},
                                     false);
         break;
-      case kNodeNotes: SaveProjectNotes(); break;
+      case kNodeNotes: saved = SaveProjectNotes(); break;
       default: break;
     }
     if (!saved) return false;
@@ -199,8 +219,9 @@ TProjectNotes TProgreSheets::OpenNotes() {
   return notes;
 }
 
-void TProgreSheets::SaveProjectNotes() {
-  if (!NotesSource) return;
+bool TProgreSheets::SaveProjectNotes() {
+  if (!NotesSource) return true;
+  bool saved = true;
   const TProjectNotes notes = NotesSource();
   if (qryGCSM->Active()) {
     const std::pair<const char*, QString> texts[] = {
@@ -222,7 +243,7 @@ void TProgreSheets::SaveProjectNotes() {
         qryGCSM->Post();
       }
     }
-    form_.ZCSaveData(qryGCSM, QStringLiteral("ProgreGCSM"));
+    saved = form_.ZCSaveData(qryGCSM, QStringLiteral("ProgreGCSM"));
   }
   if (qryBZSM->Active() && !qryBZSM->IsEmpty()) {
     if (notes.ContentEdited) {
@@ -231,8 +252,9 @@ void TProgreSheets::SaveProjectNotes() {
       qryBZSM->Post();
     }
     // The note is a blob, which the marked-row writers leave out: its cached updates go as they are.
-    ApplyUpdatesInTransaction(*qryBZSM);
+    saved = ApplyUpdatesInTransaction(*qryBZSM) && saved;
   }
+  return saved;
 }
 
 void TProgreSheets::OpenPaymentRecords() {

@@ -66,6 +66,8 @@ struct TProgreSheetHooks {
   std::function<void()> RollUpMaterialAdjustFees;
   std::function<void()> LoadMaterialClassTree;
   std::function<void()> LoadPeriodFeeSummary;
+  // The material fee items recalculated while the sheet changed since (tab "材料取费").
+  std::function<void()> RecalcMaterialFees;
 };
 
 class TProgreSheets {
@@ -116,7 +118,7 @@ class TProgreSheets {
   TJDZFSelfData SelfData;
   TJDZFRec PageRec;
   TCalcCond Cond;
-  // The contract's items table (quoted) and the one held before it.
+  // The contract's items table (unquoted) and the one held before it.
   QString ItemTable, OldItemTable;
   void RememberItemTableName(const QString& name);
   TExpansionQueue ItemQueue{TExpansionSheet::Items};
@@ -138,6 +140,10 @@ class TProgreSheets {
   // Reads the navigation rows of the chosen contracts (ordered by the contract's SID, OrderA,
   // OrderList) and goes to the node opened last (setting "Navbar") or to the first row.
   TNavStart InitNavBar();
+  // Reads the navigation rows again (the current row is the first).
+  void OpenSQLNavigation();
+  // How often the navigation rows were read.
+  int NavigationReads() const { return navigationReads_; }
   // The node opened by the user becomes the one the window reopens.
   void RememberNode(const QString& key);
   // Saves the sheets of the node left behind when the node kind, the contract or the parent node
@@ -146,6 +152,10 @@ class TProgreSheets {
   bool SaveShownNode(int kind);
   // The period before the given one of the current contract.
   int GetPreviousPeriod(int period) const;
+  // The sheets loaded are dropped unsaved and no node counts as shown (their period is gone).
+  void ForgetLoadedSheets();
+  // The longest name in the period's project tree (the navigation row's GUIDB), empty for none.
+  QString LongestTreeName() const;
 
   // ---- pages ----
   // "工程说明": writes the notes shown before, opens the contract's party row (creating it) and
@@ -178,9 +188,13 @@ class TProgreSheets {
   void LoadOutsideContract();
   void LoadMaterialAdjust();
   void LoadLabour();
+  // The items and unit-price measures read again, with their expanded and focused rows (after rows
+  // were hidden or shown).
+  void ReloadBillSheets();
 
   // ---- saving ----
-  void SaveProjectNotes();
+  // False when a write failed (its rows keep their marks).
+  bool SaveProjectNotes();
   // The focused row of each named open sheet (all for an empty name).
   void SaveFocusedRows(const QString& dataSetName = QString());
   void CollectDataLists();
@@ -194,12 +208,14 @@ class TProgreSheets {
  private:
   void SetUpContext(TSelfData& context, const db::DataSet& tree) const;
   void StoreFocus(db::Query& sheet);
-  void RestoreBillSheet(db::Query& sheet, const QString& keyField);
+  void RestoreBillSheet(db::Query& sheet, const QString& keyField, const TExpansionQueue& queue);
+  QStringList ExpandedKeys(db::DataSet& sheet, const QString& keyField, const TExpansionQueue& queue);
   bool OpenSheet(db::Query* sheet, const QString& sql, const db::Params& params, const QString& table);
   db::Params SheetParams(const db::DataSet& tree) const;
   void CarryOutsideContractItems();
 
   TfmBaseForm& form_;
+  int navigationReads_ = 0;
 };
 
 }  // namespace progress
