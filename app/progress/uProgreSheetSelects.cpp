@@ -22,8 +22,12 @@ QString StoredColumns(const QString& table, const QStringList& named) {
   QStringList columns;
   for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) {
     if (skip.contains(c.name.toUpper())) continue;
-    columns << QStringLiteral("IfNull(s.\"%1\", %2) As \"%1\"")
-                   .arg(c.name, Numeric(c.type) ? QStringLiteral("0") : QStringLiteral("''"));
+    // An expression's field takes the type of its values: a real column's default is a real, so
+    // that a sheet without stored rows does not make its figures whole numbers.
+    const QString empty = !Numeric(c.type)                             ? QStringLiteral("''")
+                          : c.type.contains(QLatin1String("INT"), Qt::CaseInsensitive) ? QStringLiteral("0")
+                                                                                       : QStringLiteral("0.0");
+    columns << QStringLiteral("IfNull(s.\"%1\", %2) As \"%1\"").arg(c.name, empty);
   }
   return columns.join(QStringLiteral(", "));
 }
@@ -66,7 +70,7 @@ QString MeasureSelect(int kind) {
                   StoredOr(QStringLiteral("ColorID"), QStringLiteral("b.ProID")),
                   StoredOr(QStringLiteral("TouchID"), QStringLiteral("b.TouchID")),
                   unitPrice ? QStringLiteral("''") : QStringLiteral("b.QFJSBDS_ZhongWen"),
-                  unitPrice ? QStringLiteral("0") : QStringLiteral("b.FL"),
+                  unitPrice ? QStringLiteral("0.0") : QStringLiteral("b.FL"),
                   StoredColumns(QStringLiteral("ProgreHTNCSXM"), named),
                   unitPrice ? QStringLiteral("CJZDWDJCSXM") : QStringLiteral("CJZDWZJCSXM"),
                   unitPrice ? QStringLiteral(" And s.IsHidden = 0") : QString());
