@@ -16,6 +16,7 @@
 #include "app/tools/uGuid.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uTextTools.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace progress {
@@ -529,6 +530,25 @@ void TProgreSheets::OpenPeriodFees() {
                                      "Order By Code")
                           .arg(QLatin1String(groups[i])),
                       byNode, false, QStringLiteral("ProgreFYHZ"));
+}
+
+void TProgreSheets::BuildAll() {
+  if (qryChildTreeHTN->Active()) {
+    const std::pair<db::Query*, QString> sheets[] = {{qryHTNFBFX, ItemTable},
+                                                     {qryHTNCSXM, QStringLiteral("ProgreHTNCSXM")},
+                                                     {qryHTNDJCS, QStringLiteral("ProgreHTNCSXM")},
+                                                     {qryHTNGLJHZ, QStringLiteral("ProgreHTNGLJHZ")},
+                                                     {qryHTNFYHZ, QStringLiteral("ProgreHTNFYHZ")}};
+    for (const auto& [sheet, table] : sheets) {
+      if (!sheet->Active() || table.isEmpty()) continue;
+      // Every row's place in the sheet goes into OrderA.
+      sheet->SetTag(3);
+      if (!form_.ZCSaveData(sheet, table)) throw db::DbError(QStringLiteral("未能保存清单顺序: ") + table);
+    }
+    ItemQueue.Save(ItemTable);
+    MeasureQueue.Save(QStringLiteral("ProgreHTNCSXM"));
+  }
+  FillPeriodSheets(ContractGUID, Period);
 }
 
 void TProgreSheets::ReloadBillSheets() {

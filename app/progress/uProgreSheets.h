@@ -192,6 +192,10 @@ class TProgreSheets {
   // were hidden or shown).
   void ReloadBillSheets();
 
+  // Before a quantity import writes into the period: the open sheets' display order and queued
+  // expansions written, then the five sheets of the period filled where they are empty.
+  void BuildAll();
+
   // ---- saving ----
   // False when a write failed (its rows keep their marks).
   bool SaveProjectNotes();

@@ -187,6 +187,19 @@ TEST_F(SheetsTest, MeasuresTakeTheirCalculationFromTheBillOnce) {
   EXPECT_EQ(S().qryHTNCSXM->FieldByName("IsDrf").AsInteger(), 0);
 }
 
+TEST_F(SheetsTest, BuildAllWritesTheSheetsOrderAndFillsWhatThePeriodLacks) {
+  OpenUnit(2, "c1U1");
+  const int labour = Count("Select Count(*) From ProgreRGFTC Where Period = 2");
+  Exec("Delete From ProgreRGFTC Where Period = 2");
+  Exec(QString("Update %1 Set OrderA = 0 Where Period = 2").arg(Items()));
+  S().BuildAll();
+  EXPECT_EQ(Count("Select Count(*) From ProgreRGFTC Where Period = 2 And IsDel = 0"), labour) << "filled again";
+  const auto orders = Rows(QString("Select OrderA From %1 Where Period = 2 And GUIDB = :u Order By OrderA").arg(Items()),
+                           {{"u", UnitNode("c1", 2, "c1U1")}});
+  ASSERT_EQ(orders.size(), 5u);
+  for (size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(orders[i].value(0).toInt(), int(i) + 1);
+}
+
 TEST_F(SheetsTest, TheExpansionQueueWritesEachRowsLastStateAndKeepsAFailedQueue) {
   OpenUnit(2, "c1U1");
   db::Query& items = *S().qryHTNFBFX;
