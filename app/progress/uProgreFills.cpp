@@ -36,10 +36,12 @@ void RequireFreeKeys(const QString& table, const QString& newKeys, const db::Par
     throw db::DbError(QStringLiteral("期数数据的主键已存在: ") + table);
 }
 
-// The period's unit-work node of a bill row, joined on the row's unit work (`unitColumn`).
+// The period's unit-work node of a bill row, joined on the row's unit work (`unitColumn`). Joins on a
+// row key write "+" before the contract column, so that SQLite looks rows up by the key rather than
+// walking every row of the contract and period.
 QString UnitNodeJoin(const QString& unitColumn) {
   return QStringLiteral(" Left Join ProgreChildTree t On t.GUIDC = %1 And t.IsType = 0 And t.CJZLeve = 3 "
-                        "And t.IsDel >= 0 And t.GUIDE = :c And t.Period = :p ")
+                        "And t.IsDel >= 0 And +t.GUIDE = :c And t.Period = :p ")
       .arg(unitColumn);
 }
 
@@ -113,7 +115,7 @@ QString ItemSelect(const QString& nodeValue, const QString& from, const QString&
 void InsertItems(const QString& table, const QString& nodeValue, const QString& joins, const QString& where,
                  const db::Params& params) {
   const QString from = QStringLiteral(" From CJZDWFBFX b Left Join %1 pr On pr.GUIDC = b.GUIDA And pr.IsDel = 0 "
-                                      "And pr.Period = :prev And pr.GUIDE = :c ")
+                                      "And pr.Period = :prev And +pr.GUIDE = :c ")
                            .arg(table) +
                        joins;
   RequireFreeKeys(table, QStringLiteral("Select b.GUIDA || :pt From CJZDWFBFX b Where ") + where, params);
@@ -147,7 +149,7 @@ QString MeasurePart(int kind, const QString& nodeValue, const QString& colour, b
              "IfNull(pr.SYBL,0), IfNull(pr.SYMoney,0), IfNull(pr.LJMoney,0), "
              "Case When b.ProID In (-1, 0) Then 1 Else 0 End%5 "
              "From %6 b Left Join ProgreHTNCSXM pr On pr.GUIDC = b.GUIDA And pr.IsDel = 0 And pr.IsType = %3 "
-             "And pr.Period = :prev And pr.GUIDE = :c %7 Where %8")
+             "And pr.Period = :prev And +pr.GUIDE = :c %7 Where %8")
       .arg(nodeValue, NameExpression(QStringLiteral("b")), QString::number(kind), colour,
            withAfljq ? QStringLiteral(", b.AFLJQ") : QString(), bill, joins, where);
 }
@@ -360,7 +362,7 @@ void FillLabourSheet(const QString& contract, const QString& node, const QString
             "Select b.GUIDA || 'R' || :pt, IfNull(t.GUIDA,''), b.GUIDA, b.GUIDB, :c, b.Code, b.Name, b.Unit, b.Parent, "
             "b.DataID, b.Level, b.SonCount, b.SonAll, b.ProID, b.DERGF, b.DERGFHJ, 0, b.GCL, b.GCL, b.GCL, b.ZHDJ, "
             "b.ZHHJ, b.DERGFHJ, 0, 1, :p, 0, 1, pr.LJTCL, pr.LJTCL, pr.LJTCMoney, pr.LJTCMoney From CJZDWFBFX b "
-            "Left Join ProgreRGFTC pr On pr.GUIDC = b.GUIDA And pr.IsDel = 0 And pr.IsType = 0 And pr.GUIDE = :c "
+            "Left Join ProgreRGFTC pr On pr.GUIDC = b.GUIDA And pr.IsDel = 0 And pr.IsType = 0 And +pr.GUIDE = :c "
             "And pr.Period = :prev") +
             UnitNodeJoin(QStringLiteral("b.GUIDE")) + where,
         params);

@@ -63,7 +63,7 @@ QString MeasureSelect(int kind) {
          QStringLiteral("b.GUIDF, b.XMTZ, b.QBGCL, %1 As GGXH, IfNull(s.Name, '') As Name, "
                         "IfNull(s.IsType, %2) As IsType, %3, %4, %5, b.FYLB, %6 As QFJSBDS_ZhongWen, %7 As YS_FL, %8 "
                         "From %9 b Left Join ProgreHTNCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 And s.Period = :p "
-                        "And s.IsType = %2 And s.GUIDE = :c And s.GUIDB = :n "
+                        "And s.IsType = %2 And +s.GUIDE = :c And s.GUIDB = :n "
                         "Where b.ProID >= -1 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u%10 Order By b.SID")
              .arg(unitPrice ? QStringLiteral("b.GGXH") : QStringLiteral("''"), QString::number(kind),
                   StoredOr(QStringLiteral("ProID"), QStringLiteral("b.ProID")),
@@ -89,7 +89,7 @@ QString ItemSheetSelect(const QString& itemTable) {
          QStringLiteral("b.XMTZ, b.GGXH, b.QBGCL, "
                         "Case When s.ProID = 3 Then IfNull(b.Name, '') || ' ' || IfNull(b.GGXH, '') Else b.Name End "
                         "As Name, %1, %2, %3, %4, %5 From CJZDWFBFX b Left Join %6 s On s.GUIDC = b.GUIDA "
-                        "And s.IsDel = 0 And s.Period = :p And s.GUIDB = :n And s.GUIDE = :c "
+                        "And s.IsDel = 0 And s.Period = :p And s.GUIDB = :n And +s.GUIDE = :c "
                         "Where b.ProID >= 0 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u And s.IsHidden = 0 "
                         "Order By b.SID")
              .arg(StoredOr(QStringLiteral("ColorID"), QStringLiteral("b.ProID")),
@@ -133,7 +133,7 @@ QString LabourSheetSelect() {
              "IsExpanded, IfNull(s.ColorID, b.ProID) As ColorID, Case When s.SID Is Null Then -1 Else "
              "IfNull(s.IsDrf, 0) End As IsDrf, Case When IfNull(s.Period, 0) = 0 Then :p Else s.Period End As Period, "
              "%9 From CJZDWFBFX b Left Join ProgreRGFTC s On s.GUIDC = b.GUIDA And s.IsDel = 0 And s.Period = :p "
-             "And s.GUIDE = :c And s.GUIDB = :n Where b.ProID = 1 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u "
+             "And +s.GUIDE = :c And s.GUIDB = :n Where b.ProID = 1 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u "
              "Order By s.PID, b.SID")
       .arg(treeColumn("Parent"), treeColumn("DataID"), treeColumn("Level"), treeColumn("SonCount"),
            treeColumn("SonAll"), byKind("Code"), byKind("Name"), byKind("Unit"),

@@ -3,7 +3,8 @@
 // with the period's stored rows, bill columns from the bill and period columns from the period
 // table. A bill row without a stored row shows with IsDrf -1, its key in the stored form (the bill
 // row's key and the period) and zero figures. Parameters: :c contract, :p period, :pt period as
-// text, :n unit-work node, :u unit work in the bill tree.
+// text, :n unit-work node, :u unit work in the bill tree. Stored rows are looked up by the bill key
+// ("+" keeps SQLite from walking the node's rows by the contract index for every bill row).
 #include <QString>
 #include <QStringList>
 
