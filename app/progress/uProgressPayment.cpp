@@ -109,10 +109,6 @@ void TfmProgressPayment::LoadData() {
   shown_ = true;
 }
 
-void TfmProgressPayment::showEvent(QShowEvent* event) { TfmBaseClassB::showEvent(event); }
-
-void TfmProgressPayment::closeEvent(QCloseEvent* event) { TfmBaseClassB::closeEvent(event); }
-
 // The grids whose designed layouts are written as the window's column templates, and how each is
 // drawn from them.
 void TfmProgressPayment::SaveColumnTemplates() {

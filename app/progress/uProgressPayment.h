@@ -159,10 +159,6 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The project-tree click handlers; the window shows progress only once it was shown.
   bool Shown() const { return shown_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void BuildRibbon();
   void BuildNavigation(QWidget* parent);

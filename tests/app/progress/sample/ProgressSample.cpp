@@ -1,20 +1,25 @@
 // The page "进度支付" on a temporary project made from the template database, for looking at it
 // under a virtual screen: a contract with two periods (the first with approved figures), the page
 // "合同内" of the second period open on the unit work "建筑工程". Modes: "unit" (that), "project"
-// (the project node's summary), "notes" (工程说明), "add" (the new-period dialog). With a file name
+// (the project node's summary), "notes" (工程说明), "add" (the new-period dialog), "main" (the main
+// window at 1024 x 728 with the project's pages, on "进度支付"). With a file name
 // after the mode the window is drawn into that PNG file and the program ends.
 #include "app/calc/uGSListValue.h"
+#include "app/contract/uContractForms.h"
 #include "app/progress/uProgreAdd.h"
 #include "app/progress/uProgreMain.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uConfig.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uNewMain.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/PageControl.h"
 #include "tests/app/progress/ProgreSampleBill.h"
 #include "tests/app/tools/SampleProject.h"
 
@@ -84,6 +89,27 @@ int main(int argc, char** argv) {
                                                {QStringLiteral("l"), mode == QLatin1String("project") ? 1 : 3}})
                            .toString();
   config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, unit);
+
+  std::unique_ptr<TfmNewMain> main;
+  if (mode == QLatin1String("main")) {
+    // The main window as a user meets it with the project open, on the page "进度支付".
+    RegisterContractForms();
+    RegisterProgressForms();
+    ProjectOpened = 1;
+    ProjectName = QStringLiteral("1#综合楼");
+    main = std::make_unique<TfmNewMain>();
+    main->resize(1024, 728);
+    main->show();
+    main->ShowProjectView();
+    // The user clicks the tab "进度支付".
+    main->pcMenu->setCurrentIndex(3);
+    if (picture.isEmpty()) return app.exec();
+    QTimer::singleShot(500, [&] {
+      main->grab().save(picture);
+      app.quit();
+    });
+    return app.exec();
+  }
 
   // The main window's page: its client area at 1024 x 728.
   TfmProgreMain page;
