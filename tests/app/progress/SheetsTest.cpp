@@ -163,6 +163,33 @@ TEST_F(SheetsTest, SheetsShowTheBillWithThePeriodsRows) {
   EXPECT_EQ(row[0].value(4).toString(), "回填");
 }
 
+TEST_F(SheetsTest, OutsideContractItemsCarryOnFromTheLatestLivePeriodBelow) {
+  NewPeriod("c1", "第3期");
+  const auto outside = [&](int period, const char* entry, double done) {
+    Insert("ProgreHTW", {{"GUIDB", PageNode("c1", period, 2)}, {"GUIDC", entry}, {"GUIDE", "c1"}, {"Period", period},
+                         {"Code", entry}, {"FYMoney", 1000}, {"LJMoney", done}, {"IsDel", 0}});
+  };
+  outside(1, "q1", 100);
+  outside(2, "q1", 300);
+  outside(2, "q2", 50);
+  // Period 3 takes period 2's entries, once, with period 2's cumulative money as its previous one.
+  ASSERT_TRUE(Open(PageNode("c1", 3, 2)));
+  S().OpenOutsideContract();
+  EXPECT_EQ(S().qryHTW->RecordCount(), 2);
+  ASSERT_TRUE(S().qryHTW->Locate("GUIDC", "q1"));
+  EXPECT_DOUBLE_EQ(S().qryHTW->FieldByName("UpLJMoney").AsFloat(), 300);
+  EXPECT_EQ(S().qryHTW->FieldByName("ProID").AsInteger(), 1);
+  ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
+  ASSERT_TRUE(Open(PageNode("c1", 3, 2)));
+  S().OpenOutsideContract();
+  EXPECT_EQ(Count("Select Count(*) From ProgreHTW Where Period = 3 And IsDel >= 0"), 2) << "carried once";
+  // A closed period takes nothing from later ones.
+  Exec("Delete From ProgreHTW Where Period = 1");
+  ASSERT_TRUE(Open(PageNode("c1", 1, 2)));
+  S().OpenOutsideContract();
+  EXPECT_EQ(Count("Select Count(*) From ProgreHTW Where Period = 1"), 0);
+}
+
 TEST_F(SheetsTest, MeasuresTakeTheirCalculationFromTheBillOnce) {
   OpenUnit(2, "c1U1");
   ASSERT_TRUE(S().qryHTNCSXM->Locate("GUIDC", "c1U1z1"));

@@ -288,6 +288,21 @@ TEST_F(WindowTest, RenamingAndDeletingTheOpenPeriod) {
   EXPECT_EQ(Count(QString("Select Count(*) From %1 Where Period = 2 And IsDel >= 0").arg(QuotedItemTable("c1"))), 0);
 }
 
+TEST_F(WindowTest, AFailedDeletionIsShownAndKeepsThePeriod) {
+  TfmProgressPayment& w = Show();
+  Click(PageNode("c1", 2, 1));
+  Exec("Create Trigger fail_fees Before Update Of IsDel On ProgreHTNFYHZ Begin Select Raise(Abort, 'locked'); End");
+  answer_ = 1;
+  w.actNavbarDelPeriodExecute();
+  ASSERT_EQ(shown_.size(), 2);
+  EXPECT_TRUE(shown_[1].startsWith("删除进度期数")) << shown_[1].toStdString();
+  EXPECT_TRUE(shown_[1].contains("locked"));
+  EXPECT_FALSE(PeriodNode("c1", 2).isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From ProgreTree Where Period = 1 And IsEnd = 1"), 7);
+  EXPECT_EQ(w.Sheets().NavRow().GUIDA, PageNode("c1", 2, 1));
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
 TEST_F(WindowTest, TheContractChoiceKeepsOrMovesTheShownRow) {
   AddContract("c2", 12);
   AddBill("c2");
