@@ -91,9 +91,9 @@ void TfmProgressPayment::OpenNavNode() {
 }
 
 bool TfmProgressPayment::ShowNode(int layer, int kind, int period) {
-  for (QToolBar* bar : {barHTN, barHTW, barRGTC, barCLTC, barBQFYHZ}) EnableBarCategory(bar, false);
   const int savedKind = layer == 0 ? (kind == 0 ? progress::kNodeNotes : progress::kNodeSummaryOrPeriod) : kind;
   if (!sheets_->SaveShownNode(savedKind)) return false;
+  for (QToolBar* bar : {barHTN, barHTW, barRGTC, barCLTC, barBQFYHZ}) EnableBarCategory(bar, false);
   sheets_->Period = period;
   cbHideQDItem->setEnabled(false);
   // The ribbon carries the commands of the page shown.
