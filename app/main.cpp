@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/contract/uContractForms.h"
+#include "app/progress/uProgreMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -12,5 +13,6 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
   RegisterContractForms();
+  RegisterProgressForms();
   return RunMainProgram();
 }

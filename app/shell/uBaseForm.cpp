@@ -201,8 +201,12 @@ void TfmBaseForm::qryBaseAfterEdit(db::DataSet& d) {
   d.SetTag(qMax(d.Tag(), 1));
   if (db::Field* f = IsDrfField(d)) {
     const qint64 mark = f->AsInteger();
-    if (mark == 0) f->SetAsInteger(2);
-    else if (mark == -1) f->SetAsInteger(1);
+    if (mark == 0) {
+      f->SetAsInteger(2);
+    } else if (mark == -1) {
+      f->SetAsInteger(1);
+      MarkAllFieldsChanged(d);
+    }
   }
   ProjectModified = 1;
 }
@@ -275,6 +279,19 @@ bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, bool force, cons
     ShowMessageBox(head + QStringLiteral(" 出错语句: ") + sql, 3);
     return false;
   }
+}
+
+bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, const db::Params& params, bool force,
+                              const QString& table) {
+  if (!d || sql.trimmed().isEmpty()) return false;
+  if (d->GetParams() != params) {
+    // Written with the statement that read them, before the values change.
+    if (d->Active() && !ZCSaveData(d, table)) return false;
+    force = true;
+  }
+  d->ClearParams();
+  for (const auto& [name, value] : params) d->SetParam(name, value);
+  return OpenSQLData(d, sql, force, table);
 }
 
 bool TfmBaseForm::OpenSQLData(db::Query* q, const QString& sql) {

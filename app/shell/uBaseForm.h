@@ -97,7 +97,8 @@ class TfmBaseForm : public QDialog {
   // Attributes of a field, kept across reopening the dataset.
   void SetFieldAttr(db::DataSet& dataSet, const QString& fieldName, TFieldAttr attr);
 
-  // The marking handlers.
+  // The marking handlers. A row shown without a stored row (IsDrf -1) becomes new at its first edit;
+  // every field of the dataset is then marked changed, so that the row is stored whole.
   void qryBaseNewRecord(db::DataSet& dataSet);
   void qryBaseAfterEdit(db::DataSet& dataSet);
   void qryBaseAfterPost(db::DataSet& dataSet);
@@ -107,6 +108,8 @@ class TfmBaseForm : public QDialog {
   // (force, or a dataset on the reload list, reopens anyway). False when not reopened, also when
   // its rows could not be written (the dataset then keeps them).
   bool OpenSQLData(db::Query* dataSet, const QString& sql, bool force, const QString& table);
+  // The same with values bound to the statement's named parameters: other values reopen it.
+  bool OpenSQLData(db::Query* dataSet, const QString& sql, const db::Params& params, bool force, const QString& table);
   bool OpenSQLData(db::Query* query, const QString& sql);
   void InitSQLData(db::Query* query, const QString& table, const QString& tail, bool all);
   bool OpenQuerySQL(db::Query* query, const QString& sql);

@@ -46,10 +46,23 @@ struct StatementContext {
   int position;
   QString stamp;
   bool orderChanged;  // dataset Tag 3
+  // Rows carry the change stamp UpdateA unless they were read from a table that has no such column.
+  bool stamped = true;
   // The row's GUIDA was blank and got its key in this pass: the table still holds it without
   // one, so the row is found by SID and the key goes in with the statement.
   bool keyMade = false;
 };
+
+// A dataset read from the table holds every column it has: without UpdateA there is none to stamp.
+bool Stamped(const db::DataSet& d, const QString& table) {
+  bool readFromTable = false;
+  for (int i = 0; i < d.FieldCount(); ++i) {
+    const db::Field& f = d.Fields(i);
+    if (Named(f, "UpdateA")) return true;
+    if (f.BaseTable().compare(table, Qt::CaseInsensitive) == 0) readFromTable = true;
+  }
+  return !readFromTable;
+}
 
 QVariant OrderValue(const StatementContext& c, const db::Field& f) {
   return c.orderChanged ? QVariant(qint64(c.position)) : FieldSQLValue(f);
@@ -68,9 +81,12 @@ void AddKeyCondition(const StatementContext& c, TSqlStatement& s, bool bySIDWhen
 
 TSqlStatement OrderStatement(const StatementContext& c) {
   TSqlStatement s;
-  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET \"OrderA\" = :p0, \"UpdateA\" = :stamp");
+  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET \"OrderA\" = :p0");
   s.params.emplace_back(QStringLiteral("p0"), qint64(c.position));
-  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  if (c.stamped) {
+    s.sql += QStringLiteral(", \"UpdateA\" = :stamp");
+    s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  }
   if (c.keyMade) {
     s.sql += QStringLiteral(", \"GUIDA\" = :p1");
     s.params.emplace_back(QStringLiteral("p1"), c.d.FieldByName(QStringLiteral("GUIDA")).AsString());
@@ -105,9 +121,11 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
     s.params.emplace_back(p, value);
   }
   if (sets.isEmpty()) return {};  // the stamp alone is not written
-  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-          QStringLiteral(", \"UpdateA\" = :stamp");
-  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  s.sql = QStringLiteral("UPDATE ") + c.table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
+  if (c.stamped) {
+    s.sql += QStringLiteral(", \"UpdateA\" = :stamp");
+    s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  }
   s.changesRow = true;
   if (progress) {
     AddKeyCondition(c, s, false);
@@ -140,9 +158,13 @@ TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
     s.params.emplace_back(p, value);
   }
   if (columns.isEmpty()) return {};
+  if (c.stamped) {
+    columns << QStringLiteral(" \"UpdateA\"");
+    values << QStringLiteral(" :stamp");
+    s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+  }
   s.sql = QStringLiteral("INSERT INTO ") + c.table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-          QStringLiteral(", \"UpdateA\") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(", :stamp)");
-  s.params.emplace_back(QStringLiteral("stamp"), c.stamp);
+          QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
   return s;
 }
 
@@ -232,6 +254,7 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
   PassState state(d);
   const bool progress = options.routine == TRowSaveRoutine::ZCArrSaveDataProgress;
   StatementContext c{d, db::QuoteIdentifier(table), options.routine, 1, NowStamp(), d.Tag() == 3};
+  c.stamped = Stamped(d, table);
   db::Field* guida = d.FindField(QStringLiteral("GUIDA"));
   db::Field* isDrf = progress ? nullptr : &d.FieldByName(QStringLiteral("IsDrf"));
   db::Field* check = options.checkField.trimmed().isEmpty() ? nullptr : d.FindField(options.checkField.trimmed());

@@ -28,6 +28,13 @@ void TrackFieldChanges(db::DataSet& dataSet) {
   }
 }
 
+void MarkAllFieldsChanged(db::DataSet& dataSet) {
+  for (int i = 0; i < dataSet.FieldCount(); ++i) {
+    db::Field& field = dataSet.Fields(i);
+    if (!IsSID(field)) field.SetChangeMark(QStringLiteral("1"));
+  }
+}
+
 void ClearFieldChangeMarks(db::DataSet& dataSet) {
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     db::Field& field = dataSet.Fields(i);

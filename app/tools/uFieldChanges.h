@@ -6,6 +6,8 @@
 
 // Every field but SID marks itself "1" when its value changes; handlers already there still run.
 void TrackFieldChanges(db::DataSet& dataSet);
+// Marks every field but SID "1", as if each had been changed.
+void MarkAllFieldsChanged(db::DataSet& dataSet);
 // Empties the change mark of every field but SID.
 void ClearFieldChangeMarks(db::DataSet& dataSet);
 

@@ -106,6 +106,22 @@ TEST_F(RowSavingTest, InsertsTakePositionAndMarkZero) {
   EXPECT_EQ(t_.RowValue(3, t_.FieldIndex("GUIDA")).toString(), "{NEW}-C");
 }
 
+TEST_F(RowSavingTest, RowsReadFromATableWithoutAStampColumnAreWrittenWithoutOne) {
+  // Every column of the table is a field of a dataset read from it: no UpdateA means none to stamp.
+  for (int i = 0; i < t_.FieldCount(); ++i) t_.Fields(i).SetBase("T", t_.Fields(i).FieldName());
+  SetRow(0, "Name", "甲二");
+  SetRow(0, "IsDrf", 2);
+  Add(0, "{4}-C", "丁", 4, 1);
+  t_.SetTag(3);
+  TSaveMarks marks;
+  RunRowPass(t_, "t", {}, run_, marks);
+  ASSERT_FALSE(statements_.empty());
+  for (const TSqlStatement& s : statements_) {
+    EXPECT_FALSE(s.sql.contains("UpdateA")) << s.sql.toStdString();
+    EXPECT_FALSE(Param(s, "stamp").isValid());
+  }
+}
+
 TEST_F(RowSavingTest, ANewRowWhoseOrderWasNeverSetStillTakesItsPosition) {
   // The list windows' new rows carry no OrderA of their own; without one they would read back
   // first in a list ordered by OrderA.

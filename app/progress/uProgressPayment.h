@@ -1,0 +1,195 @@
+#pragma once
+// "进度支付": the one window of the progress-payment module. On the left the navigation tree of the
+// chosen contracts with their periods; on the right a stack of pages, one per kind of navigation
+// node, each holding the sheets of that node; above them the ribbon of the sheets' commands. The
+// data and the rules live in TProgreSheets and the period routines; this window wires grids, pages
+// and commands to them.
+#include "app/progress/uProgreDisplay.h"
+#include "app/progress/uProgreSheets.h"
+#include "app/shell/uBaseClassB.h"
+#include "platform/widgets/TreeNode.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class TFind;
+class TRichNotesMemo;
+class TFieldMemo;
+namespace widgets {
+class BarManager;
+class GridView;
+class PageControl;
+class Ribbon;
+class TreeList;
+}  // namespace widgets
+
+class TfmProgressPayment : public TfmBaseClassB {
+  Q_OBJECT
+ public:
+  explicit TfmProgressPayment(QWidget* parent = nullptr);
+  ~TfmProgressPayment() override;
+
+  // The module's folder text ("进度支付").
+  QString FolderText = QStringLiteral("进度支付");
+  // The datasets, the window state and the loads.
+  progress::TProgreSheets& Sheets() { return *sheets_; }
+  const progress::TProgreSheets& Sheets() const { return *sheets_; }
+
+  // ---- ribbon ----
+  widgets::Ribbon* rbMain;
+  widgets::BarManager* BarManager1;
+  QToolBar *barHTWJ, *barHTN, *barHTW, *barRGTC, *barCLTC, *barBQFYHZ, *barSearch, *barShow;
+  QAction* actHTWJSel;
+  QAction *btnHTNSB, *btnHTNSD, *barLargeBtnGCLSum, *barLargeBtnExportXLS;
+  QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actCLTCJZDJ, *actCLTCCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
+  QComboBox* BarEdtFindCbb;
+  QLineEdit* BarEdtFind;
+  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  QAction *btnSetColor, *btnOldColor, *btnSetGrid, *lblShowLevel;
+  QAction *actNodeXiang, *actNodeMu, *actNodeDing, *actNodeAll;
+  QAction* btnShowDataLevel;
+  QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
+  QCheckBox* cbHideQD;
+  QAction* cbHideQDItem;
+  TFind* FFind;
+
+  // ---- navigation ----
+  widgets::TreeList* gdNavBar;
+  QMenu* pmNavBar;
+  QAction *actNavBarEditPeriod, *actNavbarDelPeriod;
+
+  // ---- pages ----
+  widgets::PageControl *PageControlMain, *PageControlGCXM, *PageControlChild;
+  QWidget *cxTabSheet1, *cxTabSheet3, *cxTabSheet4, *tsTwo, *TbstDefault;
+  QWidget *tsXXJD, *tsHTN, *tsHTW, *tsTC, *tsBQFYHZ;
+  // 工程说明
+  QLineEdit *edtJSDW, *edtJSSHR, *edtSGDW, *edtSGJBR, *edtZXDW, *edtZXSHR, *edtJLDW, *edtJLSHR;
+  TRichNotesMemo* moGCSMBZ;
+  // 进度费用汇总表
+  widgets::GridView* gdJDFYHZ;
+  // 形象进度编辑
+  QWidget* plXXJDBJ;
+  QLineEdit *edtJLMC, *edtJLDateB, *edtJLDateE;
+  TRichNotesMemo* edtXXJDContent;
+  // 合同内
+  widgets::TreeList* gdHTNTree;
+  QWidget* pnlHTN;
+  widgets::PageControl* pcHTN;
+  QWidget *tsHTNFBFX, *tsHTNCSXM, *tsHTNQTXM, *tsHTNGLJHZ, *tsHTNFYHZ, *tsHTNParMoney, *tsHTNDJCS;
+  QToolButton *btnHTNFBFX, *btnHTNCSXM, *btnHTNQTXM, *btnHTNGLJHZ, *btnHTNFYHZ, *btnHTNParMoney, *btnHTNDJCS;
+  widgets::TreeList *gdHTNFBFX, *gdHTNCSXM, *gdHTNDJCS, *gdViewHTNQTXM, *gdHTNGLJHZ, *gdHTNFYHZ, *cxDBTreeList1;
+  widgets::PageControl *pcFBFXBottom, *pcCSXMBottom, *pcDJCSBottom;
+  TFieldMemo *moXMTZ, *moGCLJSS, *moGCLJSSB, *moRemarks, *moCSXMXMTZ, *moCSXMGCLJSS, *moCSXMGCLJSSB, *moCSXMRemarks;
+  TFieldMemo *moDJCSXMTZ, *moDJCSGCLJSS, *moDJCSRemarks;
+  QLabel* lblWidth;
+  // 合同外
+  widgets::TreeList* gdHTW;
+  // 调差
+  widgets::PageControl *pcTC, *pcRGFTC, *pcCLTC;
+  QWidget *tsRGFTC, *tsCLTC;
+  widgets::TreeList *gdRGFTree, *gdRGFTCList, *gdCLFTree;
+  widgets::TreeList *TreeList_RGFTCQF, *TreeList_CLTZQF;
+  QToolButton *btnRGFTCA, *btnRGFTCQF, *btnRGFTCHZ, *btnCLTCA, *btnCLTCQF, *btnCLTCHZ;
+  widgets::GridView* gdCLTCView;
+  QCheckBox* cbCLCL;
+  QLabel* lblPeriodLabel;
+  // 本期费用汇总
+  QScrollArea* sbBQFYHZ;
+  QWidget *plFYHZB, *plFYHZC;
+  widgets::GridView *gdFYHZ, *gdFYHZB, *gdFYHZC;
+  QComboBox* cbFYHZMode;
+
+  // ---- the window's operations ----
+  // (Re)fills the navigation tree and reopens the remembered node (its argument has no effect).
+  void InitNavBar(int unused = 0);
+  // Opens the current navigation row as a click would.
+  void OpenNavNode();
+  // Saves the sheets of the node left behind and shows the node's page; false, with nothing
+  // changed, when that save failed.
+  bool ShowNode(int layer, int kind, int period);
+  int GetPreviousPeriod(int period) const;
+  void LoadInContractSummary();
+  // The project-tree node clicked (the current row of qryChildTreeHTN).
+  void ChildTreeViewAClick();
+  void SelectPageButton(QToolButton* button, widgets::PageControl* pages);
+  void ApplyPageButtons(widgets::PageControl* pages);
+  // The add row opened: the dialog, then the new period; true.
+  bool AddPeriod();
+  void actNavBarEditPeriodExecute();
+  void actNavbarDelPeriodExecute();
+  void actHTWJSelExecute();
+  // Heights of the period fee summary grids from their rows.
+  void SizeFeeSummaryGrids();
+
+  // ---- display commands ----
+  // Mode 1 the buttons (" 顶", "目", "定", "全 "), 2 the levels; value 0-3.
+  void ShowSheetLevel(int mode, int value);
+  // The current row of the shown in-contract sheet gets the colour as its background; the empty
+  // colour text clears it.
+  void SetRowColor(const QColor& color);
+  void ClearRowColor();
+  void actJDZFSetGridExecute();
+  void cbHideQDChange();
+  void EnableBarCategory(QToolBar* bar, bool enabled);
+  void SetDisplayBar(progress::TShownSheet sheet, bool flag);
+  void ShowInContractTabs(bool unitWork);
+  void ShowLabourTabs(bool leaf);
+  void ShowMaterialTabs(bool leaf);
+  // Whether the navigation menu offers "修改期数信息" and "删除本期" on the current row.
+  bool NavMenuOffersPeriodCommands() const;
+  // The figure-changing commands of the window and of the main window ask this one routine.
+  bool PeriodEditable() const { return !sheets_->Closed(); }
+
+  // ---- base hooks ----
+  void CollectDataLists() override;
+  void AfterSaveDataSet(db::DataSet& dataSet) override;
+  void DoMsgInfo(const TMsgInfoEvent& event) override;
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
+  void LoadData() override;
+  // The project-tree click handlers; the window shows progress only once it was shown.
+  bool Shown() const { return shown_; }
+
+ private:
+  void BuildRibbon();
+  void BuildNavigation(QWidget* parent);
+  void BuildPages(QWidget* parent);
+  void BuildNotesPages();
+  void BuildPeriodPages();
+  void BuildInContractPage();
+  void BuildAdjustPage();
+  void BuildFeeSummaryPage();
+  void WireSheets();
+  void WireCommands();
+  void BuildSheetMenus();
+  void SaveColumnTemplates();
+  void LoadGridSettings();
+  void RegisterFindFor(QWidget* page);
+  void ShowContractNode(int kind);
+  void ShowPeriodNode(int kind);
+  void FitTreeNameColumns();
+  void SetInContractEditing(bool editable);
+  void ShowProjectNotes(const progress::TProjectNotes& notes);
+  progress::TProjectNotes ReadProjectNotes() const;
+  // The in-contract sheet of the tab shown (its tree list and dataset), or none.
+  widgets::TreeList* ShownInContractSheet() const;
+  void RecordExpansion(widgets::TreeList& tree, const widgets::TreeNode& node, bool expanded);
+  void ModuleCommand(quint32 message);
+  void LabourNodeClick();
+  void MaterialNodeClick();
+  void ShowPeriodLoadError(const QString& routine, const std::exception& e);
+
+  std::unique_ptr<progress::TProgreSheets> sheets_;
+  bool shown_ = false;
+  bool levelCommand_ = false;
+  bool openingNode_ = false;
+};

@@ -1,0 +1,144 @@
+// The page "进度支付" on a temporary project made from the template database, for looking at it
+// under a virtual screen: a contract with two periods (the first with approved figures), the page
+// "合同内" of the second period open on the unit work "建筑工程". Modes: "unit" (that), "project"
+// (the project node's summary), "notes" (工程说明), "add" (the new-period dialog), "main" (the main
+// window at 1024 x 728 with the project's pages, on "进度支付"). With a file name
+// after the mode the window is drawn into that PNG file and the program ends.
+#include "app/calc/uGSListValue.h"
+#include "app/contract/uContractForms.h"
+#include "app/progress/uProgreAdd.h"
+#include "app/progress/uProgreMain.h"
+#include "app/progress/uProgrePeriods.h"
+#include "app/progress/uProgreTables.h"
+#include "app/progress/uProgressPayment.h"
+#include "app/shell/uConfig.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uNewMain.h"
+#include "app/tools/uAppConfig.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uSysConfig.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/PageControl.h"
+#include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/tools/SampleProject.h"
+
+#include "app/shell/uRichNotes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using progress_sample::Exec;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  widgets::InstallSystemFonts();
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("unit");
+  const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  QTemporaryDir dir;
+  // The program's start-up values (row colours among them), with the temporary folder as its folder.
+  LoadAPPInfo({dir.path(), dir.filePath(QStringLiteral("cache")), {}});
+  AppDir = dir.path() + QStringLiteral("/");
+  QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
+  if (!OpenSampleProject(dir.path())) return 1;
+  MakeSampleAnnexFolder(dir.path());
+  CreateGSListValue();
+  OpenSystemConfigQuery();
+
+  progress_sample::AddSampleContract(QStringLiteral("c1"), 1, QStringLiteral("1#综合楼施工总承包合同"), 4051640);
+  progress_sample::AddSampleContract(QStringLiteral("c2"), 2, QStringLiteral("室外配套工程合同"), 1280000);
+  const auto addRow = [] {
+    return dmData()
+        .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And ProType = 0 And GUIDE = 'c1'"))
+        .toString();
+  };
+  progress::AddProgressPeriod(addRow(), {QStringLiteral("第1期（2024年3月）"), QStringLiteral("2024-03-01"),
+                                         QStringLiteral("2024-03-31")});
+  const QString items = progress::QuotedItemTable(QStringLiteral("c1"));
+  Exec(QStringLiteral("Update %1 Set SBL = Round(YSHTGCL * 0.32, 2), SDL = Round(YSHTGCL * 0.3, 2), "
+                      "LJL = Round(YSHTGCL * 0.3, 2), SBBL = 32, SDBL = 30, LJBL = 30, "
+                      "SBMoney = Round(YSHTHJ * 0.32, 2), SDHJ = Round(YSHTHJ * 0.3, 2), LJMoney = Round(YSHTHJ * 0.3, 2) "
+                      "Where ProID = 1")
+           .arg(items));
+  const progress::TAddedPeriod second = progress::AddProgressPeriod(
+      addRow(), {QStringLiteral("第2期（2024年4月）"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30")});
+  Exec(QStringLiteral("Update %1 Set SBL = Round(YSHTGCL * 0.22, 2), SBBL = 22, SBMoney = Round(YSHTHJ * 0.22, 2) "
+                      "Where ProID = 1 And Period = 2")
+           .arg(items));
+
+  // The window reopens the node shown last: the second period's "合同内", on the first unit work.
+  const auto node = [&](int kind) {
+    return dmData()
+        .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where GUIDB = :p And IsType = :k"),
+                           {{QStringLiteral("p"), second.GUIDA}, {QStringLiteral("k"), kind}})
+        .toString();
+  };
+  TConfig config(QStringLiteral("TfmProgressPayment"));
+  QString shown = node(1);
+  if (mode == QLatin1String("notes"))
+    shown = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = 1 And IsType = 0 "
+                                                      "And GUIDE = 'c1'")).toString();
+  config.WriteValue(QStringLiteral("qryTreeNavBar"), QStringLiteral("Navbar"), shown);
+  const QString unit = dmData()
+                           .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
+                                                             "CJZLeve = :l Order By SID Limit 1"),
+                                              {{QStringLiteral("p"), second.GUIDA},
+                                               {QStringLiteral("l"), mode == QLatin1String("project") ? 1 : 3}})
+                           .toString();
+  config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, unit);
+
+  std::unique_ptr<TfmNewMain> main;
+  if (mode == QLatin1String("main")) {
+    // The main window as a user meets it with the project open, on the page "进度支付".
+    RegisterContractForms();
+    RegisterProgressForms();
+    ProjectOpened = 1;
+    ProjectName = QStringLiteral("1#综合楼");
+    main = std::make_unique<TfmNewMain>();
+    main->resize(1024, 728);
+    main->show();
+    main->ShowProjectView();
+    // The user clicks the tab "进度支付".
+    main->pcMenu->setCurrentIndex(3);
+    if (picture.isEmpty()) return app.exec();
+    QTimer::singleShot(500, [&] {
+      main->grab().save(picture);
+      app.quit();
+    });
+    return app.exec();
+  }
+
+  // The main window's page: its client area at 1024 x 728.
+  TfmProgreMain page;
+  page.setWindowFlags(Qt::Window);
+  page.resize(1024, 600);
+  page.show();
+  page.ModuleOpened();
+  if (mode == QLatin1String("notes")) {
+    TfmProgressPayment* window = page.ProgressPayment();
+    window->edtJSDW->setText(QStringLiteral("某市城市建设投资有限公司"));
+    window->edtSGDW->setText(QStringLiteral("华建第一工程局有限公司"));
+    window->edtJLDW->setText(QStringLiteral("正信工程监理咨询有限公司"));
+    window->moGCSMBZ->setPlainText(QStringLiteral("本期进度款按合同约定的支付比例计算，已扣回预付款。"));
+  }
+  QWidget* target = &page;
+  std::unique_ptr<TfmProgreAdd> dialog;
+  if (mode == QLatin1String("add")) {
+    dialog = std::make_unique<TfmProgreAdd>(&page);
+    dialog->RootKey = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = -1 And "
+                                                                "GUIDE = 'c1'")).toString();
+    dialog->ContractKey = QStringLiteral("c1");
+    dialog->edtName->setText(QStringLiteral("第3期（2024年5月）"));
+    dialog->show();
+    target = dialog.get();
+  }
+  if (picture.isEmpty()) return app.exec();
+  QTimer::singleShot(300, [&] {
+    target->grab().save(picture);
+    app.quit();
+  });
+  return app.exec();
+}
