@@ -1,0 +1,30 @@
+#include "update/common/OffThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <exception>
+
+namespace update {
+
+void RunOffThread(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  QThread* thread = QThread::create([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  QEventLoop loop;
+  QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  // The loop also ends when the program is asked to quit; the work still runs to its end.
+  while (!thread->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread->wait();
+  delete thread;
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace update

@@ -1,0 +1,44 @@
+#include "update/novator/uUpdater.h"
+
+#include "platform/sys/NamedMutex.h"
+#include "platform/sys/Process.h"
+#include "update/common/UpdateNames.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+namespace {
+
+void SetDefaultHooks(TUpdater& updater) {
+  updater.EndProcess = [](int code) { QCoreApplication::exit(code); };
+  updater.StartProgram = [](const QString& program, const QStringList& arguments) {
+    const auto started = sys::StartProcess(QFileInfo(program).absoluteFilePath(), arguments);
+    if (!started) qWarning().noquote() << QStringLiteral("StartProgram: %1").arg(started.Error());
+    return started.Ok();
+  };
+}
+
+TUpdater& Instance() {
+  static TUpdater updater = [] {
+    TUpdater fresh;
+    SetDefaultHooks(fresh);
+    return fresh;
+  }();
+  return updater;
+}
+
+}  // namespace
+
+QString TUpdater::UpdaterProgram() const { return AppDir + update::kUpdaterProgram; }
+
+QString TUpdater::UnzipLibrary() const { return AppDir + update::kUnzipLibrary; }
+
+TUpdater& Updater() { return Instance(); }
+
+void ResetUpdater() {
+  TUpdater& updater = Instance();
+  updater.Mutex.reset();
+  updater = TUpdater();
+  SetDefaultHooks(updater);
+}
