@@ -1,5 +1,6 @@
 #include "update/common/InstallFiles.h"
 
+#include "platform/sys/FileOps.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/NamedMutex.h"
 #include "update/common/UpdateNames.h"
@@ -18,17 +19,6 @@ const QString kVerIni = QStringLiteral("Data/Ver.ini");
 const QString kVersionSection = QStringLiteral("Version");
 const QString kForceKey = QStringLiteral("ForceUpdateState");
 
-// The entry of `folder` named `name` without regard to case: the exact name first, else the first
-// in byte order; empty when there is none.
-QString EntryNoCase(const QString& folder, const QString& name) {
-  if (QFileInfo::exists(folder + name)) return name;
-  QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  entries.sort(Qt::CaseSensitive);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-  return QString();
-}
-
 }  // namespace
 
 QString FolderWithSlash(const QString& folder) {
@@ -38,22 +28,17 @@ QString FolderWithSlash(const QString& folder) {
 }
 
 QString PathNoCase(const QString& base, const QString& relative) {
-  QString path = FolderWithSlash(base);
+  // The longest leading part that exists takes the disk's spelling; the rest stays as given.
   const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  bool exists = true;
-  for (int i = 0; i < parts.size(); ++i) {
-    QString name = parts[i];
-    if (exists) {
-      const QString found = EntryNoCase(path, name);
-      if (found.isEmpty())
-        exists = false;
-      else
-        name = found;
-    }
-    path += name;
-    if (i + 1 < parts.size()) path += QLatin1Char('/');
+  const QString root = FolderWithSlash(base);
+  for (qsizetype n = parts.size(); n > 0; --n) {
+    const QString found = sys::FindFileNoCase(root + parts.mid(0, n).join(QLatin1Char('/')));
+    if (found.isEmpty()) continue;
+    QStringList rest = parts.mid(n);
+    rest.prepend(found);
+    return rest.join(QLatin1Char('/'));
   }
-  return path;
+  return root + parts.join(QLatin1Char('/'));
 }
 
 QString UpdateFolder(const QString& appDir) {

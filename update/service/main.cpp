@@ -6,6 +6,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Translation.h"
 #include "update/common/InstallFiles.h"
+#include "update/common/Network.h"
 #include "update/common/UpdateNames.h"
 #include "update/service/uQvOLSMain.h"
 
