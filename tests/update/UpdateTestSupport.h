@@ -27,6 +27,7 @@ inline QApplication& App() {
   static QApplication* app = [] {
     // Child processes inherit it too: they and this process share one channel folder.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
   }();
   return *app;

@@ -35,6 +35,8 @@ QString ListUrl(const QString& appDir, const QString& overrideFile, const QStrin
 
 int ClientVersionNumber() { return 0; }
 
+int CheckPeriodFor(int refresh) { return refresh >= 1 && refresh < kCheckPeriodMs ? kCheckPeriodMs : 0; }
+
 TServiceStart ReadServiceStart(const QString& appDir) {
   TServiceStart start;
   start.AppDir = update::FolderWithSlash(appDir);
@@ -82,9 +84,8 @@ TfrmQvOLSMain::TfrmQvOLSMain(const TServiceStart& start, QWidget* parent) : QWid
   }
   WriteSiteConfig();
   ReadListUrls();
-  const int refresh = update::ReadOnlineSettings(start_.AppDir).Refresh;
-  if (refresh >= 1 && refresh < kCheckPeriodMs) {
-    tmrCheck->setInterval(kCheckPeriodMs);
+  if (const int period = CheckPeriodFor(update::ReadOnlineSettings(start_.AppDir).Refresh)) {
+    tmrCheck->setInterval(period);
     tmrCheck->start();
   } else {
     QTimer::singleShot(0, this, &TfrmQvOLSMain::CheckForUpdates);

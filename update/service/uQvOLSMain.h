@@ -17,6 +17,10 @@ class MessageListener;
 // system, so it is 0.
 int ClientVersionNumber();
 
+// The period of the check timer for the setting "Refresh": 1800000 ms for 1 to 1799999, else 0
+// (no timer: one check at once).
+int CheckPeriodFor(int refresh);
+
 // The values the program reads at its start.
 struct TServiceStart {
   QString AppDir;     // with a trailing "/"
