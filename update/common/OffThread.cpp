@@ -1,5 +1,7 @@
 #include "update/common/OffThread.h"
 
+#include "update/common/Network.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -20,8 +22,8 @@ void RunOffThread(const std::function<void()>& work) {
   QEventLoop loop;
   QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
   thread->start();
-  // The loop also ends when the program is asked to quit; the work still runs to its end.
-  while (!thread->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // Once the program is asked to quit no event loop runs any more: the work is waited for.
+  while (!thread->isFinished() && !QuitRequested()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   thread->wait();
   delete thread;
   if (failure) std::rethrow_exception(failure);

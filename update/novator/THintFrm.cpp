@@ -1,7 +1,7 @@
 #include "update/novator/THintFrm.h"
 
 #include "platform/widgets/Fonts.h"
-#include "update/common/Network.h"
+#include "update/novator/uUpdater.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -34,7 +34,7 @@ THintFrm::THintFrm(QWidget* parent)
   btnExit->setGeometry(250, 42, 75, 25);
   btnExit->setEnabled(false);
   btnExit->setAutoDefault(false);
-  connect(btnExit, &QPushButton::clicked, this, [] { update::RequestQuit(); });
+  connect(btnExit, &QPushButton::clicked, this, [] { Updater().EndProcess(0); });
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(1000);

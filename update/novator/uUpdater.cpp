@@ -2,6 +2,7 @@
 
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Process.h"
+#include "update/common/Network.h"
 #include "update/common/UpdateNames.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,13 @@
 namespace {
 
 void SetDefaultHooks(TUpdater& updater) {
-  updater.EndProcess = [](int code) { QCoreApplication::exit(code); };
+  // Every wait of the process ends too: a network call or the silent download under way gives up.
+  updater.EndProcess = [](int code) {
+    Updater().Ending = true;
+    Updater().ExitCode = code;
+    update::RequestQuit();
+    QCoreApplication::exit(code);
+  };
   updater.StartProgram = [](const QString& program, const QStringList& arguments) {
     const auto started = sys::StartProcess(QFileInfo(program).absoluteFilePath(), arguments);
     if (!started) qWarning().noquote() << QStringLiteral("StartProgram: %1").arg(started.Error());
@@ -33,6 +40,8 @@ TUpdater& Instance() {
 QString TUpdater::UpdaterProgram() const { return AppDir + update::kUpdaterProgram; }
 
 QString TUpdater::UnzipLibrary() const { return AppDir + update::kUnzipLibrary; }
+
+QString TUpdater::MainProgram() const { return AppDir + update::kMainProgram; }
 
 TUpdater& Updater() { return Instance(); }
 
