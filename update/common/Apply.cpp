@@ -220,13 +220,15 @@ void Commit(const QString& appDir, const QString& updateDir, const TStaging& sta
     const TApplyJournal::Entry& entry = journal.Entries[i];
     const QString target = appDir + entry.Target;
     const QString staged = files[i].first;
+    // A replaced file keeps its permissions; programs and libraries are made executable.
     struct stat before {};
-    const bool wasProgram = entry.Existed && ::stat(QFile::encodeName(target).constData(), &before) == 0 && (before.st_mode & S_IXUSR);
+    const bool known = entry.Existed && ::stat(QFile::encodeName(target).constData(), &before) == 0;
     if (entry.Existed && !RenamePath(target, rollback + entry.Backup)) {
       error = QStringLiteral("%1 cannot be replaced").arg(entry.Target);
       break;
     }
-    const mode_t mode = wasProgram || IsProgramFile(staged) ? 0755 : 0644;
+    const bool program = (known && (before.st_mode & S_IXUSR)) || IsProgramFile(staged);
+    const mode_t mode = program ? 0755 : known ? (before.st_mode & 07777) : 0644;
     ::chmod(QFile::encodeName(staged).constData(), mode);
     if (!RenamePath(staged, target)) error = QStringLiteral("%1 cannot be replaced").arg(entry.Target);
   }
