@@ -6,6 +6,7 @@
 #include "UpdaterFixture.h"
 
 #include "platform/db/Connection.h"
+#include "platform/sys/Registry.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -87,6 +88,13 @@ class ApplyTest : public UpdaterFixture {
 
 TEST_F(ApplyTest, VersionsApplyOldestFirstWithTheirScriptsAndTheMainProgramStartsAgain) {
   WriteBytes(install.Path("QVMKTR"), "#!/bin/sh\n");
+  // The product's uninstall entries: one that exists, one that does not.
+  const QString uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%1_is1";
+  sys::Registry::SetFilePath(install.Path("../registry.ini"));
+  sys::Registry registry(sys::RegistryRoot::LocalMachine);
+  ASSERT_TRUE(registry.OpenKey(uninstall.arg("QVTEST"), true));
+  ASSERT_TRUE(registry.WriteString("DisplayName", "澄衡一号 版本 " + v0));
+  WriteBytes(install.Path("Data/qvolcfg.ini"), "[Install]\r\nId1=QVTEST\r\nId2=QVGONE\r\n");
   WriteBytes(install.Path("f.txt"), "0");
   PublishVersions({{v0, {}},
                    {v1, {{"p1.zip", ZipBytes({{"f.txt", "1"}, {"only1.txt", "1"}, {"Data/Upgrade.sql", Script("2030-01-01", "1")}})}}},
@@ -100,6 +108,11 @@ TEST_F(ApplyTest, VersionsApplyOldestFirstWithTheirScriptsAndTheMainProgramStart
   EXPECT_EQ(TemplateLog(), "1,3");
   EXPECT_EQ(ReadBytes(install.Path("Data/Ver.txt")), (v3 + "\n").toUtf8());
   EXPECT_EQ(install.site->GetCount("UpgradeFile/" + v2 + "/p3.zip"), 0);
+  ASSERT_TRUE(registry.OpenKey(uninstall.arg("QVTEST"), false));
+  EXPECT_EQ(registry.ReadString("DisplayName").value_or(""), "澄衡一号 版本 " + v3);
+  EXPECT_EQ(registry.ReadString("DisplayVersion").value_or(""), v3);
+  EXPECT_FALSE(registry.KeyExists(uninstall.arg("QVGONE"))) << "never created";
+  sys::Registry::SetFilePath({});
   // Closed: the packages and the lists are gone, the main program starts by its path.
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(ended, QList<int>{0});
