@@ -42,7 +42,9 @@ struct LocalUpdateSite::Shared {
   QByteArray lookupBody;
   int lookupStatus = 404;
   QHash<QString, Fault> faults;
-  QHash<QString, int> gets;  // GET requests so far, by relative path
+  QHash<QString, qint64> rates;
+  QHash<QString, int> attempts;    // attempts so far, by relative path
+  QHash<QString, bool> afterHead;  // the last request of the path was a HEAD
   QList<Request> requests;
 };
 
@@ -101,13 +103,16 @@ class Exchange : public QObject {
     bool faulty = false;
     {
       QMutexLocker locker(&shared_->lock);
-      int& count = shared_->gets[relative];
-      if (method_ == QLatin1String("GET")) ++count;
+      const bool head = method_ == QLatin1String("HEAD");
+      int& count = shared_->attempts[relative];
+      // A GET right after a HEAD belongs to the HEAD's attempt.
+      if (head || !shared_->afterHead.value(relative)) ++count;
+      shared_->afterHead[relative] = head;
+      rate_ = shared_->rates.value(relative);
       const auto found = shared_->faults.constFind(relative);
       if (found != shared_->faults.cend()) {
         fault = *found;
-        // A HEAD shares the fault of the GET that follows it.
-        faulty = fault.times < 0 || (method_ == QLatin1String("GET") ? count <= fault.times : count < fault.times);
+        faulty = fault.times < 0 || count <= fault.times;
       }
     }
     auto answer = [this, relative, fault, faulty] {
@@ -154,33 +159,48 @@ class Exchange : public QObject {
       return;
     }
     left_ = cutAfter >= 0 ? qMin(cutAfter, file_->size()) : file_->size();
-    cut_ = cutAfter >= 0;
     wrongBytes_ = wrongBytes;
     Pump();
   }
 
   void Pump() {
+    if (rate_ > 0 && file_ && left_ > 0) {
+      // A tenth of a second's worth at a time.
+      if (pacing_ || socket_->bytesToWrite() > 0) return;
+      QByteArray chunk = file_->read(qMin(qMax<qint64>(1, rate_ / 10), left_));
+      left_ -= chunk.size();
+      socket_->write(Spoil(chunk));
+      pacing_ = true;
+      QTimer::singleShot(100, this, [this] {
+        pacing_ = false;
+        Pump();
+      });
+      return;
+    }
     while (file_ && left_ > 0 && socket_->bytesToWrite() < kMaxQueued) {
       QByteArray chunk = file_->read(qMin(kChunk, left_));
       if (chunk.isEmpty()) break;
-      if (wrongBytes_) {
-        chunk[0] = char(chunk[0] ^ 0x5A);
-        wrongBytes_ = false;
-      }
       left_ -= chunk.size();
-      socket_->write(chunk);
+      socket_->write(Spoil(chunk));
     }
     if (file_ && left_ == 0) {
       file_.reset();
       closing_ = true;
     }
     if (closing_ && socket_->bytesToWrite() == 0) {
+      // A cut closes the connection in order too: a reset could drop the bytes already sent, and a
+      // client that saw no answer at all may send the request again by itself.
       closing_ = false;
-      if (cut_)
-        socket_->abort();
-      else
-        socket_->disconnectFromHost();
+      socket_->disconnectFromHost();
     }
+  }
+
+  QByteArray Spoil(QByteArray chunk) {
+    if (wrongBytes_ && !chunk.isEmpty()) {
+      chunk[0] = char(chunk[0] ^ 0x5A);
+      wrongBytes_ = false;
+    }
+    return chunk;
   }
 
   void Finish() {
@@ -196,12 +216,13 @@ class Exchange : public QObject {
   QString method_;
   bool started_ = false;
   bool closing_ = false;
-  bool cut_ = false;
   bool wrongBytes_ = false;
   bool finished_ = false;
   int index_ = -1;
   std::unique_ptr<QFile> file_;
   qint64 left_ = 0;
+  qint64 rate_ = 0;
+  bool pacing_ = false;
 };
 
 }  // namespace
@@ -250,7 +271,13 @@ void LocalUpdateSite::SetLookupAnswer(const QByteArray& body, int status) {
 void LocalUpdateSite::SetFault(const QString& relative, const Fault& fault) {
   QMutexLocker locker(&shared_->lock);
   shared_->faults.insert(relative, fault);
-  shared_->gets.remove(relative);
+  shared_->attempts.remove(relative);
+  shared_->afterHead.remove(relative);
+}
+
+void LocalUpdateSite::SetRate(const QString& relative, qint64 bytesPerSecond) {
+  QMutexLocker locker(&shared_->lock);
+  shared_->rates.insert(relative, bytesPerSecond);
 }
 
 void LocalUpdateSite::ClearFaults() {
@@ -263,17 +290,18 @@ QList<LocalUpdateSite::Request> LocalUpdateSite::Requests() const {
   return shared_->requests;
 }
 
-int LocalUpdateSite::GetCount(const QString& relative) const {
+int LocalUpdateSite::Count(const QString& method, const QString& relative) const {
   int count = 0;
   for (const Request& r : Requests())
-    if (r.method == QLatin1String("GET") && r.path == QString::fromLatin1(kSitePath) + relative) ++count;
+    if (r.method == method && r.path == QString::fromLatin1(kSitePath) + relative) ++count;
   return count;
 }
 
 void LocalUpdateSite::ClearRequests() {
   QMutexLocker locker(&shared_->lock);
   shared_->requests.clear();
-  shared_->gets.clear();
+  shared_->attempts.clear();
+  shared_->afterHead.clear();
 }
 
 void LocalUpdateSite::WriteFile(const QString& relative, const QByteArray& bytes) const {

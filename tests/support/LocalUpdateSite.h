@@ -19,11 +19,12 @@ namespace testsupport {
 
 class LocalUpdateSite {
  public:
-  // What a request for one path gets instead of the plain answer.
+  // What a request for one path gets instead of the plain answer. An attempt is a HEAD with the GET
+  // that follows it, or a GET alone.
   struct Fault {
     int status = 0;         // answer with this status and no file
     qint64 cutAfter = -1;   // send only this many bytes of the body, then close
-    int times = -1;         // the fault holds for the first `times` GET requests; -1 for all
+    int times = -1;         // the fault holds for the first `times` attempts; -1 for all
     bool wrongBytes = false;  // the body with its first byte changed
     int delayMs = 0;        // wait this long before answering
   };
@@ -50,10 +51,15 @@ class LocalUpdateSite {
   // A fault for the path below "/down/yihao/" ("UpgradeList.txt", "UpgradeFile/1.2/a.zip").
   void SetFault(const QString& relative, const Fault& fault);
   void ClearFaults();
+  // The body of the path is sent at most this fast (bytes a second), fault or not.
+  void SetRate(const QString& relative, qint64 bytesPerSecond);
 
   QList<Request> Requests() const;
-  // The GET requests of a path below "/down/yihao/".
-  int GetCount(const QString& relative) const;
+  // The GET requests of a path below "/down/yihao/", and its HEAD requests. A client may send a GET
+  // again by itself when a connection ends early; each attempt of the updater begins with a HEAD.
+  int GetCount(const QString& relative) const { return Count(QStringLiteral("GET"), relative); }
+  int HeadCount(const QString& relative) const { return Count(QStringLiteral("HEAD"), relative); }
+  int Count(const QString& method, const QString& relative) const;
   void ClearRequests();
 
   // A file of the served folder.
