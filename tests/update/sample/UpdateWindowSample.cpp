@@ -6,7 +6,7 @@
 //       runs the updater's start and window in this process against the site that update_test_site
 //       serves, presses "马上升级" and saves pictures of the hint window, the update window while it
 //       downloads and the upgrade notes.
-// With update_test_site SITEFOLDER --config PROGRAMFOLDER --rate UpgradeFile/1.1.1901.11005/FileList.txt=60
+// With update_test_site SITEFOLDER --config PROGRAMFOLDER --rate UpgradeFile/1.1.1901.11005/FileList.txt=30
 // --fault UpgradeFile/1.1.1901.11005/c.zip=500,-1,2 --rate UpgradeFile/1.1.1901.11005/c.zip=300000
 // --fault UpgradeFile/1.1.1901.11005/b.zip=0,-1,-1,1 the window shows one row at 100, one
 // downloading and one "校验失败".
@@ -46,7 +46,11 @@ int Prepare(const QString& siteFolder, const QString& appDir) {
   WriteFile(appDir + QStringLiteral("/Data/Ver.txt"), "1.1.1812.31083\n");
   const QByteArray a = testsupport::ZipBytes({{QStringLiteral("报表/说明.txt"), "甲"}});
   const QByteArray b = testsupport::ZipBytes({{QStringLiteral("NREP/b.txt"), "乙"}});
-  const QByteArray c = testsupport::ZipBytes({{QStringLiteral("c.bin"), QByteArray(5 * 1024 * 1024, 'c')}});
+  // Bytes that do not compress, so the package takes its time at a slow rate.
+  QByteArray noise(5 * 1024 * 1024, Qt::Uninitialized);
+  quint32 state = 1;
+  for (char& byte : noise) byte = char((state = state * 1664525u + 1013904223u) >> 24);
+  const QByteArray c = testsupport::ZipBytes({{QStringLiteral("c.bin"), noise}});
   testsupport::LocalUpdateSite site(siteFolder);
   site.WriteVersion(QStringLiteral("1.1.1901.11005"),
                     {{QStringLiteral("标准报表模板.zip"), a}, {QStringLiteral("c.zip"), c}, {QStringLiteral("b.zip"), b}},
