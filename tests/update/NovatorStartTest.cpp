@@ -7,12 +7,14 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/WindowMessages.h"
 #include "update/common/UpdateNames.h"
+#include "update/novator/THintFrm.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QTableWidget>
 
 namespace {
@@ -152,9 +154,17 @@ TEST_F(NovatorStartTest, ThePackagePageOpensOnlyWebAddressesAndTheNotesShowEvery
   sys::SetDesktopOpener(opener);
   window.SpeedButton3->click();
   EXPECT_TRUE(window.SpeedButton3->isEnabled());
-  sys::SetDesktopOpener(previous);
   QThread::msleep(200);
   EXPECT_FALSE(QFile::exists(install.Path("opened")));
+  // A web address goes to the desktop's browser as it stands.
+  Updater().Info.Install.DownUrl = "https://example.com/down/setup.exe";
+  Tf_UP second;
+  second.ShowUpdateWindow();
+  EXPECT_EQ(second.lbPackage->text(), "setup.exe");
+  second.SpeedButton3->click();
+  EXPECT_TRUE(updatetest::WaitFor([&] { return QFile::exists(install.Path("opened")); }));
+  EXPECT_EQ(updatetest::ReadBytes(install.Path("opened")).trimmed(), "https://example.com/down/setup.exe");
+  sys::SetDesktopOpener(previous);
 
   QString notes;
   dialogs.handler = [&](const widgets::DialogRequest& request) {
@@ -166,6 +176,48 @@ TEST_F(NovatorStartTest, ThePackagePageOpensOnlyWebAddressesAndTheNotesShowEvery
   window.SpeedButton5->click();
   EXPECT_EQ(notes.toStdString(), "版本：1.1.1902.11005\n说明 1.1.1902.11005\n\n版本：1.1.1901.11005\n说明 1.1.1901.11005"
                    "|1.1.1812.31083  ->  1.1.1902.11005");
+}
+
+TEST_F(NovatorStartTest, TheHintWindowCountsTheSecondsAndOffersToEndFromTheTenth) {
+  THintFrm hint;
+  EXPECT_EQ(hint.windowTitle(), "结算管理软件升级服务");
+  EXPECT_EQ(hint.lbHint->text(), "连接服务器中，请稍等…………\n\n正在获取升级信息!");
+  EXPECT_FALSE(hint.btnExit->isEnabled());
+  for (int i = 0; i < 9; ++i) hint.Tick();
+  EXPECT_EQ(hint.lbHint->text(), "连接服务器中，请您继续等待，若长时间程序无响应，\n\n可直接点【退出】！运行9秒");
+  EXPECT_FALSE(hint.btnExit->isEnabled());
+  hint.Tick();
+  EXPECT_TRUE(hint.btnExit->isEnabled());
+  // It cannot be closed until the gathering is over.
+  hint.show();
+  hint.close();
+  EXPECT_TRUE(hint.isVisible());
+  hint.btnExit->click();
+  EXPECT_EQ(ended, QList<int>{0});
+  hint.isClose = true;
+  hint.close();
+  EXPECT_FALSE(hint.isVisible());
+}
+
+TEST_F(NovatorStartTest, Message2025EndsASilentUpdaterOnceTheMainProgramIsGone) {
+  PublishVersions({{"1.1.1812.31083", {}}, {"1.1.1901.11005", {{"a.zip", "a", true}}}});
+  install.site->SetFault("UpgradeFile/1.1.1901.11005/a.zip", {0, -1, -1, false, 2000});
+  SetForcedMark(1);
+  ASSERT_EQ(StartUpdater(install.AppDir(), {"-A", "JS"}), TStartOutcome::ShowWindow);
+  Tf_UP window;
+  auto mainProgram = std::make_unique<sys::NamedMutex>(update::MainProgramMutexName("JS"));
+  QList<int> endedWhileRunning;
+  QTimer::singleShot(200, [&] { sys::PostMessageToClass(update::kUpdaterWindowClass, {update::WM_UPDATE_QUIT, 0, 0, {}}); });
+  QTimer::singleShot(500, [&] {
+    endedWhileRunning = ended;
+    mainProgram.reset();
+    sys::PostMessageToClass(update::kUpdaterWindowClass, {update::WM_UPDATE_QUIT, 0, 0, {}});
+  });
+  // The ending is recorded here instead; a second updater's 4025 then stops the download.
+  QTimer::singleShot(800, [&] { sys::PostMessageToClass(update::kUpdaterWindowClass, {update::WM_UPDATER_FORWARD, 0, 0, {}}); });
+  window.ShowUpdateWindow();
+  EXPECT_TRUE(endedWhileRunning.isEmpty()) << "the main program runs: the updater goes on";
+  EXPECT_EQ(ended, QList<int>({0, 0})) << "ended by 2025, then by the closing after 4025";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ class THintFrm : public QDialog {
   void StartTicker();
   void StopTicker();
   int Seconds() const { return seconds_; }
+  // One second more: the label counts it, and from the tenth on "退出" is offered.
+  void Tick();
 
   bool isClose = false;
   QLabel* lbHint;
@@ -27,8 +29,6 @@ class THintFrm : public QDialog {
   void reject() override;
 
  private:
-  void Tick();
-
   QTimer* ticker_;
   int seconds_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Process.h"
+#include "update/common/InstallFiles.h"
 #include "update/common/Network.h"
 #include "update/common/UpdateNames.h"
 
@@ -37,11 +38,11 @@ TUpdater& Instance() {
 
 }  // namespace
 
-QString TUpdater::UpdaterProgram() const { return AppDir + update::kUpdaterProgram; }
+QString TUpdater::UpdaterProgram() const { return update::PathNoCase(AppDir, update::kUpdaterProgram); }
 
-QString TUpdater::UnzipLibrary() const { return AppDir + update::kUnzipLibrary; }
+QString TUpdater::UnzipLibrary() const { return update::PathNoCase(AppDir, update::kUnzipLibrary); }
 
-QString TUpdater::MainProgram() const { return AppDir + update::kMainProgram; }
+QString TUpdater::MainProgram() const { return update::PathNoCase(AppDir, update::kMainProgram); }
 
 TUpdater& Updater() { return Instance(); }
 
