@@ -282,7 +282,9 @@ void Tf_UP::Apply() {
         },
         Qt::QueuedConnection);
   };
+  applying_ = true;
   update::RunOffThread([&] { outcome = update::ApplyUpdatePackages(plan, progress); });
+  applying_ = false;
   if (!outcome.Ok) {
     qWarning().noquote() << QStringLiteral("ApplyUpdatePackages: %1").arg(outcome.Error);
     UpdaterMessageBox(QStringLiteral("更新失败"), 4);
@@ -331,6 +333,11 @@ void Tf_UP::OnMessage(quint32 message) {
 }
 
 void Tf_UP::closeEvent(QCloseEvent* event) {
+  // The apply runs to its end (done or undone) before the window may go.
+  if (applying_) {
+    event->ignore();
+    return;
+  }
   event->accept();
   FinishUpdater();
 }

@@ -77,6 +77,7 @@ class Tf_UP : public QWidget {
   std::unique_ptr<sys::MessageListener> listener_;
   QString packageUrl_;
   bool silentRunning_ = false;
+  bool applying_ = false;
   bool stopSilent_ = false;
   bool finished_ = false;
 };
