@@ -109,8 +109,8 @@ TOnlineSettings ReadOnlineSettings(const QString& appDir) {
   settings.Refresh = int(ini.ReadInteger(QStringLiteral("OnLine"), QStringLiteral("Refresh"), -1));
   settings.LookupHost = ini.ReadString(QStringLiteral("OnLine"), QStringLiteral("LookupHost")).trimmed();
   settings.DownloadHost = ini.ReadString(QStringLiteral("OnLine"), QStringLiteral("DownloadHost")).trimmed();
-  for (const QString key : {QStringLiteral("Id1"), QStringLiteral("Id2")}) {
-    const QString id = ini.ReadString(QStringLiteral("Install"), key).trimmed();
+  for (const char* key : {"Id1", "Id2"}) {
+    const QString id = ini.ReadString(QStringLiteral("Install"), QLatin1String(key)).trimmed();
     if (!id.isEmpty()) settings.InstallerIds << id;
   }
   return settings;
