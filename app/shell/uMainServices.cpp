@@ -52,7 +52,8 @@ void InstallMainWindowServices() {
   fill(services.NewOpenProjectDialog, &RunNewOpenProject);
   fill(services.ShowAbout, [] { ShowAboutBox(DataVersionText, QString::fromLatin1(kProductId)); });
   fill(services.StartOnlineService, [] { StartOnlineService(QString::fromLatin1(kProductId)); });
-  fill(services.UpdateNotice, [](quint32 message) { HandleUpdateNotice(message, MainFormHandle()); });
+  fill(services.UpdateNotice,
+       [](quint32 message, quint64 wParam) { HandleUpdateNotice(message, MainFormHandle(), sys::WParam(wParam)); });
   fill(services.RunUpdater, [](int mode) { RunUpdater(mode); });
   fill(services.LoadBudgetProgramPath, &LoadBudgetProgramPath);
   SetMainWindowServices(std::move(services));

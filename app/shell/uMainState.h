@@ -41,8 +41,8 @@ struct TMainWindowServices {
   std::function<void()> ShowAbout;
   // Starts the background online service (after the first showing).
   std::function<void()> StartOnlineService;
-  // An update notice from the online service (3025, 3026, 3027).
-  std::function<void(quint32 message)> UpdateNotice;
+  // An update notice from the online service (3025, 3026, 3027) with its wParam.
+  std::function<void(quint32 message, quint64 wParam)> UpdateNotice;
   // Starts the updater for an update mode of 1 or 2 (message 11024).
   std::function<void(int mode)> RunUpdater;
   // The budget-program exchange: its program path and folders at start-up, its returned results

@@ -1,49 +1,12 @@
 #pragma once
-// The program's own message dialog and the prompts built on it. ShowMessageBox (uShowMessage.h)
+// The prompts of the main program built on the system's message dialog. ShowMessageBox (uShowMessage.h)
 // reaches the dialog once InstallMessageBox has run; every dialog is shown through the modal
 // routine of the widgets layer, so tests answer it.
-#include <QDialog>
+#include "platform/widgets/MessAgeBox.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
-
-class TfmMessAgeBox : public QDialog {
-  Q_OBJECT
- public:
-  // Results the buttons close the dialog with (the values of the old modal results).
-  enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
-
-  explicit TfmMessAgeBox(QWidget* parent = nullptr);
-
-  // Pictures, caption, buttons and their slots for a message kind (1-6; other kinds keep the
-  // design: "是", "否", "取消", no picture). The check box is hidden.
-  void SetUpKind(int kind);
-  void SetText(const QString& text);
-  QString Text() const;
-  // Top-left corner of the button slots 0 (left), 1 (middle), 2 (right).
-  static QPoint ButtonSlot(int slot);
-
-  QLabel* MsgCaption;
-  QLabel* Image1;  // information
-  QLabel* Image2;  // warning, also for questions
-  QLabel* Image3;  // error
-  QPushButton* cxButton1;
-  QPushButton* cxButton2;
-  QPushButton* cxButton3;
-  QPushButton* cxButton4;
-  QCheckBox* cxCheckBox1;
-
- public slots:
-  // Escape, the close button and every "取消" end the dialog as cancelled.
-  void reject() override;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
 
 // The box of ShowMessageBox: result 1 是/确定/重试, 2 否, 3 取消 (also Escape and closing), 0 else.
 // Safe to call from any thread: the dialog runs on the main thread while the caller waits.
@@ -59,9 +22,6 @@ int AskOnMainThread(const std::function<int()>& ask, int noScreen);
 // leftwards as the box's own kinds place theirs), its warning picture, the caption and the text,
 // the check box hidden. The index of the button pressed; -1 for Escape or closing.
 int ShowChoiceBoxWindow(const QString& caption, const QString& text, const QStringList& buttons);
-
-// Mapping of the dialog's result to the result of ShowMessageBox.
-int MessageBoxResult(int modalResult);
 
 // The box with "下次不再显示": nothing is shown when dontShowAgain is already set (6 for kind 6,
 // else 0). Otherwise the raw result (6 是/确定, 7 否, 2 取消, 0 else) and the check box state is

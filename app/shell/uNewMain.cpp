@@ -139,7 +139,7 @@ bool TfmNewMain::ListenForOtherPrograms() {
   // LParam from another process is a number, never the address of a record here.
   if (remoteHandle_ == 0)
     remoteHandle_ = sys::RegisterWindow(
-        this, [this](quint32 message, sys::WParam, sys::LParam) { return OnRemoteMessage(message); },
+        this, [this](quint32 message, sys::WParam wParam, sys::LParam) { return OnRemoteMessage(message, wParam); },
         QStringLiteral("TfmNewMain.Remote"), kProductTitle);
   listener_ = std::make_unique<sys::MessageListener>(this);
   const sys::Status listening = listener_->Listen(QStringLiteral("TfmNewMain"), remoteHandle_);
@@ -149,9 +149,11 @@ bool TfmNewMain::ListenForOtherPrograms() {
   return false;
 }
 
-sys::LResult TfmNewMain::OnRemoteMessage(quint32 message) {
+sys::LResult TfmNewMain::OnRemoteMessage(quint32 message, sys::WParam wParam) {
   const bool notice = message == 3025 || message == 3026 || message == 3027;
-  if (notice || (message != 0 && message == BudgetExchangeMessage)) return OnMessage(message, 0, 0);
+  // Only the notice of a failed check carries a value (wParam); nothing else crosses over.
+  if (notice) return OnMessage(message, message == 3027 ? wParam : 0, 0);
+  if (message != 0 && message == BudgetExchangeMessage) return OnMessage(message, 0, 0);
   return 0;
 }
 
@@ -314,7 +316,7 @@ void TfmNewMain::SetMainEnabled(bool enabled) {
     w->setEnabled(enabled);
 }
 
-sys::LResult TfmNewMain::OnMessage(quint32 message, sys::WParam, sys::LParam lParam) {
+sys::LResult TfmNewMain::OnMessage(quint32 message, sys::WParam wParam, sys::LParam lParam) {
   const TMsgInfoEvent event = MsgInfoFromLParam(lParam);
   switch (message) {
     case WM_ISHOW:
@@ -350,7 +352,7 @@ sys::LResult TfmNewMain::OnMessage(quint32 message, sys::WParam, sys::LParam lPa
     case 3025:
     case 3026:
     case 3027:
-      if (MainWindowServices().UpdateNotice) MainWindowServices().UpdateNotice(message);
+      if (MainWindowServices().UpdateNotice) MainWindowServices().UpdateNotice(message, wParam);
       return 0;
     default:
       if (message != 0 && message == BudgetExchangeMessage && !Busy() && MainWindowServices().ProcessExchangeResults)

@@ -154,7 +154,7 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   void AddNoticeCommand(QWidget* panel, const QString& name, const QString& caption);
   QToolButton* AddPanelButton(QWidget* panel, const QString& name, const QString& caption);
   sys::LResult OnMessage(quint32 message, sys::WParam wParam, sys::LParam lParam);
-  sys::LResult OnRemoteMessage(quint32 message);
+  sys::LResult OnRemoteMessage(quint32 message, sys::WParam wParam);
   void OpenProjectFromCommandLine();
   void DeferredStartUp();
   void MenuTabChanged(int index);

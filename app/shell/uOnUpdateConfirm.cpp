@@ -4,6 +4,7 @@
 #include "app/tools/uLog.h"
 #include "platform/sys/Process.h"
 #include "platform/widgets/Fonts.h"
+#include "update/common/SiteAddress.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -95,7 +96,7 @@ void TfmOnUpdateConfirm::SetNotice(const QString& text, const QString& memo, con
 }
 
 bool TfmOnUpdateConfirm::OpenNotesPage() {
-  if (!IsWebAddress(notesPage_)) return false;
+  if (!update::IsWebAddress(notesPage_)) return false;
   const sys::Status opened = sys::OpenWithDefaultProgram(notesPage_.trimmed());
   if (!opened) WriteLog(QStringLiteral("TfmOnUpdateConfirm"), opened.Error());
   return opened.Ok();

@@ -11,6 +11,8 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/widgets/Dialogs.h"
+#include "update/common/SiteAddress.h"
+#include "update/common/UpdateNames.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QWidget>
@@ -48,11 +49,8 @@ QString LastLine(const QString& fileName) {
 
 QByteArray Download(const QUrl& url) {
   QNetworkAccessManager manager;
-  QNetworkRequest request(url);
   // Certificates are checked; a redirect may not leave https for http.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setTransferTimeout(kDownloadTimeoutMs);
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
+  std::unique_ptr<QNetworkReply> reply(manager.get(update::UpdateRequest(url, kDownloadTimeoutMs)));
   QEventLoop loop;
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&reply](qint64 received, qint64) {
@@ -89,31 +87,11 @@ void ShowUpdateNotice(quint32 message) {
 }  // namespace
 
 bool StartOnlineService(const QString& productId) {
-  const QString program = AppDir + QStringLiteral("qvOnLineService");
+  const QString program = AppDir + update::kOnlineServiceProgram;
   if (!QFileInfo(program).isFile()) return false;
   const auto started = sys::StartProcess(QFileInfo(program).absoluteFilePath(), {productId});
   if (!started) WriteLog(QStringLiteral("StartOnlineService"), started.Error());
   return started.Ok();
-}
-
-QUrl UpgradeFileListUrl(const QString& site, const QString& version) {
-  QString address = site.trimmed();
-  if (address.isEmpty() || version.trimmed().isEmpty()) return QUrl();
-  if (!address.contains(QStringLiteral("://"))) address.prepend(QStringLiteral("https://"));
-  QUrl url(address, QUrl::StrictMode);
-  if (!IsWebAddress(url.toString())) return QUrl();
-  QString path = url.path();
-  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-  path += QStringLiteral("UpgradeFile/") + QString::fromLatin1(QUrl::toPercentEncoding(version.trimmed())) +
-          QStringLiteral("/FileList.txt");
-  url.setPath(path, QUrl::StrictMode);
-  return url;
-}
-
-bool IsWebAddress(const QString& address) {
-  const QUrl url(address.trimmed(), QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
 void CheckOnlineUpgrade(TUpgradeInfo& info) {
@@ -135,7 +113,7 @@ void CheckOnlineUpgrade(TUpgradeInfo& info) {
   if (!notesPage.isEmpty())
     info.NotesPage = notesPage + QString::asprintf("%f", QRandomGenerator::global()->generateDouble());
 
-  const QUrl url = UpgradeFileListUrl(site, version);
+  const QUrl url = update::UpgradeFileListUrl(site, version);
   if (!url.isValid()) throw Failure(QStringLiteral("下载地址无效：") + site);
   const QByteArray bytes = Download(url);
   const QString listFile = AppDir + QStringLiteral("update/FileList.json");
@@ -152,7 +130,7 @@ bool ShowUpdateConfirm(const QString& text, const QString& memo, int forced, con
   return widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted;
 }
 
-bool HandleUpdateNotice(quint32 message, sys::WindowHandle window) {
+bool HandleUpdateNotice(quint32 message, sys::WindowHandle window, sys::WParam wParam) {
   switch (message) {
     case WM_UPDATEAVAILABLE:
     case WM_UPDATEFORCED:
@@ -161,7 +139,9 @@ bool HandleUpdateNotice(quint32 message, sys::WindowHandle window) {
     case WM_UPDATENONE:
       if (ManualUpdateCheck) {
         ManualUpdateCheck = false;
-        ShowMessageBox(QStringLiteral("当前程序已是最新版本！"), 4);
+        ShowMessageBox(wParam == update::kUpdateCheckFailed ? QStringLiteral("服务器连接失败，请稍后重试。")
+                                                            : QStringLiteral("当前程序已是最新版本！"),
+                       4);
       }
       return true;
     default:
@@ -171,7 +151,7 @@ bool HandleUpdateNotice(quint32 message, sys::WindowHandle window) {
 
 bool RunUpdater(int updateMode) {
   if (updateMode != 1 && updateMode != 2) return false;
-  const QFileInfo updater(AppDir + QStringLiteral("NovaTor"));
+  const QFileInfo updater(AppDir + update::kUpdaterProgram);
   if (!updater.isFile()) {
     ShowMessageBox(QStringLiteral("发现新版本程序，但系统升级组件丢失，请下载完整安装包修复安装！"), 4);
     return false;

@@ -37,20 +37,17 @@ bool StartOnlineService(const QString& productId);
 // false and nothing else is set. A failed download (refused address, HTTP error, time-out, no JSON)
 // throws std::runtime_error.
 void CheckOnlineUpgrade(TUpgradeInfo& info);
-// The address of a version's file list on the site: https unless the site names http itself;
-// an invalid address or another scheme gives an invalid URL.
-QUrl UpgradeFileListUrl(const QString& site, const QString& version);
-// True for an absolute http or https address.
-bool IsWebAddress(const QString& address);
 
 // The update question (forced: 1 leaves only "马上升级"); true when the user confirmed.
 bool ShowUpdateConfirm(const QString& text, const QString& memo, int forced, const QString& notesPage);
 
 // The main window's hook for the notices 3025, 3026 and 3027 addressed to `window`. An update
 // notice addressed to the main window is taken once a run: the question shows, and a confirmation
-// sets UpdateMode and closes the main window. True when the message was one of these notices.
-bool HandleUpdateNotice(quint32 message, sys::WindowHandle window);
+// sets UpdateMode and closes the main window. After a check by hand, 3027 says the program is up to
+// date, or with wParam 1 (the check itself failed) that the server could not be reached. True when
+// the message was one of these notices.
+bool HandleUpdateNotice(quint32 message, sys::WindowHandle window, sys::WParam wParam = 0);
 
-// The handler of WM_RUNUPDATER (MsgType = update mode): modes 1 and 2 start AppDir + "NovaTor" by
-// its absolute path without waiting; a missing updater is said so. Whether it was started.
+// The handler of WM_RUNUPDATER (MsgType = update mode): modes 1 and 2 start the updater AppDir +
+// "Novator" by its absolute path without waiting; a missing updater is said so. Whether it was started.
 bool RunUpdater(int updateMode);

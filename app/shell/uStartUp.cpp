@@ -23,6 +23,8 @@
 #include "platform/sys/NamedMutex.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
+#include "update/common/InstallFiles.h"
+#include "update/common/UpdateNames.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,12 +38,6 @@ QString ReportLibraryPath;
 quint32 BudgetExchangeMessage = 0;
 
 namespace {
-
-QString VerIniPath() {
-  const QString path = AppDir + QStringLiteral("Data/Ver.ini");
-  const QString found = sys::FindFileNoCase(path);
-  return found.isEmpty() ? path : found;
-}
 
 QString LastLineOf(const QString& path) {
   const QString found = sys::FindFileNoCase(path);
@@ -127,24 +123,12 @@ void FinalizationEvent() {
   }
 }
 
-int ReadForceUpdateState() {
-  const QString path = VerIniPath();
-  if (!QFile::exists(path)) return -1;
-  return int(sys::IniFile(path).ReadInteger(QStringLiteral("Version"), QStringLiteral("ForceUpdateState"), 0));
-}
-
-bool ClearForceUpdateState() {
-  sys::IniFile ini(VerIniPath());
-  if (ini.WriteInteger(QStringLiteral("Version"), QStringLiteral("ForceUpdateState"), 0)) return true;
-  WriteLog(QStringLiteral("ClearForceUpdateState"), ini.LastError());
-  return false;
-}
-
 bool PassForcedUpdateGate() {
-  if (ReadForceUpdateState() != 1) return true;
-  const QString updater = AppDir + QStringLiteral("Novator");
+  if (update::ReadForceUpdateState(AppDir) != 1) return true;
+  const QString updater = AppDir + update::kUpdaterProgram;
   if (!QFile::exists(updater)) {
-    ClearForceUpdateState();
+    QString error;
+    if (!update::ClearForceUpdateState(AppDir, &error)) WriteLog(QStringLiteral("ClearForceUpdateState"), error);
     return true;
   }
   if (ShowMessageBox(QStringLiteral("发现软件强制升级信息，不升级可能会给您的工作带来损失！"), 6) != 1) return true;

@@ -35,11 +35,7 @@ bool InitializeEvent(const TAppEnvironment& environment);
 // Failures are only logged; never throws. The caller saves or discards the project first.
 void FinalizationEvent();
 
-// ForceUpdateState of section "Version" in AppDir + "Data/Ver.ini" (the file's name in any case),
-// 0 by default; -1 when the file does not exist.
-int ReadForceUpdateState();
-// Writes ForceUpdateState = 0 there; false (logged) when it could not be written.
-bool ClearForceUpdateState();
+// A pending forced update is the mark ForceUpdateState of "Data/Ver.ini" (update::ReadForceUpdateState).
 // A pending forced update asks "发现软件强制升级信息，不升级可能会给您的工作带来损失！" (kind 6) when the
 // updater AppDir + "Novator" exists: OK starts it by that path and gives false (the program ends
 // without a window); Cancel gives true. Without the updater the mark is cleared, nothing asked, true.

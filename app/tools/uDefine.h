@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/db/Field.h"
+#include "platform/db/UpgradeScript.h"
 
 class QObject;
 namespace db {
@@ -333,22 +334,7 @@ struct TDataList {
   TCheckField CheckField;
 };
 
-// One parsed column change of a schema upgrade script.
-struct FTableField {
-  QString TableName;
-  QString FieldName;
-  int FieldType = 0;   // 1 INTEGER, 2 VARCHAR, 3 REAL, 4 BLOB, 5 TEXT
-  int ChangeType = 0;  // 1 ADD, 2 ALTER, 3 DROP
-  int DataSize = 0;
-  QString AlterFieldStr;
-};
-
-// One parsed "IF NOT EXISTS (...) BEGIN ... END [ELSE ...]" statement of an upgrade script.
-struct FInsertRec {
-  QString IfSQL;
-  QString InsertSQL;
-  QString UpdateSQL;
-};
+// FTableField and FInsertRec, the records of the upgrade scripts: platform/db/UpgradeScript.h.
 
 struct TDataPath {
   QString DataPath;

@@ -20,6 +20,7 @@
 #include "app/tools/uSysConfig.h"
 #include "app/tools/uUpgradeScript.h"
 #include "app/tools/uVersion.h"
+#include "platform/rtl/Versions.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Texts.h"
 #include "platform/sys/Version.h"
@@ -38,7 +39,7 @@ TProjectOpeningSteps OpeningSteps() {
 // program's version.
 bool CheckDatabaseVersion() {
   ReadDBVersionRow(VersionInfo);
-  if (CompareVersionText(QString::fromUtf8(sys::kAppVersionText), VersionInfo.DBFileVersion) < 0) {
+  if (rtl::CompareVersionText(QString::fromUtf8(sys::kAppVersionText), VersionInfo.DBFileVersion) < 0) {
     ShowMessageBox(QStringLiteral("工程文件打开失败！\r该工程是用高版本【%1】程序生成，请升级软件后再打开该工程！")
                        .arg(QString::fromUtf8(sys::kProductName)),
                    4);

@@ -4,22 +4,12 @@
 #include <QStringList>
 
 #include "app/tools/uDefine.h"
+#include "platform/rtl/Versions.h"
 #include "platform/sys/Version.h"
 
 namespace {
 
 quint32 Pack(quint32 high, quint32 low) { return (high & 0xFFFF) << 16 | (low & 0xFFFF); }
-
-// The leading digits of a version part as a number; 0 when there are none.
-qint64 PartValue(const QString& part) {
-  qint64 value = 0;
-  for (QChar c : part.trimmed()) {
-    if (c.unicode() < u'0' || c.unicode() > u'9') break;
-    value = value * 10 + (c.unicode() - u'0');
-    if (value > (qint64(1) << 40)) break;
-  }
-  return value;
-}
 
 bool IsOwnProgram(const QString& fileName) {
   const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -43,7 +33,7 @@ QString FormatFileVersion(const TFixedFileInfo& info, bool longForm) {
 TFixedFileInfo ParseVersionText(const QString& text) {
   const QStringList parts = text.split(QLatin1Char('.'));
   quint32 p[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4 && i < parts.size(); ++i) p[i] = quint32(PartValue(parts[i]));
+  for (int i = 0; i < 4 && i < parts.size(); ++i) p[i] = quint32(rtl::VersionPartValue(parts[i]));
   TFixedFileInfo info;
   info.FileVersionMS = info.ProductVersionMS = Pack(p[0], p[1]);
   info.FileVersionLS = info.ProductVersionLS = Pack(p[2], p[3]);
@@ -76,15 +66,4 @@ bool ReadVersionInfo(const QString& fileName, TVersionInfo& version, const QStri
   version.UserDefineValue.clear();
   Q_UNUSED(extraKey);
   return true;
-}
-
-int CompareVersionText(const QString& a, const QString& b) {
-  const QStringList x = a.split(QLatin1Char('.'));
-  const QStringList y = b.split(QLatin1Char('.'));
-  for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
-    const qint64 u = i < x.size() ? PartValue(x[i]) : 0;
-    const qint64 v = i < y.size() ? PartValue(y[i]) : 0;
-    if (u != v) return u < v ? -1 : 1;
-  }
-  return 0;
 }

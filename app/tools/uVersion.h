@@ -1,5 +1,5 @@
 #pragma once
-// Version texts of files and of the program, and their comparison.
+// Version texts of files and of the program (compared by rtl::CompareVersionText).
 #include <QString>
 
 struct TFixedFileInfo;
@@ -18,7 +18,3 @@ void GetFileVersionText(const QString& fileName, bool longForm, QString& text);
 // Fills the version fields of the record from the program's version constants; false for a
 // file without version information. No extra key is known, so UserDefineValue is emptied.
 bool ReadVersionInfo(const QString& fileName, TVersionInfo& version, const QString& extraKey);
-
-// Compares dotted versions part by part as numbers (1.1.1812.9 is older than
-// 1.1.1812.31083); a missing part counts as 0. Negative, 0 or positive.
-int CompareVersionText(const QString& a, const QString& b);

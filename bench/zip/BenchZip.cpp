@@ -6,6 +6,7 @@
 // archive to the disk before it replaces the old one; the flush is measured on its own.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/AnnexBytes.h"
 #include "bench/common/Median.h"
 
 #include <QDir>
@@ -41,25 +42,6 @@ QString Work() { return Dir() + QStringLiteral("/QvGc1"); }
 QString Annex() { return Dir() + QStringLiteral("/工程_附件"); }
 QString Database() { return Work() + QStringLiteral("/Contact.db"); }
 
-quint32 Next(quint32& state) { return state = state * 1664525u + 1013904223u; }
-
-QByteArray TextBytes(qint64 size, quint32& state) {
-  static const char* const kWords[] = {"土方开挖", "混凝土浇筑", "钢筋制安", "模板", "m3", "t", "m2", "合价", "综合单价"};
-  QByteArray text;
-  text.reserve(size + 128);
-  while (text.size() < size)
-    text += "第" + QByteArray::number(Next(state) % 100000) + "项 " + kWords[Next(state) % 9] + " " +
-            QByteArray::number(Next(state) % 1000000) + "." + QByteArray::number(Next(state) % 100) + "\r\n";
-  text.truncate(size);
-  return text;
-}
-
-QByteArray RandomBytes(qint64 size, quint32& state) {
-  QByteArray bytes(size, '\0');
-  for (char& c : bytes) c = char(Next(state) >> 24);
-  return bytes;
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
@@ -73,7 +55,7 @@ void MakeProject() {
   const qint64 average = kAnnexBytes / kFiles;
   qint64 left = kAnnexBytes;
   for (int i = 0; i < kFiles; ++i) {
-    const qint64 size = i + 1 == kFiles ? left : std::min<qint64>(left, average / 4 + Next(state) % (average * 3 / 2));
+    const qint64 size = i + 1 == kFiles ? left : std::min<qint64>(left, average / 4 + NextAnnexByte(state) % (average * 3 / 2));
     left -= size;
     const QString folder = Annex() + QLatin1Char('/') + QString::fromUtf8(kModules[i % 7]) +
                            (i % 3 == 0 ? QStringLiteral("/第%1期").arg(i % 11) : QString());

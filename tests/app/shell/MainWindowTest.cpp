@@ -418,7 +418,7 @@ TEST_F(MainWindowFlowTest, TheStatusGaugeAndThePanelsFollowTheirMessages) {
 TEST_F(MainWindowFlowTest, OtherProgramsReachOnlyTheNoticesMeantForThem) {
   std::vector<quint32> notices;
   int exchanges = 0;
-  services.UpdateNotice = [&notices](quint32 message) { notices.push_back(message); };
+  services.UpdateNotice = [&notices](quint32 message, quint64) { notices.push_back(message); };
   services.ProcessExchangeResults = [&exchanges] { ++exchanges; };
   SetMainWindowServices(services);
   BudgetExchangeMessage = sys::RegisterWindowMessage("QVBUDGETEXCHANGE");

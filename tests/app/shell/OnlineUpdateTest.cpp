@@ -67,9 +67,9 @@ class LocalSite {
 class MainWindowStandIn : public QWidget {
  public:
   MainWindowStandIn() {
-    handle = sys::RegisterWindow(this, [this](quint32 message, sys::WParam, sys::LParam) -> sys::LResult {
+    handle = sys::RegisterWindow(this, [this](quint32 message, sys::WParam wParam, sys::LParam) -> sys::LResult {
       ++received;
-      HandleUpdateNotice(message, handle);
+      HandleUpdateNotice(message, handle, wParam);
       return 0;
     }, QStringLiteral("TfmNewMain"));
   }
@@ -136,9 +136,10 @@ class OnlineUpdateTest : public ::testing::Test {
     Write("update/UpgradeList.txt", "1.1.1812.31083\n1.2.1901.1\n");
   }
   // Posts notices through the channel to a listening stand-in main window and runs them.
-  void PostNotices(MainWindowStandIn& main, const QString& className, std::initializer_list<quint32> messages) {
+  void PostNotices(MainWindowStandIn& main, const QString& className, std::initializer_list<quint32> messages,
+                   sys::WParam wParam = 0) {
     const int expected = main.received + int(messages.size());
-    for (quint32 message : messages) ASSERT_TRUE(sys::PostMessageToClass(className, {message, 0, 0, {}}));
+    for (quint32 message : messages) ASSERT_TRUE(sys::PostMessageToClass(className, {message, wParam, 0, {}}));
     // Posted messages run from the event loop in their order.
     ASSERT_TRUE(WaitFor([&] { return main.received == expected; }));
   }
@@ -164,35 +165,6 @@ DialogAnswer AnswerQuestion(std::vector<Question>& asked, int result) {
     asked.push_back({dialog.lbNotice->text(), dialog.mmMemo->toPlainText(), dialog.NotesPage(), dialog.btnLater == nullptr});
     return result;
   });
-}
-
-TEST(UpgradeAddressTest, TheSiteIsReachedByHttpsUnlessItNamesHttp) {
-  const struct {
-    const char* site;
-    const char* url;  // empty: refused
-  } cases[] = {
-      {"update.example.com", "https://update.example.com/UpgradeFile/1.2/FileList.txt"},
-      {"https://update.example.com/qv", "https://update.example.com/qv/UpgradeFile/1.2/FileList.txt"},
-      {"https://update.example.com/qv/", "https://update.example.com/qv/UpgradeFile/1.2/FileList.txt"},
-      {"http://10.0.0.1:8080", "http://10.0.0.1:8080/UpgradeFile/1.2/FileList.txt"},
-      {"ftp://update.example.com", ""},
-      {"file:///etc", ""},
-      {"javascript:alert(1)", ""},
-      {"", ""},
-  };
-  for (const auto& c : cases) {
-    const QUrl url = UpgradeFileListUrl(c.site, "1.2");
-    EXPECT_EQ((url.isValid() ? url.toString() : QString()).toStdString(), c.url) << c.site;
-  }
-  // A version text cannot reach out of its place in the path.
-  EXPECT_EQ(UpgradeFileListUrl("https://u.example.com", "1.2?x=1#y").toString().toStdString(),
-            "https://u.example.com/UpgradeFile/1.2%3Fx%3D1%23y/FileList.txt");
-}
-
-TEST(UpgradeAddressTest, OnlyWebAddressesOpen) {
-  for (const char* yes : {"http://a.example.com/notes?0.5", "https://a.example.com"}) EXPECT_TRUE(IsWebAddress(yes)) << yes;
-  for (const char* no : {"", "file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "smb://host/share", "https://"})
-    EXPECT_FALSE(IsWebAddress(no)) << no;
 }
 
 TEST_F(OnlineUpdateTest, TheNotesComeFromTheNewestVersionsFileListAndStayPlainText) {
@@ -274,6 +246,23 @@ TEST_F(OnlineUpdateTest, EachNoticeFromTheServiceIsTakenOnceAndNoneFromElsewhere
   EXPECT_EQ(dialogs.PendingAnswers(), 0);
 }
 
+TEST_F(OnlineUpdateTest, AFailedCheckByHandSaysTheServerCouldNotBeReached) {
+  MainWindowStandIn main;
+  MainFormScope scope(&main, main.handle);
+  const QString className = QStringLiteral("TfmNewMainTest%1").arg(QCoreApplication::applicationPid());
+  sys::MessageListener listener;
+  ASSERT_TRUE(listener.Listen(className, main.handle));
+  // After start-up a failed check says nothing, as "no update" does.
+  PostNotices(main, className, {WM_UPDATENONE}, 1);
+  EXPECT_TRUE(shown_.empty());
+  ManualUpdateCheck = true;
+  PostNotices(main, className, {WM_UPDATENONE}, 1);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "服务器连接失败，请稍后重试。");
+  EXPECT_EQ(shown_[0].kind, 4);
+  EXPECT_FALSE(ManualUpdateCheck);
+}
+
 TEST_F(OnlineUpdateTest, AConfirmedUpdateSetsItsModeAndTheCloseBoxDeclines) {
   MainWindowStandIn main;
   MainFormScope scope(&main, main.handle);
@@ -305,7 +294,7 @@ TEST_F(OnlineUpdateTest, TheServiceAndTheUpdaterStartByTheirPathsAndAMissingUpda
   EXPECT_EQ(shown_[0].kind, 4);
 
   WriteProgram("qvOnLineService");
-  WriteProgram("NovaTor");
+  WriteProgram("Novator");
   // A program of that name on the search path is never the one started.
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(program_.path() + "/nowhere"));
@@ -313,7 +302,7 @@ TEST_F(OnlineUpdateTest, TheServiceAndTheUpdaterStartByTheirPathsAndAMissingUpda
   EXPECT_TRUE(RunUpdater(2));
   qputenv("PATH", path);
   EXPECT_EQ(ArgumentsOf(AppDir + "qvOnLineService"), "JS|");
-  EXPECT_EQ(ArgumentsOf(AppDir + "NovaTor"), "|");
+  EXPECT_EQ(ArgumentsOf(AppDir + "Novator"), "|");
   EXPECT_EQ(shown_.size(), 1u);
 }
 

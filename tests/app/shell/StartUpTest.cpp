@@ -14,6 +14,7 @@
 #include "platform/rtl/Dates.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/WindowMessages.h"
+#include "update/common/InstallFiles.h"
 
 #include "MainWindowFixture.h"
 
@@ -138,18 +139,18 @@ class ForcedUpdateTest : public MainWindowTest {
 };
 
 TEST_F(ForcedUpdateTest, WithoutTheFileNothingIsPending) {
-  EXPECT_EQ(ReadForceUpdateState(), -1);
+  EXPECT_EQ(update::ReadForceUpdateState(AppDir), -1);
   EXPECT_TRUE(PassForcedUpdateGate());
   EXPECT_TRUE(shown.isEmpty());
   SetState(0);
-  EXPECT_EQ(ReadForceUpdateState(), 0);
+  EXPECT_EQ(update::ReadForceUpdateState(AppDir), 0);
   EXPECT_TRUE(PassForcedUpdateGate());
   EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(ForcedUpdateTest, APendingUpdateWithoutTheUpdaterIsClearedWithoutAQuestion) {
   SetState(1);
-  EXPECT_EQ(ReadForceUpdateState(), 1);
+  EXPECT_EQ(update::ReadForceUpdateState(AppDir), 1);
   EXPECT_TRUE(PassForcedUpdateGate());
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(State(), 0);
