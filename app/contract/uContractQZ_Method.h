@@ -70,7 +70,7 @@ class TfmContractQZ_Method : public TfmVisaBillForm {
  private:
   void ApplyColumns();
   void BindFields();
-  TVisaBillPricing Pricing() const;
+  TVisaBillPricing Pricing(const QString& unit) const;
   bool applied_ = false;
   bool loaded_ = false;
 };

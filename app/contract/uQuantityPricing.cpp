@@ -288,8 +288,12 @@ void TQuantityPricing::SetPriceComponent(const QString& component, const QString
 
 void TQuantityPricing::RecalcSafetyFeeRow(double quotaLabour) {
   if (!safety_.Active() || safety_.IsEmpty() || !list_.Active() || list_.IsEmpty()) return;
-  const QString rows = Filter();
   calc::RecalcSafetyFeeRow(safety_, quotaLabour, Quantity());
+  RollUpSafetyFee();
+}
+
+void TQuantityPricing::RollUpSafetyFee() {
+  const QString rows = Filter();
   {
     KeepView keep(safety_);
     RollUpTotalToParents(safety_, QStringLiteral("ZHHJ"), Text(safety_, "GUIDB"), rows);
@@ -465,7 +469,8 @@ void TQuantityPricing::EditSafetyRate(const QString& text) {
 void TQuantityPricing::SetSafetyMode(int reckon) {
   if (!safety_.Active() || safety_.IsEmpty() || Text(safety_, "GUIDB").isEmpty()) return;
   SetMeasureFeeCalcMode(safety_, 0, reckon == 1 ? 0 : 1, false);
-  RecalcSafetyFeeRow(QuotaLabour());
+  // The row's amount is cleared; a formula row waits for its rate ("<费率>").
+  RollUpSafetyFee();
   RecalcRow();
 }
 

@@ -75,6 +75,8 @@ class TQuantityPricing {
 
  private:
   QString Filter() const { return DetailFilter(CurrentRowKey()); }
+  // The safety-fee amounts summed up the tree; the row's AQWMSGF from the top row.
+  void RollUpSafetyFee();
   double QuotaLabour() const;
   double Quantity() const;
   void PostList();

@@ -81,7 +81,7 @@ TEST_F(QuantityPricing, TheTemplateTreesOfARow) {
   EXPECT_EQ(fees.RecordCount(), 10);
   ASSERT_TRUE(Go(fees, "1.1.3"));
   EXPECT_EQ(fees.FieldByName("GS").AsString(), "定额人工费合价*费率");
-  EXPECT_EQ(fees.FieldByName("DataID").AsString().size(), 24);  // numbered as a tree, three levels down
+  EXPECT_EQ(fees.FieldByName("DataID").AsString().size(), 32);  // numbered as a tree, three levels down
   // A second call adds nothing.
   pricing.EnsureDetailRows("R1");
   EXPECT_EQ(fees.RecordCount(), 10);

@@ -206,7 +206,7 @@ TEST_F(VisaBillPricing, OwnerSuppliedMaterialAndTheEngineOnTheSavedRows) {
   calc::VisaBillTables tables{saved.fees, saved.resources, saved.others, saved.measureLines, saved.measures,
                               saved.itemLines, saved.items, saved.tree};
   EXPECT_DOUBLE_EQ(calc::PriceVisaFeeByContractBill("F1", "SS", 1, tables), window);
-  EXPECT_DOUBLE_EQ(NumberOf(saved.fees, "GUIDA", "HT1-F3", "SSMoney"), 900);
+  EXPECT_DOUBLE_EQ(NumberOf(saved.fees, "Code", "E", "SSMoney"), 900);
 }
 
 TEST_F(VisaBillPricing, TheSubmittedFiguresCopiedToTheApprovedSide) {
