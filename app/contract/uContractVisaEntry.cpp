@@ -262,10 +262,6 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
   const QString folder = PrepareAnnexFileInfo(file, AnnexSubPath(w_.ModuleName), false, annexName, info);
   if (folder.isEmpty()) return false;
 
-  QString workFolder;
-  auto cleanUp = qScopeGuard([&] {
-    if (!workFolder.isEmpty()) DeleteFolder(workFolder);
-  });
   double amount = 0;
   if (kind == 1 || kind == 3) {
     QStringList summary;
@@ -278,12 +274,12 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
       amount = summary.value(0).toDouble();
     }
   } else {
-    workFolder = QDir(AnnexSubPath(w_.ModuleName)).filePath(NewStampFolderName(AnnexSubPath(w_.ModuleName)));
-    if (!UnZipFiles(file, workFolder) || !QFileInfo(workFolder).isDir()) {
+    const TPackageTotal read = ReadPackageFileTotal(file, amount);
+    if (read == TPackageTotal::NotUnpacked) {
       ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件或CJZ文件！"), 3);
       return false;
     }
-    if (!ReadPackageTotal(workFolder, amount)) {
+    if (read != TPackageTotal::Read) {
       ShowMessageBox(QStringLiteral("文件格式错误，不是正确的招标文件或投标文件！"), 4);
       return false;
     }

@@ -86,30 +86,29 @@ void WriteProject(const QString& folder, const QString& fileName, const QString&
 }
 
 TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocument) {
+  using R = TPackageTotal;
   struct Case {
     const char* fileName;
     const char* encoding;
     QString body;
-    bool read;
+    TPackageTotal read;
     double total;
   };
   const Case cases[] = {
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1234.5\"/><投标信息 投标报价=\"9\"/></工程>", true, 1234.5},
-      {"PROJECT", "GB18030", "<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/><投标信息 投标报价=\"888.25\"/></工程>", true, 888.25},
-      {"project", "GBK", "<工程 数据类型=\"6\"><投标信息 投标报价=\"\"/></工程>", true, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><投标信息 投标报价=\"1\"/></工程>", false, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"12元\"/></工程>", false, 0},
-      {"Other", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1234.5\"/><投标信息 投标报价=\"9\"/></工程>", R::Read, 1234.5},
+      {"PROJECT", "GB18030", "<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/><投标信息 投标报价=\"888.25\"/></工程>", R::Read, 888.25},
+      {"project", "GBK", "<工程 数据类型=\"6\"><投标信息 投标报价=\"\"/></工程>", R::Read, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>", R::WrongKind, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><投标信息 投标报价=\"1\"/></工程>", R::NoSection, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"12元\"/></工程>", R::NotANumber, 0},
+      {"Other", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1\"/></工程>", R::NoDocument, 0},
   };
   for (const Case& c : cases) {
     QTemporaryDir dir;
     WriteProject(dir.path(), QString::fromUtf8(c.fileName), c.body, c.encoding);
     double total = -1;
     EXPECT_EQ(ReadPackageTotal(dir.path(), total), c.read) << c.body.toStdString();
-    if (c.read) {
-      EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
-    }
+    EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
   }
 }
 
@@ -143,6 +142,7 @@ class VisaEntryWindow : public contracttest::ContractProject {
     if (!ZipFolder(1, base, packageDir_.path(), ".CJZ")) return QString();
     return base + ".CJZ";
   }
+  contracttest::ProgramFolderScope program_;
   std::unique_ptr<TfmContract> form_;
   TVisaFeeEntry* entry_ = nullptr;
   QTemporaryDir packageDir_, outDir_;
@@ -190,9 +190,8 @@ TEST_F(VisaEntryWindow, APackageOfAnotherKindIsRefusedAndChangesNothing) {
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工'").toInt(), 0);
-  // Nothing of the work folder stays behind in the module's annex folder.
-  const QStringList left = QDir(AnnexSubPath(form_->ModuleName)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  EXPECT_TRUE(left.filter(QRegularExpression("^\\d{14}$")).isEmpty()) << left.join('|').toStdString();
+  // Nothing of the work folder stays behind.
+  EXPECT_TRUE(program_.TempEntries().isEmpty()) << program_.TempEntries().join('|').toStdString();
 }
 
 TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
