@@ -370,13 +370,15 @@ void TfmContractQZ::DeleteFeeRows(const QString& onlyRow) {
 
 void TfmContractQZ::SetFocusedApplied(int value) {
   if (!RecordNamed()) return;
-  SetLedgerApplied(FCurrentGUID, 1, value);
-  SetAppliedLock(VisaApplied());
+  const QString visa = FCurrentGUID;
+  SetLedgerApplied(visa, 1, value);
+  // This window takes the mark as well, whether or not the ledger windows are registered.
+  SetApplied(visa, value);
 }
 
+// The mark set stands until the visa is focused again, where the modules' references decide.
 bool TfmContractQZ::SetApplied(const QString& guid, int value) {
   const bool done = TfmCustomLedgerForm::SetApplied(guid, value);
-  if (RecordNamed()) RefreshVisaIsApply(*qryList, FCurrentGUID);
   SetAppliedLock(VisaApplied());
   return done;
 }

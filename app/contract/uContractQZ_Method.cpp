@@ -2,6 +2,7 @@
 
 #include "app/contract/uContractQZ_SelCJZInfo.h"
 #include "app/contract/uContractSelHTQD.h"
+#include "app/contract/uPricingRowsSave.h"
 #include "app/contract/uVisaGrids.h"
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uShowProgress.h"
@@ -12,6 +13,7 @@
 #include "app/tools/uDataSetView.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
@@ -442,30 +444,19 @@ bool TfmContractQZ_Method::SaveRows() {
   FSDTotal = pricing.SumVisaTotal(QStringLiteral("SD"));
   FSSTotal = FSide == 1 ? pricing.SumVisaTotal(QStringLiteral("SS")) : 0;
   TProgressShown progress(1, QStringLiteral("正在解析数据，请稍后...."));
-  const QList<db::Query*> sets = Datasets();
-  std::vector<db::DataSet*> ordered;
-  QStringList tables;
   // Tree, items, item lines, measures, measure lines, resources, other items, fee summary.
-  for (int i : {0, 1, 2, 3, 4, 6, 5, 7}) {
-    ordered.push_back(sets[i]);
-    tables << QLatin1String(TableOf(i));
-  }
-  const bool replace = FRowsReplaced;
-  const QString fee = FFeeGUID;
-  const int source = FSource;
+  const QList<db::Query*> datasets = Datasets();
+  QList<TPricingRows> sets;
+  for (int i : {0, 1, 2, 3, 4, 6, 5, 7}) sets.append({datasets[i], QLatin1String(TableOf(i)), QStringLiteral("GUIDC")});
   QString error;
-  const bool saved = ApplyDataSetsInTransaction(ordered, tables, [replace, fee, source] {
-    if (!replace) return;
-    for (int i = 0; i < 8; ++i)
-      dmData().ConJS.Execute(QStringLiteral("Delete From %1 Where IsDel >= 0 And GUIDC = :f And Method = :m").arg(QLatin1String(TableOf(i))),
-                             {{QStringLiteral("f"), fee}, {QStringLiteral("m"), source}});
-  }, error);
+  const bool saved = RunInProjectTransaction(QStringLiteral("TfmContractQZ_Method.FormCloseQuery"),
+                                             [&] { ReplacePricingRows(sets, FFeeGUID, FSource); }, error);
   progress.Step();
   if (!saved) {
-    WriteLog(QStringLiteral("TfmContractQZ_Method.FormCloseQuery"), error);
     ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("数据保存错误！"), error), 3);
     return false;
   }
+  CommitPricingRows(sets);
   FRowsReplaced = false;
   return true;
 }

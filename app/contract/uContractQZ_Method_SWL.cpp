@@ -1,5 +1,6 @@
 #include "app/contract/uContractQZ_Method_SWL.h"
 
+#include "app/contract/uPricingRowsSave.h"
 #include "app/contract/uVisaGrids.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNamedWidgets.h"
@@ -9,6 +10,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uWindowTools.h"
 #include "platform/db/Query.h"
@@ -370,33 +372,28 @@ bool TfmContractQZ_Method_SWL::SaveRows() {
   if (mode_ == 1) return true;
   for (db::Query* q : {qryList, qryFYMX, qryAQWMSGF, qryGFSJ})
     if (q->Active() && q->State() != db::DataSetState::Browse) q->Post();
-  std::vector<db::DataSet*> sets{qryList};
-  QStringList tables{QLatin1String(kTables[0])};
-  if (mode_ == 0) {
-    sets = {qryList, qryFYMX, qryAQWMSGF, qryGFSJ};
-    tables.clear();
-    for (const char* table : kTables) tables << QLatin1String(table);
-  }
-  const bool replace = mode_ == 0 && FImported;
-  const QString fee = FFeeGUID;
-  const int side = FSide;
+  const QList<TPricingRows> sets = {{qryList, QLatin1String(kTables[0]), QStringLiteral("GUIDB")},
+                                    {qryFYMX, QLatin1String(kTables[1]), QStringLiteral("GUIDD")},
+                                    {qryAQWMSGF, QLatin1String(kTables[2]), QStringLiteral("GUIDD")},
+                                    {qryGFSJ, QLatin1String(kTables[3]), QStringLiteral("GUIDD")}};
   TProgressShown progress(1, QStringLiteral("正在解析数据，请稍后..."));
   QString error;
-  const bool saved = ApplyDataSetsInTransaction(sets, tables, [replace, fee, side] {
-    if (!replace) return;
-    // The rows of the workbook replace every stored row of the fee's side.
-    for (int i = 0; i < 4; ++i)
-      dmData().ConJS.Execute(QStringLiteral("Delete From %1 Where %2 = :f And Method = :m")
-                                 .arg(QLatin1String(kTables[i]), i == 0 ? QStringLiteral("GUIDB") : QStringLiteral("GUIDD")),
-                             {{QStringLiteral("f"), fee}, {QStringLiteral("m"), side}});
+  // Select mode writes the marks only; edit mode the rows held in place of those stored.
+  const bool saved = RunInProjectTransaction(QStringLiteral("TfmContractQZ_Method_SWL.FormCloseQuery"), [&] {
+    if (mode_ == 2)
+      qryList->ApplyUpdates();
+    else
+      ReplacePricingRows(sets, FFeeGUID, FSide);
   }, error);
   progress.Step();
   if (!saved) {
-    WriteLog(QStringLiteral("TfmContractQZ_Method_SWL.FormCloseQuery"), error);
     ShowMessageBox(rtl::MessageWithDetail(QStringLiteral("数据保存错误！"), error), 3);
     return false;
   }
-  if (mode_ == 0) (FSide == 2 ? FSDTotal : FSSTotal) = FPricing->SumTotal();
+  if (mode_ == 0) {
+    CommitPricingRows(sets);
+    (FSide == 2 ? FSDTotal : FSSTotal) = FPricing->SumTotal();
+  }
   return true;
 }
 

@@ -480,34 +480,26 @@ void TfmBaseForm::SaveDataList(const TDataList& list) {
 bool TfmBaseForm::SaveInTransaction(const QString& routine, const QString& reportRoutine,
                                     const QString& dataSetName,
                                     const std::function<void(TSaveMarks& marks, QString& failedName)>& body,
-                                    const std::function<void()>& begun, QString* errorOut) {
+                                    const std::function<void()>& begun) {
   bool owner = false;
   try {
     BeginProjectTransaction(owner);
   } catch (const std::exception& e) {
-    if (errorOut)
-      *errorOut = ErrorText(e);
-    else
-      ReportSaveError(reportRoutine, dataSetName, ErrorText(e));
+    ReportSaveError(reportRoutine, dataSetName, ErrorText(e));
     return false;
   }
+  if (begun) begun();
   int code = 0;
   QString error, failedName = dataSetName;
   TSaveMarks marks;
   try {
-    if (begun) begun();
     body(marks, failedName);
   } catch (const std::exception& e) {
     code = -1;
     error = ErrorText(e);
   }
   const bool ok = EndSave(owner, code, routine, marks);
-  if (code != 0) {
-    if (errorOut)
-      *errorOut = error;
-    else
-      ReportSaveError(reportRoutine, failedName, error);
-  }
+  if (code != 0) ReportSaveError(reportRoutine, failedName, error);
   return ok;
 }
 
@@ -576,16 +568,8 @@ bool TfmBaseForm::ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmSh
   return ArrSaveData(dataSets, tableNames, TRowSaveRoutine::ZCArrSaveDataProgress, false, progress);
 }
 
-bool TfmBaseForm::ApplyDataSetsInTransaction(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
-                                             const std::function<void()>& before, QString& error,
-                                             TfmShowProgress* progress) {
-  error.clear();
-  return ArrSaveData(dataSets, tableNames, TRowSaveRoutine::ZCArrSaveDataProgress, false, progress, before, &error);
-}
-
 bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
-                              TRowSaveRoutine routine, bool nameCheck, TfmShowProgress* progress,
-                              const std::function<void()>& before, QString* errorOut) {
+                              TRowSaveRoutine routine, bool nameCheck, TfmShowProgress* progress) {
   // The progress writer takes every open dataset and goes by the rows' cached statuses.
   const bool byStatus = routine == TRowSaveRoutine::ZCArrSaveDataProgress;
   return SaveInTransaction(
@@ -615,6 +599,5 @@ bool TfmBaseForm::ArrSaveData(const std::vector<db::DataSet*>& dataSets, const Q
           if (progress) progress->Run(1);
           ProcessMessages();
         }
-      },
-      before, errorOut);
+      });
 }

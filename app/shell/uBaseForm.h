@@ -129,12 +129,6 @@ class TfmBaseForm : public QDialog {
   bool ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, bool nameCheck);
   bool ZCArrSaveData(const std::vector<db::DataSet*>& dataSets, TfmShowProgress* progress,
                      const QStringList& tableNames);
-  // The cached changes of the datasets written by their row statuses in one project transaction,
-  // after `before` ran in it (statements the rows depend on); the statuses count as written only
-  // once it commits. False, with the error text and nothing shown, when it rolled back.
-  bool ApplyDataSetsInTransaction(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames,
-                                  const std::function<void()>& before, QString& error,
-                                  TfmShowProgress* progress = nullptr);
 
   // ---- annex rows and list utilities ----
   // Annex files go into folders inside the project's annex folder under stored names that are single
@@ -250,11 +244,10 @@ class TfmBaseForm : public QDialog {
   // `routine` names the transaction, `reportRoutine` the log line.
   bool SaveInTransaction(const QString& routine, const QString& reportRoutine, const QString& dataSetName,
                          const std::function<void(TSaveMarks& marks, QString& failedName)>& body,
-                         const std::function<void()>& begun = {}, QString* errorOut = nullptr);
+                         const std::function<void()>& begun = {});
   // Both ZCArrSaveData writers.
   bool ArrSaveData(const std::vector<db::DataSet*>& dataSets, const QStringList& tableNames, TRowSaveRoutine routine,
-                   bool nameCheck, TfmShowProgress* progress, const std::function<void()>& before = {},
-                   QString* errorOut = nullptr);
+                   bool nameCheck, TfmShowProgress* progress);
   void ReportSaveError(const QString& routine, const QString& dataSetName, const QString& error);
   bool EndTransaction(bool owner, int code, const QString& routine);
 
