@@ -103,10 +103,10 @@ class TImportRun {
         annexes_(Db(), QStringLiteral("ContractFjList")), feeColumns_(QStringLiteral("ContractQZB")),
         annexColumns_(QStringLiteral("ContractFjList")), ledgerColumns_(QStringLiteral("ContractHT")),
         visaColumns_(QStringLiteral("ContractQZA")) {
-    annexFolder_ = AnnexSubPath(in_.annexSubFolder + QStringLiteral("/") + AnnexSystemFolderName);
     QString sub = in_.annexSubFolder;
     sub.replace(QLatin1Char('/'), QLatin1Char('\\'));
     while (sub.endsWith(QLatin1Char('\\'))) sub.chop(1);
+    annexFolder_ = AnnexSubPath(sub.isEmpty() ? AnnexSystemFolderName : sub + QLatin1Char('\\') + AnnexSystemFolderName);
     address_ = (sub.isEmpty() ? QString() : sub + QLatin1Char('\\')) + AnnexSystemFolderName + QLatin1Char('\\');
     nextFeeId_ = Db().ScalarValue(QStringLiteral("Select IfNull(Max(AutoID), 0) From ContractQZB")).toInt() + 1;
     for (const pugi::xml_node& e : in_.root.children(kFee)) feesByRecord_[Attr(e, "GUIDB")] << e;
