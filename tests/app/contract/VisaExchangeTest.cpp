@@ -4,15 +4,21 @@
 // whose hostile values do no harm.
 #include "ContractTestUtil.h"
 #include "app/contract/uVisaExchangeFile.h"
+#include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uTempWorkFolder.h"
 #include "app/contract/uVisaLedgerExport.h"
 #include "app/contract/uVisaLedgerImport.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uCommon.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -373,6 +379,13 @@ TEST_F(VisaExchange, FilesOfAnotherKindWithoutAProjectOrLeavingTheirFolderAreRef
     TTempWorkFolder folder("test");
     pugi::xml_document document;
     EXPECT_EQ(LoadFile(file, 1, folder, document), c.result);
+    // The import page says so and lists nothing.
+    TfmContractQZIptEpt page;
+    page.FDirection = 2;
+    shown_.clear();
+    page.LoadExchangeFile(file);
+    EXPECT_EQ(shown_, QStringList{"此文件不是正确的【送审文件】！"});
+    EXPECT_EQ(page.kmtImport.RecordCount(), 0);
   }
   EXPECT_FALSE(QFile::exists(AppDir + "Temp/x"));
   EXPECT_FALSE(QFile::exists(AppDir + "x"));
@@ -472,6 +485,61 @@ TEST_F(VisaExchange, AFailedExportKeepsTheFileThatWasThere) {
   QFile old(target);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "old file");
+}
+
+TEST_F(VisaExchange, TheContractLedgersDialogExportsASectionAndImportsItIntoAnotherProject) {
+  BuildSource();
+  const QString file = QDir(out_.path()).filePath("送审台账");
+  QString key;
+  {
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+      auto& page = static_cast<TfmContractQZIptEpt&>(dialog);
+      EXPECT_EQ(page.pcPages->currentIndex(), 0);
+      // The root lists what lies directly below it; the section by prefix its contract's visas.
+      EXPECT_EQ(page.kmtExport.RecordCount(), 0);
+      page.ExportDLJD->setCurrentIndex(page.ExportDLJD->findText("一标段"));
+      EXPECT_EQ(page.kmtExport.RecordCount(), 3);
+      page.Confirm();
+      EXPECT_EQ(shown_, QStringList{"请选择需要导出的台账！"});
+      page.chkAll->setChecked(true);
+      dialogs.Push(widgets::DialogAnswer::Files({file}));
+      page.Confirm();
+      return dialog.result();
+    }));
+    EXPECT_TRUE(ShowContractQZExport("导出送审数据", "台账管理", 1, key, 1));
+  }
+  EXPECT_EQ(shown_.last(), "导出成功！");
+  ASSERT_TRUE(QFile::exists(file + ".JSTZS"));
+  SwitchProject();
+  BuildTarget();
+  shown_.clear();
+  answers_ = {1};
+  {
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+      auto& page = static_cast<TfmContractQZIptEpt&>(dialog);
+      EXPECT_EQ(page.pcPages->currentIndex(), 1);
+      page.ImportDLJDMain->setCurrentIndex(page.ImportDLJDMain->findText("本机标段"));
+      page.LoadExchangeFile(file + ".JSTZS");
+      EXPECT_EQ(page.edtFileDLJD->text(), "一标段");
+      EXPECT_EQ(page.kmtImport.RecordCount(), 3);
+      EXPECT_EQ(page.ImportRows()[0].localCode, "qz-1");
+      // A row taken out of the list is not imported.
+      answers_ = {1, 1};
+      page.DeleteImportRow(2);
+      EXPECT_EQ(page.kmtImport.RecordCount(), 2);
+      page.Confirm();
+      return dialog.result();
+    }));
+    EXPECT_TRUE(ShowContractQZExport("导入送审数据", "台账管理", 2, key, 1));
+  }
+  EXPECT_EQ(shown_.last(), "导入成功！");
+  // The record created last is the one to select; its annexes went below the module's folder.
+  EXPECT_EQ(Scalar("Select Name From ContractQZA Where GUIDA = '" + key + "'").toString(), "签证2");
+  EXPECT_EQ(Count("Select Count(*) From ContractHT Where Parent = '0000000000000001'"), 2);
+  EXPECT_EQ(Count("Select Count(*) From ContractFjList Where Address = '台账管理\\系统文件夹\\' And FjName = 'a(2).xls'"), 1);
+  EXPECT_TRUE(program_.TempEntries().isEmpty());
 }
 
 TEST(VisaExchangeMatching, AutoMatchingPairsOneToOneAndSkipsLockedRecords) {
