@@ -428,12 +428,33 @@ QString PairedRecordLocked(const TContractInfo& local) {
 
 }  // namespace
 
-TImportTarget& CurSelParentTai() {
-  static TImportTarget target;
-  return target;
+namespace {
+
+struct TKeptTarget {
+  TImportTarget target;
+  QString project;  // the project database it belongs to
+};
+
+TKeptTarget& Kept() {
+  static TKeptTarget kept;
+  return kept;
 }
 
-void ResetCurSelParentTai() { CurSelParentTai() = TImportTarget{}; }
+}  // namespace
+
+// A target belongs to the project it was chosen in: once that project is closed or another one is
+// opened, it is forgotten.
+TImportTarget& CurSelParentTai() {
+  TKeptTarget& kept = Kept();
+  const QString project = dmData().ConJS.Connected() ? dmData().ConJS.Path() : QString();
+  if (kept.project != project) {
+    kept.target = TImportTarget{};
+    kept.project = project;
+  }
+  return kept.target;
+}
+
+void ResetCurSelParentTai() { Kept() = TKeptTarget{}; }
 
 void AutoMatchLedgers(QList<TImportRow>& rows, const QList<TContractInfo>& candidates) {
   QSet<int> taken;

@@ -25,8 +25,8 @@ struct TContractInfo {
   int SPState = 0;
 };
 
-// Where new records go (TCurSelParentTai): a node of the contract ledger tree, kept for the whole
-// program between uses of the dialog; a new record is placed below it and linked to it.
+// Where new records go (TCurSelParentTai): a node of the contract ledger tree, kept between uses of
+// the dialog while the project stays open; a new record is placed below it and linked to it.
 struct TImportTarget {
   QString GUIDA, Code, Name, DataID, Parent;
   int SonCount = 0;

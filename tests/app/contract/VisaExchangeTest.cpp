@@ -540,6 +540,11 @@ TEST_F(VisaExchange, TheContractLedgersDialogExportsASectionAndImportsItIntoAnot
   EXPECT_EQ(Count("Select Count(*) From ContractHT Where Parent = '0000000000000001'"), 2);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where Address = '台账管理\\系统文件夹\\' And FjName = 'a(2).xls'"), 1);
   EXPECT_TRUE(program_.TempEntries().isEmpty());
+  // The target stays for the next import, as long as this project is open.
+  EXPECT_EQ(CurSelParentTai().GUIDA, "T");
+  EXPECT_EQ(CurSelParentTai().SonCount, 2);
+  SwitchProject();
+  EXPECT_EQ(CurSelParentTai().GUIDA, "");
 }
 
 TEST(VisaExchangeMatching, AutoMatchingPairsOneToOneAndSkipsLockedRecords) {
