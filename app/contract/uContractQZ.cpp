@@ -196,9 +196,12 @@ TfmContractQZ::TfmContractQZ(QWidget* parent) : TfmCustomLedgerForm(QStringLiter
   connect(btnFYDelete, &QPushButton::clicked, this, [this] { DeleteFeeRows(); });
   const std::tuple<QPushButton*, int, int> exchanges[] = {{btnExportSS, 1, 1}, {btnExportSD, 1, 2},
                                                           {btnImportSS, 2, 1}, {btnImportSD, 2, 2}};
-  for (const auto& [button, direction, kind] : exchanges)
+  for (const auto& exchange : exchanges) {
+    QPushButton* button = std::get<0>(exchange);
+    const int direction = std::get<1>(exchange), kind = std::get<2>(exchange);
     connect(button, &QPushButton::clicked, this,
             [this, button, direction, kind] { ExchangeDataFile(direction, kind, button->text()); });
+  }
   connect(gdListView, &widgets::GridView::CellClick, this, [this](int, widgets::GridColumn*) { ShowDetail(); });
   connect(gdListView, &widgets::GridView::FocusedRowChanged, this, [this](int, int) { ShowDetail(); });
   connect(gdListQZB, &widgets::ColumnView::EditButtonClick, this, [this](const QModelIndex&, widgets::GridColumn* column) {
