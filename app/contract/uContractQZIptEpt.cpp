@@ -139,10 +139,10 @@ TfmContractQZIptEpt::TfmContractQZIptEpt(QWidget* parent) : TfmBaseEdit(parent) 
   TabView_Import->CreateBand(QStringLiteral("其他"));
   TabView_Import->SetBandsVisible(true);
   for (const auto& [field, caption, width, band, shown] :
-       {std::tuple{"FileCode", "费用类台账编码", 120, 0, true}, std::tuple{"FileName", "费用类台账名称", 150, 0, true},
+       {std::tuple{"FileCode", "费用类台账编码", 110, 0, true}, std::tuple{"FileName", "费用类台账名称", 130, 0, true},
         std::tuple{"GUIDA", "GUIDA", 60, 0, false}, std::tuple{"SonCount", "SonCount", 60, 0, false},
-        std::tuple{"LocalCode", "费用类台账编码", 120, 1, true}, std::tuple{"LocalName", "费用类台账名称", 150, 1, true},
-        std::tuple{"Remark", "备注", 100, 2, true}, std::tuple{"Op", "操作", 60, 2, true}}) {
+        std::tuple{"LocalCode", "费用类台账编码", 110, 1, true}, std::tuple{"LocalName", "费用类台账名称", 130, 1, true},
+        std::tuple{"Remark", "备注", 90, 2, true}, std::tuple{"Op", "操作", 50, 2, true}}) {
     widgets::GridColumn* column = TabView_Import->CreateColumn(QStringLiteral("TabView_Import") + QLatin1String(field),
                                                                QString::fromUtf8(caption), QLatin1String(field), width);
     column->SetBandIndex(band);

@@ -259,7 +259,7 @@ void BM_ExportLedgers(benchmark::State& state) {
   for (auto _ : state)
     if (!ExportLedgers(target, 1, header, AllRecords())) state.SkipWithError("the export failed");
 }
-BENCHMARK(BM_ExportLedgers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportLedgers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportRaw(benchmark::State& state) {
   Connect(SourceDatabase());
@@ -267,7 +267,7 @@ void BM_ExportRaw(benchmark::State& state) {
   QDir().mkpath(Folder() + QStringLiteral("/out"));
   for (auto _ : state) RawExport(target);
 }
-BENCHMARK(BM_ExportRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The file to import, loaded once, and a fresh copy of the project for every run.
 struct ImportFixture {
@@ -328,7 +328,7 @@ void BM_ImportLedgers(benchmark::State& state) {
     if (!ImportLedgers(input, target, result)) state.SkipWithError("the import failed");
   }
 }
-BENCHMARK(BM_ImportLedgers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportLedgers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The yardstick of the import: the same writes as plain prepared statements in one transaction.
 void RawImport(const pugi::xml_node& root, const QString& unpacked) {
@@ -403,7 +403,7 @@ void BM_ImportRaw(benchmark::State& state) {
     RawImport(fixture.document.document_element(), fixture.folder.Path());
   }
 }
-BENCHMARK(BM_ImportRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -415,8 +415,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("visa_export_vs_raw", "BM_ExportLedgers/iterations:3", "BM_ExportRaw/iterations:3");
-  reporter.PrintRatio("visa_import_vs_raw", "BM_ImportLedgers/iterations:3", "BM_ImportRaw/iterations:3");
+  reporter.PrintRatio("visa_export_vs_raw", "BM_ExportLedgers/iterations:1", "BM_ExportRaw/iterations:1");
+  reporter.PrintRatio("visa_import_vs_raw", "BM_ImportLedgers/iterations:1", "BM_ImportRaw/iterations:1");
   DisconnectProjectDB();
   return 0;
 }

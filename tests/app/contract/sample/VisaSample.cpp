@@ -70,6 +70,9 @@ void Fill() {
   annexes.SetSQL(QStringLiteral("Select * From ContractFjList Where Source = 4"));
   annexes.Open();
   EnsureAnnexRootFolders(annexes, QStringLiteral("V1"), 4);
+  const QString visaFolder = AnnexSystemFolderID;
+  for (const char* letter : {"H1", "H2"}) EnsureAnnexRootFolders(annexes, QString::fromUtf8(letter), 6);
+  AnnexSystemFolderID = visaFolder;
   annexes.ApplyUpdates();
   Exec(QStringLiteral("Insert Into ContractFjList (GUIDA, GUIDB, GUIDC, GUIDD, FYID, Method, FjName, FjNewName, Address, Source, "
                       "FJType, FJSize, FjDate, IsDel) Values ('A1', '%1', 'F3', 'V1', 3, 1, '降水签证.CJZ', '降水签证.CJZ', "
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
   } else if (mode == QLatin1String("import")) {
     // A file of the ledger's visa, loaded on the import page.
     Exec(QStringLiteral("Insert Into ContractHT (GUIDA, Parent, DataID, Level, TaiType, Name, Code, FYTaiTypeGUID, IsDel) "
-                        "Select 'V1', '', '0000000000000001', 1, 2, '基坑加深签证', 'QZ-001', GUIDA, 0 From ContractFYTaiCustom "
+                        "Select 'V1', '00000000', '0000000000000001', 1, 2, '基坑加深签证', 'QZ-001', GUIDA, 0 From ContractFYTaiCustom "
                         "Where Name = '签证' Limit 1"));
     SetMessageBoxHook([](const QString&, int) { return 1; });
     const QString file = dir.filePath(QStringLiteral("送审.JSTZS"));
