@@ -2,6 +2,7 @@
 // three detail trees as the pricing window runs it, and the engine agreeing with the window.
 #include "ContractTestUtil.h"
 #include "app/calc/uVisaPricing.h"
+#include "app/contract/uContractQZ_Method_SWL.h"
 #include "app/contract/uQuantityPricing.h"
 #include "platform/db/MemTable.h"
 
@@ -263,6 +264,41 @@ TEST_F(QuantityPricing, TheEngineOnTheSavedRowsGivesTheWindowsTotal) {
   Open(f, "QZZJ_SWL_GFSJ", "GUIDD");
   calc::VisaQuantityTables tables{l, c, f, s};
   EXPECT_DOUBLE_EQ(calc::PriceVisaFeeByQuantities(tables, "SS", "F1"), total);
+}
+
+TEST_F(QuantityPricing, TheWindowsSelectModeTicksEveryRowAndWritesOnlyTheMarks) {
+  AddRow({{"Code", "1"}, {"GCL", 1}, {"PID", 0}});
+  AddRow({{"Code", "2"}, {"GCL", 2}, {"PID", 0}});
+  for (db::Query* q : {&list, &composition, &safety, &fees}) q->ApplyUpdates();
+  const int details = Scalar("Select Count(*) From QZZJ_SWL_FYMX").toInt();
+  TfmContractQZ_Method_SWL window;
+  window.FSide = 1;
+  window.LoadData("F1", 0);
+  window.SetReadOnlyMode(2);
+  window.show();
+  for (window.qryList->First(); !window.qryList->Eof(); window.qryList->Next())
+    EXPECT_EQ(window.qryList->FieldByName("PID").AsInteger(), 1);
+  ASSERT_TRUE(window.qryList->Locate("Code", "2"));
+  window.qryList->Edit();
+  window.qryList->FieldByName("PID").SetValue(0);
+  window.qryList->FieldByName("GCL").SetValue(99);  // no cell of this mode takes it; it is not written anyway
+  window.qryList->Post();
+  window.done(QDialog::Accepted);
+  EXPECT_EQ(Scalar("Select PID From QZZJ_SWL_List Where Code = '1'").toInt(), 1);
+  EXPECT_EQ(Scalar("Select PID From QZZJ_SWL_List Where Code = '2'").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Count(*) From QZZJ_SWL_FYMX").toInt(), details);
+  EXPECT_DOUBLE_EQ(window.FSSTotal, 0);
+  // View mode writes nothing.
+  TfmContractQZ_Method_SWL view;
+  view.LoadData("F1", 0);
+  view.SetReadOnlyMode(1);
+  view.show();
+  ASSERT_TRUE(view.qryList->Locate("Code", "1"));
+  view.qryList->Edit();
+  view.qryList->FieldByName("PID").SetValue(5);
+  view.qryList->Post();
+  view.done(QDialog::Accepted);
+  EXPECT_EQ(Scalar("Select PID From QZZJ_SWL_List Where Code = '1'").toInt(), 1);
 }
 
 TEST_F(QuantityPricing, TheSelectModeTicksEveryRow) {

@@ -3,9 +3,13 @@
 #include "ContractTestUtil.h"
 #include "VisaBillTestUtil.h"
 #include "app/calc/uVisaPricing.h"
+#include "app/contract/uContractQZ_SelCJZInfo.h"
 #include "app/contract/uVisaBillPick.h"
 #include "app/contract/uVisaBillPricing.h"
 
+#include "platform/widgets/TreeList.h"
+
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +221,44 @@ TEST_F(VisaBillPricing, TheSubmittedFiguresCopiedToTheApprovedSide) {
   EXPECT_DOUBLE_EQ(NumberOf(sets.itemLines, "GUIDA", "HT1-L1", "SDZHHJ"), 60);
   EXPECT_DOUBLE_EQ(NumberOf(sets.resources, "GUIDA", "HT1-G1", "SDSL"), 6);
   EXPECT_DOUBLE_EQ(NumberOf(sets.fees, "Code", "ZJ", "SDMoney"), Fee("ZJ"));
+}
+
+TEST_F(VisaBillPricing, TheProgressPaymentSeesTheChosenRowsWithTheirApprovedFigures) {
+  pick.LoadContractBill("HT1", contractSid, 0);
+  Toggle(false, "HT1-I1");
+  Toggle(true, "HT1-D1");
+  sets.items.SetFiltered(false);
+  ASSERT_TRUE(sets.items.Locate("GUIDA", "HT1-I1"));
+  sets.items.Edit();
+  sets.items.FieldByName("SDGCL").SetValue(3);
+  sets.items.FieldByName("SDMoney").SetValue(150);
+  sets.items.Post();
+  sets.ApplyAll();
+  // Another fee row's rows and rows of the other Method stay out.
+  Exec("Insert Into QZZJ_EditHTQD_FBFX (GUIDA, GUIDC, Method, IsSel, ProID, IsDel) Values ('X1', 'F2', 1, 1, 1, 0), "
+       "('X2', 'F1', 2, 1, 1, 0)");
+  TfmContractQZ_SelCJZInfo window;
+  window.FCallerKind = 1;
+  window.FLoadMode = 1;
+  window.LoadSelected("F1");
+  window.qryFBFX->SetFiltered(false);
+  QStringList items;
+  for (window.qryFBFX->First(); !window.qryFBFX->Eof(); window.qryFBFX->Next())
+    items << window.qryFBFX->FieldByName("GUIDA").AsString();
+  EXPECT_FALSE(items.contains("X1"));
+  EXPECT_FALSE(items.contains("X2"));
+  EXPECT_FALSE(items.contains("HT1-I2"));
+  EXPECT_DOUBLE_EQ(NumberOf(*window.qryFBFX, "GUIDA", "HT1-I1", "YSGCL"), 3);
+  EXPECT_DOUBLE_EQ(NumberOf(*window.qryFBFX, "GUIDA", "HT1-I1", "Money"), 150);
+  EXPECT_EQ(NumberOf(*window.qryCSXM, "GUIDA", "HT1-D1", "IsSel"), 1);
+  EXPECT_EQ(NumberOf(*window.qryCSXM, "GUIDA", "HT1-S0", "IsSel"), -999);  // total-price measures are not offered
+  EXPECT_FALSE(window.qryFBFX->UpdatesPending());
+  // Only the item and measure sheets, without detail panes, the quantity named "工程量".
+  window.show();
+  EXPECT_FALSE(window.btnQTXM->isVisible());
+  EXPECT_FALSE(window.btnFYHZ->isVisible());
+  EXPECT_FALSE(window.tlFBFXMX->isVisible());
+  EXPECT_TRUE(window.btnCSXM->isVisible());
 }
 
 TEST_F(VisaBillPricing, TheTreeShowsTheChosenUnitsAndTheirAncestors) {
