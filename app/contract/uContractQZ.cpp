@@ -239,11 +239,10 @@ void TfmContractQZ::showEvent(QShowEvent* event) {
 }
 
 void TfmContractQZ::ReloadLedger(int focusIndex) {
-  // A blank ledger key is the standard ledger, whose visas have none.
-  OpenSQLData(qryList,
-              QStringLiteral("Select * from ContractQZA Where IsDel >=0  And IfNull(GUIDB, '') = ") +
-                  FilterLiteral(LedgerGUID()),
-              true, QStringLiteral("ContractQZA"));
+  // A blank ledger key is the standard ledger, whose records have none; the key is bound.
+  qryList->SetParam(QStringLiteral("L"), LedgerGUID());
+  OpenSQLData(qryList, QStringLiteral("Select * from ContractQZA Where IsDel >=0  And IfNull(GUIDB, '') = :L"), true,
+              QStringLiteral("ContractQZA"));
   OpenSQLData(qryQZB, QStringLiteral("Select * from ContractQZB Where IsDel=0"), true, QStringLiteral("ContractQZB"));
   OpenSQLData(qryFjList, QStringLiteral("Select * from ContractFjList Where IsDel >=0 And Source=4"), true,
               QStringLiteral("ContractFjList"));

@@ -51,9 +51,10 @@ std::vector<std::pair<db::DataSet*, QString>> TfmContractWLHJ::SavedDataSets() c
 void TfmContractWLHJ::LoadData() { ReloadLedger(0); }
 
 void TfmContractWLHJ::ReloadLedger(int focusIndex) {
-  OpenSQLData(qryList,
-              QStringLiteral("Select * from ContractHJA Where IsDel >=0  And IfNull(GUIDB, '') = ") + FilterLiteral(LedgerGUID()),
-              true, QStringLiteral("ContractHJA"));
+  // A blank ledger key is the standard ledger, whose records have none; the key is bound.
+  qryList->SetParam(QStringLiteral("L"), LedgerGUID());
+  OpenSQLData(qryList, QStringLiteral("Select * from ContractHJA Where IsDel >=0  And IfNull(GUIDB, '') = :L"), true,
+              QStringLiteral("ContractHJA"));
   OpenSQLData(qryFjList, QStringLiteral("Select * from ContractFjList Where IsDel >=0 And Source=6"), true,
               QStringLiteral("ContractFjList"));
   FocusGridRecord(gdListView, focusIndex);

@@ -159,6 +159,25 @@ TEST_F(VisaLedger, AnAppliedVisaIsLockedAndTheFilterButtonsSetItsMark) {
   EXPECT_TRUE(form_->btnFYAdd->isEnabled());
 }
 
+TEST_F(VisaLedger, DeletingTheCustomLedgerChecksItsVisasAndTakesThemAlong) {
+  Exec("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, IsDel) Values ('L1', 1, '变更签证', 1, 2, 0)");
+  AddVisa("V1", "QZ-1", "签证一", "L1", 1);
+  AddVisa("V2", "QZ-2", "签证二", "L1");
+  Open("L1");
+  TMsgInfoEvent event;
+  ClearMsgInfoEvent(event);
+  SendMsgInfo(form_->Handle(), WM_CMD_DelTZLB, event);
+  EXPECT_EQ(Texts(), QStringList{"当前自定义台账已有明细台账被应用，删除失败！"});
+  EXPECT_EQ(Stored("Select IsDel From ContractTZGNBtn Where GUIDA = 'L1'").toInt(), 0);
+  Exec("Update ContractQZA Set IsApply = 0");
+  shown_.clear();
+  answers_ = {1};
+  SendMsgInfo(form_->Handle(), WM_CMD_DelTZLB, event);
+  EXPECT_EQ(Texts(), QStringList{"确定删除当前自定义台账？"});
+  EXPECT_EQ(Stored("Select IsDel From ContractTZGNBtn Where GUIDA = 'L1'").toInt(), -1);
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZA Where GUIDB = 'L1' And IsDel = -1").toInt(), 2);
+}
+
 TEST(VisaMethodMenus, EachSideShowsTheMethodsItsStateAllows) {
   const QString five = "手动录入,从合同清单导入,从计价文件导入,从CJZ文件导入,从实物量文件导入";
   const auto change = [](const QString& items) {
