@@ -150,6 +150,7 @@ void DeleteFeePricing(const QString& fee) {
   for (const auto& [table, key] : kVisaPricingTables)
     Exec(QStringLiteral("Update %1 Set IsDel=-1 Where %2=:c And IsDel>=0").arg(QString::fromUtf8(table), QString::fromUtf8(key)),
          fee);
+  Exec(QStringLiteral("Update ContractFjList Set IsDel=-1 Where GUIDC=:c And IsDel>=0"), fee);
 }
 
 void DeleteContractHJ(const QString& contract, int mode, const TDeleteProgress& progress) {

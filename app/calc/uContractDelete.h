@@ -18,8 +18,8 @@ void DeleteContractBill(const QString& contract, int mode, const TDeleteProgress
 // Mode 1: the ledger row, the contract's visas with their items, annexes and quantity or bill
 // pricing rows, and its correspondence with its annexes. Mode 0 does nothing.
 void DeleteContractQZ(const QString& contract, int mode, const TDeleteProgress& progress = {});
-// The pricing rows of one visa fee row (both sides, bill and quantity pricing), inside the caller's
-// transaction, for every deletion of visa fee rows.
+// The pricing rows of one visa fee row (both sides, bill and quantity pricing) and its annexes,
+// inside the caller's transaction, for every deletion of visa fee rows.
 void DeleteFeePricing(const QString& fee);
 // Mode 1: the ledger row and the correspondence row of the key. Mode 0 does nothing.
 void DeleteContractHJ(const QString& contract, int mode, const TDeleteProgress& progress = {});

@@ -14,11 +14,10 @@
 
 namespace calc {
 
-namespace {
-
 using rtl::QuotedStr;
-
 using namespace fields;
+
+namespace {
 
 // One unit project of one fee on one side.
 struct VisaUnit {
@@ -216,39 +215,60 @@ double SumOtherItemGroup(VisaUnit& u, const QString& name) {
   return sum;
 }
 
-// The safety fee among the rows of the current filter: the class row itself, or the parent of
-// an 8-character sub-item; a deeper code is logged rather than followed further up.
-double GetSafetyFeeAmount(VisaUnit& u, db::DataSet& rows) {
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    const QString fylb = Text(rows, QStringLiteral("FYLB"));
-    if (!IsSafetyClass(fylb)) continue;
-    if (fylb.size() == 6) return Number(rows, u.Col("Money"));
-    if (fylb.size() == 8) {
-      const int parent = rows.FindRow(QStringLiteral("GUIDA"), Text(rows, QStringLiteral("GUIDB")));
-      if (parent < 0) return 0;
-      const int money = rows.FieldIndex(u.Col("Money"));
-      return RoundByFormat3(rtl::StrToFloatDef(rows.RowValue(parent, money).toString().trimmed(), 0.0));
-    }
-    WriteLog(QStringLiteral("签证合同组价"), QStringLiteral("安全文明施工费费用类别超出8位") + fylb);
-    return 0;
+double CalcVisaFeeSummary(VisaUnit& u) {
+  TVisaFeeValues values;
+  db::DataSet& items = u.t.FBFX;
+  ApplyFilter(items, u.Filter(QStringLiteral("IsSel=1")));
+  values[QStringLiteral("DERGF")] = SumItemLabour(u, items);
+  values[QStringLiteral("FBFXGCF")] = SumItemMoney(u, items);
+  db::DataSet& measures = u.t.CSXM;
+  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=2 And ProID=1")));
+  values[QStringLiteral("DJCS_DERGF")] = SumItemLabour(u, measures);
+  values[QStringLiteral("DJCSF")] = SumItemMoney(u, measures);
+  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=1 And ProID=1")));
+  values[QStringLiteral("ZJCSF")] = SumItemMoney(u, measures);
+  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=1")));
+  values[QStringLiteral("AQWMSGF")] = VisaSafetyFeeAmount(measures, u.prefix);
+  const std::pair<const char*, const char*> groups[] = {
+      {"ZLJE", "暂列金额"}, {"ZYGCZG", "专业工程暂估价"}, {"JRG", "计日工"}, {"ZCBFWF", "总承包服务费"}, {"QT", "其他"}};
+  double others = 0;
+  for (const auto& [name, label] : groups) {
+    const double sum = SumOtherItemGroup(u, QString::fromUtf8(label));
+    values[QString::fromUtf8(name)] = sum;
+    others += sum;
   }
-  return 0;
+  values[QStringLiteral("QTXMHJ")] = others;
+  values[QStringLiteral("JGCLF")] = OwnerMaterialTotal(u.t.GLJ, u.Filter(), u.prefix);
+
+  db::DataSet& fees = u.t.FYHZ;
+  ApplyFilter(fees, u.Filter());
+  const double total = EvaluateVisaFeeRows(fees, u.prefix, values);
+
+  if (!fees.Locate(QStringLiteral("FYLB"), QStringLiteral("1001"))) return RoundByFormat3(total);
+  if (!IsNonZeroText(Text(fees, u.Col("Money")))) {
+    fees.Edit();
+    SetNumber(fees, u.Col("Money"), RoundByFormat3(total));
+    fees.Post();
+  }
+  return Number(fees, u.Col("Money"));
 }
 
+}  // namespace
+
 // Fee-summary codes in the order they are computed; a formula sees only codes computed before it.
-const char* const kFeeCodes[] = {"D.1.1", "D.1.2", "D.1.3", "D.1.4", "D.1.5", "B.1", "C.1", "C.2",
-                                 "C.3",   "C.4",   "D.1",   "D.2",   "D.3",   "F.1", "A",   "B",
-                                 "C",     "D",     "E",     "F",     "G",     "H",   "I",   "ZF"};
+const char* const kVisaFeeCodes[24] = {"D.1.1", "D.1.2", "D.1.3", "D.1.4", "D.1.5", "B.1", "C.1", "C.2",
+                                       "C.3",   "C.4",   "D.1",   "D.2",   "D.3",   "F.1", "A",   "B",
+                                       "C",     "D",     "E",     "F",     "G",     "H",   "I",   "ZF"};
+
+namespace {
 // The variables of the base formulas, in the order they are replaced.
 const char* const kBaseVariables[] = {"FBFXGCF", "DJCSF", "ZJCSF", "AQWMSGF", "QTXMHJ", "ZLJE", "ZYGCZG",
                                       "JRG",     "ZCBFWF", "QT",   "JGCLF",   "不计税设备金额", "DJCS_DERGF", "DERGF"};
 const char* const kCodeVariables[] = {"A",   "B",   "B1",  "C",   "C1",  "C2",  "C3", "C4", "D", "D1", "D2", "D3",
                                       "D11", "D12", "D13", "D14", "D15", "E",   "F",  "F1", "G", "H",  "I",  "ZF"};
+}  // namespace
 
-using Values = QHash<QString, double>;
-
-double CalcVisaFeeRow(VisaUnit& u, const QString& code, const Values& values) {
-  db::DataSet& fees = u.t.FYHZ;
+double CalcVisaFeeRow(db::DataSet& fees, const QString& prefix, const QString& code, const TVisaFeeValues& values) {
   QString undotted = code;
   undotted.remove(u'.');
   if (!fees.Locate(QStringLiteral("CODE"), code) && !fees.Locate(QStringLiteral("CODE"), undotted)) return 0;
@@ -274,56 +294,52 @@ double CalcVisaFeeRow(VisaUnit& u, const QString& code, const Values& values) {
     value = EvaluateVisaFormula(formula);
   }
   fees.Edit();
-  SetNumber(fees, u.Col("Money"), RoundByFormat3(value));
+  SetNumber(fees, prefix + QStringLiteral("Money"), RoundByFormat3(value));
   fees.Post();
   return value;
 }
 
-double CalcVisaFeeSummary(VisaUnit& u) {
-  Values values;
-  db::DataSet& items = u.t.FBFX;
-  ApplyFilter(items, u.Filter(QStringLiteral("IsSel=1")));
-  values[QStringLiteral("DERGF")] = SumItemLabour(u, items);
-  values[QStringLiteral("FBFXGCF")] = SumItemMoney(u, items);
-  db::DataSet& measures = u.t.CSXM;
-  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=2 And ProID=1")));
-  values[QStringLiteral("DJCS_DERGF")] = SumItemLabour(u, measures);
-  values[QStringLiteral("DJCSF")] = SumItemMoney(u, measures);
-  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=1 And ProID=1")));
-  values[QStringLiteral("ZJCSF")] = SumItemMoney(u, measures);
-  ApplyFilter(measures, u.Filter(QStringLiteral("IsSel=1 And CSType=1")));
-  values[QStringLiteral("AQWMSGF")] = GetSafetyFeeAmount(u, measures);
-  const std::pair<const char*, const char*> groups[] = {
-      {"ZLJE", "暂列金额"}, {"ZYGCZG", "专业工程暂估价"}, {"JRG", "计日工"}, {"ZCBFWF", "总承包服务费"}, {"QT", "其他"}};
-  double others = 0;
-  for (const auto& [name, label] : groups) {
-    const double sum = SumOtherItemGroup(u, QString::fromUtf8(label));
-    values[QString::fromUtf8(name)] = sum;
-    others += sum;
-  }
-  values[QStringLiteral("QTXMHJ")] = others;
-
-  db::DataSet& fees = u.t.FYHZ;
-  ApplyFilter(fees, u.Filter());
-  for (const char* code : kFeeCodes) {
+double EvaluateVisaFeeRows(db::DataSet& fees, const QString& prefix, TVisaFeeValues& values) {
+  for (const char* code : kVisaFeeCodes) {
     QString name = QString::fromUtf8(code);
-    const double value = CalcVisaFeeRow(u, name, values);
+    const double value = CalcVisaFeeRow(fees, prefix, name, values);
     values[name.remove(u'.')] = value;
   }
   double total = 0;
   for (const char* code : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "ZF"})
     total += values.value(QString::fromUtf8(code));
-
-  if (!fees.Locate(QStringLiteral("FYLB"), QStringLiteral("1001"))) return RoundByFormat3(total);
-  if (!IsNonZeroText(Text(fees, u.Col("Money")))) {
-    fees.Edit();
-    SetNumber(fees, u.Col("Money"), RoundByFormat3(total));
-    fees.Post();
-  }
-  return Number(fees, u.Col("Money"));
+  return total;
 }
 
-}  // namespace
+double VisaSafetyFeeAmount(db::DataSet& measures, const QString& prefix) {
+  const QString money = prefix + QStringLiteral("Money");
+  for (measures.First(); !measures.Eof(); measures.Next()) {
+    const QString fylb = Text(measures, QStringLiteral("FYLB"));
+    if (!IsSafetyClass(fylb)) continue;
+    if (fylb.size() == 6) return Number(measures, money);
+    if (fylb.size() == 8) {
+      const int parent = measures.FindRow(QStringLiteral("GUIDA"), Text(measures, QStringLiteral("GUIDB")));
+      if (parent < 0) return 0;
+      return RoundByFormat3(rtl::StrToFloatDef(measures.RowValue(parent, measures.FieldIndex(money)).toString().trimmed(), 0.0));
+    }
+    WriteLog(QStringLiteral("签证合同组价"), QStringLiteral("安全文明施工费费用类别超出8位") + fylb);
+    return 0;
+  }
+  return 0;
+}
+
+double OwnerMaterialTotal(db::DataSet& resources, const QString& unitFilter, const QString& prefix) {
+  const QString filter = resources.Filter();
+  const bool filtered = resources.Filtered();
+  ApplyFilter(resources, unitFilter.isEmpty() ? QStringLiteral("IsJGCL=1") : QStringLiteral("IsJGCL=1 And ") + unitFilter);
+  double sum = 0;
+  for (resources.First(); !resources.Eof(); resources.Next())
+    sum += RoundByFormat3(StrRoundByFormat1(Text(resources, prefix + QStringLiteral("SL"))) *
+                          Number(resources, QStringLiteral("JJ")));
+  resources.SetFilter(filter);
+  resources.SetFiltered(filtered);
+  return sum;
+}
 
 int VisaSideMethod(const QString& prefix) {
   const QString side = prefix.toUpper();

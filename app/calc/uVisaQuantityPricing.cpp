@@ -2,15 +2,16 @@
 // statutory fees and tax per item, as the visa pricing window computes them one item at a time.
 #include "app/calc/uDataSetFields.h"
 #include "app/calc/uVisaPricing.h"
+#include "app/calc/uVisaQuantityPricing.h"
 #include "app/tools/uArithmeticText.h"
 #include "app/tools/uRadix.h"
 
 namespace calc {
 
-namespace {
-
 using namespace fields;
 using rtl::QuotedStr;
+
+namespace {
 
 const QString kLabourField = QStringLiteral("定额人工费");
 
@@ -23,6 +24,8 @@ QString ItemRows(const QString& item, const QString& feeKey, int method) {
 QString OperandText(const QString& text) {
   return text.startsWith(u'-') ? QStringLiteral("(") + text + QStringLiteral(")") : text;
 }
+
+}  // namespace
 
 // Step 1: the unit price from its parts (or as imported) and the item's labour cost.
 double PriceFromParts(db::DataSet& list, db::DataSet& costs, const QString& rows) {
@@ -61,7 +64,30 @@ double PriceFromParts(db::DataSet& list, db::DataSet& costs, const QString& rows
   return labour;
 }
 
-// Step 2, from the safety-fee rows: quantity times unit price, or a rate on the item's labour.
+// Step 2, one safety-fee row: quantity times unit price, or a rate on the item's labour.
+void RecalcSafetyFeeRow(db::DataSet& safety, double labour, double quantity) {
+  const qint64 reckon = Integer(safety, QStringLiteral("AQWMSGF_Reckon"));
+  if (reckon == 0) {
+    const double g = StrRoundByFormat1(Text(safety, QStringLiteral("GCL")));
+    const double u = StrRoundByFormat2(Text(safety, QStringLiteral("ZHDJ")));
+    safety.Edit();
+    SetText(safety, QStringLiteral("GCL"), QuantityText(g));
+    SetNumber(safety, QStringLiteral("ZHDJ"), u);
+    SetNumber(safety, QStringLiteral("ZHHJ"), RoundByFormat3(g * u));
+    safety.Post();
+  } else if (reckon == 1) {
+    QString unit = Text(safety, QStringLiteral("Unit"));
+    if (unit.contains(u'%')) unit.chop(1);
+    const double rate = RoundByFormat4(StrRoundByFormat4(unit));
+    const double amount = RoundByFormat3(labour * quantity * rate / 100);
+    safety.Edit();
+    SetText(safety, QStringLiteral("Unit"), RatioText(rate) + QStringLiteral("%"));
+    SetNumber(safety, QStringLiteral("ZHDJ"), amount);
+    SetNumber(safety, QStringLiteral("ZHHJ"), amount);
+    safety.Post();
+  }
+}
+
 double SafetyFeeFromRows(db::DataSet& safety, const QString& rows, double labour, double quantity) {
   ApplyFilter(safety, rows);
   QString groupKey;
@@ -72,29 +98,55 @@ double SafetyFeeFromRows(db::DataSet& safety, const QString& rows, double labour
       hasGroup = true;
       continue;
     }
-    const qint64 reckon = Integer(safety, QStringLiteral("AQWMSGF_Reckon"));
-    if (reckon == 0) {
-      const double g = StrRoundByFormat1(Text(safety, QStringLiteral("GCL")));
-      const double u = StrRoundByFormat2(Text(safety, QStringLiteral("ZHDJ")));
-      safety.Edit();
-      SetNumber(safety, QStringLiteral("GCL"), g);
-      SetNumber(safety, QStringLiteral("ZHDJ"), u);
-      SetNumber(safety, QStringLiteral("ZHHJ"), RoundByFormat3(g * u));
-      safety.Post();
-    } else if (reckon == 1) {
-      QString unit = Text(safety, QStringLiteral("Unit"));
-      if (unit.contains(u'%')) unit.chop(1);
-      const double rate = StrRoundByFormat4(unit);
-      const double amount = RoundByFormat3(labour * quantity * rate / 100);
-      safety.Edit();
-      SetText(safety, QStringLiteral("Unit"), rtl::FloatToStr(rate) + QStringLiteral("%"));
-      SetNumber(safety, QStringLiteral("ZHDJ"), amount);
-      SetNumber(safety, QStringLiteral("ZHHJ"), amount);
-      safety.Post();
-    }
+    RecalcSafetyFeeRow(safety, labour, quantity);
   }
   if (!hasGroup) return 0;
   return RoundByFormat3(RollUpTotalToParents(safety, QStringLiteral("ZHHJ"), groupKey, rows));
+}
+
+// Step 3, one statutory-fee row. A row with children carries their sum: its formula names their
+// codes and is not evaluated.
+void RecalcRateRow(db::DataSet& fees, const QString& rows, double labour, double quantity) {
+  const QString key = Text(fees, QStringLiteral("GUIDA"));
+  const int parentColumn = fees.FieldIndex(QStringLiteral("GUIDB"));
+  for (int r = 0; r < fees.RecordCount(); ++r)
+    if (!key.isEmpty() && fees.RowValue(r, parentColumn).toString() == key) return;
+  const double rate = StrRoundByFormat4(Text(fees, QStringLiteral("FL")));
+  const double base = RoundByFormat3(quantity * labour);
+  const QString formula = Text(fees, QStringLiteral("GS"));
+  double plain = 0;
+  double amount = 0;
+  if (rtl::TryStrToFloat(formula, plain)) {
+    amount = StrRoundByFormat3(formula);
+  } else {
+    QString withBase;
+    ReplaceFormulaVariable(formula, QStringLiteral("定额人工费合价"), OperandText(AmountText(base)), withBase);
+    QString withRate;
+    ReplaceFormulaVariable(withBase, QStringLiteral("费率"), OperandText(RatioText(rate)), withRate);
+    amount = EvaluateVisaFormula(withRate);
+  }
+  fees.Edit();
+  SetNumber(fees, QStringLiteral("FL"), rate);
+  SetNumber(fees, QStringLiteral("Money"), RoundByFormat3(amount / 100));
+  fees.Post();
+  RollUpTotalToParents(fees, QStringLiteral("Money"), Text(fees, QStringLiteral("GUIDB")), rows);
+  ApplyFilter(fees, rows);
+}
+
+double RecalcTaxRow(db::DataSet& list, db::DataSet& fees, const QString& rows) {
+  ApplyFilter(fees, rows);
+  if (!fees.Locate(QStringLiteral("Name"), QStringLiteral("税金"))) return 0;
+  const double rate = RoundByFormat4(StrRoundByFormat4(Text(fees, QStringLiteral("FL"))));
+  const double taxed = StrRoundByFormat3(Text(list, QStringLiteral("HJ"))) +
+                       StrRoundByFormat3(Text(list, QStringLiteral("AQWMSGF"))) +
+                       StrRoundByFormat3(Text(list, QStringLiteral("GF")));
+  const double tax = RoundByFormat3(taxed * rate / 100);
+  fees.Edit();
+  SetNumber(fees, QStringLiteral("FL"), rate);
+  SetNumber(fees, QStringLiteral("Money"), tax);
+  fees.Post();
+  SetNumber(list, QStringLiteral("SJ"), tax);
+  return tax;
 }
 
 // Step 3, from the statutory-fee rows: each row's amount from its base formula or number, summed
@@ -106,46 +158,14 @@ void StatutoryFeesFromRows(db::DataSet& list, db::DataSet& fees, const QString& 
   for (const QString& key : keys) {
     ApplyFilter(fees, rows);
     if (!fees.Locate(QStringLiteral("GUIDA"), key)) continue;
-    const double rate = StrRoundByFormat4(Text(fees, QStringLiteral("FL")));
-    const double base = RoundByFormat3(quantity * labour);
-    const QString formula = Text(fees, QStringLiteral("GS"));
-    double plain = 0;
-    double amount = 0;
-    if (rtl::TryStrToFloat(formula, plain)) {
-      amount = StrRoundByFormat3(formula);
-    } else {
-      QString withBase;
-      ReplaceFormulaVariable(formula, QStringLiteral("定额人工费合价"), OperandText(AmountText(base)), withBase);
-      QString withRate;
-      ReplaceFormulaVariable(withBase, QStringLiteral("费率"), OperandText(RatioText(rate)), withRate);
-      amount = EvaluateVisaFormula(withRate);
-    }
-    fees.Edit();
-    SetNumber(fees, QStringLiteral("FL"), rate);
-    SetNumber(fees, QStringLiteral("Money"), RoundByFormat3(amount / 100));
-    fees.Post();
-    if (Integer(fees, QStringLiteral("SonCount")) == 0)
-      RollUpTotalToParents(fees, QStringLiteral("Money"), Text(fees, QStringLiteral("GUIDB")), rows);
+    RecalcRateRow(fees, rows, labour, quantity);
   }
 
   ApplyFilter(fees, rows);
   if (fees.Locate(QStringLiteral("Name"), QStringLiteral("规费")))
     SetNumber(list, QStringLiteral("GF"), RoundByFormat3(Number(fees, QStringLiteral("Money"))));
-  if (fees.Locate(QStringLiteral("Name"), QStringLiteral("税金"))) {
-    const double rate = RoundByFormat4(StrRoundByFormat4(Text(fees, QStringLiteral("FL"))));
-    const double taxed = StrRoundByFormat3(Text(list, QStringLiteral("HJ"))) +
-                         StrRoundByFormat3(Text(list, QStringLiteral("AQWMSGF"))) +
-                         StrRoundByFormat3(Text(list, QStringLiteral("GF")));
-    const double tax = taxed * rate / 100;
-    fees.Edit();
-    SetNumber(fees, QStringLiteral("FL"), rate);
-    SetNumber(fees, QStringLiteral("Money"), tax);
-    fees.Post();
-    SetNumber(list, QStringLiteral("SJ"), tax);
-  }
+  RecalcTaxRow(list, fees, rows);
 }
-
-}  // namespace
 
 double PriceVisaFeeByQuantities(VisaQuantityTables& tables, const QString& prefix, const QString& feeKey) {
   const int method = VisaSideMethod(prefix);

@@ -48,6 +48,9 @@
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/widgets/NavBarItem.h"
+#include "platform/widgets/NavBarGroup.h"
+#include "platform/widgets/NavBar.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -227,6 +230,15 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   auto* navigation = new QVBoxLayout(PnlNavbar);
   navigation->setContentsMargins(0, 0, 0, 0);
   navigation->setSpacing(0);
+  // The visa ledger and the custom ledgers are opened from here: the main window's own ledger menu
+  // stays hidden.
+  MenuTZGL = new widgets::NavBar(PnlNavbar);
+  MenuTZGL->setObjectName(QStringLiteral("MenuTZGL"));
+  grpTZGL = MenuTZGL->AddGroup(QStringLiteral("台账管理"), QString(), 0);
+  MenuTZGL->AddItem(grpTZGL, QStringLiteral("合同台账"), QString(), 0);
+  MenuTZGL->AddItem(grpTZGL, QStringLiteral("签证台账"), QString(), 1);
+  qryTZGL = CreateQuery(QStringLiteral("qryTZGL"), -1);
+  navigation->addWidget(MenuTZGL);
   auto* treeCaption = new QLabel(QStringLiteral("台账导航树"), PnlNavbar);
   treeCaption->setObjectName(QStringLiteral("lblTree"));
   treeCaption->setMargin(4);
@@ -389,6 +401,11 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   connect(btnTaiInfo, &QPushButton::clicked, this, [this] { ShowDetailPage(true); });
   connect(btnTaiAmounts, &QPushButton::clicked, this, [this] { ShowDetailPage(false); });
   connect(btnSetGrid, &QPushButton::clicked, this, &TfmContract::SetGridColumns);
+  // "合同台账" is this window; the others open their ledgers, and this window stays the one chosen.
+  connect(MenuTZGL, &widgets::NavBar::LinkClick, this, [this](widgets::NavBarItem* item) {
+    if (item && item->IndexInGroup() > 0) CustomLedgerItemClick(item);
+    MenuTZGL->SelectItem(grpTZGL->Item(0));
+  });
   FBillCommands = new TContractBillCommands(*this);
 }
 
@@ -685,8 +702,16 @@ void TfmContract::RestoreLastStatu() {
 
 void TfmContract::SetGridColumns() { ShowGridSettingsTreeList(*gdTaiList, kLayoutKey, QString(), false); }
 
+void TfmContract::RefreshLedgerBar() {
+  LoadCustomLedgerItems(MenuTZGL, grpTZGL, qryTZGL);
+  MenuTZGL->SelectItem(grpTZGL->Item(0));
+  // Tall enough for its items, the tree below taking the rest.
+  MenuTZGL->setFixedHeight(qMin(240, 34 + 24 * grpTZGL->ItemCount()));
+}
+
 void TfmContract::showEvent(QShowEvent* event) {
   TfmBaseClassC::showEvent(event);
+  RefreshLedgerBar();
   LoadFieldHeaderTreeList(*gdTaiList, kLayoutKey, QString(), false);
   // The kept row once, when the window opens; later showings (its page chosen again) keep the row.
   if (!restored_) RestoreLastStatu();
@@ -966,9 +991,13 @@ void TfmContract::DoMsgInfo(const TMsgInfoEvent& event) {
       gdTaiList->FullExpand();
       break;
     case MSG_STOREVIEWSTATE: SaveLastStatu(); break;
+    case 1132:  // the custom ledgers changed
+      RefreshLedgerBar();
+      break;
     case MSG_SHOWNAGAIN:
       AnnexSystemFolderID.clear();
       AnnexUserFolderID.clear();
+      RefreshLedgerBar();
       RefreshLedgerIsApply();
       ShowCurrentLedger();
       break;

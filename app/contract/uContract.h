@@ -20,6 +20,8 @@ class TLedgerCard;
 class TfmContractFJ;
 
 namespace widgets {
+class NavBar;
+class NavBarGroup;
 class TreeList;
 }
 
@@ -31,6 +33,10 @@ class TfmContract : public TfmBaseClassC {
 
   db::Query *qryTaiList, *qryTree, *qryHTList, *qryHT, *qryQZList, *qryQZ, *qryHJList, *qryFjList;
   widgets::TreeList* gdTaiList;
+  // "台账管理": "合同台账" (this window), "签证台账" and the custom ledgers, opened from here.
+  widgets::NavBar* MenuTZGL;
+  widgets::NavBarGroup* grpTZGL;
+  db::Query* qryTZGL;
   // "台账导航树": sections and the contracts that have child items.
   widgets::TreeList* gdTree;
   // 0 empty, 1 contract fee rows, 2 visa fee rows, 3 contract card, 4 visa card, 5 correspondence card
@@ -74,6 +80,8 @@ class TfmContract : public TfmBaseClassC {
   void NavigationTreeClick(bool byUser);
   void SaveLastStatu();
   void RestoreLastStatu();
+  // The ledger bar's custom ledgers again.
+  void RefreshLedgerBar();
   // "表格设置" of the ledger tree.
   void SetGridColumns();
   bool SaveLedgerData();

@@ -2,7 +2,9 @@
 
 #include "app/contract/uContract.h"
 #include "app/contract/uContractCustom.h"
+#include "app/contract/uContractQZ.h"
 #include "app/contract/uContractTai.h"
+#include "app/contract/uContractWLHJ.h"
 #include "app/contract/uDataMgMain.h"
 #include "app/contract/uGridFieldSettings.h"
 #include "app/shell/uBaseClassC.h"
@@ -13,6 +15,8 @@ void RegisterContractForms() {
   RegisterDataMgMainForm();
   RegisterContractForm();
   RegisterModuleFormClass(QStringLiteral("TfmContractTai"), [](QWidget* owner) { return new TfmContractTai(owner); });
+  RegisterContractQZForm();
+  RegisterContractWLHJForm();
   SetGridSettingsDialog([](widgets::GridView& view, int operType) { CreatefmFiledHeader(view, operType); });
   // A host that put its own dialog in place keeps it.
   TMainWindowServices services = MainWindowServices();

@@ -4,6 +4,7 @@
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/contract/uContractListBillCommands.h"
+#include "app/contract/uCustomLedgerForm.h"
 #include "app/contract/uFeeRowOrder.h"
 #include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uLedgerRules.h"
@@ -290,23 +291,11 @@ void TfmContractTai::AddCustomLedger() {
   QString error;
   const int rows = qryTZGL->Active() ? qryTZGL->RecordCount() : 0;
   if (InsertContractType(MenuTZGL, grpTZGL, 0, QString(), error, 1, qryTZGL) != 1) return;
-  if (qryTZGL->Active() && qryTZGL->RecordCount() > rows) {
-    // The dialog appended the ledger's row; it is written here, its values bound.
-    db::Params values;
-    for (const char* field : {"GUIDA", "AutoID", "Name", "Type", "Position", "ImgIndex"})
-      values.push_back({QLatin1String(field), qryTZGL->FieldByName(QLatin1String(field)).Value()});
-    QString failure;
-    if (!RunInProjectTransaction(QStringLiteral("TfmContractTai.btnAddTZLBClick"), [&] {
-          dmData().ConJS.Execute(QStringLiteral("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, ImgIndex, "
-                                                "IsDel) Values (:GUIDA, :AutoID, :Name, :Type, :Position, :ImgIndex, 0)"),
-                                 values);
-        }, failure)) {
-      ShowMessageBox(failure, 3);
-      RefreshLedgerNav();
-      return;
-    }
-    qryTZGL->CommitUpdates();
-    qryTZGL->SetTag(0);
+  if (qryTZGL->Active() && qryTZGL->RecordCount() > rows &&
+      !StoreNewCustomLedger(*qryTZGL, QStringLiteral("TfmContractTai.btnAddTZLBClick"), error)) {
+    ShowMessageBox(error, 3);
+    RefreshLedgerNav();
+    return;
   }
   // The dialog put the new ledger's item at the top; the refill below puts it in its place.
   for (int i = qMin(grpTZGL->ItemCount(), 2) - 1; i >= 0; --i)

@@ -1,7 +1,10 @@
 #include "app/contract/uContractVisaEntry.h"
 
 #include "app/contract/uContract.h"
+#include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uVisaFeeEntry.h"
+#include "app/contract/uVisaFeePricing.h"
+#include "app/tools/uRadix.h"
 #include "app/import/uBudgetExchange.h"
 #include "app/import/uExchangeTasks.h"
 #include "app/shell/uMainState.h"
@@ -181,17 +184,80 @@ void TVisaFeeEntry::ImportAuditFile() {
   RunEntry(kSubmittedSide, veAuditFile, true, [this] { return ImportFromPricingFile(0, 3); });
 }
 
-void TVisaFeeEntry::ImportFromContractBill(int, int side) {
-  RunEntry(side, side == kSubmittedSide ? veContractBill : veApprovedBill, true, [] {
-    ShowMessageBox(kUnderDevelopment, 1);
-    return false;
+bool TVisaFeeEntry::VisaLocked() const {
+  db::Query& ledger = *w_.qryTaiList;
+  return ledger.Active() && !ledger.IsEmpty() &&
+         (ledger.FieldByName(QStringLiteral("IsApply")).AsInteger() == 1 ||
+          ledger.FieldByName(QStringLiteral("SPState")).AsInteger() == 2);
+}
+
+void TVisaFeeEntry::ImportFromContractBill(int source, int side) {
+  const int code = side == kSubmittedSide ? veContractBill : (source == 1 ? veContractBill : veApprovedBill);
+  RunEntry(side, code, true, [this, source, side, code] {
+    db::Query& fees = *w_.qryQZ;
+    const QString feeGuid = fees.FieldByName(QStringLiteral("GUIDA")).AsString();
+    const int feeId = static_cast<int>(fees.FieldByName(QStringLiteral("AutoID")).AsInteger());
+    TVisaBillPricingInput input;
+    input.moduleName = w_.ModuleName;
+    input.ledgerCaption = w_.windowTitle();
+    const QString visa = fees.FieldByName(QStringLiteral("GUIDB")).AsString();
+    const int visaRow = w_.qryQZList->Active() ? w_.qryQZList->FindRow(QStringLiteral("GUIDA"), visa) : -1;
+    if (visaRow >= 0)
+      input.linkedContract = w_.qryQZList->RowValue(visaRow, w_.qryQZList->FieldIndex(QStringLiteral("GLHTID"))).toString();
+    input.feeId = feeId;
+    input.feeGuid = feeGuid;
+    input.source = source;
+    input.side = side;
+    input.fillBoth = side == kSubmittedSide && fees.FieldByName(QStringLiteral("SDZJMethod")).AsInteger() == veContractBill;
+    input.readOnly = VisaLocked();
+    w_.ReadAnnexInfo(*w_.qryFjList, feeId, feeGuid, input.annex);
+    TVisaBillPricingResult result;
+    // A locked visa's pricing is only looked at.
+    if (!RunVisaBillPricing(&w_, input, result) || input.readOnly) return false;
+    WriteVisaEntry(fees, side, code, side == kSubmittedSide ? result.ssTotal : result.sdTotal);
+    if (input.fillBoth) {
+      fees.Edit();
+      fees.FieldByName(QStringLiteral("SDMoney")).SetAsFloat(RoundByFormat3(result.sdTotal));
+      fees.Post();
+    }
+    RecalcVisaFees(w_.Sets());
+    return true;
   });
 }
 
-void TVisaFeeEntry::ImportQuantities(int side) {
-  RunEntry(side, veQuantities, true, [] {
-    ShowMessageBox(kUnderDevelopment, 1);
-    return false;
+void TVisaFeeEntry::ImportQuantities(int side, const QString& workbook) {
+  RunEntry(side, veQuantities, true, [this, side, workbook] {
+    db::Query& fees = *w_.qryQZ;
+    db::Query& annexes = *w_.qryFjList;
+    const QString feeGuid = fees.FieldByName(QStringLiteral("GUIDA")).AsString();
+    const int feeId = static_cast<int>(fees.FieldByName(QStringLiteral("AutoID")).AsInteger());
+    TVisaQuantityPricingInput input;
+    input.moduleName = w_.ModuleName;
+    input.side = side;
+    input.feeGuid = feeGuid;
+    input.readOnly = VisaLocked();
+    input.workbook = workbook;
+    TVisaQuantityPricingResult result;
+    if (!RunVisaQuantityPricing(&w_, input, result)) return false;
+    WriteVisaEntry(fees, side, veQuantities, result.total);
+    RecalcVisaFees(w_.Sets());
+    if (result.imported) {
+      const QString owner = fees.FieldByName(QStringLiteral("GUIDB")).AsString();
+      int counter = ContractAnnexCounter();
+      if (!workbook.isEmpty()) {
+        // The annex reloaded from stays the annex, under its own name.
+        const QFileInfo file(workbook);
+        w_.SaveAnnexFile(annexes, feeId, side, counter, file.absolutePath() + QLatin1Char('/'), workbook,
+                         QStringLiteral("3"), result.date, result.size, file.fileName(), file.fileName(), file.fileName(),
+                         owner, feeGuid);
+      } else {
+        const QString name = MakeUniqueAnnexName(annexes, QStringLiteral("GUIDC"), QStringLiteral("FJName"), QString(),
+                                                 QString(), result.name, feeGuid);
+        w_.SaveAnnexFile(annexes, feeId, side, counter, result.folder, result.source, QStringLiteral("3"), result.date,
+                         result.size, result.storedName, result.storedName, name, owner, feeGuid);
+      }
+    }
+    return true;
   });
 }
 
@@ -215,13 +281,13 @@ void TVisaFeeEntry::NewPricingFile(int side) {
 void TVisaFeeEntry::ShowEntryDetail(int side) {
   if (!CheckVisaFeeName(*w_.qryQZ)) return;
   const int mode = side == kSubmittedSide ? FSSMode : FSDMode;
-  const bool reopens = mode == veContractBill || mode == veQuantities || (side == kApprovedSide && mode == veApprovedBill);
-  if (reopens) ShowMessageBox(kUnderDevelopment, 1);
+  if (mode == veQuantities) return ImportQuantities(side);
+  if (mode == veContractBill) return ImportFromContractBill(1, side);
+  if (side == kApprovedSide && mode == veApprovedBill) return ImportFromContractBill(2, side);
   FocusVisaFeeAnnex(side == kApprovedSide);
 }
 
 void TVisaFeeEntry::ReloadQuantities(const QString& feeGuid, int side, const QString& workbook) {
-  Q_UNUSED(workbook);
   db::Query& fees = *w_.qryQZ;
   // Among all loaded fee rows, whatever the filter shows.
   const QString filter = fees.Filter();
@@ -235,13 +301,17 @@ void TVisaFeeEntry::ReloadQuantities(const QString& feeGuid, int side, const QSt
     return;
   }
   fees.Locate(QStringLiteral("GUIDA"), feeGuid);
-  ImportQuantities(side == kApprovedSide ? kApprovedSide : kSubmittedSide);
+  ImportQuantities(side == kApprovedSide ? kApprovedSide : kSubmittedSide, workbook);
 }
 
 void TVisaFeeEntry::ExchangeDataFile(const QString& caption) {
-  Q_UNUSED(caption);
   if (!w_.SaveLedgerData()) return;
-  ShowMessageBox(kUnderDevelopment, 1);
+  const bool import = caption.startsWith(QStringLiteral("导入"));
+  const int side = caption.contains(QStringLiteral("审定")) ? kApprovedSide : kSubmittedSide;
+  QString reselect = w_.FReselectGUID;
+  if (!ShowContractQZExport(caption, w_.ModuleName, import ? 2 : 1, reselect, side) || !import) return;
+  w_.ReloadLedgers(reselect);
+  RecalcAllLedgerAmounts(w_.Sets());
 }
 
 bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
@@ -262,10 +332,6 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
   const QString folder = PrepareAnnexFileInfo(file, AnnexSubPath(w_.ModuleName), false, annexName, info);
   if (folder.isEmpty()) return false;
 
-  QString workFolder;
-  auto cleanUp = qScopeGuard([&] {
-    if (!workFolder.isEmpty()) DeleteFolder(workFolder);
-  });
   double amount = 0;
   if (kind == 1 || kind == 3) {
     QStringList summary;
@@ -278,12 +344,12 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
       amount = summary.value(0).toDouble();
     }
   } else {
-    workFolder = QDir(AnnexSubPath(w_.ModuleName)).filePath(NewStampFolderName(AnnexSubPath(w_.ModuleName)));
-    if (!UnZipFiles(file, workFolder) || !QFileInfo(workFolder).isDir()) {
+    const TPackageTotal read = ReadPackageFileTotal(file, amount);
+    if (read == TPackageTotal::NotUnpacked) {
       ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件或CJZ文件！"), 3);
       return false;
     }
-    if (!ReadPackageTotal(workFolder, amount)) {
+    if (read != TPackageTotal::Read) {
       ShowMessageBox(QStringLiteral("文件格式错误，不是正确的招标文件或投标文件！"), 4);
       return false;
     }

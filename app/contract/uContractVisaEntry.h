@@ -1,8 +1,8 @@
 #pragma once
 // The entry of a visa's fee amounts in the ledger window: the entry menus of the submitted and the
 // approved amount, the entries themselves (typed, from a pricing file, a cost-data package or an
-// audit pricing file), the annex of an entry and the reload request of the annex window. Entries
-// that need the visa pricing windows say that the function is being developed and change nothing.
+// audit pricing file, the visa pricing windows), the annex of an entry, the reload request of the
+// annex window and the visa exchange files.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -37,7 +37,8 @@ class TVisaFeeEntry : public QObject {
   void ImportAuditFile();
   void ImportPackage(int side);
   void ImportFromContractBill(int source, int side);
-  void ImportQuantities(int side);
+  // With a workbook (the annex window's reload) the rows are read from it before the window shows.
+  void ImportQuantities(int side, const QString& workbook = QString());
   void NewPricingFile(int side);
   void ShowEntryDetail(int side);
   // Message 2094: reload the quantity pricing of the fee row with that key.
@@ -49,6 +50,8 @@ class TVisaFeeEntry : public QObject {
   void FocusVisaFeeAnnex(bool approvedColumn);
 
  private:
+  // The visa is used by the modules or has passed its audit: its pricing is only looked at.
+  bool VisaLocked() const;
   // kind 1 pricing file, 2 package, 3 audit pricing file (side 0).
   bool ImportFromPricingFile(int side, int kind);
   void RunEntry(int side, int modeOnSuccess, bool focusAnnex, const std::function<bool()>& entry);

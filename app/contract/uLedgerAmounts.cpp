@@ -184,6 +184,12 @@ void RecalcContractFees(const TLedgerDataSets& sets) {
   RecalcAllLedgerAmounts(sets);
 }
 
+double SumVisaFeeRows(db::DataSet& visaFees, const QString& visaGuid) {
+  AllRows fees(&visaFees);
+  if (!fees) return 0;
+  return VisaTotal(*fees, GroupLive(*fees, "GUIDB").value(visaGuid));
+}
+
 void RecalcVisaFees(const TLedgerDataSets& sets) {
   const auto selected = SelectedRow(sets.ledger);
   if (!selected) return;

@@ -28,6 +28,9 @@ void RecalcContractFees(const TLedgerDataSets& sets);
 // The selected visa: CEMoney := SD - SS of each live fee row, ContractQZA.Money and TaiMoney :=
 // the approved total; then RollUpLedgerAmount with it.
 void RecalcVisaFees(const TLedgerDataSets& sets);
+// The visa's live fee rows (GUIDB the visa, whatever the dataset shows): CEMoney := SD - SS of
+// each; returns the approved total. The dataset's view comes back.
+double SumVisaFeeRows(db::DataSet& visaFees, const QString& visaGuid);
 // The selected row's TaiMoney := amount + its live children's; then its ancestors.
 void RollUpLedgerAmount(const TLedgerDataSets& sets, double amount);
 // TaiMoney of the live row with that DataID := the sum of its live children's, and on upwards

@@ -1,6 +1,7 @@
 #include "app/contract/uVisaFeeEntry.h"
 
 #include "app/contract/uCJZDocument.h"
+#include "app/contract/uTempWorkFolder.h"
 #include "app/tools/uFileManageXml.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
@@ -109,6 +110,44 @@ QStringList VisibleEntryItems(int side, int ssMode, int sdMode) {
   return items;
 }
 
+int VisaMethodState(int storedCode) {
+  if (storedCode == veAuditFile || storedCode == veNewPricingFile) return vePricingFile;
+  return storedCode >= veManual && storedCode <= vePricingFile ? storedCode : 0;
+}
+
+QStringList VisibleMethodItems(int side, int ssState, int sdState) {
+  const bool submitted = side == kSubmittedSide;
+  const int state = submitted ? ssState : sdState;
+  const bool fromBill = ssState == veContractBill;
+  // Each method item with the state it stands for.
+  const std::pair<QString, int> methods[] = {{kManual, veManual},
+                                             {kFromBill, submitted ? veContractBill : veApprovedBill},
+                                             {kPricing, vePricingFile},
+                                             {kPackage, vePackage},
+                                             {kQuantities, veQuantities}};
+  QStringList items;
+  if (state <= 0) {
+    for (const auto& [item, code] : methods) items << item;
+    if (!submitted && fromBill) items << kFromSubmitted;
+    return items;
+  }
+  const bool detail = submitted ? (state == veContractBill || state == veQuantities)
+                                : (state == veQuantities || state == veApprovedBill);
+  const bool changeable = detail || (!submitted && state == veContractBill);
+  if (detail) items << kDetail;
+  if (!changeable)
+    for (const auto& [item, code] : methods) items << item;
+  if (!submitted && fromBill && state != veQuantities && state != veApprovedBill) items << kFromSubmitted;
+  if (changeable) {
+    const QString change = kChange + "/";
+    items << kChange;
+    for (const auto& [item, code] : methods)
+      if (code == veManual || code != state) items << change + item;
+    if (!submitted && fromBill && state != veContractBill) items << change + kFromSubmitted;
+  }
+  return items;
+}
+
 bool CheckVisaFeeName(const db::DataSet& visaFees) {
   if (visaFees.Active() && !visaFees.IsEmpty() &&
       !visaFees.FieldByName(QStringLiteral("FYName")).AsString().trimmed().isEmpty())
@@ -132,12 +171,13 @@ void WriteAuditEntry(db::DataSet& visaFees, double submitted, double approved) {
   WriteVisaEntry(visaFees, kApprovedSide, veAuditFile, approved);
 }
 
-bool ReadPackageTotal(const QString& folder, double& total) {
+TPackageTotal ReadPackageTotal(const QString& folder, double& total) {
   total = 0;
   const QString file = FindPackageFile(folder, QStringLiteral("Project"));
   pugi::xml_document document;
   QString error;
-  if (file.isEmpty() || LoadPackageDocument(document, file, error) != TCJZDocumentLoad::Loaded) return false;
+  if (file.isEmpty() || LoadPackageDocument(document, file, error) != TCJZDocumentLoad::Loaded)
+    return TPackageTotal::NoDocument;
   const pugi::xml_node root = document.document_element();
   const QString kind = GetXMLNodeValue(root, QStringLiteral("数据类型"));
   QString section, attribute;
@@ -148,16 +188,23 @@ bool ReadPackageTotal(const QString& folder, double& total) {
     section = QStringLiteral("投标信息");
     attribute = QStringLiteral("投标报价");
   } else {
-    return false;
+    return TPackageTotal::WrongKind;
   }
   const pugi::xml_node child = FindXmlChildByName(root, section);
-  if (!child) return false;
+  if (!child) return TPackageTotal::NoSection;
   bool ok = false;
   const QString text = GetXMLNodeValue(child, attribute).trimmed();
   total = text.isEmpty() ? 0 : text.toDouble(&ok);
   if (!text.isEmpty() && !ok) {
     total = 0;
-    return false;
+    return TPackageTotal::NotANumber;
   }
-  return true;
+  return TPackageTotal::Read;
+}
+
+TPackageTotal ReadPackageFileTotal(const QString& file, double& total) {
+  total = 0;
+  TTempWorkFolder folder(QStringLiteral("package"));
+  if (!UnpackIntoWorkFolder(file, folder)) return TPackageTotal::NotUnpacked;
+  return ReadPackageTotal(folder.Path(), total);
 }

@@ -122,6 +122,22 @@ TEST_F(ContractDelete, VisasGoWithThePricingRowsOfTheirMethods) {
   EXPECT_EQ(IsDel("QZZJ_SWL_List", "L3"), 0);
 }
 
+TEST_F(ContractDelete, AFeeRowsPricingGoesWithBothSidesAndItsAnnexes) {
+  Exec("INSERT INTO QZZJ_SWL_List (GUIDA,GUIDB,Method,IsDel) VALUES ('L1','Q1',1,0),('L2','Q1',2,0),('L3','Q2',1,0)");
+  Exec("INSERT INTO QZZJ_SWL_GFSJ (GUIDA,GUIDD,Method,IsDel) VALUES ('G1','Q1',2,0)");
+  Exec("INSERT INTO QZZJ_EditHTQD_FYHZ (GUIDA,GUIDC,Method,IsDel) VALUES ('E1','Q1',1,0),('E2','Q2',2,0)");
+  Exec("INSERT INTO ContractFjList (GUIDA,GUIDC,GUIDD,Method,IsDel) VALUES ('A1','Q1','V1',1,0),('A2','Q1','V1',2,0),"
+       "('A3','Q2','V1',1,0),('A4','','V1',0,0)");
+  calc::DeleteFeePricing("Q1");
+  for (const auto& [table, key] : {std::pair{"QZZJ_SWL_List", "L1"}, std::pair{"QZZJ_SWL_List", "L2"},
+                                   std::pair{"QZZJ_SWL_GFSJ", "G1"}, std::pair{"QZZJ_EditHTQD_FYHZ", "E1"},
+                                   std::pair{"ContractFjList", "A1"}, std::pair{"ContractFjList", "A2"}})
+    EXPECT_EQ(IsDel(table, key), -1) << table << " " << key;
+  for (const auto& [table, key] : {std::pair{"QZZJ_SWL_List", "L3"}, std::pair{"QZZJ_EditHTQD_FYHZ", "E2"},
+                                   std::pair{"ContractFjList", "A3"}, std::pair{"ContractFjList", "A4"}})
+    EXPECT_EQ(IsDel(table, key), 0) << table << " " << key;
+}
+
 TEST(DeleteStatements, ValuesAreBoundAndTableNamesChecked) {
   const calc::TProjectStatement statement = calc::BuildDeleteByGUIDF("ProgreTCQFB", "x' Or '1'='1");
   EXPECT_EQ(statement.sql, "UPDATE ProgreTCQFB SET IsDel=-1 Where GUIDF=:c");

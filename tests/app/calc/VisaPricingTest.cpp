@@ -30,7 +30,7 @@ class VisaBill : public ::testing::Test {
                                         << "SSJXHJ" << "SSZHFHJ",
                      {"GCL", "ZHDJ", "RGDJ", "CLDJ", "JXDJ", "ZHFDJ"}};
   Table others{{"SonCount", "Method"}, QStringList(kKeys) << "Name", {"SSGCL", "SSPrice", "SSHJ", "SDGCL", "SDPrice", "SDHJ"}};
-  Table resources{{"IsSel", "Method"}, QStringList(kKeys) << "Code" << "Name",
+  Table resources{{"IsSel", "Method", "IsJGCL"}, QStringList(kKeys) << "Code" << "Name",
                   {"JJ", "TJ", "SSSL", "SSDJC", "SSFJC", "SSHJ", "SDSL", "SDDJC", "SDFJC", "SDHJ"}};
   Table fees{{"Method"}, QStringList(kKeys) << "CODE" << "FYLB" << "JSGS" << "FL" << "SSMoney" << "SDMoney", {}};
   calc::VisaBillTables tables{*fees, *resources, *others, *measureLines, *measures, *itemLines, *items, *tree};
@@ -148,6 +148,20 @@ TEST_F(VisaBill, FeeRowsSeeOnlyTheCodesComputedBeforeThem) {
     Fee("ZJ", "", "", "1001");
     EXPECT_DOUBLE_EQ(calc::PriceVisaFeeByContractBill("F1", "SS", 1, tables), c.expected) << c.name;
   }
+}
+
+TEST_F(VisaBill, OwnerSuppliedMaterialIsTheSideQuantityTimesTheBasePrice) {
+  itemLines.Add(Row(1, {{"GUIDA", "L3"}, {"ProID", 3}, {"QDID", 1}, {"Code", "R2"}, {"Name", "砂"}, {"GCL", 10}, {"ZHDJ", 9}}));
+  resources.Add(Row(1, {{"GUIDA", "R2"}, {"IsSel", 1}, {"IsJGCL", 1}, {"Code", "R2"}, {"Name", "砂"}, {"JJ", 3}, {"TJ", 3}}));
+  resources.Add(Row(1, {{"GUIDA", "R4"}, {"IsSel", 1}, {"IsJGCL", 0}, {"Code", "R4"}, {"Name", "水"}, {"JJ", 50}, {"SSSL", 1}}));
+  (*resources).Locate("GUIDA", "R1");
+  (*resources).Edit();
+  (*resources).FieldByName("IsJGCL").SetValue(1);
+  (*resources).Post();
+  Fee("A", "JGCLF");
+  // 人工 8 x 2 and 砂 4 x 3; the resource that is no owner-supplied material does not count.
+  calc::PriceVisaFeeByContractBill("F1", "SS", 1, tables);
+  EXPECT_DOUBLE_EQ(fees.Number("A", "SSMoney"), 28);
 }
 
 TEST_F(VisaBill, TheTotalRowKeepsAnAmountAlreadySet) {

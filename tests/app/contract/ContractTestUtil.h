@@ -2,12 +2,16 @@
 // A project made from the template database with its annex folder, a message-box hook that keeps
 // what was shown and answers from a queue, and small readers of the annex table.
 #include "app/tools/uDataModule.h"
+#include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "tests/app/shell/TestProject.h"
 #include "tests/app/tools/AnnexTestUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -15,6 +19,27 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace contracttest {
+
+// A program folder of its own (AppDir) holding the staged archive library, for the routines that
+// unpack files through it and work below its "Temp/".
+class ProgramFolderScope {
+ public:
+  ProgramFolderScope() : saved_(AppDir) {
+    AppDir = dir_.path() + QStringLiteral("/");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + QStringLiteral("UnZip.so")));
+  }
+  ~ProgramFolderScope() { AppDir = saved_; }
+  ProgramFolderScope(const ProgramFolderScope&) = delete;
+  ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
+  // What is left in "Temp/".
+  QStringList TempEntries() const {
+    return QDir(AppDir + QStringLiteral("Temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString saved_;
+};
 
 using Shown = std::pair<QString, int>;
 

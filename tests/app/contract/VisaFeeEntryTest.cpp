@@ -4,10 +4,16 @@
 #include "LedgerTestUtil.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
+#include "VisaBillTestUtil.h"
+#include "app/contract/uContractQZIptEpt.h"
+#include "app/contract/uContractQZ_Method.h"
+#include "app/contract/uContractQZ_Method_SWL.h"
+#include "app/contract/uContractQZ_SelCJZInfo.h"
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uZipFiles.h"
+#include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 
@@ -17,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -86,30 +93,29 @@ void WriteProject(const QString& folder, const QString& fileName, const QString&
 }
 
 TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocument) {
+  using R = TPackageTotal;
   struct Case {
     const char* fileName;
     const char* encoding;
     QString body;
-    bool read;
+    TPackageTotal read;
     double total;
   };
   const Case cases[] = {
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1234.5\"/><投标信息 投标报价=\"9\"/></工程>", true, 1234.5},
-      {"PROJECT", "GB18030", "<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/><投标信息 投标报价=\"888.25\"/></工程>", true, 888.25},
-      {"project", "GBK", "<工程 数据类型=\"6\"><投标信息 投标报价=\"\"/></工程>", true, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><投标信息 投标报价=\"1\"/></工程>", false, 0},
-      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"12元\"/></工程>", false, 0},
-      {"Other", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1\"/></工程>", false, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1234.5\"/><投标信息 投标报价=\"9\"/></工程>", R::Read, 1234.5},
+      {"PROJECT", "GB18030", "<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/><投标信息 投标报价=\"888.25\"/></工程>", R::Read, 888.25},
+      {"project", "GBK", "<工程 数据类型=\"6\"><投标信息 投标报价=\"\"/></工程>", R::Read, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>", R::WrongKind, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><投标信息 投标报价=\"1\"/></工程>", R::NoSection, 0},
+      {"Project", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"12元\"/></工程>", R::NotANumber, 0},
+      {"Other", "UTF-8", "<工程 数据类型=\"4\"><招标信息 招标控制价=\"1\"/></工程>", R::NoDocument, 0},
   };
   for (const Case& c : cases) {
     QTemporaryDir dir;
     WriteProject(dir.path(), QString::fromUtf8(c.fileName), c.body, c.encoding);
     double total = -1;
     EXPECT_EQ(ReadPackageTotal(dir.path(), total), c.read) << c.body.toStdString();
-    if (c.read) {
-      EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
-    }
+    EXPECT_DOUBLE_EQ(total, c.total) << c.body.toStdString();
   }
 }
 
@@ -143,6 +149,7 @@ class VisaEntryWindow : public contracttest::ContractProject {
     if (!ZipFolder(1, base, packageDir_.path(), ".CJZ")) return QString();
     return base + ".CJZ";
   }
+  contracttest::ProgramFolderScope program_;
   std::unique_ptr<TfmContract> form_;
   TVisaFeeEntry* entry_ = nullptr;
   QTemporaryDir packageDir_, outDir_;
@@ -190,9 +197,8 @@ TEST_F(VisaEntryWindow, APackageOfAnotherKindIsRefusedAndChangesNothing) {
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工'").toInt(), 0);
-  // Nothing of the work folder stays behind in the module's annex folder.
-  const QStringList left = QDir(AnnexSubPath(form_->ModuleName)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  EXPECT_TRUE(left.filter(QRegularExpression("^\\d{14}$")).isEmpty()) << left.join('|').toStdString();
+  // Nothing of the work folder stays behind.
+  EXPECT_TRUE(program_.TempEntries().isEmpty()) << program_.TempEntries().join('|').toStdString();
 }
 
 TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
@@ -209,21 +215,25 @@ TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
   EXPECT_EQ(form_->qryQZ->FieldByName("SSZJFS").AsString(), "从审核计价文件导入");
 }
 
-TEST_F(VisaEntryWindow, EntriesThatCannotRunSayWhyAndChangeNothing) {
+TEST_F(VisaEntryWindow, CancelledPricingWindowsAndEntriesThatCannotRunChangeNothing) {
   ASSERT_TRUE(Fee("人工"));
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Reject()).Push(widgets::DialogAnswer::Reject());
   entry_->ImportFromContractBill(1, 1);
   entry_->ImportQuantities(2);
+  ASSERT_EQ(dialogs.Requests().size(), 2u);
+  EXPECT_EQ(dialogs.Requests()[0].objectName, "TfmContractQZ_Method");
+  EXPECT_EQ(dialogs.Requests()[1].objectName, "TfmContractQZ_Method_SWL");
   entry_->NewPricingFile(1);
   entry_->ReloadQuantities("V-none", 1, QString());
   // A new pricing file needs the budget program, which this project has not set.
-  EXPECT_EQ(Texts(), (QStringList{"功能开发中...", "功能开发中...", "没有找到【澄衡三号】，请在工程设置页面重新设置！",
-                                  "没有找到对应的费用项，无法重新加载！"}));
+  EXPECT_EQ(Texts(), (QStringList{"没有找到【澄衡三号】，请在工程设置页面重新设置！", "没有找到对应的费用项，无法重新加载！"}));
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_TRUE(Stored("SDZJMethod").isNull());
   EXPECT_EQ(entry_->FSSMode, 0);
 }
 
-TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesWaitForTheVisaWindows) {
+TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesGoThroughTheExchangeDialog) {
   ASSERT_TRUE(Fee("人工"));
   db::Query& fees = *form_->qryQZ;
   for (const auto& [typed, stored] : {std::pair{"12.345", 12.35}, std::pair{"abc", 0.0}, std::pair{" 7 ", 7.0}}) {
@@ -232,10 +242,138 @@ TEST_F(VisaEntryWindow, TypedAmountsAreAmountTextsAndTheDataFilesWaitForTheVisaW
     fees.Post();
     EXPECT_DOUBLE_EQ(fees.FieldByName("SSMoney").AsFloat(), stored) << typed;
   }
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "导出审定数据");
+    EXPECT_EQ(static_cast<TfmContractQZIptEpt&>(dialog).FKind, 2);
+    EXPECT_EQ(static_cast<TfmContractQZIptEpt&>(dialog).FDirection, 1);
+    return int(QDialog::Rejected);
+  }));
   form_->findChild<QPushButton*>("btnExportSD")->click();
-  EXPECT_EQ(Texts(), QStringList{"功能开发中..."});
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
   // The save before it went in.
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 7);
+}
+
+class VisaEntryPricing : public VisaEntryWindow {
+ protected:
+  void SetUp() override {
+    VisaEntryWindow::SetUp();
+    visabilltest::AddContractBill("HT1");
+    Exec("Update ContractQZA Set GLHTID = 'HT1' Where GUIDA = 'V'");
+    form_->ReloadLedgers("V");
+    ASSERT_TRUE(Fee("人工"));
+  }
+  // Chooses the contract's bill with its first item in the pricing window and types a quantity.
+  static void ChooseAndType(widgets::DialogHook& dialogs, TfmContractQZ_Method& window) {
+    dialogs.Push(widgets::DialogAnswer::Accept());  // the contract chooser, the visa's contract ticked
+    dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+      auto& pick = static_cast<TfmContractQZ_SelCJZInfo&>(dialog);
+      pick.qryFBFX->SetFilter("GUIDE = 'HT1-U1'");
+      pick.qryFBFX->SetFiltered(true);
+      EXPECT_TRUE(pick.qryFBFX->Locate("GUIDA", "HT1-I1"));
+      pick.ToggleSelection(false);
+      return int(QDialog::Accepted);
+    }));
+    ASSERT_TRUE(window.actSelHTQDExecute());
+    ASSERT_EQ(window.FUnit, "HT1-U1");
+    ASSERT_TRUE(window.qryFBFX->Locate("GUIDA", "HT1-I1"));
+    window.qryFBFX->Edit();
+    window.qryFBFX->FieldByName("SSGCL").SetText("4");
+  }
+  double StoredTotal(const char* side) {
+    return Scalar(QStringLiteral("Select IfNull(Sum(%1Money), 0) From QZZJ_EditHTQD_FYHZ Where GUIDC = 'V-人工' And "
+                                 "Method = 1 And FYLB = '1001'")
+                      .arg(QLatin1String(side)))
+        .toDouble();
+  }
+};
+
+TEST_F(VisaEntryPricing, TheContractBillPricesTheSubmittedSideAndFillsTheApprovedOneEditedFromIt) {
+  Exec("Update ContractQZB Set SDZJMethod = 2, SDMoney = 77 Where GUIDA = 'V-人工'");
+  form_->ReloadLedgers("V");
+  ASSERT_TRUE(Fee("人工"));
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&dialogs](QDialog& dialog) {
+    auto& window = static_cast<TfmContractQZ_Method&>(dialog);
+    EXPECT_TRUE(window.FFillBoth);
+    EXPECT_EQ(window.FLinkedContract, "HT1");
+    ChooseAndType(dialogs, window);
+    return int(QDialog::Accepted);
+  }));
+  entry_->ImportFromContractBill(1, 1);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_GT(StoredTotal("SS"), 0);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), StoredTotal("SS"));
+  EXPECT_DOUBLE_EQ(Stored("SDMoney").toDouble(), StoredTotal("SD"));
+  EXPECT_EQ(Stored("SSZJMethod").toInt(), 2);
+  EXPECT_EQ(Stored("SSZJFS").toString(), "从合同清单导入");
+  EXPECT_EQ(Stored("IsImportSS").toInt(), 1);
+  EXPECT_EQ(entry_->FSSMode, 2);
+  EXPECT_EQ(Scalar("Select Count(*) From QZZJ_EditHTQD_FBFX Where GUIDC = 'V-人工' And Method = 1 And IsSel = 1 And "
+                   "ProID = 1").toInt(), 1);
+}
+
+TEST_F(VisaEntryPricing, AFailedSaveKeepsThePricingWindowOpenAndTheFeeRowAsItWas) {
+  Exec("Create Trigger NoPricing Before Insert On QZZJ_EditHTQD_Tree Begin Select Raise(Abort, 'disk full'); End");
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&dialogs, this](QDialog& dialog) {
+    auto& window = static_cast<TfmContractQZ_Method&>(dialog);
+    ChooseAndType(dialogs, window);
+    window.done(QDialog::Accepted);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(!Texts().isEmpty() && Texts().last().startsWith("数据保存错误！")) << Texts().join('|').toStdString();
+    return int(QDialog::Rejected);
+  }));
+  entry_->ImportFromContractBill(1, 1);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_EQ(Scalar("Select Count(*) From QZZJ_EditHTQD_FBFX").toInt(), 0);
+}
+
+TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceTheSide) {
+  QTemporaryDir books;
+  QString asked;
+  const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
+      [&](QWidget*, db::DataSet&, const QString&, QString& workbook, db::MemTable& rows) {
+        asked = workbook;
+        if (workbook.isEmpty()) workbook = books.filePath("实物量.xls");
+        QFile file(workbook);
+        file.open(QIODevice::WriteOnly);
+        file.write("xls");
+        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+        rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("Code").SetValue("1");
+        rows.FieldByName("GCL").SetValue(asked.isEmpty() ? "3" : "5");
+        rows.FieldByName("Price").SetValue("10");
+        rows.Post();
+        return true;
+      });
+  auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    EXPECT_TRUE(static_cast<TfmContractQZ_Method_SWL&>(dialog).actImportExecute());
+    return int(QDialog::Accepted);
+  }));
+  entry_->ImportQuantities(1);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 30);
+  EXPECT_EQ(Stored("SSZJMethod").toInt(), 4);
+  EXPECT_EQ(Scalar("Select FjName From ContractFjList Where GUIDC = 'V-人工' And Method = 1 And IsDel = 0").toString(),
+            "实物量.xls");
+  // The annex window's reload reads the workbook (its annex file) it names before the window shows.
+  QDir().mkpath(AnnexSubPath("台账管理/系统文件夹"));
+  const QString annex = AnnexSubPath("台账管理/系统文件夹") + "/重新导入.xls";
+  dialogs.Push(widgets::DialogAnswer::Accept());
+  entry_->ReloadQuantities("V-人工", 2, annex);
+  EXPECT_EQ(asked, annex);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Stored("SDMoney").toDouble(), 50);
+  EXPECT_EQ(Stored("SDZJMethod").toInt(), 4);
+  EXPECT_EQ(Scalar("Select FjName From ContractFjList Where GUIDC = 'V-人工' And Method = 2 And IsDel = 0").toString(),
+            "重新导入.xls");
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 30);
 }
 
 TEST_F(VisaEntryWindow, EachMenuItemRunsItsEntryAndTheSubmenusHoldTheirItems) {

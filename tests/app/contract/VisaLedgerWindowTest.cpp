@@ -1,0 +1,353 @@
+// The visa ledger window: the visas of a ledger with their fee rows and amounts, placeholders that
+// are never stored, deletion with everything behind a visa, the applied lock, the method menus of
+// a fee row's sides and the pricing from a cost-data package or by quantities; and the
+// correspondence ledger beside it.
+#include "ContractTestUtil.h"
+#include "LedgerTestUtil.h"
+#include "app/contract/uContractForms.h"
+#include "app/contract/uContractQZ.h"
+#include "app/contract/uContractQZ_Method_SWL.h"
+#include "app/contract/uContractWLHJ.h"
+#include "app/contract/uVisaFeeEntry.h"
+#include "app/shell/uModuleForms.h"
+#include "app/shell/uWinMessages.h"
+#include "app/tools/uZipFiles.h"
+#include "platform/db/MemTable.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ledgertest;
+
+void AddVisa(const QString& guid, const QString& code, const QString& name, const QString& ledger = QString(),
+             int applied = 0) {
+  dmData().ConJS.Execute("Insert Into ContractQZA (GUIDA, GUIDB, Code, Name, IsApply, IsDel) Values (:g, :l, :c, :n, :a, 0)",
+                         {{"g", guid}, {"l", ledger}, {"c", code}, {"n", name}, {"a", applied}});
+}
+
+class VisaLedger : public contracttest::ContractProject {
+ protected:
+  void Open(const QString& ledger = QString()) {
+    form_ = std::make_unique<TfmContractQZ>();
+    form_->RecordGUID = ledger;
+    form_->resize(1200, 700);
+    form_->show();
+  }
+  void TearDown() override {
+    form_.reset();
+    ContractProject::TearDown();
+  }
+  void Focus(const QString& visa) {
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", visa));
+    form_->ShowDetail();
+  }
+  bool Fee(const QString& guid) { return form_->qryQZB->Locate("GUIDA", guid); }
+  QVariant Stored(const QString& sql) { return Scalar(sql); }
+  QString VisaItem(QMenu* menu, const char* name) {
+    auto* action = menu->findChild<QAction*>(QLatin1String(name));
+    return action ? action->text() : QString();
+  }
+  std::unique_ptr<TfmContractQZ> form_;
+};
+
+TEST_F(VisaLedger, TheAmountsOfAVisaAreItsApprovedFeeAmountsAndBlankRowsAreNeverStored) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisaFeeRow("V", "Labour", 0, 0);
+  Open();
+  Focus("V");
+  ASSERT_TRUE(Fee("V-Labour"));
+  db::Query& fees = *form_->qryQZB;
+  fees.Edit();
+  fees.FieldByName("SSMoney").SetText("1000");
+  fees.FieldByName("SDMoney").SetText("950.004");
+  fees.Post();
+  form_->SumFeeRows();
+  EXPECT_DOUBLE_EQ(fees.FieldByName("CEMoney").AsFloat(), -50);
+  EXPECT_DOUBLE_EQ(form_->qryList->FieldByName("Money").AsFloat(), 950);
+  // A second row may not take the first one's name in another letter case.
+  form_->AddFeeRow();
+  fees.Edit();
+  fees.FieldByName("FYName").SetText(" LABOUR ");
+  fees.Post();
+  EXPECT_EQ(Texts(), QStringList{"当前费用已存在！"});
+  EXPECT_EQ(fees.FieldByName("FYName").AsString(), "");
+  // "保存数据" writes the visa's amounts and the named fee row, no blank row.
+  form_->actSaveData->trigger();
+  EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 950);
+  EXPECT_DOUBLE_EQ(Stored("Select CEMoney From ContractQZB Where GUIDA = 'V-Labour'").toDouble(), -50);
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZB").toInt(), 1);
+}
+
+TEST_F(VisaLedger, AnEmptyLedgerShowsTenPlaceholdersThatNoSaveStores) {
+  Open("L1");
+  EXPECT_EQ(form_->qryList->RecordCount(), 10);
+  EXPECT_FALSE(form_->btnFYAdd->isEnabled());
+  form_->actSaveData->trigger();
+  form_->Save();
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZA").toInt(), 0);
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZB").toInt(), 0);
+}
+
+TEST_F(VisaLedger, AVisaOfTheLedgerShowsItsOwnFeeRowsAndANewOneThreeBlankOnes) {
+  AddVisa("V1", "QZ-1", "签证一", "L1");
+  AddVisa("V2", "QZ-2", "签证二", "L1");
+  AddVisa("V3", "QZ-3", "其他台账的签证", "L2");
+  AddVisaFeeRow("V1", "人工", 1, 1);
+  Open("L1");
+  EXPECT_EQ(form_->qryList->RecordCount(), 2);
+  Focus("V1");
+  EXPECT_EQ(form_->qryQZB->RecordCount(), 1);
+  Focus("V2");
+  EXPECT_EQ(form_->qryQZB->RecordCount(), 3);
+  form_->Save();
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZB").toInt(), 1);
+}
+
+TEST_F(VisaLedger, DeletingAVisaTakesItsFeeRowsWithTheirPricingAnnexesAndBillRows) {
+  AddVisa("V1", "QZ-1", "签证一");
+  AddVisa("V2", "QZ-2", "签证二");
+  AddVisaFeeRow("V2", "人工", 1, 1);
+  Exec("Insert Into QZZJ_EditHTQD_FBFX (GUIDA, GUIDC, Method, IsDel) Values ('P1', 'V2-人工', 1, 0), ('P2', 'V2-人工', 2, 0)");
+  Exec("Insert Into QZZJ_SWL_List (GUIDA, GUIDB, Method, IsDel) Values ('Q1', 'V2-人工', 1, 0)");
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FJType, Source, IsDel, Method) Values "
+       "('A1', 'V2-人工', 'V2', 1, 4, 0, 1)");
+  Exec("Insert Into CJZTree (GUIDA, GUIDC, IsDel) Values ('B1', 'V2-人工', 0)");
+  Open();
+  Focus("V2");
+  answers_ = {1};
+  form_->DeleteInfo();
+  EXPECT_EQ(Texts(), QStringList{"确实删除当前<签证二>签证？"});
+  for (const auto& [table, key] : {std::pair{"ContractQZA", "V2"}, std::pair{"ContractQZB", "V2-人工"},
+                                   std::pair{"QZZJ_EditHTQD_FBFX", "P1"}, std::pair{"QZZJ_EditHTQD_FBFX", "P2"},
+                                   std::pair{"QZZJ_SWL_List", "Q1"}, std::pair{"ContractFjList", "A1"},
+                                   std::pair{"CJZTree", "B1"}})
+    EXPECT_EQ(Stored(QStringLiteral("Select IsDel From %1 Where GUIDA = '%2'").arg(table, key)).toInt(), -1)
+        << table << " " << key;
+  EXPECT_EQ(Stored("Select IsDel From ContractQZA Where GUIDA = 'V1'").toInt(), 0);
+  // The last visa went: the new last row is focused.
+  EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "V1");
+}
+
+TEST_F(VisaLedger, AnAppliedVisaIsLockedAndTheFilterButtonsSetItsMark) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisaFeeRow("V", "人工", 1, 1);
+  Open();
+  Focus("V");
+  form_->btnFilter->click();
+  EXPECT_EQ(Stored("Select IsApply From ContractQZA Where GUIDA = 'V'").toInt(), 1);
+  EXPECT_FALSE(form_->btnEditTai->isEnabled());
+  EXPECT_FALSE(form_->btnFYAdd->isEnabled());
+  QAction* manual = form_->pmSS->findChild<QAction*>("Menu_SSLR");
+  ASSERT_TRUE(manual);
+  EXPECT_FALSE(manual->isEnabled());
+  EXPECT_TRUE(form_->pmSS->findChild<QAction*>("Menu_SSZJMX")->isEnabled());
+  // Neither the commands nor the messages of the base edit or delete it.
+  form_->DeleteInfo();
+  form_->EditInfo();
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("Select IsDel From ContractQZA Where GUIDA = 'V'").toInt(), 0);
+  form_->btnUnFilter->click();
+  EXPECT_EQ(Stored("Select IsApply From ContractQZA Where GUIDA = 'V'").toInt(), 0);
+  EXPECT_TRUE(form_->btnFYAdd->isEnabled());
+}
+
+TEST_F(VisaLedger, DeletingTheCustomLedgerChecksItsVisasAndTakesThemAlong) {
+  Exec("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, IsDel) Values ('L1', 1, '变更签证', 1, 2, 0)");
+  AddVisa("V1", "QZ-1", "签证一", "L1", 1);
+  AddVisa("V2", "QZ-2", "签证二", "L1");
+  Open("L1");
+  TMsgInfoEvent event;
+  ClearMsgInfoEvent(event);
+  SendMsgInfo(form_->Handle(), WM_CMD_DelTZLB, event);
+  EXPECT_EQ(Texts(), QStringList{"当前自定义台账已有明细台账被应用，删除失败！"});
+  EXPECT_EQ(Stored("Select IsDel From ContractTZGNBtn Where GUIDA = 'L1'").toInt(), 0);
+  Exec("Update ContractQZA Set IsApply = 0");
+  shown_.clear();
+  answers_ = {1};
+  SendMsgInfo(form_->Handle(), WM_CMD_DelTZLB, event);
+  EXPECT_EQ(Texts(), QStringList{"确定删除当前自定义台账？"});
+  EXPECT_EQ(Stored("Select IsDel From ContractTZGNBtn Where GUIDA = 'L1'").toInt(), -1);
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZA Where GUIDB = 'L1' And IsDel = -1").toInt(), 2);
+}
+
+TEST(VisaMethodMenus, EachSideShowsTheMethodsItsStateAllows) {
+  const QString five = "手动录入,从合同清单导入,从计价文件导入,从CJZ文件导入,从实物量文件导入";
+  const auto change = [](const QString& items) {
+    QStringList out{"变更录入方式或来源"};
+    for (const QString& item : items.split(',', Qt::SkipEmptyParts)) out << "变更录入方式或来源/" + item;
+    return out.join(',');
+  };
+  struct Case {
+    int side, ss, sd;
+    QString visible;
+  };
+  const Case cases[] = {
+      {1, 0, 0, five},
+      {1, 1, 0, five},
+      {1, 3, 0, five},
+      {1, 2, 0, "查看组价明细," + change("手动录入,从计价文件导入,从CJZ文件导入,从实物量文件导入")},
+      {1, 4, 0, "查看组价明细," + change("手动录入,从合同清单导入,从计价文件导入,从CJZ文件导入")},
+      {2, 0, 0, five},
+      {2, 2, 0, five + ",根据送审数据编辑"},
+      {2, 2, 6, five + ",根据送审数据编辑"},
+      {2, 2, 2, "根据送审数据编辑," + change("手动录入,从合同清单导入,从计价文件导入,从CJZ文件导入,从实物量文件导入")},
+      {2, 2, 5, "查看组价明细," + change("手动录入,从计价文件导入,从CJZ文件导入,从实物量文件导入,根据送审数据编辑")},
+      {2, 1, 4, "查看组价明细," + change("手动录入,从合同清单导入,从计价文件导入,从CJZ文件导入")},
+      {2, 4, 1, five},
+  };
+  for (const Case& c : cases) {
+    QStringList got = VisibleMethodItems(c.side, c.ss, c.sd);
+    QStringList want = c.visible.split(',');
+    got.sort();
+    want.sort();
+    EXPECT_EQ(got, want) << "side " << c.side << " ss " << c.ss << " sd " << c.sd;
+  }
+  // The codes the contract ledger writes for its pricing files count as a pricing file.
+  EXPECT_EQ(VisaMethodState(veAuditFile), vePricingFile);
+  EXPECT_EQ(VisaMethodState(veNewPricingFile), vePricingFile);
+  EXPECT_EQ(VisaMethodState(0), 0);
+}
+
+class VisaLedgerPricing : public VisaLedger {
+ protected:
+  void SetUp() override {
+    VisaLedger::SetUp();
+    AddVisa("V", "QZ-1", "签证一");
+    AddVisaFeeRow("V", "人工", 1, 1);
+    Open();
+    Focus("V");
+    ASSERT_TRUE(Fee("V-人工"));
+  }
+  QVariant Column(const char* column) {
+    return Stored(QStringLiteral("Select %1 From ContractQZB Where GUIDA = 'V-人工'").arg(QLatin1String(column)));
+  }
+  QString Package(const QString& body) {
+    QFile file(QDir(package_.path()).filePath("Project"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body).toUtf8());
+    file.close();
+    const QString base = QDir(out_.path()).filePath("签证包");
+    EXPECT_TRUE(ZipFolder(1, base, package_.path(), ".CJZ"));
+    return base + ".CJZ";
+  }
+  contracttest::ProgramFolderScope program_;
+  QTemporaryDir package_, out_;
+};
+
+TEST_F(VisaLedgerPricing, ATenderPackagePricesTheSideAndBecomesItsAnnex) {
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({Package("<工程 数据类型=\"4\"><招标信息 招标控制价=\"123.456\"/></工程>")}));
+  form_->PriceFeeFromCJZ(1);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Column("SSMoney").toDouble(), 123.46);
+  EXPECT_EQ(Column("SSZJMethod").toInt(), 3);
+  EXPECT_EQ(Column("SSZJFS").toString(), "从CJZ文件导入");
+  EXPECT_EQ(Column("IsImportSS").toInt(), 1);
+  EXPECT_EQ(Stored("Select Count(*) From ContractFjList Where GUIDC = 'V-人工' And Source = 4 And Method = 1 And IsDel = 0").toInt(), 1);
+  EXPECT_EQ(form_->FSSState, 3);
+  EXPECT_TRUE(program_.TempEntries().isEmpty());
+}
+
+TEST_F(VisaLedgerPricing, APackageOfAnotherKindOrWithoutItsSectionChangesNothing) {
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({Package("<工程 数据类型=\"5\"><招标信息 招标控制价=\"1\"/></工程>")}));
+  form_->PriceFeeFromCJZ(1);
+  EXPECT_EQ(Texts(), QStringList{"文件格式错误，不是正确的招标文件或投标文件！"});
+  shown_.clear();
+  dialogs.Push(widgets::DialogAnswer::Files({Package("<工程 数据类型=\"6\"><招标信息 招标控制价=\"1\"/></工程>")}));
+  form_->PriceFeeFromCJZ(1);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Column("SSMoney").toDouble(), 1);
+  EXPECT_TRUE(Column("SSZJMethod").isNull());
+  EXPECT_EQ(Stored("Select Count(*) From ContractFjList Where GUIDC = 'V-人工'").toInt(), 0);
+  EXPECT_TRUE(program_.TempEntries().isEmpty());
+}
+
+TEST_F(VisaLedgerPricing, APricingFileIsNotOfferedYetAndManualEntryWritesItsLabel) {
+  form_->pmSD->findChild<QAction*>("Menu_SDGCFX")->trigger();
+  EXPECT_EQ(Texts(), QStringList{"功能未研发！"});
+  EXPECT_TRUE(Column("SDZJMethod").isNull());
+  form_->pmSD->findChild<QAction*>("Menu_SDLR")->trigger();
+  EXPECT_EQ(Column("SDZJMethod").toInt(), 1);
+  EXPECT_EQ(Column("SDZJFS").toString(), "手动录入");
+}
+
+TEST_F(VisaLedgerPricing, QuantitiesFromAWorkbookPriceTheSideAndAnAppliedVisaOnlyShowsThem) {
+  const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
+      [](QWidget*, db::DataSet&, const QString& keys, QString& workbook, db::MemTable& rows) {
+        EXPECT_EQ(keys, "Code;Name;GCL");
+        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+        rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("Code").SetValue("1");
+        rows.FieldByName("Name").SetValue("砌墙");
+        rows.FieldByName("GCL").SetValue("3");
+        rows.FieldByName("Price").SetValue("160");
+        rows.Post();
+        workbook = QDir::temp().filePath("quantities.xls");
+        QFile file(workbook);
+        file.open(QIODevice::WriteOnly);
+        file.write("xls");
+        return true;
+      });
+  auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& window = static_cast<TfmContractQZ_Method_SWL&>(dialog);
+    EXPECT_TRUE(window.actImportExecute());
+    return int(QDialog::Accepted);
+  }));
+  form_->PriceFeeFromQuantities(2);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Column("SDMoney").toDouble(), 480);
+  EXPECT_EQ(Column("SDZJMethod").toInt(), 4);
+  EXPECT_EQ(Stored("Select Count(*) From QZZJ_SWL_List Where GUIDB = 'V-人工' And Method = 2").toInt(), 1);
+  EXPECT_EQ(Stored("Select FjName From ContractFjList Where GUIDC = 'V-人工' And Method = 2 And IsDel = 0").toString(),
+            "quantities.xls");
+  // Applied: the rows are shown, nothing is taken over even when the window says OK.
+  Exec("Update QZZJ_SWL_List Set FYHJ = 999");
+  form_->btnFilter->click();
+  dialogs.Push(widgets::DialogAnswer::Accept());
+  form_->ShowPricingDetail(2);
+  EXPECT_DOUBLE_EQ(Column("SDMoney").toDouble(), 480);
+}
+
+TEST_F(VisaLedger, TheWindowsAreRegisteredAndTheCorrespondenceLedgerLocksAppliedRecords) {
+  RegisterContractForms();
+  EXPECT_TRUE(IsModuleFormClassRegistered("TfmContractQZ"));
+  EXPECT_TRUE(IsModuleFormClassRegistered("TfmContractWLHJ"));
+  Exec("Insert Into ContractHJA (GUIDA, GUIDB, Code, Name, IsApply, IsDel) Values ('H1', 'L2', 'WL-1', '通知', 1, 0), "
+       "('H2', 'L2', 'WL-2', '函', 0, 0), ('H3', 'L9', 'WL-3', '别的台账', 0, 0)");
+  TfmContractWLHJ letters;
+  letters.RecordGUID = "L2";
+  letters.show();
+  EXPECT_EQ(letters.qryList->RecordCount(), 2);
+  EXPECT_FALSE(letters.btnExportSS->isEnabled());
+  ASSERT_TRUE(letters.qryList->Locate("GUIDA", "H1"));
+  letters.ShowDetail();
+  EXPECT_FALSE(letters.btnEditTai->isEnabled());
+  letters.DeleteInfo();
+  letters.EditInfo();
+  // The custom-ledger commands of the main window are taken and ignored.
+  TMsgInfoEvent event;
+  ClearMsgInfoEvent(event);
+  for (quint32 message : {WM_CMD_AddTZLB, WM_CMD_EditTZLB, WM_CMD_DelTZLB})
+    SendMsgInfo(letters.Handle(), message, event);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  ASSERT_TRUE(letters.qryList->Locate("GUIDA", "H2"));
+  letters.ShowDetail();
+  answers_ = {1};
+  letters.DeleteInfo();
+  EXPECT_EQ(Texts(), QStringList{"确实删除当前<函>往来函件？"});
+  EXPECT_EQ(Stored("Select IsDel From ContractHJA Where GUIDA = 'H2'").toInt(), -1);
+}
+
+}  // namespace
