@@ -1,5 +1,6 @@
 #include "app/contract/uContractQZ_Method_SWL.h"
 
+#include "app/import/uImportXLS.h"
 #include "app/contract/uPricingRowsSave.h"
 #include "app/contract/uVisaGrids.h"
 #include "app/shell/uMainState.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -32,8 +34,22 @@
 
 namespace {
 
+// The spreadsheet row import; the totals HJ and FYHJ take no part in it.
+bool ImportQuantityRows(QWidget*, db::DataSet& target, const QString& keyFields, QString& workbook, db::MemTable& rows) {
+  QList<std::pair<db::Field*, int>> totals;
+  for (const char* name : {"HJ", "FYHJ"})
+    if (db::Field* field = target.FindField(QLatin1String(name))) {
+      totals.append({field, field->Tag()});
+      field->SetTag(-1);
+    }
+  const auto restore = qScopeGuard([&] {
+    for (const auto& [field, tag] : totals) field->SetTag(tag);
+  });
+  return ImportWorkbookRows(target, keyFields, workbook, rows);
+}
+
 TfmContractQZ_Method_SWL::TWorkbookRowImport& WorkbookRowImport() {
-  static TfmContractQZ_Method_SWL::TWorkbookRowImport import;
+  static TfmContractQZ_Method_SWL::TWorkbookRowImport import = &ImportQuantityRows;
   return import;
 }
 
@@ -335,6 +351,10 @@ bool TfmContractQZ_Method_SWL::actImportExecute() {
     ShowMessageBox(kUnderDevelopment, 1);
     return false;
   }
+  // The import offers the fields by the captions the grid shows them under.
+  for (int i = 0; i < gdList->ColumnCount(); ++i)
+    if (db::Field* field = qryList->FindField(gdList->Column(i)->FieldName()))
+      field->SetDisplayLabel(gdList->Column(i)->Caption());
   db::MemTable rows;
   QString workbook = FWorkbook;
   if (!import(this, *qryList, QStringLiteral("Code;Name;GCL"), workbook, rows) || workbook.isEmpty()) return false;

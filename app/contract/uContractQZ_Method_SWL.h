@@ -26,8 +26,7 @@ class TfmContractQZ_Method_SWL : public TfmBaseForm {
 
   // The spreadsheet row import: fills `rows` with the target's layout from a workbook (the given
   // path, or one the user chooses; the path chosen comes back) with the key fields; false when no
-  // workbook was taken. The spreadsheet import dialog is installed here; until it is, the import
-  // says that the function is being developed.
+  // workbook was taken. The spreadsheet row import dialog by default; tests put their own in place.
   using TWorkbookRowImport = std::function<bool(QWidget* parent, db::DataSet& target, const QString& keyFields,
                                                 QString& workbook, db::MemTable& rows)>;
   static TWorkbookRowImport SetWorkbookRowImport(TWorkbookRowImport import);

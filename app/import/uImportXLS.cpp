@@ -200,6 +200,22 @@ bool ImportExcel(db::DataSet& target, QString& fileName, const QString& guidB, c
   }
 }
 
+bool ImportWorkbookRows(db::DataSet& target, const QString& keyFields, QString& workbook, db::MemTable& rows) {
+  try {
+    TfmImportXLS dialog;
+    dialog.ImportMode = 2;
+    dialog.SetTargetFields(target, keyFields);
+    if (!dialog.OpenWorkbook(workbook)) return false;
+    workbook = dialog.FileName;
+    if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || dialog.SaveFailed) return false;
+    rows.LoadFromDataSet(dialog.kmtXls, true);
+    return true;
+  } catch (const std::exception& e) {
+    ShowRoutineError(QStringLiteral("ImportWorkbookRows"), ErrorText(e));
+    return false;
+  }
+}
+
 bool ImportExcelEdit(db::DataSet& target, int) {
   try {
     TfmImportXLS dialog;

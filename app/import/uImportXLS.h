@@ -72,6 +72,10 @@ class TfmImportXLS : public TfmBaseForm, public TImportXLSModel {
 // workbook. False when nothing was imported.
 bool ImportExcel(db::DataSet& target, QString& fileName, const QString& guidB, const QString& guidC,
                  const QString& htGuid, const QString& keyFields);
+// The rows of a worksheet in the target's layout (fields tagged -1 left out) into `rows`, the target
+// itself untouched: `workbook` is opened as given or asked for and comes back as chosen. False when
+// no workbook was taken or the dialog did not end with a successful fill.
+bool ImportWorkbookRows(db::DataSet& target, const QString& keyFields, QString& workbook, db::MemTable& rows);
 // Updates the target's rows of equal Code and Name from a worksheet; its filter, current row and
 // controls come back. The second argument of some callers is not used.
 bool ImportExcelEdit(db::DataSet& target, int unused = 0);

@@ -11,11 +11,13 @@
 #include "app/contract/uContractQZ_SelCJZInfo.h"
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uVisaFeeEntry.h"
+#include "app/import/uImportXLS.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uZipFiles.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/xls/Workbook.h"
 
 #include <QAction>
 #include <QDir>
@@ -374,6 +376,40 @@ TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceThe
   EXPECT_EQ(Scalar("Select FjName From ContractFjList Where GUIDC = 'V-人工' And Method = 2 And IsDel = 0").toString(),
             "重新导入.xls");
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 30);
+}
+
+TEST_F(VisaEntryPricing, TheQuantityWindowImportsThroughTheSpreadsheetDialogWithoutItsTotals) {
+  QTemporaryDir books;
+  const QString path = books.filePath("实物量.xls");
+  {
+    xls::Workbook book(path);
+    xls::Sheet& sheet = book.SheetAt(0);
+    sheet.SetText(0, 0, "编码");
+    sheet.SetText(0, 1, "名称");
+    sheet.SetText(1, 0, "1");
+    sheet.SetText(1, 1, "土方");
+    book.Save();
+  }
+  QStringList offered;
+  const double before = Stored("SSMoney").toDouble();
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    EXPECT_FALSE(static_cast<TfmContractQZ_Method_SWL&>(dialog).actImportExecute());
+    return int(QDialog::Rejected);
+  }));
+  dialogs.Push(widgets::DialogAnswer::Files({path}));
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& rowImport = static_cast<TfmImportXLS&>(dialog);
+    for (rowImport.kmtField.First(); !rowImport.kmtField.Eof(); rowImport.kmtField.Next())
+      offered << rowImport.kmtField.FieldByName("Name").AsString();
+    return int(QDialog::Rejected);
+  }));
+  entry_->ImportQuantities(1);
+  EXPECT_TRUE(offered.contains("Code") && offered.contains("GCL")) << offered.join(',').toStdString();
+  EXPECT_FALSE(offered.contains("HJ") || offered.contains("FYHJ")) << "the totals take no part in the import";
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), before);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工' And IsDel = 0").toInt(), 0);
 }
 
 TEST_F(VisaEntryWindow, EachMenuItemRunsItsEntryAndTheSubmenusHoldTheirItems) {

@@ -129,3 +129,33 @@ TEST_F(ImportXLSWindow, NoFileOrAnUnreadableOneLeavesTheTargetAlone) {
 }
 
 }  // namespace
+
+TEST_F(ImportXLSWindow, WorkbookRowsComeBackApartFromTheTargetWithoutItsTaggedFields) {
+  const QString path = Book();
+  widgets::DialogHook hook;
+  // The given workbook is opened without asking for a file.
+  hook.Push(DialogAnswer::Drive([](QDialog& d) {
+    auto& w = static_cast<TfmImportXLS&>(d);
+    w.cxComboBox1->setCurrentIndex(1);
+    w.cxComboBox1PropertiesEditValueChanged();
+    w.TabViewXls->SelectRows({0});
+    w.actMarkDataNExecute();
+    w.actDelExecute();
+    return QDialog::Accepted;
+  }));
+  target_.FieldByName("IsSel").SetTag(-1);
+  QString workbook = path;
+  db::MemTable rows;
+  ASSERT_TRUE(ImportWorkbookRows(target_, "CODE;NAME", workbook, rows)) << shown_.join('\n').toStdString();
+  EXPECT_EQ(workbook, path);
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_EQ(Text(rows, 0, "CODE") + Text(rows, 0, "NAME"), "0101挖土");
+  EXPECT_EQ(rows.FindField("IsSel"), nullptr) << "a field tagged -1 takes no part";
+  ASSERT_EQ(target_.RecordCount(), 1);
+  EXPECT_EQ(Text(target_, 0, "CODE"), "OLD");
+
+  // Cancelled: nothing comes back.
+  hook.Push(DialogAnswer::Drive([](QDialog&) { return QDialog::Rejected; }));
+  db::MemTable none;
+  EXPECT_FALSE(ImportWorkbookRows(target_, "CODE;NAME", workbook, none));
+}
