@@ -13,6 +13,7 @@ using report::Trunc;
 // ---- TReportCell ---------------------------------------------------------------------------------
 
 TReportCell::TReportCell() {
+  FBackImage.FOwnerCell = this;
   const int dpi = paint::ScreenPixelsPerInch();
   FLogFont = paint::MakeLogFont(QStringLiteral("宋体"), -report::TruncHalfUp(dpi * 120.0 / 720.0));
   MeasureLineGap();
