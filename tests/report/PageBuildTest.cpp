@@ -230,6 +230,32 @@ TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
   }
 }
 
+// A detail cell whose text runs over three pages shows consecutive rows on each: its own piece
+// from the first row, each continuation from where the piece before stopped, the last to the end.
+TEST_F(PageBuild, ATextOverThreePagesShowsConsecutiveRowsOnEach) {
+  const QString path = WriteTemplate();
+  script.lastRow = 1;
+  script.names[1] = QStringLiteral("长\r\n").repeated(160);
+  Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+  ASSERT_EQ(control.GetPageCount(), 3);
+  QList<const TReportCell*> pieces;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) pieces << line->FCells[0];
+  ASSERT_EQ(pieces.size(), 3);
+  EXPECT_EQ(pieces[0]->FOwnerCell, nullptr);
+  EXPECT_EQ(pieces[0]->FFirstChar, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pieces[i]->FOwnerLine->FPageIndex, i + 1);
+    if (i > 0) {
+      EXPECT_EQ(pieces[i]->FOwnerCell, pieces[0]);
+      EXPECT_EQ(pieces[i]->FFirstChar, pieces[i - 1]->FLastChar) << "rows go on where the page before stopped";
+    }
+    if (i < 2) EXPECT_GT(pieces[i]->FLastChar, pieces[i]->FFirstChar);
+  }
+  EXPECT_EQ(pieces[2]->FLastChar, -1) << "the last piece shows the rest";
+}
+
 TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   const QString path = WriteTemplate();
   script.lastRow = 2;
