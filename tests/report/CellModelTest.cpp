@@ -17,6 +17,22 @@ TEST(ReportControl, NewControlAt96Dpi) {
   EXPECT_EQ(control.FBottomMargin, 77);
 }
 
+// The window is the page at the zoom, halves rounded up.
+TEST(ReportControl, TheWindowIsThePageAtTheZoom) {
+  struct Case {
+    int pageWidth, pageHeight, zoom, width, height;
+  };
+  const Case cases[] = {{824, 1122, 50, 412, 561}, {825, 1123, 50, 413, 562}, {825, 1122, 150, 1238, 1683}};
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.FPageWidth = c.pageWidth;
+    control.FPageHeight = c.pageHeight;
+    control.FReportScale = c.zoom;
+    control.CalcWndSize();
+    EXPECT_EQ(control.size(), QSize(c.width, c.height)) << c.pageWidth << " at " << c.zoom;
+  }
+}
+
 TEST(ReportCell, PropertySetters) {
   TReportCell cell;
   cell.SetCellWidth(5);
