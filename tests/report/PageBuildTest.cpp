@@ -284,17 +284,27 @@ TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   EXPECT_LT(room, lastFiller->LineHeight()) << "fillers stop only where another would not fit";
 }
 
+// The caller's total line fills the template's: a "[统计]" cell shows the caller's figure, a
+// "{统计}" cell the running total of the placed details.
 TEST_F(PageBuild, CallerTotalsReplaceTheTemplateTotalsOnTheLastPage) {
-  const QString path = WriteTemplate();
-  script.lastRow = 3;
-  script.totalLines = 1;
-  Build(path);
-  ASSERT_EQ(control.GetPageCount(), 1);
-  EXPECT_EQ(Details(1), 3);
-  QStringList totals;
-  for (const TReportLine* line : control.FLineList)
-    if (line->FIsTotal || line->FLineStyle == lsTotal) totals << line->FCells[1]->FCellText;
-  EXPECT_EQ(totals, (QStringList{QStringLiteral("999")}));
+  struct Case {
+    QString statistic, shown;
+  };
+  const Case cases[] = {{QStringLiteral("[统计]"), QStringLiteral("999")}, {QStringLiteral("{统计}"), QStringLiteral("30")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statistic.toStdString());
+    const QString path = WriteTemplate(1, 0, c.statistic);
+    script = Script{};
+    script.lastRow = 3;
+    script.totalLines = 1;
+    Build(path);
+    ASSERT_EQ(control.GetPageCount(), 1);
+    EXPECT_EQ(Details(1), 3);
+    QStringList totals;
+    for (const TReportLine* line : control.FLineList)
+      if (line->FIsTotal || line->FLineStyle == lsTotal) totals << line->FCells[1]->FCellText;
+    EXPECT_EQ(totals, (QStringList{c.shown}));
+  }
 }
 
 TEST_F(PageBuild, AStopDuringTheDetailsEndsTerminatedWithAnEmptyControl) {
