@@ -221,6 +221,18 @@ TEST_F(FinishFeeLines, SummaryRowsAreStoredUnroundedOnlyTheTotalRounded) {
   EXPECT_DOUBLE_EQ(Line("C"), 30.007);
   EXPECT_DOUBLE_EQ(Line("E"), 1030.01);
   EXPECT_DOUBLE_EQ(Ledger(), 1);  // the ledger is left alone
+
+  // A summary without a deletion mark counts every row.
+  db::MemTable unmarked;
+  unmarked.AddFieldDef("Money", db::FieldType::Float);
+  unmarked.CreateDataSet();
+  for (const double money : {10.0, 500.0}) {
+    unmarked.Append();
+    unmarked.FieldByName("Money").SetAsFloat(money);
+    unmarked.Post();
+  }
+  CalcFinishFYHZ(fylChange, unmarked, NodeContext(7));
+  EXPECT_DOUBLE_EQ(Line("C.2"), 510);
 }
 
 TEST_F(FinishFeeLines, WithoutAFeeDetailNodeNothingIsReadOrWritten) {
