@@ -5,6 +5,7 @@
 #include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
+#include "app/contract/uContractEdit.h"
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
@@ -113,6 +114,8 @@ TEST_F(LedgerWindow, AnEmptyLedgerShowsTenBlankRowsThatAreNeverWritten) {
   Open();
   EXPECT_EQ(form_->qryTaiList->RecordCount(), 10);
   EXPECT_EQ(form_->pcDetail->currentIndex(), 0);
+  EXPECT_FALSE(form_->btnTaiInfo->isVisible());
+  EXPECT_FALSE(form_->btnTaiAmounts->isVisible());
   EXPECT_FALSE(form_->btnEditTai->isEnabled());
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Live("Select Count(*) From ContractHT"), 0);
@@ -166,6 +169,37 @@ TEST_F(LedgerWindow, DeletingAnOnlyChildSelectsItsParentAndTheLastSiblingTheOneB
     answers_ = {1, 1};
     form_->DeleteInfo();
     EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), c.selected) << c.row;
+  }
+}
+
+// "新增" puts the new entry beside the selected row: at the top beside a top-level row, under the
+// same parent beside a child contract.
+TEST_F(LedgerWindow, ANewEntryGoesBesideTheSelectedRow) {
+  Fill();
+  Open();
+  struct Case {
+    const char* selected;
+    const char* name;
+    QString parent;
+  };
+  for (const Case& c : {Case{"S2", "总包合同", "00000000"}, Case{"K", "分包合同二", kS1 + "00000001"}}) {
+    SCOPED_TRACE(c.selected);
+    ASSERT_TRUE(Select(c.selected));
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&c](QDialog& d) {
+      auto& card = static_cast<TfmContractEdit&>(d);
+      EXPECT_TRUE(card.SelectType("合同台账"));
+      card.NextStep();
+      card.NameBox()->setText(QString::fromUtf8(c.name));
+      card.btnOK->click();
+      return card.result();
+    }));
+    form_->AddLedgerNode(false);
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(Scalar("Select Parent From ContractHT Where IsDel = 0 And Name = :n", {{"n", QString::fromUtf8(c.name)}})
+                  .toString(),
+              c.parent);
+    EXPECT_EQ(form_->qryTaiList->FieldByName("Name").AsString(), QString::fromUtf8(c.name));
   }
 }
 
