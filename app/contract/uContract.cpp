@@ -214,6 +214,8 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
                          qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
     if (field == QLatin1String("SPStateLabel")) properties.readOnly = !visa || applied;
     if (field == QLatin1String("HTNMoney") || field == QLatin1String("HTWMoney")) properties.readOnly = !visa;
+    // Only a contract has a bill: its button opens the bill commands.
+    if (field == QLatin1String("IsHTQD")) properties.readOnly = FCurrentKind != 1;
   };
   gdTaiList->SetIndicatorVisible(true);
   gdTaiList->SetIndicatorWidth(35);

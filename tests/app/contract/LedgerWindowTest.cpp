@@ -393,17 +393,23 @@ TEST_F(LedgerWindow, OnlyAVisaNotYetAppliedTakesAnAuditStateWhichItsCardKeepsToo
   Fill();
   Open();
   widgets::GridColumn* state = form_->gdTaiList->ColumnByFieldName("SPStateLabel");
+  // The bill cell's button belongs to contracts only.
+  widgets::GridColumn* bill = form_->gdTaiList->ColumnByFieldName("IsHTQD");
   struct Case {
     const char* row;
     bool applied;
     bool editable;
+    bool billEditable;
   };
-  for (const Case& c : {Case{"A", false, false}, Case{"S1", false, false}, Case{"V", true, false}, Case{"V", false, true}}) {
+  for (const Case& c : {Case{"A", false, false, true}, Case{"S1", false, false, false}, Case{"V", true, false, false},
+                        Case{"V", false, true, false}}) {
     Exec(QString("Update ContractHT Set IsApply = %1 Where GUIDA = '%2'").arg(c.applied ? 1 : 0).arg(c.row));
     form_->ReloadLedgers(c.row);
     ASSERT_TRUE(Select(c.row));
     const widgets::TreeNode node = form_->gdTaiList->FindNodeByKey(form_->qryTaiList->FieldByName("DataID").AsString());
     EXPECT_EQ(form_->gdTaiList->CellEditable(node.Index(form_->gdTaiList->Columns().IndexOf(state))), c.editable)
+        << c.row << c.applied;
+    EXPECT_EQ(form_->gdTaiList->CellEditable(node.Index(form_->gdTaiList->Columns().IndexOf(bill))), c.billEditable)
         << c.row << c.applied;
   }
   form_->qryTaiList->Edit();
