@@ -203,6 +203,46 @@ TEST_F(LedgerWindow, ANewEntryGoesBesideTheSelectedRow) {
   }
 }
 
+// A right click on a ledger row selects it and opens the tree's menu with the bill commands of a
+// contract and the row's own commands.
+TEST_F(LedgerWindow, TheTreeMenuSelectsTheRowAndOffersItsCommands) {
+  Fill();
+  Open();
+  QMenu* menu = form_->findChild<QMenu*>("pmTai");
+  ASSERT_TRUE(menu);
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << (a->isSeparator() ? QString("|") : a->text());
+  EXPECT_EQ(captions, QStringList({"导入预算合同清单", "查看预算合同清单", "删除预算合同清单", "|", "新增子项", "编辑", "删除"}));
+  const auto rightClick = [this, menu](const QString& dataID) {
+    QTreeView* view = form_->gdTaiList->View();
+    const QRect cell = view->visualRect(form_->gdTaiList->FindNodeByKey(dataID).Index());
+    EXPECT_FALSE(cell.isEmpty());
+    emit view->customContextMenuRequested(cell.center());
+    QStringList enabled;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
+    menu->close();
+    return enabled.join(' ');
+  };
+  struct Case {
+    const char* row;
+    QString dataID;
+    const char* enabled;
+  };
+  for (const Case& c : {Case{"A", kS1 + "00000001", "导入预算合同清单 查看预算合同清单 删除预算合同清单 新增子项 编辑 删除"},
+                        Case{"S1", kS1, "新增子项 编辑 删除"}, Case{"V", kS2 + "00000001", "编辑 删除"}}) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(Select(c.row == QString("A") ? "V" : "A"));  // another row first: the click selects
+    EXPECT_EQ(rightClick(c.dataID), c.enabled);
+    EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), c.row);
+  }
+  // The items run their commands: the contract has no bill to view yet.
+  rightClick(kS1 + "00000001");
+  answers_ = {3};
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(Texts(), QStringList{"当前预算合同清单不存在，是否导入？"});
+}
+
 TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
   Fill();
   Open();
