@@ -68,17 +68,14 @@ class SettleProject : public progress_test::ProgreProject {
         .toString();
   }
 
+  // The window shown, as the work area shows it: its datasets mark the rows edited.
   TfmFinishWorkMain& Window() {
     if (!window) {
       window = std::make_unique<TfmFinishWorkMain>();
       window->resize(1024, 700);
+      window->show();
     }
     return *window;
-  }
-  TfmFinishWorkMain& Show() {
-    TfmFinishWorkMain& w = Window();
-    w.show();
-    return w;
   }
   // The navigation node opened as a click would.
   void Open(const QString& node) {
