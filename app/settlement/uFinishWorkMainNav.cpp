@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace settlement;
 
@@ -94,10 +95,12 @@ void TfmFinishWorkMain::LoadNavTree() {
       ShowCurrentNavNode();
       return;
     }
-    // A remembered node that is gone shows nothing.
-    if (!qryTreeNavBar->Locate(QStringLiteral("GUIDA"), remembered)) return;
+    // A remembered node that is gone shows nothing and leaves the tree unfocused.
     const widgets::TreeNode node = gdNavBar->FindNodeByKey(remembered);
-    if (!node) return;
+    if (!node || !qryTreeNavBar->Locate(QStringLiteral("GUIDA"), remembered)) {
+      gdNavBar->View()->setCurrentIndex(QModelIndex());
+      return;
+    }
     gdNavBar->SetFocusedNode(node);
     ShowCurrentNavNode();
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uModuleForms.h"
+#include "app/shell/uWinMessages.h"
 #include "platform/db/Query.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,12 @@ void TfmWorkMain::ModuleShown() {
 
 void TfmWorkMain::DoMsgInfo(const TMsgInfoEvent& event) {
   if (finish_) finish_->DoMsgInfo(event);
+}
+
+sys::LResult TfmWorkMain::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
+  const bool forTheWindow = message == WM_SAVEPENDING || (message >= WM_CMD_AddRows && message <= WM_CMD_FJReload);
+  if (finish_ && forTheWindow) return finish_->WndProc(message, wParam, lParam);
+  return TfmBaseClassE::WndProc(message, wParam, lParam);
 }
 
 void TfmWorkMain::TreeViewClick() {

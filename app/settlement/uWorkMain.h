@@ -21,6 +21,8 @@ class TfmWorkMain : public TfmBaseClassE {
   // Creates and docks the settlement window.
   void ModuleShown() override;
   void DoMsgInfo(const TMsgInfoEvent& event) override;
+  // The module's commands and the save request go on to the settlement window.
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
   bool CanSaveData() override { return false; }  // nothing of its own to write
   // The hidden tree's row clicked: its node opened in the settlement window.
   void TreeViewClick();
