@@ -372,7 +372,7 @@ bool ExtractRGFTC(const QString& contract, bool contractOnly, const QString& uni
       "Select b.GUIDA, b.GUIDA, %1, b.GUIDB, :c, '', b.Code, b.Name, b.Unit, b.Parent, b.DataID, b.Level, b.SonCount, "
       "b.SonAll, b.ProID, b.DERGF, b.DERGFHJ, 0, b.GCL, b.GCL, b.ZHDJ, b.ZHDJ, b.ZHHJ, IfNull(f.JSGCL, 0), "
       "IfNull(f.JSGCL, 0), IfNull(f.JSDERGFHJ, 0), IfNull(f.JSDERGFHJ, 0), 1, 0, 1, 0 From CJZDWFBFX b "
-      "Left Join FinishWork_JSFBFX f On f.GUIDC = b.GUIDA And f.GUIDE = :c And f.IsDel = 0 "
+      "Left Join FinishWork_JSFBFX f On f.GUIDC = b.GUIDA And +f.GUIDE = :c And f.IsDel = 0 "
       "Where b.ProID = 1 And %2 Order By b.SID");
   const db::Params c{{QStringLiteral("c"), contract}};
   bool wrote = false;

@@ -36,7 +36,7 @@ const QStringList kMeasureNamed{"IsDrf",  "GUIDA",  "GUIDB",    "GUIDC", "GUIDD"
 
 QString JSFBFXSelect(bool mainMaterials) {
   return QStringLiteral("Select b.XMTZ As XMTZ, b.QBGCL As QBGCLB, %1 From FinishWork_JSFBFX s %2 Join CJZDWFBFX b "
-                        "On b.GUIDA = s.GUIDC And b.ProID %3 And b.GUIDD = :c And b.GUIDE = :u "
+                        "On b.GUIDA = s.GUIDC And b.ProID %3 And +b.GUIDD = :c And +b.GUIDE = :u "
                         "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 And IfNull(s.IsHidden, 0) = 0 "
                         "Order By s.SID")
       .arg(StoredColumns(QStringLiteral("FinishWork_JSFBFX"), {QStringLiteral("XMTZ")}),
@@ -105,7 +105,7 @@ QString RGFTCSelect() {
                         "IfNull(f.JSDERGFHJ, 0.0) As JSDERGFHJ, IfNull(s.ColorID, b.ProID) As ColorID, %9 "
                         "From CJZDWFBFX b Left Join FinishWork_RGFTC s On s.GUIDC = b.GUIDA And s.IsDel >= 0 "
                         "And s.GUIDB = :n And +s.GUIDE = :c "
-                        "Left Join FinishWork_JSFBFX f On f.GUIDC = b.GUIDA And f.GUIDE = :c And f.IsDel = 0 "
+                        "Left Join FinishWork_JSFBFX f On f.GUIDC = b.GUIDA And +f.GUIDE = :c And f.IsDel = 0 "
                         "Where b.ProID = 1 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u And Not Exists (Select 1 "
                         "From FinishWork_RGFTC h Where h.GUIDC = b.GUIDA And h.GUIDB = :n And h.IsType = 0 "
                         "And h.IsDel >= 0 And h.IsHidden = 1) Order By s.SID")
