@@ -272,12 +272,19 @@ void TfmFinishWorkMain::BuildRibbon() {
   cbCLCL->setObjectName(QStringLiteral("cbCLCL"));
   barShow->addWidget(cbCLCL);
 
+  // Two rows of groups: the pages' commands (those of the page shown), then finding and display.
   RibbonTool = new widgets::Ribbon(plBaseTop);
   RibbonTool->setObjectName(QStringLiteral("RibbonTool"));
   const int commands = RibbonTool->AddTab(QStringLiteral("竣工结算"), QStringLiteral("tsCommands"));
-  for (QToolBar* b : {barHTWJ, barJSQD, barHTW, barRGTC, barCLTC, barSearch, barShow}) RibbonTool->AddGroup(commands, b);
+  for (QToolBar* b : {barHTWJ, barJSQD, barHTW, barRGTC, barCLTC}) RibbonTool->AddGroup(commands, b);
   RibbonTool->SetTabsVisible(false);
+  auto* rbView = new widgets::Ribbon(plBaseTop);
+  rbView->setObjectName(QStringLiteral("rbView"));
+  const int view = rbView->AddTab(QStringLiteral("查找显示"), QStringLiteral("tsView"));
+  for (QToolBar* b : {barSearch, barShow}) rbView->AddGroup(view, b);
+  rbView->SetTabsVisible(false);
   Column(plBaseTop)->addWidget(RibbonTool);
+  Column(plBaseTop)->addWidget(rbView);
   plBaseTop->show();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
+#include "platform/widgets/Ribbon.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QCheckBox>
@@ -426,6 +427,8 @@ void TfmFinishWorkMain::SetMaterialSummaryMode(bool showSheets) {
 
 void TfmFinishWorkMain::EnableBarCategory(QToolBar* bar, bool enabled) {
   BarManager1->SetCategoryEnabled(widgets::BarManager::BarTag(bar), enabled);
+  // The commands of the pages share one row: only the group of the page shown takes room.
+  if (bar == barJSQD || bar == barHTW || bar == barRGTC || bar == barCLTC) RibbonTool->SetGroupVisible(bar, enabled);
 }
 
 // ---- commands ------------------------------------------------------------------------------------
