@@ -234,7 +234,7 @@ bool ExtractJSHYHZ(const QString& contract) {
                        "YSFL, Label, Money, TouchID, IsDrf) "
                        "Select b.GUIDA, b.GUIDA, IfNull((Select t.GUIDA From FinishWork_ChildTree t Where t.GUIDC = "
                        "b.GUIDE And t.GUIDE = :c And t.IsType = 3 And t.CJZLeve = 3 And t.IsDel >= 0 Order By t.SID "
-                       "Limit 1), ''), '', :c, b.GUIDE, b.HDH, b.XMMC, b.JSGSB, b.FL, b.FL, b.FYLB, b.Money, "
+                       "Limit 1), ''), '', :c, b.GUIDE, b.HDH, b.XMMC, b.JSGSB, b.FL, b.FL, IfNull(b.FYLB, ''), b.Money, "
                        "b.TouchID, 0 From CJZDWGCZJHZ b Where b.IsDel = 0 And b.GUIDD = :c Order By b.SID"),
         c);
     Db().Execute(QStringLiteral("Update FinishWork_JSHYHZ Set OrderA = SID Where GUIDE = :c And IsDel >= 0"), c);
@@ -242,7 +242,7 @@ bool ExtractJSHYHZ(const QString& contract) {
     Db().Execute(QStringLiteral(
                      "Insert Into FinishWork_JSHYHZ (GUIDA, GUIDC, GUIDB, GUIDD, GUIDE, GUIDF, Code, Name, JSGS, FL, YSFL, "
                      "Label, Money, TouchID, IsDrf, OrderA) "
-                     "Select q.GUIDA, q.GUIDA, g.GUIDB, '', :c, q.GUIDE, q.HDH, q.Name, q.JSGSB, q.FL, q.FL, q.FYLB, "
+                     "Select q.GUIDA, q.GUIDA, g.GUIDB, '', :c, q.GUIDE, q.HDH, q.Name, q.JSGSB, q.FL, q.FL, IfNull(q.FYLB, ''), "
                      "q.Money, q.TouchID, 0, g.SID From CJZDWGFSJQD q Join FinishWork_JSHYHZ g On g.GUIDE = :c "
                      "And g.IsDel >= 0 And g.Name = '规费' And g.GUIDF = q.GUIDE "
                      "Where q.IsDel = 0 And q.GUIDD = :c And IfNull(q.HDH, '') <> IfNull(g.Code, '') "

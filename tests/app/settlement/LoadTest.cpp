@@ -146,6 +146,45 @@ TEST_F(LoadTest, TheLabourSheetLeavesOutHiddenItemsWithTheirStages) {
   EXPECT_FALSE(Locate(*w.qryRGFTC, "GUIDC", "c1U1i1"));
 }
 
+TEST_F(LoadTest, TheLabourTreeReturnsToTheUnitProjectChosenLast) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkLabour));
+  ChooseLabourRow("c1U2");
+  Open(Node("c1", nkBill));
+  Open(Node("c1", nkLabour));
+  EXPECT_EQ(w.qryChildTreeB->FieldByName("GUIDC").AsString(), "c1U2");
+  EXPECT_EQ(w.qryRGFTC->FieldByName("GUIDB").AsString(), TreeRow("c1", "c1U2", 4));
+  EXPECT_EQ(w.SelfData.RGFTC.TreeGUIDC, "c1U2");
+}
+
+TEST_F(LoadTest, AMaterialClassGetsItsFeeTableAndShowsItsVisibleRows) {
+  TfmFinishWorkMain& w = Window();
+  const QString node = Node("c1", nkMaterial);
+  Open(node);
+  const QString root = w.qryChildTreeC->FieldByName("GUIDA").AsString();
+  Insert("FinishWork_ChildTree", {{"GUIDA", "steel"}, {"GUIDB", root}, {"GUIDC", node}, {"GUIDE", "c1"}, {"IsType", 6},
+                                  {"Name", "钢材"}, {"Parent", "0000000000000001"}, {"DataID", "000000000000000100000001"},
+                                  {"IsDel", 0}});
+  for (const auto& [key, hidden] : {std::pair{"m1", 0}, std::pair{"m2", 1}, std::pair{"m3", 0}})
+    Insert("FinishWork_CLTC", {{"GUIDA", key}, {"GUIDB", "steel"}, {"GUIDE", "c1"}, {"GUIDF", "c1"}, {"IsType", 0},
+                               {"Name", "钢筋"}, {"IsHidden", hidden}, {"IsDel", 0}});
+  w.LoadCLTCClassTree();
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", "steel"));
+  w.LoadCLTCQF();
+  w.LoadCLTC();
+  EXPECT_EQ(w.qryCLTC->RecordCount(), 2);
+  EXPECT_EQ(w.qryCLTCQF->RecordCount(), 4);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_TCQFB Where GUIDB = 'steel' And IsType = 6 And GUIDE = :n And "
+                  "GUIDF = 'c1'",
+                  {{"n", node}}),
+            4);
+  EXPECT_EQ(w.SelfData.CLFTC.TreeGUIDA, "steel");
+  // The row clicked last is found again.
+  ASSERT_TRUE(w.qryCLTC->Locate("GUIDA", "m3"));
+  w.LoadCLTC();
+  EXPECT_EQ(w.qryCLTC->FieldByName("GUIDA").AsString(), "m3");
+}
+
 TEST_F(LoadTest, EachSheetReturnsToTheRowRememberedForItsUnit) {
   TfmFinishWorkMain& w = OpenUnit("c1U1");
   ASSERT_TRUE(Locate(*w.qryJSFBFX, "GUIDC", "c1U1i2"));
