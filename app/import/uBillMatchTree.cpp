@@ -42,16 +42,19 @@ TBillMatchTree::TBillMatchTree(QWidget* parent) : widgets::TreeList(parent) {
     int width;
   } fixed[] = {{"编码", "Code", 120}, {"名称", "Name", 150}, {"单位", "Unit", 60}};
   for (const auto& c : fixed) {
-    CreateBand(QString::fromUtf8(c.band));
-    widgets::GridColumn* column = CreateColumn(objectName() + QLatin1String(c.field), QString(), QLatin1String(c.field),
-                                               c.width, BandCount() - 1);
+    // The caption shows under its band once the column headers are on (several targets).
+    const QString band = QString::fromUtf8(c.band);
+    CreateBand(band);
+    widgets::GridColumn* column =
+        CreateColumn(objectName() + QLatin1String(c.field), band, QLatin1String(c.field), c.width, BandCount() - 1);
     column->SetEditing(false);
   }
   CreateBand(QStringLiteral("工程量"));
   quantityBand_ = BandCount() - 1;
   CreateBand(QStringLiteral("操作"), widgets::BandFixed::Right);
   // Wide enough for "修改" and "取消关联" side by side.
-  colOperate = CreateColumn(QStringLiteral("colOperate"), QString(), QStringLiteral("ProID"), 124, BandCount() - 1);
+  colOperate =
+      CreateColumn(QStringLiteral("colOperate"), QStringLiteral("操作"), QStringLiteral("ProID"), 124, BandCount() - 1);
   colOperate->SetEditing(false);
   colOperate->OnGetDisplayText = [](const QModelIndex&, QString& text) { text.clear(); };
   EndUpdate();

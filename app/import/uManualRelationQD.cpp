@@ -54,7 +54,7 @@ TfmManualRelationQD::TfmManualRelationQD(QWidget* parent) : QDialog(parent) {
     const QString band = QString::fromUtf8(c.band);
     t.CreateBand(band);
     widgets::GridColumn* column =
-        t.CreateColumn(QStringLiteral("col") + QLatin1String(c.field), QString(), QLatin1String(c.field), c.width, t.BandCount() - 1);
+        t.CreateColumn(QStringLiteral("col") + QLatin1String(c.field), band, QLatin1String(c.field), c.width, t.BandCount() - 1);
     column->SetEditing(false);
   }
   t.CreateBand(QStringLiteral("工程量"));
