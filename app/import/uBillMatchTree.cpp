@@ -74,14 +74,12 @@ void TBillMatchTree::SetBills(db::DataSet* bills) {
   SetDataSet(bills, QStringLiteral("Key"), QStringLiteral("Parent"), QString());
 }
 
-void TBillMatchTree::SetQuantityColumns(const QStringList& pairs, bool ownBands, int minWidth) {
+void TBillMatchTree::SetQuantityColumns(const QList<std::pair<QString, QString>>& columns, bool ownBands,
+                                        int minWidth) {
   BeginUpdate();
   for (widgets::GridColumn* old : Columns().ColumnsOfBand(quantityBand_)) old->SetVisible(false);
   const QFontMetrics metrics(font());
-  for (const QString& pair : pairs) {
-    const int equals = pair.indexOf(u'=');
-    const QString field = pair.left(equals);
-    const QString caption = pair.mid(equals + 1);
+  for (const auto& [field, caption] : columns) {
     widgets::GridColumn* column = ColumnByName(objectName() + field);
     if (!column) column = CreateColumn(objectName() + field, caption, field, 60, quantityBand_);
     column->SetCaption(caption);
@@ -95,7 +93,7 @@ void TBillMatchTree::SetQuantityColumns(const QStringList& pairs, bool ownBands,
     };
   }
   EndUpdate();
-  SetHeaderVisible(pairs.size() != 1 || ownBands);
+  SetHeaderVisible(columns.size() != 1 || ownBands);
 }
 
 void TBillMatchTree::ShowMatchRows(bool show) {
