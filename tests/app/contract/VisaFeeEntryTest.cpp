@@ -217,6 +217,32 @@ TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
   EXPECT_EQ(form_->qryQZ->FieldByName("SSZJFS").AsString(), "从审核计价文件导入");
 }
 
+// The annex beside the visa fee grid follows the side in focus: the submitted file (Method 1),
+// the approved one (2), the audit file (0) when that side came from it, else the first annex.
+TEST_F(VisaEntryWindow, TheAnnexOfTheSideInFocusIsSelected) {
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, Method, IsDel) Values "
+       "('F0', '', 'V', '说明.pdf', 1, 1, 3, 0, 0), ('FS', 'V-人工', 'V', '送审.GCFX', 1, 2, 3, 1, 0), "
+       "('FD', 'V-人工', 'V', '审定.GCFX', 1, 3, 3, 2, 0), ('FA', 'V-人工', 'V', '审核.SGCFX', 1, 4, 3, 0, 0)");
+  struct Case {
+    int ss, sd;
+    bool approvedColumn;
+    const char* annex;
+  };
+  for (const Case& c : {Case{1, 1, false, "FS"}, Case{1, 1, true, "FD"}, Case{7, 7, false, "FA"}, Case{7, 7, true, "FA"},
+                        Case{7, 2, true, "FD"}}) {
+    SCOPED_TRACE(QString("%1/%2 %3").arg(c.ss).arg(c.sd).arg(c.approvedColumn).toStdString());
+    Exec(QString("Update ContractQZB Set SSZJMethod = %1, SDZJMethod = %2 Where GUIDA = 'V-人工'").arg(c.ss).arg(c.sd));
+    form_->ReloadLedgers("V");
+    ASSERT_TRUE(Fee("人工"));
+    entry_->FocusVisaFeeAnnex(c.approvedColumn);
+    EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex);
+  }
+  // A fee row without an annex of its own: the first annex.
+  ASSERT_TRUE(form_->qryQZ->Locate("GUIDA", "V-   "));
+  entry_->FocusVisaFeeAnnex(false);
+  EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), "F0");
+}
+
 TEST_F(VisaEntryWindow, CancelledPricingWindowsAndEntriesThatCannotRunChangeNothing) {
   ASSERT_TRUE(Fee("人工"));
   widgets::DialogHook dialogs;
@@ -315,6 +341,32 @@ TEST_F(VisaEntryPricing, TheContractBillPricesTheSubmittedSideAndFillsTheApprove
   EXPECT_EQ(entry_->FSSMode, 2);
   EXPECT_EQ(Scalar("Select Count(*) From QZZJ_EditHTQD_FBFX Where GUIDC = 'V-人工' And Method = 1 And IsSel = 1 And "
                    "ProID = 1").toInt(), 1);
+}
+
+// An approved visa's pricing is looked at only: "查看组价明细" opens both pricing windows read-only.
+TEST_F(VisaEntryPricing, AnApprovedVisaOpensItsPricingWindowsReadOnly) {
+  Exec("Update ContractHT Set SPState = 2 Where GUIDA = 'V'");
+  form_->ReloadLedgers("V");
+  ASSERT_TRUE(Fee("人工"));
+  bool billReadOnly = false, quantitiesReadOnly = false;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    billReadOnly = static_cast<TfmContractQZ_Method&>(dialog).Applied();
+    return int(QDialog::Rejected);
+  }));
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    quantitiesReadOnly = static_cast<TfmContractQZ_Method_SWL&>(dialog).Mode() == 1;
+    return int(QDialog::Rejected);
+  }));
+  entry_->FSSMode = 2;  // priced from the contract bill
+  entry_->ShowEntryDetail(1);
+  entry_->FSDMode = 4;  // priced by quantities
+  entry_->ShowEntryDetail(2);
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_TRUE(billReadOnly);
+  EXPECT_TRUE(quantitiesReadOnly);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_TRUE(Stored("SDZJMethod").isNull());
 }
 
 TEST_F(VisaEntryPricing, AFailedSaveKeepsThePricingWindowOpenAndTheFeeRowAsItWas) {
