@@ -57,6 +57,9 @@ class SettleProject : public progress_test::ProgreProject {
                              {"Name", "规费措施"}, {"FYLB", "20020101"}, {"IsDel", 0}});
     }
   }
+  // The project rows of the contract trees at the top as the bill imports write them (Parent "0"):
+  // the settlement's fee-summary tree sums its top rows there.
+  static void UseImportedTreeRoots() { Exec("Update CJZTree Set Parent = '0' Where Leve = 1"); }
   static QString Node(const QString& contract, int kind) {
     return Scalar("Select GUIDA From FinishWork_Tree Where GUIDE = :c And IsType = :k And IsDel >= 0",
                   {{"c", contract}, {"k", kind}})
