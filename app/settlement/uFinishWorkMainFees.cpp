@@ -145,16 +145,19 @@ bool TfmFinishWorkMain::CheckFeeCode(const QString& code) {
   bool changed = false;
   {
     db::ControlsDisabled detached(sheet);
-    // Whatever happens, the sheet is read again and the row found by its key.
+    // Whatever happens, the sheet is written and read again (its fields stay: the code's own rule is
+    // running on one of them) and the row found by its key.
     struct TReread {
       TfmFinishWorkMain& w;
       QString key;
       int position;
       ~TReread() {
         try {
-          w.LoadJSFYHZ();
-          if (!HasRows(*w.qryJSFYHZ)) return;
-          if (!w.qryJSFYHZ->Locate(QStringLiteral("GUIDA"), key)) w.qryJSFYHZ->SetRecNo(position);
+          db::Query& fees = *w.qryJSFYHZ;
+          if (!w.ZCSaveData(&fees, QStringLiteral("FinishWork_JSHYHZ"))) return;
+          fees.Refresh();
+          if (!HasRows(fees)) return;
+          if (!fees.Locate(QStringLiteral("GUIDA"), key)) fees.SetRecNo(position);
         } catch (const std::exception& e) {
           WriteLog(QStringLiteral("CheckFeeCode"), ErrorText(e));
         }
