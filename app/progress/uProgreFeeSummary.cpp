@@ -38,6 +38,21 @@ TPeriodFeeSummary::TPeriodFeeSummary(TProgreSheets& sheets)
     if (!form.OpenSQLData(&group, sql, params, true, kTable)) throw TWriteFailed();
   };
   groups_->Save = [&form](db::Query& group) { WriteSheet(form, group, kTable); };
+  BindEdits();
+}
+
+void TPeriodFeeSummary::BindEdits() {
+  const auto bind = [](db::Query* sheet, std::vector<std::pair<QString, std::function<void(const QString&)>>> edits) {
+    auto opened = sheet->AfterOpen;
+    sheet->AfterOpen = [opened, edits](db::DataSet& d) {
+      if (opened) opened(d);
+      for (const auto& [field, edit] : edits)
+        if (db::Field* f = d.FindField(field)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+    };
+  };
+  bind(s_.qryFYHZ, {{QStringLiteral("TaxLabel"), [this](const QString& text) { EditRate(text); }}});
+  bind(s_.qryFYHZB, {{QStringLiteral("Money"), [this](const QString& text) { EditDeduction(text); }},
+                     {QStringLiteral("Code"), [this](const QString& text) { EditDeductionCode(text); }}});
 }
 
 TPeriodFeeSummary::~TPeriodFeeSummary() = default;

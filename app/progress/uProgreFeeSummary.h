@@ -60,6 +60,7 @@ class TPeriodFeeSummary {
 
  private:
   bool Closed() const;
+  void BindEdits();
   bool OpenOn(const QString& node) const;
   void SaveSheets();
 
