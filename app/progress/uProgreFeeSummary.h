@@ -57,6 +57,7 @@ class TPeriodFeeSummary {
   // The rate of sheet A as its label shows it ("100", "80.5").
   static QString RateLabel(double rate);
   TPaySheetGroups& Groups() const { return *groups_; }
+  TProgreSheets& Sheets() const { return s_; }
 
  private:
   bool Closed() const;
