@@ -30,6 +30,15 @@ QString TextOf(const db::DataSet& d, const char* field) { return d.FieldByName(Q
 
 }  // namespace
 
+bool EarlierPeriodHasFeeSummary(const QString& contract, int period) {
+  return !dmData()
+              .ConJS
+              .ScalarValue(QStringLiteral("Select 1 From ProgreTree Where IsDel >= 0 And IsType = 5 And ProType = 2 "
+                                          "And GUIDE = :c And Period < :p Limit 1"),
+                           {{QStringLiteral("c"), contract}, {QStringLiteral("p"), period}})
+              .isNull();
+}
+
 TPeriodFeeSummary::TPeriodFeeSummary(TProgreSheets& sheets)
     : s_(sheets), groups_(std::make_unique<TPaySheetGroups>(*sheets.qryFYHZ, *sheets.qryFYHZB, *sheets.qryFYHZC)) {
   InitSelfData(Context);

@@ -20,6 +20,10 @@ class TProgreSheets;
 inline const QStringList kPayableModes{QStringLiteral("本期产值*支付比例"), QStringLiteral("累计产值*支付比例-累计已付")};
 inline const QString kClassRateLabel = QStringLiteral("分类设置支付比例");
 
+// Whether an earlier period of the contract has a fee-summary node: the payable mode is chosen only
+// in the contract's first period with one.
+bool EarlierPeriodHasFeeSummary(const QString& contract, int period);
+
 class TPeriodFeeSummary {
  public:
   explicit TPeriodFeeSummary(TProgreSheets& sheets);

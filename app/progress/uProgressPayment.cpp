@@ -5,6 +5,7 @@
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uRichNotes.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uErrorText.h"
@@ -38,6 +39,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
   setWindowTitle(QStringLiteral("进度支付"));
   ModuleName = FolderText;
   sheets_ = std::make_unique<progress::TProgreSheets>(*this);
+  calc_ = std::make_unique<progress::TProgreSheetCalc>(*sheets_);
   BuildRibbon();
   BuildNavigation(plBaseLeft);
   plBaseLeft->show();
@@ -49,6 +51,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
 }
 
 TfmProgressPayment::~TfmProgressPayment() {
+  calcProgress_.reset();
   SilenceViews();
   // The views go before the datasets they show.
   for (widgets::TreeList* tree : findChildren<widgets::TreeList*>()) tree->SetDataSet(nullptr, {}, {}, {});
@@ -89,6 +92,7 @@ void TfmProgressPayment::WireSheets() {
             [this, tree](const widgets::TreeNode& node) { RecordExpansion(*tree, node, false); });
   }
   WireCommands();
+  WireCalculations();
 }
 
 // ---- showing and closing -------------------------------------------------------------------------
@@ -184,12 +188,14 @@ sys::LResult TfmProgressPayment::WndProc(quint32 message, sys::WParam wParam, sy
     case WM_CMD_ImportSS:
     case WM_CMD_SelQZ:
     case WM_CMD_TCList:
-    case WM_CMD_SelGCL:
     case WM_CMD_RGTCSetFW:
     case WM_CMD_CLTCJZDJ:
     case WM_CMD_CLTCCGDJ:
     case WM_CMD_CLTCSetXS: ModuleCommand(message); return 0;
     case WM_CMD_RGTCSetXS: return 0;
+    case WM_CMD_SelGCL:
+      if (PeriodEditable()) calc_->PickDeclaredQuantity();
+      return 0;
     case WM_CONTRACTSCHOSEN_JDZF: InitNavBar(); return 0;
     default: return TfmBaseClassB::WndProc(message, wParam, lParam);
   }
