@@ -246,12 +246,21 @@ void TProgreSheetCalc::RecalcResourceSummary() {
     const int name = resources.FieldIndex(QStringLiteral("Name"));
     const int spec = resources.FieldIndex(QStringLiteral("GGXH"));
     const int unit = resources.FieldIndex(QStringLiteral("Unit"));
+    const auto same = [](const progre::TResourceSums& a, const progre::TResourceSums& b) {
+      return a.SBL == b.SBL && a.SBMoney == b.SBMoney && a.SDL == b.SDL && a.SDMoney == b.SDMoney;
+    };
     for (int row = 0; row < resources.RecordCount(); ++row) {
       const QString key = progre::ResourceRowName(TextAt(resources, row, name), TextAt(resources, row, spec)) +
                           QLatin1Char('\x1f') + TextAt(resources, row, unit);
+      const std::pair<progre::TResourceSums, progre::TResourceSums> sums{take(items, usedItems, key),
+                                                                       take(measures, usedMeasures, key)};
+      const db::Bookmark mark = resources.RowBookmark(row);
+      const auto before = resourceInputs_.constFind(mark);
+      if (before != resourceInputs_.cend() && same(before->first, sums.first) && same(before->second, sums.second)) continue;
       walk.Edit(row);
-      progre::PutResourceSums(resources, take(items, usedItems, key), take(measures, usedMeasures, key));
+      progre::PutResourceSums(resources, sums.first, sums.second);
       resources.Post();
+      resourceInputs_.insert(mark, sums);
     }
   }
   SumOwnerSuppliedMaterials();

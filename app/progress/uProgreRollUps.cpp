@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -58,15 +59,6 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 
 }  // namespace
 
-// What makes one bill sheet's roll-up differ from another's.
-struct TProgreSheetCalc::TBillSheet {
-  TInContractSheet kind;
-  db::Query* rows;
-  db::Query* mirror;  // the sheet's material rows for the material adjustment, or none
-  bool byKind;        // rows are split by IsType
-  bool lumpSum;
-  int moneyCount;
-};
 
 // Runs while a roll-up works: its flag set, and cleared again however it ends.
 struct TProgreSheetCalc::TRollUp {
@@ -80,27 +72,32 @@ TProgreSheetCalc::TBatch::TBatch(TProgreSheetCalc& calc) : calc_(calc), unwindin
 }
 
 TProgreSheetCalc::TBatch::~TBatch() noexcept(false) {
-  if (--calc_.batch_ > 0) return;
-  for (auto& index : calc_.indexes_) index.reset();
-  // A walk that failed leaves its totals to the next one.
+  if (calc_.batch_ > 1) {
+    --calc_.batch_;
+    return;
+  }
+  // A walk that failed leaves its sums to the next one.
   if (std::uncaught_exceptions() > unwinding_) {
+    calc_.batch_ = 0;
+    for (auto& keys : calc_.pendingAncestors_) keys.clear();
     calc_.pendingItems_ = calc_.pendingUnitPrice_ = calc_.pendingLumpSum_ = false;
     return;
   }
+  calc_.SumPendingAncestors();
+  calc_.batch_ = 0;
     if (std::exchange(calc_.pendingItems_, false)) calc_.ItemTotals();
     if (std::exchange(calc_.pendingUnitPrice_, false)) calc_.UnitPriceTotals();
   if (std::exchange(calc_.pendingLumpSum_, false)) calc_.LumpSumTotals();
 }
 
-const TSheetIndex& TProgreSheetCalc::Index(TInContractSheet sheet, db::DataSet& rows, bool byKind,
-                                           std::optional<TSheetIndex>& local) {
-  if (batch_ > 0) {
-    auto& cached = indexes_[int(sheet)];
-    if (!cached) cached = std::make_unique<TSheetIndex>(rows, byKind ? QStringLiteral("IsType") : QString());
-    return *cached;
-  }
-  local.emplace(rows, byKind ? QStringLiteral("IsType") : QString());
-  return *local;
+// The tree index of a sheet lives until the sheet is read again; the row count and the row the
+// caller starts from must still be the ones it was built on.
+const TSheetIndex& TProgreSheetCalc::Index(TInContractSheet sheet, db::DataSet& rows, bool byKind, int from) {
+  auto& cached = indexes_[int(sheet)];
+  const bool stale = !cached || cached->Count() != rows.RecordCount() ||
+                     (from >= 0 && cached->DataID(from) != TextAt(rows, from, rows.FieldIndex(QStringLiteral("DataID"))));
+  if (stale) cached = std::make_unique<TSheetIndex>(rows, byKind ? QStringLiteral("IsType") : QString());
+  return *cached;
 }
 
 void TProgreSheetCalc::RollUpSheet(TInContractSheet sheet, const QString& field, bool skip) {
@@ -118,8 +115,7 @@ void TProgreSheetCalc::RollUpBill(const TBillSheet& bill, const QString& field) 
   TSheetWalk walk(rows);
   const int edited = walk.StartRow();
   if (edited < 0) return;
-  std::optional<TSheetIndex> local;
-  const TSheetIndex& index = Index(bill.kind, rows, bill.byKind, local);
+  const TSheetIndex& index = Index(bill.kind, rows, bill.byKind, edited);
   const int kind = index.Kind(edited);
 
   // The spread: a group row's entry goes to the rows below it.
@@ -193,21 +189,51 @@ void TProgreSheetCalc::RollUpBill(const TBillSheet& bill, const QString& field) 
     }
   }
 
-  // The ancestors, nearest first: each the sum of its children.
-  const TMoneyFields money(rows, bill.moneyCount);
-  const int name = rows.FieldIndex(QStringLiteral("Name"));
+  // The ancestors, nearest first; a walk over many rows sums each once at its end.
   QString key = index.Parent(edited);
   for (int level = key.size() / 8; level > 0; --level, key.chop(8)) {
-    TMoneySet sum;
-    for (int child : index.Children(key, kind)) Add(sum, money.At(rows, child));
-    const int ancestor = index.Row(key, kind);
-    if (ancestor < 0) continue;
-    walk.Edit(ancestor);
-    money.Write(rows, bill.lumpSum ? progre::Rounded(sum) : sum);
-    if (bill.lumpSum && TextAt(rows, ancestor, name).contains(kSafetyFee))
-      for (const char* f : {"SBL", "SBBL", "SDL", "SDBL", "LJL", "LJBL", "SYL", "SYBL", "SHCELC"})
-        rows.FieldByName(QLatin1String(f)).SetAsFloat(0);
-    rows.Post();
+    if (batch_ > 0) {
+      pendingAncestors_[int(bill.kind)].insert({key, kind});
+      pendingBills_[int(bill.kind)] = bill;
+    } else {
+      SumAncestor(walk, index, bill, key, kind);
+    }
+  }
+}
+
+// A group row takes the sums of its children.
+void TProgreSheetCalc::SumAncestor(TSheetWalk& walk, const TSheetIndex& index, const TBillSheet& bill, const QString& key,
+                                   int kind) {
+  const int ancestor = index.Row(key, kind);
+  if (ancestor < 0) return;
+  db::DataSet& rows = walk.Sheet();
+  const TMoneyFields money(rows, bill.moneyCount);
+  TMoneySet sum;
+  for (int child : index.Children(key, kind)) Add(sum, money.At(rows, child));
+  walk.Edit(ancestor);
+  money.Write(rows, bill.lumpSum ? progre::Rounded(sum) : sum);
+  if (bill.lumpSum && TextAt(rows, ancestor, rows.FieldIndex(QStringLiteral("Name"))).contains(kSafetyFee))
+    for (const char* f : {"SBL", "SBBL", "SDL", "SDBL", "LJL", "LJBL", "SYL", "SYBL", "SHCELC"})
+      rows.FieldByName(QLatin1String(f)).SetAsFloat(0);
+  rows.Post();
+}
+
+// The group rows a walk left to its end, the deepest first, so that each sums its children's
+// final figures as the last roll-up below it would have.
+void TProgreSheetCalc::SumPendingAncestors() {
+  for (int sheet = 0; sheet < 7; ++sheet) {
+    auto& keys = pendingAncestors_[sheet];
+    if (keys.isEmpty()) continue;
+    const TBillSheet bill = *pendingBills_[sheet];
+    QList<QPair<QString, int>> ordered(keys.cbegin(), keys.cend());
+    keys.clear();
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+      return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
+    });
+    db::DataSet& rows = *bill.rows;
+    TSheetWalk walk(rows);
+    const TSheetIndex& index = Index(bill.kind, rows, bill.byKind, -1);
+    for (const auto& [key, kind] : ordered) SumAncestor(walk, index, bill, key, kind);
   }
 }
 

@@ -153,9 +153,21 @@ void TProgreSheetCalc::RecalcGLJHZRow(const QString& field) {
 
 void TProgreSheetCalc::BindCellEdits() {
   for (db::Query* sheet : {s_.qryHTNFBFX, s_.qryHTNCSXM, s_.qryHTNDJCS, s_.qryHTNQTXM, s_.qryHTNGLJHZ}) {
+    // Read again: the indexes and the remembered sums of its rows are gone.
+    const auto forget = [this, sheet] {
+      for (const THandler& handler : kHandlers)
+        if (SheetOfPage(int(handler.sheet)) == sheet) indexes_[int(handler.sheet)].reset();
+      if (sheet == s_.qryHTNGLJHZ) resourceInputs_.clear();
+    };
+    auto refreshed = sheet->AfterRefresh;
+    sheet->AfterRefresh = [refreshed, forget](db::DataSet& d) {
+      if (refreshed) refreshed(d);
+      forget();
+    };
     auto opened = sheet->AfterOpen;
-    sheet->AfterOpen = [this, opened, sheet](db::DataSet& d) {
+    sheet->AfterOpen = [this, opened, sheet, forget](db::DataSet& d) {
       if (opened) opened(d);
+      forget();
       for (const THandler& handler : kHandlers) {
         if (SheetOfPage(int(handler.sheet)) != sheet) continue;
         if (db::Field* f = d.FindField(QLatin1String(handler.field)))
@@ -191,6 +203,7 @@ bool TProgreSheetCalc::EditCell(db::DataSet& rows, const QString& field, const Q
     if (!RollingUp(sheet)) RollUpCSXM(QStringLiteral("SBMoney"), false);
   } else {
     rows.FieldByName(field).SetAsFloat(Rounded(handler->rounding, text));
+    if (sheet == TInContractSheet::Resources) resourceInputs_.remove(rows.GetBookmark());
     RunRowRule(sheet, rows, field);
     rows.Post();
     if (sheet != TInContractSheet::Resources && !RollingUp(sheet)) RollUpSheet(sheet, field, false);

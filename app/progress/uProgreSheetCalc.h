@@ -5,10 +5,14 @@
 // summary and the resource re-sum. Nothing here needs a widget: the window wires its grids and
 // commands to it, tests drive it on a window base that is never shown. Nothing of a closed period
 // is changed.
+#include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreRowRules.h"
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/shell/uUndo.h"
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -112,7 +116,15 @@ class TProgreSheetCalc {
 
  private:
   struct TRollUp;
-  struct TBillSheet;
+  // What makes one bill sheet's roll-up differ from another's.
+  struct TBillSheet {
+    TInContractSheet kind;
+    db::Query* rows;
+    db::Query* mirror;  // the sheet's material rows for the material adjustment, or none
+    bool byKind;        // rows are split by IsType
+    bool lumpSum;
+    int moneyCount;
+  };
   // A walk over many rows: the sheets' totals wait for its end and are taken once; they come out
   // as after every row, being sums of the rows' final figures. The tree indexes live as long.
   class TBatch {
@@ -127,8 +139,10 @@ class TProgreSheetCalc {
     int unwinding_;
   };
   bool Closed() const;
-  const TSheetIndex& Index(TInContractSheet sheet, db::DataSet& rows, bool byKind, std::optional<TSheetIndex>& local);
+  const TSheetIndex& Index(TInContractSheet sheet, db::DataSet& rows, bool byKind, int from);
   void RollUpBill(const TBillSheet& bill, const QString& field);
+  void SumAncestor(TSheetWalk& walk, const TSheetIndex& index, const TBillSheet& bill, const QString& key, int kind);
+  void SumPendingAncestors();
   void SetCalcType(const QString& kind);
   void ShowZeroMeasureRows();
   db::Query* SheetOfPage(int pageIndex) const;
@@ -149,6 +163,11 @@ class TProgreSheetCalc {
   TUndo undo_{nullptr};
   bool rolling_[7] = {};
   std::unique_ptr<TSheetIndex> indexes_[7];
+  QSet<QPair<QString, int>> pendingAncestors_[7];
+  std::optional<TBillSheet> pendingBills_[7];
+  // The sums each resource row was last computed from, by row; a row computed from the same sums
+  // again would come out the same.
+  QHash<db::Bookmark, std::pair<progre::TResourceSums, progre::TResourceSums>> resourceInputs_;
   int batch_ = 0;
   bool pendingItems_ = false, pendingUnitPrice_ = false, pendingLumpSum_ = false;
 };

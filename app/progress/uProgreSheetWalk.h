@@ -70,6 +70,7 @@ class TSheetIndex {
   // Every row below the row, depth first.
   QVector<int> Descendants(int row) const;
   int Kind(int row) const;
+  int Count() const { return dataIDs_.size(); }
   const QString& DataID(int row) const { return dataIDs_[row]; }
   const QString& Parent(int row) const { return parents_[row]; }
 

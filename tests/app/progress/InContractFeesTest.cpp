@@ -159,6 +159,12 @@ TEST_F(InContractFeesTest, TheResourceSummarySplitsItemsAndMeasuresAndMatchesNam
   EXPECT_DOUBLE_EQ(F(resources, "c1U1g3", "SBMoney"), 40);
   EXPECT_DOUBLE_EQ(S().SelfData.HTNGLJHZ.SBMoney, F(resources, "c1U1g1", "SBMoney")) << "owner-supplied: 钢筋 only";
   EXPECT_TRUE(C().AdjustFeesPending);
+  // A quantity typed on the resource sheet changes its rate; the next re-sum takes the sums again.
+  Type(resources, "c1U1g1", "SBL", "8");
+  EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBBL"), 200);
+  C().RecalcResourceSummary();
+  EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBL"), 5);
+  EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBBL"), 125);
 }
 
 }  // namespace

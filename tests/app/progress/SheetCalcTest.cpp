@@ -228,6 +228,7 @@ TEST_F(SheetCalcTest, LocksActOnTheShownSheetAndUniformRatesSkipLockedRows) {
   EXPECT_DOUBLE_EQ(F(items, "c1U1m1", "SBBL"), 60) << "rolled up: the rows below take the rate";
   EXPECT_DOUBLE_EQ(F(items, "c1U1i2", "SBBL"), 0) << "locked";
   EXPECT_DOUBLE_EQ(S().SelfData.HTNFBFX.SBMoney, 1200);
+  EXPECT_DOUBLE_EQ(F(items, "c1U1d", "SBMoney"), 1200) << "the section sums its items once the walk ends";
   EXPECT_DOUBLE_EQ(F(*S().qryHTNGLJHZ, "c1U1g1", "SBL"), 18) << "the resources re-summed";
 }
 
