@@ -63,7 +63,7 @@ TfmFYDivide::TfmFYDivide(QWidget* parent) : TfmBaseForm(parent) {
   // A group takes no class; its leaves do.
   kind->OnGetEditProperties = [this](const QModelIndex& index, widgets::EditorProperties& properties) {
     const widgets::TreeNode node = gdTree->NodeOf(index);
-    if (node && node.Value(QStringLiteral("SonCount")).toInt() != 0)
+    if (node && (node.Value(QStringLiteral("SonCount")).toInt() != 0 || node.HasChildren()))
       properties = widgets::EditorProperties::Of(widgets::EditorKind::Label);
     else
       properties = widgets::EditorProperties::List(choices_);

@@ -139,7 +139,7 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"JCHJ", "价差合价", 90}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}});
       break;
     case TGridColumns::PayableFees:
-      Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 240}, {"BQCZ", "本期产值", 162},
+      Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 200}, {"BQCZ", "本期产值", 162},
                  {"LJCZ", "累计产值(到本期)", 120}, {"TaxLabel", "支付比例(%)", 162}, {"LJYiFu", "累计已付(到本期)", 120},
                  {"BQCZYingFu", "本期产值应付", 161}, {"Remarks", "备注", 390}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0},
                  {"IsType", "IsType", 0}, {"IsTotal", "IsTotal", 0}, {"ZFType", "ZFType", 0}, {"ModeType", "ModeType", 0},
@@ -150,7 +150,7 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}, {"IsType", "IsType", 0}, {"IsTotal", "IsTotal", 0}});
       break;
     case TGridColumns::SummaryFees:
-      Add(view, {{"Code", "费用编号", 80}, {"Name", "合计", 367}, {"JSJC", "计算公式", 161}, {"Money", "金额", 162},
+      Add(view, {{"Code", "费用编号", 80}, {"Name", "合计", 307}, {"JSJC", "计算公式", 221}, {"Money", "金额", 162},
                  {"Remarks", "备注", 390}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}, {"IsType", "IsType", 0}});
       break;
   }

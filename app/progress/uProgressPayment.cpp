@@ -24,7 +24,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -209,12 +211,20 @@ void TfmProgressPayment::ModuleCommand(quint32 message) {
 }
 
 void TfmProgressPayment::SizeFeeSummaryGrids() {
-  const auto height = [](db::DataSet* rows) { return 22 * (rows->Active() ? rows->RecordCount() : 0) + 25; };
-  gdFYHZ->setFixedHeight(height(sheets_->qryFYHZ));
-  gdFYHZB->setFixedHeight(height(sheets_->qryFYHZB));
-  plFYHZB->setFixedHeight(height(sheets_->qryFYHZB) + 26);
-  gdFYHZC->setFixedHeight(height(sheets_->qryFYHZC));
-  plFYHZC->setFixedHeight(height(sheets_->qryFYHZC) + 26);
+  // Every row shows: the rows, the header, and the scroll bar of columns wider than the page.
+  const auto height = [](widgets::GridView* grid, db::DataSet* rows) {
+    int columns = grid->IndicatorVisible() ? grid->IndicatorWidth() : 0;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+      if (grid->Column(i)->Visible()) columns += grid->Column(i)->Width();
+    QScrollBar* bar = grid->FocusView()->horizontalScrollBar();
+    const int scroll = columns > grid->width() ? bar->sizeHint().height() : 0;
+    return 22 * (rows->Active() ? rows->RecordCount() : 0) + 25 + 2 * grid->frameWidth() + 2 + scroll;
+  };
+  gdFYHZ->setFixedHeight(height(gdFYHZ, sheets_->qryFYHZ));
+  gdFYHZB->setFixedHeight(height(gdFYHZB, sheets_->qryFYHZB));
+  plFYHZB->setFixedHeight(gdFYHZB->height() + 26);
+  gdFYHZC->setFixedHeight(height(gdFYHZC, sheets_->qryFYHZC));
+  plFYHZC->setFixedHeight(gdFYHZC->height() + 26);
 }
 
 void TfmProgressPayment::ShowPeriodLoadError(const QString& routine, const std::exception& e) {

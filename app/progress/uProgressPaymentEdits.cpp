@@ -269,8 +269,9 @@ void TfmProgressPayment::ShowPayableMode(int mode) {
   width(gdFYHZB, "Name", cumulative ? 690 : 529);
   width(gdFYHZB, "Money", cumulative ? 120 : 161);
   width(gdFYHZB, "Remarks", cumulative ? 270 : 390);
-  width(gdFYHZC, "Name", cumulative ? 444 : 367);
-  width(gdFYHZC, "JSJC", cumulative ? 246 : 161);
+  // The formula of C.4 shows whole: its column takes what the name column can spare.
+  width(gdFYHZC, "Name", cumulative ? 444 : 307);
+  width(gdFYHZC, "JSJC", cumulative ? 246 : 221);
   width(gdFYHZC, "Money", cumulative ? 120 : 162);
   width(gdFYHZC, "Remarks", cumulative ? 270 : 390);
 }
