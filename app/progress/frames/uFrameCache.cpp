@@ -2,6 +2,7 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/shell/uFrameDictionaries.h"
+#include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 
 #include <QLayout>
@@ -135,6 +136,26 @@ void SetActivePlainPanelFrame(const QString& key) {
 TfmBaseFarme* ActivePanelFrame() {
   TFrameDictionaries& d = Dictionaries();
   return d.PanelFront.isEmpty() ? nullptr : FrameIn(d.PanelFrames, d.PanelFront);
+}
+
+bool SaveActivePanelFrame() {
+  TfmBaseFarme* frame = ActivePanelFrame();
+  if (!frame) return true;
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  frame->SaveData();
+  // A writer that failed recorded its error: the owner rolls back and the answer is false.
+  const bool failed = ProjectTransactionError() != 0;
+  const bool committed = EndProjectTransaction(owner, 0);
+  return owner ? committed : !failed;
+}
+
+std::vector<TfmBaseFarme*> PanelFramesOf(const QString& className) {
+  std::vector<TfmBaseFarme*> frames;
+  for (const QPointer<QWidget>& widget : Dictionaries().PanelFrames)
+    if (auto* frame = qobject_cast<TfmBaseFarme*>(widget.data()); frame && frame->FrameClassName() == className)
+      frames.push_back(frame);
+  return frames;
 }
 
 void ForgetActivePanelFrame() {

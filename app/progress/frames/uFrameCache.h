@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 class TfmBaseFarme;
@@ -43,6 +44,11 @@ void SetActivePanelFrame(const QString& key);
 void SetActivePlainPanelFrame(const QString& key);
 // The frame at the front of the skinned panels now; null when none.
 TfmBaseFarme* ActivePanelFrame();
+// Saves the frame at the front of the skinned panels in a project transaction of its own (joining
+// one that runs); false when a write of it failed (it said so).
+bool SaveActivePanelFrame();
+// The frames of a class in the panel dictionary.
+std::vector<TfmBaseFarme*> PanelFramesOf(const QString& className);
 // Nothing is at the front any more, so that no frame shown before (of a deleted period, say) is
 // saved when the next one comes.
 void ForgetActivePanelFrame();
