@@ -252,6 +252,12 @@ void TfmProgressPaymentA::BuildNavigation(QWidget* parent) {
     return progress::NavNodeImageIndex(number("ProType"), number("IsType"), number("IsEnd"));
   };
   gdNavBar->SetDataSet(qryTreeNavBar, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
+  // A contract's name cell carries the glyph of its state: up while expanded, down while collapsed.
+  gdNavBar->Column(0)->OnGetEditProperties = [this](const QModelIndex& index, widgets::EditorProperties& properties) {
+    const widgets::TreeNode node = gdNavBar->NodeOf(index);
+    if (!node.Valid() || node.Value(QStringLiteral("ProType")).toInt() != -1) return;
+    properties = node.Expanded() ? FrameEditors().repButtonNavbarUp : FrameEditors().repButtonNavbarDown;
+  };
   Column(parent)->addWidget(gdNavBar);
   pmNavBar = new QMenu(gdNavBar);
   pmNavBar->setObjectName(QStringLiteral("pmNavBar"));
