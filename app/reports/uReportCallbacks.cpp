@@ -315,12 +315,17 @@ QString ReportExportTitle(const QString& labelPath, const QString& reportName) {
   return reportName + QStringLiteral("【") + part + QStringLiteral("】");
 }
 
+QString PlainFileName(QString text) {
+  text.replace(u'/', QChar(0xFF0F)).replace(u'\\', QChar(0xFF3C));
+  return MakeValidFileName(text);
+}
+
 QString ReportOutputName(const QString& labelPath, const QString& reportName) {
   QStringList parts;
   if (!labelPath.isEmpty())
-    for (const QString& part : labelPath.split(u'\\')) parts << MakeValidFileName(part);
+    for (const QString& part : labelPath.split(u'\\')) parts << PlainFileName(part);
   // The label's last part and the report name form one file name.
-  const QString name = MakeValidFileName(reportName) + QStringLiteral(".XLS");
+  const QString name = PlainFileName(reportName) + QStringLiteral(".XLS");
   if (parts.isEmpty()) return name;
   parts.last() += name;
   return parts.join(u'\\');

@@ -44,5 +44,8 @@ void ReportNewReportSingle(char16_t* fileName, int32_t fileNameMax, char16_t* ti
 
 // The report name, with the last two parts of a label path ("A\B\C" → "N【B‖C】").
 QString ReportExportTitle(const QString& labelPath, const QString& reportName);
+// One part of an output path: every character a file name must not hold replaced, the folder
+// separators too, so that no part leads out of the folder chosen.
+QString PlainFileName(QString text);
 // The output file name of an entry: each part of the label and the name made a valid file name.
 QString ReportOutputName(const QString& labelPath, const QString& reportName);

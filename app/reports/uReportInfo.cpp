@@ -226,6 +226,7 @@ void TReportInfo::OrganizeDefault(db::DataSet& data, const QStringList& keys, TR
   TReportCentre* centre = ReportCentre();
   db::Query* fieldList = centre ? centre->RptFieldIni.get() : nullptr;
   const bool indent = IndentNames;
+  data.First();
   const int baseLevel = GetTreeBaseLevel(data);
   // Each column's database field, looked up once.
   struct Column {

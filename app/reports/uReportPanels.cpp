@@ -69,7 +69,8 @@ void FillPeriods(const QString& contract) {
     period->NAME = Text(query, "NAME");
     period->Period = Number(query, "Period");
     period->HTGUID = contract;
-    c.PeriodCombo.Add(period->NAME, std::move(period));
+    const QString name = period->NAME;
+    c.PeriodCombo.Add(name, std::move(period));
   }
 }
 
@@ -154,7 +155,8 @@ void FillContractCombos() {
       contract->Code = Text(query, "Code");
       contract->NAME = Text(query, "NAME");
       contract->IsHTQD = Text(query, "IsHTQD").trimmed();
-      combo.Add(contract->NAME, std::move(contract));
+      const QString name = contract->NAME;
+      combo.Add(name, std::move(contract));
     }
 }
 

@@ -115,7 +115,8 @@ void CallLibrary(TReportLibraryScope& library, int operation, TNewReport next) {
   if (operation == 2) {
     result = library->PrintReport(&handle, &ReportGetExpressValue, nullptr, &ReportBeforePrint, next, 0);
   } else if (operation == 3) {
-    const QString name = MakeValidFileName(ProjectName);
+    // A project name is a name: a "/" in it must not make the proposed file a path.
+    const QString name = PlainFileName(ProjectName);
     result = library->ExportExcel(&handle, &ReportGetExpressValue, nullptr, &ReportBeforePrint, next,
                                   reinterpret_cast<const char16_t*>(name.utf16()));
   } else if (operation == 4) {
