@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <cstring>
 
 std::array<int, 13> ReportColumnMap{};
 
@@ -59,6 +60,14 @@ bool NextReference(const QString& body, QString& reference) {
 void DeliverObject(TReportSheet& sheet, int col, int row, TCellInfo* info) {
   if (!IsObject(info) || !sheet.Object(col, row)) return;
   info->Assign(*sheet.TakeObject(col, row));
+}
+
+bool SameAsCell(const TCellFormat& f, const TReportCell& cell) {
+  return std::memcmp(&f.Font, &cell.FLogFont, sizeof f.Font) == 0 && f.HorzAlign == cell.FHorzAlign &&
+         f.VertAlign == cell.FVertAlign && bool(f.LeftLine) == cell.FLeftLine && bool(f.TopLine) == cell.FTopLine &&
+         bool(f.RightLine) == cell.FRightLine && bool(f.BottomLine) == cell.FBottomLine &&
+         f.LeftLineWidth == cell.FLeftLineWidth && f.TopLineWidth == cell.FTopLineWidth &&
+         f.RightLineWidth == cell.FRightLineWidth && f.BottomLineWidth == cell.FBottomLineWidth;
 }
 
 QString ArithmeticValue(QString body, int row, TCellInfo* info, bool& last) {
@@ -289,7 +298,8 @@ void ReportBeforePrint(TLineStyle style, QStringList& values, TPrintParameters& 
           if (info.BottomLineWidth != -1) f.BottomLineWidth = uint8_t(info.BottomLineWidth);
           if (info.HorzAlign != -1) f.HorzAlign = uint8_t(info.HorzAlign);
           if (info.VertAlign != -1) f.VertAlign = uint8_t(info.VertAlign);
-          formats.append(f);
+          // A record that would give the cell what it has already changes nothing it prints.
+          if (!SameAsCell(f, *cell)) formats.append(f);
         }
         if (text.startsWith(u'1')) parameter |= ppFinish;
         if (centre->DetailRowCounter == 0) parameter |= ppTotal | ppEmptyLine;

@@ -163,7 +163,9 @@ TEST_F(Callbacks, BeforePrintValuesFormatsAndMerges) {
   bold->Parameter = ppLine;
   centre->Sheet.SetObject(0, 0, std::move(bold));
   QList<TReportLine*> lines;
-  auto control = DetailLine({Expr(kKindReference, Column(0)), QStringLiteral("合计")}, lines);
+  auto control = DetailLine({Expr(kKindReference, Column(0)), QStringLiteral("合计"), QStringLiteral("小计")}, lines);
+  // A cell that draws no left line gets all four: a new cell information asks for them.
+  lines[0]->FCells[1]->FLeftLine = false;
 
   QStringList values;
   TPrintParameters parameter = 0;
@@ -175,7 +177,7 @@ TEST_F(Callbacks, BeforePrintValuesFormatsAndMerges) {
 
   ReportBeforePrint(lsDetail, values, parameter, lines, combines, formats);
   EXPECT_EQ(centre->DetailRowCounter, 1);
-  EXPECT_EQ(values, (QStringList{QStringLiteral("%单价%"), QString()}));
+  EXPECT_EQ(values, (QStringList{QStringLiteral("%单价%"), QString(), QString()}));
   EXPECT_EQ(parameter, TPrintParameters(ppLine | ppTotal | ppEmptyLine)) << "the first line after an organisation";
   ASSERT_EQ(combines.size(), 1);
   EXPECT_EQ(combines[0].FirstCell, 0);
@@ -183,6 +185,7 @@ TEST_F(Callbacks, BeforePrintValuesFormatsAndMerges) {
   EXPECT_EQ(combines[0].Line, 3);
   EXPECT_EQ(combines[0].RowCount, 2);
   EXPECT_EQ(combines[0].ValueMode, 1);
+  // The third cell already is as a new cell information asks: no record.
   ASSERT_EQ(formats.size(), 2) << "a cell without formatting still prints its four lines";
   const TCellFormat& f = formats[0];
   EXPECT_EQ(f.Line, 0);
