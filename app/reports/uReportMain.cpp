@@ -45,15 +45,16 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 }
 
 // A check tree over a dataset: the check column (shown, toggled by the window) and the names.
-widgets::TreeList* CheckTree(const QString& name, QWidget* parent, const QString& nameField) {
+// The check column holds the tree's indent too.
+widgets::TreeList* CheckTree(const QString& name, QWidget* parent, const QString& nameField, int nameWidth = 260) {
   auto* tree = new widgets::TreeList(parent);
   tree->setObjectName(name);
   widgets::GridColumn* check = tree->CreateColumn(name + QStringLiteral("IsSel"), QStringLiteral("选择"),
-                                                   QStringLiteral("IsSel"), 40);
+                                                   QStringLiteral("IsSel"), 64);
   widgets::EditorProperties properties = widgets::EditorProperties::Of(widgets::EditorKind::CheckBox);
   properties.readOnly = true;
   check->SetProperties(properties);
-  tree->CreateColumn(name + nameField, QString(), nameField, 260);
+  tree->CreateColumn(name + nameField, QString(), nameField, nameWidth);
   tree->SetHeaderVisible(false);
   tree->SetBandsVisible(false);
   return tree;
@@ -223,6 +224,7 @@ QWidget* TfmReportMain::BuildPage(int module) {
   auto* maintain = new QToolButton(reports);
   maintain->setText(QStringLiteral("报表维护"));
   maintain->setPopupMode(QToolButton::InstantPopup);
+  maintain->setMinimumWidth(90);
   auto* menu = new QMenu(maintain);
   menu->addAction(QStringLiteral("创建新报表组"), this, [this, module] { CreateReportGroup(module); RebuildGroupMenus(); });
   menu->addAction(QStringLiteral("删除当前报表组"), this, [this, module] { DeleteReportGroup(module); RebuildGroupMenus(); });
@@ -275,7 +277,7 @@ QWidget* TfmReportMain::BuildSelectionPanel(int module) {
   };
   const auto treeOf = [&](const QString& name, const QString& caption, db::Query& data) {
     column->addWidget(new QLabel(caption, panel));
-    widgets::TreeList* tree = CheckTree(name, panel, QStringLiteral("Name"));
+    widgets::TreeList* tree = CheckTree(name, panel, QStringLiteral("Name"), 140);
     tree->SetDataSet(&data, QStringLiteral("DataID"), QStringLiteral("Parent"), QStringLiteral("00000000"));
     column->addWidget(tree, 1);
     connect(tree, &widgets::TreeList::CellClick, this, [&data](const widgets::TreeNode&, widgets::GridColumn* c) {
@@ -335,7 +337,7 @@ QWidget* TfmReportMain::BuildSelectionPanel(int module) {
         treeOf(QStringLiteral("TreeListSelGC_") + code, QStringLiteral("【子项工程】"), centre_->UnitTree[module - 1]);
   if (module == 3) {
     column->addWidget(new QLabel(QStringLiteral("【阶段信息】"), panel));
-    TreeListSelJD_JLGL = CheckTree(QStringLiteral("TreeListSelJD_JLGL"), panel, QStringLiteral("Name"));
+    TreeListSelJD_JLGL = CheckTree(QStringLiteral("TreeListSelJD_JLGL"), panel, QStringLiteral("Name"), 140);
     TreeListSelJD_JLGL->SetDataSet(&centre_->StageList, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
     column->addWidget(TreeListSelJD_JLGL, 1);
     connect(TreeListSelJD_JLGL, &widgets::TreeList::CellClick, this,

@@ -1,8 +1,11 @@
 // The report centre's windows for looking at under a virtual screen. Mode "preview": the main
 // program's preview of a Chinese report with a statistics total and a hollow watermark turned by
-// 30 degrees. With a file name after the mode the window is drawn into that PNG file and the
-// program ends.
+// 30 degrees. Modes "ledger" and "progress": the report centre at 1024 x 728 on a project with
+// ledgers and the installed templates, on the ledger page or the progress-payment page. With a file
+// name after the mode the window is drawn into that PNG file and the program ends.
+#include "app/reports/uReportMain.h"
 #include "app/reports/uShowReportLocal.h"
+#include "tests/app/tools/SampleProject.h"
 #include "app/tools/uProjectFolders.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Fonts.h"
@@ -14,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QComboBox>
 #include <QTimer>
+
+#include "platform/widgets/TreeList.h"
 
 namespace {
 
@@ -27,12 +33,54 @@ void WriteWatermark(const QString& folder) {
 
 }  // namespace
 
+// The report centre on a project of its own.
+int ReportCentre(const QString& mode, const QString& picture, const QString& folder) {
+  QDir().mkpath(folder + QStringLiteral("/project"));
+  if (!OpenSampleProject(folder + QStringLiteral("/project"))) return 1;
+  const QString installed = QStringLiteral(QV_STAGE_DIR "/NREP");
+  for (const QString& module : QDir(installed).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir().mkpath(folder + QStringLiteral("/NREP/") + module + QStringLiteral("/标准报表"));
+    const QString group = installed + u'/' + module + QStringLiteral("/标准报表");
+    for (const QString& name : QDir(group).entryList({QStringLiteral("*.rpt")}))
+      QFile::copy(group + u'/' + name, folder + QStringLiteral("/NREP/") + module + QStringLiteral("/标准报表/") + name);
+  }
+  QFile::copy(installed + QStringLiteral("/printdatasource.ini"), folder + QStringLiteral("/NREP/printdatasource.ini"));
+  db::Connection& db = dmData().ConJS;
+  db.Execute(QStringLiteral("Insert Into ContractHTA (GUIDA, Code, Name, IsDel) Values ('a', 'HT-01', '1#综合楼施工总承包合同', 0),"
+                            "('b', 'HT-02', '室外配套工程合同', 0)"));
+  db.Execute(QStringLiteral("Insert Into ProgreTree (GUIDA, GUIDB, Name, ProType, IsType, Period, IsDel) Values "
+                            "('pa', 'a', '1#综合楼施工总承包合同', 0, 0, 0, 0), ('p1', 'pa', '第1期（2024年3月）', 2, -1, 1, 0)"));
+  TfmReportMain form;
+  form.setWindowFlag(Qt::FramelessWindowHint, false);
+  form.resize(1024, 728);
+  form.ModuleOpened();
+  form.ShowModulePage(mode == u"progress" ? 1 : 4);
+  if (mode == u"progress") {
+    form.CbbSelFWHT[0]->setCurrentIndex(0);
+    form.CbbSelFWQS_JDZF->setCurrentIndex(0);
+  } else {
+    form.CbbPool_SelType->setCurrentIndex(0);
+    form.TreeListSelRpt[3]->FullExpand();
+  }
+  form.show();
+  if (!picture.isEmpty()) {
+    QTimer::singleShot(1500, &form, [&form, picture] {
+      form.grab().save(picture);
+      form.close();
+      QApplication::quit();
+    });
+  }
+  return QApplication::exec();
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   widgets::InstallSystemFonts();
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("preview");
   const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   QTemporaryDir dir;
   AppDir = dir.path() + QStringLiteral("/");
+  if (mode != u"preview") return ReportCentre(mode, picture, dir.path());
   WriteWatermark(dir.path());
   const QString path = statstest::WriteStatisticsTemplate(dir.filePath(QStringLiteral("材料汇总表.rpt")),
                                                           QStringLiteral("[统计]:2"), QStringLiteral("[统计]*1.09:2"), 110);
