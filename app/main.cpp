@@ -4,6 +4,7 @@
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
 #include "app/reports/uReportMain.h"
+#include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   widgets::InstallSystemFonts();
   RegisterContractForms();
   RegisterProgressForms();
+  RegisterSettlementForms();
   RegisterReportForms();
   return RunMainProgram();
 }
