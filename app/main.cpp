@@ -3,6 +3,7 @@
 
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
+#include "app/reports/uReportMain.h"
 #include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
@@ -16,5 +17,6 @@ int main(int argc, char* argv[]) {
   RegisterContractForms();
   RegisterProgressForms();
   RegisterSettlementForms();
+  RegisterReportForms();
   return RunMainProgram();
 }

@@ -5,6 +5,7 @@
 #include "platform/paint/LogFont.h"
 #include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportCell.h"
+#include "report/engine/StatisticsPolicy.h"
 #include "report/engine/TextRec.h"
 
 class TBuildThread;
@@ -346,6 +347,13 @@ class TReportControl : public QWidget {
   void SetScale(int value);
   void SetDefaultFont(const paint::LOGFONTW& value);
 
+  // What the builds do with the running subtotals and totals; the library's bare sums unless a
+  // host set its own. Set it before a build, never during one.
+  const report::StatisticsPolicy& Statistics() const {
+    return FStatistics ? *FStatistics : report::DefaultStatistics();
+  }
+  void SetStatistics(std::shared_ptr<const report::StatisticsPolicy> policy) { FStatistics = std::move(policy); }
+
   // The running page subtotals and totals of a build (none outside one).
   QList<TReportLine*>* FCurSubTotalLines = nullptr;
   QList<TReportLine*>* FCurTotalLines = nullptr;
@@ -400,6 +408,7 @@ class TReportControl : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  std::shared_ptr<const report::StatisticsPolicy> FStatistics;
   // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
   QList<TReportLine*> TemplateLines() const;
   // Those lines one below the other from the top margin.
