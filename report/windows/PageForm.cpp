@@ -37,20 +37,6 @@ QComboBox* List(const QString& name, const QStringList& items, QWidget* parent) 
   return box;
 }
 
-// A sheet of paper upright or on its side.
-QPixmap OrientationPicture(bool landscape) {
-  QPixmap pixmap(44, 44);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  const QRect sheet = landscape ? QRect(2, 10, 40, 28) : QRect(8, 2, 28, 40);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
-  painter.drawRect(sheet);
-  painter.setPen(QColor(90, 90, 90));
-  for (int y = sheet.top() + 6; y < sheet.bottom() - 3; y += 5) painter.drawLine(sheet.left() + 5, y, sheet.right() - 5, y);
-  return pixmap;
-}
-
 bool IsCustomName(const QString& name) { return name.contains(QStringLiteral("自定义")); }
 
 }  // namespace
@@ -223,7 +209,7 @@ void TPageFrm::PaperChosen() {
   SpinEdit6->setValue(landscape ? width : height);
 }
 
-void TPageFrm::ShowOrientation() { OrientationImage->setPixmap(OrientationPicture(RadioButton2->isChecked())); }
+void TPageFrm::ShowOrientation() { OrientationImage->setPixmap(report::OrientationPicture(RadioButton2->isChecked())); }
 
 void TPageFrm::OrientationChanged() {
   ShowOrientation();
