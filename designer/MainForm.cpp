@@ -425,7 +425,8 @@ void TMainFrm::FirstShown() {
   {
     const QSignalBlocker block(FontNameBox);
     FontNameBox->addItems(widgets::FontFaceNames());
-    FontNameBox->setCurrentIndex(-1);
+    const int song = FontNameBox->findText(QStringLiteral("宋体"));
+    FontNameBox->setCurrentIndex(song >= 0 ? song : 0);
   }
   if (!StartPath.isEmpty()) OpenTemplateFile(StartPath);
   QTimer::singleShot(1, this, [this] {
