@@ -27,6 +27,7 @@
 #include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
 #include "report/windows/DialogUnits.h"
+#include "report/windows/PageForm.h"
 #include "report/windows/ZoomList.h"
 
 using C = TDesignerCommand;
@@ -80,6 +81,7 @@ TMainFrm::TMainFrm(const QString& folder, QWidget* parent) : QMainWindow(parent)
 
   LineStyleFrm = new TLineStyleFrm(this);
   SplitCellFrm = new TSplitCellFrm(this);
+  PageFrm = new TPageFrm(this, TDialogForm::Designer, folder_);
   PageNumFrm = new TPageNumFrm(this);
 
   pendingTimer_ = new QTimer(this);

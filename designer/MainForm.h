@@ -19,6 +19,7 @@ class QScrollArea;
 class QTimer;
 class QToolBar;
 class TLineStyleFrm;
+class TPageFrm;
 class TPageNumFrm;
 class TRepRichEdit;
 class TReportCell;
@@ -73,6 +74,7 @@ class TMainFrm : public QMainWindow {
 
   TLineStyleFrm* LineStyleFrm;
   TSplitCellFrm* SplitCellFrm;
+  TPageFrm* PageFrm;
   TPageNumFrm* PageNumFrm;
 
   // Listens for "QvRepDesign" unless another designer does (then this one goes on without).

@@ -17,6 +17,7 @@
 #include "report/engine/PrintJob.h"
 #include "report/engine/ReportControl.h"
 #include "report/windows/DialogUnits.h"
+#include "report/windows/PageForm.h"
 #include "report/windows/Prompts.h"
 #include "report/windows/ZoomList.h"
 
@@ -139,7 +140,17 @@ void TMainFrm::PageSetupClick() {
     report::Inform(this, QStringLiteral("系统未检测到打印机, 请检查。"));
     return;
   }
-  report::Inform(this, kUnderDevelopment);
+  PageFrm->TmpRep = RepCtl;
+  if (!PageFrm->Execute()) return;
+  try {
+    ApplyDesignerPageChoice(*RepCtl, PageFrm->Choice(), paint::FromQFont(font()));
+  } catch (const report::FontSizeError&) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), report::FontSizeError::Text(),
+                                  QMessageBox::Ok);
+    return;
+  }
+  LayoutReport(false);
+  RepCtl->UpdateLines();
 }
 
 void TMainFrm::CellPropertiesClick() {

@@ -28,6 +28,8 @@ bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header);
 // (old templates have none; a short or unreadable file counts as one) and a file whose header does
 // not read are said in an error box above parent, and give an empty text.
 QString ReadTemplateParams(const QString& fileName, QWidget* parent = nullptr);
+// The same as a list; false when the file was refused.
+bool ReadTemplateParams(const QString& fileName, QStringList& params, QWidget* parent = nullptr);
 
 // The content of a setup block for the control's settings.
 QByteArray SetupImage(TReportControl& control);

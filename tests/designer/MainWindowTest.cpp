@@ -37,8 +37,12 @@ class TemplateCommands : public DesignerTest {
   bool Usable(C command) {
     QAction* main = window->Action(command);
     QAction* popup = window->PopupAction(command);
-    if (main && popup) EXPECT_EQ(main->isEnabled(), popup->isEnabled()) << main->text().toStdString();
-    if (command == C::Open) EXPECT_EQ(main->isEnabled(), window->OpenDocAction->isEnabled());
+    if (main && popup) {
+      EXPECT_EQ(main->isEnabled(), popup->isEnabled()) << main->text().toStdString();
+    }
+    if (command == C::Open) {
+      EXPECT_EQ(main->isEnabled(), window->OpenDocAction->isEnabled());
+    }
     return (main ? main : popup)->isEnabled();
   }
   QStringList VisiblePopupItems() const {

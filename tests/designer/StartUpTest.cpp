@@ -51,8 +51,12 @@ TEST_F(DesignerTest, WithoutArgumentsOnlyTheFileCommandsAreUsable) {
   EXPECT_FALSE(window->HasTemplate());
   for (C command : AllDesignerCommands()) {
     const bool usable = command == C::New || command == C::Open || command == C::Exit || command == C::About;
-    if (QAction* action = window->Action(command)) EXPECT_EQ(action->isEnabled(), usable) << action->text().toStdString();
-    if (QAction* item = window->PopupAction(command)) EXPECT_EQ(item->isEnabled(), usable) << item->text().toStdString();
+    if (QAction* action = window->Action(command)) {
+      EXPECT_EQ(action->isEnabled(), usable) << action->text().toStdString();
+    }
+    if (QAction* item = window->PopupAction(command)) {
+      EXPECT_EQ(item->isEnabled(), usable) << item->text().toStdString();
+    }
   }
   EXPECT_TRUE(window->OpenDocAction->isEnabled());
   EXPECT_FALSE(window->ZoomBox->isEnabled());
