@@ -108,13 +108,13 @@ TPageParamFm::TPageParamFm(QWidget* parent) : QDialog(parent) {
   panels->addWidget(ChoicePanel);
   panels->addWidget(LengthPanel);
   panels->addWidget(RangePanel);
-  form->addRow(QStringLiteral("可选列表"), panels);
+  PanelLabel = new QLabel(QStringLiteral("可选列表"), this);
+  form->addRow(PanelLabel, panels);
   auto* values = new QHBoxLayout;
   values->addWidget(cbVal);
   values->addWidget(seVal);
   form->addRow(ValueLabel, values);
   form->addRow(RemarkLabel, EdtMemo);
-  // The label of the panel row follows the panel shown.
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setObjectName(QStringLiteral("Button1"));
   ok->setDefault(true);
@@ -213,6 +213,10 @@ void TPageParamFm::KindChanged(int index) {
   ValueLabel->setVisible(true);
   RemarkLabel->setVisible(true);
   EdtMemo->setVisible(true);
+  // The label of the panel row names the panel shown.
+  PanelLabel->setText(choices ? QStringLiteral("可选列表")
+                              : rbindex == report::kParamText ? QStringLiteral("最大长度") : QStringLiteral("范围"));
+  PanelLabel->setVisible(rbindex != report::kParamGroupName);
   ChoicePanel->setVisible(choices);
   LengthPanel->setVisible(rbindex == report::kParamText);
   RangePanel->setVisible(rbindex == report::kParamNumber);

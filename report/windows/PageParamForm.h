@@ -51,6 +51,7 @@ class TPageParamFm : public QDialog {
   QLineEdit* edtMC;
   QSpinBox* seGroupIndex;
   QComboBox* cb_FieldType;
+  QLabel* PanelLabel;
   QWidget* ChoicePanel;
   QListWidget* lbValList;
   QToolButton* ChoiceMenuButton;

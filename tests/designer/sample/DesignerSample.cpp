@@ -1,6 +1,7 @@
 // The designer's windows for looking at under a virtual screen (not part of the product).
 //   template PATH     writes the sample template and ends
 //   wizard FOLDER [TAB]  the new-table dialog on a fake printer, the data sources of FOLDER
+//   designer FOLDER TEMPLATE  the designer's main window with the template, on a fake printer
 //   screenshot PNG    the whole screen into a picture
 #include <QApplication>
 #include <QPixmap>
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <cstdio>
 
+#include "designer/DesignerStart.h"
+#include "designer/MainForm.h"
 #include "designer/NewTableForm.h"
 #include "platform/widgets/Fonts.h"
 #include "tests/designer/SampleTemplate.h"
@@ -27,6 +30,15 @@ int main(int argc, char** argv) {
     form.PageControl1->setCurrentIndex(args.value(3).toInt());
     form.ComboBox6->setCurrentIndex(1);
     form.show();
+    return QApplication::exec();
+  }
+  if (mode == QLatin1String("designer")) {
+    InstallDesignerHooks();
+    testsupport::FakePrinterScope printer(std::make_shared<testsupport::FakePrinters>());
+    TMainFrm window(args.value(2));
+    window.StartPath = args.value(3);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+    window.show();
     return QApplication::exec();
   }
   if (mode == QLatin1String("screenshot")) return QApplication::primaryScreen()->grabWindow(0).save(args.value(2)) ? 0 : 1;
