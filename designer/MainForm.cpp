@@ -26,6 +26,7 @@
 #include "platform/widgets/StatusBar.h"
 #include "report/engine/RepRichEdit.h"
 #include "report/engine/ReportControl.h"
+#include "report/windows/CellForm.h"
 #include "report/windows/DialogUnits.h"
 #include "report/windows/PageForm.h"
 #include "report/windows/ZoomList.h"
@@ -81,6 +82,7 @@ TMainFrm::TMainFrm(const QString& folder, QWidget* parent) : QMainWindow(parent)
 
   LineStyleFrm = new TLineStyleFrm(this);
   SplitCellFrm = new TSplitCellFrm(this);
+  CellFrm = new TCellFrm(this, TDialogForm::Designer, folder_);
   PageFrm = new TPageFrm(this, TDialogForm::Designer, folder_);
   PageNumFrm = new TPageNumFrm(this);
 

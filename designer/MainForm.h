@@ -18,6 +18,7 @@ class QComboBox;
 class QScrollArea;
 class QTimer;
 class QToolBar;
+class TCellFrm;
 class TLineStyleFrm;
 class TPageFrm;
 class TPageNumFrm;
@@ -74,6 +75,7 @@ class TMainFrm : public QMainWindow {
 
   TLineStyleFrm* LineStyleFrm;
   TSplitCellFrm* SplitCellFrm;
+  TCellFrm* CellFrm;
   TPageFrm* PageFrm;
   TPageNumFrm* PageNumFrm;
 

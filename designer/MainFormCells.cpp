@@ -12,22 +12,16 @@
 #include "designer/PageNumForm.h"
 #include "designer/SplitCellForm.h"
 #include "platform/paint/LogFont.h"
-#include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/PrintJob.h"
 #include "report/engine/ReportControl.h"
+#include "report/windows/CellForm.h"
 #include "report/windows/DialogUnits.h"
 #include "report/windows/PageForm.h"
 #include "report/windows/Prompts.h"
 #include "report/windows/ZoomList.h"
 
 using C = TDesignerCommand;
-
-namespace {
-
-const QString kUnderDevelopment = QStringLiteral("功能开发中...");
-
-}  // namespace
 
 void TMainFrm::CellsSelected(const QList<TReportCell*>& cells) {
   if (cells.isEmpty()) {
@@ -48,11 +42,7 @@ void TMainFrm::CellsSelected(const QList<TReportCell*>& cells) {
       const QSignalBlocker blockName(FontNameBox);
       const QSignalBlocker blockSize(FontSizeBox);
       FontNameBox->setCurrentIndex(FontNameBox->findText(paint::FaceName(font), Qt::MatchFixedString));
-      // A cell of a new table has no size in points yet: its font's height tells it.
-      const double points = SelCell->FFontSize > 0
-                                ? SelCell->FFontSize
-                                : std::abs(font.lfHeight) * 72.0 / paint::ScreenPixelsPerInch();
-      const QString size = report::PointToFontSize(points);
+      const QString size = report::PointToFontSize(report::CellFontPoints(SelCell->FFontSize, font.lfHeight));
       const int item = FontSizeBox->findText(size);
       FontSizeBox->setCurrentIndex(item);
       if (item < 0) FontSizeBox->setEditText(size);
@@ -155,7 +145,24 @@ void TMainFrm::PageSetupClick() {
 
 void TMainFrm::CellPropertiesClick() {
   if (!SelCell) return;
-  report::Inform(this, kUnderDevelopment);
+  CellFrm->Cell = SelCell;
+  if (!CellFrm->Execute()) return;
+  const TCellChoice choice = CellFrm->Choice();
+  try {
+    ApplyDesignerCellChoice(*RepCtl, *SelCell, choice);
+  } catch (const report::FontSizeError&) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), report::FontSizeError::Text(),
+                                  QMessageBox::Ok);
+    return;
+  }
+  const QSignalBlocker blockName(FontNameBox);
+  const QSignalBlocker blockSize(FontSizeBox);
+  const QString face = choice.faceName.isEmpty() ? paint::FaceName(SelCell->FLogFont) : choice.faceName;
+  FontNameBox->setCurrentIndex(FontNameBox->findText(face, Qt::MatchFixedString));
+  const int item = FontSizeBox->findText(choice.sizeText);
+  FontSizeBox->setCurrentIndex(item);
+  if (item < 0) FontSizeBox->setEditText(choice.sizeText);
+  tmpFontSizeName = choice.sizeText;
 }
 
 void TMainFrm::AddLineClick() {
