@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -233,6 +235,26 @@ TEST_F(CellProperties, OkBuildsTheExpressionOrKeepsTheDialogWithTheReason) {
   EXPECT_EQ(box.title, QStringLiteral("表达式"));
   EXPECT_EQ(box.text, QStringLiteral("四则运算中[名称]变量不是数字型数据无法参与运算"));
   EXPECT_TRUE(CellAt(3, 0)->FCellValue.isEmpty()) << "the blank variable and an empty memo clear the value";
+}
+
+TEST_F(CellProperties, TheMemoTakesOnlyTheVariableListsDrag) {
+  Open(3, 1);
+  Dialog().cbox_Var->setCurrentIndex(Dialog().cbox_Var->findText(QStringLiteral("单价")));
+  Dialog().Memo_express->setPlainText(QStringLiteral("2*"));
+  const auto drop = [this](const QString& format) {
+    QMimeData data;
+    data.setData(format, QByteArray("x"));
+    QWidget* target = Dialog().Memo_express->viewport();
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    return enter.isAccepted();
+  };
+  EXPECT_FALSE(drop(QStringLiteral("text/plain")));
+  EXPECT_EQ(Dialog().Memo_express->toPlainText(), QStringLiteral("2*"));
+  EXPECT_TRUE(drop(QStringLiteral("application/x-qvcost-cell-variable")));
+  EXPECT_EQ(Dialog().Memo_express->toPlainText(), QStringLiteral("2*单价")) << "the name goes to the end";
 }
 
 TEST_F(CellProperties, TestSaysWhetherTheExpressionIsRight) {

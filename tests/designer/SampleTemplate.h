@@ -9,9 +9,11 @@
 
 namespace designertest {
 
-inline bool WriteSampleTemplate(const QString& path) {
+// dataSource: the template's data-source text, none by default.
+inline bool WriteSampleTemplate(const QString& path, const QString& dataSource = QString()) {
   widgets::DialogHook quiet;
   TReportControl control;
+  control.FDataSource = dataSource;
   control.SetDefaultFont(paint::MakeLogFont(QStringLiteral("宋体"), -12));  // 9 points
   control.NewTable(2, 3, 1, 3, 1, 3, 1, 1, 0, 0, 0, 0);
   control.FLineList[0]->FCells[0]->SetCellText(QStringLiteral("工程项目清单"));

@@ -1,5 +1,5 @@
 // The designer's windows for looking at under a virtual screen (not part of the product).
-//   template PATH     writes the sample template and ends
+//   template PATH [SOURCE]  writes the sample template (with that data-source text) and ends
 //   wizard FOLDER [TAB]  the new-table dialog on a fake printer, the data sources of FOLDER
 //   designer FOLDER TEMPLATE  the designer's main window with the template, on a fake printer
 //   screenshot PNG    the whole screen into a picture
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   widgets::InstallSystemFonts();
   const QStringList args = app.arguments();
   const QString mode = args.value(1);
-  if (mode == QLatin1String("template")) return designertest::WriteSampleTemplate(args.value(2)) ? 0 : 1;
+  if (mode == QLatin1String("template")) return designertest::WriteSampleTemplate(args.value(2), args.value(3)) ? 0 : 1;
   if (mode == QLatin1String("wizard")) {
     testsupport::FakePrinterScope printer(std::make_shared<testsupport::FakePrinters>());
     TNewTableFrm form(args.value(2));
