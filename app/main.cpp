@@ -3,6 +3,7 @@
 
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
+#include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -14,5 +15,6 @@ int main(int argc, char* argv[]) {
   widgets::InstallSystemFonts();
   RegisterContractForms();
   RegisterProgressForms();
+  RegisterSettlementForms();
   return RunMainProgram();
 }

@@ -386,6 +386,42 @@ TEST_F(VisaEntryPricing, AFailedSaveKeepsThePricingWindowOpenAndTheFeeRowAsItWas
   EXPECT_EQ(Scalar("Select Count(*) From QZZJ_EditHTQD_FBFX").toInt(), 0);
 }
 
+TEST_F(VisaEntryPricing, AFailedSaveKeepsTheQuantityWindowOpenAndTheFeeRowAsItWas) {
+  QTemporaryDir books;
+  const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
+      [&](QWidget*, db::DataSet&, const QString&, QString& workbook, db::MemTable& rows) {
+        workbook = books.filePath("实物量.xls");
+        QFile file(workbook);
+        file.open(QIODevice::WriteOnly);
+        file.write("xls");
+        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+        rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("Code").SetValue("1");
+        rows.FieldByName("GCL").SetValue("3");
+        rows.FieldByName("Price").SetValue("10");
+        rows.Post();
+        return true;
+      });
+  auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
+  Exec("Create Trigger NoQuantities Before Insert On QZZJ_SWL_List Begin Select Raise(Abort, 'disk full'); End");
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([this](QDialog& dialog) {
+    auto& window = static_cast<TfmContractQZ_Method_SWL&>(dialog);
+    EXPECT_TRUE(window.actImportExecute());
+    window.done(QDialog::Accepted);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(!Texts().isEmpty() && Texts().last().startsWith("数据保存错误！")) << Texts().join('|').toStdString();
+    return int(QDialog::Rejected);
+  }));
+  entry_->ImportQuantities(1);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_EQ(Scalar("Select Count(*) From QZZJ_SWL_List").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工' And IsDel = 0").toInt(), 0)
+      << "the workbook is no annex of a price not taken";
+}
+
 TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceTheSide) {
   QTemporaryDir books;
   QString asked;
