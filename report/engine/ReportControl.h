@@ -147,6 +147,9 @@ class TReportControl : public QWidget {
   std::function<void(TReportControl*, bool)> OnReportChange;
   std::function<void(TReportControl*)> OnResize;
   std::function<void(TReportControl*, const QList<TReportCell*>&)> OnCellSelected;
+  // A right-button press, after the control's own selection rule for it; the point is on the
+  // screen.
+  std::function<void(TReportControl*, Qt::MouseButton, QPoint globalPoint)> OnMouseDown;
   std::function<void(TReportControl*, bool addFinish)> OnAddPage;
   std::function<void(TReportControl*, bool terminated)> OnBuildFinish;
 
@@ -380,9 +383,10 @@ class TReportControl : public QWidget {
   // cell formats. ppNotPrint frees the batch. Requests it did not carry out stay in combines.
   void FillLineValues(QList<TReportLine*>& lines, TPrintParameters& parameter, QList<TCombineRequest>& combines);
 
-  // The template file.
-  void SaveToFile(const QString& fileName, bool request);
-  void SaveToFileEx() { SaveToFile(FFileName, false); }
+  // The template file. True when the file was written: a declined overwrite, a template that
+  // cannot be written out and a failed write give false (each said to the user but the first).
+  bool SaveToFile(const QString& fileName, bool request);
+  bool SaveToFileEx() { return SaveToFile(FFileName, false); }
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
   // Shows the sample views of the template's file and waits until that window is closed.
   void UpdateSampleViewInfo();
