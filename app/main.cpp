@@ -3,6 +3,8 @@
 
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
+#include "app/reports/uReportMain.h"
+#include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -14,5 +16,7 @@ int main(int argc, char* argv[]) {
   widgets::InstallSystemFonts();
   RegisterContractForms();
   RegisterProgressForms();
+  RegisterSettlementForms();
+  RegisterReportForms();
   return RunMainProgram();
 }

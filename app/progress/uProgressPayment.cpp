@@ -43,6 +43,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
   sheets_ = std::make_unique<progress::TProgreSheets>(*this);
   calc_ = std::make_unique<progress::TProgreSheetCalc>(*sheets_);
   BuildRibbon();
+  BuildSheetViewCommand();
   BuildNavigation(plBaseLeft);
   plBaseLeft->show();
   BuildPages(plBaseClient);
