@@ -266,6 +266,11 @@ void EnsureProgreFYHZRows(TSelfData& context, TPaySheetGroups& groups) {
   if (!storedPeriod.isValid() || period < 1) return;
 
   OpenGroups(groups, node, true);
+  // A closed period is shown as it stands.
+  if (IsPeriodClosed(context)) {
+    ShowVisibleItems(groups.Items);
+    return;
+  }
   // A group exists once it has a live row, hidden or not: hiding every item never makes a
   // second set.
   if (groups.Items.IsEmpty()) {
