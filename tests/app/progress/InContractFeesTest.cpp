@@ -53,6 +53,12 @@ TEST_F(InContractFeesTest, TheFeeTotalReachesTheFeeTreeTheContractOutputAndThePe
   EXPECT_DOUBLE_EQ(GSListValue()->GetVarValue("合同内合价", period, "SBMoney"), 1100);
   EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 1100)
       << "A.1 of the period fee summary took every root's approved money";
+  // A second root of the period's tree counts too.
+  Insert("FYHZ", {{"GUIDA", "root2"}, {"GUIDB", page}, {"GUIDE", "c1"}, {"IsType", 1}, {"Period", 2}, {"Parent", "0"},
+                  {"DataID", "0000000000000009"}, {"SDMoney", 50}, {"IsDel", 0}});
+  C().FeeSummary().ReSum();
+  EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 1150);
+  Exec("Delete From FYHZ Where GUIDA = 'root2'");
 
   // A rate typed into a fee row forces the roll-up again.
   ASSERT_TRUE(Fees().Locate("Code", "F5"));
