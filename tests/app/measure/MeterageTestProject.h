@@ -152,3 +152,23 @@ class MeterageProject : public ::testing::Test {
 };
 
 }  // namespace measure_test
+
+#include "app/shell/uInputBox.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QLineEdit>
+
+namespace measure_test {
+
+// Answers the next input box with the text (nullptr: cancelled), recording its caption and prompt.
+inline widgets::DialogAnswer Typed(const char* text, QStringList* seen = nullptr) {
+  return widgets::DialogAnswer::Drive([text, seen](QDialog& dialog) {
+    auto& box = dynamic_cast<TfmInputBox&>(dialog);
+    if (seen) *seen << box.windowTitle() + "|" + box.PromptText + "|" + box.InitialText;
+    if (!text) return int(QDialog::Rejected);
+    box.edtInput->setText(QString::fromUtf8(text));
+    return int(QDialog::Accepted);
+  });
+}
+
+}  // namespace measure_test
