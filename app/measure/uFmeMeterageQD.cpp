@@ -64,6 +64,7 @@ TFmeMeterageQD::TFmeMeterageQD(QWidget* parent) : QFrame(parent) {
   gdTreeList->setObjectName(QStringLiteral("gdTreeList"));
   layout->addWidget(gdTreeList);
   BuildColumns();
+  BuildBillMenu();
   gdTreeList->SetRowHeight(22);
   gdTreeList->SetIndicatorVisible(true);
   gdTreeList->SetIndicatorWidth(45);
@@ -412,11 +413,11 @@ void TFmeMeterageQD::OnStageCellSetText(int stage, const QString& typed) {
   const measure::TCellWrite outcome =
       measure::SetStageFormula(item, Stages[stage].guid, typed, present, ysgcl, qbgcl, EntryMode, message);
   if (outcome == measure::TCellWrite::Refused) {
-    emit FormulaError(message);
+    emit SheetError(message);
   } else if (outcome == measure::TCellWrite::Failed) {
     ErrorText = message;
     WriteLog(QStringLiteral("TFmeMeterageQD.OnStageCellSetText"), message);
-    emit FormulaError(QStringLiteral("TFmeMeterageQD.OnStageCellSetText\n") + message);
+    emit SheetError(QStringLiteral("TFmeMeterageQD.OnStageCellSetText\n") + message);
   }
   // The grid is still inside its edit: the row is read again once the edit has ended.
   QMetaObject::invokeMethod(
@@ -445,7 +446,7 @@ void TFmeMeterageQD::BtnCalcPropertiesButtonClick(int stage) {
   if (outcome == measure::TCellWrite::Failed) {
     ErrorText = message;
     WriteLog(QStringLiteral("TFmeMeterageQD.BtnCalcPropertiesButtonClick"), message);
-    emit FormulaError(QStringLiteral("TFmeMeterageQD.BtnCalcPropertiesButtonClick\n") + message);
+    emit SheetError(QStringLiteral("TFmeMeterageQD.BtnCalcPropertiesButtonClick\n") + message);
   }
   gdTreeList->PostEditor();
   LoadStageValues(ProjectGUID);
@@ -523,7 +524,7 @@ void TFmeMeterageQD::SaveGridLayout() { SaveFieldMoudleJsonTreeList(*gdTreeList,
 void TFmeMeterageQD::Fail(const QString& routine, const std::exception& e) {
   ErrorText = ErrorText.isEmpty() ? ::ErrorText(e) : ErrorText;
   WriteLog(routine, ::ErrorText(e));
-  emit FormulaError(routine + QStringLiteral("\n") + ::ErrorText(e));
+  emit SheetError(routine + QStringLiteral("\n") + ::ErrorText(e));
 }
 
 bool TFmeMeterageQD::eventFilter(QObject* watched, QEvent* event) {

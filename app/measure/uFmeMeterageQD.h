@@ -3,7 +3,7 @@
 // (1 分部分项, 2 总价措施, 3 单价措施) as a tree, one column per stage of the node with the item's
 // quantity in that stage, the totals with their budget warnings. In manual mode the stage cells of
 // items take formulas, typed in or from the formula editor. The data work is in
-// uMeterageSheetData.h; a formula that does not evaluate reaches the window as FormulaError.
+// uMeterageSheetData.h; a formula that does not evaluate reaches the window as SheetError.
 #include "app/measure/uMeterageSheetData.h"
 #include "platform/db/Query.h"
 
@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class TConfig;
 namespace widgets {
@@ -72,6 +73,14 @@ class TFmeMeterageQD : public QFrame {
   void BtnCalcPropertiesButtonClick(int stage);
   void qryListRemarksSetText(const QString& text);
 
+  // The bill menu (pmQDList): entries enabled by the current row, rows added beside, below or
+  // before it, the current row renamed or edited, or deleted with everything below it.
+  void pmQDListPopup();
+  void AddRow(bool item, bool sameLevel, bool insert);
+  void mniEditDLClick();
+  void N21Click();
+  QAction *mniEditDL, *N13, *N14, *N18, *N16, *N17, *N19, *N21;
+
   // The stage cell text and warning of a row, as drawn.
   QString StageCellText(int row, int stage) const;
   int SumWarningOfRow(int row) const;
@@ -80,13 +89,15 @@ class TFmeMeterageQD : public QFrame {
   QString ClassKey() const;
 
  signals:
-  void FormulaError(const QString& text);
+  void SheetError(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildColumns();
+  void BuildBillMenu();
+  bool CurrentHasChildren() const;
   void AttachFieldHandlers();
   void FillStageFields(int row);
   void FindParents();

@@ -114,7 +114,7 @@ TEST_F(Sheet, StageFormulasInManualMode) {
   Focus("I1");
   EXPECT_TRUE(sheet.StageCellsEditable());
   EXPECT_TRUE(sheet.StageColumn(0)->Editing());
-  QSignalSpy errors(&sheet, &TFmeMeterageQD::FormulaError);
+  QSignalSpy errors(&sheet, &TFmeMeterageQD::SheetError);
 
   Type(0, " ysgcl * 2 ");
   EXPECT_EQ(StageRow(r11), "YSGCL*2|25");
