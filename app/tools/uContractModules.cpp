@@ -20,17 +20,6 @@ bool Exists(const QString& sql, const db::Params& params) { return !Db().ScalarV
 
 db::Params Contract(const QString& guid) { return {{QStringLiteral("C"), guid}}; }
 
-// Runs a statement until it changes no row: each pass marks the next level of a tree, and a pass
-// that finds nothing left ends it however deep the tree is (the statement must only touch rows it
-// has not marked yet).
-void RepeatUntilNothingChanges(const QString& sql) {
-  for (;;) {
-    const auto lock = Db().Lock();  // the count must be this statement's
-    Exec(sql);
-    if (Db().Changes() == 0) return;
-  }
-}
-
 // --- module roots and fixed nodes ---
 
 struct TMeasureNode {
