@@ -9,6 +9,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uSysConfig.h"
+#include "tests/app/tools/AnnexTestUtil.h"
 #include "tests/platform/rtl/QStringPrinter.h"
 
 #include <QFile>
@@ -146,6 +147,7 @@ class MeterageProject : public ::testing::Test {
 
  private:
   QTemporaryDir dir_;
+  annextest::AnnexFolderScope annex_;
   QString savedWork_;
   TMessageBoxHook savedHook_;
   TRadixFormat savedRadix_;
