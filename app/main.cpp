@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/contract/uContractForms.h"
+#include "app/measure/uMeterage.h"
 #include "app/progress/uProgreMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
   RegisterContractForms();
+  RegisterMeterageForms();
   RegisterProgressForms();
   return RunMainProgram();
 }

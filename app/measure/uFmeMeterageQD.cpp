@@ -39,13 +39,13 @@ struct TColumnDef {
   bool visible;
 };
 const TColumnDef kColumns[] = {
-    {"SID", "SID", 40, bCode, false},        {"Code", "项目编码", 120, bCode, true},
-    {"Name", "项目名称", 220, bName, true},   {"Unit", "单位", 50, bUnit, true},
-    {"YSGCL", "预算工程量", 90, bBudget, true}, {"GCL", "工程量（完成）", 90, bDone, false},
-    {"Remarks", "备注", 120, -1, true},       {"ColorID", "ColorID", 40, bCode, false},
-    {"SumGCL", "工程量合计", 100, bTotal, true}, {"ProID", "ProID", 40, bCode, false},
+    {"SID", "SID", 40, bCode, false},        {"Code", "项目编码", 122, bCode, true},
+    {"Name", "项目名称", 106, bName, true},   {"Unit", "单位", 36, bUnit, true},
+    {"YSGCL", "预算工程量", 64, bBudget, true}, {"GCL", "工程量（完成）", 90, bDone, false},
+    {"Remarks", "备注", 80, -1, true},        {"ColorID", "ColorID", 40, bCode, false},
+    {"SumGCL", "工程量合计", 64, bTotal, true}, {"ProID", "ProID", 40, bCode, false},
     {"GUIDA", "GUIDA", 40, bCode, false},     {"gdBkColor", "gdBkColor", 40, bCode, false},
-    {"QBGCL", "清标工程量", 90, bCleared, true}, {"IsExpanded", "IsExpanded", 40, bCode, false},
+    {"QBGCL", "清标工程量", 64, bCleared, true}, {"IsExpanded", "IsExpanded", 40, bCode, false},
 };
 
 bool IsQuantityField(const QString& field) {
@@ -69,6 +69,8 @@ TFmeMeterageQD::TFmeMeterageQD(QWidget* parent) : QFrame(parent) {
   gdTreeList->SetIndicatorVisible(true);
   gdTreeList->SetIndicatorWidth(45);
   gdTreeList->SetHeaderVisible(false);
+  for (QTreeView* view : {gdTreeList->LeftView(), gdTreeList->View(), gdTreeList->RightView()})
+    if (view) view->setIndentation(12);
   widgets::ViewOptions options = gdTreeList->Options();
   options.sorting = false;
   options.moving = false;
@@ -198,7 +200,7 @@ void TFmeMeterageQD::BuildStageColumns(const QString& contract) {
   for (int i = 0; i < int(pool_.size()); ++i) {
     TPoolSlot& slot = pool_[size_t(i)];
     if (i < Stages.size() && !slot.column) {
-      slot.column = gdTreeList->CreateColumn(QStringLiteral("colStage%1").arg(i + 1), QString(), measure::StageFieldName(i), 90,
+      slot.column = gdTreeList->CreateColumn(QStringLiteral("colStage%1").arg(i + 1), QString(), measure::StageFieldName(i), 58,
                                              slot.band->Index());
       widgets::EditorProperties p = slot.column->Properties();
       p.alignment = Qt::AlignRight | Qt::AlignVCenter;
