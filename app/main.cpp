@@ -4,6 +4,8 @@
 #include "app/contract/uContractForms.h"
 #include "app/measure/uMeterage.h"
 #include "app/progress/uProgreMain.h"
+#include "app/reports/uReportMain.h"
+#include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
 #include "platform/widgets/Fonts.h"
@@ -16,5 +18,7 @@ int main(int argc, char* argv[]) {
   RegisterContractForms();
   RegisterMeterageForms();
   RegisterProgressForms();
+  RegisterSettlementForms();
+  RegisterReportForms();
   return RunMainProgram();
 }

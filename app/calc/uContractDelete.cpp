@@ -168,6 +168,8 @@ void ForceDelFinishWork(const QString& contract, const TDeleteProgress& progress
       ExecProjectStatement(BuildDeleteByGUIDE(QString::fromUtf8(table), contract));
     for (const char* table : {"FinishWork_RGFTC", "FinishWork_TCQFB"})
       ExecProjectStatement(BuildDeleteByGUIDF(QString::fromUtf8(table), contract));
+    // The labour rows the settlement window makes carry their contract in GUIDE, not in GUIDF.
+    ExecProjectStatement(BuildDeleteByGUIDE(QStringLiteral("FinishWork_RGFTC"), contract));
     for (const char* table : {"FinishWork_CLTC", "FinishWork_QTHZ", "FinishWork_FYHZ", "FinishWork_BZSM", "FinishWork_ZHDJTZB",
                               "FinishWork_JSFBFX_FXW"})
       ExecProjectStatement(BuildDeleteByGUIDE(QString::fromUtf8(table), contract));

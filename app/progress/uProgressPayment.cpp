@@ -39,6 +39,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
   ModuleName = FolderText;
   sheets_ = std::make_unique<progress::TProgreSheets>(*this);
   BuildRibbon();
+  BuildSheetViewCommand();
   BuildNavigation(plBaseLeft);
   plBaseLeft->show();
   BuildPages(plBaseClient);

@@ -61,6 +61,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
   QCheckBox* cbHideQD;
   QAction* cbHideQDItem;
+  // "数据表视图": the same periods with each sheet a page of its own (TfmProgressPaymentA).
+  QAction* actSheetView;
   TFind* FFind;
 
   // ---- navigation ----
@@ -128,6 +130,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   void actNavBarEditPeriodExecute();
   void actNavbarDelPeriodExecute();
   void actHTWJSelExecute();
+  // Writes the sheets shown, opens the data-sheet view modally and reads everything again after it.
+  void actSheetViewExecute();
   // Heights of the period fee summary grids from their rows.
   void SizeFeeSummaryGrids();
 
@@ -161,6 +165,7 @@ class TfmProgressPayment : public TfmBaseClassB {
 
  private:
   void BuildRibbon();
+  void BuildSheetViewCommand();
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BuildNotesPages();

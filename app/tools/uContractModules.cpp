@@ -105,6 +105,16 @@ void InsertProgressNodes(const QString& contractGuid, const QString& root) {
   }
 }
 
+}  // namespace
+
+QString SettlementNodeName(int kind) {
+  for (const TSettlementNode& node : kSettlementNodes)
+    if (node.isType == kind) return Text(node.name);
+  return QString();
+}
+
+namespace {
+
 void InsertSettlementNodes(const QString& contractGuid, const QString& root) {
   for (const TSettlementNode& node : kSettlementNodes)
     Exec(QStringLiteral("Insert Into FinishWork_Tree (GUIDA, GUIDB, GUIDE, Name, IsType, Parent, DataID, OrderA) "
