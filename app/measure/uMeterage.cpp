@@ -20,7 +20,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
-#include "app/tools/uTableJson.h"
+#include "app/tools/uAnnexRows.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
@@ -442,7 +442,7 @@ void TfmMeterage::ModuleOpened() {
       }
     }
     if (!CurHTGUID.isEmpty()) FilterByGUIDDAndNotify(*qryFJ, CurHTGUID, 7);
-    AnnexMaxAutoID = GetMaxAutoID(QStringLiteral("ContractFjList"));
+    AnnexMaxAutoID = ContractAnnexCounter();
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmMeterage.ModuleOpened"), ::ErrorText(e));
   }

@@ -15,7 +15,7 @@
 #include "app/tools/uMemTableCopy.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
-#include "app/tools/uTableJson.h"
+#include "app/tools/uAnnexRows.h"
 #include "platform/rtl/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
@@ -144,7 +144,7 @@ void TfmMeterage::BarBtnImportCJZClick(int kind) {
   bool cancelled = false;
   const bool imported = measure::ImportProjectBill(files, kind, CurHTGUID, qryFJ, cancelled);
   if (!imported && !cancelled) return;
-  AnnexMaxAutoID = GetMaxAutoID(QStringLiteral("ContractFjList"));
+  AnnexMaxAutoID = ContractAnnexCounter();
   const QString node = CurHTGUID;
   CurHTGUID.clear();
   CurGCGUID.clear();

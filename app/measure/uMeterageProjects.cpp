@@ -190,7 +190,9 @@ QString AddTree(const QString& node, const TTreeRow& current, bool child, int ki
       parentGuid = parent.guid;
       sonCount = parent.sonCount + 1;
       parentKey = parent.dataID;
-      dataID = parent.dataID + DataIDNumber(sonCount);
+      TTreeClass key;
+      MakeChildDataID(parent.dataID, parent.sonCount, key);
+      dataID = key.DataID;
       parentGuidc = parent.guidc;
     }
   } catch (const std::exception& e) {

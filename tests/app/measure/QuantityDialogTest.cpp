@@ -235,4 +235,24 @@ TEST_F(QuantityDialog, AWorkbookBecomesTheStagesOtherBatch) {
   EXPECT_EQ(dialog.qryExcel.RecordCount(), 1);
 }
 
+TEST_F(QuantityDialog, AnUnreadableWorkbookIsNamedAndChangesNothing) {
+  dialog.ShowForStageRow(row1);
+  dialog.SwitchSource(1);
+  const QString damaged = QDir(Folder()).filePath("坏.xls");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, '\x07'));
+  }
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({damaged}));
+  EXPECT_FALSE(dialog.LoadExcel());
+  ASSERT_FALSE(shown_.isEmpty());
+  EXPECT_TRUE(shown_.last().contains("坏.xls")) << shown_.last().toStdString();
+  EXPECT_TRUE(dialog.ExcelBatch.isEmpty());
+  EXPECT_EQ(Count("Select Count(*) From MeterageMXGCLE"), 0);
+  EXPECT_EQ(Text("Select IFNULL(GUIDC,'') From MeterageAttr Where GUIDA='S1'"), "");
+  EXPECT_TRUE(events.isEmpty());
+}
+
 }  // namespace

@@ -208,6 +208,18 @@ TEST_F(MeterageWindow, AFailedModeSwitchKeepsMenuAndProject) {
   EXPECT_EQ(measure::ReadInputMode(), measure::kManual);
 }
 
+TEST_F(MeterageWindow, QuantityImportsWithoutStagesAskAndStopWhenDeclined) {
+  Exec("Update MeterageAttr Set ISDEL=-1");
+  TfmMeterage& w = Open();
+  ClickNav(node);
+  ASSERT_TRUE(w.StageGUIDs.isEmpty());
+  answer_ = 3;
+  w.ImportQuantitiesFromFile(1);
+  w.ImportQuantitiesFromExcel();
+  EXPECT_EQ(shown_.filter("无阶段属性!是否现在添加？").size(), 2);
+  EXPECT_TRUE(hook.Requests().empty());  // neither the stage dialog nor a file dialog
+}
+
 TEST_F(MeterageWindow, WithoutContractsThePanelsHide) {
   Exec("Update MeterageTree Set IsShow=0");
   TfmMeterage& w = Open();
