@@ -76,6 +76,12 @@ struct TMaterialKey {
 
 class TSheetIndex;
 
+// The figures of an itemised-works item that its labour rows take.
+struct TLabourFigures {
+  QString item;  // the item's GUIDC
+  double settled = 0, labour = 0;
+};
+
 // The index records of a sub-page control: the page last chosen and the last sheet page below it.
 struct TSubPageRecord {
   int page = -1;
@@ -314,6 +320,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.
   void SyncRGFTCFromFBFX(db::DataSet& rows);
+  // The labour rows of the items (the last figures of an item named twice), in one transaction.
+  void SyncRGFTCRows(const QList<settlement::TLabourFigures>& items);
   // The labour fee table of the unit project of a bill tree row, its fee-summary row and line B.1.
   void RecalcRGFTCFees(const QString& root, const QString& treeRow);
   void SyncCLTCFromGLJHZ();
@@ -471,6 +479,10 @@ class TfmFinishWorkMain : public TfmBaseClassB {
     TfmFinishWorkMain& window_;
   };
   int deferResum_ = 0;
+  // What a bulk pass leaves for its end: the labour rows of its items, the itemised works' totals.
+  QList<settlement::TLabourFigures> deferredLabour_;
+  bool deferredFBFXTotals_ = false;
+  void PushJSFBFXTotals();
   // A missing breakdown panel is told once per edit or pass.
   bool breakdownMissingTold_ = false;
   int deferredKind_ = -1;

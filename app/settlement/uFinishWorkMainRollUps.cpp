@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace settlement;
 using namespace settlement::fields;
@@ -119,11 +120,14 @@ TfmFinishWorkMain::TDeferredResum::TDeferredResum(TfmFinishWorkMain& window) : w
 }
 
 TfmFinishWorkMain::TDeferredResum::~TDeferredResum() {
-  if (--window_.deferResum_ > 0 || window_.deferredKind_ < 0) return;
-  const int kind = window_.deferredKind_;
-  window_.deferredKind_ = -1;
+  if (--window_.deferResum_ > 0) return;
+  const QList<TLabourFigures> labour = std::exchange(window_.deferredLabour_, {});
+  const bool totals = std::exchange(window_.deferredFBFXTotals_, false);
+  const int kind = std::exchange(window_.deferredKind_, -1);
   try {
-    window_.ResumSettlementBill(kind);
+    window_.SyncRGFTCRows(labour);
+    if (totals) window_.PushJSFBFXTotals();
+    if (kind >= 0) window_.ResumSettlementBill(kind);
   } catch (...) {
   }
 }
@@ -164,19 +168,29 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
     }
     SumAncestors(sheet, index, parent, kItemSums, false);
     sheet.CheckBrowseMode();
-    const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
-    const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
-    TSelfData& context = SelfData.JSQDFBFX;
-    context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
-    context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
-    context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
-    context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
-    context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
-    context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
-    if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
-    SelfData.JSQDFYHZ.SaveState = 0;
+    // A bulk pass hands the totals on once, at its end.
+    if (deferResum_ > 0)
+      deferredFBFXTotals_ = true;
+    else
+      PushJSFBFXTotals();
   }
   ResumSettlementBill(1);
+}
+
+void TfmFinishWorkMain::PushJSFBFXTotals() {
+  db::Query& sheet = *qryJSFBFX;
+  if (!HasRows(sheet)) return;
+  const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
+  const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
+  TSelfData& context = SelfData.JSQDFBFX;
+  context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
+  context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
+  context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
+  context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
+  context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
+  context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
+  SelfData.JSQDFYHZ.SaveState = 0;
 }
 
 // ---- measures ------------------------------------------------------------------------------------
