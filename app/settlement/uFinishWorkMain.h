@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -464,7 +465,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int));
 
   // Rows a roll-up reads by tree key; rebuilt when the sheet was read again.
-  settlement::TSheetIndex& IndexOf(db::DataSet& sheet, const QString& kindField = QString());
+  settlement::TSheetIndex& IndexOf(db::DataSet& sheet, const QString& kindField = QString(),
+                                   const QString& keyField = QStringLiteral("DataID"));
   void BindEditRules();
   QHash<QString, std::shared_ptr<settlement::TSheetIndex>> indexes_;
   // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
@@ -482,7 +484,10 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // What a bulk pass leaves for its end: the labour rows of its items, the itemised works' totals.
   QList<settlement::TLabourFigures> deferredLabour_;
   bool deferredFBFXTotals_ = false;
+  // Breakdown rows read for an item and scaled, by sheet kind and item GUIDA.
+  std::map<QString, std::unique_ptr<db::Query>> deferredBreakdowns_;
   void PushJSFBFXTotals();
+  void SaveDeferredBreakdowns();
   // A missing breakdown panel is told once per edit or pass.
   bool breakdownMissingTold_ = false;
   int deferredKind_ = -1;
