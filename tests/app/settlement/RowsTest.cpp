@@ -6,6 +6,8 @@
 #include "app/tools/uRadix.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
+#include <QLabel>
+
 namespace settle_test {
 namespace {
 
@@ -320,6 +322,16 @@ TEST_F(RowsTest, AWholeSheetPassWritesTheBreakdownsAndLabourRowsOfItsItemsAtItsE
   // A second pass finds the breakdown scaled already.
   w.RecalcFBFXSheet();
   EXPECT_EQ(Rows("Select FXWGCL From FinishWork_JSFBFX_FXW Order By SID"), (std::vector<QVariantList>{{6.0}, {3.0}}));
+}
+
+TEST_F(RowsTest, ClosingASheetForgetsWhichItemItsBeyondRiskHintShowed) {
+  TfmFinishWorkMain& w = OpenUnit();
+  for (auto [sheet, hint] : {std::pair{w.qryJSFBFX, w.lblFXWZJXXHint}, std::pair{w.qryJSDJCS, w.lblDJCSFXWZJXXHint}}) {
+    ASSERT_NE(hint, nullptr);
+    hint->setProperty("Tag", 7);
+    sheet->Close();
+    EXPECT_EQ(hint->property("Tag").toInt(), 0) << sheet->Name().toStdString();
+  }
 }
 
 // ---- measures ------------------------------------------------------------------------------------
