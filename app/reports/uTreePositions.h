@@ -28,6 +28,7 @@ void PositionAtLevel(db::DataSet& tree, int kind);
 // Restoring.
 QString FirstLeafName(db::DataSet& tree);
 QString FirstLeafNamePath(db::DataSet& tree);
+// The project (Level 1) of the current row; the tree's first one when the row has none.
 QString TreeNodeNamePath(db::DataSet& tree);
 QString SingleProjectName(db::DataSet& tree);
 QString UnitProjectName(db::DataSet& tree);

@@ -57,7 +57,7 @@ TEST_F(ReportLists, RowsByModuleCategoryAndVariant) {
     const char* table;
   };
   const Expected rows[] = {
-      {1, "材料费调差表", 5, 5, "进度支付_材料费调差", 3, ""},
+      {1, "材料费调差表", 5, 5, "进度支付_材料费调差", 3, "ProgreCLTC"},
       {1, "合同外清单", 3, 3, "进度支付_合同外", 2, ""},
       {2, "结算编制说明", 7, 0, "竣工结算_编制说明", 1, ""},
       {3, "计量汇总", 13, 0, "计量管理_阶段", 1, ""},

@@ -1,0 +1,266 @@
+#pragma once
+// A project with the rows the module reports read: a progress-payment contract with two periods,
+// their sheet nodes, unit-project and material-class trees, bills, measures, fees, adjustments and
+// the payment certificate; each table also holds a deleted row. Templates of the report lists are
+// written by their header only.
+#include "app/reports/uReportPanels.h"
+#include "app/reports/uReportRun.h"
+#include "app/tools/uPartTable.h"
+#include "tests/app/reports/ReportsFixture.h"
+
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace reportstest {
+
+using TColumns = std::initializer_list<std::pair<const char*, QVariant>>;
+
+struct FakeHost : TReportRunHost {
+  QStringList focused;
+  bool enabled = true;
+  void SetRunEnabled(bool on) override { enabled = on; }
+  void FocusSelection(const QString& name) override { focused << name; }
+};
+
+class ReportDataTest : public ReportCentreTest {
+ protected:
+  FakeHost host;
+  QString bills;  // the contract's partition of the bill items
+
+  void Insert(const QString& table, TColumns columns) {
+    QStringList names, marks;
+    db::Params params;
+    for (const auto& [name, value] : columns) {
+      names << QString::fromLatin1(name);
+      marks << QStringLiteral(":") + QString::fromLatin1(name);
+      params.push_back({QString::fromLatin1(name), value});
+    }
+    Exec(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, names.join(u','), marks.join(u',')), params);
+  }
+
+  // A template of a module's group "标准报表" with its data source, kind and program index.
+  void Template(const QString& module, const QString& name, const QString& key, int kind, int programIndex = 0) {
+    WriteHeaderTemplate(Module(module) + QStringLiteral("/标准报表/") + name + QStringLiteral(".rpt"),
+                        key + QChar(0x20AC) + QStringLiteral("1"), kind, programIndex);
+  }
+  void Tick(int module, const QString& name) {
+    ASSERT_TRUE(Locate(centre->ReportList(module), name)) << name.toStdString();
+    centre->ToggleReportCheck(module);
+  }
+  void Focus(int module, const QString& name) { ASSERT_TRUE(Locate(centre->ReportList(module), name)); }
+  static void TickNode(db::Query& tree, const QString& guid) {
+    ASSERT_TRUE(tree.Locate(QStringLiteral("GUIDA"), guid)) << guid.toStdString();
+    ToggleTreeCheck(tree);
+  }
+  static void FocusNode(db::Query& tree, const QString& guid) {
+    tree.SetFiltered(false);
+    ASSERT_TRUE(tree.Locate(QStringLiteral("GUIDA"), guid)) << guid.toStdString();
+  }
+  static QString Focused(const db::DataSet& tree) { return tree.FieldByName(QStringLiteral("GUIDA")).AsString(); }
+  static QString SysField(const TReportInfo& entry, const QString& name) {
+    if (!entry.DataInfo) return QStringLiteral("<none>");
+    for (const auto& [n, v] : entry.DataInfo->SysFields)
+      if (n == name) return v;
+    return QStringLiteral("<none>");
+  }
+  // The rows of an open statement, each column's text joined by "|".
+  QStringList Rows(const QString& sql, const QStringList& columns) {
+    db::Query query;
+    EXPECT_TRUE(OpenProjectQuery(&query, sql)) << sql.toStdString();
+    return Rows(query, columns);
+  }
+  static QStringList Rows(db::DataSet& data, const QStringList& columns) {
+    QStringList rows;
+    for (data.First(); !data.Eof(); data.Next()) {
+      QStringList cells;
+      for (const QString& c : columns) cells << data.FieldByName(c).AsString();
+      rows << cells.join(u'|');
+    }
+    return rows;
+  }
+
+  // ---- progress payment: contract htA (SID 5), periods p1 and p2 ----
+  static QString Node(int period, int kind) { return QStringLiteral("p%1k%2").arg(period).arg(kind); }
+
+  void SeedProgress() {
+    Insert("ContractHTA", {{"SID", 5}, {"GUIDA", "htA"}, {"Code", "A-01"}, {"Name", "土建合同"}, {"IsDel", 0}});
+    Insert("ContractHT", {{"GUIDA", "htA"}, {"Code", "A-01"}, {"Name", "土建合同"}, {"IsDel", 0}});
+    Insert("ProgreTree", {{"GUIDA", "ptA"}, {"GUIDB", "htA"}, {"GUIDE", "htA"}, {"Name", "土建合同"}, {"ProType", 0},
+                          {"IsType", 0}, {"IsDel", 0}});
+    for (int p : {1, 2}) {
+      Insert("ProgreTree", {{"GUIDA", QStringLiteral("p%1").arg(p)}, {"GUIDB", "ptA"}, {"GUIDE", "htA"},
+                            {"Name", QStringLiteral("第%1期").arg(p)}, {"ProType", 2}, {"IsType", -1}, {"Period", p}, {"IsDel", 0}});
+      for (int k = 0; k <= 5; ++k)
+        Insert("ProgreTree", {{"GUIDA", Node(p, k)}, {"GUIDB", QStringLiteral("p%1").arg(p)}, {"GUIDE", "htA"},
+                              {"ProType", 2}, {"IsType", k}, {"Period", p}, {"IsDel", 0}});
+    }
+    Insert("ProgreTree", {{"GUIDA", "p9"}, {"GUIDB", "ptA"}, {"GUIDE", "htA"}, {"Name", "已删除"}, {"ProType", 2},
+                          {"IsType", -1}, {"Period", 9}, {"IsDel", -1}});
+    ASSERT_TRUE(GetPartTableName(0, QStringLiteral("htA"), 0, bills));
+    // Period 1: a project, two single projects, three unit projects (and a deleted one).
+    struct Unit {
+      const char* guid;
+      const char* name;
+      int level;
+      const char* dataId;
+      int sons;
+      int isDel;
+    };
+    const Unit units[] = {
+        {"prj", "一号楼项目", 1, "00000001", 2, 0},
+        {"sg1", "主楼", 2, "0000000100000001", 2, 0},
+        {"u1", "土建", 3, "000000010000000100000001", 0, 0},
+        {"u2", "安装", 3, "000000010000000100000002", 0, 0},
+        {"ux", "已删除单位", 3, "000000010000000100000003", 0, -1},
+        {"sg2", "附楼", 2, "0000000100000002", 1, 0},
+        {"u3", "装饰", 3, "000000010000000200000001", 0, 0},
+    };
+    for (const Unit& u : units) {
+      const QString dataId = QString::fromLatin1(u.dataId);
+      Insert("ProgreChildTree", {{"GUIDA", u.guid}, {"GUIDB", "p1"}, {"GUIDC", QStringLiteral("cjz-") + u.guid},
+                                 {"GUIDE", "htA"}, {"Name", u.name}, {"CJZLeve", u.level}, {"Level", u.level},
+                                 {"DataID", dataId}, {"Parent", dataId.size() == 8 ? QStringLiteral("00000000") : dataId.left(dataId.size() - 8)},
+                                 {"SonCount", u.sons}, {"IsType", 0}, {"Period", 1}, {"IsDel", u.isDel}});
+    }
+    Insert("ProgreChildTree", {{"GUIDA", "q1"}, {"GUIDB", "p2"}, {"GUIDE", "htA"}, {"Name", "二期项目"}, {"CJZLeve", 1},
+                               {"DataID", "00000001"}, {"Parent", "00000000"}, {"IsType", 0}, {"Period", 2}, {"IsDel", 0}});
+    // The material classes of period 1: a root, a leaf, a class with two leaves, a deleted class.
+    const Unit classes[] = {
+        {"m0", "材料自分类", 1, "00000001", 2, 7},
+        {"m1", "钢材", 2, "0000000100000001", 0, 0},
+        {"m2", "混凝土", 2, "0000000100000002", 2, 0},
+        {"m21", "C30", 3, "000000010000000200000001", 0, 0},
+        {"m22", "C40", 3, "000000010000000200000002", 0, 0},
+        {"mx", "已删除分类", 2, "0000000100000003", 0, -1},
+    };
+    for (const Unit& m : classes) {
+      const QString dataId = QString::fromLatin1(m.dataId);
+      Insert("ProgreChildTree", {{"GUIDA", m.guid}, {"GUIDB", "m0"}, {"GUIDC", Node(1, 4)}, {"GUIDE", "htA"},
+                                 {"Name", m.name}, {"CJZLeve", m.level}, {"DataID", dataId},
+                                 {"Parent", dataId.size() == 8 ? QStringLiteral("00000000") : dataId.left(dataId.size() - 8)},
+                                 {"SonCount", m.sons}, {"IsType", 5}, {"Period", 1}, {"IsDel", m.isDel}});
+    }
+    // Bill items of u1 and u2 (a heading and two items each), one deleted, one of period 2.
+    int sid = 0;
+    for (const char* unit : {"u1", "u2"}) {
+      const QString u = QString::fromLatin1(unit);
+      Insert("CJZDWFBFX", {{"GUIDA", u + "-b0"}, {"GUIDE", u}, {"GUIDD", "htA"}, {"ProID", 0}, {"QBGCL", 0}, {"IsDel", 0}});
+      Insert(bills, {{"SID", ++sid}, {"GUIDA", u + "-f0"}, {"GUIDB", u}, {"GUIDC", u + "-b0"}, {"GUIDE", "htA"}, {"Period", 1},
+                     {"ProID", 0}, {"Code", "0101"}, {"Name", "土石方工程"}, {"DataID", "00000001"}, {"IsDel", 0}});
+      for (int i = 1; i <= 2; ++i) {
+        const QString b = QStringLiteral("%1-b%2").arg(u).arg(i);
+        Insert("CJZDWFBFX", {{"GUIDA", b}, {"GUIDE", u}, {"GUIDD", "htA"}, {"ProID", 1}, {"QBGCL", 10 * i}, {"XMTZ", "特征"},
+                             {"IsDel", 0}});
+        Insert(bills, {{"SID", ++sid}, {"GUIDA", QStringLiteral("%1-f%2").arg(u).arg(i)}, {"GUIDB", u}, {"GUIDC", b},
+                       {"GUIDE", "htA"}, {"Period", 1}, {"ProID", 1}, {"Code", QStringLiteral("01010100%1").arg(i)},
+                       {"Name", QStringLiteral("%1项目%2").arg(u).arg(i)}, {"Unit", "m3"}, {"YSHTGCL", 100.5 * i},
+                       {"YSHTDJ", 12.5}, {"YSHTHJ", 1256.25 * i}, {"SBL", 5 * i}, {"SBMoney", 62.5 * i}, {"SDL", 4 * i},
+                       {"SDHJ", 50 * i}, {"DataID", QStringLiteral("0000000100000%1").arg(i, 3, 10, QChar(u'0'))},
+                       {"IsDel", 0}});
+      }
+    }
+    Insert(bills, {{"SID", ++sid}, {"GUIDA", "u1-fx"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"ProID", 1},
+                   {"Name", "已删除清单"}, {"IsDel", -1}});
+    Insert(bills, {{"SID", ++sid}, {"GUIDA", "u1-f9"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 2}, {"ProID", 1},
+                   {"Name", "第二期清单"}, {"IsDel", 0}});
+    // Measures: a unit-price measure of u1; total-price measures: the civilised-construction item
+    // with two sub-items of fee class 200201, and two more items; one deleted.
+    Insert("CJZDWDJCSXM", {{"GUIDA", "dj1"}, {"QBGCL", 3}, {"XMTZ", "脚手架特征"}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 1}, {"GUIDA", "c1"}, {"GUIDB", "u1"}, {"GUIDC", "dj1"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 1}, {"ProID", 1}, {"Name", "综合脚手架"}, {"SBL", 2}, {"SBMoney", 20}, {"SDL", 2},
+                             {"SDHJ", 18}, {"IsDel", 0}});
+    for (const auto& [g, fylb] : {std::pair{"zj1", "200201001"}, std::pair{"zj2", "200201002"}, std::pair{"zj3", "200202"}})
+      Insert("CJZDWZJCSXM", {{"GUIDA", g}, {"FYLB", fylb}, {"QBGCL", 1}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 2}, {"GUIDA", "c2"}, {"GUIDB", "u1"}, {"GUIDC", "zj0"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 1}, {"Name", "安全文明施工"}, {"YSHTHJ", 30000}, {"SBMoney", 3000},
+                             {"SDHJ", 3000}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 3}, {"GUIDA", "c3"}, {"GUIDB", "u1"}, {"GUIDC", "zj1"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 2}, {"Name", "环境保护"}, {"YSHTHJ", 10000}, {"LJMoney", 0.1},
+                             {"SBMoney", 1000}, {"SDHJ", 1000.1}, {"SB_JSGS", "RGF"}, {"SB_FL", 1.5}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 4}, {"GUIDA", "c4"}, {"GUIDB", "u2"}, {"GUIDC", "zj1"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 2}, {"Name", "环境保护"}, {"YSHTHJ", 20000}, {"LJMoney", 0.2},
+                             {"SBMoney", 2000}, {"SDHJ", 2000.2}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 5}, {"GUIDA", "c5"}, {"GUIDB", "u1"}, {"GUIDC", "zj2"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 2}, {"Name", "临时设施"}, {"YSHTHJ", 5000}, {"SDHJ", 500}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 6}, {"GUIDA", "c6"}, {"GUIDB", "u1"}, {"GUIDC", "zj3"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 1}, {"Name", "夜间施工"}, {"YSHTHJ", 12345}, {"LJMoney", 12345},
+                             {"SBMoney", 12345}, {"SDHJ", 12345}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 7}, {"GUIDA", "c7"}, {"GUIDB", "u2"}, {"GUIDC", "zj3"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 1}, {"Name", "夜间施工"}, {"YSHTHJ", 0.1}, {"LJMoney", 0.2},
+                             {"SBMoney", 0.1}, {"SDHJ", 0.2}, {"IsDel", 0}});
+    Insert("ProgreHTNCSXM", {{"SID", 8}, {"GUIDA", "cx"}, {"GUIDB", "u1"}, {"GUIDC", "zj3"}, {"GUIDE", "htA"}, {"Period", 1},
+                             {"IsType", 0}, {"ProID", 1}, {"Name", "已删除措施"}, {"YSHTHJ", 99999}, {"IsDel", -1}});
+    // Fees: the charges of two units, the taxes, a deleted fee.
+    for (const auto& [g, name, sb, sd] : {std::tuple{"fy1", "规费", 100.0, 90.0}, std::tuple{"fy2", "规费", 50.0, 40.0},
+                                          std::tuple{"fy3", "税金", 30.0, 27.0}, std::tuple{"fy4", "销项增值税额", 3.0, 2.0}})
+      Insert("ProgreHTNFYHZ", {{"GUIDA", g}, {"GUIDE", "htA"}, {"Period", 1}, {"Name", name}, {"YSMoney", sb * 10},
+                               {"LJMoney", sd}, {"SBMoney", sb}, {"SDMoney", sd}, {"IsDel", 0}});
+    Insert("ProgreHTNFYHZ", {{"GUIDA", "fyx"}, {"GUIDE", "htA"}, {"Period", 1}, {"Name", "规费"}, {"SBMoney", 1000},
+                             {"SDMoney", 1000}, {"IsDel", -1}});
+    // Changes out of the contract: one with a heading detail and an item, one deleted detail.
+    Insert("ProgreHTW", {{"SID", 1}, {"GUIDA", "w1"}, {"GUIDC", "bg1"}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", "BG-01"},
+                         {"Name", "地基变更"}, {"SBMoney", 500}, {"SDMoney", 450}, {"IsDel", 0}});
+    Insert("ProgreHTWBGDetail", {{"GUIDA", "d1"}, {"GUIDC", "bg1"}, {"ProID", 0}, {"QDCode", "Q1"}, {"QDName", "换填"},
+                                 {"UpdateA", "1"}, {"IsDel", 0}});
+    Insert("ProgreHTWBGDetail", {{"GUIDA", "d2"}, {"GUIDC", "bg1"}, {"ProID", 1}, {"QDCode", "Q2"}, {"QDName", "砂石"},
+                                 {"UpdateA", "2"}, {"IsDel", 0}});
+    Insert("ProgreHTWBGDetail", {{"GUIDA", "dx"}, {"GUIDC", "bg1"}, {"ProID", 1}, {"QDCode", "QX"}, {"QDName", "已删除"},
+                                 {"UpdateA", "3"}, {"IsDel", -1}});
+    // The fee trees of the period: the unit tree's nodes by their keys, a deleted one among them.
+    for (const auto& [g, sd] : {std::pair{"prj", 300.0}, std::pair{"sg1", 200.0}, std::pair{"u1", 120.0}, std::pair{"u2", 80.0},
+                                std::pair{"ux", 999.0}})
+      Insert("FYHZ", {{"GUIDA", g}, {"GUIDB", Node(1, 1)}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 1}, {"SDMoney", sd},
+                      {"SBMoney", sd + 10}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "prj"}, {"GUIDB", Node(1, 3)}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 2}, {"Level", 0},
+                    {"SDMoney", 40}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "m1"}, {"GUIDC", Node(1, 4)}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 5}, {"Level", 1},
+                    {"SDMoney", 2.5}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "m2"}, {"GUIDC", Node(1, 4)}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 5}, {"Level", 2},
+                    {"SDMoney", 7}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "fz"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 2}, {"Level", 0}, {"SDMoney", 1000},
+                    {"IsDel", -1}});
+    // Labour adjustment: two items, each with a row below it, and a deleted item.
+    Insert("ProgreRGFTC", {{"SID", 1}, {"GUIDA", "r1"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 0},
+                           {"ProID", 1}, {"DataID", "00000001"}, {"Name", "人工一"}, {"UpTCMoney", 11}, {"IsDel", 0}});
+    Insert("ProgreRGFTC", {{"SID", 2}, {"GUIDA", "r2"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 0},
+                           {"ProID", 1}, {"DataID", "00000002"}, {"Name", "人工二"}, {"UpTCMoney", 22}, {"IsDel", 0}});
+    Insert("ProgreRGFTC", {{"SID", 3}, {"GUIDA", "r21"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 1},
+                           {"ProID", 2}, {"Parent", "00000002"}, {"DataID", "0000000200000001"}, {"Name", "人工二下"},
+                           {"UpTCMoney", 5}, {"IsDel", 0}});
+    Insert("ProgreRGFTC", {{"SID", 4}, {"GUIDA", "r11"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 1},
+                           {"ProID", 2}, {"Parent", "00000001"}, {"DataID", "0000000100000001"}, {"Name", "人工一下"},
+                           {"UpTCMoney", 6}, {"IsDel", 0}});
+    Insert("ProgreRGFTC", {{"SID", 5}, {"GUIDA", "rx"}, {"GUIDB", "u1"}, {"GUIDE", "htA"}, {"Period", 1}, {"IsType", 0},
+                           {"ProID", 1}, {"DataID", "00000003"}, {"Name", "已删除人工"}, {"IsDel", -1}});
+    Insert("ProgreCLTC", {{"GUIDA", "cl1"}, {"GUIDB", "m1"}, {"GUIDE", "htA"}, {"Period", 1}, {"Name", "螺纹钢"},
+                          {"GGXH", "HRB400"}, {"Unit", "t"}, {"JSSL", 12}, {"JC", 150}, {"JCHJ", 1800}, {"IsDel", 0}});
+    Insert("ProgreCLTC", {{"GUIDA", "clx"}, {"GUIDB", "m1"}, {"GUIDE", "htA"}, {"Period", 1}, {"Name", "已删除"}, {"IsDel", -1}});
+    // The payment certificate of period 1 (mode 1).
+    for (const auto& [code, name, proId, money, bqcz] :
+         {std::tuple{"A1", "本期产值", 1, 0.0, 0.0}, std::tuple{"A2", "应付", 1, 0.0, 5000.0},
+          std::tuple{"B1", "预付款", 2, 0.0, 0.0}, std::tuple{"C1", "合计", 3, 8000.0, 0.0}})
+      Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", code}, {"Name", name},
+                            {"ProID", proId}, {"Money", money}, {"BQCZ", bqcz}, {"ModeType", 1}, {"IsType", 1}, {"IsTotal", 0},
+                            {"IsDel", 0}});
+    Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", "AX"}, {"Name", "已删除"},
+                          {"ProID", 1}, {"ModeType", 1}, {"IsDel", -1}});
+    // The project notes and the image progress.
+    Insert("ProgreGCSM", {{"GUIDA", "gc1"}, {"GUIDB", "notes"}, {"GUIDE", "htA"}, {"JSUnit", "建设甲"}, {"SGUnit", "施工乙"},
+                          {"SGJBR", "张三"}, {"IsDel", 0}});
+    Insert("ProgreBZSM", {{"GUIDA", "bz1"}, {"GUIDB", "notes"}, {"GUIDE", "htA"}, {"Content", QByteArray("编制说明正文")},
+                          {"IsDel", 0}});
+    Insert("ProgreBZSM", {{"GUIDA", "bz2"}, {"GUIDB", Node(1, 0)}, {"GUIDE", "htA"}, {"GCGK", "第1期"}, {"BZYJ", "2024-01-01"},
+                          {"QTSM", "2024-01-31"}, {"Content", QByteArray("形象进度说明")}, {"IsDel", 0}});
+  }
+
+  // The progress page on contract htA and a period, its trees loaded.
+  void ChooseProgress(int period = 1) {
+    centre->CurrentModule = 1;
+    ChooseContract(1, 0);
+    ChoosePeriod(period - 1);
+  }
+};
+
+}  // namespace reportstest
