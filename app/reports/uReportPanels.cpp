@@ -3,6 +3,7 @@
 #include "app/reports/uReportCentre.h"
 #include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
@@ -153,6 +154,7 @@ void OperRptHTInfo(int module, int index) {
       // No period is chosen now: the trees of the one before are closed.
       LoadJDZFSelection();
     }
+    if (module == 2 && c->ContractCombos[1].Selected()) LoadJGJSSelection(contract->GUIDA);
     WriteContractInfo(module, *contract);
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());

@@ -4,6 +4,7 @@
 #include "app/reports/uReportCentre.h"
 #include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
 #include "app/reports/uReportLibrary.h"
 #include "app/reports/uReportPanels.h"
 #include "app/shell/uMainState.h"
@@ -247,16 +248,6 @@ bool CheckPoolBatch(TReportRunHost&) {
 
 // ---- preparations ----
 
-bool PrepareJGJSBatch(TReportRunHost& host) {
-  if (!CheckJGJSBatch(host)) return false;
-  return UnderDevelopment();
-}
-
-bool PrepareJGJSCurrent(TReportRunHost& host) {
-  if (!CheckJGJSCurrent(host)) return false;
-  return UnderDevelopment();
-}
-
 bool PrepareJLGLBatch(TReportRunHost& host) {
   if (!CheckJLGLSelection(host, true)) return false;
   return UnderDevelopment();
@@ -449,6 +440,9 @@ std::map<FReportQueryDicType, TCacheStatement>& ReportCacheStatements() {
       {DicJDZF_FBFX, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_FBFX, scope); }},
       {DicJDZF_DJCS, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_DJCS, scope); }},
       {DicJDZF_ZJCS, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_ZJCS, scope); }},
+      {DicJGJS_FBFX, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_FBFX, scope); }},
+      {DicJGJS_DJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_DJCS, scope); }},
+      {DicJGJS_ZJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_ZJCS, scope); }},
   };
   return statements;
 }

@@ -4,6 +4,7 @@
 // the query cache, lets the page's preparation fill the run list, binds the Report library for
 // this one operation and hands it the callbacks and the list.
 #include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
 #include "app/reports/uReportTypes.h"
 
 #include <QString>
@@ -38,8 +39,6 @@ bool CheckJLGLSelection(TReportRunHost& host, bool all);
 bool CheckPoolBatch(TReportRunHost& host);
 
 // The page preparations.
-bool PrepareJGJSBatch(TReportRunHost& host);
-bool PrepareJGJSCurrent(TReportRunHost& host);
 bool PrepareJLGLBatch(TReportRunHost& host);
 bool PrepareJLGLCurrent(TReportRunHost& host);
 bool PreparePoolBatch(TReportRunHost& host);

@@ -255,6 +255,94 @@ class ReportDataTest : public ReportCentreTest {
                           {"QTSM", "2024-01-31"}, {"Content", QByteArray("形象进度说明")}, {"IsDel", 0}});
   }
 
+  // ---- settlement: contract htA with its bill, labour and material trees; contract htB with a
+  // labour tree only and one material class ----
+  struct TNode {
+    const char* guid;
+    const char* name;
+    int level;
+    const char* dataId;
+    int sons;
+    int isDel;
+    const char* guidc = "";
+  };
+  void SettlementTree(const QString& owner, const QString& contract, int isType, std::initializer_list<TNode> nodes,
+                      bool material = false) {
+    for (const TNode& n : nodes) {
+      const QString dataId = QString::fromLatin1(n.dataId);
+      Insert("FinishWork_ChildTree",
+             {{"GUIDA", n.guid}, {"GUIDB", material ? QString() : owner}, {"GUIDC", material ? owner : QString::fromLatin1(n.guidc)},
+              {"GUIDE", contract}, {"Name", n.name}, {"CJZLeve", n.level}, {"Level", n.level}, {"DataID", dataId},
+              {"Parent", dataId.size() == 8 ? QStringLiteral("00000000") : dataId.left(dataId.size() - 8)},
+              {"SonCount", n.sons}, {"IsType", isType}, {"IsDel", n.isDel}});
+    }
+  }
+  void SeedSettlement() {
+    Insert("ContractHTA", {{"SID", 7}, {"GUIDA", "htB"}, {"Code", "B-01"}, {"Name", "安装合同"}, {"IsDel", 0}});
+    for (int kind = 3; kind <= 9; ++kind)
+      Insert("FinishWork_Tree", {{"GUIDA", QStringLiteral("ft%1").arg(kind)}, {"GUIDE", "htA"}, {"IsType", kind}, {"IsDel", 0}});
+    Insert("FinishWork_Tree", {{"GUIDA", "ft3x"}, {"GUIDE", "htA"}, {"IsType", 3}, {"IsDel", -1}});
+    Insert("FinishWork_Tree", {{"GUIDA", "gt4"}, {"GUIDE", "htB"}, {"IsType", 4}, {"IsDel", 0}});
+    Insert("FinishWork_Tree", {{"GUIDA", "gt5"}, {"GUIDE", "htB"}, {"IsType", 5}, {"IsDel", 0}});
+    SettlementTree("ft3", "htA", 3,
+                   {{"j-prj", "一号楼项目", 1, "00000001", 2, 0}, {"j-sg1", "主楼", 2, "0000000100000001", 2, 0},
+                    {"j-u1", "土建", 3, "000000010000000100000001", 0, 0, "cu1"},
+                    {"j-u2", "安装", 3, "000000010000000100000002", 0, 0, "cu2"},
+                    {"j-ux", "已删除单位", 3, "000000010000000100000003", 0, -1, "cux"},
+                    {"j-sg2", "附楼", 2, "0000000100000002", 1, 0},
+                    {"j-u3", "装饰", 3, "000000010000000200000001", 0, 0, "cu3"}});
+    SettlementTree("ft4", "htA", 4,
+                   {{"r-prj", "一号楼项目", 1, "00000001", 1, 0}, {"r-sg1", "主楼", 2, "0000000100000001", 2, 0},
+                    {"r-u1", "土建", 3, "000000010000000100000001", 0, 0, "cu1"},
+                    {"r-u2", "安装", 3, "000000010000000100000002", 0, 0, "cu2"}});
+    SettlementTree("ft5", "htA", 5,
+                   {{"jm0", "材料自分类", 1, "00000001", 2, 0}, {"jm1", "钢材", 2, "0000000100000001", 0, 0},
+                    {"jm2", "混凝土", 2, "0000000100000002", 1, 0}, {"jm21", "C30", 3, "000000010000000200000001", 0, 0}},
+                   true);
+    SettlementTree("gt4", "htB", 4, {{"k-prj", "二号楼", 1, "00000001", 1, 0}, {"k-u1", "电气", 2, "0000000100000001", 0, 0}});
+    SettlementTree("gt5", "htB", 5, {{"km0", "材料自分类", 1, "00000001", 0, 0}}, true);
+    // The settled bill items of 土建 and 安装, joined to the contract's bill; a deleted one.
+    for (const char* unit : {"1", "2"}) {
+      const QString u = QString::fromLatin1(unit);
+      for (int i = 1; i <= 2; ++i) {
+        const QString b = QStringLiteral("sb%1-%2").arg(u).arg(i);
+        Insert("CJZDWFBFX", {{"GUIDA", b}, {"GUIDE", "cu" + u}, {"GUIDD", "htA"}, {"ProID", 1}, {"QBGCL", 7 * i},
+                             {"XMTZ", "特征" + u}, {"IsDel", 0}});
+        Insert("FinishWork_JSFBFX", {{"GUIDA", "js" + u + QString::number(i)}, {"GUIDB", "j-u" + u}, {"GUIDC", b},
+                                     {"GUIDE", "htA"}, {"ProID", 1}, {"Code", QStringLiteral("0101%1").arg(i)},
+                                     {"Name", QStringLiteral("结算%1-%2").arg(u).arg(i)}, {"JSGCL", 3 * i},
+                                     {"DataID", QStringLiteral("0000000%1").arg(i)}, {"IsDel", 0}});
+      }
+    }
+    Insert("FinishWork_JSFBFX", {{"GUIDA", "jsx"}, {"GUIDB", "j-u1"}, {"GUIDE", "htA"}, {"ProID", 1}, {"Name", "已删除"},
+                                 {"IsDel", -1}});
+    Insert("CJZDWDJCSXM", {{"GUIDA", "sd1"}, {"GUIDE", "cu1"}, {"GUIDD", "htA"}, {"ProID", 1}, {"QBGCL", 2}, {"IsDel", 0}});
+    Insert("FinishWork_JSCSXM", {{"GUIDA", "cs1"}, {"GUIDB", "j-u1"}, {"GUIDC", "sd1"}, {"GUIDE", "htA"}, {"IsType", 1},
+                                 {"ProID", 1}, {"Name", "脚手架"}, {"IsDel", 0}});
+    Insert("FinishWork_JSCSXM", {{"GUIDA", "cs2"}, {"GUIDB", "j-u1"}, {"GUIDE", "htA"}, {"IsType", 0}, {"ProID", 1},
+                                 {"Name", "安全文明施工"}, {"IsDel", 0}});
+    Insert("FinishWork_JSHYHZ", {{"GUIDA", "hy2"}, {"GUIDB", "j-u1"}, {"Code", "2"}, {"Name", "规费"}, {"JSMoney", 20}, {"IsDel", 0}});
+    Insert("FinishWork_JSHYHZ", {{"GUIDA", "hy1"}, {"GUIDB", "j-u1"}, {"Code", "1"}, {"Name", "分部分项"}, {"JSMoney", 100}, {"IsDel", 0}});
+    for (const auto& [g, sd] : {std::pair{"j-prj", 500.0}, std::pair{"j-sg1", 300.0}, std::pair{"j-u1", 200.0}, std::pair{"j-ux", 9.0}})
+      Insert("FYHZ", {{"GUIDA", g}, {"GUIDB", "ft3"}, {"GUIDE", "htA"}, {"IsType", 3}, {"SDMoney", sd}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "r-prj"}, {"GUIDB", "ft4"}, {"GUIDE", "htA"}, {"IsType", 4}, {"SDMoney", 60}, {"IsDel", 0}});
+    Insert("FYHZ", {{"GUIDA", "jm1"}, {"GUIDC", "ft5"}, {"GUIDE", "htA"}, {"IsType", 6}, {"SDMoney", 12}, {"IsDel", 0}});
+    Insert("FinishWork_RGFTC", {{"GUIDA", "rg1"}, {"GUIDB", "r-u1"}, {"Name", "综合人工"}, {"JCHJ", 33}, {"DataID", "00000001"},
+                                {"IsDel", 0}});
+    Insert("FinishWork_CLTC", {{"GUIDA", "jc1"}, {"GUIDB", "jm1"}, {"Name", "螺纹钢"}, {"JCHJ", 44}, {"DataID", "00000001"},
+                               {"IsDel", 0}});
+    Insert("FinishWork_CLTC", {{"GUIDA", "jcx"}, {"GUIDB", "jm1"}, {"Name", "已删除"}, {"DataID", "00000002"}, {"IsDel", -1}});
+    Insert("FinishWork_QTHZ", {{"GUIDA", "qz1"}, {"GUIDB", "ft6"}, {"GUIDE", "htA"}, {"Code", "QZ-1"}, {"Name", "签证一"},
+                               {"Money", 100}, {"IsDel", 0}});
+    Insert("FinishWork_QTHZ", {{"GUIDA", "bg1"}, {"GUIDB", "ft7"}, {"GUIDE", "htA"}, {"Code", "BG-1"}, {"Name", "变更一"},
+                               {"Money", 200}, {"IsDel", 0}});
+    Insert("FinishWork_QTHZ", {{"GUIDA", "qzx"}, {"GUIDB", "ft6"}, {"GUIDE", "htA"}, {"Name", "已删除"}, {"IsDel", -1}});
+    Insert("FinishWork_GCSM", {{"GUIDA", "fg1"}, {"GUIDB", "fnotes"}, {"GUIDE", "htA"}, {"JSUnit", "建设甲"}, {"IsDel", 0}});
+    Insert("FinishWork_BZSM", {{"GUIDA", "fb1"}, {"GUIDB", "fnotes"}, {"GUIDE", "htA"}, {"Content", QByteArray("结算说明")},
+                               {"IsDel", 0}});
+    Insert("FinishWork_FYMX", {{"GUIDA", "mx1"}, {"GUIDE", "htA"}, {"Name", "费用一"}, {"JSMoney", 10}, {"IsDel", 0}});
+  }
+
   // The progress page on contract htA and a period, its trees loaded.
   void ChooseProgress(int period = 1) {
     centre->CurrentModule = 1;
