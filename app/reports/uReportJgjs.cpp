@@ -8,7 +8,6 @@
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uMemTableCopy.h"
 #include "app/tools/uShowMessage.h"
-#include "app/tools/uTreeKey.h"
 
 #include <QHash>
 
@@ -82,28 +81,6 @@ void Loaded(db::DataSet& tree) {
 }
 
 bool HasRows(const db::DataSet& data) { return data.Active() && !data.IsEmpty(); }
-
-QString TreePath(db::DataSet& tree, int mode) {
-  QString path;
-  GetTreeNodePath(tree, mode, QStringLiteral("\\"), QStringLiteral("LeveL"), true, path);
-  return path;
-}
-
-// The system fields of a unit-project node of a level; the node is the tree's current row.
-void SetUnitNodeFields(db::DataSet& tree, int level) {
-  SetReportSysField(QStringLiteral("工程项目"), TreeNodeNamePath(tree));
-  if (level == 1) return;
-  SetReportSysField(QStringLiteral("单项工程"), level == 2 ? Text(tree, "Name") : SingleProjectName(tree));
-  SetReportSysField(QStringLiteral("单项工程全路径"), TreePath(tree, 0));
-  if (level == 2) return;
-  SetReportSysField(QStringLiteral("单位工程"), Text(tree, "Name"));
-  SetReportSysField(QStringLiteral("单位工程全路径"), TreePath(tree, 1));
-}
-
-void SetMaterialFields(db::DataSet& tree) {
-  SetReportSysField(QStringLiteral("材料分类"), FirstLeafName(tree));
-  SetReportSysField(QStringLiteral("材料分类全路径"), FirstLeafNamePath(tree));
-}
 
 // The statement of a report of kind 7, 8 or 12.
 QString ContractStatement(TReportInfo& entry, const QString& contract) {
@@ -324,7 +301,7 @@ bool PrepareJGJSBatch(TReportRunHost& host) {
       AddRunEntry(rows, QString(), &work, ContractStatement(work, contract));
     } else if (kind == 11) {
       for (FilterFirst(materials, QStringLiteral(" SonCount=0 And IsSel=1")); !materials.Eof(); materials.Next()) {
-        SetMaterialFields(materials);
+        SetMaterialSysFields(materials);
         const QString statement = JgjsMaterialStatement(work, materials);
         AddRunEntry(rows, ReportSysFieldValue(QStringLiteral("材料分类全路径")), &work, statement);
       }
@@ -334,7 +311,7 @@ bool PrepareJGJSBatch(TReportRunHost& host) {
                             : level == 2 ? QStringLiteral("单项工程全路径")
                                          : QStringLiteral("单位工程全路径");
       for (FilterFirst(units, QStringLiteral(" Level=%1 And IsSel=1").arg(level)); !units.Eof(); units.Next()) {
-        SetUnitNodeFields(units, level);
+        SetUnitNodeSysFields(units, level);
         const QString statement = NodeStatement(work, units, level, contract);
         AddRunEntry(rows, ReportSysFieldValue(label), &work, statement);
       }
@@ -357,14 +334,8 @@ bool PrepareJGJSCurrent(TReportRunHost& host) {
   const QString contract = c->ScopeKey;
   const int kind = RowText(rows, QStringLiteral("Level")).toInt();
   if (kind >= 7 && kind <= 12) {
-    if (HasRows(materials)) SetMaterialFields(materials);
-    if (HasRows(units)) {
-      SetReportSysField(QStringLiteral("工程项目"), TreeNodeNamePath(units));
-      SetReportSysField(QStringLiteral("单项工程"), SingleProjectName(units));
-      SetReportSysField(QStringLiteral("单位工程"), UnitProjectName(units));
-      SetReportSysField(QStringLiteral("单项工程全路径"), TreePath(units, 0));
-      SetReportSysField(QStringLiteral("单位工程全路径"), TreePath(units, 1));
-    }
+    if (HasRows(materials)) SetMaterialSysFields(materials);
+    if (HasRows(units)) SetUnitNodeSysFields(units, 3);
   }
   if (kind == 7 || kind == 8 || kind == 12) {
     ContractStatement(entry, contract);

@@ -426,7 +426,11 @@ void TfmReportMain::ShowModulePage(int module) {
 void TfmReportMain::FocusedReportChanged(int module) {
   db::MemTable& rows = centre_->ReportList(module);
   if (rows.RecNo() < 1 || rows.FieldByName(QStringLiteral("GUIDB")).AsString().isEmpty()) return;
-  SelectCurrentReport(rows);
+  // A measurement family stands for its variant of the ticked stages.
+  if (module == 3 && rows.FieldByName(QStringLiteral("ProgramIndex")).AsInteger() == 0)
+    AtJDFindReportBasicInfo(rows.FieldByName(QStringLiteral("ReportIniKeyNode")).AsString(), true);
+  else
+    SelectCurrentReport(rows);
 }
 
 void TfmReportMain::UpdatePopupMenu() {

@@ -135,15 +135,6 @@ void TReportModule_Jdzf::PositionMaterialTree(QString& focus) {
   }
 }
 
-void TReportModule_Jdzf::SetUnitSysFields(int level) {
-  SetReportSysField(QStringLiteral("工程项目"), TreeNodeNamePath(unitTree_));
-  if (level < 2) return;
-  SetReportSysField(QStringLiteral("单项工程"), SingleProjectName(unitTree_));
-  if (level == 3) SetReportSysField(QStringLiteral("单位工程"), UnitProjectName(unitTree_));
-  SetReportSysField(QStringLiteral("单项工程全路径"), UnitProjectPath(unitTree_, 0));
-  if (level == 3) SetReportSysField(QStringLiteral("单位工程全路径"), UnitProjectPath(unitTree_, 1));
-}
-
 bool TReportModule_Jdzf::BuildUnitNodes(TReportInfo& entry, QString& focus, int level,
                                         const std::function<void(int)>& buildData) {
   if (IsEmptyTree(unitTree_)) return false;
@@ -154,7 +145,7 @@ bool TReportModule_Jdzf::BuildUnitNodes(TReportInfo& entry, QString& focus, int 
   }
   if (level == 3 && unitTree_.RecNo() >= 1) focus = Text(unitTree_, "GUIDA");
   while (unitTree_.RecNo() >= 1 && !unitTree_.Eof()) {
-    SetUnitSysFields(level);
+    SetUnitNodeSysFields(unitTree_, level);
     buildData(level);
     LoadReportSysFields(reportRows_, entry);
     if (!full_) break;
@@ -241,8 +232,7 @@ bool TReportModule_Jdzf::BuildMaterialClassTree(TReportInfo& entry, QString& foc
     return true;
   }
   while (materialTree_.RecNo() >= 1 && !materialTree_.Eof()) {
-    SetReportSysField(QStringLiteral("材料分类"), FirstLeafName(materialTree_));
-    SetReportSysField(QStringLiteral("材料分类全路径"), FirstLeafNamePath(materialTree_));
+    SetMaterialSysFields(materialTree_);
     BuildMaterialAdjustSummary(entry, materialTree_);
     LoadReportSysFields(reportRows_, entry);
     if (!full_) break;

@@ -65,7 +65,6 @@ class TReportModule_Jdzf {
   // Full run: the ticked nodes of a level; single run: the focused node resolved to it.
   void PositionUnitTree(int level, QString& focus);
   void PositionMaterialTree(QString& focus);
-  void SetUnitSysFields(int level);
   // Kinds 2 and 4 share their walk: the level of the entry and the data of each node.
   bool BuildUnitNodes(TReportInfo& entry, QString& focus, int level,
                       const std::function<void(int level)>& buildData);

@@ -4,6 +4,7 @@
 #include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportJdzf.h"
 #include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
@@ -155,6 +156,14 @@ void OperRptHTInfo(int module, int index) {
       LoadJDZFSelection();
     }
     if (module == 2 && c->ContractCombos[1].Selected()) LoadJGJSSelection(contract->GUIDA);
+    if (module == 3) {
+      LoadJLGLClasses(c->ClassCombo, contract->GUIDA);
+      // No classification is chosen now: its details, units and stages go.
+      ClearComboObjects(c->DetailClassCombo);
+      c->MeasurementClassKey.clear();
+      c->UnitTree[2].Close();
+      c->StageList.Close();
+    }
     WriteContractInfo(module, *contract);
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
@@ -208,10 +217,13 @@ void ChooseMeasurementClass(int index) {
     return;
   }
   SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
-  if (cls->ProType == 3 || cls->ProType == 4) {
+  if (cls->ProType == 2) {
+    LoadJLGLSelection(cls->GUIDA);
+  } else if (cls->ProType == 3 || cls->ProType == 4) {
     c->UnitTree[2].Close();
     c->StageList.Close();
-    c->DetailClassCombo.Clear();
+    c->MeasurementClassKey.clear();
+    LoadJLGLClassDetails(c->DetailClassCombo, cls->GUIDA);
   }
   LeaveSysFieldsUnfiltered();
 }
@@ -228,6 +240,7 @@ void ChooseMeasurementDetailClass(int index) {
   SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
   SetReportSysField(QStringLiteral("工程量管理明细分类"), c->DetailClassCombo.Text());
   SetReportSysField(QStringLiteral("工程量管理明细分类全路径"), c->ClassCombo.Text() + u'\\' + c->DetailClassCombo.Text());
+  LoadJLGLSelection(c->DetailClassCombo.Selected()->GUIDA);
   LeaveSysFieldsUnfiltered();
 }
 

@@ -5,9 +5,9 @@
 #include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportJdzf.h"
 #include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/reports/uReportLibrary.h"
 #include "app/reports/uReportPanels.h"
-#include "app/shell/uMainState.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uFileUtils.h"
@@ -139,8 +139,6 @@ struct RunEnabled {
   RunEnabled& operator=(const RunEnabled&) = delete;
 };
 
-bool UnderDevelopment() { return Refuse(kUnderDevelopment, kInformation); }
-
 }  // namespace
 
 // ---- checks ----
@@ -247,16 +245,6 @@ bool CheckPoolBatch(TReportRunHost&) {
 }
 
 // ---- preparations ----
-
-bool PrepareJLGLBatch(TReportRunHost& host) {
-  if (!CheckJLGLSelection(host, true)) return false;
-  return UnderDevelopment();
-}
-
-bool PrepareJLGLCurrent(TReportRunHost& host) {
-  if (!CheckJLGLSelection(host, false)) return false;
-  return UnderDevelopment();
-}
 
 QString PoolStatement(TReportInfo& entry, int typeIndex, bool showSon) {
   QString statement;
@@ -443,6 +431,7 @@ std::map<FReportQueryDicType, TCacheStatement>& ReportCacheStatements() {
       {DicJGJS_FBFX, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_FBFX, scope); }},
       {DicJGJS_DJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_DJCS, scope); }},
       {DicJGJS_ZJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_ZJCS, scope); }},
+      {DicJLGL, [](const QString& scope) { return JlglCacheStatement(scope); }},
   };
   return statements;
 }

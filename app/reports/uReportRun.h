@@ -5,6 +5,7 @@
 // this one operation and hands it the callbacks and the list.
 #include "app/reports/uReportJdzf.h"
 #include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/reports/uReportTypes.h"
 
 #include <QString>
@@ -39,8 +40,6 @@ bool CheckJLGLSelection(TReportRunHost& host, bool all);
 bool CheckPoolBatch(TReportRunHost& host);
 
 // The page preparations.
-bool PrepareJLGLBatch(TReportRunHost& host);
-bool PrepareJLGLCurrent(TReportRunHost& host);
 bool PreparePoolBatch(TReportRunHost& host);
 bool PreparePoolCurrent(TReportRunHost& host);
 

@@ -1,5 +1,6 @@
 #include "app/reports/uTreePositions.h"
 
+#include "app/reports/uReportCentre.h"
 #include "app/reports/uReportDataTools.h"
 #include "app/tools/uDataSetFilter.h"
 #include "platform/db/DataSet.h"
@@ -144,4 +145,21 @@ QString UnitProjectPath(db::DataSet& tree, int mode) {
   const QString name = Text(tree, "Name");
   const QString path = NamePathByDataIDText(tree, Text(tree, "Parent"));
   return mode == 1 ? path + u'\\' + name : path;
+}
+
+void SetUnitNodeSysFields(db::DataSet& tree, int level) {
+  SetReportSysField(QStringLiteral("工程项目"), TreeNodeNamePath(tree));
+  if (level < 2) return;
+  // A single project is named by itself, also without unit projects below it.
+  const bool single = level == 2 && Text(tree, "Level") == u"2";
+  SetReportSysField(QStringLiteral("单项工程"), single ? Text(tree, "Name") : SingleProjectName(tree));
+  SetReportSysField(QStringLiteral("单项工程全路径"), UnitProjectPath(tree, 0));
+  if (level < 3) return;
+  SetReportSysField(QStringLiteral("单位工程"), UnitProjectName(tree));
+  SetReportSysField(QStringLiteral("单位工程全路径"), UnitProjectPath(tree, 1));
+}
+
+void SetMaterialSysFields(db::DataSet& tree) {
+  SetReportSysField(QStringLiteral("材料分类"), FirstLeafName(tree));
+  SetReportSysField(QStringLiteral("材料分类全路径"), FirstLeafNamePath(tree));
 }

@@ -3,8 +3,34 @@
 
 namespace reportstarters {
 
+namespace {
+
+// A measurement family: the template without stage columns and one variant per number of ticked
+// stages, 1 to 12. The stage columns share the width left of the page.
+QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key) {
+  QList<StarterTemplate> family;
+  for (int stages = 0; stages <= 12; ++stages) {
+    const bool narrow = stages > 6;
+    QList<StarterColumn> columns{{QStringLiteral("序号"), QString(), 36, false},
+                                 {QStringLiteral("项目编号"), QString(), 86, false},
+                                 {QStringLiteral("项目名称"), QString(), narrow ? 150 : 200, false},
+                                 {QStringLiteral("单位"), QString(), 40, false},
+                                 {QStringLiteral("预算"), QString(), 66, false},
+                                 {QStringLiteral("清标"), QString(), 66, false},
+                                 {QStringLiteral("合计"), QString(), 66, false}};
+    for (int i = 1; i <= stages; ++i)
+      columns.append({QStringLiteral("阶段%1").arg(i), QString(), narrow ? 530 / stages : 80, false});
+    family.append({QStringLiteral("计量管理"), stages == 0 ? name : name + QStringLiteral("_%1阶段").arg(stages), key, 13,
+                   stages, QStringLiteral("MeterageA"), true,
+                   QStringLiteral("合同名称：{合同名称}　　分类：{工程量管理分类}　　单位工程：{单位工程全路径}"), 0, columns, {}});
+  }
+  return family;
+}
+
+}  // namespace
+
 const QList<StarterTemplate>& StarterTemplates() {
-  static const QList<StarterTemplate> starters{
+  static const QList<StarterTemplate> starters = QList<StarterTemplate>{
       {QStringLiteral("综合"), QStringLiteral("合同台账"), QStringLiteral("综合_合同台账"), 14, 0, QStringLiteral("ContractHT"), false,
        QString(), 0,
        {{QStringLiteral("序号"), QStringLiteral("OrderA"), 40, false},
@@ -488,7 +514,10 @@ const QList<StarterTemplate>& StarterTemplates() {
         {QStringLiteral("金额"), QStringLiteral("Money"), 160, true},
         {QStringLiteral("备注"), QStringLiteral("Remark"), 160, false}},
        {}},
-  };
+  } + MeasurementFamily(QStringLiteral("分部分项工程量计量表"), QStringLiteral("计量管理_分部分项")) +
+      MeasurementFamily(QStringLiteral("总价措施工程量计量表"), QStringLiteral("计量管理_总价措施")) +
+      MeasurementFamily(QStringLiteral("单价措施工程量计量表"), QStringLiteral("计量管理_单价措施")) +
+      MeasurementFamily(QStringLiteral("综合工程量计量表"), QStringLiteral("计量管理_综合报表"));
   return starters;
 }
 

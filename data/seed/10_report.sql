@@ -71,7 +71,11 @@ INSERT INTO RptIniInfo (IniValue, TableName) VALUES
   ('[竣工结算_签证汇总]', 'FinishWork_QTHZ'),
   ('[竣工结算_变更汇总]', 'FinishWork_QTHZ'),
   ('[竣工结算_索赔汇总]', 'FinishWork_QTHZ'),
-  ('[竣工结算_其他汇总]', 'FinishWork_QTHZ');
+  ('[竣工结算_其他汇总]', 'FinishWork_QTHZ'),
+  ('[计量管理_分部分项]', 'MeterageA'),
+  ('[计量管理_总价措施]', 'MeterageA'),
+  ('[计量管理_单价措施]', 'MeterageA'),
+  ('[计量管理_综合报表]', 'MeterageA');
 
 -- Their column captions mapped to the columns of each table.
 INSERT INTO RptFieldIni (TableName, ChineseField, KeyField) VALUES

@@ -18,7 +18,9 @@ TEST_F(Starters, EveryTemplateHasItsSectionTableFieldsAndFile) {
     SCOPED_TRACE(t.name.toStdString());
     QStringList captions;
     for (const auto& c : t.columns) captions << c.caption;
-    EXPECT_EQ(ini.Keys(t.dataKey), captions);
+    // A measurement family shares its section: each stage-count variant takes its first columns.
+    const QStringList keys = ini.Keys(t.dataKey);
+    EXPECT_EQ(t.kind == 13 ? keys.mid(0, captions.size()) : keys, captions);
     EXPECT_EQ(Db().ScalarValue(QStringLiteral("Select TableName From RptIniInfo Where IniValue=:v"),
                                {{QStringLiteral("v"), u'[' + t.dataKey + u']'}})
                   .toString(),
