@@ -343,6 +343,65 @@ class ReportDataTest : public ReportCentreTest {
     Insert("FinishWork_FYMX", {{"GUIDA", "mx1"}, {"GUIDE", "htA"}, {"Name", "费用一"}, {"JSMoney", 10}, {"IsDel", 0}});
   }
 
+  // ---- measurement: contract htA with a classification of its own (mc2: five stages, three unit
+  // projects) and one with details (mc3: the detail md1 with one unit project) ----
+  void MeasurementTree(const QString& owner, std::initializer_list<TNode> nodes) {
+    for (const TNode& n : nodes) {
+      const QString dataId = QString::fromLatin1(n.dataId);
+      Insert("MeterageChildTree", {{"GUIDA", n.guid}, {"HTGUID", owner}, {"Name", n.name}, {"Leve", n.level}, {"Level", n.level},
+                                   {"DataID", dataId},
+                                   {"Parent", dataId.size() == 8 ? QStringLiteral("00000000") : dataId.left(dataId.size() - 8)},
+                                   {"SonCount", n.sons}, {"IsDel", n.isDel}});
+    }
+  }
+  void SeedMeasurement() {
+    Insert("MeterageTree", {{"GUIDA", "m0"}, {"GUIDE", "htA"}, {"Name", "土建合同"}, {"ProType", 1}, {"IsDel", 0}});
+    Insert("MeterageTree", {{"GUIDA", "mc2"}, {"GUIDB", "m0"}, {"Name", "清单计量"}, {"ProType", 2}, {"IsDel", 0}});
+    Insert("MeterageTree", {{"GUIDA", "mc3"}, {"GUIDB", "m0"}, {"Name", "分段计量"}, {"ProType", 3}, {"IsDel", 0}});
+    Insert("MeterageTree", {{"GUIDA", "mcx"}, {"GUIDB", "m0"}, {"Name", "已删除"}, {"ProType", 2}, {"IsDel", -1}});
+    Insert("MeterageTree", {{"GUIDA", "md1"}, {"GUIDB", "mc3"}, {"Name", "一标段"}, {"ProType", 10}, {"IsDel", 0}});
+    Insert("MeterageTree", {{"GUIDA", "md9"}, {"GUIDB", "mc3"}, {"Name", "设置"}, {"ProType", 100}, {"IsDel", 0}});
+    MeasurementTree("mc2", {{"m-prj", "一号楼", 1, "00000001", 2, 0}, {"m-sg1", "主楼", 2, "0000000100000001", 2, 0},
+                            {"u-a", "土建", 3, "000000010000000100000001", 0, 0}, {"u-b", "安装", 3, "000000010000000100000002", 0, 0},
+                            {"u-x", "已删除", 3, "000000010000000100000003", 0, -1}, {"m-sg2", "附楼", 2, "0000000100000002", 1, 0},
+                            {"u-c", "装饰", 3, "000000010000000200000001", 0, 0}});
+    MeasurementTree("md1", {{"d-prj", "二号楼", 1, "00000001", 1, 0}, {"d-sg", "主体", 2, "0000000100000001", 1, 0},
+                            {"u-d", "结构", 3, "000000010000000100000001", 0, 0}});
+    for (int i = 1; i <= 5; ++i)
+      Insert("MeterageAttr", {{"SID", i}, {"GUIDA", QStringLiteral("s%1").arg(i)}, {"HTGUID", "mc2"},
+                              {"Name", QStringLiteral("第%1阶段").arg(i)}, {"Period", i}, {"ISDEL", 0}});
+    Insert("MeterageAttr", {{"SID", 9}, {"GUIDA", "s9"}, {"HTGUID", "mc2"}, {"Name", "已删除"}, {"ISDEL", -1}});
+    // The items of 土建 by row kind: bill items (a head and its item), a total-price and a
+    // unit-price measure, a deleted one; one bill item each of 安装 and 装饰.
+    struct Item {
+      const char* guid;
+      const char* unit;
+      int kind;
+      int proId;
+      const char* name;
+      double quantity;
+      const char* dataId;
+      int isDel;
+    };
+    const Item items[] = {{"a1", "u-a", 1, 1, "土方工程", 10, "00000001", 0},  {"a2", "u-a", 1, 0, "挖土方", 4, "0000000100000001", 0},
+                          {"a3", "u-a", 2, 1, "安全文明施工", 1, "00000002", 0}, {"a4", "u-a", 3, 1, "脚手架", 2, "00000003", 0},
+                          {"a9", "u-a", 1, 1, "已删除", 1, "00000009", -1},   {"b1", "u-b", 1, 1, "配管", 3, "00000001", 0},
+                          {"c1", "u-c", 1, 1, "抹灰", 5, "00000001", 0}};
+    for (const Item& it : items)
+      Insert("MeterageA", {{"GUIDA", it.guid}, {"GUIDB", it.unit}, {"HTGUID", "mc2"}, {"QDType", it.kind}, {"ProID", it.proId},
+                           {"Code", QStringLiteral("0%1").arg(QString::fromLatin1(it.guid))}, {"Name", it.name}, {"Unit", "m3"},
+                           {"YSGCL", it.quantity}, {"QBGCL", it.quantity}, {"SumGCL", it.quantity}, {"DataID", it.dataId},
+                           {"IsDel", it.isDel}});
+    // The detail lines of 土方工程, one per stage; a deleted one and a sub-line.
+    for (int i = 1; i <= 5; ++i)
+      Insert("MeterageB", {{"GUIDA", QStringLiteral("b-a1-%1").arg(i)}, {"XMGUID", "a1"}, {"Adderss", QStringLiteral("第%1阶段").arg(i)},
+                           {"AttribGUID", QStringLiteral("s%1").arg(i)}, {"JieG", QString::number(i)}, {"Level", 0}, {"IsDel", 0}});
+    Insert("MeterageB", {{"GUIDA", "b-del"}, {"XMGUID", "a1"}, {"Adderss", "第1阶段"}, {"AttribGUID", "s1"}, {"JieG", "9"},
+                         {"Level", 0}, {"IsDel", -1}});
+    Insert("MeterageB", {{"GUIDA", "b-sub"}, {"XMGUID", "a1"}, {"Adderss", "第1阶段"}, {"AttribGUID", "s1"}, {"JieG", "8"},
+                         {"Level", 1}, {"IsDel", 0}});
+  }
+
   // The progress page on contract htA and a period, its trees loaded.
   void ChooseProgress(int period = 1) {
     centre->CurrentModule = 1;
