@@ -6,7 +6,8 @@ namespace reportstarters {
 namespace {
 
 // A measurement family: the template without stage columns and one variant per number of ticked
-// stages, 1 to 12. The stage columns share the width left of the page.
+// stages, 1 to 12. The stage columns share the width left of the page; a variant ends in a
+// remark column, which the heading "计量阶段" spans as well.
 QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key) {
   QList<StarterTemplate> family;
   for (int stages = 0; stages <= 12; ++stages) {
@@ -19,7 +20,8 @@ QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key
                                  {QStringLiteral("清标"), QString(), 66, false},
                                  {QStringLiteral("合计"), QString(), 66, false}};
     for (int i = 1; i <= stages; ++i)
-      columns.append({QStringLiteral("阶段%1").arg(i), QString(), narrow ? 530 / stages : 80, false});
+      columns.append({QStringLiteral("阶段%1").arg(i), QString(), narrow ? 490 / stages : 80, false});
+    if (stages > 0) columns.append({QStringLiteral("备注"), QString(), 40, false});
     family.append({QStringLiteral("计量管理"), stages == 0 ? name : name + QStringLiteral("_%1阶段").arg(stages), key, 13,
                    stages, QStringLiteral("MeterageA"), true,
                    QStringLiteral("合同名称：{合同名称}　　分类：{工程量管理分类}　　单位工程：{单位工程全路径}"), 0, columns, {}});

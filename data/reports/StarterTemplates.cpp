@@ -22,7 +22,8 @@ QString Code(int kind, int column) {
 QString ColumnValue(const StarterTemplate& t, int c) {
   const QString& caption = t.columns[c].caption;
   const int number = t.references.isEmpty() ? c : t.references[c];
-  const QString code = caption == u"序号" ? QStringLiteral("003#") + report::kNumberStart + QStringLiteral("1")
+  // A laid-out sheet numbers its own rows.
+  const QString code = caption == u"序号" && !t.layout ? QStringLiteral("003#") + report::kNumberStart + QStringLiteral("1")
                                           : Code(t.referenceKind, number);
   return caption + report::kShownTextEnd + report::kKindReference + report::kKindEnd +
          report::MakeVariableReference(caption, code);

@@ -18,9 +18,14 @@ TEST_F(Starters, EveryTemplateHasItsSectionTableFieldsAndFile) {
     SCOPED_TRACE(t.name.toStdString());
     QStringList captions;
     for (const auto& c : t.columns) captions << c.caption;
-    // A measurement family shares its section: each stage-count variant takes its first columns.
-    const QStringList keys = ini.Keys(t.dataKey);
-    EXPECT_EQ(t.kind == 13 ? keys.mid(0, captions.size()) : keys, captions);
+    // A measurement family shares its section: each stage-count variant takes its stage columns
+    // and the remark.
+    QStringList keys = ini.Keys(t.dataKey);
+    if (t.kind == 13) {
+      const int stages = t.programIndex;
+      keys = keys.mid(0, 7 + stages) + (stages > 0 ? QStringList{keys.last()} : QStringList());
+    }
+    EXPECT_EQ(keys, captions);
     EXPECT_EQ(Db().ScalarValue(QStringLiteral("Select TableName From RptIniInfo Where IniValue=:v"),
                                {{QStringLiteral("v"), u'[' + t.dataKey + u']'}})
                   .toString(),
