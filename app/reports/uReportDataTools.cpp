@@ -55,8 +55,15 @@ TKeptView::~TKeptView() {
 }
 
 void FilterFirst(db::DataSet& data, const QString& filter) {
-  data.SetFilter(filter);
-  data.SetFiltered(!filter.isEmpty());
+  const bool on = !filter.isEmpty();
+  // Each change of text or switch on an active dataset filters all its rows again: one is enough.
+  if (data.Active() && data.Filtered() && on) {
+    data.SetFilter(filter);
+  } else {
+    if (data.Filtered() && !on) data.SetFiltered(false);
+    data.SetFilter(filter);
+    if (on) data.SetFiltered(true);
+  }
   data.First();
 }
 

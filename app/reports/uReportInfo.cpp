@@ -3,6 +3,7 @@
 #include "app/import/uTreeLevels.h"
 #include "app/reports/uEventPump.h"
 #include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
@@ -161,8 +162,7 @@ bool TReportInfo::Organize(bool showProgress) {
     // A cache entry of another scope holds another contract's rows: the statement runs instead.
     if (cached != centre->QueryCache.end() && cached->second.query && cached->second.scope == CacheScope) {
       data = cached->second.query.get();
-      data->SetFilter(CacheFilter);
-      data->SetFiltered(!CacheFilter.isEmpty());
+      FilterFirst(*data, CacheFilter);
     } else if (OwnData) {
       owned = std::move(OwnData);
       data = owned.get();
