@@ -25,6 +25,9 @@ class QToolButton;
 class TFind;
 class TRichNotesMemo;
 class TFieldMemo;
+namespace progress {
+class TLabourAdjust;
+}
 namespace widgets {
 class BarManager;
 class GridView;
@@ -101,6 +104,9 @@ class TfmProgressPayment : public TfmBaseClassB {
   widgets::TreeList *TreeList_RGFTCQF, *TreeList_CLTZQF;
   QToolButton *btnRGFTCA, *btnRGFTCQF, *btnRGFTCHZ, *btnCLTCA, *btnCLTCQF, *btnCLTCHZ;
   widgets::GridView* gdCLTCView;
+  widgets::GridView* gdRGFTCMoney;
+  QMenu* pmRGFQF;
+  QAction *actReRGFQF, *actRGFTCReSum;
   QCheckBox* cbCLCL;
   QLabel* lblPeriodLabel;
   // 本期费用汇总
@@ -150,6 +156,10 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The figure-changing commands of the window and of the main window ask this one routine.
   bool PeriodEditable() const { return !sheets_->Closed(); }
 
+  // ---- the adjustment pages ----
+  progress::TLabourAdjust& Labour() { return *labour_; }
+  void actRGTCSetFWExecute();
+
   // ---- base hooks ----
   void CollectDataLists() override;
   void AfterSaveDataSet(db::DataSet& dataSet) override;
@@ -185,10 +195,15 @@ class TfmProgressPayment : public TfmBaseClassB {
   void RecordExpansion(widgets::TreeList& tree, const widgets::TreeNode& node, bool expanded);
   void ModuleCommand(quint32 message);
   void LabourNodeClick();
+  void WireAdjustPages();
+  // A module command of the adjustment pages; false when it is none of theirs.
+  bool RunAdjustCommand(quint32 message);
   void MaterialNodeClick();
   void ShowPeriodLoadError(const QString& routine, const std::exception& e);
 
   std::unique_ptr<progress::TProgreSheets> sheets_;
+  // The adjustment parts work on the sheets and go before them.
+  std::unique_ptr<progress::TLabourAdjust> labour_;
   bool shown_ = false;
   bool levelCommand_ = false;
   bool openingNode_ = false;

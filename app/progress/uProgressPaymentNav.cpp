@@ -178,7 +178,7 @@ void TfmProgressPayment::ShowPeriodNode(int kind) {
       s.OpenLabourPage();
       gdRGFTree->FullExpand();
       cbCLCL->setChecked(IsSysConfigOn(s.ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName));
-      ShowLabourTabs(Int(*s.qryChildTreeTC, "CJZLeve") == 3);
+      LabourNodeClick();
       s.FillShownTreeSummary(2);
       for (widgets::TreeList* tree : {gdRGFTCList, TreeList_RGFTCQF}) {
         widgets::ViewOptions options = tree->Options();
@@ -282,19 +282,6 @@ void TfmProgressPayment::ChildTreeViewAClick() {
 void TfmProgressPayment::LoadInContractSummary() {
   sheets_->LoadInContractSummary();
   cxDBTreeList1->FullExpand();
-}
-
-void TfmProgressPayment::LabourNodeClick() {
-  progress::TProgreSheets& s = *sheets_;
-  if (!s.qryChildTreeTC->Active() || s.qryChildTreeTC->IsEmpty()) return;
-  GetConfig()->SaveFocused(QStringLiteral("qryChildTreeTC"), s.NavRow().GUIDA, Text(*s.qryChildTreeTC, "GUIDA"));
-  const bool unitWork = Int(*s.qryChildTreeTC, "CJZLeve") == 3;
-  ShowLabourTabs(unitWork);
-  try {
-    if (unitWork) s.LoadLabour();
-  } catch (const std::exception& e) {
-    ShowPeriodLoadError(QStringLiteral("TfmProgressPayment.tvRGFTCClick"), e);
-  }
 }
 
 void TfmProgressPayment::MaterialNodeClick() {
@@ -424,13 +411,16 @@ void TfmProgressPayment::RegisterFindFor(QWidget* page) {
   else if (page == tsHTNParMoney)
     search = TSearch{cxDBTreeList1, {QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   else if (page && page->objectName() == QLatin1String("tsRGFTCA"))
-    search = TSearch{gdRGFTCList, codeNameUnit, QStringLiteral("GUIDC")};
+    search = TSearch{gdRGFTCList, codeNameUnit, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsRGFTCQF"))
+    search = TSearch{TreeList_RGFTCQF, codeNameUnit, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsRGFTCHZ"))
+    search = TSearch{gdRGFTCMoney, {QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   else if (page && page->objectName() == QLatin1String("tsCLTCA"))
     search = TSearch{gdCLTCView, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
                      QStringLiteral("GUIDA")};
-  else if (page && (page->objectName() == QLatin1String("tsRGFTCQF") || page->objectName() == QLatin1String("tsCLQF")))
-    search = TSearch{page->objectName() == QLatin1String("tsCLQF") ? TreeList_CLTZQF : TreeList_RGFTCQF,
-                     {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsCLQF"))
+    search = TSearch{TreeList_CLTZQF, {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   if (!search) {
     FFind->SetEnabled(false);
     EnableBarCategory(barSearch, false);
