@@ -27,6 +27,7 @@ class TRichNotesMemo;
 class TFieldMemo;
 namespace progress {
 class TLabourAdjust;
+class TMaterialAdjust;
 }
 namespace widgets {
 class BarManager;
@@ -54,7 +55,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   QToolBar *barHTWJ, *barHTN, *barHTW, *barRGTC, *barCLTC, *barBQFYHZ, *barSearch, *barShow;
   QAction* actHTWJSel;
   QAction *btnHTNSB, *btnHTNSD, *barLargeBtnGCLSum, *barLargeBtnExportXLS;
-  QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actCLTCJZDJ, *actCLTCCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
+  QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actInJJDJ, *actInCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
+  QAction *actCLFTCPriceType1, *actCLFTCPriceType2;
   QComboBox* BarEdtFindCbb;
   QLineEdit* BarEdtFind;
   QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
@@ -107,6 +109,12 @@ class TfmProgressPayment : public TfmBaseClassB {
   widgets::GridView* gdRGFTCMoney;
   QMenu* pmRGFQF;
   QAction *actReRGFQF, *actRGFTCReSum;
+  widgets::GridView* gdCLFTCMoneyView;
+  QToolButton *btnCLTCAdd, *btnCLTCEdit, *btnCLTCDel;
+  QMenu *pmCLTree, *pmCLFQF;
+  QAction *actCLTCTreeAddClass, *actCLFTCReSum, *actCLFTCReLoad;
+  // The search panel of the resource summary; never shown.
+  QWidget* plHTNCLTop;
   QCheckBox* cbCLCL;
   QLabel* lblPeriodLabel;
   // 本期费用汇总
@@ -158,7 +166,11 @@ class TfmProgressPayment : public TfmBaseClassB {
 
   // ---- the adjustment pages ----
   progress::TLabourAdjust& Labour() { return *labour_; }
+  progress::TMaterialAdjust& Material() { return *material_; }
   void actRGTCSetFWExecute();
+  void actCLTCSetXSExecute();
+  // Module command 2067: one stage ratio for every material row.
+  void SetStageRatioOfRows();
 
   // ---- base hooks ----
   void CollectDataLists() override;
@@ -196,6 +208,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   void ModuleCommand(quint32 message);
   void LabourNodeClick();
   void WireAdjustPages();
+  void WireMaterialPage();
+  void FitClassNameColumn();
   // A module command of the adjustment pages; false when it is none of theirs.
   bool RunAdjustCommand(quint32 message);
   void MaterialNodeClick();
@@ -204,6 +218,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   std::unique_ptr<progress::TProgreSheets> sheets_;
   // The adjustment parts work on the sheets and go before them.
   std::unique_ptr<progress::TLabourAdjust> labour_;
+  std::unique_ptr<progress::TMaterialAdjust> material_;
   bool shown_ = false;
   bool levelCommand_ = false;
   bool openingNode_ = false;

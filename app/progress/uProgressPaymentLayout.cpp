@@ -182,9 +182,22 @@ void TfmProgressPayment::BuildRibbon() {
   actSelQZ = item(barHTW, "actSelQZ", "导入台账");
   actRGTCSetFW = item(barRGTC, "actRGTCSetFW", "设置范围");
   actTCList = item(barCLTC, "actTCList", "选择材料");
-  actCLTCJZDJ = item(barCLTC, "actCLTCJZDJ", "导入基准单价");
-  actCLTCCGDJ = item(barCLTC, "actCLTCCGDJ", "导入采购单价");
+  // Sub-menus of the material bar: the two price imports, the two price modes.
+  const auto menuOf = [this](QToolBar* b, const char* name, const char* caption,
+                             std::initializer_list<std::pair<QAction**, std::pair<const char*, const char*>>> items) {
+    QAction* sub = BarManager1->AddSubItem(QLatin1String(name), QString::fromUtf8(caption), BarManager1->BarTag(b));
+    BarManager1->LinkItem(b, sub);
+    for (const auto& [action, texts] : items) {
+      *action = BarManager1->AddItem(QLatin1String(texts.first), QString::fromUtf8(texts.second), BarManager1->BarTag(b));
+      sub->menu()->addAction(*action);
+    }
+  };
+  menuOf(barCLTC, "btnCLTCInPrice", "导入价格",
+         {{&actInJJDJ, {"actInJJDJ", "导入基准单价"}}, {&actInCGDJ, {"actInCGDJ", "导入调整期单价"}}});
   actCLTCSetXS = item(barCLTC, "actCLTCSetXS", "设置风险系数");
+  menuOf(barCLTC, "btnCLFTCPriceType", "结算单价方式",
+         {{&actCLFTCPriceType1, {"actCLFTCPriceType1", "按风险系数计算"}},
+          {&actCLFTCPriceType2, {"actCLFTCPriceType2", "直接录入"}}});
   actBQFYHZCalc = item(barBQFYHZ, "actBQFYHZCalc", "重新计算汇总");
   cbFYHZMode = new QComboBox(barBQFYHZ);
   cbFYHZMode->setObjectName(QStringLiteral("cbFYHZMode"));

@@ -191,16 +191,16 @@ void TfmProgressPayment::ShowPeriodNode(int kind) {
       PageControlChild->SetActivePage(tsTC);
       pcTC->SetActivePage(tsCLTC);
       s.OpenMaterialPage();
+      FitClassNameColumn();
       gdCLFTree->FullExpand();
       cbCLCL->setChecked(IsSysConfigOn(s.ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName));
-      ShowMaterialTabs(s.qryCLTCTree->Active() && !s.qryCLTCTree->IsEmpty());
+      MaterialNodeClick();
       lblPeriodLabel->setText(QStringLiteral("当前选择支付期数：") + nav.HTQDJson);
       gdCLTCView->SetOptions([&] {
         widgets::ViewOptions options = gdCLTCView->Options();
         options.editing = open;
         return options;
       }());
-      EnableBarCategory(barCLTC, open);
       break;
     }
     case progress::kNodePeriodFees: {
@@ -282,15 +282,6 @@ void TfmProgressPayment::ChildTreeViewAClick() {
 void TfmProgressPayment::LoadInContractSummary() {
   sheets_->LoadInContractSummary();
   cxDBTreeList1->FullExpand();
-}
-
-void TfmProgressPayment::MaterialNodeClick() {
-  progress::TProgreSheets& s = *sheets_;
-  if (!s.qryCLTCTree->Active() || s.qryCLTCTree->IsEmpty()) return;
-  GetConfig()->SaveFocused(QStringLiteral("qryCLTCTree"), s.NavRow().GUIDA, Text(*s.qryCLTCTree, "GUIDA"));
-  const widgets::TreeNode node = gdCLFTree->FocusedNode();
-  ShowMaterialTabs(!node || !node.HasChildren());
-  s.LoadMaterialAdjust();
 }
 
 // ---- tab strips ------------------------------------------------------------------------------------
@@ -501,9 +492,6 @@ void TfmProgressPayment::WireCommands() {
   connect(actSelQZ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_SelQZ); });
   connect(actRGTCSetFW, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_RGTCSetFW); });
   connect(actTCList, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_TCList); });
-  connect(actCLTCJZDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCJZDJ); });
-  connect(actCLTCCGDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCCGDJ); });
-  connect(actCLTCSetXS, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCSetXS); });
   // Uniform rates and the fee summary's recalculation change figures; the query and export read.
   for (QAction* a : {btnHTNSB, btnHTNSD, actBQFYHZCalc})
     connect(a, &QAction::triggered, this, [this] {
@@ -517,9 +505,6 @@ void TfmProgressPayment::WireCommands() {
   connect(actNodeDing, &QAction::triggered, this, [this] { ShowSheetLevel(1, 2); });
   connect(actNodeAll, &QAction::triggered, this, [this] { ShowSheetLevel(1, 3); });
   connect(cbHideQD, &QCheckBox::clicked, this, [this] { cbHideQDChange(); });
-  connect(cbCLCL, &QCheckBox::clicked, this, [this](bool on) {
-    SetSysConfigFlag(sheets_->ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName, on);
-  });
   BuildSheetMenus();
 }
 

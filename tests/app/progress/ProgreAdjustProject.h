@@ -4,6 +4,7 @@
 // with the sample bill, three periods, and a hidden window base carrying the sheets and the
 // adjustment parts as the window wires them.
 #include "app/progress/uProgreLabourAdjust.h"
+#include "app/progress/uProgreMaterialAdjust.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uConfig.h"
 #include "platform/db/Query.h"
@@ -12,11 +13,12 @@
 namespace progress_test {
 
 struct TAdjustParts {
-  explicit TAdjustParts(TfmBaseForm& form) : sheets(form), labour(sheets) {}
+  explicit TAdjustParts(TfmBaseForm& form) : sheets(form), labour(sheets), material(sheets) {}
   void CollectDataLists() { sheets.CollectDataLists(); }
   void AfterDataSetSaved(db::DataSet& dataSet) { sheets.AfterDataSetSaved(dataSet); }
   progress::TProgreSheets sheets;
   progress::TLabourAdjust labour;
+  progress::TMaterialAdjust material;
 };
 
 class AdjustProject : public ProgreProject {
@@ -53,6 +55,8 @@ class AdjustProject : public ProgreProject {
 
   progress::TProgreSheets& S() { return host->sheets.sheets; }
   progress::TLabourAdjust& Labour() { return host->sheets.labour; }
+  progress::TMaterialAdjust& Material() { return host->sheets.material; }
+  progress::TMaterialClasses& Classes() { return host->sheets.material.Classes(); }
 
   // The navigation node opened as the window opens it: the node left behind saved first.
   bool Open(const QString& node) {
@@ -70,6 +74,27 @@ class AdjustProject : public ProgreProject {
     S().FillShownTreeSummary(2);
     ASSERT_TRUE(S().qryChildTreeTC->Locate("GUIDC", billNode));
     Labour().OpenLabourNode();
+  }
+  // The material page of the period with its class tree loaded (made on first showing).
+  void OpenMaterial(int period) {
+    ASSERT_TRUE(Open(PageNode("c1", period, 4)));
+    S().OpenMaterialPage();
+  }
+  // The class of that name chosen in the tree.
+  void ChooseClass(const QString& name) {
+    ASSERT_TRUE(S().qryCLTCTree->Locate("Name", name)) << name.toStdString();
+    Material().OpenMaterialClass();
+  }
+  QString ClassKey(int period, const QString& name) {
+    return Scalar("Select GUIDA From ProgreChildTree Where IsType = 5 And IsDel >= 0 And Period = :p And Name = :n",
+                  {{"p", period}, {"n", name}})
+        .toString();
+  }
+  // A class of the period under a parent class (its key), as the user adds one.
+  QString AddClass(int period, const QString& name, const QString& parent) {
+    return progress::InsertMaterialClass(
+        {name, parent, PageNode("c1", period, 4), parent, "c1", period, 0, 3,
+         Count("Select SID From ProgreChildTree Where GUIDA = :g", {{"g", parent}})});
   }
   // The approved quantity and quota labour of a bill item in a period.
   void SetApproved(int period, const QString& item, double quantity, double labour) {
