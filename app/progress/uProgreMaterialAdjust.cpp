@@ -9,21 +9,27 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uGSCom.h"
+#include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uFieldChanges.h"
+#include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uSysConfig.h"
 #include "app/tools/uTextTools.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QHash>
 
 #include <QScopedValueRollback>
 
@@ -343,56 +349,58 @@ void TMaterialAdjust::SyncMaterialAdjustQuantities(db::DataSet& resources, const
                             .toString();
   // The quantities follow the base range only while the period lies in it.
   if (!(QStringLiteral(",") + range + QStringLiteral(",")).contains(QStringLiteral(",%1,").arg(context.Period))) return;
-  db::Params params{{QStringLiteral("c"), context.HTGUID}};
-  const QString periods =
-      calc::BindKeyList(calc::ParseKeyList(range, QStringLiteral("SyncMaterialAdjustQuantities")), QStringLiteral("p"), params);
-  QStringList keys;
+  QSet<QString> keys;
   for (int row = 0; row < resources.RecordCount(); ++row) {
     QStringList key;
     for (const char* field : {"Code", "Name", "GGXH", "Unit"})
       key << resources.RowValue(row, resources.FieldIndex(QLatin1String(field))).toString();
-    keys << key.join(QChar(0x1f));
+    keys.insert(key.join(QLatin1Char(';')));
   }
-  InProjectTransaction([&] {
-    auto materials = calc::OpenProjectRows(
-        QStringLiteral("Select * From ProgreCLTC Where IsDel >= 0 And Period = :p And GUIDE = :c Order By SID"),
-        {{QStringLiteral("p"), context.Period}, {QStringLiteral("c"), context.HTGUID}});
-    materials->SetName(QStringLiteral("ProgreCLTC"));
-    TrackFieldChanges(*materials);
-    const QString approved =
-        QStringLiteral("Select IfNull(Sum(IfNull(SDL, 0)), 0) From ProgreHTNGLJHZ Where IsDel >= 0 And GUIDE = :c And "
-                       "Period In (%1) And IfNull(Code, '') = :code And IfNull(Name, '') = :name And "
-                       "IfNull(GGXH, '') = :spec And IfNull(Unit, '') = :unit")
-            .arg(periods);
-    for (materials->First(); !materials->Eof(); materials->Next()) {
-      QStringList key;
-      for (const char* field : {"Code", "Name", "GGXH", "Unit"}) key << Text(*materials, field);
-      if (!keys.contains(key.join(QChar(0x1f)))) continue;
-      db::Params sum = params;
-      sum.push_back({QStringLiteral("code"), key[0]});
-      sum.push_back({QStringLiteral("name"), key[1]});
-      sum.push_back({QStringLiteral("spec"), key[2]});
-      sum.push_back({QStringLiteral("unit"), key[3]});
-      materials->Edit();
-      materials->FieldByName(QStringLiteral("JSSL")).SetAsFloat(RoundByFormat1(dmData().ConJS.ScalarValue(approved, sum).toDouble()));
-      // Every matching row, with its difference and cumulative figures.
-      CalcProgreCLTCRow(*materials, QStringLiteral("JSSL"));
-      materials->Post();
-      const QString cls = Text(*materials, "GUIDB");
-      if (!ChangedClasses.contains(cls)) ChangedClasses << cls;
-    }
-    calc::SaveRows(*materials);
-    for (const QString& cls : std::as_const(ChangedClasses)) {
-      TSelfData classContext = ClassContext(context, cls);
-      classContext.SBMoney = RoundByFormat3(
-          dmData()
-              .ConJS
-              .ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From ProgreCLTC Where IsDel >= 0 And GUIDB = :g"),
-                           {{QStringLiteral("g"), cls}})
-              .toDouble());
-      if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(classContext);
-    }
-  });
+  InProjectTransaction([&] { UpdateQuantities(keys, range, context); });
+}
+
+void TMaterialAdjust::UpdateQuantities(const QSet<QString>& keys, const QString& range, const TSelfData& context) {
+  db::Params params{{QStringLiteral("c"), context.HTGUID}};
+  const QString periods =
+      calc::BindKeyList(calc::ParseKeyList(range, QStringLiteral("SyncMaterialAdjustQuantities")), QStringLiteral("r"), params);
+  auto materials = calc::OpenProjectRows(
+      QStringLiteral("Select * From ProgreCLTC Where IsDel >= 0 And Period = :p And GUIDE = :c Order By SID"),
+      {{QStringLiteral("p"), context.Period}, {QStringLiteral("c"), context.HTGUID}});
+  materials->SetName(QStringLiteral("ProgreCLTC"));
+  TrackFieldChanges(*materials);
+  const QString approved =
+      QStringLiteral("Select IfNull(Sum(IfNull(SDL, 0)), 0) From ProgreHTNGLJHZ Where IsDel >= 0 And GUIDE = :c And "
+                     "Period In (%1) And IfNull(Code, '') = :code And IfNull(Name, '') = :name And "
+                     "IfNull(GGXH, '') = :spec And IfNull(Unit, '') = :unit")
+          .arg(periods);
+  for (materials->First(); !materials->Eof(); materials->Next()) {
+    QStringList key;
+    for (const char* field : {"Code", "Name", "GGXH", "Unit"}) key << Text(*materials, field);
+    if (!keys.contains(key.join(QLatin1Char(';')))) continue;
+    db::Params sum = params;
+    sum.push_back({QStringLiteral("code"), key[0]});
+    sum.push_back({QStringLiteral("name"), key[1]});
+    sum.push_back({QStringLiteral("spec"), key[2]});
+    sum.push_back({QStringLiteral("unit"), key[3]});
+    materials->Edit();
+    materials->FieldByName(QStringLiteral("JSSL")).SetAsFloat(RoundByFormat1(dmData().ConJS.ScalarValue(approved, sum).toDouble()));
+    // Every matching row, with its difference and cumulative figures.
+    CalcProgreCLTCRow(*materials, QStringLiteral("JSSL"));
+    materials->Post();
+    const QString cls = Text(*materials, "GUIDB");
+    if (!ChangedClasses.contains(cls)) ChangedClasses << cls;
+  }
+  calc::SaveRows(*materials);
+  for (const QString& cls : std::as_const(ChangedClasses)) {
+    TSelfData classContext = ClassContext(context, cls);
+    classContext.SBMoney = RoundByFormat3(
+        dmData()
+            .ConJS
+            .ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From ProgreCLTC Where IsDel >= 0 And GUIDB = :g"),
+                         {{QStringLiteral("g"), cls}})
+            .toDouble());
+    if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(classContext);
+  }
 }
 
 void TMaterialAdjust::RecalcMaterialAdjustFeesOfClasses(const TSelfData& context, const QStringList& classes) {
@@ -418,6 +426,167 @@ void TMaterialAdjust::RefreshMaterialAdjust(const TSelfData& context) {
   SyncMaterialAdjustQuantities(*s_.qryHTNGLJHZ, context);
   RecalcMaterialAdjustFeesOfClasses(context, ChangedClasses);
   ChangedClasses.clear();
+}
+
+// ---- choosing materials -------------------------------------------------------------------------------
+
+void TMaterialAdjust::ChooseMaterials() {
+  db::Query& sheet = *s_.qryCLTC;
+  const db::DataSet& tree = *s_.qryCLTCTree;
+  if (Closed() || !sheet.Active() || !HasRows(tree)) return;
+  const TNavRow nav = s_.NavRow();
+  const QString storedRange =
+      dmData()
+          .ConJS
+          .ScalarValue(QStringLiteral("Select IfNull(GUIDG, '') From ProgreTree Where GUIDA = :g"), {{QStringLiteral("g"), nav.GUIDA}})
+          .toString();
+  TfmProgreCLTC dialog(&s_.Form());
+  dialog.Mode = 1;
+  dialog.ContractGUID = nav.GUIDE;
+  dialog.Period = nav.Period;
+  dialog.PreviousPeriod = s_.GetPreviousPeriod(nav.Period);
+  dialog.ClassGUID = Text(tree, "GUIDA");
+  dialog.ClassName = Text(tree, "Name");
+  dialog.BaseRange = storedRange;
+  dialog.ReadOnlyFlag = Closed() ? 1 : 0;
+  dialog.InitFilter();
+  dialog.LoadPeriods();
+  dialog.GetSelected(0, sheet);
+  dialog.MarkSelected();
+  const bool confirmed = widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted && !Closed();
+  if (confirmed) {
+    Guarded(QStringLiteral("TfmProgressPayment.actTCListExecute"), [&] { TakeChosenMaterials(dialog, storedRange); });
+  }
+  sheet.SetFilter(QStringLiteral(" IsDel >= 0"));
+  sheet.SetFiltered(true);
+  SumMaterialAdjust();
+  RegisterDataSetName(sheet);
+  s_.Form().RefreshQuery(s_.qryCLTCQF);
+}
+
+void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& storedRange) {
+  db::Query& sheet = *s_.qryCLTC;
+  db::Query& candidates = *dialog.qrySel;
+  const TNavRow nav = s_.NavRow();
+  sheet.SetFiltered(false);
+  TProgressShown progress(candidates.RecordCount() + 3, QStringLiteral("匹配数据中……"));
+  QHash<QString, db::Bookmark> rows;
+  for (int row = 0; row < sheet.RecordCount(); ++row) rows.insert(TfmProgreCLTC::KeyOf(sheet, row), sheet.RowBookmark(row));
+  const bool rangeChanged = dialog.BaseRange != storedRange;
+  struct TMain {
+    double price = 0, risk = 0;
+  };
+  QHash<QString, TMain> mains;
+  for (const QVariantList& m : TPreparedStatement(QStringLiteral("Select GLCLCode, GGXH, Unit, JZPrice, FXXS From CJZDWZZXXCE "
+                                                                 "Where GUIDD = :c Order By SID"))
+                                   .Rows({{QStringLiteral("c"), nav.GUIDE}})) {
+    const QString key = m.value(0).toString() + QLatin1Char(';') + m.value(1).toString() + QLatin1Char(';') +
+                        m.value(2).toString();
+    if (!mains.contains(key)) mains.insert(key, {m.value(3).toDouble(), m.value(4).toDouble()});
+  }
+  struct TCarry {
+    double quantity = 0, money = 0;
+  };
+  QHash<QString, TCarry> carried;
+  for (const QVariantList& c : TPreparedStatement(
+           QStringLiteral("Select Name, GGXH, Unit, LJTCL, LJTCMoney From ProgreCLTC Where IsDel >= 0 And GUIDE = :c And "
+                          "Period < :p Order By Period, SID"))
+                                   .Rows({{QStringLiteral("c"), nav.GUIDE}, {QStringLiteral("p"), nav.Period}}))
+    carried.insert(c.value(0).toString() + QLatin1Char(';') + c.value(1).toString() + QLatin1Char(';') +
+                       c.value(2).toString(),
+                   {c.value(3).toDouble(), c.value(4).toDouble()});
+
+  // The range of the period, shared by all its classes.
+  dmData().ConJS.Execute(QStringLiteral("Update ProgreTree Set GUIDG = :g, HTQDJson = :j Where GUIDA = :k"),
+                         {{QStringLiteral("g"), dialog.BaseRange},
+                          {QStringLiteral("j"), dialog.RangeNames},
+                          {QStringLiteral("k"), nav.GUIDA}});
+  db::Query& navigation = *s_.qryTreeNavBar;
+  navigation.Edit();
+  navigation.FieldByName(QStringLiteral("GUIDG")).SetAsString(dialog.BaseRange);
+  navigation.FieldByName(QStringLiteral("HTQDJson")).SetAsString(dialog.RangeNames);
+  navigation.Post();
+  navigation.CommitUpdates();
+  progress.Step();
+
+  const QString cls = Text(*s_.qryCLTCTree, "GUIDA");
+  const auto number = [&candidates](const char* field) { return candidates.FieldByName(QLatin1String(field)).AsFloat(); };
+  const auto text = [&candidates](const char* field) { return candidates.FieldByName(QLatin1String(field)).AsString(); };
+  {
+    const db::ControlsDisabled quiet(sheet);
+    for (candidates.First(); !candidates.Eof(); candidates.Next()) {
+      progress.Step();
+      const QString key = TfmProgreCLTC::KeyOf(candidates, candidates.RecNo() - 1);
+      const bool ticked = candidates.FieldByName(QStringLiteral("IsSel")).AsInteger() == 1;
+      const auto found = rows.constFind(key);
+      if (!ticked) {
+        if (candidates.FieldByName(QStringLiteral("Ver")).AsInteger() == 1 && found != rows.cend() &&
+            sheet.GotoBookmark(*found)) {
+          sheet.Edit();
+          sheet.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
+          sheet.Post();
+        }
+        continue;
+      }
+      if (found != rows.cend() && sheet.GotoBookmark(*found)) {
+        sheet.Edit();
+        sheet.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
+        sheet.FieldByName(QStringLiteral("JSSL")).SetAsFloat(RoundByFormat1(number("GCL")));
+      } else {
+        sheet.Append();
+        const auto set = [&sheet](const char* field, const QVariant& value) {
+          sheet.FieldByName(QLatin1String(field)).SetValue(value);
+        };
+        set("GUIDA", NewGUIDString());
+        set("GUIDB", cls);
+        set("GUIDC", text("GUIDA"));
+        set("GUIDD", text("GUIDB"));
+        set("GUIDE", nav.GUIDE);
+        for (const char* field : {"Code", "Name", "Unit", "GGXH"}) set(field, text(field));
+        set("HTDJ", RoundByFormat2(number("CLDJ")));
+        set("JSSL", RoundByFormat1(number("GCL")));
+        const QString item = text("Name") + QLatin1Char(';') + text("GGXH") + QLatin1Char(';') + text("Unit");
+        if (const auto earlier = carried.constFind(item); earlier != carried.cend()) {
+          set("UpTCL", RoundByFormat1(earlier->quantity));
+          set("UpTCMoney", RoundByFormat3(earlier->money));
+        }
+        const TMain main = mains.value(text("Code") + QLatin1Char(';') + text("GGXH") + QLatin1Char(';') + text("Unit"));
+        set("JPrice", RoundByFormat2(main.price));
+        const double risk = RoundByFormat4(main.risk);
+        if (risk != 0) {
+          QString rise, fall;
+          RoundTextByFormat4(rise, risk);
+          RoundTextByFormat4(fall, -risk);
+          set("UpFXXS", risk);
+          set("DownFXXS", -risk);
+          set("FXXSLabel", fall + QStringLiteral("% ; ") + rise + QStringLiteral("%"));
+        }
+        set("JSDJ", 0);
+        set("IsDel", 0);
+        set("Period", s_.Period);
+        set("GS", kByRiskBand);
+      }
+      RecalcMaterialAdjustRow(QStringLiteral("JPrice"));
+    }
+  }
+  progress.Step();
+  SumMaterialAdjust();
+  if (rangeChanged) {
+    // The rows are written first: the quantities of the new range go to every row of the period.
+    if (!s_.Form().ZCSaveData(&sheet, QStringLiteral("ProgreCLTC"))) return;
+    QSet<QString> keys;
+    candidates.SetFiltered(false);
+    for (int row = 0; row < candidates.RecordCount(); ++row) keys.insert(TfmProgreCLTC::KeyOf(candidates, row));
+    TSelfData context = s_.SelfData.CLFTC;
+    context.Period = nav.Period;
+    context.HTGUID = nav.GUIDE;
+    context.NavBarTreeGUIDB = nav.GUIDB;
+    const QStringList before = ChangedClasses;
+    InProjectTransaction([&] { UpdateQuantities(keys, dialog.BaseRange, context); });
+    RecalcMaterialAdjustFeesOfClasses(s_.SelfData.CLFTCQF, ChangedClasses);
+    ChangedClasses = before;
+  }
+  progress.Step();
 }
 
 // ---- the class tree --------------------------------------------------------------------------------------

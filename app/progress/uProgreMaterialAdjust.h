@@ -12,6 +12,7 @@
 #include "app/progress/uProgreMaterialClasses.h"
 #include "app/tools/uDefine.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,8 @@ namespace db {
 class DataSet;
 class Query;
 }  // namespace db
+
+class TfmProgreCLTC;
 
 namespace progress {
 
@@ -90,6 +93,12 @@ class TMaterialAdjust {
   // Both, for the noted classes, which are then forgotten.
   void RefreshMaterialAdjust(const TSelfData& context);
 
+  // ---- choosing materials ----
+  // "选择材料": the base range and the ticked materials of the dialog into the shown class's rows
+  // (revived, added with their prices, risk band and carry-over, or soft-deleted), priced; a changed
+  // range refreshes the quantities of every row of the period. Nothing in a closed period.
+  void ChooseMaterials();
+
   // ---- the class tree ----
   // The class chosen: an inner class or the root shows its summary (true), a leaf its materials
   // and fee items (false).
@@ -109,7 +118,13 @@ class TMaterialAdjust {
   void BindEdits();
   void RollUpFees(db::DataSet& fees, TSelfData context);
   TSelfData ClassContext(const TSelfData& context, const QString& cls) const;
+  // The rows of the period whose keys ("Code;Name;GGXH;Unit") are given take the approved quantity
+  // of the base range (with their difference and cumulative figures); their classes are noted and
+  // take their new totals.
+  void UpdateQuantities(const QSet<QString>& keys, const QString& range, const TSelfData& context);
   void Guarded(const QString& routine, const std::function<void()>& work);
+
+  void TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& storedRange);
 
   TProgreSheets& s_;
   TMaterialClasses classes_;

@@ -169,6 +169,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   progress::TMaterialAdjust& Material() { return *material_; }
   void actRGTCSetFWExecute();
   void actCLTCSetXSExecute();
+  // "选择材料", while the material page shows.
+  void actTCListExecute();
   // Module command 2067: one stage ratio for every material row.
   void SetStageRatioOfRows();
 

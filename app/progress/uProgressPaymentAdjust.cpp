@@ -289,6 +289,14 @@ void TfmProgressPayment::MaterialNodeClick() {
   ApplyPageButtons(pcCLTC);
 }
 
+void TfmProgressPayment::actTCListExecute() {
+  if (PageControlChild->ActivePage() != tsTC || pcTC->ActivePage() != tsCLTC) return;
+  gdCLTCView->setEnabled(false);
+  material_->ChooseMaterials();
+  gdCLTCView->setEnabled(true);
+  lblPeriodLabel->setText(QStringLiteral("当前选择支付期数：") + sheets_->NavRow().HTQDJson);
+}
+
 void TfmProgressPayment::actCLTCSetXSExecute() {
   if (!sheets_->qryCLTC->Active() || !PeriodEditable()) return;
   TfmProgrePLSZXS dialog(this);
@@ -306,6 +314,7 @@ void TfmProgressPayment::SetStageRatioOfRows() {
 bool TfmProgressPayment::RunAdjustCommand(quint32 message) {
   switch (message) {
     case WM_CMD_RGTCSetFW: actRGTCSetFWExecute(); return true;
+    case WM_CMD_TCList: actTCListExecute(); return true;
     case WM_CMD_CLTCJZDJ: material_->ImportPricesByCodeAndName(QStringLiteral("JPrice")); return true;
     case WM_CMD_CLTCCGDJ: material_->ImportPricesByCodeAndName(QStringLiteral("CGPrice")); return true;
     case WM_CMD_CLTCSetXS: SetStageRatioOfRows(); return true;
