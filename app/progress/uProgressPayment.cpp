@@ -3,6 +3,7 @@
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgreLabourAdjust.h"
 #include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"

@@ -28,6 +28,7 @@ class TFieldMemo;
 namespace progress {
 class TLabourAdjust;
 class TMaterialAdjust;
+class TOutsideItems;
 }
 namespace widgets {
 class BarManager;
@@ -167,6 +168,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   // ---- the adjustment pages ----
   progress::TLabourAdjust& Labour() { return *labour_; }
   progress::TMaterialAdjust& Material() { return *material_; }
+  progress::TOutsideItems& Outside() { return *outside_; }
   void actRGTCSetFWExecute();
   void actCLTCSetXSExecute();
   // "选择材料", while the material page shows.
@@ -211,6 +213,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   void LabourNodeClick();
   void WireAdjustPages();
   void WireMaterialPage();
+  void WireOutsidePage();
   void FitClassNameColumn();
   // A module command of the adjustment pages; false when it is none of theirs.
   bool RunAdjustCommand(quint32 message);
@@ -221,6 +224,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The adjustment parts work on the sheets and go before them.
   std::unique_ptr<progress::TLabourAdjust> labour_;
   std::unique_ptr<progress::TMaterialAdjust> material_;
+  std::unique_ptr<progress::TOutsideItems> outside_;
   bool shown_ = false;
   bool levelCommand_ = false;
   bool openingNode_ = false;

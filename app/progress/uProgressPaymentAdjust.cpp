@@ -3,6 +3,7 @@
 #include "app/import/uBillMatchTree.h"
 #include "app/progress/uProgreLabourAdjust.h"
 #include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgrePLSZXS.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uConfig.h"
@@ -13,6 +14,7 @@
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -113,6 +116,34 @@ void TfmProgressPayment::WireAdjustPages() {
     if (index == 1) labour_->LabourFeesShown();
   });
   WireMaterialPage();
+  WireOutsidePage();
+}
+
+void TfmProgressPayment::WireOutsidePage() {
+  outside_ = std::make_unique<progress::TOutsideItems>(*sheets_);
+  // The bands of the sheet over its columns, the cells a user types into, the figures' texts.
+  gdHTW->BeginUpdate();
+  const std::pair<const char*, std::vector<const char*>> bands[] = {
+      {"台账信息", {"Code", "Name", "TaiType", "State", "FYMoney"}},
+      {"申报", {"SBBL", "SBMoney"}},
+      {"审定", {"SDBL", "SDMoney"}},
+      {"累计(累计到本期完成)", {"LJBL", "LJMoney"}},
+      {"剩余", {"SYBL", "SYMoney"}},
+      {"审核差额", {"SHCEHJC"}},
+      {"其它", {"Remarks", "GUIDA", "GUIDC", "SID"}}};
+  for (const auto& [caption, fields] : bands) {
+    const int band = gdHTW->CreateBand(QString::fromUtf8(caption))->Index();
+    for (const char* field : fields)
+      if (widgets::GridColumn* column = gdHTW->ColumnByFieldName(QLatin1String(field))) column->SetBandIndex(band);
+  }
+  gdHTW->EndUpdate();
+  Editable(*gdHTW, {"SBBL", "SBMoney", "SDBL", "SDMoney", "Remarks"});
+  for (const char* rate : {"SBBL", "SDBL", "LJBL", "SYBL"})
+    if (widgets::GridColumn* column = gdHTW->ColumnByFieldName(QLatin1String(rate)))
+      column->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 4); };
+  for (const char* money : {"SBMoney", "SDMoney", "LJMoney", "SYMoney", "SHCEHJC"})
+    if (widgets::GridColumn* column = gdHTW->ColumnByFieldName(QLatin1String(money)))
+      column->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 0); };
 }
 
 void TfmProgressPayment::WireMaterialPage() {
@@ -315,6 +346,7 @@ bool TfmProgressPayment::RunAdjustCommand(quint32 message) {
   switch (message) {
     case WM_CMD_RGTCSetFW: actRGTCSetFWExecute(); return true;
     case WM_CMD_TCList: actTCListExecute(); return true;
+    case WM_CMD_SelQZ: outside_->actSelQZExecute(); return true;
     case WM_CMD_CLTCJZDJ: material_->ImportPricesByCodeAndName(QStringLiteral("JPrice")); return true;
     case WM_CMD_CLTCCGDJ: material_->ImportPricesByCodeAndName(QStringLiteral("CGPrice")); return true;
     case WM_CMD_CLTCSetXS: SetStageRatioOfRows(); return true;

@@ -5,6 +5,7 @@
 // adjustment parts as the window wires them.
 #include "app/progress/uProgreLabourAdjust.h"
 #include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uConfig.h"
 #include "platform/db/Query.h"
@@ -13,12 +14,13 @@
 namespace progress_test {
 
 struct TAdjustParts {
-  explicit TAdjustParts(TfmBaseForm& form) : sheets(form), labour(sheets), material(sheets) {}
+  explicit TAdjustParts(TfmBaseForm& form) : sheets(form), labour(sheets), material(sheets), outside(sheets) {}
   void CollectDataLists() { sheets.CollectDataLists(); }
   void AfterDataSetSaved(db::DataSet& dataSet) { sheets.AfterDataSetSaved(dataSet); }
   progress::TProgreSheets sheets;
   progress::TLabourAdjust labour;
   progress::TMaterialAdjust material;
+  progress::TOutsideItems outside;
 };
 
 class AdjustProject : public ProgreProject {
@@ -57,6 +59,7 @@ class AdjustProject : public ProgreProject {
   progress::TLabourAdjust& Labour() { return host->sheets.labour; }
   progress::TMaterialAdjust& Material() { return host->sheets.material; }
   progress::TMaterialClasses& Classes() { return host->sheets.material.Classes(); }
+  progress::TOutsideItems& Outside() { return host->sheets.outside; }
 
   // The navigation node opened as the window opens it: the node left behind saved first.
   bool Open(const QString& node) {
