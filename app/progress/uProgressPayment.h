@@ -173,6 +173,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   void actCLTCSetXSExecute();
   // "选择材料", while the material page shows.
   void actTCListExecute();
+  // "编辑明细项": the change detail of the focused outside-contract row.
+  void actHTWBGDetailExecute();
   // Module command 2067: one stage ratio for every material row.
   void SetStageRatioOfRows();
 

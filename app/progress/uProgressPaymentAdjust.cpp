@@ -2,7 +2,9 @@
 // rows, fee items and summary, and the commands of the labour bar and the fee list's menu.
 #include "app/import/uBillMatchTree.h"
 #include "app/progress/uProgreLabourAdjust.h"
+#include "app/progress/uProgreHTWBGDetail.h"
 #include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreTables.h"
 #include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgrePLSZXS.h"
 #include "app/progress/uProgressPayment.h"
@@ -326,6 +328,17 @@ void TfmProgressPayment::actTCListExecute() {
   material_->ChooseMaterials();
   gdCLTCView->setEnabled(true);
   lblPeriodLabel->setText(QStringLiteral("当前选择支付期数：") + sheets_->NavRow().HTQDJson);
+}
+
+void TfmProgressPayment::actHTWBGDetailExecute() {
+  progress::TProgreSheets& s = *sheets_;
+  db::Query& row = *s.qryHTW;
+  if (!row.Active() || row.IsEmpty()) return;
+  // The detail reads the period's items as stored: the pending ones go in first.
+  if (s.qryHTNFBFX->Active() && !ZCSaveData(s.qryHTNFBFX, progress::ItemTableName(s.ContractGUID))) return;
+  TfmProgreHTWBGDetail dialog(this);
+  dialog.Init(s.ContractGUID, Text(row, "GUIDC"), s.Period, Text(row, "Name"), Text(row, "Code"), !PeriodEditable());
+  widgets::Dialogs::ShowModal(dialog);
 }
 
 void TfmProgressPayment::actCLTCSetXSExecute() {
