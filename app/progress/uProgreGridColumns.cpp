@@ -122,7 +122,7 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"GUIDA", "GUIDA", 0}});
       break;
     case TGridColumns::Labour:
-      Add(view, {{"Code", "编码", 130}, {"Name", "名称", 200}, {"Unit", "单位", 50}, {"HTGCL_Label", "合同工程量", 90},
+      Add(view, {{"Code", "编码", 175}, {"Name", "名称", 200}, {"Unit", "单位", 50}, {"HTGCL_Label", "合同工程量", 90},
                  {"DERGFHJ_Label", "定额人工费", 90}, {"JSGCL", "结算工程量", 90},
                  {"JQRGFXS", "基期人工费系数(%)", 120}, {"TZQRGFXS", "调整期人工费系数(%)", 130},
                  {"JCHJ", "价差合价", 90}, {"Remarks", "备注", 120}});

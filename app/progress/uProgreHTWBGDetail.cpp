@@ -46,6 +46,14 @@ widgets::GridColumn* BandColumn(widgets::TreeList* tree, const char* name, const
   widgets::GridColumn* column =
       tree->CreateColumn(QLatin1String(name), QString::fromUtf8(caption), QString(), width, band);
   column->SetEditing(editable);
+  return column;
+}
+
+// Figures show nothing for zero.
+widgets::GridColumn* FigureColumn(widgets::TreeList* tree, const char* name, const char* caption, int width,
+                                  bool editable = true) {
+  widgets::GridColumn* column = BandColumn(tree, name, caption, width, editable);
+  column->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Number));
   column->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 0); };
   return column;
 }
@@ -71,15 +79,13 @@ TfmProgreHTWBGDetail::TfmProgreHTWBGDetail(QWidget* parent) : TfmBaseForm(parent
   auto* feeLayout = new QVBoxLayout(feeBox);
   TreeList_FY = Tree("TreeList_FY", feeBox);
   TreeList_FY->BeginUpdate();
-  BandColumn(TreeList_FY, "TreeListColumn_FyName", "费用名称", 150, false);
-  widgets::GridColumn* money = BandColumn(TreeList_FY, "TreeListColumn_Money", "变更总额", 100, false);
-  money->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Number));
-  widgets::GridColumn* method = BandColumn(TreeList_FY, "TreeListColumn_Fj", "组价方式", 150);
+  BandColumn(TreeList_FY, "TreeListColumn_FyName", "费用名称", 100, false);
+  FigureColumn(TreeList_FY, "TreeListColumn_Money", "变更总额", 90, false);
+  widgets::GridColumn* method = BandColumn(TreeList_FY, "TreeListColumn_Fj", "组价方式", 155);
   widgets::EditorProperties load = widgets::EditorProperties::Of(widgets::EditorKind::Button);
   load.buttonCaption = QStringLiteral("加载");
   load.buttonTextEditable = false;
   method->SetProperties(load);
-  method->OnGetDisplayText = {};
   TreeList_FY->EndUpdate();
   feeLayout->addWidget(TreeList_FY);
 
@@ -87,20 +93,19 @@ TfmProgreHTWBGDetail::TfmProgreHTWBGDetail(QWidget* parent) : TfmBaseForm(parent
   auto* billLayout = new QVBoxLayout(billBox);
   TreeList_QD = Tree("TreeList_QD", billBox);
   TreeList_QD->BeginUpdate();
-  for (const auto& [name, caption, width] : {std::tuple{"TreeListColumn_QDCode", "清单编码", 110},
-                                             std::tuple{"TreeListColumn_QDName", "清单名称", 180},
-                                             std::tuple{"TreeListColumn_QDUnit", "单位", 50}})
-    BandColumn(TreeList_QD, name, caption, width)->OnGetDisplayText = {};
+  for (const auto& [name, caption, width] : {std::tuple{"TreeListColumn_QDCode", "清单编码", 95},
+                                             std::tuple{"TreeListColumn_QDName", "清单名称", 150},
+                                             std::tuple{"TreeListColumn_QDUnit", "单位", 45}})
+    BandColumn(TreeList_QD, name, caption, width);
   TreeList_QD->Column(kUnit)->SetProperties([] {
     widgets::EditorProperties centred;
     centred.alignment = Qt::AlignCenter;
     return centred;
   }());
-  for (const auto& [name, caption] : {std::pair{"TreeListColumn_SL", "数量"}, std::pair{"TreeListColumn_DJ", "单价（元）"}})
-    BandColumn(TreeList_QD, name, caption, 90)->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Number));
-  BandColumn(TreeList_QD, "TreeListColumn_ZJ", "总价（元）", 100, false)
-      ->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Number));
-  BandColumn(TreeList_QD, "TreeListColumn_Remarks", "备注", 150)->OnGetDisplayText = {};
+  FigureColumn(TreeList_QD, "TreeListColumn_SL", "数量", 70);
+  FigureColumn(TreeList_QD, "TreeListColumn_DJ", "单价（元）", 80);
+  FigureColumn(TreeList_QD, "TreeListColumn_ZJ", "总价（元）", 90, false);
+  BandColumn(TreeList_QD, "TreeListColumn_Remarks", "备注", 80);
   TreeList_QD->EndUpdate();
   TreeList_QD->SetIndicatorVisible(true);
   TreeList_QD->SetIndicatorWidth(40);
@@ -116,7 +121,7 @@ TfmProgreHTWBGDetail::TfmProgreHTWBGDetail(QWidget* parent) : TfmBaseForm(parent
   billLayout->addWidget(TreeList_QD);
   split->addWidget(feeBox);
   split->addWidget(billBox);
-  split->setSizes({400, 700});
+  split->setSizes({370, 730});
 
   pm1 = new QMenu(TreeList_QD);
   pm1->setObjectName(QStringLiteral("pm1"));
@@ -192,6 +197,7 @@ void TfmProgreHTWBGDetail::SetCurrentFee(int fee) {
     showing_ = true;
     TreeList_FY->SetFocusedNode(TreeList_FY->TopNode(currentFee_));
     showing_ = false;
+    RefreshFeeMoney();
   }
   ShowFeeRows();
   UpdateCommands();

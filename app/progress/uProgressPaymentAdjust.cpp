@@ -212,6 +212,10 @@ void TfmProgressPayment::WireMaterialPage() {
 
   // The material fee items and their menu.
   Editable(*TreeList_CLTZQF, {"JSJC", "Tax", "Remark"});
+  if (widgets::GridColumn* money = TreeList_CLTZQF->ColumnByFieldName(QStringLiteral("Money")))
+    money->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 0); };
+  if (widgets::GridColumn* rate = TreeList_CLTZQF->ColumnByFieldName(QStringLiteral("Tax")))
+    rate->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 4); };
   if (widgets::GridColumn* formula = TreeList_CLTZQF->ColumnByFieldName(QStringLiteral("JSJC")))
     formula->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Button));
   connect(TreeList_CLTZQF, &widgets::ColumnView::EditButtonClick, this,

@@ -79,6 +79,7 @@ TfmRGFTCRange::TfmRGFTCRange(QWidget* parent) : TfmBaseForm(parent) {
   button.buttonCaption = QStringLiteral("批量应用");
   button.buttonTextEditable = false;
   action->SetProperties(button);
+  action->OnGetDisplayText = [](const QModelIndex&, QString& text) { text = QStringLiteral("批量应用"); };
   // Only unit projects (rows without children) take coefficients and a specialty.
   TreeList->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn&,
                                          widgets::EditorProperties& properties) {

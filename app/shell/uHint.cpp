@@ -68,7 +68,7 @@ void TfmHint::ShowMethod(const QString& method) {
   int width = 0;
   const QStringList lines = AdjustMethodHintLines(method);
   for (const QString& line : lines) width = qMax(width, metrics.horizontalAdvance(line));
-  resize(width + 40, metrics.lineSpacing() * int(lines.size()) + 50);
+  resize(width + 60, (metrics.lineSpacing() + 2) * int(lines.size()) + 70);
 }
 
 void TfmHint::mousePressEvent(QMouseEvent* event) {
