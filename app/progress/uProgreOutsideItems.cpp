@@ -50,11 +50,6 @@ bool RecalcOutsideRow(calc::CalcRow& row, const QString& field) {
 }
 
 TOutsideItems::TOutsideItems(TProgreSheets& sheets) : s_(sheets) {
-  SumOutsideContractItems = [this] { SumOutsideDefault(); };
-  RecalcPeriodFeeSummary = [this](TSelfData context) {
-    CalcProgreFYHZ(context);
-    for (db::Query* sheet : {s_.qryFYHZ, s_.qryFYHZB, s_.qryFYHZC}) RegisterDataSetName(*sheet);
-  };
   auto opened = s_.qryHTW->AfterOpen;
   s_.qryHTW->AfterOpen = [this, opened](db::DataSet& d) {
     if (opened) opened(d);
@@ -85,26 +80,6 @@ bool TOutsideItems::EditOutsideCell(const QString& field, const QString& text) {
   rows.Post();
   if (approved && SumOutsideContractItems) SumOutsideContractItems();
   return true;
-}
-
-void TOutsideItems::SumOutsideDefault() {
-  db::Query& rows = *s_.qryHTW;
-  if (s_.Closed() || !rows.Active() || rows.IsEmpty()) return;
-  InProjectTransaction([&] {
-    dmData().ConJS.Execute(QStringLiteral("Update ProgreFYHZToDWGC Set BQCZ = :m Where GUIDA = :g"),
-                           {{QStringLiteral("m"), rows.FieldByName(QStringLiteral("SDMoney")).AsFloat()},
-                            {QStringLiteral("g"), rows.FieldByName(QStringLiteral("GUIDA")).AsString()}});
-    double total = 0;
-    const int isDel = rows.FieldIndex(QStringLiteral("IsDel"));
-    const int approved = rows.FieldIndex(QStringLiteral("SDMoney"));
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (rows.RowValue(row, isDel).toInt() >= 0) total += rows.RowValue(row, approved).toDouble();
-    TSelfData outside = s_.SelfData.HTW;
-    outside.SBMoney = total;
-    if (TGSListValue* vars = GSListValue()) vars->SetProgreHTWHJ(outside);
-    outside.NavBarTreeGUIDB = s_.NavRow().GUIDB;
-    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(outside);
-  });
 }
 
 void TOutsideItems::actSelQZExecute() {

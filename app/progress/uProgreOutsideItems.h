@@ -31,9 +31,8 @@ class TOutsideItems {
   TOutsideItems& operator=(const TOutsideItems&) = delete;
 
   // The current row's approved money into its output, the sheet's total into "合同外合价" and the
-  // period fee summary; the window's own routine replaces it once wired.
+  // period fee summary (the in-contract calculations' routine, WireAdjustments).
   std::function<void()> SumOutsideContractItems;
-  std::function<void(TSelfData context)> RecalcPeriodFeeSummary;
 
   // A text typed into SBBL, SDBL, SBMoney or SDMoney of the current row; false when not taken.
   bool EditOutsideCell(const QString& field, const QString& text);
@@ -41,7 +40,6 @@ class TOutsideItems {
   void actSelQZExecute();
 
  private:
-  void SumOutsideDefault();
   TProgreSheets& s_;
 };
 

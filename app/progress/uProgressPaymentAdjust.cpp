@@ -2,6 +2,7 @@
 // rows, fee items and summary, and the commands of the labour bar and the fee list's menu.
 #include "app/import/uBillMatchTree.h"
 #include "app/progress/uProgreLabourAdjust.h"
+#include "app/progress/uProgreAdjustWiring.h"
 #include "app/progress/uProgreHTWBGDetail.h"
 #include "app/progress/uProgreMaterialAdjust.h"
 #include "app/progress/uProgreTables.h"
@@ -119,6 +120,7 @@ void TfmProgressPayment::WireAdjustPages() {
   });
   WireMaterialPage();
   WireOutsidePage();
+  progress::WireAdjustments(*calc_, *labour_, *material_, *outside_);
 }
 
 void TfmProgressPayment::WireOutsidePage() {

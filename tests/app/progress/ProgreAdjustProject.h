@@ -5,7 +5,9 @@
 // adjustment parts as the window wires them.
 #include "app/progress/uProgreLabourAdjust.h"
 #include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreAdjustWiring.h"
 #include "app/progress/uProgreOutsideItems.h"
+#include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uConfig.h"
 #include "platform/db/Query.h"
@@ -14,10 +16,14 @@
 namespace progress_test {
 
 struct TAdjustParts {
-  explicit TAdjustParts(TfmBaseForm& form) : sheets(form), labour(sheets), material(sheets), outside(sheets) {}
+  explicit TAdjustParts(TfmBaseForm& form)
+      : sheets(form), calc(sheets), labour(sheets), material(sheets), outside(sheets) {
+    progress::WireAdjustments(calc, labour, material, outside);
+  }
   void CollectDataLists() { sheets.CollectDataLists(); }
   void AfterDataSetSaved(db::DataSet& dataSet) { sheets.AfterDataSetSaved(dataSet); }
   progress::TProgreSheets sheets;
+  progress::TProgreSheetCalc calc;
   progress::TLabourAdjust labour;
   progress::TMaterialAdjust material;
   progress::TOutsideItems outside;
