@@ -142,12 +142,6 @@ void TfmProgressPayment::WireOutsidePage() {
   }
   gdHTW->EndUpdate();
   Editable(*gdHTW, {"SBBL", "SBMoney", "SDBL", "SDMoney", "Remarks"});
-  for (const char* rate : {"SBBL", "SDBL", "LJBL", "SYBL"})
-    if (widgets::GridColumn* column = gdHTW->ColumnByFieldName(QLatin1String(rate)))
-      column->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 4); };
-  for (const char* money : {"SBMoney", "SDMoney", "LJMoney", "SYMoney", "SHCEHJC"})
-    if (widgets::GridColumn* column = gdHTW->ColumnByFieldName(QLatin1String(money)))
-      column->OnGetDisplayText = [](const QModelIndex&, QString& text) { FormatRateText(text, 0); };
 }
 
 void TfmProgressPayment::WireMaterialPage() {
