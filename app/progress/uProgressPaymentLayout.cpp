@@ -526,8 +526,12 @@ void TfmProgressPayment::BuildAdjustPage() {
   QVBoxLayout* materialLayout = Column(materialRight);
   QWidget* materialStrip = Strip("pnlCLTC", materialRight);
   materialLayout->addWidget(materialStrip);
+  // The chosen periods' names can be long: a line of their own under the page buttons, wrapped.
   lblPeriodLabel = new QLabel(materialRight);
   lblPeriodLabel->setObjectName(QStringLiteral("lblPeriodLabel"));
+  lblPeriodLabel->setWordWrap(true);
+  lblPeriodLabel->setContentsMargins(4, 0, 4, 0);
+  materialLayout->addWidget(lblPeriodLabel);
   pcCLTC = Pages("pcCLTC", materialRight);
   materialLayout->addWidget(pcCLTC, 1);
   QWidget* materialSheet = Page(pcCLTC, "tsCLTCA", "材料调差表");
@@ -537,7 +541,6 @@ void TfmProgressPayment::BuildAdjustPage() {
   btnCLTCQF = TabButton("btnCLTCQF", "材料费调差取费表", 1, materialStrip);
   btnCLTCHZ = TabButton("btnCLTCHZ", "汇总", 2, materialStrip);
   materialStrip->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-  materialStrip->layout()->addWidget(lblPeriodLabel);
   for (QToolButton* b : {btnCLTCA, btnCLTCQF, btnCLTCHZ})
     connect(b, &QToolButton::clicked, this, [this, b] { SelectPageButton(b, pcCLTC); });
   gdCLTCView = SheetGrid("gdCLTCView", materialSheet, s.qryCLTC, TGridColumns::MaterialAdjust);

@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
                            .toString();
   config.SaveFocused(QStringLiteral("qryChildTreeTC"), node(3), unit);
 
+  if (material)
+    Exec(QStringLiteral("Update ProgreTree Set HTQDJson = :j Where GUIDA = :k"),
+         {{QStringLiteral("j"), QStringLiteral("第1期（2024年3月），第2期（2024年4月）")}, {QStringLiteral("k"), node(4)}});
   TfmProgreMain page;
   page.setWindowFlags(Qt::Window);
   page.resize(1024, 728);
