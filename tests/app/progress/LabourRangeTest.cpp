@@ -202,6 +202,31 @@ TEST_F(LabourRangeTest, TheCommandAppliesAStoredRangeAndNothingAfterAFailedSave)
   EXPECT_EQ(Count("Select Count(*) From ProgreRGFTC"), rows);
 }
 
+TEST_F(LabourRangeTest, AFailedApplicationIsSaidOnceAndLeavesNoRowsNorFeeItems) {
+  SetApproved(1, "c1U1i1", 40, 200);
+  ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
+  S().OpenLabourPage();
+  S().FillShownTreeSummary(2);
+  const int fees = Count("Select Count(*) From ProgreTCQFB");
+  Exec("Create Trigger fail_rows Before Insert On ProgreRGFTC When New.IsType = 1 Begin Select Raise(Abort, 'locked'); End");
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+      auto& range = static_cast<TfmRGFTCRange&>(dialog);
+      range.SetPeriodChecked(0, true);
+      SetCoefficients(range, "c1U1", 0, 100, 110);
+      range.btnOK->click();
+      return QDialog::Accepted;
+    }));
+    Labour().ApplyLabourAdjustRange(false);
+  }
+  ASSERT_EQ(shown_.size(), 1);
+  EXPECT_TRUE(shown_.front().contains("locked")) << shown_.front().toStdString();
+  EXPECT_EQ(RangeRows(3, 0), 2) << "the range itself was stored";
+  EXPECT_EQ(Count("Select Count(*) From ProgreRGFTC Where IsType = 1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB"), fees) << "the fee items went with the rollback";
+}
+
 TEST_F(LabourRangeTest, AClosedPeriodShowsItsRangeReadOnlyAndWritesNothing) {
   AddRange(2, "c1U1", 1, 100, 110);
   auto d = Dialog(2, 1);
