@@ -122,6 +122,35 @@ TEST_F(MaterialAdjustTest, APriceEnteredDirectlyStandsUntilTheRowGoesBackToTheBa
   EXPECT_DOUBLE_EQ(Field("JSDJ"), 190);
 }
 
+TEST_F(MaterialAdjustTest, OneStageRatioForEveryRowAndPricesTakenAgainByTheirRule) {
+  AddMaterial("m1", steel, "M01", 100, 110, 10);
+  AddMaterial("m2", steel, "M02", 100, 90, 10);
+  AddMaterial("m3", steel, "M03", 100, 90, 10);
+  Exec("Update ProgreCLTC Set CGPrice = 120, JSDJ = 0 Where GUIDA In ('m1', 'm2')");
+  Exec("Update ProgreCLTC Set GS = '直接录入', JSDJ = 130 Where GUIDA = 'm2'");
+  Exec("Update ProgreCLTC Set IsDel = -1, TZFW = 7 Where GUIDA = 'm3'");
+  Show("钢材");
+  // "统一设置阶段比例": the stored ratio of every shown row, each row's rule run for it.
+  Material().SetStageRatio(2.5);
+  ASSERT_TRUE(Sheet().Locate("GUIDA", "m1"));
+  EXPECT_DOUBLE_EQ(Field("TZFW"), 2.5);
+  EXPECT_DOUBLE_EQ(Field("JSDJ"), 104.5) << "the band";
+  ASSERT_TRUE(Sheet().Locate("GUIDA", "m2"));
+  EXPECT_DOUBLE_EQ(Field("TZFW"), 2.5);
+  EXPECT_DOUBLE_EQ(Field("JSDJ"), 130) << "entered directly";
+  EXPECT_DOUBLE_EQ(S().SelfData.CLFTC.SBMoney, 45 + 300);
+  EXPECT_DOUBLE_EQ(Number("Select TZFW From ProgreCLTC Where GUIDA = 'm3'"), 7) << "a removed row is left";
+
+  // Prices put in by an import: every row priced again by the field's rule.
+  ASSERT_TRUE(Sheet().Locate("GUIDA", "m1"));
+  Sheet().Edit();
+  Sheet().FieldByName("CGPrice").SetAsFloat(90);
+  Sheet().Post();
+  Material().RecalcMaterialAdjustRows("CGPrice");
+  ASSERT_TRUE(Sheet().Locate("GUIDA", "m1"));
+  EXPECT_DOUBLE_EQ(Field("JSDJ"), 95);
+}
+
 TEST_F(MaterialAdjustTest, TheClassFeeTotalRollsUpTheClassTreeIntoThePeriodFeeSummary) {
   AddMaterial("m1", steel, "M01", 100, 110, 10);
   AddMaterial("m2", cement, "M02", 100, 90, 4);
