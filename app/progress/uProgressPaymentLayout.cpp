@@ -490,8 +490,10 @@ void TfmProgressPayment::BuildAdjustPage() {
   QVBoxLayout* labourLayout = Column(labourRight);
   QWidget* labourStrip = Strip("pnlRGFTC", labourRight);
   labourLayout->addWidget(labourStrip);
-  cbCLCL = new QCheckBox(QStringLiteral("按材料处理"), labourStrip);
+  // Kept in the settings and obeyed, but never offered.
+  cbCLCL = new QCheckBox(QStringLiteral("只显示超量数据"), labourStrip);
   cbCLCL->setObjectName(QStringLiteral("cbCLCL"));
+  cbCLCL->setVisible(false);
   pcRGFTC = Pages("pcRGFTC", labourRight);
   labourLayout->addWidget(pcRGFTC, 1);
   QWidget* labourSheet = Page(pcRGFTC, "tsRGFTCA", "人工费调差表");

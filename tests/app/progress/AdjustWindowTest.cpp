@@ -9,6 +9,7 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreAdjustProject.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QToolButton>
@@ -59,6 +60,7 @@ TEST_F(AdjustWindowTest, TheLabourPageShowsAUnitProjectsRowsAndFeeItemsAndApplie
   EXPECT_TRUE(w.btnRGFTCA->isVisible());
   EXPECT_FALSE(w.btnRGFTCHZ->isVisible());
   EXPECT_EQ(w.Sheets().qryRGFTCQF->RecordCount(), 4) << "fee items made on first choice";
+  EXPECT_FALSE(w.cbCLCL->isVisible()) << "the over-quantity filter is never offered";
 
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
