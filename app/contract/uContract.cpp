@@ -214,6 +214,8 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
                          qryTaiList->FieldByName(QStringLiteral("IsApply")).AsInteger() == 1;
     if (field == QLatin1String("SPStateLabel")) properties.readOnly = !visa || applied;
     if (field == QLatin1String("HTNMoney") || field == QLatin1String("HTWMoney")) properties.readOnly = !visa;
+    // Only a contract has a bill: its button opens the bill commands.
+    if (field == QLatin1String("IsHTQD")) properties.readOnly = FCurrentKind != 1;
   };
   gdTaiList->SetIndicatorVisible(true);
   gdTaiList->SetIndicatorWidth(35);
@@ -407,6 +409,31 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
     MenuTZGL->SelectItem(grpTZGL->Item(0));
   });
   FBillCommands = new TContractBillCommands(*this);
+
+  pmTai = new QMenu(this);
+  pmTai->setObjectName(QStringLiteral("pmTai"));
+  pmTai->addAction(QStringLiteral("导入预算合同清单"), FBillCommands, &TContractBillCommands::actHTQDImportExecute);
+  pmTai->addAction(QStringLiteral("查看预算合同清单"), FBillCommands, [this] { FBillCommands->ShowBudgetBill(1); });
+  pmTai->addAction(QStringLiteral("删除预算合同清单"), FBillCommands, &TContractBillCommands::actHTQDDeleteExecute);
+  pmTai->addSeparator();
+  pmTai->addAction(QStringLiteral("新增子项"), this, [this] { AddLedgerNode(true); });
+  pmTai->addAction(QStringLiteral("编辑"), this, &TfmContract::EditLedgerNode);
+  pmTai->addAction(QStringLiteral("删除"), this, &TfmContract::DeleteInfo);
+  gdTaiList->View()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(gdTaiList->View(), &QWidget::customContextMenuRequested, this, &TfmContract::PopupLedgerMenu);
+}
+
+void TfmContract::PopupLedgerMenu(const QPoint& pos) {
+  const QModelIndex index = gdTaiList->View()->indexAt(pos);
+  if (!index.isValid()) return;
+  // Selecting the row shows it (ShowCurrentLedger) and sets the commands the items follow.
+  gdTaiList->SetFocusedNode(gdTaiList->NodeOf(index));
+  const QList<QAction*> items = pmTai->actions();
+  for (int i = 0; i < 3; ++i) items[i]->setEnabled(FCurrentKind == 1);
+  items[4]->setEnabled(btnSonAddTai->isEnabled());
+  items[5]->setEnabled(btnEditTai->isEnabled());
+  items[6]->setEnabled(btnDelTai->isEnabled());
+  pmTai->popup(gdTaiList->View()->viewport()->mapToGlobal(pos));
 }
 
 TfmContract::~TfmContract() {

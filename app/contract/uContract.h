@@ -12,6 +12,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolBar;
@@ -54,6 +55,8 @@ class TfmContract : public TfmBaseClassC {
   QFrame* PnFile;
   TfmContractFJ* FAnnexForm = nullptr;
   QPushButton *btnAddTai, *btnSonAddTai, *btnEditTai, *btnDelTai, *btnExportXLS, *btnOutExcel, *btnFillColor;
+  // The ledger tree's menu: a contract's bill commands, then "新增子项", "编辑", "删除".
+  QMenu* pmTai = nullptr;
   QPushButton *btnFYAdd, *btnFYInsert, *btnFYDelete, *btnQZFYAdd, *btnQZFYInsert, *btnQZFYDelete;
   // Rows below the fee and visa fee commands for the commands of their files (each ends in a stretch).
   QHBoxLayout *feeFileBar, *visaFileBar;
@@ -107,6 +110,8 @@ class TfmContract : public TfmBaseClassC {
 
  private:
   void UpdateLedgerCommands();
+  // A right click on a row selects it and opens pmTai there.
+  void PopupLedgerMenu(const QPoint& pos);
   // The fee and visa fee commands, entry menus and cells the selected entry lets the user change.
   void UpdateDetailEditing();
   bool LedgerApplied() const;

@@ -3,7 +3,6 @@
 #include "app/import/uImportXLS.h"
 #include "app/contract/uPricingRowsSave.h"
 #include "app/contract/uVisaGrids.h"
-#include "app/shell/uMainState.h"
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uAnnexPaths.h"
@@ -347,10 +346,6 @@ void TfmContractQZ_Method_SWL::ChooseFeeMode(int kind, int method) {
 bool TfmContractQZ_Method_SWL::actImportExecute() {
   if (mode_ != 0) return false;
   const TWorkbookRowImport& import = WorkbookRowImport();
-  if (!import) {
-    ShowMessageBox(kUnderDevelopment, 1);
-    return false;
-  }
   // The import offers the fields by the captions the grid shows them under.
   for (int i = 0; i < gdList->ColumnCount(); ++i)
     if (db::Field* field = qryList->FindField(gdList->Column(i)->FieldName()))

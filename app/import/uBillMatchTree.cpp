@@ -42,16 +42,19 @@ TBillMatchTree::TBillMatchTree(QWidget* parent) : widgets::TreeList(parent) {
     int width;
   } fixed[] = {{"编码", "Code", 120}, {"名称", "Name", 150}, {"单位", "Unit", 60}};
   for (const auto& c : fixed) {
-    CreateBand(QString::fromUtf8(c.band));
-    widgets::GridColumn* column = CreateColumn(objectName() + QLatin1String(c.field), QString(), QLatin1String(c.field),
-                                               c.width, BandCount() - 1);
+    // The caption shows under its band once the column headers are on (several targets).
+    const QString band = QString::fromUtf8(c.band);
+    CreateBand(band);
+    widgets::GridColumn* column =
+        CreateColumn(objectName() + QLatin1String(c.field), band, QLatin1String(c.field), c.width, BandCount() - 1);
     column->SetEditing(false);
   }
   CreateBand(QStringLiteral("工程量"));
   quantityBand_ = BandCount() - 1;
   CreateBand(QStringLiteral("操作"), widgets::BandFixed::Right);
   // Wide enough for "修改" and "取消关联" side by side.
-  colOperate = CreateColumn(QStringLiteral("colOperate"), QString(), QStringLiteral("ProID"), 124, BandCount() - 1);
+  colOperate =
+      CreateColumn(QStringLiteral("colOperate"), QStringLiteral("操作"), QStringLiteral("ProID"), 124, BandCount() - 1);
   colOperate->SetEditing(false);
   colOperate->OnGetDisplayText = [](const QModelIndex&, QString& text) { text.clear(); };
   EndUpdate();
@@ -71,14 +74,12 @@ void TBillMatchTree::SetBills(db::DataSet* bills) {
   SetDataSet(bills, QStringLiteral("Key"), QStringLiteral("Parent"), QString());
 }
 
-void TBillMatchTree::SetQuantityColumns(const QStringList& pairs, bool ownBands, int minWidth) {
+void TBillMatchTree::SetQuantityColumns(const QList<std::pair<QString, QString>>& columns, bool ownBands,
+                                        int minWidth) {
   BeginUpdate();
   for (widgets::GridColumn* old : Columns().ColumnsOfBand(quantityBand_)) old->SetVisible(false);
   const QFontMetrics metrics(font());
-  for (const QString& pair : pairs) {
-    const int equals = pair.indexOf(u'=');
-    const QString field = pair.left(equals);
-    const QString caption = pair.mid(equals + 1);
+  for (const auto& [field, caption] : columns) {
     widgets::GridColumn* column = ColumnByName(objectName() + field);
     if (!column) column = CreateColumn(objectName() + field, caption, field, 60, quantityBand_);
     column->SetCaption(caption);
@@ -92,7 +93,7 @@ void TBillMatchTree::SetQuantityColumns(const QStringList& pairs, bool ownBands,
     };
   }
   EndUpdate();
-  SetHeaderVisible(pairs.size() != 1 || ownBands);
+  SetHeaderVisible(columns.size() != 1 || ownBands);
 }
 
 void TBillMatchTree::ShowMatchRows(bool show) {

@@ -22,9 +22,9 @@ class TBillMatchTree : public widgets::TreeList {
 
   // Binds the bill table (Key to Parent).
   void SetBills(db::DataSet* bills);
-  // One column per field=caption pair under "工程量": straight into the band when there is one
+  // One column per (field, caption) under "工程量": straight into the band when there is one
   // and ownBands is false, else each with its caption shown. The band is as wide as its columns.
-  void SetQuantityColumns(const QStringList& pairs, bool ownBands, int minWidth);
+  void SetQuantityColumns(const QList<std::pair<QString, QString>>& columns, bool ownBands, int minWidth);
   // Shows "?" for a quantity that is missing, -1 or no number.
   void SetUnknownQuantityShown(bool shown) { unknownShown_ = shown; }
   // The matched rows shown or hidden; shown, the tree is expanded fully.

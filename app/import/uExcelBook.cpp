@@ -30,12 +30,6 @@ QStringList RuleKeys(int rule) {
 
 QString StagedName(int column) { return QStringLiteral("Col%1").arg(column); }
 
-int ColumnOfStagedName(const QString& name) {
-  bool ok = false;
-  const int column = name.mid(3).toInt(&ok);
-  return name.startsWith(QLatin1String("Col")) && ok ? column : 0;
-}
-
 QString Text(const db::DataSet& table, int row, int field) {
   return field < 0 ? QString() : db::ValueToText(table.RowValue(row, field));
 }

@@ -142,12 +142,13 @@ TfmImportJDGCLByXLSView::~TfmImportJDGCLByXLSView() {
 }
 
 void TfmImportJDGCLByXLSView::BuildQuantityColumns() {
-  QStringList pairs;
+  QList<std::pair<QString, QString>> columns;
   for (const QString& line : ImportStageList()) {
-    const QString name = line.section(u'=', 1);
-    pairs << QStringLiteral("JD_") + name + u'=' + name;
+    const int equals = line.indexOf(u'=');
+    const QString name = equals < 0 ? QString() : line.mid(equals + 1);
+    columns.append({QStringLiteral("JD_") + name, name});
   }
-  for (TBillMatchTree* tree : BillTrees) tree->SetQuantityColumns(pairs, false, 50);
+  for (TBillMatchTree* tree : BillTrees) tree->SetQuantityColumns(columns, false, 50);
 }
 
 void TfmImportJDGCLByXLSView::ShowModeChoice(int mode) {
@@ -203,7 +204,7 @@ void TfmImportJDGCLByXLSView::LinkCurrent(bool) {
   db::DataSet& bills = model_.Bills(part_);
   const QString name = bills.IsEmpty() ? QString() : bills.FieldByName(QStringLiteral("Name")).AsString();
   TfmManualRelationQD dialog(this);
-  if (dialog.Execute(*rows, model_.ImportColumnsInUse(part_).join(u';'), true, name) == 1) model_.LinkSheetRow(part_);
+  if (dialog.Execute(*rows, model_.ImportColumnsInUse(part_), true, name) == 1) model_.LinkSheetRow(part_);
   model_.EndSheetLink(part_);
   TreeUnits->update();
   ApplyShowDetail();

@@ -54,7 +54,7 @@ TfmManualRelationQD::TfmManualRelationQD(QWidget* parent) : QDialog(parent) {
     const QString band = QString::fromUtf8(c.band);
     t.CreateBand(band);
     widgets::GridColumn* column =
-        t.CreateColumn(QStringLiteral("col") + QLatin1String(c.field), QString(), QLatin1String(c.field), c.width, t.BandCount() - 1);
+        t.CreateColumn(QStringLiteral("col") + QLatin1String(c.field), band, QLatin1String(c.field), c.width, t.BandCount() - 1);
     column->SetEditing(false);
   }
   t.CreateBand(QStringLiteral("工程量"));
@@ -76,12 +76,16 @@ TfmManualRelationQD::TfmManualRelationQD(QWidget* parent) : QDialog(parent) {
   connect(btnCancel, &TPanelButton::clicked, this, &QDialog::reject);
 }
 
-void TfmManualRelationQD::BuildQuantityColumns(const QString& columns, bool ownBands) {
+QList<std::pair<QString, QString>> TfmManualRelationQD::ParseColumns(const QString& columns) {
   QList<std::pair<QString, QString>> pairs;
   for (const QString& pair : columns.split(u';', Qt::SkipEmptyParts)) {
     const int equals = pair.indexOf(u'=');
     if (equals > 0) pairs.append({pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed()});
   }
+  return pairs;
+}
+
+void TfmManualRelationQD::BuildQuantityColumns(const QList<std::pair<QString, QString>>& pairs, bool ownBands) {
   widgets::TreeList& t = *TreeQD;
   t.BeginUpdate();
   const int quantityBand = t.BandCount() - 1;
@@ -100,6 +104,11 @@ void TfmManualRelationQD::BuildQuantityColumns(const QString& columns, bool ownB
 }
 
 void TfmManualRelationQD::Prepare(db::DataSet& candidates, const QString& columns, bool ownBands, const QString& filterText) {
+  Prepare(candidates, ParseColumns(columns), ownBands, filterText);
+}
+
+void TfmManualRelationQD::Prepare(db::DataSet& candidates, const QList<std::pair<QString, QString>>& columns,
+                                  bool ownBands, const QString& filterText) {
   filterText_ = filterText;
   edtFilter->setText(filterText);
   BuildQuantityColumns(columns, ownBands);
@@ -108,6 +117,11 @@ void TfmManualRelationQD::Prepare(db::DataSet& candidates, const QString& column
 }
 
 int TfmManualRelationQD::Execute(db::DataSet& candidates, const QString& columns, bool ownBands, const QString& filterText) {
+  return Execute(candidates, ParseColumns(columns), ownBands, filterText);
+}
+
+int TfmManualRelationQD::Execute(db::DataSet& candidates, const QList<std::pair<QString, QString>>& columns,
+                                 bool ownBands, const QString& filterText) {
   Prepare(candidates, columns, ownBands, filterText);
   return widgets::Dialogs::ShowModal(*this) == QDialog::Accepted ? 1 : 2;
 }

@@ -24,8 +24,15 @@ class TfmManualRelationQD : public QDialog {
   // pairs separated by ";"), the filter text. Returns 1 when confirmed, the candidates on the chosen
   // row, else 2.
   int Execute(db::DataSet& candidates, const QString& columns, bool ownBands, const QString& filterText);
+  // The same with the columns as (field, caption), for captions that may hold "=" or ";".
+  int Execute(db::DataSet& candidates, const QList<std::pair<QString, QString>>& columns, bool ownBands,
+              const QString& filterText);
   // Execute's preparation without showing the dialog.
   void Prepare(db::DataSet& candidates, const QString& columns, bool ownBands, const QString& filterText);
+  void Prepare(db::DataSet& candidates, const QList<std::pair<QString, QString>>& columns, bool ownBands,
+               const QString& filterText);
+  // The column text as (field, caption).
+  static QList<std::pair<QString, QString>> ParseColumns(const QString& columns);
 
   // "执行过滤": every node whose text in the chosen field holds the filter text (letter case counts)
   // is shown, the others hidden with their children. An empty filter text changes nothing.
@@ -48,7 +55,7 @@ class TfmManualRelationQD : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildQuantityColumns(const QString& columns, bool ownBands);
+  void BuildQuantityColumns(const QList<std::pair<QString, QString>>& columns, bool ownBands);
 
   QString filterText_;
 };

@@ -269,7 +269,7 @@ QWidget* TQuantityWizardForm::BuildPreviewPage() {
   for (int p : {kItemBill, kMeasures}) {
     auto* tree = new TBillMatchTree;
     tree->setObjectName(p == kItemBill ? QStringLiteral("TreeFBFX") : QStringLiteral("TreeCSXM"));
-    tree->SetQuantityColumns({QStringLiteral("GCL=工程量")}, false, 80);
+    tree->SetQuantityColumns({{QStringLiteral("GCL"), QStringLiteral("工程量")}}, false, 80);
     tree->OnLink = [this](bool relink) { LinkCurrent(relink); };
     tree->OnUnlink = [this] { UnlinkCurrent(); };
     pgBills->addWidget(tree);

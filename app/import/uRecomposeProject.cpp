@@ -369,18 +369,20 @@ void BuildBillGrid(const QString& contractKey, int billFileKind, const QString& 
           }
         } else if (proId == 3) {
           const bool scaled = parent != nullptr && parent->has;
-          const double q = scaled ? RoundByFormat1(ResourceRowAmount(parent->stored, storedRow, copy ? copy->value(QStringLiteral("GCFX_ZYName")) : QString(), parent->Q))
-                                  : Num(b("GCL"));
+          // The resource's quantity stays exact; its money is figured on the quantity rounded.
+          const double exact = scaled ? ResourceRowAmount(parent->stored, storedRow, copy ? copy->value(QStringLiteral("GCFX_ZYName")) : QString(), parent->Q)
+                                      : Num(b("GCL"));
+          const double q = scaled ? RoundByFormat1(exact) : exact;
           QString name = b("Name");
           if (!b("GGXH").isEmpty()) name += QLatin1Char(' ') + b("GGXH");
           cells.Add(3);
           cells.Add(4, name);
           if (scaled) {
-            const QString quantity = Quantity(q);
+            const QString quantity = Quantity(exact);
             cells.Add(2001, JsonCellText(storedRow, 32) == QLatin1String("-") ? QLatin1Char('[') + quantity + QLatin1Char(']') : quantity);
             cells.Add(2004, Amount(b.Times("ZHDJ", q)));
             cells.Add(2002, Amount(b.Times("DEDJ", q)));
-            cells.Add(19, Quantity(parent->O != 0 ? q / parent->O : 0));
+            cells.Add(19, Quantity(parent->O != 0 ? exact / parent->O : 0));
           } else {
             cells.Add(2001);
             cells.Add(2004, b("ZHHJ"));
@@ -397,8 +399,8 @@ void BuildBillGrid(const QString& contractKey, int billFileKind, const QString& 
             cells.Add(2003, b("ZJFHJ"));
           cells.Add(2009, b("DECLFHJ"));
           cells.Add(2011, b("DEJXFHJ"));
-          cells.Add(26, Plain(q));
-          cells.Add(2013, PackedTotals(Plain(q), b, q, 0));
+          cells.Add(26, Plain(exact));
+          cells.Add(2013, PackedTotals(Plain(exact), b, q, 0));
         }
       }
       AddCommonCells(cells, b, billFileKind, measureGrid);
@@ -443,8 +445,10 @@ bool BuildRecomposeProject(const TRecomposeSources& sources, TRecomposeProject& 
                                  QStringLiteral("GUIDA"));
   const Rows heads = ReadRows(QStringLiteral("Select * From GCFX_ProjectFile Where GUIDA In ('3003','1003','3004') And GUIDE=:c"),
                               {{QStringLiteral("c"), contract}}, QString());
-  const Rows projectGrid = ReadRows(QStringLiteral("Select GCFX_Text From GCFX_ProjectFile Where GUIDA='1014' And GUIDE=:c"),
-                                    {{QStringLiteral("c"), contract}}, QString());
+  // The stored member is binary: it is taken as bytes, never through a text.
+  const QVariant projectGrid = Db().ScalarValue(
+      QStringLiteral("Select GCFX_Text From GCFX_ProjectFile Where GUIDA='1014' And GUIDE=:c Order By SID"),
+      {{QStringLiteral("c"), contract}});
   db::DataSet& tree = *sources.Tree;
   db::ControlsDisabled quietTree(tree), quietMeasures(*sources.Measures), quietBills(*sources.Bills);
   const auto text = [&](int row, const char* field) {
@@ -480,7 +484,8 @@ bool BuildRecomposeProject(const TRecomposeSources& sources, TRecomposeProject& 
       node.TaxMethod = taxMethod;
     }
     if (project.BillFileKind == 2 && node.Node.Types == 0) {
-      if (!projectGrid.list.empty()) node.ProjectGridText = projectGrid.list[0].value(QStringLiteral("GCFX_Text")).toUtf8();
+      node.ProjectGridText = projectGrid.typeId() == QMetaType::QByteArray ? projectGrid.toByteArray()
+                                                                           : projectGrid.toString().toUtf8();
       ordered_json grid1003 = GridHead(heads, QStringLiteral("1003"), node.Node.GUIDA, 0, 0);
       BuildGrid1003Rows(contract, node.Node.GUIDA, grid1003);
       node.GridDocuments << Dump(grid1003);

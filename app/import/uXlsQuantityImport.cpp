@@ -395,14 +395,14 @@ TExcelBook* TXlsQuantityImport::CurrentSheet(int part) const {
   return (part == 0 ? unit.FBFX : unit.CSXM).CurBook();
 }
 
-QStringList TXlsQuantityImport::ImportColumnsInUse(int part) const {
-  QStringList columns;
+QList<std::pair<QString, QString>> TXlsQuantityImport::ImportColumnsInUse(int part) const {
+  QList<std::pair<QString, QString>> columns;
   const TExcelBook* book = CurrentSheet(part);
   if (!book) return columns;
   for (int r = 0; r < book->TBImportJD.RecordCount(); ++r)
     if (!Text(book->TBImportJD, r, QStringLiteral("DisplayCol")).isEmpty()) {
       const QString name = Text(book->TBImportJD, r, QStringLiteral("DisplayName"));
-      columns << QStringLiteral("JD_") + name + u'=' + name;
+      columns.append({QStringLiteral("JD_") + name, name});
     }
   return columns;
 }
@@ -439,7 +439,7 @@ void TXlsQuantityImport::LinkSheetRow(int part) {
   rows.GotoBookmark(chosenMark);
   const int chosen = rows.RecNo() - 1;
   QStringList fields;
-  for (const QString& pair : ImportColumnsInUse(part)) fields << pair.section(u'=', 0, 0);
+  for (const auto& column : ImportColumnsInUse(part)) fields << column.first;
 
   const db::Bookmark itemMark = bills.GetBookmark();
   const int item = bills.RecNo() - 1;

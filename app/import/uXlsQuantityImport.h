@@ -97,8 +97,9 @@ class TXlsQuantityImport {
   void EndSheetLink(int part);
   void UnlinkSheetRow(int part);
   bool HasSheetMatch(int part) const;
-  // "JD_<name>=<name>" of the import columns in use on the current sheet of the part.
-  QStringList ImportColumnsInUse(int part) const;
+  // (JD_<name>, name) of the import columns in use on the current sheet of the part; a stage name
+  // may hold "=" or ";", so they go as pairs, never as a column text.
+  QList<std::pair<QString, QString>> ImportColumnsInUse(int part) const;
   // The bills of the current unit-tree row.
   void ShowUnitBills();
 

@@ -62,11 +62,6 @@ widgets::ViewOptions PreviewOptions() {
   return options;
 }
 
-int IntValue(const db::DataSet& rows, const char* name) {
-  const db::Field* field = rows.FindField(QLatin1String(name));
-  return field && !field->IsNull() ? static_cast<int>(field->AsInteger()) : -1;
-}
-
 }  // namespace
 
 TfmSetgdField::TfmSetgdField(QWidget* parent) : TfmBaseForm(parent) {
@@ -82,8 +77,6 @@ TfmSetgdField::TfmSetgdField(QWidget* parent) : TfmBaseForm(parent) {
   gbFields->setFixedWidth(360);
   btnAddField = MakeButton(gbFields, "btnAddField", QStringLiteral("添加列"));
   btnDeleteField = MakeButton(gbFields, "btnDeleteField", QStringLiteral("删除列"));
-  btnMoveUp = MakeButton(gbFields, "btnMoveUp", QStringLiteral("上移"));
-  btnMoveDown = MakeButton(gbFields, "btnMoveDown", QStringLiteral("下移"));
   gdField = new widgets::GridView(gbFields);
   gdField->setObjectName(QStringLiteral("gdField"));
   gdField->BeginUpdate();
@@ -95,7 +88,7 @@ TfmSetgdField::TfmSetgdField(QWidget* parent) : TfmBaseForm(parent) {
   gdField->SetIndicatorVisible(true);
   gdField->SetDataSet(qryField);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {btnAddField, btnDeleteField, btnMoveUp, btnMoveDown}) buttons->addWidget(button);
+  for (QPushButton* button : {btnAddField, btnDeleteField}) buttons->addWidget(button);
   buttons->addStretch();
   auto* fieldsLayout = new QVBoxLayout(gbFields);
   fieldsLayout->addLayout(buttons);
@@ -126,8 +119,6 @@ TfmSetgdField::TfmSetgdField(QWidget* parent) : TfmBaseForm(parent) {
 
   connect(btnAddField, &QPushButton::clicked, this, &TfmSetgdField::AddFields);
   connect(btnDeleteField, &QPushButton::clicked, this, &TfmSetgdField::DeleteField);
-  connect(btnMoveUp, &QPushButton::clicked, this, [this] { MoveField(-1); });
-  connect(btnMoveDown, &QPushButton::clicked, this, [this] { MoveField(1); });
   connect(btnSave, &QPushButton::clicked, this, [this] {
     if (SaveFields()) accept();
   });
@@ -296,48 +287,6 @@ void TfmSetgdField::AddFields() {
   }
   ShowFilter(filter);
   if (!current.isEmpty()) LocateFieldText(*qryField, QStringLiteral("GUIDA"), current);
-  RebuildPreview();
-}
-
-void TfmSetgdField::MoveField(int delta) {
-  if (!qryField->Active() || qryField->IsEmpty() || delta == 0) return;
-  const QString current = CurrentGUID();
-  const bool banded = kind_ != TGridKind::TableView;
-  const int band = IntValue(*qryField, "FieldBandIndex");
-  // Every row of the band in the list's order, hidden ones too, so that their places stay apart.
-  struct Place {
-    QString guid;
-    bool shown;
-  };
-  std::vector<Place> places;
-  const QString filter = qryField->Filter();
-  {
-    db::ControlsDisabled quiet(*qryField);
-    qryField->SetFiltered(false);
-    for (qryField->First(); !qryField->Eof(); qryField->Next())
-      if (!banded || IntValue(*qryField, "FieldBandIndex") == band)
-        places.push_back({qryField->FieldByName(QStringLiteral("GUIDA")).AsString(),
-                          IntValue(*qryField, "IsShow") == 0});
-    const long count = static_cast<long>(places.size());
-    long from = 0;
-    while (from < count && places[static_cast<size_t>(from)].guid != current) ++from;
-    long to = from + (delta < 0 ? -1 : 1);
-    while (to >= 0 && to < count && !places[static_cast<size_t>(to)].shown) to += delta < 0 ? -1 : 1;
-    if (from < count && to >= 0 && to < count) {
-      const Place moved = places[static_cast<size_t>(from)];
-      places.erase(places.begin() + from);
-      places.insert(places.begin() + to, moved);
-      for (size_t i = 0; i < places.size(); ++i) {
-        if (!LocateFieldText(*qryField, QStringLiteral("GUIDA"), places[i].guid)) continue;
-        qryField->Edit();
-        if (banded) qryField->FieldByName(QStringLiteral("FieldColIndex")).SetValue(static_cast<int>(i));
-        qryField->FieldByName(QStringLiteral("OrderA")).SetValue(static_cast<int>(i));
-        qryField->Post();
-      }
-    }
-    ShowFilter(filter);
-    LocateFieldText(*qryField, QStringLiteral("GUIDA"), current);
-  }
   RebuildPreview();
 }
 

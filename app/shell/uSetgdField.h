@@ -39,9 +39,6 @@ class TfmSetgdField : public TfmBaseForm {
   void AddFields();
   // "删除列": the current row is hidden (offered for adding back).
   void DeleteField();
-  // "上移"/"下移": the current row changes places with the shown row before or after it inside its
-  // band (a table view: among all rows).
-  void MoveField(int delta);
   // "保存": the list's edits and the grid's redrawing from the stored rows, in one project
   // transaction. A failure rolls it back, leaves the grid as it was and the edits in the list, and is
   // shown; the result is then false.
@@ -55,8 +52,6 @@ class TfmSetgdField : public TfmBaseForm {
   QGroupBox* gbFields;
   QPushButton* btnAddField;
   QPushButton* btnDeleteField;
-  QPushButton* btnMoveUp;
-  QPushButton* btnMoveDown;
   widgets::GridView* gdField;
   QGroupBox* gbProperties;
   QStackedWidget* pcPreview;  // one page per grid kind; its tabs are never shown

@@ -100,12 +100,6 @@ QString UserCaptionOr(const QString& useCaption, const QString& sysCaption) {
   return useCaption.trimmed().isEmpty() ? sysCaption : useCaption;
 }
 
-// Where a column goes among the drawn ones: by OrderA in a table view, by its place inside its
-// band in the kinds with bands.
-std::pair<int, int> PlaceOf(TGridKind kind, int bandIndex, int colIndex, int orderA) {
-  return kind == TGridKind::TableView ? std::pair{0, orderA} : std::pair{bandIndex, colIndex};
-}
-
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString ShowUserRoutine(TGridKind kind) {
@@ -164,7 +158,7 @@ bool ApplyTemplate(widgets::ColumnView& view, TGridKind kind, const QString& for
   for (const TFieldHeaderItem& c : entry.items) {
     if (!view.ColumnByName(c.Name)) continue;
     draws.push_back({c.Name, c.IsShow == 0, UserCaptionOr(c.UseCaption, c.SysCaption), qRound(c.FieldWidth),
-                     c.FieldBandIndex, {}});
+                     c.FieldBandIndex});
   }
   view.BeginUpdate();
   DrawColumns(view, kind, draws, {.fromTemplate = true});
@@ -230,8 +224,7 @@ void DrawFieldHeaderUser(db::DataSet& rows, widgets::ColumnView& view, TGridKind
       const TFieldHeaderItem row = ItemOfRow(rows);
       const bool renamed = !SameText(row.Name, c.Name) || !SameText(row.SysCaption, c.SysCaption);
       TColumnDraw draw{QString(), row.IsShow == 0, UserCaptionOr(row.UseCaption, renamed ? c.SysCaption : row.SysCaption),
-                       qRound(row.FieldWidth), row.FieldBandIndex,
-                       PlaceOf(kind, row.FieldBandIndex, row.FieldColIndex, row.OrderA)};
+                       qRound(row.FieldWidth), row.FieldBandIndex};
       if (ColumnWithField(view, row.Name, row.DBFieldName)) {
         draw.name = row.Name;
       } else if (ColumnWithField(view, c.Name, row.DBFieldName)) {
@@ -252,11 +245,10 @@ void DrawFieldHeaderUser(db::DataSet& rows, widgets::ColumnView& view, TGridKind
       added.GUIDA = NewGUIDString();
       AppendItemRow(rows, added, fmGUID);
       if (ColumnWithField(view, c.Name, c.DBFieldName))
-        draws.push_back({c.Name, c.IsShow == 0, c.SysCaption, qRound(c.FieldWidth), c.FieldBandIndex,
-                         PlaceOf(kind, c.FieldBandIndex, c.FieldColIndex, c.OrderA)});
+        draws.push_back({c.Name, c.IsShow == 0, c.SysCaption, qRound(c.FieldWidth), c.FieldBandIndex});
     }
   }
-  DrawColumns(view, kind, draws, {.hideOthers = true, .ordered = true});
+  DrawColumns(view, kind, draws, {.hideOthers = true});
   rows.ApplyUpdates();
 }
 

@@ -28,24 +28,6 @@ int EffectiveBand(const widgets::ColumnLayout& layout, const widgets::ColumnStat
   return state.bandIndex >= 0 && state.bandIndex < static_cast<int>(layout.bands.size()) ? state.bandIndex : 0;
 }
 
-// Drawn columns take the places drawn columns had, in their order; the others stay where they are.
-void OrderDrawn(widgets::ColumnLayout& layout, const std::vector<TColumnDraw>& draws) {
-  std::vector<std::pair<const TColumnDraw*, widgets::ColumnState*>> drawn;
-  for (const TColumnDraw& draw : draws)
-    if (widgets::ColumnState* state = StateOf(layout, draw.name)) {
-      const bool seen = std::any_of(drawn.begin(), drawn.end(), [&](const auto& d) { return d.second == state; });
-      if (!seen) drawn.emplace_back(&draw, state);
-    }
-  std::vector<int> places;
-  for (const auto& d : drawn) places.push_back(d.second->index);
-  std::sort(places.begin(), places.end());
-  std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) {
-    if (a.first->order != b.first->order) return a.first->order < b.first->order;
-    return a.second->index < b.second->index;
-  });
-  for (size_t i = 0; i < drawn.size(); ++i) drawn[i].second->index = places[i];
-}
-
 }  // namespace
 
 TGridKind GridKindOf(const widgets::ColumnView& view) {
@@ -127,7 +109,6 @@ void DrawColumns(widgets::ColumnView& view, TGridKind kind, const std::vector<TC
     if (banded && draw.bandIndex >= 0 && draw.bandIndex < static_cast<int>(layout.bands.size()))
       state->bandIndex = draw.bandIndex;
   }
-  if (options.ordered) OrderDrawn(layout, draws);
 
   if (banded) {
     const auto* tree = qobject_cast<const widgets::TreeList*>(&view);

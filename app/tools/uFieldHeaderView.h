@@ -44,13 +44,11 @@ struct TColumnDraw {
   bool visible = true;
   QString caption;
   int width = 0;
-  int bandIndex = -1;             // kinds with bands: the column's band (-1 leaves it)
-  std::pair<int, int> order{-1, -1};  // where drawn columns go among each other (ordered only)
+  int bandIndex = -1;  // kinds with bands: the column's band (-1 leaves it)
 };
 
 struct TDrawOptions {
   bool hideOthers = false;  // columns that are not drawn are hidden
-  bool ordered = false;     // drawn columns take the places drawn columns had, by their order
   bool fromTemplate = false;
 };
 

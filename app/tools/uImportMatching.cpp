@@ -101,6 +101,7 @@ std::pair<int, int> RollCountsUp(db::DataSet& tree, db::DataSet& source, const Q
     if (n == 0) continue;
     tree.SetRecNo(r + 1);
     tree.Edit();
+    // Added, not set: a child listed before this row has already given it its share.
     count.SetAsInteger(count.AsInteger() + n);
     tree.Post();
     ++rows;

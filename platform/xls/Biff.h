@@ -43,6 +43,21 @@ class Stream {
     for (int i = 0; i < 4; ++i) data_[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   }
 
+  // A whole record of 16-bit fields, appended at once: the cell records, which are many.
+  template <class... Fields>
+  void Record16(unsigned type, Fields... fields) {
+    char b[4 + 2 * sizeof...(Fields)];
+    int n = 0;
+    const auto put = [&](unsigned v) {
+      b[n++] = static_cast<char>(v & 0xFF);
+      b[n++] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    put(type);
+    put(static_cast<unsigned>(2 * sizeof...(Fields)));
+    (put(static_cast<unsigned>(fields)), ...);
+    data_.append(b, n);
+  }
+
   // Starts a record; returns the position of its length field for End.
   int Begin(unsigned type) {
     U16(type);

@@ -81,29 +81,42 @@ class BiffWriter {
   void WriteXf(int fontIndex, int numberFormat, bool style, const CellFormat* format);
   void WriteSst();
   void WriteSheet(int index);
-  void WriteCells(const Sheet& sheet);
+  void WriteCells(const Sheet& sheet, const std::vector<int>& textIndexes);
 
   const Workbook& book_;
   biff::Stream out_;
   QHash<QString, int> numberFormats_;      // custom pattern -> number
   QStringList sst_;
-  QHash<QString, int> sstIndex_;
   std::uint32_t sstTotal_ = 0;
+  // Per sheet, the shared-text index of each text cell in the order the cells are written.
+  std::vector<std::vector<int>> textIndexes_;
   drawing::Plan drawings_;
   QList<int> titleSheets_;                 // sheets with print titles, in EXTERNSHEET order
 };
 
 QByteArray BiffWriter::Write() {
-  // Shared strings in order of first use.
+  // Shared strings in order of first use; each text cell's index is kept, so that writing the
+  // cells looks nothing up again.
+  for (const auto& sheet : book_.sheets_)
+    for (const auto& [row, data] : sheet->rows_)
+      for (const Sheet::CellData& cell : data.cells)
+        if (cell.kind == CellKind::Text && !cell.text.isEmpty()) ++sstTotal_;
+  QHash<QString, int> sstIndex;
+  sstIndex.reserve(qsizetype(sstTotal_));
   for (const auto& sheet : book_.sheets_) {
+    std::vector<int>& indexes = textIndexes_.emplace_back();
     for (const auto& [row, data] : sheet->rows_) {
       for (const Sheet::CellData& cell : data.cells) {
         if (cell.kind != CellKind::Text || cell.text.isEmpty()) continue;
-        ++sstTotal_;
-        if (!sstIndex_.contains(cell.text)) {
-          sstIndex_.insert(cell.text, static_cast<int>(sst_.size()));
-          sst_.append(cell.text);
+        const auto found = sstIndex.constFind(cell.text);
+        if (found != sstIndex.constEnd()) {
+          indexes.push_back(found.value());
+          continue;
         }
+        const int index = static_cast<int>(sst_.size());
+        sstIndex.insert(cell.text, index);
+        sst_.append(cell.text);
+        indexes.push_back(index);
       }
     }
   }
@@ -523,7 +536,7 @@ void BiffWriter::WriteSheet(int index) {
   out_.U16(0);
   out_.End(pos);
 
-  WriteCells(sheet);
+  WriteCells(sheet, textIndexes_[index]);
   drawing::WriteSheetDrawing(out_, drawings_, index, sheet.pictures_);
 
   pos = out_.Begin(0x023E);  // WINDOW2
@@ -554,7 +567,8 @@ void BiffWriter::WriteSheet(int index) {
   out_.End(pos);
 }
 
-void BiffWriter::WriteCells(const Sheet& sheet) {
+void BiffWriter::WriteCells(const Sheet& sheet, const std::vector<int>& textIndexes) {
+  auto nextText = textIndexes.begin();
   auto it = sheet.rows_.begin();
   while (it != sheet.rows_.end()) {
     // Blocks of up to 32 rows: their ROW records, then their cells.
@@ -571,16 +585,9 @@ void BiffWriter::WriteCells(const Sheet& sheet) {
         last = c;
       }
       if (first < 0 && data.height < 0) continue;
-      const int pos = out_.Begin(0x0208);
-      out_.U16(row->first);
-      out_.U16(first < 0 ? 0 : first);
-      out_.U16(first < 0 ? 0 : last + 1);
-      out_.U16(data.height >= 0 ? data.height : kDefaultRowHeight);
-      out_.U16(0);
-      out_.U16(0);
-      out_.U16(0x0100 | (data.height >= 0 ? 0x0040 : 0));
-      out_.U16(kStyleFormats);
-      out_.End(pos);
+      out_.Record16(0x0208, row->first, first < 0 ? 0 : first, first < 0 ? 0 : last + 1,
+                    data.height >= 0 ? data.height : kDefaultRowHeight, 0, 0, 0x0100 | (data.height >= 0 ? 0x0040 : 0),
+                    kStyleFormats);
     }
     for (auto row = it; row != end; ++row) {
       const int r = row->first;
@@ -595,12 +602,7 @@ void BiffWriter::WriteCells(const Sheet& sheet) {
           case CellKind::Number: {
             std::uint32_t rk;
             if (ToRk(cell.number, &rk)) {
-              const int pos = out_.Begin(0x027E);
-              out_.U16(r);
-              out_.U16(c);
-              out_.U16(xf);
-              out_.U32(rk);
-              out_.End(pos);
+              out_.Record16(0x027E, r, c, xf, rk & 0xFFFF, rk >> 16);
             } else {
               const int pos = out_.Begin(0x0203);
               out_.U16(r);
@@ -613,30 +615,18 @@ void BiffWriter::WriteCells(const Sheet& sheet) {
           }
           case CellKind::Text: {
             if (cell.text.isEmpty()) {  // Excel keeps no empty shared texts; the cell keeps its format
-              const int pos = out_.Begin(0x0201);
-              out_.U16(r);
-              out_.U16(c);
-              out_.U16(xf);
-              out_.End(pos);
+              out_.Record16(0x0201, r, c, xf);
               break;
             }
-            const int pos = out_.Begin(0x00FD);
-            out_.U16(r);
-            out_.U16(c);
-            out_.U16(xf);
-            out_.U32(sstIndex_.value(cell.text));
-            out_.End(pos);
+            const unsigned sst = unsigned(*nextText++);
+            out_.Record16(0x00FD, r, c, xf, sst & 0xFFFF, sst >> 16);
             break;
           }
           case CellKind::Blank: {
             int last = c;
             while (last + 1 < n && cells[last + 1].kind == CellKind::Blank) ++last;
             if (last == c) {
-              const int pos = out_.Begin(0x0201);
-              out_.U16(r);
-              out_.U16(c);
-              out_.U16(xf);
-              out_.End(pos);
+              out_.Record16(0x0201, r, c, xf);
             } else {
               const int pos = out_.Begin(0x00BE);  // MULBLANK
               out_.U16(r);

@@ -1,6 +1,7 @@
 #include "report/engine/BackImage.h"
 
 #include "platform/paint/Screen.h"
+#include "report/engine/ReportControl.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,11 +27,21 @@ void TBackImage::LoadFromFile(const QString& fileName) {
   FBuffer = bytes;
   // The picture's printed size is its pixels at the screen's resolution when it was loaded.
   FWidth = FHeight = paint::ScreenPixelsPerInch();
+  Changed();
 }
 
 void TBackImage::ClearImage() {
   FBuffer.clear();
   FWidth = FHeight = 0;
+  Changed();
+}
+
+void TBackImage::Changed() {
+  TReportControl* control = FOwnerCell ? FOwnerCell->Control() : nullptr;
+  if (!control) return;
+  control->InvalidateRect(FOwnerCell->FCellRect, true);
+  // The picture is part of the template: closing must ask to save it.
+  control->ChangeModified(true);
 }
 
 void TBackImage::CopyFrom(const TBackImage& other) {

@@ -6,10 +6,12 @@
 #include <QString>
 
 class QPainter;
+class TReportCell;
 struct TRect;
 
 class TBackImage {
  public:
+  TReportCell* FOwnerCell = nullptr;  // the cell the picture belongs to; none for a picture alone
   double FWidth = 0;
   double FHeight = 0;
   int FHAlign = 0;
@@ -19,9 +21,11 @@ class TBackImage {
 
   bool IsEmpty() const { return FBuffer.isEmpty(); }
   // Loads a JPEG, BMP, PNG or icon through Qt's reader within its allocation limit; a metafile or
-  // anything unreadable throws std::runtime_error with the reason.
+  // anything unreadable throws std::runtime_error with the reason. Loading and clearing repaint
+  // the owner cell and mark its template modified.
   void LoadFromFile(const QString& fileName);
   void ClearImage();
+  // Everything but the owner.
   void CopyFrom(const TBackImage& other);
 
   // The visible part of the picture for the screen at showScale, and where it goes relative to
@@ -29,6 +33,9 @@ class TBackImage {
   void GetImage(const TRect& clientRect, double showScale, QImage& tmpBmp, int& offsetX, int& offsetY) const;
   // Draws the picture into clientRect on the painter's device (screen, image or printer).
   void ShowImage(QPainter& painter, const TRect& clientRect, double showScale) const;
+
+ private:
+  void Changed();
 };
 
 // Bilinear resampling of source into dest's size in integer arithmetic; dest takes source's pixel

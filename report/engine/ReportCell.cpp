@@ -2,6 +2,7 @@
 
 #include "platform/paint/FontMetrics.h"
 #include "platform/paint/Screen.h"
+#include "report/engine/LinePlacement.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
 
@@ -13,6 +14,7 @@ using report::Trunc;
 // ---- TReportCell ---------------------------------------------------------------------------------
 
 TReportCell::TReportCell() {
+  FBackImage.FOwnerCell = this;
   const int dpi = paint::ScreenPixelsPerInch();
   FLogFont = paint::MakeLogFont(QStringLiteral("宋体"), -report::TruncHalfUp(dpi * 120.0 / 720.0));
   MeasureLineGap();
@@ -554,12 +556,10 @@ int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, 
   for (int i = int(list.size()) - 1; i >= earliest; --i) {
     TReportLine* l = list[i];
     if (l->FOwnerLine && l->FLineStyle == line->FLineStyle) {
-      for (TReportCell* c : l->FCells) {
-        if (c->FOwnerCell) c->FOwnerCell->RemoveOwnedCell(c);
-        c->RemoveAllOwnedCell();
-      }
+      // The owners measure again: the rest of their texts goes to the covered lines that stay.
+      if (control) control->DetachOwnedCells(l);
       list.removeAt(i);
-      delete l;
+      report::FreeLine(l);
     }
   }
   QList<TReportCell*> merged;
@@ -576,7 +576,6 @@ int CombineInList(int leftX, int rightX, int rowCount, TReportControl* control, 
   if (valueMode == 1) owner->FCellText.clear();
   owner->CalcMinCellHeight();
   owner->CalcCellRect();
-  (void)control;
   if (topIndex) *topIndex = int(list.indexOf(owner->FOwnerLine));
   return list.isEmpty() ? -1 : list.last()->FPageIndex;
 }

@@ -70,6 +70,26 @@ TEST(OverwritePrompt, EachAnswerDoesWhatItSays) {
   }
 }
 
+// qvsUnzipFile shows its window even when asked not to: it is up while the prompt asks.
+TEST(UnzipWindow, qvsUnzipFileShowsItsWindowWhateverItIsAsked) {
+  QTemporaryDir dir;
+  const QString archive = dir.filePath("a.zip"), target = dir.filePath("t");
+  zip::Pack(archive, {File("a.txt", "new")});
+  WriteFileBytes(target + "/a.txt", "old");
+  bool shown = false;
+  DialogHook hook;
+  hook.Push(DialogAnswer::Drive([&](QDialog& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<archive::Tmain*>(w) && w->isVisible()) shown = true;
+    dynamic_cast<archive::TDlg&>(dialog).BitBtn2->click();  // 否: keep the old file
+    return dialog.result();
+  }));
+  EXPECT_EQ(qvsUnzipFile(0, Ansi(archive), Ansi(target), 0, nullptr, 1, 1), 0);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FileBytes(target + "/a.txt"), "old");
+}
+
 TEST(ReplaceQuestion, ADeclinedOverwritePacksNothingAndGivesOne) {
   QTemporaryDir dir;
   const QString archive = dir.filePath("a.zip");

@@ -78,7 +78,9 @@ class PageBuild : public ::testing::Test {
 
   // A template of a page head, a two-cell column head, detail, subtotal and total, and a foot
   // with the page number and count.
-  QString WriteTemplate(int detailLines = 1, int pageHeight = 0) {
+  // totalStatistic: the total line's figure cell ("[统计]" or "{统计}").
+  QString WriteTemplate(int detailLines = 1, int pageHeight = 0,
+                        const QString& totalStatistic = QStringLiteral("[统计]")) {
     TReportControl design;
     design.NewTable(1, 1, 1, 2, detailLines, 2, 1, 1, 1, 2, 1, 2);
     for (TReportLine* line : design.FLineList) {
@@ -98,7 +100,7 @@ class PageBuild : public ::testing::Test {
           break;
         case lsTotal:
           line->FCells[0]->SetCellText(QStringLiteral("合计"));
-          line->FCells[1]->SetCellText(QStringLiteral("[统计]"));
+          line->FCells[1]->SetCellText(totalStatistic);
           break;
         case lsPageFood: line->FCells[0]->SetCellValue(QStringLiteral("第&[页码]页 共&[总页数]页")); break;
         default: break;

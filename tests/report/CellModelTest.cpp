@@ -17,6 +17,22 @@ TEST(ReportControl, NewControlAt96Dpi) {
   EXPECT_EQ(control.FBottomMargin, 77);
 }
 
+// The window is the page at the zoom, halves rounded up.
+TEST(ReportControl, TheWindowIsThePageAtTheZoom) {
+  struct Case {
+    int pageWidth, pageHeight, zoom, width, height;
+  };
+  const Case cases[] = {{824, 1122, 50, 412, 561}, {825, 1123, 50, 413, 562}, {825, 1122, 150, 1238, 1683}};
+  for (const Case& c : cases) {
+    TReportControl control;
+    control.FPageWidth = c.pageWidth;
+    control.FPageHeight = c.pageHeight;
+    control.FReportScale = c.zoom;
+    control.CalcWndSize();
+    EXPECT_EQ(control.size(), QSize(c.width, c.height)) << c.pageWidth << " at " << c.zoom;
+  }
+}
+
 TEST(ReportCell, PropertySetters) {
   TReportCell cell;
   cell.SetCellWidth(5);
@@ -101,6 +117,69 @@ TEST(ReportCell, AddOwnedCellTwiceChangesNothingAndTakesOverOwnedCells) {
   EXPECT_TRUE(middle->FCellsList.isEmpty());
   owner->AddOwnedCell(middle, nullptr, false);
   EXPECT_EQ(owner->FCellsList.size(), 2);
+}
+
+// Merging in a list of built lines. Lines A and B (page 1) and B's continuation C (page 2) are
+// detail lines of three cells; A's first cell owns the first cells of B and C with a text longer
+// than the three lines show.
+TEST(ReportLine, CombineInListMergesBuiltLinesOrChangesNothing) {
+  struct Case {
+    const char* name;
+    int rowCount;
+    bool noSuchRightEdge;
+    int result;  // −1, else the page of the last line left
+    int linesLeft;
+  };
+  const Case cases[] = {
+      {"within a line, a right edge that no cell has", 1, true, -1, 3},
+      {"three lines asked, two built", 3, false, -1, 3},
+      {"across two lines: the continuation goes and its owner is measured again", 2, false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TReportControl control;
+    control.FDesignStatus = false;
+    control.FPreviewStatus = true;
+    QList<TReportLine*> list;
+    for (int i = 0; i < 3; ++i) {
+      auto* line = new TReportLine;
+      line->FReportControl = &control;
+      line->CreateLine(control.FLeftMargin, 3, 600);
+      line->FPageIndex = i < 2 ? 1 : 2;
+      line->FIndex = i;
+      list << line;
+    }
+    list[2]->FOwnerLine = list[1];
+    int top = control.FTopMargin;
+    for (TReportLine* line : list) {
+      line->CalcLineHeight();
+      line->SetLineTop(top);
+      top += line->LineHeight();
+    }
+    TReportCell* owner = list[0]->FCells[0];
+    TReportCell* covered = list[1]->FCells[0];
+    owner->SetCellText(QStringLiteral("长\r\n").repeated(12));
+    owner->AddOwnedCell(covered, nullptr, true);
+    owner->AddOwnedCell(list[2]->FCells[0], nullptr, true);
+    ASSERT_EQ(covered->FMinCellHeight, covered->OneRowHeight()) << "the continuation holds the rest";
+    const TReportCell* merged = list[0]->FCells[1];
+    const int left = merged->FCellLeft;
+    const int right = c.noSuchRightEdge ? left + merged->FCellWidth + 1 : left + merged->FCellWidth;
+    const int result = CombineInList(left, right, c.rowCount, &control, list[1], list, 0);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(list.size(), c.linesLeft);
+    EXPECT_EQ(merged->FCellsList.size(), c.result == -1 ? 0 : 1);
+    if (c.result == -1) {
+      EXPECT_EQ(owner->FCellsList.size(), 2) << "nothing changed";
+    } else {
+      EXPECT_EQ(owner->FCellsList, QList<TReportCell*>{covered});
+      EXPECT_GT(covered->FMinCellHeight, covered->OneRowHeight()) << "the last covered line takes the rest of the text";
+      EXPECT_GE(list[1]->LineHeight(), covered->FMinCellHeight);
+    }
+    for (TReportLine* line : list)
+      for (TReportCell* cell : line->FCells) cell->FCellsList.clear();
+    qDeleteAll(list);
+  }
 }
 
 TEST(ReportLine, CopyLineStartsAtMinimalHeight20) {

@@ -230,6 +230,32 @@ TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
   }
 }
 
+// A detail cell whose text runs over three pages shows consecutive rows on each: its own piece
+// from the first row, each continuation from where the piece before stopped, the last to the end.
+TEST_F(PageBuild, ATextOverThreePagesShowsConsecutiveRowsOnEach) {
+  const QString path = WriteTemplate();
+  script.lastRow = 1;
+  script.names[1] = QStringLiteral("长\r\n").repeated(160);
+  Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
+  ASSERT_EQ(control.GetPageCount(), 3);
+  QList<const TReportCell*> pieces;
+  for (const TReportLine* line : control.FLineList)
+    if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) pieces << line->FCells[0];
+  ASSERT_EQ(pieces.size(), 3);
+  EXPECT_EQ(pieces[0]->FOwnerCell, nullptr);
+  EXPECT_EQ(pieces[0]->FFirstChar, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pieces[i]->FOwnerLine->FPageIndex, i + 1);
+    if (i > 0) {
+      EXPECT_EQ(pieces[i]->FOwnerCell, pieces[0]);
+      EXPECT_EQ(pieces[i]->FFirstChar, pieces[i - 1]->FLastChar) << "rows go on where the page before stopped";
+    }
+    if (i < 2) EXPECT_GT(pieces[i]->FLastChar, pieces[i]->FFirstChar);
+  }
+  EXPECT_EQ(pieces[2]->FLastChar, -1) << "the last piece shows the rest";
+}
+
 TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   const QString path = WriteTemplate();
   script.lastRow = 2;
@@ -258,17 +284,27 @@ TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {
   EXPECT_LT(room, lastFiller->LineHeight()) << "fillers stop only where another would not fit";
 }
 
+// The caller's total line fills the template's: a "[统计]" cell shows the caller's figure, a
+// "{统计}" cell the running total of the placed details.
 TEST_F(PageBuild, CallerTotalsReplaceTheTemplateTotalsOnTheLastPage) {
-  const QString path = WriteTemplate();
-  script.lastRow = 3;
-  script.totalLines = 1;
-  Build(path);
-  ASSERT_EQ(control.GetPageCount(), 1);
-  EXPECT_EQ(Details(1), 3);
-  QStringList totals;
-  for (const TReportLine* line : control.FLineList)
-    if (line->FIsTotal || line->FLineStyle == lsTotal) totals << line->FCells[1]->FCellText;
-  EXPECT_EQ(totals, (QStringList{QStringLiteral("999")}));
+  struct Case {
+    QString statistic, shown;
+  };
+  const Case cases[] = {{QStringLiteral("[统计]"), QStringLiteral("999")}, {QStringLiteral("{统计}"), QStringLiteral("30")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statistic.toStdString());
+    const QString path = WriteTemplate(1, 0, c.statistic);
+    script = Script{};
+    script.lastRow = 3;
+    script.totalLines = 1;
+    Build(path);
+    ASSERT_EQ(control.GetPageCount(), 1);
+    EXPECT_EQ(Details(1), 3);
+    QStringList totals;
+    for (const TReportLine* line : control.FLineList)
+      if (line->FIsTotal || line->FLineStyle == lsTotal) totals << line->FCells[1]->FCellText;
+    EXPECT_EQ(totals, (QStringList{c.shown}));
+  }
 }
 
 TEST_F(PageBuild, AStopDuringTheDetailsEndsTerminatedWithAnEmptyControl) {

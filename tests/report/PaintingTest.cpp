@@ -158,8 +158,12 @@ TEST(ReportPainting, LockAndUpdateCellEachTakeExactlyOnePaint) {
 class PaintWatch : public QObject {
  public:
   QList<QRect> rects;
+  QRegion region;  // everything painted
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+    if (event->type() == QEvent::Paint) {
+      rects << static_cast<QPaintEvent*>(event)->rect();
+      region += static_cast<QPaintEvent*>(event)->region();
+    }
     return false;
   }
 };
@@ -189,6 +193,55 @@ TEST(ReportPainting, AnErasedRectangleIsPaintedAfreshAtTheZoom) {
     QCoreApplication::processEvents();
     EXPECT_EQ(watch.rects, c.painted) << c.zoom;
   }
+}
+
+// The layout pass of the editing view stacks the lines from the top margin by their heights (the
+// larger of drag and least height) and repaints only what moved, with the gutter strip.
+TEST(ReportPainting, TheEditingLayoutPassStacksTheLinesAndRepaintsWhatMoved) {
+  TReportControl control;
+  control.NewTable(0, 0, 0, 0, 3, 2, 0, 0, 0, 0, 0, 0);
+  QList<TReportLine*>& lines = control.FLineList;
+  struct Heights {
+    int drag, least;
+  };
+  const Heights heights[] = {{40, 20}, {10, 25}, {0, 22}};
+  for (int i = 0; i < 3; ++i) {
+    lines[i]->FDragHeight = heights[i].drag;
+    for (TReportCell* cell : lines[i]->FCells) cell->FDragCellHeight = heights[i].least;
+  }
+  control.UpdateLines();
+  const int top = control.FTopMargin;
+  EXPECT_EQ(lines[0]->FLineTop, top);
+  EXPECT_EQ(lines[1]->FLineTop, top + 40);
+  EXPECT_EQ(lines[2]->FLineTop, top + 40 + 25);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i]->FIndex, i);
+
+  control.resize(control.FPageWidth, control.FPageHeight);
+  control.show();
+  QCoreApplication::processEvents();
+  const auto middle = [](const TReportLine* line) {
+    const TRect& r = line->FLineRect;
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  struct Case {
+    const char* name;
+    int lastDrag;  // the last line's new drag height
+    bool lastRepainted;
+  };
+  for (const Case c : {Case{"only the last line grows", 60, true}, Case{"nothing changed", 60, false}}) {
+    SCOPED_TRACE(c.name);
+    PaintWatch watch;
+    control.installEventFilter(&watch);
+    lines[2]->FDragHeight = c.lastDrag;
+    control.UpdateLines();
+    QCoreApplication::processEvents();
+    control.removeEventFilter(&watch);
+    EXPECT_TRUE(watch.region.contains(QPoint(15, top + 5))) << "the gutter strip";
+    EXPECT_EQ(watch.region.contains(middle(lines[2])), c.lastRepainted);
+    EXPECT_FALSE(watch.region.contains(middle(lines[0])));
+    EXPECT_FALSE(watch.region.contains(middle(lines[1])));
+  }
+  EXPECT_EQ(lines[2]->LineHeight(), 60);
 }
 
 TEST(ReportPainting, TheBodyFrameWidthFollowsItsSettingAndTheZoom) {

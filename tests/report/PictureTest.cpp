@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "report/engine/BackImage.h"
+#include "report/engine/ReportControl.h"
 #include "report/engine/TextRec.h"
 #include "tests/report/ViewPixels.h"
 
@@ -249,6 +250,46 @@ TEST(CellPicture, LoadFromFileTakesJpegBmpAndPngAndRefusesTheRest) {
   loaded.ClearImage();
   EXPECT_TRUE(loaded.FBuffer.isEmpty());
   EXPECT_EQ(loaded.FWidth, 0);
+}
+
+// A cell's picture belongs to its template: loading or clearing it marks the template modified
+// and tells the listeners, so that closing asks to save it; a refused file changes nothing.
+TEST(CellPicture, LoadingOrClearingACellsPictureMarksItsTemplateModified) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("p.png"));
+  const QString bad = dir.filePath(QStringLiteral("p.txt"));
+  for (const auto& [path, bytes] : {std::pair{good, Encode(Solid(8, 8, Qt::blue), "PNG")},
+                                    std::pair{bad, QByteArray("not a picture")}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  struct Case {
+    const char* name;
+    QString file;  // empty: clear the picture
+    bool modified;
+  };
+  const Case cases[] = {{"a picture loaded", good, true}, {"a picture cleared", QString(), true},
+                        {"a file refused", bad, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TReportControl control;
+    control.NewTable(0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0);
+    TReportCell* cell = control.FLineList[0]->FCells[1];
+    control.FModified = false;
+    QList<bool> told;
+    control.OnReportChange = [&told](TReportControl*, bool changed) { told << changed; };
+    if (c.file.isEmpty()) {
+      cell->FBackImage.ClearImage();
+    } else {
+      try {
+        cell->FBackImage.LoadFromFile(c.file);
+      } catch (const std::exception&) {
+      }
+    }
+    EXPECT_EQ(control.FModified, c.modified);
+    EXPECT_EQ(told, c.modified ? QList<bool>{true} : QList<bool>{});
+  }
 }
 
 }  // namespace

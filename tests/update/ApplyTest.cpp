@@ -6,7 +6,9 @@
 #include "UpdaterFixture.h"
 
 #include "platform/db/Connection.h"
+#include "platform/sys/NamedMutex.h"
 #include "platform/sys/Registry.h"
+#include "update/common/UpdateNames.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -192,6 +194,40 @@ TEST_F(ApplyTest, AJournalLeftHalfWayIsRolledBackAtTheNextStart) {
   EXPECT_TRUE(update::RollBackPendingApply(install.AppDir()));
   EXPECT_TRUE(QFile::exists(install.Path("update/apply.journal.damaged")));
   EXPECT_EQ(install.Snapshot(), before);
+}
+
+TEST_F(ApplyTest, ARunningMainProgramHoldsTheUpdateBack) {
+  WriteBytes(install.Path("f.txt"), "old");
+  PublishVersions({{v0, {}}, {v1, {{"p.zip", ZipBytes({{"f.txt", "new"}})}}}});
+  const auto before = install.Snapshot();
+  // Running when "马上升级" is pressed: the user is asked to close it first, nothing is fetched.
+  auto mainProgram = std::make_unique<sys::NamedMutex>(update::MainProgramMutexName("JS"));
+  ASSERT_TRUE(mainProgram->IsHeld());
+  EXPECT_EQ(Update(), QStringList{"升级前，请先退出正在运行的［澄衡一号］"});
+  EXPECT_EQ(install.site->GetCount("UpgradeFile/" + v1 + "/p.zip"), 0);
+  EXPECT_TRUE(window_->SpeedButton1->isEnabled());
+  EXPECT_EQ(install.Snapshot(), before);
+
+  // Started while the package comes: once it is there the user is asked; "否" applies nothing.
+  mainProgram.reset();
+  boxes.clear();
+  install.site->SetFault("UpgradeFile/" + v1 + "/p.zip", {0, -1, -1, false, 300});
+  answers = {2};
+  window_->SpeedButton1->click();
+  mainProgram = std::make_unique<sys::NamedMutex>(update::MainProgramMutexName("JS"));
+  ASSERT_TRUE(updatetest::WaitFor([&] { return !boxes.empty(); }, 30000));
+  EXPECT_EQ(BoxTexts(), QStringList{"［澄衡一号］正在运行，是否继续升级？"});
+  EXPECT_EQ(ReadBytes(install.Path("f.txt")), "old");
+  EXPECT_TRUE(window_->SpeedButton1->isEnabled());
+
+  // Pressed again with the file present and the answer "确定": applied without a second download.
+  mainProgram.reset();
+  boxes.clear();
+  window_->SpeedButton1->click();
+  ASSERT_TRUE(updatetest::WaitFor([&] { return !boxes.empty(); }, 30000));
+  EXPECT_EQ(BoxTexts(), QStringList{"升级成功,点击[确定]退出程序！"});
+  EXPECT_EQ(ReadBytes(install.Path("f.txt")), "new");
+  EXPECT_EQ(install.site->GetCount("UpgradeFile/" + v1 + "/p.zip"), 1);
 }
 
 TEST_F(ApplyTest, TheNewUpdaterAndArchiveLibraryReplaceTheOldOnesByRename) {

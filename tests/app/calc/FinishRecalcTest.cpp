@@ -107,6 +107,91 @@ TEST_F(FinishRecalc, FeeSettingModeSkipsTheBillAndTheSummariesButKeepsLabour) {
   EXPECT_DOUBLE_EQ(Line("C.1"), 0);
 }
 
+// The budget is shared by the contracts and then by 4; a bill node advances six times by a fifth
+// of it, a labour node twice, each summary once; a contract without a bill node still gets its share.
+TEST_F(FinishRecalc, TheProgressBudgetIsSharedByTheContractsAndTheirSteps) {
+  const struct {
+    const char* name;
+    bool secondContract;
+    bool billNode;
+    std::vector<int> steps;
+  } cases[] = {
+      {"one contract", false, true, {4, 4, 4, 4, 4, 4, 20, 20, 20, 20, 20, 20}},
+      {"two contracts halve every step", true, true, {2, 2, 2, 2, 2, 2, 10, 10, 10, 10, 10, 10}},
+      {"no bill node", false, false, {20, 20, 20, 20, 20, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.secondContract) Insert("FinishWork_Tree", {{"GUIDA", "r2"}, {"GUIDE", "c2"}, {"IsType", 0}, {"IsDel", 0}});
+    if (!c.billNode) Exec("Update FinishWork_Tree Set IsDel = -1 Where IsType = 3");
+    TCalcCond cond = Cond();
+    cond.IsProCalc = true;
+    cond.RunCount = 80;
+    std::vector<int> steps;
+    RecalcFinishTree(cond, QString(), [&steps](int step) { steps.push_back(step); });
+    EXPECT_EQ(steps, c.steps);
+    Exec("Delete From FinishWork_Tree Where GUIDA = 'r2'");
+    Exec("Update FinishWork_Tree Set IsDel = 0");
+  }
+  // No root at all: the window does not move.
+  Exec("Update FinishWork_Tree Set IsDel = -1 Where IsType = 0");
+  std::vector<int> none;
+  RecalcFinishTree(Cond(), QString(), [&none](int step) { none.push_back(step); });
+  EXPECT_TRUE(none.empty());
+}
+
+// Bill rows carry their settled quantity down to their quotas and resource lines (a resource line
+// through its quota's parent; the first of two bill rows under one key wins; no contract quantity
+// gives none), and divisions total their bill rows and sub-divisions, an empty one keeping its own.
+TEST_F(FinishRecalc, ItemisedWorksCarryTheirBillRowsDownAndTotalTheDivisions) {
+  const QString d1 = "00000001", d2 = d1 + "00000001", d3 = d1 + "00000003";
+  const QString b1 = d1 + "00000002", b2 = d2 + "00000001";
+  auto bill = [&](const char* unit, const QString& dataID, const QString& parent, double contract, double settled,
+                  double price) {
+    Row("FinishWork_JSFBFX", {{"GUIDB", unit}, {"ProID", 1}, {"DataID", dataID}, {"Parent", parent}, {"YSGCL", contract},
+                              {"JSGCL", settled}, {"FXXS", "1000"}, {"YSHTDJ", price}, {"YSHTHJ", contract * price}});
+  };
+  auto below = [&](int proID, const QString& dataID, const QString& parent, double contract) {
+    Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", proID}, {"DataID", dataID}, {"Parent", parent},
+                              {"YSGCL", contract}, {"JSGCL", 9}, {"YSHTDJ", 1}});
+  };
+  Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 0}, {"DataID", d1}, {"Parent", "0"}, {"Level", 1}});
+  Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 0}, {"DataID", d2}, {"Parent", d1}, {"Level", 2}});
+  Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 0}, {"DataID", d3}, {"Parent", d1}, {"Level", 2}, {"JSHJ", 33}});
+  bill("u1", b1, d1, 10, 20, 10);
+  bill("u1", b1, d1, 10, 50, 10);  // the same key again
+  bill("u1", b2, d2, 0, 5, 4);
+  bill("u3", "00000009", "0", 1, 1, 50);  // a unit outside the node's map
+  below(2, b1 + "00000001", b1, 5);
+  below(3, b1 + "0000000100000001", b1 + "00000001", 2);
+  below(2, b2 + "00000001", b2, 3);
+  below(3, b2 + "0000000100000001", b2 + "00000001", 3);
+  TSelfData u1 = NodeContext(3), u3 = NodeContext(3);
+  u1.TreeGUIDA = "u1";
+  u3.TreeGUIDA = "u3";
+  u3.JSMoney = 77;
+  vars_->SetFinishFBFXGCF(u3);
+
+  RecalcFinishFBFX(NodeContext(3), TFinishUnits{{"u1", u1}}, Cond());
+
+  auto settled = [](const QString& dataID) {
+    return Number("Select JSGCL From FinishWork_JSFBFX Where ProID > 1 and DataID = :d", {{"d", dataID}});
+  };
+  EXPECT_DOUBLE_EQ(settled(b1 + "00000001"), 10);
+  EXPECT_DOUBLE_EQ(settled(b1 + "0000000100000001"), 4);
+  EXPECT_DOUBLE_EQ(settled(b2 + "00000001"), 0);
+  EXPECT_DOUBLE_EQ(settled(b2 + "0000000100000001"), 0);
+  auto division = [](const QString& dataID) {
+    return Number("Select JSHJ From FinishWork_JSFBFX Where ProID = 0 and DataID = :d", {{"d", dataID}});
+  };
+  EXPECT_DOUBLE_EQ(division(d2), 20);
+  EXPECT_DOUBLE_EQ(division(d3), 33);
+  EXPECT_DOUBLE_EQ(division(d1), 200 + 500 + 20 + 33);
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where GUIDB = 'u3'"), 50);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", u1, "SBMoney"), 720);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", u3, "SBMoney"), 77);
+}
+
 TEST_F(FinishRecalc, PartialModeWithoutStampedBillRowsWritesNoItemisedWorks) {
   AddBill();
   // A stamp that would end the statement if it were spliced in is only a value.
@@ -221,6 +306,18 @@ TEST_F(FinishFeeLines, SummaryRowsAreStoredUnroundedOnlyTheTotalRounded) {
   EXPECT_DOUBLE_EQ(Line("C"), 30.007);
   EXPECT_DOUBLE_EQ(Line("E"), 1030.01);
   EXPECT_DOUBLE_EQ(Ledger(), 1);  // the ledger is left alone
+
+  // A summary without a deletion mark counts every row.
+  db::MemTable unmarked;
+  unmarked.AddFieldDef("Money", db::FieldType::Float);
+  unmarked.CreateDataSet();
+  for (const double money : {10.0, 500.0}) {
+    unmarked.Append();
+    unmarked.FieldByName("Money").SetAsFloat(money);
+    unmarked.Post();
+  }
+  CalcFinishFYHZ(fylChange, unmarked, NodeContext(7));
+  EXPECT_DOUBLE_EQ(Line("C.2"), 510);
 }
 
 TEST_F(FinishFeeLines, WithoutAFeeDetailNodeNothingIsReadOrWritten) {

@@ -43,9 +43,19 @@ TEST_F(ProgreBill, ItemsRowsBelowSectionsAndUnitTotalsFollowTheTags) {
         {"YSHTDJ", 5}, {"YSHTHJ", 100}, {"SBLock", 0}});
   Bill({{"GUIDB", "u1"}, {"ProID", 3}, {"DataID", kItem1 + "0000000100000001"}, {"Parent", kItem1 + "00000001"},
         {"YSHTGCL", 30}, {"YSHTDJ", 1}, {"YSHTHJ", 30}});
-  // A section of another unit without items keeps its figures and still counts in its parent.
+  // An item without contract quantity gives the rows below it no quantities.
+  const QString kItem3 = "0000000100000003";
+  Bill({{"GUIDB", "u1"}, {"ProID", 1}, {"DataID", kItem3}, {"Parent", kTop}, {"YSHTGCL", 0}, {"YSHTDJ", 10},
+        {"SBL", 2}, {"SDL", 3}});
+  Bill({{"GUIDB", "u1"}, {"ProID", 2}, {"DataID", kItem3 + "00000001"}, {"Parent", kItem3}, {"YSHTGCL", 6},
+        {"YSHTDJ", 5}, {"YSHTHJ", 30}, {"SBL", 7}, {"SDL", 7}});
+  // A section of another unit without items keeps its figures and still counts in its parent,
+  // and that unit's bill total is left as it was.
   Bill({{"GUIDB", "u2"}, {"ProID", 0}, {"Level", 1}, {"DataID", kTop}, {"Parent", "0"}});
   Bill({{"GUIDB", "u2"}, {"ProID", 0}, {"Level", 2}, {"DataID", kSub}, {"Parent", kTop}, {"SBMoney", 70}});
+  TSelfData before = UnitContext("u2");
+  before.SBMoney = 55;
+  vars_->SetProgreFBFXGCF(before);
 
   RecalcProgreFBFX(Context("c1", 1, 1), Cond(), 1, marks_);
 
@@ -61,8 +71,9 @@ TEST_F(ProgreBill, ItemsRowsBelowSectionsAndUnitTotalsFollowTheTags) {
       {kItem1 + "00000001", "SDL", 8}, {kItem1 + "00000001", "SDHJ", 40},
       {kItem1 + "00000001", "SBBL", 50}, {kItem1 + "00000001", "SBLock", 1},
       {kItem1 + "0000000100000001", "SDL", 12}, {kItem1 + "0000000100000001", "SDHJ", 12},
-      {kSub, "SBMoney", 100},  {kSub, "SDHJ", 80},             {kTop, "SBMoney", 120},
-      {kTop, "LJMoney", 120},
+      {kSub, "SBMoney", 100},  {kSub, "SDHJ", 80},             {kTop, "SBMoney", 140},
+      {kTop, "LJMoney", 150},  {kItem3 + "00000001", "SBL", 0}, {kItem3 + "00000001", "SDL", 0},
+      {kItem3 + "00000001", "SBMoney", 0}, {kItem3 + "00000001", "SDHJ", 0},
   };
   for (const Expect& e : expected)
     EXPECT_DOUBLE_EQ(Number(QStringLiteral("Select %1 From %2 Where DataID = :d and GUIDB = 'u1'").arg(e.column, table_),
@@ -73,7 +84,8 @@ TEST_F(ProgreBill, ItemsRowsBelowSectionsAndUnitTotalsFollowTheTags) {
   EXPECT_TRUE(marks_.FBFXDone);
   EXPECT_EQ(marks_.ChangedUnits, QSet<QString>{"u1"});
   EXPECT_EQ(Number("Select SBLock From " + table_ + " Where DataID = :d", {{"d", kItem1}}), 0);
-  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", UnitContext("u1"), "SBMoney"), 120);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", UnitContext("u1"), "SBMoney"), 140);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", UnitContext("u2"), "SBMoney"), 55);
   EXPECT_DOUBLE_EQ(vars_->GetVarValue("定额人工费", UnitContext("u1"), "SBMoney"), 15);
 }
 

@@ -78,6 +78,11 @@ TEST_F(ProgreSummary, ResourceRowsMatchByNameSpecificationAndUnitOnce) {
     PeriodRow("ProgreHTNGLJHZ", {{"Code", r.code}, {"GUIDB", r.unit}, {"Name", r.name}, {"GGXH", r.spec},
                                  {"Unit", r.measure}, {"IsJGCL", r.supplied}});
 
+  // A unit without employer-supplied material still gets the variable, as 0.
+  TSelfData stale = UnitContext("u2");
+  stale.SBMoney = 77;
+  vars_->SetProgreJGCLF(stale);
+
   RecalcProgreGLJHZ(Context("c1", 1, 1), Cond(), units_, marks_);
 
   for (const Summary& r : rows) {
@@ -89,6 +94,7 @@ TEST_F(ProgreSummary, ResourceRowsMatchByNameSpecificationAndUnitOnce) {
   }
   EXPECT_TRUE(marks_.GLJHZDone);
   EXPECT_DOUBLE_EQ(vars_->GetVarValue("甲供材料费", UnitContext("u1"), "SBMoney"), 1200);
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("甲供材料费", UnitContext("u2"), "SBMoney"), 0);
   EXPECT_EQ(marks_.ChangedUnits, (QSet<QString>{"u1", "u2"}));
 }
 

@@ -156,6 +156,42 @@ TEST_F(CJZReaderTest, CodeTablesNameTheirNumbersAndKeepOtherValues) {
   }
 }
 
+// "系统信息" hangs its attributes under the last "工程总信息" row read before it, none before the first.
+TEST_F(CJZReaderTest, SystemInformationHangsUnderTheLastGeneralInformationRow) {
+  const auto info = [](const char* element, const char* attribute, const char* value) {
+    return El(QString::fromUtf8(element), {{QString::fromUtf8(attribute), QString::fromUtf8(value)}});
+  };
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(T, QStringLiteral("学校"), El(),
+                          {info("系统信息", "版本", "1"), info("工程总信息", "建设单位", "甲"), info("系统信息", "软件", "乙")}));
+  ASSERT_TRUE(Read());
+  const QString general = Rows(data_.qryXMXX, "GUIDA", " Name = '工程总信息'").value(0);
+  ASSERT_FALSE(general.isEmpty());
+  EXPECT_EQ(Rows(data_.qryXMXX, "Name,GUIDB", " Name = '版本' Or Name = '建设单位' Or Name = '软件'"),
+            QStringList({"版本|", "建设单位|" + general, "软件|" + general}));
+}
+
+// Provisional sums number on over the unit projects of a package; claims and visas share their
+// table, each kind with its own numbers.
+TEST_F(CJZReaderTest, ProvisionalSumsNumberOnAcrossUnitsAndClaimsAndVisasEachFromOne) {
+  Pkg().Write(QStringLiteral("Project"), ProjectRoot(T, QStringLiteral("学校"), OneSingleTwoUnits()));
+  const auto item = [](const QString& name) { return El(QStringLiteral("项"), {{QStringLiteral("项目名称"), name}}); };
+  const auto others = [&](const QString& unit) {
+    return UnitDocument(unit, {El(QStringLiteral("其他项目清单"), {},
+                                  {El(QStringLiteral("暂列金额"), {}, {item(unit + "暂列1"), item(unit + "暂列2")}),
+                                   El(QStringLiteral("索赔计价表"), {}, {item(unit + "索赔")}),
+                                   El(QStringLiteral("现场签证计价表"), {}, {item(unit + "签证1"), item(unit + "签证2")})})});
+  };
+  Pkg().Write(QStringLiteral("DW1.xml"), others(QStringLiteral("土建")));
+  Pkg().Write(QStringLiteral("DW2.xml"), others(QStringLiteral("安装")));
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(Rows(data_.qryDWQTXM_ZLJE, "AutoID,DataID"),
+            QStringList({"1|00000002", "2|00000003", "3|00000004", "4|00000005"}));
+  EXPECT_EQ(Rows(data_.qryDWQTXM_SP, "Name,ProID,AutoID"), QStringList({"土建索赔|2|1", "安装索赔|2|2"}));
+  EXPECT_EQ(Rows(data_.qryDWQTXM_QZ, "Name,ProID,AutoID"),
+            QStringList({"土建签证1|1|1", "土建签证2|1|2", "安装签证1|1|3", "安装签证2|1|4"}));
+}
+
 TEST_F(CJZReaderTest, OwnerSuppliedMaterialMarksOnlyTheResourceRowEqualInAllValues) {
   Pkg().Write(QStringLiteral("Project"),
               ProjectRoot(T, QStringLiteral("学校"),

@@ -179,6 +179,58 @@ TEST_F(BillWindow, StagedRowsAreAcceptedOrDiscardedByCancelAndByTheTitleBar) {
   }
 }
 
+// A fee row's bill opens in fee mode whatever mode the caller set: no top panel, no clearance
+// bands. Cancelling the review of a read package writes nothing.
+TEST_F(BillWindow, AFeeRowBillOpensInFeeModeAndACancelledPackageLeavesTheDatabase) {
+  billtest::InsertRow("CJZDWFBFX", {{"GUIDA", "old"}, {"GUIDC", "FEE"}, {"Name", "旧清单"}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  form.FOwnerKind = 2;
+  form.FHTFYGUID = "FEE";
+  ASSERT_TRUE(form.OpenFileCJZ(PackageFolder()));
+  form.FSourceKind = 1;
+  form.FMode = 2;  // asked for clearance
+  bool feeMode = false, panelShown = true;
+  QStringList clearanceBands;
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& bill = static_cast<TfmContractCJZ&>(dialog);
+    feeMode = bill.FMode == 0;
+    panelShown = bill.pnlTop->isVisible();
+    for (widgets::TreeList* tree : {bill.TreeListFBFX, bill.TreeListDWZJCS, bill.TreeListDWDJCS})
+      for (int i = 0; i < tree->BandCount(); ++i)
+        if (tree->Band(i)->Visible() &&
+            (tree->Band(i)->Caption() == "清标工程量" || tree->Band(i)->Caption() == "定额人工费纠偏"))
+          clearanceBands << tree->objectName() + ":" + tree->Band(i)->Caption();
+    bill.btnExit->click();
+    return dialog.result();
+  }));
+  EXPECT_EQ(widgets::Dialogs::ShowModal(form), 2);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(feeMode);
+  EXPECT_FALSE(panelShown);
+  EXPECT_EQ(clearanceBands, QStringList());
+  EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX"), 1);
+  EXPECT_EQ(Count("Select Count(*) From CJZTree"), 0);
+}
+
+// A tree row of no level cannot be shown: the window says so and stays on its first page.
+TEST_F(BillWindow, ATreeRowWithoutALevelIsReported) {
+  billtest::InsertRow("CJZTree", {{"GUIDA", "t0"}, {"GUIDD", "HT"}, {"Name", "项目"}, {"Leve", 0}, {"AutoID", 1},
+                                  {"PID", 0}, {"IsDel", 0}});
+  TfmContractCJZ form;
+  form.FViewOnly = true;
+  TCJZBillFilter filter;
+  filter.Owner.Kind = 1;
+  filter.Owner.HTGUID = "HT";
+  ASSERT_TRUE(form.LoadCJZTables(true, filter, true));
+  form.FSourceKind = 1;
+  form.show();
+  EXPECT_EQ(Texts(), QStringList{"当前工程树层级错误，请重新导入！"});
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().second, 3);
+  EXPECT_EQ(form.pcMain->currentIndex(), 0);
+}
+
 TEST_F(BillWindow, ZeroShowsBlankRatesShowAPercentAndNamesTheirSizeAndModel) {
   billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g1"}, {"GUIDD", "HT"}, {"Name", "规费"}, {"FL", 3.5}, {"Money", 0}, {"IsDel", 0}});
   billtest::InsertRow("CJZDWGFSJQD", {{"GUIDA", "g2"}, {"GUIDD", "HT"}, {"Name", "税金"}, {"FL", 0}, {"Money", 12.5}, {"IsDel", 0}});
@@ -445,6 +497,23 @@ TEST_F(LedgerBill, OtherFileKindsDoNothingAndDeletingTheBillTakesItsMarksFeeRowA
   EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0"), 1);  // the root again
 }
 
+// A contract without a bill: "删除预算合同清单" still recomputes its fees and clears its module data.
+TEST_F(LedgerBill, DeletingTheBillOfAContractWithoutOneStillRecomputesItsFeesAndClearsItsModuleData) {
+  AddFeeRow("A", "人工费", 20);
+  AddFeeRow("A", "材料费", 30);
+  Exec("Update ContractHTA Set Money = 999 Where GUIDA = 'A'");
+  Exec("Insert Into MeterageTree (GUIDA, GUIDE, ProType, IsDel) Values ('m2', 'A', 2, 0)");
+  form_->ReloadLedgers("A");
+  Select();
+  answers_ = {1};
+  form_->FBillCommands->actHTQDDeleteExecute();
+  EXPECT_EQ(Texts(), QStringList{"当前台账已被关联应用，您确定删除当前预算合同清单？\r\r（注：此操作会删除此台账所关联的全部数据！）"});
+  ASSERT_TRUE(form_->SaveLedgerData());
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTA Where GUIDA='A'").toDouble(), 50);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDA='m2' And IsDel=0"), 0);
+  EXPECT_EQ(Count("Select Count(*) From MeterageTree Where GUIDE='A' And IsDel=0 And ProType=1"), 1);
+}
+
 TEST_F(LedgerBill, ClearanceOpensOnTheFirstUnitProjectAndStoresTheCorrectionStateOnlyWhenSaved) {
   {
     widgets::DialogHook hook;
@@ -601,6 +670,31 @@ TEST_F(ListBill, APackageLandsWithItsAnnexMarksAndTheFirstUnnamedFeeRowAsTheLink
   EXPECT_EQ(Count("Select Count(*) From CJZDWFBFX Where GUIDD='C' And IsDel>=0"), 0);
   EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD='C' And FJName='投标.CJZ' And IsDel>=0"), 0);
   EXPECT_EQ(Scalar("Select IsHTQDFY From ContractHTB Where GUIDA='C-blank' And IsDel=0").toInt(), 1);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractHTB Where GUIDA='C-blank'").toDouble(), 1000000);
+}
+
+// A contract without fee rows gets its linked fee row; a file of the same name again is stored as
+// "(2)" and the contract keeps one linked fee row.
+TEST_F(ListBill, AContractWithoutFeeRowsGetsItsLinkedRowAndTheSameFileAgainItsNumberedAnnex) {
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "分包合同", "HT-2");
+  form_->ReloadLists(0);
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "D"));
+  form_->ShowContractDetail();
+  const QString file = PackageFile("分包.CJZ");
+  for (const char* expected : {"分包.CJZ", "分包(2).CJZ"}) {
+    SCOPED_TRACE(expected);
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({file}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", "D"));
+    ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+    EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='D'"), expected);
+    EXPECT_EQ(Count(QString("Select Count(*) From ContractFjList Where IsDel=0 And GUIDD='D' And FJName='%1' And GUIDC=''")
+                        .arg(QString::fromUtf8(expected))),
+              1);
+    EXPECT_EQ(Count("Select Count(*) From ContractHTB Where GUIDB='D' And IsDel=0 And IsHTQDFY=1"), 1);
+    EXPECT_EQ(Stored("Select Name From ContractHTB Where GUIDB='D' And IsDel=0 And IsHTQDFY=1"), "预算合同清单关联费用");
+  }
 }
 
 // The package is unpacked in a work folder of its own: a folder of the package's name among the

@@ -297,6 +297,52 @@ TEST_F(ContractCard, ATypedTextThatIsNoDateIsRefusedAndTheOldDateStays) {
             stored + "||" + DateText("2025-02-01"));
 }
 
+// A new fee-category ledger below a contract names that contract; at the top or below a section
+// it names none.
+TEST_F(ContractCard, ANewVisaBelowAContractIsLinkedToItAndOneElsewhereToNone) {
+  struct Case {
+    const char* anchor;  // empty: a new top-level entry
+    const char* name;
+    const char* linked;
+  };
+  for (const Case& c : {Case{"C", "签证甲", "主合同|C"}, Case{"S", "签证乙", "|"}, Case{"", "签证丙", "|"}}) {
+    SCOPED_TRACE(c.name);
+    TfmContractEdit card;
+    card.FAddAsChild = *c.anchor != 0;
+    if (card.FAddAsChild) card.FAnchor = Anchor(c.anchor);
+    ASSERT_EQ(Run(card, [&c](TfmContractEdit& e) {
+                EXPECT_TRUE(e.SelectType("签证"));
+                e.NextStep();
+                e.NameBox()->setText(QString::fromUtf8(c.name));
+                return Ok(e);
+              }),
+              int(QDialog::Accepted));
+    EXPECT_EQ(Scalar("Select IfNull(GLHT, '') || '|' || IfNull(GLHTID, '') From ContractQZA Where GUIDA = :g",
+                     {{"g", card.FResultGUID}})
+                  .toString(),
+              QString::fromUtf8(c.linked));
+  }
+}
+
+// The type dialog takes an empty name; a name that differs from a type's only in letter case is
+// refused and the dialog stays.
+TEST_F(ContractCard, TheTypeDialogTakesAnEmptyNameButNotAnotherTypesNameInAnotherCase) {
+  AddLedgerType("Memo", 3);
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"", true}, Case{"MEMO", false}, Case{"Memo2", true}}) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    TfmContractAddCT dialog;
+    dialog.cxTextEdit1->setText(QString::fromUtf8(c.name));
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(Texts(), c.accepted ? QStringList() : QStringList{"当前台账名称已存在，请重新填写！"});
+  }
+}
+
 TEST_F(ContractCard, SystemTypesAndUsedTypesStay) {
   const QString used = AddLedgerType("现场确认", 2);
   AddLedgerType("备忘", 3);

@@ -270,6 +270,13 @@ TEST_F(DocumentWindow, OpeningAListedFolderListsItAndADamagedOneIsShown) {
   ASSERT_TRUE(list_->Locate("GUIDA", sub));
   form_->OpenItem();
   EXPECT_EQ(Texts(), QStringList({"当前文件夹被损坏！"}));
+  QTemporaryDir target;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Files({target.path()}));
+  form_->SaveItemAs();
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_EQ(Texts(), QStringList({"当前文件夹被损坏！", "当前所选文件夹已被损坏！"}));
+  EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(DocumentWindow, SavingAsOntoTheSourceOrAroundItIsRefusedAndKeepsTheFiles) {

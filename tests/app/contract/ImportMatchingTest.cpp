@@ -137,6 +137,16 @@ TEST(CountRowsToTree, AddCountToTreePathRaisesTheRowAndItsAncestors) {
   EXPECT_EQ(Counts(tree), (QList<int>{4, 4, 4, -1}));
 }
 
+// A child listed before its parent has already raised the parent when the parent's own rows are
+// counted: the parent keeps both.
+TEST(CountRowsToTree, AChildListedBeforeItsParentKeepsItsShareInTheParent) {
+  db::MemTable tree, source;
+  MakeTree(tree, {{"C", "P", "fc"}, {"P", "", "fp"}});
+  MakeSource(source, {{"fc", 2}, {"fc", 2}, {"fp", 2}});
+  EXPECT_EQ(CountMatchedRowsToTree(tree, source, "Cnt"), 2);
+  EXPECT_EQ(Counts(tree), (QList<int>{2, 3}));
+}
+
 TEST(CountRowsToTree, AParentLoopEnds) {
   db::MemTable tree, source;
   MakeTree(tree, {{"A", "B", "fa"}, {"B", "A", "fb"}});

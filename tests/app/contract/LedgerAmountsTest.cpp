@@ -99,6 +99,20 @@ TEST_F(LedgerAmounts, TheFullRecomputationRollsThreeLevelsUp) {
   EXPECT_EQ(d.TaiMoney("S"), 550);
 }
 
+// The parents are the keys the database holds: a child that exists only as an unsaved row does not
+// make its contract a parent of the full recomputation.
+TEST_F(LedgerAmounts, AParentWhoseChildrenAreOnlyUnsavedIsNotRecomputed) {
+  LedgerSets d;
+  d.ledger.Append();
+  for (const auto& [field, value] : {std::pair<const char*, QVariant>{"GUIDA", "N"}, {"Parent", kC3}, {"DataID", kC3 + "00000001"},
+                                     {"TaiType", 1}, {"Name", "新分包"}, {"TaiMoney", 500}, {"IsDel", 0}})
+    d.ledger.FieldByName(field).SetValue(value);
+  d.ledger.Post();
+  RecalcAllLedgerAmounts(d.Sets());
+  EXPECT_EQ(d.TaiMoney("C3"), 0);  // not the 500 of its unsaved child
+  EXPECT_EQ(d.TaiMoney("N"), 500);
+}
+
 TEST_F(LedgerAmounts, RoundingAppliesToEveryStep) {
   dmData().ConJS.Execute("Update ContractQZB Set SSMoney = 0.004, SDMoney = 0.006");
   LedgerSets d;

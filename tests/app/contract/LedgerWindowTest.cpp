@@ -5,6 +5,7 @@
 #include "tests/app/shell/ProgressSpy.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
+#include "app/contract/uContractEdit.h"
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uContractTai.h"
 #include "app/shell/uSetgdField.h"
@@ -113,6 +114,8 @@ TEST_F(LedgerWindow, AnEmptyLedgerShowsTenBlankRowsThatAreNeverWritten) {
   Open();
   EXPECT_EQ(form_->qryTaiList->RecordCount(), 10);
   EXPECT_EQ(form_->pcDetail->currentIndex(), 0);
+  EXPECT_FALSE(form_->btnTaiInfo->isVisible());
+  EXPECT_FALSE(form_->btnTaiAmounts->isVisible());
   EXPECT_FALSE(form_->btnEditTai->isEnabled());
   ASSERT_TRUE(form_->SaveLedgerData());
   EXPECT_EQ(Live("Select Count(*) From ContractHT"), 0);
@@ -167,6 +170,77 @@ TEST_F(LedgerWindow, DeletingAnOnlyChildSelectsItsParentAndTheLastSiblingTheOneB
     form_->DeleteInfo();
     EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), c.selected) << c.row;
   }
+}
+
+// "新增" puts the new entry beside the selected row: at the top beside a top-level row, under the
+// same parent beside a child contract.
+TEST_F(LedgerWindow, ANewEntryGoesBesideTheSelectedRow) {
+  Fill();
+  Open();
+  struct Case {
+    const char* selected;
+    const char* name;
+    QString parent;
+  };
+  for (const Case& c : {Case{"S2", "总包合同", "00000000"}, Case{"K", "分包合同二", kS1 + "00000001"}}) {
+    SCOPED_TRACE(c.selected);
+    ASSERT_TRUE(Select(c.selected));
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&c](QDialog& d) {
+      auto& card = static_cast<TfmContractEdit&>(d);
+      EXPECT_TRUE(card.SelectType("合同台账"));
+      card.NextStep();
+      card.NameBox()->setText(QString::fromUtf8(c.name));
+      card.btnOK->click();
+      return card.result();
+    }));
+    form_->AddLedgerNode(false);
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(Scalar("Select Parent From ContractHT Where IsDel = 0 And Name = :n", {{"n", QString::fromUtf8(c.name)}})
+                  .toString(),
+              c.parent);
+    EXPECT_EQ(form_->qryTaiList->FieldByName("Name").AsString(), QString::fromUtf8(c.name));
+  }
+}
+
+// A right click on a ledger row selects it and opens the tree's menu with the bill commands of a
+// contract and the row's own commands.
+TEST_F(LedgerWindow, TheTreeMenuSelectsTheRowAndOffersItsCommands) {
+  Fill();
+  Open();
+  QMenu* menu = form_->findChild<QMenu*>("pmTai");
+  ASSERT_TRUE(menu);
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << (a->isSeparator() ? QString("|") : a->text());
+  EXPECT_EQ(captions, QStringList({"导入预算合同清单", "查看预算合同清单", "删除预算合同清单", "|", "新增子项", "编辑", "删除"}));
+  const auto rightClick = [this, menu](const QString& dataID) {
+    QTreeView* view = form_->gdTaiList->View();
+    const QRect cell = view->visualRect(form_->gdTaiList->FindNodeByKey(dataID).Index());
+    EXPECT_FALSE(cell.isEmpty());
+    emit view->customContextMenuRequested(cell.center());
+    QStringList enabled;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
+    menu->close();
+    return enabled.join(' ');
+  };
+  struct Case {
+    const char* row;
+    QString dataID;
+    const char* enabled;
+  };
+  for (const Case& c : {Case{"A", kS1 + "00000001", "导入预算合同清单 查看预算合同清单 删除预算合同清单 新增子项 编辑 删除"},
+                        Case{"S1", kS1, "新增子项 编辑 删除"}, Case{"V", kS2 + "00000001", "编辑 删除"}}) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(Select(c.row == QString("A") ? "V" : "A"));  // another row first: the click selects
+    EXPECT_EQ(rightClick(c.dataID), c.enabled);
+    EXPECT_EQ(form_->qryTaiList->FieldByName("GUIDA").AsString(), c.row);
+  }
+  // The items run their commands: the contract has no bill to view yet.
+  rightClick(kS1 + "00000001");
+  answers_ = {3};
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(Texts(), QStringList{"当前预算合同清单不存在，是否导入？"});
 }
 
 TEST_F(LedgerWindow, DetailPagesFollowTheKindAndAmountsAreSavedWithTheLedger) {
@@ -359,17 +433,23 @@ TEST_F(LedgerWindow, OnlyAVisaNotYetAppliedTakesAnAuditStateWhichItsCardKeepsToo
   Fill();
   Open();
   widgets::GridColumn* state = form_->gdTaiList->ColumnByFieldName("SPStateLabel");
+  // The bill cell's button belongs to contracts only.
+  widgets::GridColumn* bill = form_->gdTaiList->ColumnByFieldName("IsHTQD");
   struct Case {
     const char* row;
     bool applied;
     bool editable;
+    bool billEditable;
   };
-  for (const Case& c : {Case{"A", false, false}, Case{"S1", false, false}, Case{"V", true, false}, Case{"V", false, true}}) {
+  for (const Case& c : {Case{"A", false, false, true}, Case{"S1", false, false, false}, Case{"V", true, false, false},
+                        Case{"V", false, true, false}}) {
     Exec(QString("Update ContractHT Set IsApply = %1 Where GUIDA = '%2'").arg(c.applied ? 1 : 0).arg(c.row));
     form_->ReloadLedgers(c.row);
     ASSERT_TRUE(Select(c.row));
     const widgets::TreeNode node = form_->gdTaiList->FindNodeByKey(form_->qryTaiList->FieldByName("DataID").AsString());
     EXPECT_EQ(form_->gdTaiList->CellEditable(node.Index(form_->gdTaiList->Columns().IndexOf(state))), c.editable)
+        << c.row << c.applied;
+    EXPECT_EQ(form_->gdTaiList->CellEditable(node.Index(form_->gdTaiList->Columns().IndexOf(bill))), c.billEditable)
         << c.row << c.applied;
   }
   form_->qryTaiList->Edit();

@@ -107,6 +107,8 @@ TEST_F(NewLedger, ANewContractJoinsTheLedgerTreeTheChooserAndTheModules) {
   edit.FOwnerGUID = guid;
   ASSERT_EQ(Run(edit, [](TfmNewLedger& d) { d.EdtOldNum->setText("YS-1"); }), int(QDialog::Accepted));
   EXPECT_EQ(Scalar("Select LeiB From ContractHTA Where SID = :s", {{"s", sid}}).toString(), "原始合同");
+  ASSERT_EQ(Run(edit, [](TfmNewLedger& d) { d.EdtOldNum->clear(); }), int(QDialog::Accepted));
+  EXPECT_EQ(Scalar("Select LeiB From ContractHTA Where SID = :s", {{"s", sid}}).toString(), "新建合同");
   ASSERT_EQ(Run(edit, [](TfmNewLedger& d) { d.EdtName->setText("道路合同二"); }), int(QDialog::Accepted));
   EXPECT_EQ(Scalar("Select Name From ContractHT Where GUIDA = :g", {{"g", guid}}).toString(), "道路合同二");
   EXPECT_EQ(NowNo(), 1);

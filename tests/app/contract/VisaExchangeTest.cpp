@@ -9,7 +9,10 @@
 #include "app/contract/uVisaLedgerExport.h"
 #include "app/contract/uVisaLedgerImport.h"
 #include "app/tools/uAnnexPaths.h"
+#include "app/shell/uModuleForms.h"
+#include "app/shell/uWinMessages.h"
 #include "app/tools/uCommon.h"
+#include "platform/sys/WindowMessages.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -434,6 +438,50 @@ TEST_F(VisaExchange, AnAttributeNamingNoColumnOrALockedPairedRecordAbortsWithNot
     EXPECT_EQ(Count("Select Count(*) From ContractHT"), ledger);
     EXPECT_EQ(Count("Select IfNull(NowNo, 0) From SetFormat Where Type = 4"), number);
     EXPECT_EQ(target.SonCount, 1);
+  }
+}
+
+TEST_F(VisaExchange, TheVisaWindowsImportTellsItsWindowOnlyAfterAnImportThatWrote) {
+  BuildTarget();
+  QObject owner;
+  std::vector<quint32> received;
+  const sys::WindowHandle window = sys::RegisterWindow(&owner, [&](quint32 message, sys::WParam, sys::LParam) {
+    received.push_back(message);
+    return sys::LResult{0};
+  });
+  const TCurrentModuleForm kept = CurrentModuleForm;
+  CurrentModuleForm.Handle = window;
+  auto restore = qScopeGuard([&] {
+    CurrentModuleForm = kept;
+    sys::UnregisterWindow(window);
+  });
+  const int fees = Count("Select Count(*) From ContractQZB");
+  struct Case {
+    const char* what;
+    QString pricing;
+    bool imported;
+  };
+  for (const Case& c : {Case{"an attribute naming no column", "<ListInfo GUIDC=\"RF\" Method=\"1\" Bogus=\"1\" />", false},
+                        Case{"a sound file", {}, true}}) {
+    SCOPED_TRACE(c.what);
+    const QString file =
+        HandMade(out_.path(), QString::fromUtf8(c.what) + ".JSTZS", Document("JSTZS", kRecordElement, kFeeElement, c.pricing));
+    received.clear();
+    shown_.clear();
+    answers_ = {1, 1};
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+      auto& page = static_cast<TfmContractQZIptEpt&>(dialog);
+      page.LoadExchangeFile(file);
+      EXPECT_EQ(page.kmtImport.RecordCount(), 1);
+      page.Confirm();
+      // A failed import leaves the dialog where it was.
+      EXPECT_EQ(page.isVisible(), !c.imported);
+      return c.imported ? dialog.result() : int(QDialog::Rejected);
+    }));
+    EXPECT_EQ(ShowContractQZImport(nullptr, "导入送审数据", 2, 1), c.imported);
+    EXPECT_EQ(received, c.imported ? std::vector<quint32>{WM_MSGINFO} : std::vector<quint32>{}) << shown_.join('|').toStdString();
+    EXPECT_EQ(Count("Select Count(*) From ContractQZB"), fees + (c.imported ? 1 : 0));
   }
 }
 

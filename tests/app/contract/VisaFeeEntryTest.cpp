@@ -217,6 +217,32 @@ TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
   EXPECT_EQ(form_->qryQZ->FieldByName("SSZJFS").AsString(), "从审核计价文件导入");
 }
 
+// The annex beside the visa fee grid follows the side in focus: the submitted file (Method 1),
+// the approved one (2), the audit file (0) when that side came from it, else the first annex.
+TEST_F(VisaEntryWindow, TheAnnexOfTheSideInFocusIsSelected) {
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FjName, FJType, AutoID, Source, Method, IsDel) Values "
+       "('F0', '', 'V', '说明.pdf', 1, 1, 3, 0, 0), ('FS', 'V-人工', 'V', '送审.GCFX', 1, 2, 3, 1, 0), "
+       "('FD', 'V-人工', 'V', '审定.GCFX', 1, 3, 3, 2, 0), ('FA', 'V-人工', 'V', '审核.SGCFX', 1, 4, 3, 0, 0)");
+  struct Case {
+    int ss, sd;
+    bool approvedColumn;
+    const char* annex;
+  };
+  for (const Case& c : {Case{1, 1, false, "FS"}, Case{1, 1, true, "FD"}, Case{7, 7, false, "FA"}, Case{7, 7, true, "FA"},
+                        Case{7, 2, true, "FD"}}) {
+    SCOPED_TRACE(QString("%1/%2 %3").arg(c.ss).arg(c.sd).arg(c.approvedColumn).toStdString());
+    Exec(QString("Update ContractQZB Set SSZJMethod = %1, SDZJMethod = %2 Where GUIDA = 'V-人工'").arg(c.ss).arg(c.sd));
+    form_->ReloadLedgers("V");
+    ASSERT_TRUE(Fee("人工"));
+    entry_->FocusVisaFeeAnnex(c.approvedColumn);
+    EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), c.annex);
+  }
+  // A fee row without an annex of its own: the first annex.
+  ASSERT_TRUE(form_->qryQZ->Locate("GUIDA", "V-   "));
+  entry_->FocusVisaFeeAnnex(false);
+  EXPECT_EQ(form_->qryFjList->FieldByName("GUIDA").AsString(), "F0");
+}
+
 TEST_F(VisaEntryWindow, CancelledPricingWindowsAndEntriesThatCannotRunChangeNothing) {
   ASSERT_TRUE(Fee("人工"));
   widgets::DialogHook dialogs;
@@ -317,6 +343,32 @@ TEST_F(VisaEntryPricing, TheContractBillPricesTheSubmittedSideAndFillsTheApprove
                    "ProID = 1").toInt(), 1);
 }
 
+// An approved visa's pricing is looked at only: "查看组价明细" opens both pricing windows read-only.
+TEST_F(VisaEntryPricing, AnApprovedVisaOpensItsPricingWindowsReadOnly) {
+  Exec("Update ContractHT Set SPState = 2 Where GUIDA = 'V'");
+  form_->ReloadLedgers("V");
+  ASSERT_TRUE(Fee("人工"));
+  bool billReadOnly = false, quantitiesReadOnly = false;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    billReadOnly = static_cast<TfmContractQZ_Method&>(dialog).Applied();
+    return int(QDialog::Rejected);
+  }));
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    quantitiesReadOnly = static_cast<TfmContractQZ_Method_SWL&>(dialog).Mode() == 1;
+    return int(QDialog::Rejected);
+  }));
+  entry_->FSSMode = 2;  // priced from the contract bill
+  entry_->ShowEntryDetail(1);
+  entry_->FSDMode = 4;  // priced by quantities
+  entry_->ShowEntryDetail(2);
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_TRUE(billReadOnly);
+  EXPECT_TRUE(quantitiesReadOnly);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_TRUE(Stored("SDZJMethod").isNull());
+}
+
 TEST_F(VisaEntryPricing, AFailedSaveKeepsThePricingWindowOpenAndTheFeeRowAsItWas) {
   Exec("Create Trigger NoPricing Before Insert On QZZJ_EditHTQD_Tree Begin Select Raise(Abort, 'disk full'); End");
   widgets::DialogHook dialogs;
@@ -332,6 +384,42 @@ TEST_F(VisaEntryPricing, AFailedSaveKeepsThePricingWindowOpenAndTheFeeRowAsItWas
   EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
   EXPECT_TRUE(Stored("SSZJMethod").isNull());
   EXPECT_EQ(Scalar("Select Count(*) From QZZJ_EditHTQD_FBFX").toInt(), 0);
+}
+
+TEST_F(VisaEntryPricing, AFailedSaveKeepsTheQuantityWindowOpenAndTheFeeRowAsItWas) {
+  QTemporaryDir books;
+  const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
+      [&](QWidget*, db::DataSet&, const QString&, QString& workbook, db::MemTable& rows) {
+        workbook = books.filePath("实物量.xls");
+        QFile file(workbook);
+        file.open(QIODevice::WriteOnly);
+        file.write("xls");
+        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+        rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("Code").SetValue("1");
+        rows.FieldByName("GCL").SetValue("3");
+        rows.FieldByName("Price").SetValue("10");
+        rows.Post();
+        return true;
+      });
+  auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
+  Exec("Create Trigger NoQuantities Before Insert On QZZJ_SWL_List Begin Select Raise(Abort, 'disk full'); End");
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([this](QDialog& dialog) {
+    auto& window = static_cast<TfmContractQZ_Method_SWL&>(dialog);
+    EXPECT_TRUE(window.actImportExecute());
+    window.done(QDialog::Accepted);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(!Texts().isEmpty() && Texts().last().startsWith("数据保存错误！")) << Texts().join('|').toStdString();
+    return int(QDialog::Rejected);
+  }));
+  entry_->ImportQuantities(1);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 10);
+  EXPECT_TRUE(Stored("SSZJMethod").isNull());
+  EXPECT_EQ(Scalar("Select Count(*) From QZZJ_SWL_List").toInt(), 0);
+  EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工' And IsDel = 0").toInt(), 0)
+      << "the workbook is no annex of a price not taken";
 }
 
 TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceTheSide) {

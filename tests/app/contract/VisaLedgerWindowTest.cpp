@@ -14,6 +14,7 @@
 #include "app/tools/uZipFiles.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 
 #include <QAction>
@@ -94,6 +95,16 @@ TEST_F(VisaLedger, AnEmptyLedgerShowsTenPlaceholdersThatNoSaveStores) {
   form_->Save();
   EXPECT_EQ(Stored("Select Count(*) From ContractQZA").toInt(), 0);
   EXPECT_EQ(Stored("Select Count(*) From ContractQZB").toInt(), 0);
+}
+
+TEST_F(VisaLedger, TheReportProgressOffersTheTextsTheContractLedgerStores) {
+  AddVisa("V1", "QZ-1", "签证一", "L1");
+  Exec("Update ContractQZA Set BSJZ = '审批中' Where GUIDA = 'V1'");
+  Open("L1");
+  const widgets::GridColumn* column = form_->gdListView->ColumnByFieldName("BSJZ");
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->Properties().items, (QStringList{"未审核", "审核中", "已通过"}));
+  EXPECT_EQ(form_->qryList->FieldByName("BSJZ").AsString(), "审批中") << "another stored value is shown as it is";
 }
 
 TEST_F(VisaLedger, AVisaOfTheLedgerShowsItsOwnFeeRowsAndANewOneThreeBlankOnes) {

@@ -159,10 +159,20 @@ TEST(CostSummaryNames, OutlineNumbersAreStripped) {
 }
 
 TEST_F(PricingProjectImport, ProjectTotalFallsBackToSummaryValue85) {
-  PricingProjectBuilder b = SmallProject();
-  b.Node(5).Grids[4] = import_test::PlainGrid({});
-  ASSERT_TRUE(Import(b));
-  EXPECT_EQ(total_, 999);
+  // A bid summary without a total leaves the project total to summary value 85, a text that is
+  // no number to 0.
+  const struct {
+    const char* value85;
+    double total;
+  } cases[] = {{"999", 999}, {"12.5", 12.5}, {"&", 0}, {"abc", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value85);
+    PricingProjectBuilder b = SmallProject();
+    b.Node(5).Grids[4] = import_test::PlainGrid({});
+    b.Node(5).Values[85] = QString::fromUtf8(c.value85);
+    ASSERT_TRUE(Import(b));
+    EXPECT_EQ(total_, c.total);
+  }
 }
 
 TEST_F(PricingProjectImport, MissingGridMembersAreNamedInOneMessageAndNothingIsWritten) {

@@ -82,10 +82,11 @@ TEST_F(PricingProjectReadModes, TreeAndBillDataSetsTakeTheColumnsTheyHave) {
 }
 
 TEST_F(PricingProjectReadModes, AMeasureRowOutsideBothClassesIsStillAMeasureRow) {
-  // A top-level division without a class marker and a fee row under it: class 0, row kind -1.
+  // A top-level division without a class marker, a fee row and a bill item under it: class 0.
   import_test::PricingProjectBuilder project = SmallProject();
   project.Node(9).Grids[23].Rows << import_test::BillRow(15, -1, 5, {"", "其他措施", "", "", "", "", ""})
-                                 << import_test::BillRow(16, 15, 1, {"", "说明", "", "", "", "", ""});
+                                 << import_test::BillRow(16, 15, 1, {"", "说明", "", "", "", "", ""})
+                                 << import_test::BillRow(17, 15, 4, {"011799001", "无类措施", "项", "1", "", "", ""});
   QTemporaryDir folder;
   ASSERT_TRUE(project.Write(folder.path()));
   TGCFXProject reader;
@@ -93,7 +94,16 @@ TEST_F(PricingProjectReadModes, AMeasureRowOutsideBothClassesIsStillAMeasureRow)
   Table tree({{"Name", T::Text}});
   Table bill({{"Name", T::Text}, {"ProID", T::Integer}, {"ColorID", T::Integer}, {"QDType", T::Text}});
   ASSERT_TRUE(reader.ReadDataB(tree.data, bill.data));
-  EXPECT_EQ(bill.Rows().mid(bill.Rows().size() - 2), (QStringList{"其他措施|0|0|1", "说明|-1|0|1"}));
+  EXPECT_EQ(bill.Rows().mid(bill.Rows().size() - 3), (QStringList{"其他措施|0|0|1", "说明|-1|0|1", "无类措施|1|1|1"}));
+  // The quantity tables take measure items of the two classes only.
+  const QList<QPair<QString, db::FieldType>> fields = {{"Name", T::Text}};
+  Table bills(fields), totalPrice(fields), unitPrice(fields);
+  TGCFXProject tables;
+  tables.SetUnpackFolder(folder.path());
+  ASSERT_TRUE(tables.ReadDataC(bills.data, totalPrice.data, unitPrice.data));
+  EXPECT_FALSE(totalPrice.Rows().contains(QStringLiteral("无类措施")));
+  EXPECT_FALSE(unitPrice.Rows().contains(QStringLiteral("无类措施")));
+  EXPECT_EQ(totalPrice.Rows().size() + unitPrice.Rows().size(), 4);
 }
 
 TEST_F(PricingProjectReadModes, QuantityTablesTakeOnlyBillItemsByMeasureKind) {

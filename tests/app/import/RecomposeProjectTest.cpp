@@ -43,6 +43,18 @@ bool HasNotes(const ordered_json& row, int field) {
   return false;
 }
 
+// A grid file as the pricing program writes it: binary numbers and GBK text.
+QByteArray Stored1014() {
+  gcfx::GridFile file;
+  gcfx::GridRow row;
+  row.StructType = gcfx::kRowPlain;
+  gcfx::GridCell cell;
+  cell.Text = QStringLiteral("工程造价指标");
+  row.Cells << cell;
+  file.Rows << row;
+  return gcfx::WriteGridFile(file);
+}
+
 class RecomposeProject : public exchange_test::ExchangeFixture {
  protected:
   void SetUp() override {
@@ -59,7 +71,6 @@ class RecomposeProject : public exchange_test::ExchangeFixture {
         "  Values ('3003', 'N2', 'HTG', 3, 3, 1, 2, '头');"
         "Insert Into GCFX_ProjectFile (GUIDA, GUIDE, GCFX_ProjectType, GCFX_GcFileVersion, GCFX_ProjectVersion) Values"
         "  ('SysProType', 'HTG', '建筑工程', '4', '3.5');"
-        "Insert Into GCFX_ProjectFile (GUIDA, GUIDE, GCFX_Text) Values ('1014', 'HTG', 'stored 1014');"
         "Insert Into CJZJSCX (GUIDA, GUIDD, Name) Values ('P1', 'HTG', '一'), ('P2', 'HTG', '二'), ('P3', 'HTG', '三');");
     // Bill item B1 (48, over-quantity 12) with quota Q1 (96) and resource R1; B2 of quantity 0 with
     // quota Q2; B4 whose stored source quantity is 0 with quota Q4; B3 not chosen.
@@ -83,6 +94,8 @@ class RecomposeProject : public exchange_test::ExchangeFixture {
         "  0, 0, 0, 0, 0, 0, 0, 0, '', ''),"
         " ('Q4', 'N2', '%1', 41, 40, 2, '0000000400000001', 'A1-4', '零源子目', 'm3', 6, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0, '',"
         "  '', 0, 0, 0, 0, 0, 0, 0, 0, '', '')";
+    // The stored grid 1014 is the member's bytes as the import kept them.
+    Db().Execute("Insert Into GCFX_ProjectFile (GUIDA, GUIDE, GCFX_Text) Values ('1014', 'HTG', :t)", {{"t", Stored1014()}});
     Db().Execute(QString::fromUtf8(bill).arg("HTG"));
     Db().Execute(QString::fromUtf8(bill).arg("HTC").replace("'N2'", "'C2'"));
     Db().Execute(
@@ -144,7 +157,7 @@ TEST_F(RecomposeProject, ChosenItemsCarryTheOverQuantityAndTheirQuotasAndResourc
   EXPECT_EQ(lost.ParentId, 0);
   EXPECT_EQ(lost.XmkName + lost.DekName, "");
   EXPECT_EQ(lost.XmkIndex + lost.DekIndex, "00");
-  EXPECT_EQ(project.Nodes[0].ProjectGridText, "stored 1014");
+  EXPECT_EQ(project.Nodes[0].ProjectGridText, Stored1014());
   EXPECT_EQ(project.Nodes[0].Node.PricingTemplate, "模板");
 
   const ordered_json bills = Grid(project, 2, 0);
@@ -202,23 +215,38 @@ TEST_F(RecomposeProject, ChosenItemsCarryTheOverQuantityAndTheirQuotasAndResourc
   EXPECT_FALSE(programme["RowInfo"][1].contains("CellInfo"));
 }
 
-TEST_F(RecomposeProject, AQuotaScaledToNothingScalesItsResourcesToNothing) {
-  // 0.0001 of B1 gives Q1 96 / 48 × 0.0001, which the quantity mask rounds to 0.
-  AddRow(tree_, {3, "单位", "T2", "N2", "N1"});
-  AddRow(bills_, {1, "T2", "B1", 501, "0.0001"});
-  TRecomposeProject project;
-  ASSERT_TRUE(BuildRecomposeProject({"HTG", &tree_, &measures_, &bills_}, project));
-  const ordered_json rows = Grid(project, 0, 0)["RowInfo"];
-  ASSERT_EQ(rows.size(), 3u);
-  const ordered_json &q1 = rows[1], &r1 = rows[2];
-  EXPECT_EQ(Cell(q1, 2001), "");  // 0, written empty
-  // The resource follows its quota down to 0, not back to its source quantity and amounts.
+// A resource takes its quota's rounded quantity: its own quantity, consumption and leading total
+// stay exact, only its money is figured on its quantity rounded by the quantity mask.
+TEST_F(RecomposeProject, ScaledResourcesRoundOnlyTheirMoney) {
   const struct {
-    int field;
-    const char* text;
-  } cases[] = {{2001, "[0]"}, {2004, ""}, {2002, ""}, {19, ""}, {26, ""},
-               {2013, "0|jjb_dehj0jjb_zjfhj0jjb_hj0jjb_zhfhj0jjb_rghj0jjb_clhj0jjb_jxhj0"}};
-  for (const auto& c : cases) EXPECT_EQ(Cell(r1, c.field), QString::fromUtf8(c.text)) << c.field;
+    const char* overQuantity;
+    const char* quota;  // Q1: 96 / 48 × the over-quantity, by the quantity mask
+    struct {
+      int field;
+      const char* text;
+    } resource[6];
+  } cases[] = {
+      // 0.0002 rounds to 0: the resource follows its quota down to 0, not back to its source texts.
+      {"0.0001", "", {{2001, "[0]"}, {2004, ""}, {2002, ""}, {19, ""}, {26, ""},
+                      {2013, "0|jjb_dehj0jjb_zjfhj0jjb_hj0jjb_zhfhj0jjb_rghj0jjb_clhj0jjb_jxhj0"}}},
+      // 0.5 per unit of a quota of 0.003 is 0.0015, money on 0.002.
+      {"0.0013", "0.003", {{2001, "[0.002]"}, {2004, "0.2"}, {2002, "0.2"}, {19, "0.5"}, {26, "0.0015"},
+                           {2013, "0.0015|jjb_dehj0.2jjb_zjfhj0jjb_hj0.2jjb_zhfhj0jjb_rghj0jjb_clhj0jjb_jxhj0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overQuantity);
+    tree_.EmptyTable();
+    bills_.EmptyTable();
+    AddRow(tree_, {3, "单位", "T2", "N2", "N1"});
+    AddRow(bills_, {1, "T2", "B1", 501, c.overQuantity});
+    TRecomposeProject project;
+    ASSERT_TRUE(BuildRecomposeProject({"HTG", &tree_, &measures_, &bills_}, project));
+    const ordered_json rows = Grid(project, 0, 0)["RowInfo"];
+    ASSERT_EQ(rows.size(), 3u);
+    const ordered_json &q1 = rows[1], &r1 = rows[2];
+    EXPECT_EQ(Cell(q1, 2001), QString::fromUtf8(c.quota));  // 0 is written empty
+    for (const auto& cell : c.resource) EXPECT_EQ(Cell(r1, cell.field), QString::fromUtf8(cell.text)) << cell.field;
+  }
 }
 
 TEST_F(RecomposeProject, ACostDataPackageWritesBillItemsOnlyWithoutStoredCells) {
@@ -287,6 +315,7 @@ TEST_F(RecomposeProject, TheWrittenFileReadsBackWithTheItemsAndQuantities) {
   EXPECT_EQ(grid.Rows[1].Cells[48].Text, "24");
   EXPECT_EQ(grid.Rows[2].Cells[48].Text, "[12]");
   EXPECT_EQ(grid.Rows[4].Cells[48].Text, "7");
+  EXPECT_EQ(exchange_test::FileBytes(unpacked + "0/1/1014"), Stored1014());
 
   // The settlement window reads the file back through the grid loaders.
   TGCFXProject reader;

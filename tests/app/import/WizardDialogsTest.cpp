@@ -138,6 +138,7 @@ TEST_F(ManualRelation, ExecuteLeavesTheCandidatesOnTheChoiceAndOwnBandsShowTheir
     auto& m = static_cast<TfmManualRelationQD&>(d);
     EXPECT_TRUE(m.TreeQD->Columns().HeaderVisible());
     EXPECT_EQ(m.TreeQD->ColumnByFieldName("GCL")->Caption(), "申报量");
+    EXPECT_EQ(m.TreeQD->ColumnByFieldName("Code")->Caption(), "编码") << "no field name shows under a band";
     EXPECT_EQ(m.TreeQD->ColumnByFieldName("GCL")->Width(), 60) << "at least 60 wide";
     m.TreeQD->SetFocusedNode(m.TreeQD->FindNodeByKey("3"));
     m.Confirm();

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 
 #include "app/import/uXlsQuantityImport.h"
+#include "app/import/uImportJDGCLByXLSView.h"
+#include "app/import/uBillMatchTree.h"
+#include "platform/widgets/GridColumn.h"
 #include "tests/app/import/SheetFixture.h"
 
 namespace {
@@ -164,6 +167,42 @@ TEST_F(XlsQuantityImport, MatchingNeedsASheetAndRightColumnChoices) {
   EXPECT_EQ(error, "请选择 【项目编码】 的匹配列");
 }
 
+TEST_F(XlsQuantityImport, StageNamesAreAnyTextAfterTheirKey) {
+  model_.SetStages({"J1=一期' Or 1=1 --", "J2=[二期] (b)"});
+  const QString map = "Key=GUIDC;Parent=GUIDD;Foreignkey=GUIDB;GCL=YSGCL;Child=GUIDA";
+  model_.LoadFBFXBills(items_, map);
+  model_.LoadCSXMBills(measures_, map);
+  EXPECT_TRUE(model_.TBFBFXSourceQD.FindField("JD_一期' Or 1=1 --"));
+  OpenSide(0, {{T("项目编码"), T("名称"), T("单位"), T("一期"), T("二期")}, {T("A1"), T("挖土"), T("m3"), N(1), N(10)},
+               {T("B9"), T("别的"), T("m3"), N(7), N(70)}},
+           4, 5);
+  QString error;
+  ASSERT_TRUE(model_.MatchAll(error)) << error.toStdString();
+  QStringList calls;
+  model_.OnCompletes = [&](db::DataSet& fbfx, db::DataSet&, const QString& key, int, int) {
+    for (int r = 0; r < fbfx.RecordCount(); ++r) calls << key + ":" + Text(fbfx, r, "Parent") + "=" + Text(fbfx, r, "GCL");
+    return true;
+  };
+  model_.HandOver(0, 1);
+  EXPECT_EQ(calls, (QStringList{"J1:s1=1", "J2:s1=10"}));
+  // A link by hand copies the quantities of both names.
+  ASSERT_TRUE(model_.TBSourceGCS.Locate("Key", "u1"));
+  model_.ShowUnitBills();
+  db::MemTable& bills = model_.TBFBFXSourceQD;
+  ASSERT_TRUE(bills.Locate("Key", "s1"));
+  db::MemTable* rows = model_.BeginSheetLink(0);
+  ASSERT_TRUE(rows && rows->Locate("Name", "别的"));
+  model_.LinkSheetRow(0);
+  model_.EndSheetLink(0);
+  EXPECT_EQ(Text(bills, bills.RecNo() - 1, "JD_一期' Or 1=1 --") + "/" + Text(bills, bills.RecNo() - 1, "JD_[二期] (b)"),
+            "7/70");
+  // The preview shows them under their whole names.
+  TfmImportJDGCLByXLSView view(model_);
+  const widgets::GridColumn* shown = view.BillTrees[0]->ColumnByFieldName("JD_一期' Or 1=1 --");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Caption(), "一期' Or 1=1 --");
+}
+
 TEST_F(XlsQuantityImport, PreviewLinksMoveSheetRowsAndCountsAtOnce) {
   OpenSide(0, {{T("项目编码"), T("名称"), T("单位"), T("一期")}, {T("A1"), T("挖土"), T("m3"), N(1)},
                {T("B9"), T("别的"), T("m3"), N(5)}, {T("C9"), T("另一"), T("m3"), N(6)}},
@@ -175,7 +214,7 @@ TEST_F(XlsQuantityImport, PreviewLinksMoveSheetRowsAndCountsAtOnce) {
   db::MemTable& bills = model_.TBFBFXSourceQD;
   ASSERT_TRUE(bills.Locate("Key", "s1"));
   EXPECT_TRUE(model_.HasSheetMatch(0));
-  EXPECT_EQ(model_.ImportColumnsInUse(0), QStringList{"JD_一期=一期"});
+  EXPECT_EQ(model_.ImportColumnsInUse(0), (QList<std::pair<QString, QString>>{{"JD_一期", "一期"}}));
   auto candidates = [&] {
     db::MemTable* rows = model_.BeginSheetLink(0);
     QStringList names;

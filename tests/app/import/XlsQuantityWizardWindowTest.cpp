@@ -164,6 +164,10 @@ TEST_F(XlsQuantityWizardWindow, ThePreviewShowsOneBandPerTargetAndImports) {
     TBillMatchTree& items = *view.BillTrees[0];
     EXPECT_TRUE(items.Columns().HeaderVisible()) << "two targets: a sub-band each";
     EXPECT_EQ(items.ColumnByFieldName("JD_二期")->Caption(), "二期");
+    QStringList shown;
+    for (int i = 0; i < items.Columns().ColumnCount(); ++i)
+      if (items.Columns().Column(i)->Visible()) shown << items.Columns().Column(i)->Caption();
+    EXPECT_EQ(shown.join(' '), "编码 名称 单位 一期 二期 操作") << "no field name shows under a band";
     const widgets::TreeNode unit = view.TreeUnits->FocusedNode();
     EXPECT_EQ(unit.Value("Key").toString(), "u1");
     EXPECT_EQ(unit.Text(view.TreeUnits->ColumnByName("colUnitCount0")->Id()), "2/2");

@@ -138,6 +138,23 @@ TEST_F(FillsTest, FillsRunOnceAndALateUnitWorkIsFilledAlone) {
   Q_UNUSED(p);
 }
 
+TEST_F(FillsTest, ADerivedKeyAlreadyTakenFailsTheFillAndOverwritesNothing) {
+  Insert("CJZTree", {{"GUIDA", "c1U3"}, {"GUIDB", "c1S"}, {"GUIDD", "c1"}, {"Name", "单位工程3"}, {"Leve", 3},
+                     {"DataID", "000000000000000100000003"}, {"Parent", "000000000000000100000001"}});
+  NewPeriod("c1", "第1期");
+  AddUnitWork("c1", "c1U3", 3);
+  // Bill key + period without separator: another row already holds the key the first new item takes.
+  Exec(QString("Insert Into %1 (GUIDA, GUIDB, GUIDC, GUIDE, Period, Name, IsDel) "
+               "Values ('c1U3i11', 'other', 'other', 'c1', 1, '别的行', 0)")
+           .arg(Items()));
+  const int before = Count(QString("Select Count(*) From %1").arg(Items()));
+  const QString u3 = UnitNode("c1", 1, "c1U3");
+  EXPECT_ANY_THROW(FillItemSheet("c1", u3, "c1U3", 1, kFillNode));
+  EXPECT_EQ(Count(QString("Select Count(*) From %1").arg(Items())), before) << "the fill rolled back whole";
+  EXPECT_EQ(Scalar(QString("Select Name || GUIDC From %1 Where GUIDA = 'c1U3i11'").arg(Items())).toString(), "别的行other");
+  EXPECT_FALSE(ProjectTransactionActive());
+}
+
 TEST_F(FillsTest, AClosedPeriodIsNeverFilled) {
   NewPeriod("c1", "第1期");
   NewPeriod("c1", "第2期");

@@ -61,6 +61,21 @@ TEST_F(MainCommandsTest, SaveAsMakesTheNewFileTheOpenProject) {
   EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains("乙")) << "in the recent list";
 }
 
+TEST_F(MainCommandsTest, SaveAsOntoItsOwnFileAsksAndKeepsFileAndAnnexes) {
+  const QString own = NormalizeFolder(ProjectFileDir) + ProjectName + QStringLiteral(".JSF");
+  ASSERT_TRUE(QFileInfo::exists(own));
+  Change();
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({own}));
+  answers = {1};
+  ASSERT_TRUE(SaveProjectAs(nullptr));
+  EXPECT_EQ(shown, QStringList{"当前目录下已存在此工程，是否替换？"});
+  EXPECT_EQ(ProjectName, "甲");
+  EXPECT_EQ(ReadFromFile(own, "select DataName from ProInfo where GUIDA = '2'").toString(), "JS-9");
+  EXPECT_TRUE(QFileInfo::exists(NormalizeFolder(ProjectAnnexDir) + QStringLiteral("基本信息/说明.txt")));
+  EXPECT_EQ(ProjectModified, 0);
+}
+
 TEST_F(MainCommandsTest, SaveAsOverAnotherProjectAsksAndCancelLeavesIt) {
   const QString other = MakeProjectFile(QStringLiteral("丙"));
   const QByteArray before = [&] {

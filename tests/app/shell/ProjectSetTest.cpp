@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -432,6 +433,25 @@ TEST_F(ProjectSetTest, ATemplateCarriesTheFourSectionsWithTheirKeysAndUnsavedEdi
   EXPECT_EQ(RadixFormat.GCL, 4);
   EXPECT_EQ(form.qrySetMoney->Tag(), 0);
   EXPECT_EQ(SysInfo.FormatDateStr, "yyyy-MM-dd");
+}
+
+TEST_F(ProjectSetTest, ATemplateThatCannotHoldAValueSaysSoAndWritesNoFile) {
+  TfmProjectSet& form = Open();
+  db::Query& fees = *form.qrySetMoney;
+  ASSERT_TRUE(fees.Locate("Code", "B"));
+  fees.Edit();
+  fees.FieldByName("Tax").SetAsFloat(std::numeric_limits<double>::infinity());
+  fees.Post();
+  const QString file = program_.filePath("设置.SZMB");
+  {
+    DialogHook dialogs;
+    dialogs.Push(DialogAnswer::Files({file}));
+    form.SaveSettingsTemplate();
+  }
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "工程设置保存失败！");
+  EXPECT_EQ(shown_[0].kind, 4);
+  EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(ProjectSetTest, AnExistingTemplateIsReplacedOnlyWhenTheUserSaysSo) {

@@ -11,6 +11,7 @@
 #include "tests/app/tools/FieldHeaderTestUtil.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -142,12 +143,15 @@ DialogAnswer Drive(const std::function<void(TfmSetgdField&)>& work) {
   });
 }
 
-TEST_F(SetgdFieldTest, TheDialogChangesVisibilityOrderCaptionsAndWidthsAndSavesThem) {
+TEST_F(SetgdFieldTest, TheDialogChangesVisibilityCaptionsAndWidthsAndSavesThem) {
   ListGrid window;
   OpenWindow(window);
   DialogHook hook;
   hook.Push(Drive([&](TfmSetgdField& form) {
     EXPECT_EQ(form.pcPreview->currentWidget(), form.tsBandedView);
+    QStringList buttons;
+    for (const QPushButton* button : form.gbFields->findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList{"添加列", "删除列"}));
     EXPECT_EQ(ListRowsOf(form), (QStringList{"Code:0", "Name:0", "Unit:-1", "Qty:0", "Price:0", "Money:0"}));
     EXPECT_EQ(form.qryField->RecordCount(), 5) << "the list shows the shown rows";
     ASSERT_NE(form.Preview(), nullptr);
@@ -171,7 +175,7 @@ TEST_F(SetgdFieldTest, TheDialogChangesVisibilityOrderCaptionsAndWidthsAndSavesT
     form.btnAddField->click();
     EXPECT_EQ(ColumnNames(*form.Preview()), (QStringList{"colCode", "colUnit", "colQty", "colPrice", "colMoney"}));
 
-    // A caption, a width, and Money moved to the front of its band.
+    // A caption and a width.
     ASSERT_TRUE(Focus(form, "Qty"));
     form.qryField->Edit();
     form.qryField->FieldByName("UseCaption").SetValue(QStringLiteral("数量"));
@@ -180,10 +184,6 @@ TEST_F(SetgdFieldTest, TheDialogChangesVisibilityOrderCaptionsAndWidthsAndSavesT
     form.Preview()->ColumnByName("colMoney")->SetWidth(150);
     EXPECT_TRUE(form.qryField->Locate("DBFieldName", QStringLiteral("Money")));
     EXPECT_EQ(form.qryField->FieldByName("FieldWidth").AsInteger(), 150);
-    form.btnMoveUp->click();
-    form.btnMoveUp->click();
-    form.btnMoveUp->click();  // already first in its band: stays
-    EXPECT_EQ(ColumnNames(*form.Preview()), (QStringList{"colCode", "colUnit", "colMoney", "colQty", "colPrice"}));
     EXPECT_EQ(form.Preview()->ColumnByName("colMoney")->Width(), 150);
 
     form.btnSave->click();
@@ -196,11 +196,9 @@ TEST_F(SetgdFieldTest, TheDialogChangesVisibilityOrderCaptionsAndWidthsAndSavesT
   EXPECT_EQ(Row("Unit", "IsShow").toInt(), 0);
   EXPECT_EQ(Row("Qty", "UseCaption").toString(), "数量");
   EXPECT_EQ(Row("Money", "FieldWidth").toInt(), 150);
-  EXPECT_EQ(Row("Money", "FieldColIndex").toInt(), 0);
-  EXPECT_EQ(Row("Qty", "FieldColIndex").toInt(), 1);
 
-  // The grid shows the saved layout, and so does the next window.
-  EXPECT_EQ(window.Shown(), (QStringList{"colCode", "colUnit", "colMoney", "colQty", "colPrice"}));
+  // The grid shows the saved layout, its columns in their designed order, and so does the next window.
+  EXPECT_EQ(window.Shown(), (QStringList{"colCode", "colUnit", "colQty", "colPrice", "colMoney"}));
   EXPECT_EQ(window.Column("colQty")->Caption(), "数量");
   EXPECT_EQ(window.Column("colMoney")->Width(), 150);
   ListGrid next;

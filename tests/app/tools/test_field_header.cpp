@@ -236,9 +236,8 @@ void EditUserLayout(const QString& fmGUID) {
   };
   set("Name", "IsShow=-1");
   set("Unit", "IsShow=0");
-  set("Qty", "UseCaption='数量（用户）', FieldColIndex=1, OrderA=1");
-  set("Money", "FieldWidth=150, FieldColIndex=0, OrderA=0");
-  set("Price", "FieldColIndex=2, OrderA=2");
+  set("Qty", "UseCaption='数量（用户）'");
+  set("Money", "FieldWidth=150");
 }
 
 TEST_F(FieldHeaderTest, UserLayoutIsDrawnOnTheNextShowing) {
@@ -250,7 +249,7 @@ TEST_F(FieldHeaderTest, UserLayoutIsDrawnOnTheNextShowing) {
   Grid window2("gvList", kBands, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window2.view, "TfmTest"));
   ASSERT_TRUE(LoadFieldHeaderBandedView(*window2.view, "TfmTest", ""));
-  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colMoney", "colQty", "colPrice"}));
+  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colQty", "colPrice", "colMoney"}));
   EXPECT_EQ(window2.Column("colQty")->Caption(), "数量（用户）");
   EXPECT_EQ(window2.Column("colPrice")->Caption(), "单价") << "a blank user caption shows the system caption";
   EXPECT_EQ(window2.Column("colMoney")->Width(), 150);
@@ -269,7 +268,9 @@ TEST_F(FieldHeaderTest, UserLayoutIsDrawnOnTheNextShowing) {
   EXPECT_TRUE(shown_.empty());
 }
 
-TEST_F(FieldHeaderTest, TableViewColumnsFollowTheirRowsOrder) {
+// The drawing sets what each column shows, never where it stands: the columns keep the order
+// the program gives them, whatever order their rows were stored in.
+TEST_F(FieldHeaderTest, ColumnsKeepTheirDesignedOrder) {
   Grid window1("tvList", {}, DesignV1());
   ASSERT_TRUE(SaveFieldMoudleJsonTableView(*window1.view, "TfmTest"));
   ASSERT_TRUE(BackupsFieldTableView(*window1.view, "TfmTest", "", 0));
@@ -278,7 +279,16 @@ TEST_F(FieldHeaderTest, TableViewColumnsFollowTheirRowsOrder) {
 
   Grid window2("tvList", {}, DesignV1());
   ASSERT_TRUE(LoadFieldHeaderTableView(*window2.view, "TfmTest", ""));
-  EXPECT_EQ(window2.Shown(), (QStringList{"colMoney", "colName", "colQty", "colPrice", "colCode"}));
+  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colName", "colQty", "colPrice", "colMoney"}));
+
+  // Bands: rows whose places in their bands were turned round.
+  Grid banded1("gvList", kBands, DesignV1());
+  ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*banded1.view, "TfmTest"));
+  ASSERT_TRUE(BackupsFieldBandedView(*banded1.view, "TfmTest", "", 0));
+  Exec("Update SetgdField Set FieldColIndex=9-FieldColIndex, OrderA=9-OrderA Where gdName='gvList'");
+  Grid banded2("gvList", kBands, DesignV1());
+  ASSERT_TRUE(LoadFieldHeaderBandedView(*banded2.view, "TfmTest", ""));
+  EXPECT_EQ(banded2.Shown(), (QStringList{"colCode", "colName", "colQty", "colPrice", "colMoney"}));
 }
 
 TEST_F(FieldHeaderTest, ColumnsTheProgramAddsGetRowsAndShowAsDesigned) {
@@ -293,7 +303,7 @@ TEST_F(FieldHeaderTest, ColumnsTheProgramAddsGetRowsAndShowAsDesigned) {
   Grid window2("gvList", kBands, v2);
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window2.view, "TfmTest"));
   ASSERT_TRUE(LoadFieldHeaderBandedView(*window2.view, "TfmTest", "{L1}"));
-  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colMoney", "colQty", "colPrice", "colRate"}));
+  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colQty", "colPrice", "colRate", "colMoney"}));
   EXPECT_EQ(window2.Column("colRate")->Width(), 60);
   EXPECT_EQ(window2.Column("colRate")->Caption(), "费率");
   EXPECT_EQ(RowValue("gvList", "Rate", "IsShow", "{L1}").toInt(), 0);
@@ -321,13 +331,13 @@ TEST_F(FieldHeaderTest, RowsOfColumnsTheProgramDroppedStayAndTheirColumnsHide) {
   Grid stale("gvList", kBands, v2);
   ASSERT_TRUE(LoadFieldHeaderBandedView(*stale.view, "TfmTest", ""));
   EXPECT_EQ(RowValue("gvList", "Price", "IsShowMoudle").toInt(), -1);
-  EXPECT_EQ(stale.Shown(), (QStringList{"colCode", "colUnit", "colMoney", "colQty"}));
+  EXPECT_EQ(stale.Shown(), (QStringList{"colCode", "colUnit", "colQty", "colMoney"}));
 
   Exec("Update SetgdField Set IsShowMoudle=7 Where DBFieldName='Price'");
   Grid window2("gvList", kBands, v2);
   ASSERT_TRUE(SaveFieldMoudleJsonBandedView(*window2.view, "TfmTest"));
   ASSERT_TRUE(LoadFieldHeaderBandedView(*window2.view, "TfmTest", ""));
-  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colMoney", "colQty"}));
+  EXPECT_EQ(window2.Shown(), (QStringList{"colCode", "colUnit", "colQty", "colMoney"}));
   EXPECT_EQ(RowValue("gvList", "Price", "IsShowMoudle").toInt(), 7) << "a row the template lost is not touched";
   EXPECT_EQ(RowCount("gvList"), 6);
 }

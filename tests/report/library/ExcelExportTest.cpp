@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/widgets/Dialogs.h"
 #include "platform/xls/Reader.h"
@@ -204,6 +205,33 @@ TEST_F(ExcelExport, AWorkbookThatCannotBeWrittenIsAFailure) {
   EXPECT_TRUE(driver.messages[0].startsWith(QStringLiteral("保存文件"))) << driver.messages[0].toStdString();
   EXPECT_TRUE(Library().Failed()) << "the export answers −1";
   EXPECT_EQ(Library().ExcelBook, nullptr);
+}
+
+TEST_F(ExcelExport, TheFolderDialogRefusesBadCharactersAnEmptyNameAndAFolderItCannotMake) {
+  {
+    QFile inTheWay(dir.filePath(QStringLiteral("文件")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+  }
+  QString chosen = dir.filePath(QStringLiteral("工程.JSF"));
+  driver.windows[QStringLiteral("TNewDirFrm")] = [this](QDialog& dialog) {
+    auto& folder = static_cast<TNewDirFrm&>(dialog);
+    EXPECT_EQ(folder.Edit1->text(), QStringLiteral("工程")) << "the project's name up to its first dot";
+    folder.Edit1->clear();
+    QTest::keyClicks(folder.Edit1, QStringLiteral("a!\"'()*/:<>?\\|b"));
+    EXPECT_EQ(folder.Edit1->text(), QStringLiteral("ab")) << "the thirteen characters are refused as typed";
+    folder.Edit1->setText(QStringLiteral("  "));
+    folder.Confirm();
+    folder.SelectFolder(dir.path());
+    folder.Edit1->setText(QStringLiteral("文件"));  // a file of that name is in the way
+    folder.Confirm();
+    EXPECT_TRUE(folder.isVisible()) << "the dialog stays";
+    folder.Edit1->setText(QStringLiteral("报表"));
+    folder.Confirm();
+  };
+  EXPECT_TRUE(ChooseReportFolder(nullptr, chosen));
+  EXPECT_EQ(driver.messages, (QStringList{"请输入文件名。", "创建文件夹 文件 失败。"}));
+  EXPECT_EQ(chosen, dir.filePath(QStringLiteral("报表")));
+  EXPECT_TRUE(QFileInfo(chosen).isDir());
 }
 
 TEST(OutputPaths, OnlyPlainNamesUnderTheChosenFolder) {

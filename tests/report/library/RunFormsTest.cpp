@@ -5,9 +5,13 @@
 #include <QSpinBox>
 
 #include "platform/widgets/Dialogs.h"
+#include "platform/xls/Reader.h"
 #include "report/library/BatchReportForm.h"
+#include "report/library/ExportToExcelForm.h"
+#include "report/library/PdfForm.h"
 #include "report/library/ReptoPrnForm.h"
 #include "tests/report/library/RunFixture.h"
+#include "tests/sheetpress/PdfProbe.h"
 
 namespace {
 
@@ -165,6 +169,111 @@ TEST_F(PageCount, NoTemplateAtAllIsSaid) {
   widgets::Dialogs::ShowModal(form);
   EXPECT_EQ(driver.messages, QStringList{"没有需要保存的报表，操作终止！"});
   EXPECT_EQ(reportlist::calls.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using reporttest::RunFixture;
+
+// A run over a template the engine refuses, one that builds no lines and a good one: every window
+// goes on to the next and ends by itself with the good one's output.
+class StalledRuns : public RunFixture {
+ protected:
+  QString EmptyTemplate() {
+    const QString empty = dir.filePath(QStringLiteral("空白.rpt"));
+    TReportControl design;
+    design.SaveToFile(empty, false);
+    return empty;
+  }
+  QList<reportlist::Listed> Listed() {
+    reportlist::Listed missing = Template(QStringLiteral("缺"));
+    missing.file = dir.filePath(QStringLiteral("缺少.rpt"));
+    reportlist::Listed empty = Template(QStringLiteral("空"));
+    empty.file = EmptyTemplate();
+    return {missing, empty, Template(QStringLiteral("有"))};
+  }
+};
+
+TEST_F(StalledRuns, NoWindowWaitsForARefusedTemplateOrOneWithoutLines) {
+  // The empty template builds and gives no lines.
+  {
+    TReportControl probe;
+    report::test::PrepareBuilt(probe);
+    report::test::BuiltRowCount() = 0;
+    probe.Prepare(EmptyTemplate(), QString(), false, QString(), 1, 1, false, false, 0);
+    ASSERT_TRUE(probe.FPrepareing) << "the engine took it";
+    report::test::WaitUntil([&] { return !probe.FPrepareing; });
+    ASSERT_TRUE(probe.FLineList.isEmpty());
+  }
+  const auto start = [](const char* button) {
+    return [button](QDialog& dialog) { dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click(); };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::function<void()> check;
+  };
+  const QString pdf = dir.filePath(QStringLiteral("批量.pdf"));
+  const QString xls = dir.filePath(QStringLiteral("批量.xls"));
+  const Case cases[] = {
+      {"print",
+       [&] {
+         driver.windows[QStringLiteral("TReptoPrnFrm")] = start("Button2");
+         TReptoPrnFrm form;
+         UseBuiltCallbacks(form);
+         form.List = TReportList(&reportlist::NewReport);
+         widgets::Dialogs::ShowModal(form);
+       },
+       [&] {
+         ASSERT_EQ(printer->jobs.size(), 1);
+         EXPECT_EQ(printer->jobs[0]->docName(), QStringLiteral("有"));
+       }},
+      {"page count",
+       [&] {
+         TBatchReportFrm form;
+         UseBuiltCallbacks(form);
+         form.List = TReportList(&reportlist::NewReportPageCount);
+         widgets::Dialogs::ShowModal(form);
+       },
+       [&] {
+         ASSERT_EQ(reportlist::calls.size(), 4);
+         EXPECT_EQ(reportlist::calls[1].pageCount, 0) << "refused: no pages";
+         EXPECT_EQ(reportlist::calls[3].pageCount, 1);
+       }},
+      {"workbook",
+       [&] {
+         driver.files << xls;
+         driver.windows[QStringLiteral("TExportToExcelFrm")] = start("Button2");
+         TExportToExcelFrm form;
+         UseBuiltCallbacks(form);
+         form.List = TReportList(&reportlist::NewReport);
+         widgets::Dialogs::ShowModal(form);
+       },
+       [&] { EXPECT_EQ(xls::ReadWorkbook(xls).SheetNames(), QStringList{"有"}); }},
+      {"pdf",
+       [&] {
+         driver.files << pdf;
+         TPdfFrm form;
+         ASSERT_TRUE(form.FileSuccess);
+         UseBuiltCallbacks(form);
+         form.List = TReportList(&reportlist::NewReport);
+         widgets::Dialogs::ShowModal(form);
+       },
+       [&] { EXPECT_EQ(sheetpress::test::PdfProbe(pdf).PageCount(), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reportlist::Reset(Listed());
+    RowsPerCall({Rows(1), 0, Rows(1)});
+    driver.messages.clear();
+    c.run();
+    EXPECT_EQ(reportlist::calls.size(), 4) << "asked for every template and once more";
+    ASSERT_EQ(driver.messages.size(), 1);
+    EXPECT_TRUE(driver.messages[0].contains(QStringLiteral("不存在"))) << "the engine said why";
+    c.check();
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The Report library's windows over a Chinese report, for looking at them under a virtual
-// screen: "preview" (the preview of a built report), "print" (the print window), "excel" and
-// "excel-full" (the workbook export's options in both modes), "pdf <file>" (a PDF export of the
-// report into file, for rendering). With a second argument (a PNG path) the window is saved
+// screen: "preview" (the preview of a built report), "print" and "printing" (the print window before
+// and once printing has begun), "excel" and "excel-full" (the workbook export's options in both
+// modes), "pdf <file>" (a PDF export of the report into file, for rendering). With a second argument (a PNG path) the window is saved
 // there once it has settled and the program ends; otherwise it runs until closed.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -142,8 +143,15 @@ int main(int argc, char** argv) {
     return app.exec();
   }
 
-  if (mode == QLatin1String("print")) {
+  if (mode == QLatin1String("print") || mode == QLatin1String("printing")) {
     TReptoPrnFrm form;
+    if (mode == QLatin1String("printing")) {
+      // As once printing has begun: the report's name and its page counter in place of the start panel.
+      form.Panel3->hide();
+      form.StatusPanel->show();
+      form.Label2->setText(QStringLiteral("分部分项工程量清单与计价表（第二标段，含措施项目）"));
+      form.Label4->setText(QStringLiteral("12"));
+    }
     form.show();
     SaveWhenSettled(form, target, [] { return true; });
     return app.exec();
