@@ -109,6 +109,8 @@ QString FinishFeeLineOwner(const TSelfData& context) {
       .toString();
 }
 
+QString FinishFeeLineSql() { return kLineSql; }
+
 QString EnsureFinishFYMXRows(db::Query& lines, const TSelfData& context) {
   const QString owner = FinishFeeLineOwner(context);
   if (owner.isEmpty()) return owner;

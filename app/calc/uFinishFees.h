@@ -36,6 +36,9 @@ enum TFinishFeeLine {
 // empty when there is none.
 QString FinishFeeLineOwner(const TSelfData& context);
 
+// The statement of an owner's live lines in their order (:o the owner).
+QString FinishFeeLineSql();
+
 // Opens the owner's live lines into the query, creating the eleven default lines first when there
 // are none ("A" and "E" with the contract total of the bill as HTNMoney). Returns the owner, empty
 // (and the query untouched) when the settlement has no kind-2 node.

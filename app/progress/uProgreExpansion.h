@@ -7,7 +7,8 @@
 
 namespace progress {
 
-enum class TExpansionSheet { Items, Measures, OtherItems, Labour };
+// Items and Measures find a row not stored yet by its bill row; the others only by SID.
+enum class TExpansionSheet { Items, Measures, OtherItems, Labour, Materials };
 
 // A queued state: the row by its SID, or (items and measures, a row not stored yet) by the bill
 // row it copies (GUIDC) under its unit-work node (GUIDB).

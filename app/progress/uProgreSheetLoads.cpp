@@ -4,6 +4,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreFills.h"
+#include "app/progress/uProgrePageRows.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreSheetSelects.h"
 #include "app/progress/uProgreSheets.h"
@@ -220,7 +221,7 @@ void TProgreSheets::LoadOtherItems() {
             {{QStringLiteral("n"), node}}, QStringLiteral("ProgreHTNQTXM"));
   OtherQueue.Save(QStringLiteral("ProgreHTNQTXM"));
   for (TSelfData* context : {&SelfData.HTNQTXM, &SelfData.HTNZLJE, &SelfData.HTNZYGCZJG, &SelfData.HTNJRG,
-                             &SelfData.HTNZCBFWF, &SelfData.HTNQT})
+                             &SelfData.HTNZCBFWF, &SelfData.HTNQZSP, &SelfData.HTNQT})
     SetUpContext(*context, tree);
   db::Query& sheet = *qryHTNQTXM;
   if (HasRows(sheet)) {
@@ -291,58 +292,20 @@ void TProgreSheets::LoadUnitSheets(const std::function<void()>& step) {
 void TProgreSheets::LoadInContractSummary() {
   const db::DataSet& tree = *qryChildTreeHTN;
   if (!HasRows(tree)) return;
-  const QString dataID = Text(tree, "DataID");
-  form_.OpenSQLData(qryHTNParMoney,
-                    QStringLiteral("Select t.*, f.SDMoney, f.SBMoney, f.LJMoney, f.SYMoney, f.HTMoney "
-                                   "From ProgreChildTree t Left Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 1 "
-                                   "And f.GUIDB = :page Where t.IsDel >= 0 And t.GUIDB = :k "
-                                   "And substr(t.DataID, 1, length(:d)) = :d Order By t.DataID"),
-                    {{QStringLiteral("page"), NavRow().GUIDA}, {QStringLiteral("k"), Text(tree, "GUIDB")},
-                     {QStringLiteral("d"), dataID}},
-                    true, QString());
-  const int top = int(tree.FieldByName(QStringLiteral("Level")).AsInteger());
-  ForEachRow(*qryHTNParMoney, [top](db::DataSet& row) {
-    QString indent;
-    MakeIndent(int(row.FieldByName(QStringLiteral("Level")).AsInteger()) - top, indent);
-    row.Edit();
-    row.FieldByName(QStringLiteral("SYMoney")).SetAsFloat(RoundByFormat3(row.FieldByName(QStringLiteral("SYMoney")).AsFloat()));
-    row.FieldByName(QStringLiteral("Name")).SetAsString(indent + row.FieldByName(QStringLiteral("Name")).AsString().trimmed());
-    row.Post();
-  });
-  qryHTNParMoney->First();
+  OpenInContractSummaryRows(*qryHTNParMoney, NavRow().GUIDA, Text(tree, "GUIDB"), Text(tree, "DataID"),
+                            int(tree.FieldByName(QStringLiteral("Level")).AsInteger()),
+                            [this](db::Query& q, const QString& sql, const db::Params& params) {
+                              return form_.OpenSQLData(&q, sql, params, true, QString());
+                            });
 }
 
 // ---- pages -------------------------------------------------------------------------------------------
 
 TImageProgress TProgreSheets::OpenImageProgress() {
-  const TNavRow nav = NavRow();
-  const QString node = Db()
-                           .ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And ProType = 2 "
-                                                       "And IsType = 0 And GUIDE = :c And Period = :p Order By SID Limit 1"),
-                                        {{QStringLiteral("c"), ContractGUID}, {QStringLiteral("p"), Period}})
-                           .toString();
-  form_.OpenSQLData(qryXXJDBJ, QStringLiteral("Select * From ProgreBZSM Where GUIDB = :n"),
-                    {{QStringLiteral("n"), node}}, true, QString());
-  TImageProgress texts;
-  if (HasRows(*qryXXJDBJ)) {
-    texts = {Text(*qryXXJDBJ, "GCGK"), Text(*qryXXJDBJ, "BZYJ"), Text(*qryXXJDBJ, "QTSM")};
-  } else {
-    const TPeriodRow period = ReadPeriodRow(nav.GUIDA);
-    texts = {period.Name, period.StartDate, period.StopDate};
-    if (!Closed() && !node.isEmpty() && qryXXJDBJ->Active()) {
-      qryXXJDBJ->Append();
-      qryXXJDBJ->FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());
-      qryXXJDBJ->FieldByName(QStringLiteral("GUIDB")).SetAsString(node);
-      qryXXJDBJ->FieldByName(QStringLiteral("GUIDE")).SetAsString(ContractGUID);
-      qryXXJDBJ->FieldByName(QStringLiteral("GCGK")).SetAsString(texts.Name);
-      qryXXJDBJ->FieldByName(QStringLiteral("BZYJ")).SetAsString(texts.StartDate);
-      qryXXJDBJ->FieldByName(QStringLiteral("QTSM")).SetAsString(texts.StopDate);
-      qryXXJDBJ->FieldByName(QStringLiteral("MID")).SetAsInteger(1);
-      qryXXJDBJ->Post();
-    }
-  }
-  if (qryXXJDBJ->Active()) qryXXJDBJ->First();
-  return texts;
+  return OpenImageProgressRow(*qryXXJDBJ, ContractGUID, Period, NavRow().GUIDA, Closed(),
+                              [this](db::Query& q, const QString& sql, const db::Params& params) {
+                                return form_.OpenSQLData(&q, sql, params, true, QString());
+                              });
 }
 
 namespace {

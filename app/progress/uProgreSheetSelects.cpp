@@ -15,23 +15,6 @@ bool Numeric(const QString& declared) {
          type.contains(QLatin1String("NUM"));
 }
 
-// Every column of the period table but those named: the stored value, or 0 or an empty text.
-QString StoredColumns(const QString& table, const QStringList& named) {
-  QSet<QString> skip;
-  for (const QString& n : named) skip.insert(n.toUpper());
-  QStringList columns;
-  for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) {
-    if (skip.contains(c.name.toUpper())) continue;
-    // An expression's field takes the type of its values: a real column's default is a real, so
-    // that a sheet without stored rows does not make its figures whole numbers.
-    const QString empty = !Numeric(c.type)                             ? QStringLiteral("''")
-                          : c.type.contains(QLatin1String("INT"), Qt::CaseInsensitive) ? QStringLiteral("0")
-                                                                                       : QStringLiteral("0.0");
-    columns << QStringLiteral("IfNull(s.\"%1\", %2) As \"%1\"").arg(c.name, empty);
-  }
-  return columns.join(QStringLiteral(", "));
-}
-
 // What a stored value shows when it is empty or the counter mark -7.
 QString StoredOr(const QString& column, const QString& fallback) {
   return QStringLiteral("Case When s.%1 Is Null Or s.%1 = -7 Then %2 Else s.%1 End As %1").arg(column, fallback);
@@ -83,6 +66,22 @@ QString MaterialRows(const QString& sheet) {
 }
 
 }  // namespace
+
+QString StoredColumns(const QString& table, const QStringList& named) {
+  QSet<QString> skip;
+  for (const QString& n : named) skip.insert(n.toUpper());
+  QStringList columns;
+  for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) {
+    if (skip.contains(c.name.toUpper())) continue;
+    // An expression's field takes the type of its values: a real column's default is a real, so
+    // that a sheet without stored rows does not make its figures whole numbers.
+    const QString empty = !Numeric(c.type)                             ? QStringLiteral("''")
+                          : c.type.contains(QLatin1String("INT"), Qt::CaseInsensitive) ? QStringLiteral("0")
+                                                                                       : QStringLiteral("0.0");
+    columns << QStringLiteral("IfNull(s.\"%1\", %2) As \"%1\"").arg(c.name, empty);
+  }
+  return columns.join(QStringLiteral(", "));
+}
 
 QString ItemSheetSelect(const QString& itemTable) {
   return QStringLiteral("Select ") + KeyAndState() +

@@ -10,6 +10,10 @@
 
 namespace progress {
 
+// Every column of the table but those named, read from the joined stored row "s": its value, or 0
+// (an integer column), 0.0 (a real one) or an empty text when there is no stored row.
+QString StoredColumns(const QString& table, const QStringList& named);
+
 // Items (分部分项) from CJZDWFBFX and the contract's items table (its name unquoted); rows hidden in
 // the period (IsHidden 1) and bill rows without a stored row are left out.
 QString ItemSheetSelect(const QString& itemTable);

@@ -1,6 +1,7 @@
 #include "app/progress/uProgreSheets.h"
 
 #include "app/calc/uGSListValue.h"
+#include "app/progress/uProgrePageRows.h"
 #include "app/progress/uProgreSheetSelects.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
@@ -179,11 +180,7 @@ bool TProgreSheets::SaveShownNode(int kind) {
 
 TProjectNotes TProgreSheets::OpenNotes() {
   SaveProjectNotes();
-  NotesNode = Db()
-                  .ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And ProType = 1 And IsType = 0 "
-                                              "And GUIDE = :c Order By SID Limit 1"),
-                               {{QStringLiteral("c"), ContractGUID}})
-                  .toString();
+  NotesNode = ProjectNotesNode(ContractGUID);
   const db::Params byNode{{QStringLiteral("n"), NotesNode}};
   const QString parties = QStringLiteral("Select * From ProgreGCSM Where GUIDB = :n");
   form_.OpenSQLData(qryGCSM, parties, byNode, true, QStringLiteral("ProgreGCSM"));
@@ -206,14 +203,9 @@ TProjectNotes TProgreSheets::OpenNotes() {
   notes.SGJBR = Text(g, "SGJBR");
   notes.ZXSHR = Text(g, "ZXSHR");
   notes.JLSHR = Text(g, "JLSHR");
-  form_.OpenSQLData(qryBZSM, QStringLiteral("Select * From ProgreBZSM Where GUIDB = :n"), byNode, true, QString());
-  if (qryBZSM->Active() && qryBZSM->IsEmpty() && !NotesNode.isEmpty()) {
-    qryBZSM->Append();
-    qryBZSM->FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());
-    qryBZSM->FieldByName(QStringLiteral("GUIDB")).SetAsString(NotesNode);
-    qryBZSM->FieldByName(QStringLiteral("GUIDE")).SetAsString(ContractGUID);
-    qryBZSM->Post();
-  }
+  OpenProjectNoteRow(*qryBZSM, NotesNode, ContractGUID, [this](db::Query& q, const QString& sql, const db::Params& params) {
+    return form_.OpenSQLData(&q, sql, params, true, QString());
+  });
   if (qryBZSM->Active() && !qryBZSM->IsEmpty())
     notes.Content = qryBZSM->FieldByName(QStringLiteral("Content")).Value().toByteArray();
   return notes;
@@ -221,40 +213,8 @@ TProjectNotes TProgreSheets::OpenNotes() {
 
 bool TProgreSheets::SaveProjectNotes() {
   if (!NotesSource) return true;
-  bool saved = true;
-  const TProjectNotes notes = NotesSource();
-  if (qryGCSM->Active()) {
-    const std::pair<const char*, QString> texts[] = {
-        {"JSUnit", notes.JSUnit}, {"JSSHR", notes.JSSHR}, {"SGUnit", notes.SGUnit}, {"SGJBR", notes.SGJBR},
-        {"ZXUnit", notes.ZXUnit}, {"ZXSHR", notes.ZXSHR}, {"JLUnit", notes.JLUnit}, {"JLSHR", notes.JLSHR}};
-    if (qryGCSM->IsEmpty()) {
-      qryGCSM->Append();
-      qryGCSM->FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());
-      qryGCSM->FieldByName(QStringLiteral("GUIDB")).SetAsString(NotesNode);
-      qryGCSM->FieldByName(QStringLiteral("GUIDE")).SetAsString(ContractGUID);
-      for (const auto& [field, text] : texts) qryGCSM->FieldByName(QLatin1String(field)).SetAsString(text);
-      qryGCSM->Post();
-    } else {
-      bool same = true;
-      for (const auto& [field, text] : texts) same = same && qryGCSM->FieldByName(QLatin1String(field)).AsString() == text;
-      if (!same) {
-        qryGCSM->Edit();
-        for (const auto& [field, text] : texts) qryGCSM->FieldByName(QLatin1String(field)).SetAsString(text);
-        qryGCSM->Post();
-      }
-    }
-    saved = form_.ZCSaveData(qryGCSM, QStringLiteral("ProgreGCSM"));
-  }
-  if (qryBZSM->Active() && !qryBZSM->IsEmpty()) {
-    if (notes.ContentEdited) {
-      qryBZSM->Edit();
-      qryBZSM->FieldByName(QStringLiteral("Content")).SetValue(notes.Content);
-      qryBZSM->Post();
-    }
-    // The note is a blob, which the marked-row writers leave out: its cached updates go as they are.
-    saved = ApplyUpdatesInTransaction(*qryBZSM) && saved;
-  }
-  return saved;
+  return WriteProjectNotes(*qryGCSM, *qryBZSM, NotesNode, ContractGUID, NotesSource(),
+                           [this](db::DataSet& parties) { return form_.ZCSaveData(&parties, QStringLiteral("ProgreGCSM")); });
 }
 
 void TProgreSheets::OpenPaymentRecords() {

@@ -5,6 +5,7 @@
 #include "app/shell/uConfig.h"
 #include "app/shell/uDateEditFormat.h"
 #include "app/shell/uMainForm.h"
+#include "app/shell/uRowMarks.h"
 #include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
@@ -41,8 +42,6 @@ struct TfmBaseForm::Suspend {
 namespace {
 
 void ProcessMessages() { QCoreApplication::processEvents(); }
-
-db::Field* IsDrfField(db::DataSet& d) { return d.FindField(QStringLiteral("IsDrf")); }
 
 void SendMainProgress(int msgType, int rowCount = 0) {
   TMsgInfoEvent event;
@@ -145,18 +144,7 @@ void TfmBaseForm::SetFieldAttr(db::DataSet& dataSet, const QString& fieldName, T
 
 void TfmBaseForm::AfterQueryOpen(db::DataSet& d) {
   MakeSIDReadOnly(d);
-  const auto attrs = fieldAttrs_.value(&d);
-  for (auto it = attrs.begin(); it != attrs.end(); ++it) {
-    db::Field* f = d.FindField(it.key());
-    if (!f) continue;
-    f->SetTag(it->required ? 1 : 0);
-    if (it->notStored)
-      f->SetOrigin(QStringLiteral("1"));
-    else if (it->keyOnSave)
-      f->SetOrigin(QStringLiteral("0"));
-    else
-      f->SetOrigin(QString());
-  }
+  ApplyFieldAttrs(d, fieldAttrs_.value(&d));
   // Fields are new after every open: their change tracking is too.
   if (tracked_.value(&d)) TrackFieldChanges(d);
 }
@@ -190,38 +178,22 @@ void TfmBaseForm::InitFormComponents() {
 
 void TfmBaseForm::qryBaseNewRecord(db::DataSet& d) {
   if (markingSuspended_) return;
-  // Tag 3 (rows moved) is kept: their positions still have to be written.
-  d.SetTag(qMax(d.Tag(), 1));
-  if (db::Field* f = IsDrfField(d)) f->SetAsInteger(1);
-  ProjectModified = 1;
+  MarkNewRow(d);
 }
 
 void TfmBaseForm::qryBaseAfterEdit(db::DataSet& d) {
   if (markingSuspended_) return;
-  d.SetTag(qMax(d.Tag(), 1));
-  if (db::Field* f = IsDrfField(d)) {
-    const qint64 mark = f->AsInteger();
-    if (mark == 0) {
-      f->SetAsInteger(2);
-    } else if (mark == -1) {
-      f->SetAsInteger(1);
-      MarkAllFieldsChanged(d);
-    }
-  }
-  ProjectModified = 1;
+  MarkEditedRow(d, TRowMarkRule{});
 }
 
 void TfmBaseForm::qryBaseAfterPost(db::DataSet& d) {
   if (markingSuspended_) return;
-  d.SetTag(qMax(d.Tag(), 1));
-  ProjectModified = 1;
+  MarkChangedDataSet(d);
 }
 
 void TfmBaseForm::qryBaseAfterDelete(db::DataSet& d) {
   if (markingSuspended_) return;
-  // The row that moves up into the deleted row's place keeps its own mark.
-  d.SetTag(qMax(d.Tag(), 1));
-  ProjectModified = 1;
+  MarkChangedDataSet(d);
 }
 
 void TfmBaseForm::showEvent(QShowEvent* event) {
@@ -415,13 +387,13 @@ void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
     replaced->push_back(std::move(file));
     return true;
   });
-  // A writer inside another caller's transaction learns the outcome only when the owner ends it.
-  auto pending = std::make_shared<TSaveMarks>(std::move(marks));
-  QPointer<TfmBaseForm> self(this);
-  AfterProjectTransaction([self, pending, replaced](bool committed) {
-    if (committed) {
-      for (const TReplacedAnnexFile& file : *replaced) file.swap->Commit();
-    } else if (!replaced->empty()) {
+  if (!replaced->empty()) {
+    QPointer<TfmBaseForm> self(this);
+    AfterProjectTransaction([self, replaced](bool committed) {
+      if (committed) {
+        for (const TReplacedAnnexFile& file : *replaced) file.swap->Commit();
+        return;
+      }
       // The table still names the old files: they wait for the next save, or stay.
       auto keep = [self, replaced] {
         if (!self) {
@@ -434,18 +406,11 @@ void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
         QMetaObject::invokeMethod(self.data(), keep, Qt::QueuedConnection);
       else
         keep();
-    }
-    if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
-    auto apply = [self, pending] {
-      if (!self) return;
-      Suspend s(*self);
-      pending->Apply();
-    };
-    // The owner may end on a worker thread; the datasets belong to the window's.
-    if (QThread::currentThread() == self->thread())
-      apply();
-    else
-      QMetaObject::invokeMethod(self.data(), apply, Qt::QueuedConnection);
+    });
+  }
+  ApplyMarksAfterCommit(std::move(marks), this, [this](TSaveMarks& pending) {
+    Suspend s(*this);
+    pending.Apply();
   });
 }
 

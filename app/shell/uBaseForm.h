@@ -27,13 +27,6 @@ class GridView;
 // project file and asks about unsaved changes on close.
 extern int ProjectModified;
 
-// How the save routines treat a field (kept on the field: Tag, Origin).
-struct TFieldAttr {
-  bool required = false;   // a blank text or an integer 0 or less keeps the row from being written
-  bool notStored = false;  // shown, never written
-  bool keyOnSave = false;  // GUIDA only: a blank key is made when the row is saved
-};
-
 // What ReadAnnexInfo reads of an annex row; all empty when there is none.
 struct TAnnexInfo {
   QString Address, Source, Date, Size, NewName, Name, JsonName;

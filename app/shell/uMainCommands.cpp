@@ -1,8 +1,10 @@
 #include "app/shell/uMainCommands.h"
+
 #include "app/tools/uErrorText.h"
 
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uBaseForm.h"
+#include "app/shell/uFrameDictionaries.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShowProgress.h"
@@ -62,6 +64,7 @@ bool SaveAllData() {
     Step();
     Step();
     NotifyActiveModuleWindow();
+    SaveFrontFrames();
     Step();
     if (TGSListValue* variables = GSListValue(); variables && !variables->SaveValues())
       throw std::runtime_error("the fee-formula variables were not written");

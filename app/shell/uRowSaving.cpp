@@ -1,12 +1,16 @@
 #include "app/shell/uRowSaving.h"
 
+#include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uGuid.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <QPointer>
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -33,6 +37,15 @@ bool MissesRequired(const db::DataSet& d) {
   return false;
 }
 
+// One of the named fields is a blank text or an integer 0 or less (fields of other kinds pass).
+bool MissesNamed(const std::vector<const db::Field*>& fields) {
+  for (const db::Field* f : fields) {
+    if (f->DataType() == db::FieldType::Text && BlankText(*f)) return true;
+    if (f->DataType() == db::FieldType::Integer && f->AsInteger() <= 0) return true;
+  }
+  return false;
+}
+
 // Blank text, or an integer 0 or less.
 bool BlankCheckValue(const db::Field& f) {
   if (f.DataType() == db::FieldType::Integer) return f.AsInteger() <= 0;
@@ -51,6 +64,7 @@ struct StatementContext {
   // The row's GUIDA was blank and got its key in this pass: the table still holds it without
   // one, so the row is found by SID and the key goes in with the statement.
   bool keyMade = false;
+  bool frameWriter() const { return routine == TRowSaveRoutine::ZCSaveDataEx; }
 };
 
 // A dataset read from the table holds every column it has: without UpdateA there is none to stamp.
@@ -106,12 +120,12 @@ TSqlStatement UpdateStatement(const StatementContext& c) {
     const bool newKey = c.keyMade && Named(f, "GUIDA");
     // Moved rows get their position also when something else of them was edited.
     if (!progress && !Changed(f) && !(c.orderChanged && Named(f, "OrderA")) && !newKey) continue;
-    if (Named(f, "GUIDA") && c.routine != TRowSaveRoutine::SaveDataList && !newKey) continue;
+    if (Named(f, "GUIDA") && c.routine != TRowSaveRoutine::SaveDataList && !c.frameWriter() && !newKey) continue;
     QVariant value;
     if (Named(f, "IsDrf")) {
       if (!progress) continue;  // the mark is the program's, not the row's data
       value = qint64(1);
-    } else if (Named(f, "OrderA")) {
+    } else if (Named(f, "OrderA") && !c.frameWriter()) {
       value = OrderValue(c, f);
     } else {
       value = FieldSQLValue(f);
@@ -143,6 +157,15 @@ TSqlStatement InsertStatement(const StatementContext& c, bool allStored) {
   for (int i = 0; i < c.d.FieldCount(); ++i) {
     const db::Field& f = c.d.Fields(i);
     if (NotStored(f) || Named(f, "SID") || Named(f, "UpdateA") || !Writable(f)) continue;
+    if (c.frameWriter()) {
+      // Only what was changed; the table's defaults fill the rest, and the mark is the program's.
+      if (!Changed(f) || Named(f, "IsDrf")) continue;
+      const QString p = ParamName(int(s.params.size()));
+      columns << db::QuoteIdentifier(f.FieldName());
+      values << QStringLiteral(":") + p;
+      s.params.emplace_back(p, FieldSQLValue(f));
+      continue;
+    }
     // A new row takes its position whether or not anyone set its OrderA.
     if (!allStored && !progress && !Changed(f) && !Named(f, "OrderA")) continue;
     QVariant value;
@@ -226,6 +249,42 @@ QVariant FieldSQLValue(const db::Field& field) {
   }
 }
 
+void ApplyFieldAttrs(db::DataSet& d, const QHash<QString, TFieldAttr>& attrs) {
+  for (auto it = attrs.begin(); it != attrs.end(); ++it) {
+    db::Field* f = d.FindField(it.key());
+    if (!f) continue;
+    f->SetTag(it->required ? 1 : 0);
+    if (it->notStored)
+      f->SetOrigin(QStringLiteral("1"));
+    else if (it->keyOnSave)
+      f->SetOrigin(QStringLiteral("0"));
+    else
+      f->SetOrigin(QString());
+  }
+}
+
+void ApplyMarksAfterCommit(TSaveMarks&& marks, QObject* owner, std::function<void(TSaveMarks&)> apply) {
+  if (marks.Empty()) return;
+  // A writer inside another caller's transaction learns the outcome only when the owner ends it.
+  auto pending = std::make_shared<TSaveMarks>(std::move(marks));
+  QPointer<QObject> self(owner);
+  AfterProjectTransaction([self, pending, apply = std::move(apply)](bool committed) {
+    if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
+    auto run = [self, pending, apply] {
+      if (!self) return;
+      if (apply)
+        apply(*pending);
+      else
+        pending->Apply();
+    };
+    // The owner may end on a worker thread; the datasets belong to the owner's.
+    if (QThread::currentThread() == self->thread())
+      run();
+    else
+      QMetaObject::invokeMethod(self.data(), run, Qt::QueuedConnection);
+  });
+}
+
 bool IsDirtyDataSet(const db::DataSet& dataSet) {
   return dataSet.Tag() > 0 && dataSet.Active() && dataSet.RecordCount() >= 0;
 }
@@ -253,8 +312,12 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
                 TSaveMarks& marks) {
   PassState state(d);
   const bool progress = options.routine == TRowSaveRoutine::ZCArrSaveDataProgress;
-  StatementContext c{d, db::QuoteIdentifier(table), options.routine, 1, NowStamp(), d.Tag() == 3};
-  c.stamped = Stamped(d, table);
+  const bool frameWriter = options.routine == TRowSaveRoutine::ZCSaveDataEx;
+  StatementContext c{d, db::QuoteIdentifier(table), options.routine, 1, NowStamp(), d.Tag() == 3 && !frameWriter};
+  c.stamped = !frameWriter && Stamped(d, table);
+  std::vector<const db::Field*> required;
+  for (const QString& name : options.requiredFields)
+    if (const db::Field* f = d.FindField(name.trimmed())) required.push_back(f);
   db::Field* guida = d.FindField(QStringLiteral("GUIDA"));
   db::Field* isDrf = progress ? nullptr : &d.FieldByName(QStringLiteral("IsDrf"));
   db::Field* check = options.checkField.trimmed().isEmpty() ? nullptr : d.FindField(options.checkField.trimmed());
@@ -288,6 +351,11 @@ void RunRowPass(db::DataSet& d, const QString& table, const TRowPassOptions& opt
       c.keyMade = true;
     }
     if ((name && BlankText(*name)) || (fyName && BlankText(*fyName)) || MissesRequired(d)) {
+      leftOut();
+      c.position = position + 1;
+      continue;
+    }
+    if (frameWriter && (isDrf->AsInteger() == 1 || isDrf->AsInteger() == 2) && MissesNamed(required)) {
       leftOut();
       c.position = position + 1;
       continue;

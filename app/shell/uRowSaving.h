@@ -9,9 +9,22 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
+
+class QObject;
+
+// How the save routines treat a field (kept on the field: Tag, Origin).
+struct TFieldAttr {
+  bool required = false;   // a blank text or an integer 0 or less keeps the row from being written
+  bool notStored = false;  // shown, never written
+  bool keyOnSave = false;  // GUIDA only: a blank key is made when the row is saved
+};
+// Puts the attributes on the fields of an open dataset (fields are new after every open).
+void ApplyFieldAttrs(db::DataSet& dataSet, const QHash<QString, TFieldAttr>& attrs);
 
 struct TSqlStatement {
   QString sql;
@@ -25,7 +38,9 @@ struct TSqlStatement {
 using TStatementRunner = std::function<int(const TSqlStatement&)>;
 
 // The saving routine whose rules a row pass follows.
-enum class TRowSaveRoutine { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress };
+// ZCSaveDataEx is the data-sheet frames' writer: it writes the changed fields only, neither the
+// positions nor a change stamp, and leaves IsDrf to the program.
+enum class TRowSaveRoutine { SaveDataList, ZCSaveData, ZCArrSaveData, ZCArrSaveDataProgress, ZCSaveDataEx };
 
 struct TRowPassOptions {
   TRowSaveRoutine routine = TRowSaveRoutine::SaveDataList;
@@ -35,6 +50,9 @@ struct TRowPassOptions {
   bool nameCheck = false;
   // ZCArrSaveData: inserts take every stored field, changed or not.
   bool insertAllStored = false;
+  // ZCSaveDataEx: a row to be inserted or updated is left out (keeping its mark) when one of these
+  // fields is a blank text or an integer 0 or less.
+  QStringList requiredFields;
   // Called after each row that was not skipped (a statement or none).
   std::function<void()> rowDone;
   // Called after each statement run.
@@ -77,6 +95,11 @@ class TSaveMarks {
   Entry& EntryOf(db::DataSet* dataSet);
   std::vector<Entry> sets_;
 };
+
+// Once the project transaction in which the marks' statements ran has committed, `apply` gets them
+// on the owner's thread (it may hold the owner's marking handlers back around TSaveMarks::Apply).
+// After a rollback, or when the owner is gone by then, they are dropped: every edit stays marked.
+void ApplyMarksAfterCommit(TSaveMarks&& marks, QObject* owner, std::function<void(TSaveMarks& marks)> apply);
 
 // Tag > 0, open, and its record count readable.
 bool IsDirtyDataSet(const db::DataSet& dataSet);

@@ -1,8 +1,10 @@
 #include "app/shell/uStartUp.h"
+
 #include "app/tools/uErrorText.h"
 
 #include "app/calc/uGSListValue.h"
 #include "app/import/uXLSImport.h"
+#include "app/shell/uFrameDictionaries.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uProjectOpening.h"
@@ -94,6 +96,7 @@ bool InitializeEvent(const TAppEnvironment& environment) {
     ConfigFileName = AppDir + QStringLiteral("config.ini");
     OpenProjectName.clear();
     ReportLibraryPath = AppDir + QStringLiteral("Report.so");
+    CreateFrameDictionaries();
 
     LoadAPPInfo(environment);
     NormalizeConfiguredFolders();
@@ -115,6 +118,8 @@ void FinalizationEvent() {
     DiscardUnsavedNewProject(OpenProjectName);
     FreeDataSet(SystemConfigQuery);
     FreeGSListValue();
+    // No frame of this project may write into the next one.
+    ReleaseProjectFrames();
     // The spreadsheet import windows write into datasets of the project that closes.
     FreeXLSImportForms();
     FinishShowProgress(true);

@@ -18,6 +18,8 @@ bool EnsureContractModuleRoots(const QString& contractGuid);
 // when the module's tree of the contract holds exactly one live row and it is the root; true also
 // when nothing was to be done, false for another kind.
 bool CreateModuleDefaultNodes(const QString& contractGuid, int moduleKind);
+// The fixed name of a settlement node of that kind (1-9); empty for another kind.
+QString SettlementNodeName(int kind);
 // IsDel -1 on every live row of the contract (GUIDE) in the three module trees.
 bool SoftDeleteContractModules(const QString& contractGuid);
 // IsDel -1 on the live and staged rows of the contract bill tables that belong to the key: mode 1
@@ -59,9 +61,5 @@ void InsertContractModuleRoots(const QString& contractGuid);
 // correspondence.
 void RenameContractRows(const QString& contractGuid, const QString& name);
 // Removes the contract from the three modules: its measurement rows with everything below them
-// (CascadeMeasurementDeletes), its progress-payment rows and its settlement root.
+// (RelationDEL), its progress-payment rows and its settlement root.
 void RemoveContractFromModules(const QString& contractGuid);
-// Completes, over the whole project, the soft deletion below deleted measurement rows: stages,
-// bill tree, measured items, measurement lines and annexes are marked deleted, the detail
-// quantities they used are set free. Each nested level is repeated until a pass changes nothing.
-void CascadeMeasurementDeletes();

@@ -66,13 +66,11 @@ void ExpandTreeListByColumn(widgets::TreeList& treeList, const QString& columnNa
   for (int i = 0; i < treeList.Count(); ++i) ExpandChildNodesBelow(treeList.TopNode(i), columnName, limit);
 }
 
-void RevealDBTreeNode(widgets::TreeList& treeList, const QString& keyValue) {
-  const TreeNode node = treeList.FindNodeByKey(keyValue);
+void RevealTreeNode(const TreeNode& node) {
   if (node.Valid() && IsCollapsed(node)) ExpandCollapsedAncestors(node);
 }
 
-void ShowDBTreeNodeToLevel(widgets::TreeList& treeList, const QString& keyValue, int level) {
-  const TreeNode node = treeList.FindNodeByKey(keyValue);
+void ShowTreeNodeToLevel(const TreeNode& node, int level) {
   if (!node.Valid() || node.Level() > level) return;
   if (IsCollapsed(node))
     ExpandCollapsedAncestors(node);
@@ -80,11 +78,22 @@ void ShowDBTreeNodeToLevel(widgets::TreeList& treeList, const QString& keyValue,
     node.Collapse(true);
 }
 
-bool ExpandDBTreeNodeBelowLevel(widgets::TreeList& treeList, const QString& keyValue, int level) {
-  const TreeNode node = treeList.FindNodeByKey(keyValue);
+bool ExpandTreeNodeBelowLevel(const TreeNode& node, int level) {
   if (!node.Valid() || node.Level() >= level) return false;
   ExpandNode(node);
   return true;
+}
+
+void RevealDBTreeNode(widgets::TreeList& treeList, const QString& keyValue) {
+  RevealTreeNode(treeList.FindNodeByKey(keyValue));
+}
+
+void ShowDBTreeNodeToLevel(widgets::TreeList& treeList, const QString& keyValue, int level) {
+  ShowTreeNodeToLevel(treeList.FindNodeByKey(keyValue), level);
+}
+
+bool ExpandDBTreeNodeBelowLevel(widgets::TreeList& treeList, const QString& keyValue, int level) {
+  return ExpandTreeNodeBelowLevel(treeList.FindNodeByKey(keyValue), level);
 }
 
 bool IsMouseOverTreeNode(const widgets::TreeList& treeList) {

@@ -16,6 +16,17 @@ void ExpandTreeListToLevel(widgets::TreeList& treeList, int level);
 // of expanded nodes only. Pending events run at every node.
 void ExpandTreeListByColumn(widgets::TreeList& treeList, const QString& columnName, int limit);
 
+// What the routines below do to the node they find; the tree lists of the data-sheet frames find
+// theirs by another key and call these directly.
+// A collapsed node (one without children counts as collapsed): its collapsed ancestors are expanded
+// so that it shows; the node itself stays collapsed.
+void RevealTreeNode(const widgets::TreeNode& node);
+// For a node at a level up to `level`: an expanded node is collapsed with everything below it, a
+// collapsed one is revealed.
+void ShowTreeNodeToLevel(const widgets::TreeNode& node, int level);
+// A node whose level is below `level` is expanded (not the nodes below it); true when it was.
+bool ExpandTreeNodeBelowLevel(const widgets::TreeNode& node, int level);
+
 // When the node of the key is collapsed: its collapsed ancestors are expanded so that it shows;
 // the node itself stays collapsed.
 void RevealDBTreeNode(widgets::TreeList& treeList, const QString& keyValue);

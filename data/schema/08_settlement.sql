@@ -351,7 +351,7 @@ CREATE TABLE FinishWork_JSFBFX_FXW (
   "Remarks" TEXT
 );
 
--- Settlement resource summary, one row per CJZDWGLJHZ row of the contract.
+-- Settlement resource summary, one row per CJZDWGLJHZ row of the contract, with its tree columns.
 CREATE TABLE FinishWork_JSGLJHZ (
   "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
   "IsDel" INTEGER DEFAULT 0,
@@ -361,6 +361,11 @@ CREATE TABLE FinishWork_JSGLJHZ (
   "GUIDC" VARCHAR(100),
   "GUIDD" VARCHAR(100),
   "GUIDE" VARCHAR(100),
+  "Parent" TEXT,
+  "DataID" TEXT,
+  "Level" INTEGER,
+  "SonCount" INTEGER,
+  "SonAll" INTEGER,
   "Code" TEXT,
   "Name" TEXT,
   "GGXH" TEXT,

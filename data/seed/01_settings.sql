@@ -84,6 +84,6 @@ INSERT INTO ProInfo (AutoID, GUIDA, Name, Code, PrintName, DataName) VALUES
 -- Schema level of the three upgrade scripts: this template already holds every change up to
 -- this stamp, so new projects run only later blocks.
 INSERT INTO UpgradeList (DBVer, DBUpDate, OrderA) VALUES
-  ('2026-12-18', '2026-12-18 00:00:00.000', 1),
+  ('2026-12-19', '2026-12-19 00:00:00.000', 1),
   ('2026-12-17', '2026-12-17 00:00:00.000', 2),
   ('2026-12-17', '2026-12-17 00:00:00.000', 3);

@@ -33,6 +33,8 @@ class ContractDelete : public FeeTestProject {
     Exec("INSERT INTO ProgreTree (GUIDA,GUIDE,IsDel) VALUES ('P1','C_1',0),('P2','C2',0)");
     Exec("INSERT INTO FinishWork_Tree (GUIDA,GUIDE,IsDel) VALUES ('W1','C_1',0),('W2','C2',0)");
     Exec("INSERT INTO FinishWork_RGFTC (GUIDA,GUIDF,IsDel) VALUES ('R1','C_1',0)");
+    // Labour rows of the settlement window: the contract in GUIDE, GUIDF empty.
+    Exec("INSERT INTO FinishWork_RGFTC (GUIDA,GUIDE,GUIDF,IsDel) VALUES ('R2','C_1','',0),('R3','C2','',0)");
   }
 
   void DeleteAll(int mode) {
@@ -66,6 +68,8 @@ class ContractDelete : public FeeTestProject {
     EXPECT_EQ(IsDel("ProgreTree", "P1"), -1);
     EXPECT_EQ(IsDel("FinishWork_Tree", "W1"), -1);
     EXPECT_EQ(IsDel("FinishWork_RGFTC", "R1"), -1);
+    EXPECT_EQ(IsDel("FinishWork_RGFTC", "R2"), -1);
+    EXPECT_EQ(IsDel("FinishWork_RGFTC", "R3"), 0);
     EXPECT_EQ(IsDel("MeterageTree", "T2"), 0);
     EXPECT_EQ(IsDel("MeterageAttr", "AT2"), 0);
     EXPECT_EQ(IsDel("MeterageChildTree", "K1"), 0);

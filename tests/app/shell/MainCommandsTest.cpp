@@ -1,5 +1,6 @@
 // The project commands of the main window without its widgets: the project transaction's result,
 // save as, the integrated file, the user manual and the outside tools.
+#include "app/shell/uFrameDictionaries.h"
 #include "app/shell/uMainCommands.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRecentProjects.h"
@@ -59,6 +60,30 @@ TEST_F(MainCommandsTest, SaveAsMakesTheNewFileTheOpenProject) {
   QFile list(ProjectRecordFileName());
   list.open(QIODevice::ReadOnly);
   EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains("乙")) << "in the recent list";
+}
+
+// A data-sheet frame that writes its edit into the project when it is asked to.
+class TFrontFrame : public QWidget, public TCachedFrame {
+ public:
+  void SaveData() override {
+    ++saves;
+    dmData().ConJS.Execute(QStringLiteral("UPDATE ProInfo SET DataName = 'JS-frame' WHERE GUIDA = '2'"));
+  }
+  int saves = 0;
+};
+
+TEST_F(MainCommandsTest, SavingTheDataSavesTheFramesAtTheFront) {
+  CreateFrameDictionaries();
+  TFrontFrame front, behind;
+  FrameDictionaries()->PanelFrames.insert(QStringLiteral("TfmProGCSMa"), &front);
+  FrameDictionaries()->PanelFrames.insert(QStringLiteral("TfmProGCSMb"), &behind);
+  FrameDictionaries()->PanelFront = QStringLiteral("TfmProGCSMa");
+  ASSERT_TRUE(SaveAllData());
+  EXPECT_EQ(front.saves, 1);
+  EXPECT_EQ(behind.saves, 0) << "frames behind were saved when they left the front";
+  EXPECT_EQ(dmData().ConJS.ScalarValue(QStringLiteral("select DataName from ProInfo where GUIDA = '2'")).toString(),
+            "JS-frame");
+  *FrameDictionaries() = TFrameDictionaries{};  // the frames are the test's own
 }
 
 TEST_F(MainCommandsTest, SaveAsOntoItsOwnFileAsksAndKeepsFileAndAnnexes) {

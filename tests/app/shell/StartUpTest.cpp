@@ -5,6 +5,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uStartUp.h"
+#include "app/shell/uFrameDictionaries.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uCacheSlots.h"
 #include "app/tools/uDataModule.h"
@@ -68,6 +69,9 @@ TEST_F(InitializeEventTest, SetsTheFormatsFoldersAndTheExchangeMessage) {
   EXPECT_EQ(rtl::FormatDateTime(SysInfo.Formate.LongTimeFormat, when), "07:08:09");
   EXPECT_EQ(SysInfo.Formate.DateSeparator, QLatin1Char('/'));
   EXPECT_EQ(SysInfo.Formate.TimeSeparator, QLatin1Char(':'));
+  ASSERT_NE(FrameDictionaries(), nullptr) << "the frame dictionaries";
+  EXPECT_TRUE(FrameDictionaries()->PanelFrames.isEmpty());
+  EXPECT_TRUE(FrameDictionaries()->ControlFrames.isEmpty());
 }
 
 TEST_F(InitializeEventTest, WithoutTheDataVersionFileTheTextIsEmpty) {
@@ -99,8 +103,17 @@ TEST_F(MainWindowTest, FinalizationEventClosesTheProjectItsWorkingCopyAndVariabl
   const QPointer<TfmXLSImport> priceImport = PriceImportForm();
   ASSERT_EQ(PriceImportForm(), priceImport.data()) << "one instance while the project is open";
 
+  // A data-sheet frame of the project, at the front of its panel.
+  CreateFrameDictionaries();
+  QPointer<QWidget> frame = new QWidget;
+  FrameDictionaries()->PanelFrames.insert(QStringLiteral("TfmProGCSMn1"), frame.data());
+  FrameDictionaries()->PanelFront = QStringLiteral("TfmProGCSMn1");
+
   FinalizationEvent();
   EXPECT_TRUE(priceImport.isNull()) << "its target went with the project";
+  EXPECT_TRUE(frame.isNull()) << "no frame of this project writes into the next";
+  EXPECT_TRUE(FrameDictionaries()->PanelFrames.isEmpty());
+  EXPECT_TRUE(FrameDictionaries()->PanelFront.isEmpty());
   EXPECT_FALSE(dmData().ConJS.Connected());
   EXPECT_FALSE(QFileInfo::exists(working));
   EXPECT_EQ(GSListValue(), nullptr);

@@ -1,0 +1,314 @@
+#pragma once
+// "竣工结算": the one window in which the completion settlement of a project's contracts is priced.
+// On the left the navigation tree of the chosen contracts, each with its nine fixed nodes; on the
+// right one page per node kind. The bill and labour pages carry the contract's own project tree,
+// and choosing a unit project there loads its sheets. The sheets are built from the contract bill
+// the first time they are opened (uFinishWorkBuild.h) and read as joins with it
+// (uFinishWorkSelects.h); edits stay in the window's datasets until the page is left, the project
+// is saved or the window closes. The window remembers where the user was.
+//
+// The window is split by concern: layout, building, loading, navigation and saving, messages, and
+// state memory each have a source file of their own.
+#include "app/progress/uProgreExpansion.h"
+#include "app/settlement/uFinishWorkDefs.h"
+#include "app/shell/uBaseClassB.h"
+#include "app/tools/uDefine.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class TFind;
+class TRichNotesMemo;
+class TfmWorkMain;
+namespace widgets {
+class BarManager;
+class GridView;
+class PageControl;
+class Ribbon;
+class TreeList;
+}  // namespace widgets
+
+namespace settlement {
+
+// Steps of the settlement's editing, its sheet pages and its adjustments that the window runs at
+// fixed points of its navigation and saving; an empty step does nothing.
+struct TFinishWorkSteps {
+  std::function<void(bool force)> SummariseSettlementFees;
+  std::function<void()> SummariseLabourFees;
+  std::function<void()> SummariseMaterialFees;
+  // After one dataset of the window was written (its name).
+  std::function<void(const QString& dataSetName)> AfterSaveSheet;
+  std::function<void()> SaveDescriptionPage;
+  // The visa, change, claim or other summary of the node shown (its kind 6-9).
+  std::function<void(int kind)> LoadLedgerSummary;
+  // The current row of the material classes clicked.
+  std::function<void()> MaterialClassClick;
+  std::function<void(bool force)> ShowBeyondRiskPricing;
+  // Reads the beyond-risk prices of the contract from a returned priced file. True when they were
+  // read; false with the reason in `error`, or with an empty reason when the user discarded them.
+  std::function<bool(const QString& contract, const QString& file, QString& error)> ProcessBeyondRiskData;
+};
+
+// The index records of a sub-page control: the page last chosen and the last sheet page below it.
+struct TSubPageRecord {
+  int page = -1;
+  int sheet = -1;
+};
+
+// What the read-back of a returned priced file did.
+struct TPricedFileReadBack {
+  QString taskCode, callType, result;  // result: empty on success, else the failure text
+  bool read = false;                   // the file's prices were taken over
+  bool taskWritten = false;            // the task entry was marked read
+  bool replied = false;                // the reply window was answered
+};
+
+}  // namespace settlement
+
+class TfmFinishWorkMain : public TfmBaseClassB {
+  Q_OBJECT
+ public:
+  explicit TfmFinishWorkMain(QWidget* parent = nullptr);
+  ~TfmFinishWorkMain() override;
+
+  // ---- context ----
+  TfmWorkMain* WorkArea = nullptr;
+  QString FolderText = QStringLiteral("竣工结算");
+  settlement::TFinishWorkSteps Steps;
+  int CurrentKind = settlement::kNoKind;
+  int LeftKind = settlement::kNoKind;
+  QString ContractRootKey;     // GUIDB of the navigation node shown: the contract's root
+  QString RootParentKey;       // GUIDB of that root row
+  QString ContractKey;         // the contract (ContractHT.GUIDA)
+  QString DescriptionNodeKey;  // the contract's kind-1 node
+  settlement::TSubPageRecord BillPage, LabourPage, MaterialPage;
+  QStringList ChangedClasses;
+  // Set while a display-level command runs: every expand and collapse is then recorded.
+  bool RecordAllExpands = false;
+  TJGJSSelfData SelfData;
+  // The contract amount of the safe-construction measure of the unit project loaded.
+  double SafeConstructionAmount = 0;
+  // The names of the labour stage templates, for the template column of the labour sheet.
+  QStringList RGFTCTemplateNames;
+  progress::TExpansionQueue JSFBFXExpands{progress::TExpansionSheet::Items};
+  progress::TExpansionQueue JSCSXMExpands{progress::TExpansionSheet::Measures};
+  progress::TExpansionQueue JSDJCSExpands{progress::TExpansionSheet::Measures};
+  progress::TExpansionQueue JSQTXMExpands{progress::TExpansionSheet::OtherItems};
+  progress::TExpansionQueue RGFTCExpands{progress::TExpansionSheet::Labour};
+  progress::TExpansionQueue CLTCExpands{progress::TExpansionSheet::Materials};
+  bool Shown() const { return shown_; }
+
+  // ---- datasets ----
+  db::Query *qryTreeNavBar, *qryChildTreeA, *qryChildTreeB, *qryChildTreeC;
+  db::Query *qryJSFBFX, *qryJSQDFBFXCL, *qryJSFBFXFXW, *qryJSCSXM, *qryJSQDDJCSCL, *qryJSDJCS, *qryJSDJCSFXW;
+  db::Query *qryJSQTXM, *qryJSGLJHZ, *qryJSFYHZ, *qryJSSumMoney;
+  db::Query *qryRGFTC, *qryRGFTCQF, *qryRGFTCSumMoney, *qryCLTC, *qryCLTCQF, *qryCLFTCSumMoney;
+  db::Query *qryQZHZ, *qryBGHZ, *qrySPHZ, *qryQTHZ, *qryFYMXCK, *qryGCSM, *qryBZSM;
+
+  // ---- ribbon ----
+  widgets::Ribbon* RibbonTool;
+  widgets::BarManager* BarManager1;
+  QToolBar *BarImportGCL, *barHTWJ, *barJSQD, *barHTW, *barRGTC, *barCLTC, *barSearch, *barShow;
+  QAction* dxBarLargeButton1;  // "选择合同"
+  QAction* dxBarButton28;      // "打开任务列表"
+  QAction *actSetFXXS, *btnSelGCL, *actImportFromCJZ, *actImportFromGCFX, *actImportFromEXCEL, *actImportFromJDZF,
+      *actImportFromJLGL, *actImportJieSGCL, *actImportJieSPrice, *actCLZJ;
+  QCheckBox* cbShowCLQD;
+  QAction* actJGJSSelQZ;
+  QAction *actSetRGFTC, *actImportJieDGCL, *actRGFTC_BL;
+  QAction *actSelCLTC, *actSetCLTCJD, *actJGJSCLTCInGCL, *btnJGJSPrice, *actJGJSInJJDJ, *actJGJSInCGDJ,
+      *actCLTC_FXXS, *actCLTC_BL;
+  QComboBox* BarEdtFindCbb;
+  QLineEdit* BarEdtFind;
+  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  QAction *btnSetGrid, *btnSetColor, *btnOldColor, *lblShowLevel;
+  QAction *btnDing, *btnMu, *btnD, *btnQuan, *btnShowDataLevel;
+  QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
+  QCheckBox* cbCLCL;
+  TFind* FFind;
+
+  // ---- navigation and pages ----
+  widgets::TreeList* gdNavBar;
+  widgets::PageControl* PageControlMain;
+  QWidget *tsBZSM, *tsFYMXCK, *tsJSQD, *tsRGFTC, *tsCLFTC, *tsQZHZ, *tsBGHZ, *tsQTHZ, *tsSPHZ, *TbstDefault;
+  // 结算编制说明
+  QLineEdit *edtJSUnit, *edtJSSHR, *edtSGUnit, *edtSGJBR, *edtZXUnit, *edtZXSHR, *edtJLUnit, *edtJLSHR;
+  TRichNotesMemo* moContent;
+  // 费用明细查看
+  widgets::TreeList* gdFYMXCK;
+  // 结算清单
+  widgets::TreeList* gdJSQDTree;
+  widgets::PageControl* pcJSQD;
+  QWidget *tsJSQDFBFX, *tsJSQDCSXM, *tsJSQDQTXM, *tsJSQDGLJHZ, *tsJSFYHZ, *tsJSSumMoney, *tsJSDJCS;
+  QToolButton *btnJSFBFX, *btnJSCSXM, *btnJSQTXM, *btnJSGLJHZ, *btnJSFYHZ, *btnJSQDHZ, *btnJSDJCS;
+  widgets::TreeList *TreeList_JSFBFX, *TreeListJSFBFXFXW, *TreeList_JSCSXM, *gdListJSDJCS, *gdListDJCSFXW;
+  widgets::TreeList *TreeList_JSQTSM, *TreeList_JSGLJHZ, *TreeList_JSFYHZ;
+  widgets::GridView* gdJSSumMoneyView;
+  widgets::PageControl *pcFBFXBottom, *pcCSXMBottom, *pcDJCSBottom;
+  // Raw views of the three bill sheets, shown only by diagnostic program kinds.
+  widgets::GridView *DBGrid1, *DBGrid2, *DBGrid3;
+  QPushButton *Button1, *Button2, *Button3;
+  // 人工费调差
+  widgets::TreeList* gdRGFTree;
+  widgets::PageControl* pcRGFTC;
+  QWidget *tsRGFTCB, *tsRGFTCQFB, *tsRGTCFMoney;
+  QToolButton *btnRGFTCB, *btnRGFTCQFB, *btnRGFHZ;
+  widgets::TreeList *TreeList_RGFTC, *TreeList_RGFTCQF;
+  widgets::GridView* gdRGFTCMoneyView;
+  // 材料费调差
+  widgets::TreeList* gdCLFTree;
+  widgets::PageControl* pcCLFTC;
+  QWidget *tsCLTC, *tsCLTCQFB, *tsCLFTCMoney;
+  QToolButton *btnCLTCB, *btnCLTCQFB, *btnCLFHZ;
+  widgets::TreeList *TreeList_CLTZ, *TreeList_CLTZQF;
+  widgets::GridView* gdCLFTCMoneyView;
+  // 签证, 变更, 其他, 索赔汇总
+  widgets::TreeList *gdQZHZ, *gdBGHZ, *gdQTHZ, *cxDBTreeList1;
+
+  // ---- building (uFinishWorkMainBuild.cpp) ----
+  // Each runs in one project transaction (joining a running one); a failure is rolled back, logged
+  // and reported once naming the sheet; the window goes on with what the tables hold. False then.
+  bool BuildJSQDChildTree();
+  bool BuildRGFTCChildTree();
+  bool LoadCLTCClassTree();
+  bool ExtractJSFBFX(const QString& contract);
+  bool ExtractJSCSXM(const QString& contract);
+  bool ExtractJSGLJHZ(const QString& contract);
+  bool ExtractJSHYHZ(const QString& contract);
+  bool ExtractJSQTXM(const QString& contractRoot, const QString& childRow, const QString& unit);
+  bool ExtractRGFTC(const QString& contract, bool contractOnly, const QString& unit, const QString& labourRow);
+  bool CreateTCQFBRows(int kind, const QString& treeRow, bool deleteFirst, const QString& node);
+  // The four contract-wide extractors of the bill node in one transaction, with the progress window
+  // once the window was shown.
+  bool ExtractBillSheets(const QString& contract);
+
+  // ---- loading (uFinishWorkMainLoad.cpp) ----
+  void LoadJSFBFX();
+  void LoadJSCSXM();
+  void LoadJSDJCS();
+  void LoadJSQTXM();
+  void LoadJSGLJHZ();
+  void LoadJSFYHZ();
+  void LoadRGFTC();
+  void LoadRGFTCQF();
+  void LoadCLTCQF();
+  void LoadCLTC();
+  void LoadDescription();
+  // The six sheets of the unit project chosen on the bill tree; a sheet whose statement fails stays
+  // closed and the others load.
+  void LoadUnitSheets();
+  void FillRGFTCTemplateList();
+
+  // ---- navigation and saving (uFinishWorkMainNav.cpp) ----
+  void LoadNavTree();
+  void ShowCurrentNavNode();
+  void OpenNavNode(int kind);
+  // True when the page was left (and its kind saved).
+  bool LeaveNavNode(int kind);
+  void gdNavBarClick();
+  void MainBarJGJSLinkClick(const QString& guida);
+  void ChildTreeViewAClick();
+  void ChildTreeViewBClick();
+  void SyncSubPageButtons(widgets::PageControl* pages);
+  void SetBillSummaryMode(bool showSheets);
+  void SetLabourSummaryMode(bool showSheets);
+  void SetMaterialSummaryMode(bool showSheets);
+  // A sub-page button: its page, its picture, the page remembered for the unit project.
+  void SubPageButtonClick(QToolButton* button);
+  void EnableBarCategory(QToolBar* bar, bool enabled);
+  void dxBarLargeButton1Click();
+  void dxBarButton28Click();
+  void Button1Click();
+  void Button2Click() {}
+  void Button3Click();
+  void CollectDataLists() override;
+  void AfterSaveDataSet(db::DataSet& dataSet) override;
+
+  // ---- messages (uFinishWorkMainMessages.cpp) ----
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
+  void DoMsgInfo(const TMsgInfoEvent& event) override;
+  // Message 2050: the labour sheets and their summary read again, the summary's row kept.
+  void ReReadLabourSheets();
+  // Message 2087.
+  settlement::TPricedFileReadBack ReadBackPricedFile(const TMsgInfoEvent& event);
+
+  // ---- state memory (uFinishWorkMainState.cpp) ----
+  void SaveLastStatu();
+  void RestoreLastStatu();
+  // The current row of the itemised works, measures, other items, labour and material sheets (the
+  // named one only); closed and empty sheets store nothing.
+  void RememberSheetFocus(const QString& dataSetName = QString());
+  void QueueExpandJSFBFX(bool userAction, const QString& sid, int expanded, const QString& guidc);
+  void QueueExpandJSCSXM(bool userAction, const QString& sid, int expanded, const QString& guidc);
+  void QueueExpandJSDJCS(bool userAction, const QString& sid, int expanded, const QString& guidc);
+  void QueueExpandJSQTXM(bool userAction, const QString& sid, int expanded);
+  void QueueExpandRGFTC(bool userAction, const QString& sid, int expanded);
+  void QueueExpandCLTC(bool userAction, const QString& sid, int expanded);
+  bool FlushExpandJSFBFX();
+  bool FlushExpandJSCSXM();
+  bool FlushExpandJSDJCS();
+  bool FlushExpandJSQTXM();
+  bool FlushExpandRGFTC();
+  bool FlushExpandCLTC();
+  void SaveColumnDefaults();
+  // The user's column layouts of the grids.
+  void LoadGridSettings();
+
+  // The current navigation row's fields (empty when there is none).
+  QString NavText(const char* field) const;
+  int NavKind() const;
+
+ protected:
+  void LoadData() override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildRibbon();
+  void BuildNavigation(QWidget* parent);
+  void BuildPages(QWidget* parent);
+  void BuildDescriptionPage();
+  void BuildBillPage();
+  void BuildAdjustPage(bool labour);
+  void BuildSummaryPages();
+  void WireViews();
+  void WireRowMemory();
+  QAction* Item(QToolBar* bar, const char* name, const char* caption, int category = -1);
+  void UnderDevelopment() const;
+
+  bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);
+  void FitChildTreeNameColumn(widgets::TreeList* tree, const QString& node, int kind);
+  void PrepareContext(TSelfData& context, const QString& treeRow, const QString& treeGUIDC) const;
+  // Opens a sheet through the base's opener (pending rows are saved first); false with the sheet
+  // closed when its statement failed.
+  bool OpenSheet(db::Query* sheet, const QString& sql, const db::Params& params, const QString& table);
+  // Expanded rows expanded, bookmarks by key, the row stored under the key (else the first).
+  void RestoreSheetView(db::Query* sheet, widgets::TreeList* tree, const QString& keyField, const QString& storedKey);
+  db::Params UnitParams(const db::DataSet& tree) const;
+  void LoadSumMoney(db::Query* sum, db::DataSet& tree, int fyhzKind, widgets::GridView* view);
+  void SaveLeftPage(int kind);
+  void ReloadOpenDataSets();
+  void ReopenSheets(bool withUnitMeasures);
+  void ModuleCommand(quint32 message);
+  QList<QToolButton*> SubPageButtons(widgets::PageControl* pages) const;
+  void SetButtonPicture(QToolButton* button, bool current);
+  void QueueExpand(progress::TExpansionQueue& queue, bool userAction, const QString& sid, int expanded,
+                   const QString& guidc, const QString& guidb);
+  bool FlushExpand(progress::TExpansionQueue& queue, const QString& table);
+  void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int,
+                                                                                  const QString&));
+  void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int));
+
+  bool shown_ = false;
+  // Expanding rows while a sheet's view is restored is not the user's doing.
+  int restoringView_ = 0;
+  QString lastBuildError_;
+};

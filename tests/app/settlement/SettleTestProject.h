@@ -1,0 +1,106 @@
+#pragma once
+// A settlement project made from the staged template database: contracts chosen for the settlement
+// with their root and nine nodes, and the priced bill of the progress tests (a project, a single
+// project and two unit projects with items, measures, resources, fees and other items), with the
+// rows the settlement rules look at added. Messages are recorded instead of shown.
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/tools/uProjectFolders.h"
+#include "tests/app/progress/ProgreTestProject.h"
+
+#include <QDir>
+#include <memory>
+
+namespace settle_test {
+
+using progress_test::TColumns;
+
+class SettleProject : public progress_test::ProgreProject {
+ protected:
+  void SetUp() override {
+    progress_test::ProgreProject::SetUp();
+    // Column templates and annexes go below a program folder of the test's own.
+    ASSERT_TRUE(appDir_.isValid());
+    savedAppDir_ = AppDir;
+    AppDir = appDir_.path() + "/";
+    QDir().mkpath(AppDir + "Data/Moban");
+  }
+  void TearDown() override {
+    window.reset();
+    AppDir = savedAppDir_;
+    progress_test::ProgreProject::TearDown();
+  }
+
+  // A contract chosen for the settlement: ledger rows, settlement root and nodes, shown.
+  void AddSettlementContract(const QString& key, int sid) {
+    Insert("ContractHT", {{"SID", sid}, {"GUIDA", key}, {"Name", "合同" + key}, {"IsDel", 0}});
+    Insert("ContractHTA", {{"SID", sid}, {"GUIDA", key}, {"Name", "合同" + key}, {"Money", 1000000}, {"IsDel", 0}});
+    ASSERT_TRUE(EnsureContractModuleRoots(key));
+    ASSERT_TRUE(CreateModuleDefaultNodes(key, 9));
+    Exec("Update FinishWork_Tree Set IsShow = 1 Where GUIDE = :c", {{"c", key}});
+  }
+  // The bill of the progress tests and, in each unit project, measures the settlement methods tell
+  // apart: "安全文明施工" without the by-rate mark, an item without it, a heading of fee kind
+  // "200201".
+  void AddSettlementBill(const QString& c) {
+    AddBill(c);
+    for (const QString& unit : {c + "U1", c + "U2"}) {
+      Insert("CJZDWZJCSXM", {{"GUIDA", unit + "z2"}, {"GUIDB", unit + "zr"}, {"GUIDD", c}, {"GUIDE", unit},
+                             {"ProID", 1}, {"DataID", "0000000100000002"}, {"Parent", "00000001"},
+                             {"Name", "安全文明施工"}, {"ZHDJ", 600}, {"ZHHJ", 600}, {"AFLJQ", 0}, {"IsDel", 0}});
+      Insert("CJZDWZJCSXM", {{"GUIDA", unit + "z3"}, {"GUIDB", unit + "zr"}, {"GUIDD", c}, {"GUIDE", unit},
+                             {"ProID", 1}, {"DataID", "0000000100000003"}, {"Parent", "00000001"},
+                             {"Name", "夜间施工"}, {"ZHDJ", 120}, {"ZHHJ", 120}, {"AFLJQ", 0}, {"IsDel", 0}});
+      Insert("CJZDWZJCSXM", {{"GUIDA", unit + "z4"}, {"GUIDB", unit + "zr"}, {"GUIDD", c}, {"GUIDE", unit},
+                             {"ProID", 0}, {"DataID", "0000000100000004"}, {"Parent", "00000001"},
+                             {"Name", "规费措施"}, {"FYLB", "20020101"}, {"IsDel", 0}});
+    }
+  }
+  static QString Node(const QString& contract, int kind) {
+    return Scalar("Select GUIDA From FinishWork_Tree Where GUIDE = :c And IsType = :k And IsDel >= 0",
+                  {{"c", contract}, {"k", kind}})
+        .toString();
+  }
+  static QString Root(const QString& contract) { return Node(contract, 0); }
+  // The settlement tree row of a contract-tree row under a bill (3) or labour (4) node.
+  static QString TreeRow(const QString& contract, const QString& cjzTree, int kind) {
+    return Scalar("Select GUIDA From FinishWork_ChildTree Where GUIDE = :c And GUIDC = :t And IsType = :k",
+                  {{"c", contract}, {"t", cjzTree}, {"k", kind}})
+        .toString();
+  }
+
+  // The window shown, as the work area shows it: its datasets mark the rows edited.
+  TfmFinishWorkMain& Window() {
+    if (!window) {
+      window = std::make_unique<TfmFinishWorkMain>();
+      window->resize(1024, 700);
+      window->show();
+    }
+    return *window;
+  }
+  // The navigation node opened as a click would.
+  void Open(const QString& node) {
+    TfmFinishWorkMain& w = Window();
+    if (!w.qryTreeNavBar->Active()) w.LoadNavTree();
+    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", node)) << node.toStdString();
+    w.ShowCurrentNavNode();
+  }
+  // A row of a project tree chosen as a click would.
+  void ChooseBillRow(const QString& cjzTree) {
+    TfmFinishWorkMain& w = Window();
+    ASSERT_TRUE(w.qryChildTreeA->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewAClick();
+  }
+  void ChooseLabourRow(const QString& cjzTree) {
+    TfmFinishWorkMain& w = Window();
+    ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewBClick();
+  }
+
+  std::unique_ptr<TfmFinishWorkMain> window;
+
+ private:
+  QTemporaryDir appDir_;
+  QString savedAppDir_;
+};
+
+}  // namespace settle_test
