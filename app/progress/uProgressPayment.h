@@ -5,6 +5,7 @@
 // data and the rules live in TProgreSheets and the period routines; this window wires grids, pages
 // and commands to them.
 #include "app/progress/uProgreDisplay.h"
+#include "app/progress/uProgreExchange.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
 #include "platform/widgets/TreeNode.h"
@@ -61,6 +62,9 @@ class TfmProgressPayment : public TfmBaseClassB {
   QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
   QCheckBox* cbHideQD;
   QAction* cbHideQDItem;
+  // "送审数据" and "审定数据" (导入, 导出), "选用工程量" with the quantity imports and the picker.
+  QAction *actImportSS, *actExportSS, *actImportSD, *actExportSD;
+  QAction *btnImportL, *actImportFromJLGL, *actImportFromCJZ, *actImportFromGCFX, *actImportFromExcel, *actSelGCL;
   // "数据表视图": the same periods with each sheet a page of its own (TfmProgressPaymentA).
   QAction* actSheetView;
   TFind* FFind;
@@ -135,6 +139,23 @@ class TfmProgressPayment : public TfmBaseClassB {
   // Heights of the period fee summary grids from their rows.
   void SizeFeeSummaryGrids();
 
+  // ---- exchange files ----
+  // isExport 1 writes, 0 reads the file of the selected period; isApproved 1 the approved, 0 the
+  // declared figures. The module commands come here without the lock test of the buttons.
+  void ExchangeDataFile(int isExport, int isApproved);
+  void ExportDeclaredData();
+  void ExportApprovedData();
+  void ImportDeclaredData();
+  void ImportApprovedData();
+  // The buttons' test: false, with its message, when the current item row is locked on that side.
+  bool ImportLockTest(progress::TExchangeSide side);
+
+  // ---- workbooks ----
+  // "导出Excel": the pending in-contract rows written, a folder asked for, one workbook per unit work.
+  void actOutExcelExecute();
+  // The pending rows of the in-contract sheets into their tables; false when one could not be written.
+  bool WritePendingInContractRows();
+
   // ---- display commands ----
   // Mode 1 the buttons (" 顶", "目", "定", "全 "), 2 the levels; value 0-3.
   void ShowSheetLevel(int mode, int value);
@@ -166,6 +187,11 @@ class TfmProgressPayment : public TfmBaseClassB {
  private:
   void BuildRibbon();
   void BuildSheetViewCommand();
+  void BuildExchangeCommands();
+  void ExportExchangeData(progress::TExchangeSide side);
+  void ImportExchangeData(progress::TExchangeSide side);
+  // After an import: the period's datasets read again, the unit work shown again.
+  void ReopenAfterImport();
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BuildNotesPages();

@@ -519,8 +519,8 @@ void TfmProgressPayment::WireCommands() {
     connect(a, &QAction::triggered, this, [this] {
       if (PeriodEditable()) ShowMessageBox(kUnderDevelopment, 1);
     });
-  for (QAction* a : {barLargeBtnGCLSum, barLargeBtnExportXLS})
-    connect(a, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
+  connect(barLargeBtnGCLSum, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
+  connect(barLargeBtnExportXLS, &QAction::triggered, this, [this] { actOutExcelExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJDZFSetGridExecute(); });
   connect(actNodeXiang, &QAction::triggered, this, [this] { ShowSheetLevel(1, 0); });
   connect(actNodeMu, &QAction::triggered, this, [this] { ShowSheetLevel(1, 1); });
