@@ -161,6 +161,18 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The pending rows of the in-contract sheets into their tables; false when one could not be written.
   bool WritePendingInContractRows();
 
+  // ---- quantity imports ----
+  // "从计量管理导入", "从CJZ导入" / "从GCFX导入" (the action's data 1 / 2), "从EXCEL导入".
+  void actImportFromJLGLExecute();
+  void actImportFromCJZExecute(int kind);
+  void actImportFromExcelExecute();
+  // The wizards' two handlers: before the first row is written, and the match rows (target 0
+  // declared, 1 approved; keepFilled 1 for "忽略导入"). Always true: the outcome is shown.
+  void BeginQuantityImport();
+  bool WriteImportedQuantities(db::DataSet& items, db::DataSet* measures, int keepFilled, int target,
+                               const QString& text);
+  bool QuantitiesImported() const { return quantitiesImported_; }
+
   // ---- the sheets' commands ----
   // Whether the in-contract sheets are the page shown.
   bool InContractShown() const;
@@ -209,6 +221,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   void ImportExchangeData(progress::TExchangeSide side);
   // After an import: the period's datasets read again, the unit work shown again.
   void ReopenAfterImport();
+  void WireQuantityImports();
+  bool quantitiesImported_ = false;
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BuildNotesPages();

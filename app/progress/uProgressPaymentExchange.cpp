@@ -60,10 +60,7 @@ void TfmProgressPayment::BuildExchangeCommands() {
   actExportSD->setToolTip(QStringLiteral("导出审定数据"));
   actImportSD->setToolTip(QStringLiteral("导入审定数据"));
 
-  for (QAction* a : {actImportFromJLGL, actImportFromCJZ, actImportFromGCFX, actImportFromExcel, actSelGCL})
-    connect(a, &QAction::triggered, this, [this] {
-      if (PeriodEditable()) ShowMessageBox(kUnderDevelopment, 1);
-    });
+  WireQuantityImports();
   connect(actExportSS, &QAction::triggered, this, [this] { ExchangeDataFile(1, 0); });
   connect(actExportSD, &QAction::triggered, this, [this] { ExchangeDataFile(1, 1); });
   connect(actImportSS, &QAction::triggered, this, [this] {
