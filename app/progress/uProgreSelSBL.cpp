@@ -9,9 +9,11 @@
 #include "platform/widgets/GridView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <stdexcept>
+#include <utility>
 
 TfmProgreSelSBL::TfmProgreSelSBL(QWidget* parent) : QDialog(parent), qrySBL(std::make_unique<db::Query>(&dmData().ConJS)) {
   setObjectName(QStringLiteral("TfmProgreSelSBL"));
@@ -121,10 +123,17 @@ void TfmProgreSelSBL::CancelFilter() {
 
 int TfmProgreSelSBL::VisibleRows() const { return qrySBL->Active() ? qrySBL->RecordCount() : 0; }
 
+namespace {
+TfmProgreSelSBL* selSBLForm = nullptr;
+}
+
 TfmProgreSelSBL* GetProgreSelSBLForm() {
-  // The program's one instance; it goes with the program.
-  static TfmProgreSelSBL* form = new TfmProgreSelSBL();
-  return form;
+  // The program's one instance; it goes while the application ends, before the project closes.
+  if (!selSBLForm) {
+    selSBLForm = new TfmProgreSelSBL();
+    qAddPostRoutine([] { delete std::exchange(selSBLForm, nullptr); });
+  }
+  return selSBLForm;
 }
 
 bool PickMeasuredQuantity(const QString& billRow, QString& quantity, QString& record) {

@@ -160,6 +160,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   void actOutExcelExecute();
   // The pending rows of the in-contract sheets into their tables; false when one could not be written.
   bool WritePendingInContractRows();
+  // "工程量汇总查询": the pending item rows written, the statistics of the open period shown modally.
+  void actQrySumGCLExecute();
 
   // ---- quantity imports ----
   // "从计量管理导入", "从CJZ导入" / "从GCFX导入" (the action's data 1 / 2), "从EXCEL导入".

@@ -2,6 +2,7 @@
 // in a folder the user picks.
 #include "app/import/uProgressWorkbooks.h"
 #include "app/progress/uProgressPayment.h"
+#include "app/progress/uQryProgreByZYTJ.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Connection.h"
@@ -38,4 +39,11 @@ void TfmProgressPayment::actOutExcelExecute() {
   if (ExportProgressWorkbooks(periodName, *sheets_->qryChildTreeHTN, *gdHTNFBFX, true, nav.Period, sheets_->ContractGUID,
                               folder, *gdHTNFYHZ, *gdHTNGLJHZ, *gdViewHTNQTXM, *gdHTNCSXM, *gdHTNDJCS))
     ShowMessageBox(QStringLiteral("导出成功！"), 4);
+}
+
+void TfmProgressPayment::actQrySumGCLExecute() {
+  progress::TProgreSheets& s = *sheets_;
+  if (s.qryHTNFBFX->Active()) ZCSaveData(s.qryHTNFBFX, s.ItemTable);
+  TfmQryProgreByZYTJ window(s.ContractGUID, s.NavRow().Period, this);
+  widgets::Dialogs::ShowModal(window);
 }

@@ -521,7 +521,7 @@ void TfmProgressPayment::WireCommands() {
     if (PeriodEditable()) calc_->FeeSummary().ReSum();
   });
   // The query and the export read.
-  connect(barLargeBtnGCLSum, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
+  connect(barLargeBtnGCLSum, &QAction::triggered, this, [this] { actQrySumGCLExecute(); });
   connect(barLargeBtnExportXLS, &QAction::triggered, this, [this] { actOutExcelExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJDZFSetGridExecute(); });
   connect(actNodeXiang, &QAction::triggered, this, [this] { ShowSheetLevel(1, 0); });

@@ -2,11 +2,18 @@
 // the sums of a period, merging and resetting items (a stored cycle too), and the workbook.
 #include "app/import/uProgressWorkbooks.h"
 #include "app/progress/uProgreStatistics.h"
+#include "app/progress/uQryProgreByZYTJ.h"
+#include "app/progress/uSetProgreZY.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
 #include "tests/app/progress/ProgreTestProject.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
 
 namespace progress_test {
 namespace {
@@ -147,6 +154,116 @@ TEST_F(Statistics, TheWorkbookHasASheetPerSpecialtyWithTheBandsMerged) {
   EXPECT_EQ(sheet.Cell(2, 3).number, 100);
   EXPECT_EQ(sheet.Cell(2, 6).number, 0.5);
   EXPECT_NE(sheet.Cell(2, 4).kind, xls::CellKind::Number) << "a cleared quantity of 0 is empty";
+}
+
+}  // namespace
+}  // namespace progress_test
+
+namespace progress_test {
+namespace {
+
+class StatisticsWindow : public Statistics {
+ protected:
+  std::unique_ptr<TfmQryProgreByZYTJ> Open() {
+    auto window = std::make_unique<TfmQryProgreByZYTJ>("c1", 1);
+    window->show();
+    return window;
+  }
+  static void Tick(TfmQryProgreByZYTJ& w, const QStringList& names) {
+    for (w.Items.First(); !w.Items.Eof(); w.Items.Next())
+      if (names.contains(w.Items.FieldByName("Name").AsString())) {
+        w.Items.Edit();
+        w.Items.FieldByName("IsSel").SetAsInteger(1);
+        w.Items.Post();
+      }
+  }
+};
+
+TEST_F(StatisticsWindow, ShowsTheItemsOfTheSpecialtyMergesResetsAndExports) {
+  auto w = Open();
+  ASSERT_EQ(w->TabCount(), 1);
+  EXPECT_EQ(w->Tab(0)->text(), "建筑工程");
+  EXPECT_GE(w->Tab(0)->width(), 108);
+  EXPECT_TRUE(w->Tab(0)->isChecked());
+  EXPECT_FALSE(w->btnTabLeft->isVisible()) << "one tab fits";
+  EXPECT_EQ(w->cbPeriodLabel->currentText(), "第1期");
+  ASSERT_EQ(w->Items.RecordCount(), 3);
+  ASSERT_TRUE(w->Items.Locate("Name", "挖土方"));
+  EXPECT_EQ(w->Items.FieldByName("HBCount").AsInteger(), 2);
+  EXPECT_EQ(w->Details.RecordCount(), 2 + 2 + 1) << "the single project, both units, their two bill items";
+
+  Tick(*w, {"挖土方", "回填", "砌墙"});
+  w->MergeTicked();
+  ASSERT_EQ(w->Items.RecordCount(), 1);
+  EXPECT_EQ(w->Items.FieldByName("HBTag").AsInteger(), 1);
+  EXPECT_EQ(w->Items.FieldByName("HBCount").AsInteger(), 5);
+  Tick(*w, {"挖土方"});
+  w->ResetTicked();
+  EXPECT_EQ(w->Items.RecordCount(), 3);
+
+  // The export asks for the file, then says how it went.
+  QTemporaryDir dir;
+  {
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Files({dir.filePath("out")}));
+    w->btnExport->click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].value, "【合同c1第1期】工程量汇总");
+  }
+  EXPECT_EQ(shown_.value(shown_.size() - 1), "导出成功！");
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("out.xls")));
+}
+
+TEST_F(StatisticsWindow, AFailedMergeSaysSoOnceAndKeepsTheWindow) {
+  auto w = Open();
+  Exec("Create Trigger refuse Before Update Of HBHide On SetQDBindListA Begin Select Raise(Abort, 'refused'); End");
+  Tick(*w, {"挖土方", "回填"});
+  shown_.clear();
+  w->MergeTicked();
+  EXPECT_EQ(shown_.size(), 1);
+  EXPECT_EQ(w->Items.RecordCount(), 3);
+  EXPECT_EQ(Count("Select Count(*) From SetQDBindListA Where HBTag <> 0"), 0) << "rolled back";
+}
+
+TEST_F(StatisticsWindow, WithoutUnitWorksTheTabsAndItemsStayEmpty) {
+  Exec("Update CJZTree Set IsDel = 1 Where Leve = 3");
+  auto w = Open();
+  EXPECT_EQ(w->TabCount(), 0);
+  EXPECT_EQ(w->Items.RecordCount(), 0);
+}
+
+TEST_F(StatisticsWindow, TheSpecialtyDialogNamesAssignsAndDeletes) {
+  stats.InitDefaultSpecialties();
+  TfmSetProgreZY dialog("c1");
+  EXPECT_EQ(dialog.Specialties.RecordCount(), 1);
+  dialog.AddSpecialty();
+  dialog.AddSpecialty();
+  ASSERT_EQ(dialog.Specialties.RecordCount(), 2) << "one without a name at a time";
+  const QString added = dialog.Specialties.FieldByName("GUIDA").AsString();
+  EXPECT_EQ(dialog.Specialties.FieldByName("GroupKey").AsString(), "1,1,0,0,1");
+  shown_.clear();
+  EXPECT_FALSE(dialog.RenameSpecialty(added, "建筑工程"));
+  EXPECT_EQ(shown_, QStringList{"存在相同的名称！"});
+  EXPECT_TRUE(dialog.RenameSpecialty(added, "装饰"));
+  dialog.AssignNode("c1U2", "装饰");
+  dialog.AssignNode("c1S", "装饰");  // no unit work: nothing
+  ASSERT_TRUE(dialog.Confirm());
+  EXPECT_EQ(Scalar("Select z.Name From SetTJZYList l Join SetTJZY z On z.GUIDA = l.GUIDB Where l.GUIDC = 'c1U2'").toString(),
+            "装饰");
+
+  TfmSetProgreZY again("c1");
+  ASSERT_EQ(again.Specialties.RecordCount(), 2);
+  again.AssignAll("c1U2");
+  EXPECT_TRUE(again.Specialties.Locate("Name", "建筑工程"));
+  answer_ = 1;
+  again.DeleteSpecialty();
+  ASSERT_TRUE(again.Confirm());
+  EXPECT_EQ(Count("Select Count(*) From SetTJZY Where IsDel = 0"), 1);
+  EXPECT_EQ(Count("Select Count(*) From SetTJZYList Where GUIDB = :k", {{"k", added}}), 2);
+  // The window rebuilds after the dialog: one specialty, every merge gone.
+  auto w = Open();
+  EXPECT_EQ(w->TabCount(), 1);
+  EXPECT_EQ(w->Tab(0)->text(), "装饰");
 }
 
 }  // namespace
