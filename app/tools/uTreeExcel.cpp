@@ -30,12 +30,20 @@ bool IsCentred(const QString& field) {
   return field == QLatin1String("Unit") || field == QLatin1String("DW") || field == QLatin1String("TaiTypeLabel");
 }
 
-int RowLevel(const db::DataSet& dataSet) {
-  if (const db::Field* level = dataSet.FindField(QStringLiteral("Level")); level && !level->IsNull())
-    return static_cast<int>(level->AsInteger());
-  if (const db::Field* dataID = dataSet.FindField(QStringLiteral("DataID"))) return DataIDLevel(dataID->AsString());
-  return 0;
-}
+// The depth of the current row: its Level, else the depth its DataID tells.
+class TRowLevel {
+ public:
+  explicit TRowLevel(const db::DataSet& dataSet)
+      : level_(dataSet.FindField(QStringLiteral("Level"))), dataID_(dataSet.FindField(QStringLiteral("DataID"))) {}
+  int operator()() const {
+    if (level_ && !level_->IsNull()) return static_cast<int>(level_->AsInteger());
+    return dataID_ ? DataIDLevel(dataID_->AsString()) : 0;
+  }
+
+ private:
+  const db::Field* level_;
+  const db::Field* dataID_;
+};
 
 // The columns of an export: every visible one (in a banded tree under a visible band), in display
 // order; the tick column IsSel only when asked for.
@@ -80,30 +88,50 @@ void WriteCaptions(const TTreeSheet& out, widgets::TreeList& tree, double widthF
 void WriteRows(const TTreeSheet& out, db::DataSet& dataSet, bool skipUnselected, bool fitHeights,
                const std::function<void()>& step) {
   const db::Field* isSel = skipUnselected ? dataSet.FindField(QStringLiteral("IsSel")) : nullptr;
+  const TRowLevel rowLevel(dataSet);
   int baseLevel = INT_MAX;
-  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) baseLevel = qMin(baseLevel, RowLevel(dataSet));
+  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) baseLevel = qMin(baseLevel, rowLevel());
+  // Each column's field, kind and alignment, found once.
+  struct TCell {
+    const db::Field* field;
+    bool number, name;
+    int align;
+  };
+  std::vector<TCell> cells;
+  for (const widgets::GridColumn* column : out.columns) {
+    const QString name = column->FieldName();
+    const db::Field* field = dataSet.FindField(name);
+    const bool number = field && IsNumber(*field);
+    cells.push_back({field, number, name == QLatin1String("Name"), number ? 2 : IsCentred(name) ? 1 : 0});
+  }
+  // The row cells' styles: left, centred, right, and the diagonal cell.
+  int formats[3];
+  for (int align = 0; align < 3; ++align)
+    formats[align] = ExcelCellFormat(out.book, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1, align,
+                                     out.font, false);
+  int diagonals[3] = {-1, -1, -1};
   int row = 0;
   for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
     if (isSel && isSel->AsInteger() == 0) continue;
     ++row;
-    for (int c = 0; c < int(out.columns.size()); ++c) {
-      const QString name = out.columns[size_t(c)]->FieldName();
-      const db::Field* field = dataSet.FindField(name);
-      QString text = field ? field->AsString() : QString();
-      int align = 0;
-      if (field && IsNumber(*field)) {
-        align = 2;
-        if (StrRoundTo8Places(text) == 0) text.clear();
-      } else if (IsCentred(name)) {
-        align = 1;
-      }
-      if (name == QLatin1String("Name")) {
+    for (int c = 0; c < int(cells.size()); ++c) {
+      const TCell& cell = cells[size_t(c)];
+      QString text = cell.field ? cell.field->AsString() : QString();
+      const int align = cell.align;
+      if (cell.number && StrRoundTo8Places(text) == 0) text.clear();
+      if (cell.name) {
         QString indent;
-        MakeIndent(RowLevel(dataSet) - baseLevel, indent);
+        MakeIndent(rowLevel() - baseLevel, indent);
         text = indent + text;
       }
-      WriteCell(&out.book, &out.sheet, c, row, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1,
-                align, out.font, text);
+      int format = formats[align];
+      if (text == QLatin1String("@/")) {
+        if (diagonals[align] < 0)
+          diagonals[align] = ExcelCellFormat(out.book, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1,
+                                             align, out.font, true);
+        format = diagonals[align];
+      }
+      WriteCellValue(out.sheet, c, row, format, align, text);
     }
     if (fitHeights) out.sheet.FitRowHeight(row);
     if (step) step();

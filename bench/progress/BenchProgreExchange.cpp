@@ -8,20 +8,32 @@
 //   file parsed by the same codec, bare prepared UPDATEs of the written members in one transaction
 //   and the same recalculation; the sums of SDHJ and LJMoney must agree.
 //   Prints "ratio: progress_jszfd_import_vs_raw <ours / yardstick>".
+// - the period's workbooks (two unit works, six sheets each) against the same cells with the same
+//   formats written through platform/xls directly from bare SELECTs; both exports must hold the
+//   same workbooks with the same sheets and rows.
+//   Prints "ratio: progress_workbooks_vs_direct_xls <ours / yardstick>".
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreRecalc.h"
+#include "app/import/uProgressWorkbooks.h"
+#include "app/tools/uGridExcel.h"
 #include "app/progress/uProgreExchange.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
 #include "bench/progress/ProgreBenchProject.h"
 #include "platform/rtl/Gbk.h"
+#include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/widgets/TreeList.h"
+#include "platform/xls/Workbook.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -235,6 +247,147 @@ void RawImport(const QString& path, const progress::TExchangePeriod& p, const QS
   progress::InProjectTransaction([&] { RecalcProgrePeriods(1, cond, 2, p.Contract); });
 }
 
+// ---- the workbooks -----------------------------------------------------------------------------------
+
+const char* const kBillFields =
+    "a.SID, a.GUIDA, a.GUIDB, a.GUIDC, a.Parent, a.DataID, a.Level, a.Code, a.Name, a.Unit, a.YSHTGCL, a.YSHTDJ, "
+    "a.YSHTHJ, a.SBL, a.SBBL, a.SBMoney, a.SDL, a.SDBL, a.SDHJ, a.LJL, a.LJBL, a.LJMoney, a.SYL, a.SYBL, a.SYMoney, "
+    "a.SHCELC, a.SHCEHJC, a.Remarks";
+const QStringList kBillColumns{"Code", "Name", "Unit", "YSHTGCL", "YSHTDJ", "YSHTHJ", "SBL", "SBBL", "SBMoney", "SDL",
+                               "SDBL", "SDHJ", "LJL", "LJBL", "LJMoney", "SYL", "SYBL", "SYMoney", "Remarks"};
+
+// The six sheets: name, the rows of a unit (:u, :p, :c, :g) and the columns shown.
+struct TSheet {
+  const char* name;
+  QString sql;
+  QStringList columns;
+};
+std::vector<TSheet> Sheets(const QString& items) {
+  return {
+      {"分部分项", QStringLiteral("Select %1, a.GCLJSS, a.GCLJSSB, b.QBGCL, b.XMTZ From %2 a Join CJZDWFBFX b On a.GUIDC = b.GUIDA "
+                              "Where a.IsDel = 0 And a.GUIDB = :u And a.Period = :p And a.ProID In (0, 1) Order By b.SID, a.SID")
+                   .arg(QLatin1String(kBillFields), items),
+       kBillColumns + QStringList{"QBGCL", "XMTZ"}},
+      {"单价措施", QStringLiteral("Select %1, a.IsType, b.QBGCL From ProgreHTNCSXM a Join CJZDWDJCSXM b On a.GUIDC = b.GUIDA "
+                              "Where a.IsDel = 0 And a.IsType = 1 And a.GUIDB = :u And a.Period = :p And a.ProID In (0, 1) "
+                              "Order By b.SID, a.SID").arg(QLatin1String(kBillFields)),
+       kBillColumns},
+      {"总价措施", QStringLiteral("Select %1, a.IsType, a.SB_JSGS, a.SB_FL, a.SB_JSGSType, b.QBGCL From ProgreHTNCSXM a "
+                              "Join CJZDWZJCSXM b On a.GUIDC = b.GUIDA Where a.IsDel = 0 And a.IsType = 0 And a.GUIDB = :u "
+                              "And a.Period = :p And a.ProID In (0, 1) Order By b.SID, a.SID").arg(QLatin1String(kBillFields)),
+       kBillColumns + QStringList{"SB_JSGS", "SB_FL"}},
+      {"其他项目", QStringLiteral("Select * From ProgreHTNQTXM Where GUIDB = :u And IsDel = 0 Order By SID"), kBillColumns},
+      {"工料机汇总", QStringLiteral("Select g.Code, g.Name, g.DW As Unit, g.CLDJ As YSHTDJ, g.SL As YSHTGCL, IfNull(p.SBL, 0) As SBL, "
+                               "IfNull(p.SDL, 0) As SDL, IfNull(p.SDHJ, 0) As SDHJ, :p As Period, :c As Contract From CJZDWGLJHZ g "
+                               "Left Join ProgreHTNGLJHZ p On p.GUIDC = g.GUIDA And p.IsDel = 0 And p.Period = :p "
+                               "And p.GUIDB = :u Where g.GUIDE = :g And IfNull(g.GUIDD, '') <> '' Order By g.Code"),
+       {"Code", "Name", "Unit", "YSHTDJ", "YSHTGCL", "SBL", "SDL", "SDHJ"}},
+      {"费用汇总", QStringLiteral("Select * From ProgreHTNFYHZ Where GUIDB = :u And IsDel = 0 Order By OrderA"),
+       {"Code", "Name", "JSGS", "FL", "YSMoney", "SBMoney", "SDMoney", "LJMoney", "SYMoney"}},
+  };
+}
+
+std::unique_ptr<widgets::TreeList> Grid(const QStringList& columns) {
+  auto tree = std::make_unique<widgets::TreeList>();
+  for (const QString& column : columns) tree->CreateColumn(QStringLiteral("gd") + column, column, column, 80);
+  return tree;
+}
+
+// The same cells through the workbook layer directly: the caption row, then every row with numbers
+// right-aligned (empty when 0 at eight places) and texts left, each row's height fitted.
+void DirectWorkbooks(const QString& folder, const QString& items, int period) {
+  Raw raw(ProjectDBFileName());
+  const std::vector<TSheet> sheets = Sheets(items);
+  sqlite3_stmt* units = nullptr;
+  sqlite3_prepare_v2(raw.db,
+                     "Select u.GUIDA, u.GUIDC, u.Name, s.Name, p.Name From ProgreChildTree u Join ProgreChildTree s "
+                     "On s.GUIDC = u.GUIDD And s.GUIDB = u.GUIDB Join ProgreChildTree p On p.GUIDC = s.GUIDD "
+                     "And p.GUIDB = u.GUIDB Where u.CJZLeve = 3 And u.IsDel >= 0 And u.Period = ?1 Order By u.SID",
+                     -1, &units, nullptr);
+  sqlite3_bind_int(units, 1, period);
+  const TExcelMetrics metrics = ExcelReferenceMetrics();
+  while (sqlite3_step(units) == SQLITE_ROW) {
+    const QString unit = ColumnText(units, 0), bill = ColumnText(units, 1);
+    const QString path = folder + u'/' + ColumnText(units, 4) + u'_' + QStringLiteral("第1期") + u'/' + ColumnText(units, 3);
+    QDir().mkpath(path);
+    xls::Workbook book(path + u'/' + ColumnText(units, 2) + QStringLiteral(".xls"));
+    xls::CellFormat text, number, caption;
+    for (xls::CellFormat* f : {&text, &number, &caption}) {
+      f->font.name = QStringLiteral("宋体");
+      f->font.size = 9;
+      f->font.charset = 134;
+      f->borderLeft = f->borderTop = f->borderRight = f->borderBottom = true;
+      f->vAlign = xls::VAlign::Center;
+    }
+    number.hAlign = xls::HAlign::Right;
+    caption.hAlign = xls::HAlign::Center;
+    const int textFormat = book.AddFormat(text), numberFormat = book.AddFormat(number), captionFormat = book.AddFormat(caption);
+    for (size_t n = 0; n < sheets.size(); ++n) {
+      xls::Sheet& sheet = n == 0 ? book.SheetAt(0) : book.AddSheet(QString::fromUtf8(sheets[n].name));
+      if (n == 0) sheet.Rename(QString::fromUtf8(sheets[n].name));
+      const QStringList& columns = sheets[n].columns;
+      for (int c = 0; c < columns.size(); ++c) {
+        sheet.SetColumnWidth(c, c, ExcelColumnWidth(100, metrics.averageCharWidth));
+        sheet.SetText(0, c, columns[c], captionFormat);
+      }
+      sqlite3_stmt* rows = nullptr;
+      QString sql = sheets[n].sql;
+      sql.replace(QLatin1String(":u"), QLatin1String("?1")).replace(QLatin1String(":p"), QLatin1String("?2"))
+          .replace(QLatin1String(":c"), QLatin1String("?3")).replace(QLatin1String(":g"), QLatin1String("?4"));
+      sqlite3_prepare_v2(raw.db, sql.toUtf8().constData(), -1, &rows, nullptr);
+      const QByteArray u8 = unit.toUtf8(), g8 = bill.toUtf8();
+      sqlite3_bind_text(rows, 1, u8.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(rows, 2, period);
+      sqlite3_bind_text(rows, 3, "c1", -1, SQLITE_STATIC);
+      sqlite3_bind_text(rows, 4, g8.constData(), -1, SQLITE_TRANSIENT);
+      std::vector<int> at;
+      for (const QString& column : columns) {
+        int index = -1;
+        for (int i = 0; i < sqlite3_column_count(rows); ++i)
+          if (column.compare(QLatin1String(sqlite3_column_name(rows, i)), Qt::CaseInsensitive) == 0) index = i;
+        at.push_back(index);
+      }
+      int r = 0;
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        ++r;
+        for (int c = 0; c < int(at.size()); ++c) {
+          const int i = at[size_t(c)];
+          if (i < 0) continue;
+          const int type = sqlite3_column_type(rows, i);
+          if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+            const double v = sqlite3_column_double(rows, i);
+            if (std::abs(v) < 0.000000005) sheet.SetBlank(r, c, numberFormat);
+            else sheet.SetNumber(r, c, v, numberFormat);
+          } else {
+            sheet.SetText(r, c, ColumnText(rows, i), textFormat);
+          }
+        }
+        sheet.FitRowHeight(r);
+      }
+      sqlite3_finalize(rows);
+    }
+    book.Save();
+  }
+  sqlite3_finalize(units);
+}
+
+// Each workbook of a folder by its name below the folder: its sheets and their rows.
+QMap<QString, QStringList> Shape(const QString& folder) {
+  QMap<QString, QStringList> shape;
+  for (QDirIterator it(folder, {QStringLiteral("*.xls")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString path = it.next();
+    xls::Workbook book(path, xls::Workbook::OpenMode::ReadExisting);
+    QStringList sheets;
+    for (int i = 0; i < book.SheetCount(); ++i) {
+      xls::CellRange used;
+      book.SheetAt(i).UsedRange(&used);
+      sheets << book.SheetAt(i).Name() + u':' + QString::number(used.lastRow);
+    }
+    shape.insert(QFileInfo(path).fileName(), sheets);
+  }
+  return shape;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +493,45 @@ int main(int argc, char** argv) {
   }
   std::printf("ms: import ours %.1f, raw %.1f\n", Least(ours), Least(yardstick));
   std::printf("ratio: progress_jszfd_import_vs_raw %.3f\n", Least(ours) / Least(yardstick));
+
+  // The period's workbooks.
+  const std::vector<TSheet> sheets = Sheets(items);
+  std::vector<std::unique_ptr<widgets::TreeList>> grids;
+  for (const TSheet& sheet : sheets) grids.push_back(Grid(sheet.columns));
+  db::Query tree(&dmData().ConJS);
+  tree.SetSQL(QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And GUIDB = :p Order By SID"));
+  tree.SetParam(QStringLiteral("p"), periodKey);
+  tree.Open();
+  ours.clear();
+  yardstick.clear();
+  QString oursFolder, directFolder;
+  for (int run = 0; run < 3; ++run) {
+    oursFolder = dir.filePath(QStringLiteral("ours%1").arg(run));
+    directFolder = dir.filePath(QStringLiteral("direct%1").arg(run));
+    QDir().mkpath(oursFolder);
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = ExportProgressWorkbooks(period.PeriodName, tree, *grids[0], true, 1, kContract, oursFolder,
+                                                 *grids[5], *grids[4], *grids[3], *grids[2], *grids[1]);
+    ours.push_back(timer.nsecsElapsed() / 1e6);
+    if (!written) {
+      std::fprintf(stderr, "bench_progre_exchange: the workbooks were not written\n");
+      return 1;
+    }
+    timer.restart();
+    DirectWorkbooks(directFolder, items, 1);
+    yardstick.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  const QMap<QString, QStringList> oursShape = Shape(oursFolder), directShape = Shape(directFolder);
+  if (oursShape != directShape || oursShape.size() != 2) {
+    std::fprintf(stderr, "bench_progre_exchange: the workbooks differ: %s / %s\n",
+                 qPrintable(QStringList(oursShape.keys()).join(',') + u' ' + oursShape.value(oursShape.firstKey()).join(',')),
+                 qPrintable(QStringList(directShape.keys()).join(',') + u' ' + directShape.value(directShape.firstKey()).join(',')));
+    return 1;
+  }
+  std::printf("ms: workbooks ours %.1f, direct %.1f\n", Least(ours), Least(yardstick));
+  std::printf("ratio: progress_workbooks_vs_direct_xls %.3f\n", Least(ours) / Least(yardstick));
+  tree.Close();
   DisconnectProjectDB();
   return 0;
 }
