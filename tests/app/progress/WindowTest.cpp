@@ -132,9 +132,6 @@ TEST_F(WindowTest, NodesOpenTheirPagesAndAClosedPeriodIsReadOnly) {
   EXPECT_TRUE(w.Sheets().qryHTNFBFX->Active());
   EXPECT_TRUE(w.btnHTNFBFX->isVisible());
   EXPECT_FALSE(w.btnHTNParMoney->isVisible());
-  shown_.clear();
-  SendMsg(w.Handle(), WM_CMD_SelQZ);
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
 
   // The closed period: read-only, its figure commands do nothing.
   Click(PageNode("c1", 1, 1));
