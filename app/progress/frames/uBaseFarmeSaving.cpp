@@ -44,11 +44,14 @@ class TRunner {
     // No other thread's statement may come between the write and its count.
     auto lock = connection.Lock();
     q.ExecSQL();
+    lastInsert_ = connection.LastInsertRowId();
     return connection.Changes();
   }
+  qint64 LastInsert() const { return lastInsert_; }
 
  private:
   std::unique_ptr<db::Query> holder_;
+  qint64 lastInsert_ = 0;
 };
 
 bool IsNamed(const QString& name, const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; }
@@ -181,11 +184,12 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
     const widgets::GridColumn* column = tree.Column(i);
     const TFrameColumn* props = tree.ColumnPropsOf(*column);
     if (!props || props->CustomFieldName.trimmed().isEmpty() || props->CustomSubTag != 0) continue;
-    // The stamp is the writer's own.
-    if (IsNamed(props->CustomFieldName, "UpdateA")) continue;
+    // The stamp is the writer's own, the key the table's.
+    if (IsNamed(props->CustomFieldName, "UpdateA") || IsNamed(props->CustomFieldName, "SID")) continue;
     saved.push_back({column->Id(), props->CustomFieldName.trimmed(), props->ValueType});
   }
 
+  const widgets::GridColumn* sidColumn = FindTreeListColumn(tree, QStringLiteral("SID"));
   const int remembered = TreeListRecNo(tree);
   tree.BeginUpdate();
   std::vector<widgets::TreeNode> written;
@@ -218,6 +222,8 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
                        QStringLiteral(",\"UpdateA\") VALUES (") + marks.join(QLatin1Char(',')) +
                        QStringLiteral(",:stamp)"),
                    params);
+        // The row is updated by its key from now on.
+        if (sidColumn) node.SetValue(sidColumn->Id(), runner.LastInsert());
       } else {
         const int sid = TreeListGetInt(tree, QStringLiteral("SID"));
         params.emplace_back(QStringLiteral("sid"), sid);

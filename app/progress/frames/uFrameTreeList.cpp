@@ -33,7 +33,25 @@ GridColumn* TFrameTreeList::AddFieldColumn(const QString& name, const QString& c
   return column;
 }
 
-TFrameColumn& TFrameTreeList::ColumnProps(const GridColumn& column) { return columns_[column.Id()]; }
+TFrameColumn& TFrameTreeList::ColumnProps(const GridColumn& column) {
+  fieldColumnsFor_ = -1;  // the name may change through the reference
+  return columns_[column.Id()];
+}
+
+GridColumn* TFrameTreeList::FieldColumn(const QString& fieldName) const {
+  if (fieldColumnsFor_ != ColumnCount()) {
+    fieldColumns_.clear();
+    for (int i = 0; i < ColumnCount(); ++i) {
+      const TFrameColumn* props = ColumnPropsOf(*Column(i));
+      if (!props || props->CustomFieldName.isEmpty()) continue;
+      const QString key = props->CustomFieldName.toCaseFolded();
+      if (!fieldColumns_.contains(key)) fieldColumns_.insert(key, i);
+    }
+    fieldColumnsFor_ = ColumnCount();
+  }
+  const auto it = fieldColumns_.constFind(fieldName.toCaseFolded());
+  return it == fieldColumns_.constEnd() ? nullptr : Column(*it);
+}
 
 const TFrameColumn* TFrameTreeList::ColumnPropsOf(const GridColumn& column) const {
   const auto it = columns_.constFind(column.Id());
@@ -109,12 +127,7 @@ void FillTreeListFromDataSet(TFrameTreeList& treeList, db::DataSet& dataSet, con
 // ---- columns and reading --------------------------------------------------------------------------
 
 GridColumn* FindTreeListColumn(const TFrameTreeList& treeList, const QString& fieldName) {
-  for (int i = 0; i < treeList.ColumnCount(); ++i) {
-    GridColumn* column = treeList.Column(i);
-    const TFrameColumn* props = treeList.ColumnPropsOf(*column);
-    if (props && props->CustomFieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return column;
-  }
-  return nullptr;
+  return treeList.FieldColumn(fieldName);
 }
 
 namespace {
@@ -208,9 +221,10 @@ void SetTreeListString(TFrameTreeList& treeList, const QString& fieldName, const
   SetCursorValue(treeList, fieldName, value);
 }
 
-void MarkTreeListRowEdited(TFrameTreeList& treeList) {
+void MarkTreeListRowEdited(TFrameTreeList& treeList) { MarkTreeListNodeEdited(treeList, treeList.CursorNode()); }
+
+void MarkTreeListNodeEdited(TFrameTreeList& treeList, const TreeNode& node) {
   const GridColumn* isDrf = FindTreeListColumn(treeList, QStringLiteral("IsDrf"));
-  const TreeNode node = treeList.CursorNode();
   if (!isDrf || !node.Valid()) return;
   treeList.RowsModified = 1;
   const QVariant mark = node.Value(isDrf->Id());
