@@ -2,7 +2,10 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProFBFXA.h"
+#include "app/progress/uProFYHZ.h"
 #include "app/progress/uProGCSM.h"
+#include "app/progress/uProGLJHZ.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -49,6 +52,9 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProJDFYHZ")) return FrameClassOf<TfmProJDFYHZ>();
   if (name == QLatin1String("TfmProXXJD")) return FrameClassOf<TfmProXXJD>();
   if (name == QLatin1String("TfmProHTNPar")) return FrameClassOf<TfmProHTNPar>();
+  if (name == QLatin1String("TfmProFBFXA")) return FrameClassOf<TfmProFBFXA>();
+  if (name == QLatin1String("TfmProFYHZ")) return FrameClassOf<TfmProFYHZ>();
+  if (name == QLatin1String("TfmProGLJHZ")) return FrameClassOf<TfmProGLJHZ>();
   return PendingFrameClass(name);
 }
 
