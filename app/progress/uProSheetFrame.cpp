@@ -47,8 +47,8 @@ TfmProSheetFrame::TfmProSheetFrame(QWidget* parent, const QString& gridName, pro
   grid_->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
     DrawTreeListCellByColorID(*grid_, info);
     if (const TFrameColumn* props = info.column ? grid_->ColumnPropsOf(*info.column) : nullptr) {
-      const progress::TCellEmphasis emphasis =
-          progress::CellEmphasis(cells_, props->CustomFieldName, NodeRow(grid_->NodeOf(info.index)));
+      const widgets::TreeNode node = grid_->NodeOf(info.index);
+      const progress::TCellEmphasis emphasis = progress::CellEmphasis(CellsOf(node), props->CustomFieldName, NodeRow(node));
       if (emphasis.bold) info.font.setBold(true);
       if (emphasis.font.isValid()) info.textColor = emphasis.font;
     }
@@ -88,7 +88,8 @@ void TfmProSheetFrame::BuildBands(const std::vector<TBand>& bands) {
         column->SetProperties(number);
       }
       column->OnGetDisplayText = [this, field](const QModelIndex& index, QString& text) {
-        text = progress::CellDisplayText(cells_, field, text, NodeRow(grid_->NodeOf(index)));
+        const widgets::TreeNode node = grid_->NodeOf(index);
+        text = progress::CellDisplayText(CellsOf(node), field, text, NodeRow(node));
       };
     }
   }
@@ -165,7 +166,7 @@ QString TfmProSheetFrame::FocusedValue(const QString& field) const {
 }
 
 bool TfmProSheetFrame::CellOpen(const widgets::TreeNode& node, const QString& field) const {
-  return progress::CellEditable(cells_, field, NodeRow(node));
+  return progress::CellEditable(CellsOf(node), field, NodeRow(node));
 }
 
 void TfmProSheetFrame::KeepEditedValues(const widgets::TreeNode& node) {

@@ -35,6 +35,11 @@ class TfmProSheetFrame : public TfmBaseFarme {
   // Whether the cell of the node opens for typing.
   virtual bool CellOpen(const widgets::TreeNode& node, const QString& field) const;
 
+  // The cell rules a node's row follows (a sheet of two kinds has two).
+  virtual progress::TSheetGrid CellsOf(const widgets::TreeNode& node) const {
+    Q_UNUSED(node);
+    return cells_;
+  }
   // A field of a node (null without such a column); the node as the cell rules read it.
   QVariant NodeValue(const widgets::TreeNode& node, const QString& field) const;
   progress::TRowValue NodeRow(const widgets::TreeNode& node) const;

@@ -1,6 +1,7 @@
 // The data-sheet frames of a unit work: the itemised works computed through the progress window's
 // rules and roll-ups, and a save carried through the labour adjustment, the resource summary, the
 // fee summary, the period's fee tree and the payment items.
+#include "app/progress/uProCSXMA.h"
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProGLJHZ.h"
@@ -193,6 +194,90 @@ TEST_F(SheetFramesTest, TheBottomMemosFollowTheFocusedRow) {
                          .arg(progress::QuotedItemTable("c1")))
                   .toString()
                   .isEmpty());
+}
+
+}  // namespace
+}  // namespace progress_test
+
+namespace progress_test {
+namespace {
+
+class MeasuresFrameTest : public UnitSheetsTest {
+ protected:
+  void SetUp() override {
+    UnitSheetsTest::SetUp();
+    ReleaseProjectFrames();
+    panel = std::make_unique<QFrame>();
+    context = S().SelfData.HTNZJCSXM;
+    Exec("Update ProgreHTNCSXM Set DERGFHJ = 400 Where GUIDC = 'c1U1zg1' And Period = 2");
+    Load();
+  }
+  void TearDown() override {
+    ReleaseProjectFrames();
+    panel.reset();
+    UnitSheetsTest::TearDown();
+  }
+  void Load() {
+    delete frame;
+    frame = new TfmProCSXMA(panel.get());
+    frame->InitFrame();
+    frame->LoadData(context);
+  }
+  widgets::TreeNode Node(const QString& guidc) const {
+    const widgets::TreeNode node = frame->FindNode("GUIDC", guidc);
+    EXPECT_TRUE(node.Valid()) << guidc.toStdString();
+    return node;
+  }
+  double Of(const QString& guidc, const char* field) const { return frame->NodeValue(Node(guidc), field).toDouble(); }
+  bool Type(const QString& guidc, const char* field, const QString& text) {
+    return frame->EditCell(Node(guidc), field, text);
+  }
+
+  std::unique_ptr<QFrame> panel;
+  TfmProCSXMA* frame = nullptr;
+  TSelfData context;
+};
+
+TEST_F(MeasuresFrameTest, ARatePricedRowTakesItsRateOnTheContractAmountAndKeepsItsQuantityCellsShut) {
+  for (const char* field : {"SBL", "SDL", "SBMoney", "SDHJ"}) EXPECT_FALSE(Type("c1U1zg1", field, "5")) << field;
+  ASSERT_TRUE(Type("c1U1zg1", "SBBL", "25"));
+  EXPECT_DOUBLE_EQ(Of("c1U1zg1", "SBL"), 0);
+  EXPECT_DOUBLE_EQ(Of("c1U1zg1", "SBMoney"), 250);
+  EXPECT_DOUBLE_EQ(Of("c1U1zg1", "SB_DERGFMoney"), 100);
+  EXPECT_DOUBLE_EQ(Of("c1U1zg1", "SDBL"), 25);
+  EXPECT_DOUBLE_EQ(Of("c1U1zg1", "SDHJ"), 250);
+  EXPECT_DOUBLE_EQ(Of("c1U1zg", "SBMoney"), 250);
+  EXPECT_DOUBLE_EQ(frame->LumpSumContext().SBMoney, 250 + Of("c1U1z1", "SBMoney") + Of("c1U1zf", "SBMoney"));
+}
+
+TEST_F(MeasuresFrameTest, TheKindsNeverTouchEachOtherAndOnlyLumpSumSafetyMeasuresCountTwice) {
+  const double lumpSumRoot = Of("c1U1zr", "SDHJ");
+  ASSERT_TRUE(Type("c1U1j1", "SDL", "5"));
+  EXPECT_DOUBLE_EQ(Of("c1U1j1", "SDHJ"), 150);
+  EXPECT_DOUBLE_EQ(Of("c1U1jr", "SDHJ"), 150);
+  EXPECT_DOUBLE_EQ(Of("c1U1zr", "SDHJ"), lumpSumRoot);
+  EXPECT_DOUBLE_EQ(frame->UnitPriceContext().SDMoney, 150);
+  EXPECT_DOUBLE_EQ(frame->SafetyContext().SDMoney, Of("c1U1z1", "SDHJ"));
+  EXPECT_DOUBLE_EQ(Var("单价措施费合计", frame->UnitPriceContext(), "SDMoney"), 150);
+
+  ASSERT_TRUE(Type("c1U1zg1", "SDBL", "10"));
+  EXPECT_DOUBLE_EQ(Of("c1U1jr", "SDHJ"), 150);
+  EXPECT_DOUBLE_EQ(frame->UnitPriceContext().SDMoney, 150);
+  EXPECT_DOUBLE_EQ(frame->SafetyContext().SDMoney, Of("c1U1z1", "SDHJ"));
+  EXPECT_DOUBLE_EQ(frame->LumpSumContext().SDMoney, 100 + Of("c1U1z1", "SDHJ") + Of("c1U1zf", "SDHJ"));
+}
+
+TEST_F(MeasuresFrameTest, ALockedRowWithAContractQuantityKeepsItsAmountsOpen) {
+  Exec("Update ProgreHTNCSXM Set SBLock = 1 Where GUIDC = 'c1U1j1' And Period = 2");
+  Load();
+  EXPECT_FALSE(frame->CellOpen(Node("c1U1j1"), "SBL"));
+  EXPECT_FALSE(frame->CellOpen(Node("c1U1j1"), "SBBL"));
+  EXPECT_TRUE(frame->CellOpen(Node("c1U1j1"), "SBMoney"));
+  EXPECT_TRUE(frame->CellOpen(Node("c1U1j1"), "SDL"));
+  ASSERT_TRUE(Type("c1U1j1", "SBMoney", "60"));
+  EXPECT_DOUBLE_EQ(Of("c1U1j1", "SBBL"), 20);
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(Number("Select SBMoney From ProgreHTNCSXM Where GUIDC = 'c1U1j1' And Period = 2 And IsDel = 0"), 60);
 }
 
 }  // namespace
