@@ -7,6 +7,7 @@
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProGCSM.h"
 #include "app/progress/uProGLJHZ.h"
+#include "app/progress/uProQTXM.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -57,6 +58,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProFBFXA")) return FrameClassOf<TfmProFBFXA>();
   if (name == QLatin1String("TfmProFYHZ")) return FrameClassOf<TfmProFYHZ>();
   if (name == QLatin1String("TfmProGLJHZ")) return FrameClassOf<TfmProGLJHZ>();
+  if (name == QLatin1String("TfmProQTXM")) return FrameClassOf<TfmProQTXM>();
   return PendingFrameClass(name);
 }
 

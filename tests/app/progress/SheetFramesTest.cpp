@@ -5,6 +5,7 @@
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProGLJHZ.h"
+#include "app/progress/uProQTXM.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uFrameDictionaries.h"
 #include "platform/widgets/GridColumn.h"
@@ -278,6 +279,88 @@ TEST_F(MeasuresFrameTest, ALockedRowWithAContractQuantityKeepsItsAmountsOpen) {
   EXPECT_DOUBLE_EQ(Of("c1U1j1", "SBBL"), 20);
   frame->SaveData();
   EXPECT_DOUBLE_EQ(Number("Select SBMoney From ProgreHTNCSXM Where GUIDC = 'c1U1j1' And Period = 2 And IsDel = 0"), 60);
+}
+
+}  // namespace
+}  // namespace progress_test
+
+namespace progress_test {
+namespace {
+
+class OtherItemsFrameTest : public UnitSheetsTest {
+ protected:
+  void SetUp() override {
+    UnitSheetsTest::SetUp();
+    ReleaseProjectFrames();
+    panel = std::make_unique<QFrame>();
+    context = S().SelfData.HTNQTXM;
+  }
+  void TearDown() override {
+    ReleaseProjectFrames();
+    panel.reset();
+    UnitSheetsTest::TearDown();
+  }
+  void Load() {
+    delete frame;
+    frame = new TfmProQTXM(panel.get());
+    frame->InitFrame();
+    frame->LoadData(context);
+  }
+  bool Type(const QString& guidc, const char* field, const QString& text) {
+    db::Query& rows = *frame->qryHTNQTXM;
+    EXPECT_TRUE(rows.Locate("GUIDC", guidc)) << guidc.toStdString();
+    if (!frame->FieldEditable(field)) return false;
+    rows.Edit();
+    rows.FieldByName(field).SetText(text);
+    rows.CheckBrowseMode();
+    return true;
+  }
+  double Of(const QString& guidc, const char* field) { return F(*frame->qryHTNQTXM, guidc, field); }
+
+  std::unique_ptr<QFrame> panel;
+  TfmProQTXM* frame = nullptr;
+  TSelfData context;
+};
+
+TEST_F(OtherItemsFrameTest, ARateOnAnAmountRowFillsTheApprovedSideAndTheBlockTotals) {
+  Exec("Update ProgreHTNQTXM Set YSHTHJ = 2000, UpLJMoney = 300 Where GUIDC = 'c1U1q1' And Period = 2");
+  Load();
+  EXPECT_FALSE(frame->FieldEditable("SBL")) << "no contract quantity";
+  ASSERT_TRUE(Type("c1U1q1", "SBBL", "50"));
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "SBL"), 0);
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "SBMoney"), 1000);
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "SDBL"), 50);
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "SDL"), 0);
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "SDHJ"), 1000);
+  EXPECT_DOUBLE_EQ(Of("c1U1q1", "LJMoney"), 1300);
+  // The block root and the block's variable.
+  const int root = frame->qryHTNQTXM->FindRow("IsType", 1);
+  ASSERT_GE(root, 0);
+  EXPECT_DOUBLE_EQ(frame->qryHTNQTXM->RowValue(root, frame->qryHTNQTXM->FieldIndex("SDHJ")).toDouble(), 1000);
+  EXPECT_DOUBLE_EQ(frame->FJDZFSelfData.HTNZLJE.SDMoney, 1000);
+  EXPECT_DOUBLE_EQ(Var("暂列金额", frame->FJDZFSelfData.HTNZLJE, "SDMoney"), 1000);
+  EXPECT_GE(frame->FJDZFSelfData.HTNQTXM.SDMoney, 1000);
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(Number("Select SDHJ From ProgreHTNQTXM Where GUIDC = 'c1U1q1' And Period = 2"), 1000);
+}
+
+TEST_F(OtherItemsFrameTest, ADeclaredQuantityLeavesASetApprovedQuantityAndDeletedRowsStayOut) {
+  Exec("Update ProgreHTNQTXM Set SDL = 2, SDHJ = 200 Where GUIDC = 'c1U1w1' And Period = 2");
+  Exec("Update ProgreHTNQTXM Set IsDel = -1 Where GUIDC = 'c1U1t2' And Period = 2");
+  Load();
+  EXPECT_LT(frame->qryHTNQTXM->FindRow("GUIDC", "c1U1t2"), 0);
+  ASSERT_TRUE(Type("c1U1w1", "SBL", "3"));
+  EXPECT_DOUBLE_EQ(Of("c1U1w1", "SDL"), 2);
+  EXPECT_DOUBLE_EQ(Of("c1U1w1", "SDHJ"), 200);
+  EXPECT_DOUBLE_EQ(Of("c1U1w1", "SHCELC"), -1);
+  // The visa-and-claim block carries this node's keys, whatever was loaded before.
+  EXPECT_EQ(frame->FJDZFSelfData.HTNQZSP.TreeGUIDA, context.TreeGUIDA);
+  EXPECT_EQ(frame->FJDZFSelfData.HTNQZSP.NavBarTreeGUIDA, context.NavBarTreeGUIDA);
+
+  context.IsEnd = 1;
+  Load();
+  EXPECT_FALSE(Type("c1U1w1", "SBL", "4"));
+  EXPECT_DOUBLE_EQ(Of("c1U1w1", "SBL"), 0);
 }
 
 }  // namespace
