@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/contract/uContractForms.h"
+#include "app/measure/uMeterage.h"
 #include "app/progress/uProgreMain.h"
 #include "app/reports/uReportMain.h"
 #include "app/settlement/uWorkMain.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
   RegisterContractForms();
+  RegisterMeterageForms();
   RegisterProgressForms();
   RegisterSettlementForms();
   RegisterReportForms();
