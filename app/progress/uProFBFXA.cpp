@@ -216,6 +216,7 @@ void TfmProFBFXA::LoadLabourContext() {
     labour.TreeGUIDB = node.value(1).toString();
     labour.TreeGUIDC = node.value(2).toString();
   }
+  labourRows_.clear();
   // Without the page or the node no row is found and the labour steps change nothing.
   OpenQuery(qryLabour,
             QStringLiteral("SELECT * from ProgreRGFTC where IsDel >= 0 and GUIDB = :n and :found = 1 order by Period"),
@@ -250,6 +251,8 @@ void TfmProFBFXA::SpreadToDescendants(const QString& field) {
 
 void TfmProFBFXA::RollUpGroupTotals() {
   if (RowsLocked() || gdListFBFX->NodeCount() == 0) return;
+  gdListFBFX->BeginUpdate();
+  const auto resume = qScopeGuard([&] { gdListFBFX->EndUpdate(); });
   progress::TTreeListRows rows(*gdListFBFX);
   progress::SumGroupRows(rows, Index(), progress::GroupKeys(rows, Index()), {});
   SheetTotals();
@@ -348,29 +351,31 @@ void TfmProFBFXA::AfterSaveTreeListRow(TFrameTreeList& treeList) {
     return;
   db::Query& labour = *qryLabour;
   if (!labour.Active() || labour.IsEmpty()) return;
-  // The item's own labour row of the period.
-  const QString guidc = TreeListGetString(treeList, QStringLiteral("GUIDC"));
-  const int guidcField = labour.FieldIndex(QStringLiteral("GUIDC"));
-  const int periodField = labour.FieldIndex(QStringLiteral("Period"));
-  const int typeField = labour.FieldIndex(QStringLiteral("IsType"));
-  for (int row = 0; row < labour.RecordCount(); ++row) {
-    if (progress::TextAt(labour, row, guidcField) != guidc ||
-        progress::IntAt(labour, row, periodField) != LabourContext().Period || progress::IntAt(labour, row, typeField) != 0)
-      continue;
-    progress::TKeptRow kept(labour);
-    labour.SetRecNo(row + 1);
-    labour.Edit();
-    labour.FieldByName(QStringLiteral("JSGCL")).SetAsFloat(TreeListGetFloat(treeList, QStringLiteral("SDL")));
-    labour.FieldByName(QStringLiteral("OriDERGF")).SetAsFloat(TreeListGetFloat(treeList, QStringLiteral("SD_DERGFMoney")));
-    CalcProgreRGFTCFrameRow(labour, QStringLiteral("JSGCL"));
-    labour.CheckBrowseMode();
-    return;
+  // The item's own labour row of the period, found through the rows by bill key (made once a save).
+  if (labourRows_.isEmpty()) {
+    const int guidcField = labour.FieldIndex(QStringLiteral("GUIDC"));
+    const int periodField = labour.FieldIndex(QStringLiteral("Period"));
+    const int typeField = labour.FieldIndex(QStringLiteral("IsType"));
+    for (int row = labour.RecordCount() - 1; row >= 0; --row)
+      if (progress::IntAt(labour, row, periodField) == LabourContext().Period &&
+          progress::IntAt(labour, row, typeField) == 0)
+        labourRows_.insert(progress::TextAt(labour, row, guidcField), row);
   }
+  const auto it = labourRows_.constFind(TreeListGetString(treeList, QStringLiteral("GUIDC")));
+  if (it == labourRows_.cend()) return;
+  progress::TKeptRow kept(labour);
+  labour.SetRecNo(*it + 1);
+  labour.Edit();
+  labour.FieldByName(QStringLiteral("JSGCL")).SetAsFloat(TreeListGetFloat(treeList, QStringLiteral("SDL")));
+  labour.FieldByName(QStringLiteral("OriDERGF")).SetAsFloat(TreeListGetFloat(treeList, QStringLiteral("SD_DERGFMoney")));
+  CalcProgreRGFTCFrameRow(labour, QStringLiteral("JSGCL"));
+  labour.CheckBrowseMode();
 }
 
 void TfmProFBFXA::AfterSaveTreeList(TFrameTreeList& treeList) {
   TfmProSheetFrame::AfterSaveTreeList(treeList);
   if (&treeList != gdListFBFX) return;
+  labourRows_.clear();
   if (TfmProGLJHZ* resources = ResourceSummaryFrame()) {
     resources->TakeOverItemisedWorks(0, *gdListFBFX);
     resources->SaveData();

@@ -77,5 +77,6 @@ class TfmProFBFXA : public TfmProSheetFrame {
   void MemoEdited(QPlainTextEdit* memo, const QString& field);
 
   std::unique_ptr<progress::TSheetIndex> index_;
+  QHash<QString, int> labourRows_;  // the period's item labour rows by bill key, during a save
   bool showingBottom_ = false;
 };

@@ -155,7 +155,9 @@ double EditSaveOurs(TfmProFBFXA& frame) {
   TFrameTreeList& grid = *frame.gdListFBFX;
   const widgets::GridColumn* sdbl = grid.FieldColumn(QStringLiteral("SDBL"));
   const widgets::GridColumn* proID = grid.FieldColumn(QStringLiteral("ProID"));
-  frame.Busy = true;  // the window's uniform rate: one roll-up at the end
+  // The window's uniform rate: the grid's updates suspended, one roll-up at the end.
+  grid.BeginUpdate();
+  frame.Busy = true;
   for (int row = 0; row < grid.NodeCount(); ++row) {
     const widgets::TreeNode node = grid.Nodes()[size_t(row)];
     if (node.Value(proID->Id()).toInt() != 1) continue;
@@ -167,6 +169,7 @@ double EditSaveOurs(TfmProFBFXA& frame) {
   }
   frame.Busy = false;
   frame.RollUpGroupTotals();
+  grid.EndUpdate();
   frame.SaveData();
 
   return timer.nsecsElapsed() / 1e6;

@@ -255,6 +255,8 @@ void TreeList::Clear() {
   if (!Bound()) unboundModel_->Clear();
 }
 
+void TreeList::UpdatesSuspended(bool suspended) { unboundModel_->HoldValueSignals(suspended); }
+
 void TreeList::SetNodeHidden(const TreeNode& node, bool hidden) {
   if (!node.Valid()) return;
   const QModelIndex index = node.Index();

@@ -116,6 +116,8 @@ class TreeList : public ColumnView {
  protected:
   void ApplyLayout() override;
   void ApplyOptions() override;
+  // Values stored in the unbound nodes meanwhile are one view update at the end.
+  void UpdatesSuspended(bool suspended) override;
   void FieldsChanged() override;
   void resizeEvent(QResizeEvent* event) override;
 

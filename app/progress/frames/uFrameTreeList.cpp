@@ -41,6 +41,7 @@ TFrameColumn& TFrameTreeList::ColumnProps(const GridColumn& column) {
 GridColumn* TFrameTreeList::FieldColumn(const QString& fieldName) const {
   if (fieldColumnsFor_ != ColumnCount()) {
     fieldColumns_.clear();
+    exactColumns_.clear();
     for (int i = 0; i < ColumnCount(); ++i) {
       const TFrameColumn* props = ColumnPropsOf(*Column(i));
       if (!props || props->CustomFieldName.isEmpty()) continue;
@@ -49,8 +50,13 @@ GridColumn* TFrameTreeList::FieldColumn(const QString& fieldName) const {
     }
     fieldColumnsFor_ = ColumnCount();
   }
+  // Callers ask by a few names over and over: the name as given is found without folding it.
+  if (const auto exact = exactColumns_.constFind(fieldName); exact != exactColumns_.constEnd())
+    return *exact < 0 ? nullptr : Column(*exact);
   const auto it = fieldColumns_.constFind(fieldName.toCaseFolded());
-  return it == fieldColumns_.constEnd() ? nullptr : Column(*it);
+  const int index = it == fieldColumns_.constEnd() ? -1 : *it;
+  exactColumns_.insert(fieldName, index);
+  return index < 0 ? nullptr : Column(index);
 }
 
 const TFrameColumn* TFrameTreeList::ColumnPropsOf(const GridColumn& column) const {

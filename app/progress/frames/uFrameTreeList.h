@@ -67,6 +67,7 @@ class TFrameTreeList : public widgets::TreeList {
 
   QHash<int, TFrameColumn> columns_;
   mutable QHash<QString, int> fieldColumns_;  // folded field name to column index
+  mutable QHash<QString, int> exactColumns_;  // names as asked for, -1 for none
   mutable int fieldColumnsFor_ = -1;           // the column count they were made for
   int rowCursor_ = 0;
   mutable std::vector<widgets::TreeNode> nodes_;
