@@ -17,8 +17,8 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "bench/progress/ProgreBenchProject.h"
-#include "platform/db/Query.h"
 #include "bench/progress/ProgreBenchRun.h"
+#include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

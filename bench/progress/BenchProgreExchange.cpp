@@ -21,12 +21,12 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
 #include "bench/progress/ProgreBenchProject.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
-#include "bench/progress/ProgreBenchRun.h"
 
 #include <QApplication>
 #include <QDir>

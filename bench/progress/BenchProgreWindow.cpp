@@ -24,8 +24,8 @@
 #include "app/tools/uPartTable.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
-#include "platform/db/Query.h"
 #include "bench/progress/ProgreBenchRun.h"
+#include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
