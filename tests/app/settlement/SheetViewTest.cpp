@@ -1,0 +1,417 @@
+// The settlement's data-sheet view offscreen: the page-code table, the window context, the pages
+// that navigation rows and tree nodes open with their strips, bars and frame keys, the page trees
+// filled once, the remembered nodes and sub-pages, closing, and the command "数据表视图" of the
+// settlement window.
+#include "app/progress/frames/uBaseFarme.h"
+#include "app/progress/frames/uFrameCache.h"
+#include "app/settlement/uFinishWorkMainA.h"
+#include "app/shell/uConfig.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uWinMessages.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/BarManager.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
+#include "tests/app/settlement/SettleTestProject.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace settle_test {
+namespace {
+
+using namespace settlement;
+
+// ---- the page-code table ---------------------------------------------------------------------------
+
+TEST(FinSheetViewPagesTest, PageCodesNameTheirFrameContextTreeStripAndNumber) {
+  const struct {
+    int code;
+    const char* frame;
+    TFinContext context;
+    TFinTree tree;
+    TFinStrip strip;
+    const char* pressed;
+    int number;
+  } cases[] = {
+      {1, "TfmFinGCSM", TFinContext::Window, TFinTree::None, TFinStrip::None, "", 0},
+      {2, "TfmFinFYMXView", TFinContext::Window, TFinTree::None, TFinStrip::None, "", 0},
+      {4, "TfmFinHTNPar", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSQDHZ", 0},
+      {5, "TfmFinHTNFBFXA", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSFBFX", 0},
+      {6, "TfmFinHTNCSXMA", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSCSXM", 0},
+      {7, "TfmFinHTNQTXM", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSQTXM", 0},
+      {8, "TfmFinHTNGLJHZ", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSGLJHZ", 0},
+      {9, "TfmFinHTNFYHZ", TFinContext::Bill, TFinTree::Bill, TFinStrip::Bill, "btnJSFYHZ", 0},
+      {10, "TfmFinRGFPar", TFinContext::Labour, TFinTree::Labour, TFinStrip::Labour, "btnRGFHZ", 0},
+      {11, "TfmFinRGFA", TFinContext::Labour, TFinTree::Labour, TFinStrip::Labour, "btnRGFTCB", 0},
+      {12, "TfmFinRGFHZ", TFinContext::Labour, TFinTree::Labour, TFinStrip::Labour, "btnRGFTCQFB", 0},
+      {13, "TfmFinCLFTCPar", TFinContext::Material, TFinTree::Material, TFinStrip::Material, "btnCLFHZ", 0},
+      {14, "TfmFinCLFTCA", TFinContext::Material, TFinTree::Material, TFinStrip::Material, "btnCLTCB", 0},
+      {15, "TfmFinCLFTCHZ", TFinContext::Material, TFinTree::Material, TFinStrip::Material, "btnCLTCQFB", 0},
+      {16, "TfmFinQZ", TFinContext::Visa, TFinTree::None, TFinStrip::None, "", 1},
+      {17, "TfmFinQZ", TFinContext::Change, TFinTree::None, TFinStrip::None, "", 2},
+      {18, "TfmFinQZ", TFinContext::Claim, TFinTree::None, TFinStrip::None, "", 4},
+      {19, "TfmFinQZOther", TFinContext::Other, TFinTree::None, TFinStrip::None, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const TFinPage page = FinPageOf(c.code);
+    EXPECT_EQ(page.frameClass, QLatin1String(c.frame));
+    EXPECT_EQ(page.context, c.context);
+    EXPECT_EQ(page.tree, c.tree);
+    EXPECT_EQ(page.strip, c.strip);
+    EXPECT_EQ(page.pressedButton, QLatin1String(c.pressed));
+    EXPECT_EQ(page.number, c.number);
+    if (c.strip != TFinStrip::None) EXPECT_TRUE(page.shownButtons.contains(page.pressedButton));
+  }
+  // Summary pages show only their 汇总 button; sheet pages all their sheet buttons but 汇总.
+  EXPECT_EQ(FinPageOf(4).shownButtons, QStringList{"btnJSQDHZ"});
+  EXPECT_EQ(FinPageOf(7).shownButtons.size(), 5);
+  EXPECT_FALSE(FinPageOf(7).shownButtons.contains("btnJSQDHZ"));
+  EXPECT_EQ(FinPageOf(12).shownButtons, (QStringList{"btnRGFTCB", "btnRGFTCQFB"}));
+  for (const int none : {0, 3, 20, 21, -1}) EXPECT_TRUE(FinPageOf(none).frameClass.isEmpty()) << none;
+}
+
+TEST(FinSheetViewPagesTest, TreeNodesAndNavigationRowsChooseTheirCodes) {
+  const struct {
+    int tree;  // 0 bill, 1 labour, 2 material (summary class when cjzLeve is 1)
+    int cjzLeve;
+    const char* remembered;
+    int code;
+  } nodes[] = {
+      {0, 1, "", 4},  {0, 2, "3", 4}, {0, 3, "", 5},   {0, 3, "1", 6},  {0, 3, "4", 9},  {0, 3, "x", 5},
+      {0, 3, "5", 0}, {0, 3, "-1", 0}, {1, 1, "1", 10}, {1, 3, "", 11}, {1, 3, "1", 12}, {1, 3, "2", 0},
+      {2, 1, "1", 13}, {2, 0, "", 14}, {2, 0, " 1 ", 15}, {2, 0, "9", 0},
+  };
+  for (const auto& c : nodes) {
+    const int code = c.tree == 0   ? BillPageCode(c.cjzLeve, c.remembered)
+                     : c.tree == 1 ? LabourPageCode(c.cjzLeve, c.remembered)
+                                   : MaterialPageCode(c.cjzLeve == 1, c.remembered);
+    EXPECT_EQ(code, c.code) << c.tree << " " << c.cjzLeve << " " << c.remembered;
+  }
+  const int navCodes[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 0}, {4, 0}, {5, 0}, {6, 16}, {7, 17}, {8, 18}, {9, 19}, {10, 0}};
+  for (const auto& c : navCodes) EXPECT_EQ(NavPageCode(c[0]), c[1]) << c[0];
+}
+
+TEST(FinSheetViewPagesTest, TheWindowContextFollowsTheContractAndThePageKind) {
+  TSelfData context;
+  context.NowActivePage = context.UpActivePage = -1;
+  int reads = 0;
+  const auto root = [&reads](const QString& key) {
+    ++reads;
+    return TFinRootRow{key, "parent-of-" + key, "contract-of-" + key};
+  };
+  EXPECT_TRUE(SetFinNavContext(context, "r1", 3, root));
+  EXPECT_EQ(context.JGGUID, "r1");
+  EXPECT_EQ(context.NavBarTreeGUIDA, "r1");
+  EXPECT_EQ(context.NavBarTreeGUIDB, "r1") << "the root's own key: the fee-detail lines belong to it";
+  EXPECT_EQ(context.TreeGUIDA, "r1");
+  EXPECT_EQ(context.HTGUID, "contract-of-r1");
+  EXPECT_EQ(context.NowActivePage, 2);
+  EXPECT_EQ(context.UpActivePage, 2);
+  EXPECT_FALSE(SetFinNavContext(context, "r1", 3, root)) << "same contract, same kind";
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(SetFinNavContext(context, "r1", 6, root));
+  EXPECT_EQ(context.NowActivePage, 5);
+  EXPECT_TRUE(SetFinNavContext(context, "r2", 6, root));
+  EXPECT_EQ(context.HTGUID, "contract-of-r2");
+  EXPECT_EQ(reads, 3);
+}
+
+// ---- the window ------------------------------------------------------------------------------------
+
+class FinSheetViewTest : public SettleProject {
+ protected:
+  void SetUp() override {
+    SettleProject::SetUp();
+    AddSettlementContract("c1", 11);
+    AddSettlementBill("c1");
+  }
+  void TearDown() override {
+    view.reset();
+    SettleProject::TearDown();
+  }
+  TfmFinishWorkMainA& View() {
+    if (!view) {
+      view = std::make_unique<TfmFinishWorkMainA>();
+      view->resize(1024, 728);
+      view->show();
+    }
+    return *view;
+  }
+  void OpenNav(const QString& row) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
+    w.NavigateToNavRow();
+  }
+  void ChooseBill(const QString& cjzTree) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryChildTreeA->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewAClick();
+  }
+  void ChooseLabour(const QString& cjzTree) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewBClick();
+  }
+  static bool BarEnabled(TfmFinishWorkMainA& w, QToolBar* bar) {
+    for (QAction* a : w.BarManager1->ItemsOfCategory(w.BarManager1->BarTag(bar)))
+      if (a->isEnabled()) return true;
+    return false;
+  }
+  // The frame at the front of the client area.
+  static TfmBaseFarme* Front() { return ActivePlainPanelFrame(); }
+  static QString FrontKey() {
+    TfmBaseFarme* f = Front();
+    return f ? f->FFrameKey : QString();
+  }
+  // A setting of the view as stored.
+  static QString GetConfigValue(const QString& control, const QString& key) {
+    return Scalar("Select Value From FormConfig Where Form = 'TfmFinishWorkMainA' And Control = :c And Key = :k",
+                  {{"c", control}, {"k", key}})
+        .toString();
+  }
+  std::unique_ptr<TfmFinishWorkMainA> view;
+};
+
+TEST_F(FinSheetViewTest, OnlyTheContractChoiceIsOnUntilAPageOpensAndTheFirstRowOpensOnShowing) {
+  Exec("Update FinishWork_Tree Set IsShow = 0");
+  TfmFinishWorkMainA& w = View();
+  for (QToolBar* bar : {w.barJSQD, w.BarImportGCL, w.barRGTC, w.barCLTC, w.barHTW, w.barSearch, w.barShow})
+    EXPECT_FALSE(BarEnabled(w, bar)) << bar->objectName().toStdString();
+  EXPECT_TRUE(BarEnabled(w, w.barHTWJ));
+  EXPECT_EQ(w.ActivePage, 0);
+  EXPECT_TRUE(w.plClientA->isHidden()) << "nothing shown yet";
+  EXPECT_EQ(w.windowTitle(), "竣工结算（数据表视图）");
+
+  Exec("Update FinishWork_Tree Set IsShow = 1");
+  TMsgInfoEvent event;
+  event.MsgType = MSG_CONTRACTSCHANGED;
+  w.DoMsgInfo(event);
+  EXPECT_EQ(w.ActivePage, 1) << "the first row, the contract, shows the notes page";
+  EXPECT_EQ(FrontKey(), "TfmFinGCSM" + Root("c1"));
+  EXPECT_FALSE(w.plClientA->isHidden());
+  EXPECT_EQ(w.SelfData.HTGUID, "c1");
+  EXPECT_EQ(w.SelfData.NavBarTreeGUIDB, Root("c1"));
+}
+
+TEST_F(FinSheetViewTest, EachNavigationKindShowsItsPageBarsAndTrees) {
+  TfmFinishWorkMainA& w = View();
+  const struct {
+    int kind;
+    int code;
+    QToolBar* bar;
+    QWidget* tree;
+  } cases[] = {{nkDescription, 1, nullptr, nullptr}, {nkFeeDetails, 2, nullptr, nullptr},
+               {nkBill, 4, w.barJSQD, w.plHTNTree},  {nkLabour, 10, w.barRGTC, w.plRGFTree},
+               {nkMaterial, 13, nullptr, w.plCLTree}, {nkVisas, 16, w.barHTW, nullptr},
+               {nkChanges, 17, w.barHTW, nullptr},   {nkClaims, 18, w.barHTW, nullptr},
+               {nkOthers, 19, w.barHTW, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    OpenNav(Node("c1", c.kind));
+    EXPECT_EQ(w.ActivePage, c.code);
+    for (QToolBar* bar : {w.barJSQD, w.barRGTC, w.barCLTC, w.barHTW})
+      EXPECT_EQ(BarEnabled(w, bar), bar == c.bar) << bar->objectName().toStdString();
+    EXPECT_EQ(BarEnabled(w, w.BarImportGCL), c.kind == nkBill);
+    for (QWidget* tree : {w.plHTNTree, w.plRGFTree, w.plCLTree}) EXPECT_EQ(!tree->isHidden(), tree == c.tree);
+    EXPECT_EQ(w.SelfData.NowActivePage, c.kind - 1);
+    EXPECT_EQ(GetConfigValue("qryTreeNavBar-Focused", "NavBar"), Node("c1", c.kind));
+  }
+}
+
+TEST_F(FinSheetViewTest, TheBillTreeIsFilledOnceAndItsNodesOpenTheirPages) {
+  TfmFinishWorkMainA& w = View();
+  const QString bill = Node("c1", nkBill);
+  OpenNav(bill);
+  const int rows = Count("Select Count(*) From FinishWork_ChildTree Where GUIDB = :n And IsType = 3", {{"n", bill}});
+  EXPECT_EQ(rows, 4) << "project, single project, two units";
+  EXPECT_EQ(Count("Select Count(*) From FYHZ Where GUIDB = :n And IsType = 3", {{"n", bill}}), rows);
+  EXPECT_EQ(w.ActivePage, 4) << "the first node, the project, shows the summary";
+  EXPECT_EQ(FrontKey(), "TfmFinHTNPar" + TreeRow("c1", "c1P", 3));
+  EXPECT_TRUE(w.btnJSQDHZ->isVisible() && w.btnJSQDHZ->isChecked());
+  EXPECT_FALSE(w.btnJSFBFX->isVisible());
+  // The name column fits the longest name.
+  EXPECT_GE(w.BillNameWidth, 150);
+
+  ChooseBill("c1U1");
+  EXPECT_EQ(w.ActivePage, 5);
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.TreeGUIDA, unit);
+  EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.TreeGUIDC, "c1U1");
+  EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.NavBarTreeGUIDA, bill);
+  EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.NavBarTreeGUIDB, Root("c1"));
+  EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.HTGUID, "c1");
+  EXPECT_EQ(FrontKey(), "TfmFinHTNFBFXA" + unit);
+  EXPECT_EQ(w.ItemisedWorksFrame(), Front());
+  EXPECT_EQ(w.MeasuresFrame(), nullptr) << "never shown";
+  EXPECT_TRUE(w.btnJSFBFX->isChecked());
+  EXPECT_EQ(w.btnJSFBFX->property("PictureState").toInt(), 2);
+  EXPECT_EQ(w.btnJSCSXM->property("PictureState").toInt(), 0);
+  EXPECT_FALSE(w.btnJSQDHZ->isVisible());
+
+  // A sub-page pressed is remembered for its unit only.
+  w.btnJSCSXM->click();
+  EXPECT_EQ(w.ActivePage, 6);
+  EXPECT_EQ(GetConfigValue("JGJS_JSQD-Focused", unit), "1");
+  EXPECT_EQ(w.MeasuresFrame(), Front());
+  ChooseBill("c1U2");
+  EXPECT_EQ(w.ActivePage, 5) << "another unit: its own (none) sub-page";
+  ChooseBill("c1S");
+  EXPECT_EQ(w.ActivePage, 4) << "a single project: the summary whatever was remembered";
+  ChooseBill("c1U1");
+  EXPECT_EQ(w.ActivePage, 6);
+
+  // The second opening only reads, and comes back to the node chosen last.
+  view.reset();
+  OpenNav(bill);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where GUIDB = :n", {{"n", bill}}), rows);
+  EXPECT_EQ(Count("Select Count(*) From FYHZ Where GUIDB = :n", {{"n", bill}}), rows);
+  EXPECT_EQ(View().ActivePage, 6);
+  EXPECT_EQ(View().JGJSSelfData.JSQDFBFX.TreeGUIDA, unit);
+}
+
+TEST_F(FinSheetViewTest, TheLabourTreeRemembersItsNodeBesideTheNavigationRow) {
+  TfmFinishWorkMainA& w = View();
+  const QString labour = Node("c1", nkLabour);
+  OpenNav(labour);
+  const int rows = Count("Select Count(*) From FinishWork_ChildTree Where GUIDB = :n And IsType = 4", {{"n", labour}});
+  EXPECT_EQ(rows, 4);
+  EXPECT_EQ(Count("Select Count(*) From FYHZ Where GUIDB = :n And IsType = 4", {{"n", labour}}), rows);
+  EXPECT_EQ(w.ActivePage, 10);
+  ChooseLabour("c1U2");
+  const QString unit = TreeRow("c1", "c1U2", 4);
+  EXPECT_EQ(w.ActivePage, 11);
+  EXPECT_EQ(FrontKey(), "TfmFinRGFA" + unit);
+  EXPECT_EQ(w.LabourAdjustFrame(), Front());
+  w.btnRGFTCQFB->click();
+  EXPECT_EQ(w.ActivePage, 12);
+  EXPECT_EQ(GetConfigValue("qryTreeNavBar-Focused", labour), unit);
+  EXPECT_EQ(GetConfigValue("qryTreeNavBar-Focused", "NavBar"), labour) << "the two keys do not collide";
+
+  OpenNav(Node("c1", nkBill));
+  OpenNav(labour);
+  EXPECT_EQ(w.ActivePage, 12) << "the remembered unit with its remembered sub-page";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where GUIDB = :n", {{"n", labour}}), rows);
+}
+
+TEST_F(FinSheetViewTest, TheRootClassIsASummaryWithTheMaterialBarOffAndALeafClassTurnsItOn) {
+  TfmFinishWorkMainA& w = View();
+  const QString material = Node("c1", nkMaterial);
+  OpenNav(material);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where GUIDC = :n And IsType = 6 And IsDel = 7",
+                  {{"n", material}}),
+            1);
+  const QString root = Scalar("Select GUIDA From FinishWork_ChildTree Where GUIDC = :n And IsType = 6",
+                              {{"n", material}}).toString();
+  EXPECT_EQ(Count("Select Count(*) From FYHZ Where GUIDA = :k And IsType = 6", {{"k", root}}), 1);
+  EXPECT_EQ(w.ActivePage, 13);
+  EXPECT_FALSE(BarEnabled(w, w.barCLTC));
+  EXPECT_EQ(w.JGJSSelfData.CLFTC.TreeGUIDA, root);
+
+  // A leaf class below the root.
+  const QString rootData = Scalar("Select DataID From FinishWork_ChildTree Where GUIDA = :k", {{"k", root}}).toString();
+  Insert("FinishWork_ChildTree", {{"GUIDA", "leaf"}, {"GUIDB", root}, {"GUIDC", material}, {"GUIDE", "c1"},
+                                  {"Name", "钢材"}, {"IsType", 6}, {"IsDel", 0}, {"Parent", rootData},
+                                  {"DataID", rootData + "00000001"}, {"Level", 1}});
+  OpenNav(material);
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", "leaf"));
+  w.tvCLClassClick();
+  EXPECT_EQ(w.ActivePage, 14);
+  EXPECT_TRUE(BarEnabled(w, w.barCLTC));
+  EXPECT_EQ(w.MaterialAdjustFrame(), Front());
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", root));
+  w.tvCLClassClick();
+  EXPECT_EQ(w.ActivePage, 13) << "a class with child classes is a summary too";
+}
+
+TEST_F(FinSheetViewTest, VisasChangesAndClaimsAreThreeFramesPerContract) {
+  AddSettlementContract("c2", 12);
+  TfmFinishWorkMainA& w = View();
+  QStringList keys;
+  for (const QString& c : {QString("c1"), QString("c2")})
+    for (const int kind : {nkVisas, nkChanges, nkClaims, nkOthers}) {
+      OpenNav(Node(c, kind));
+      keys << FrontKey();
+      EXPECT_EQ(w.SelfData.HTGUID, c);
+    }
+  EXPECT_EQ(keys.value(0), "TfmFinQZ" + Root("c1") + "1");
+  EXPECT_EQ(keys.value(1), "TfmFinQZ" + Root("c1") + "2");
+  EXPECT_EQ(keys.value(2), "TfmFinQZ" + Root("c1") + "4");
+  EXPECT_EQ(keys.value(3), "TfmFinQZOther" + Root("c1"));
+  EXPECT_EQ(keys.value(4), "TfmFinQZ" + Root("c2") + "1");
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 8);
+  // The look-ups name the frames of the contract opened last.
+  EXPECT_EQ(w.VisaSummaryFrame(), FindFrame(keys.value(4)));
+  EXPECT_EQ(w.ClaimSummaryFrame(), FindFrame(keys.value(6)));
+  EXPECT_EQ(w.OtherCostsFrame(), FindFrame(keys.value(7)));
+  EXPECT_EQ(w.JGJSSelfData.SPHZ.IsType, 4);
+  EXPECT_EQ(w.JGJSSelfData.SPHZ.NavBarTreeGUIDB, Root("c2"));
+}
+
+// A frame that counts its saves.
+class TfmSaveCounter : public TfmBaseFarme {
+ public:
+  using TfmBaseFarme::TfmBaseFarme;
+  void SaveData() override { ++saves; }
+  int saves = 0;
+};
+
+TEST_F(FinSheetViewTest, ClosingSavesTheFrameAtTheFront) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkFeeDetails));
+  TSelfData context;
+  context.TreeGUIDA = "counter";
+  auto* counter = static_cast<TfmSaveCounter*>(ShowFrameInTPanel(
+      {"TfmSaveCounter", [](QWidget* parent) -> TfmBaseFarme* { return new TfmSaveCounter(parent); }}, w.plClientA,
+      context, 0));
+  ASSERT_EQ(counter->saves, 0);
+  w.close();
+  EXPECT_EQ(counter->saves, 1);
+}
+
+TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  const int before = Count("Select Count(*) From FinishWork_ChildTree");
+  shown_.clear();
+  w.actSetFXXS->trigger();
+  w.WndProc(WM_CMD_SelCLTC, 0, 0);
+  EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);
+}
+
+TEST_F(FinSheetViewTest, TheSettlementWindowOpensTheViewOnceAndReadsItsNavigationAfter) {
+  TfmFinishWorkMain& s = Window();
+  Open(Node("c1", nkBill));
+  ASSERT_NE(s.actSheetView, nullptr);
+  EXPECT_TRUE(s.actSheetView->isEnabled());
+  widgets::DialogHook hook;
+  QPointer<TfmFinishWorkMainA> first;
+  int shownPage = -1;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    first = qobject_cast<TfmFinishWorkMainA*>(&d);
+    if (!first) return int(QDialog::Rejected);
+    EXPECT_EQ(first->ActivePage, 1) << "its first row, the contract";
+    EXPECT_TRUE(first->qryTreeNavBar->Locate("GUIDA", Node("c1", nkLabour)));
+    first->NavigateToNavRow();
+    return int(QDialog::Rejected);
+  }));
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    EXPECT_EQ(&d, first.data()) << "made once";
+    shownPage = first ? first->ActivePage : -1;
+    return int(QDialog::Rejected);
+  }));
+  s.actSheetView->trigger();
+  s.actSheetView->trigger();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->windowTitle(), "竣工结算（数据表视图）");
+  EXPECT_EQ(first->parent(), &s);
+  EXPECT_EQ(shownPage, 10) << "showing it again reopens the row opened last in it";
+  EXPECT_EQ(s.CurrentKind, nkBill) << "the settlement window is back on its own page";
+  EXPECT_EQ(s.NavText("GUIDA"), Node("c1", nkBill));
+  delete first.data();
+}
+
+}  // namespace
+}  // namespace settle_test
