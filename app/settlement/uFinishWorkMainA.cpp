@@ -4,6 +4,10 @@
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/uProPendingFrame.h"
+#include "app/settlement/uFinFYMXView.h"
+#include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinQZ.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
@@ -35,9 +39,16 @@ namespace {
 
 const QString kWindowName = QStringLiteral("TfmFinishWorkMainA");
 
-// The frame classes of the pages; each stands in under its own name until its sheet is built, so
-// that keys and stamps are those the sheet will have.
-TFrameClass FrameClassNamed(const QString& name) { return PendingFrameClass(name); }
+// The frame classes built; the others stand in under their own names until their sheets come, so
+// that keys and stamps are those the sheets will have.
+TFrameClass FrameClassNamed(const QString& name) {
+  if (name == QLatin1String("TfmFinGCSM")) return FrameClassOf<TfmFinGCSM>();
+  if (name == QLatin1String("TfmFinFYMXView")) return FrameClassOf<TfmFinFYMXView>();
+  if (name == QLatin1String("TfmFinHTNPar")) return FrameClassOf<TfmFinHTNPar>();
+  if (name == QLatin1String("TfmFinQZ")) return FrameClassOf<TfmFinQZ>();
+  if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
+  return PendingFrameClass(name);
+}
 
 }  // namespace
 

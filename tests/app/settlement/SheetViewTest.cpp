@@ -4,6 +4,10 @@
 // settlement window.
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/settlement/uFinFYMXView.h"
+#include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
@@ -14,6 +18,7 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -411,6 +416,146 @@ TEST_F(FinSheetViewTest, TheSettlementWindowOpensTheViewOnceAndReadsItsNavigatio
   EXPECT_EQ(s.CurrentKind, nkBill) << "the settlement window is back on its own page";
   EXPECT_EQ(s.NavText("GUIDA"), Node("c1", nkBill));
   delete first.data();
+}
+
+// ---- the small frames ------------------------------------------------------------------------------
+
+TEST_F(FinSheetViewTest, TheOverviewListsTheNodeAndItsDescendantsIndentedWithTheirAmounts) {
+  TfmFinishWorkMainA& w = View();
+  const QString bill = Node("c1", nkBill);
+  OpenNav(bill);
+  Exec("Update FYHZ Set SDMoney = 321.5 Where GUIDA = :k", {{"k", TreeRow("c1", "c1U1", 3)}});
+  Exec("Delete From FYHZ Where GUIDA = :k", {{"k", TreeRow("c1", "c1U2", 3)}});
+  ChooseBill("c1S");
+  auto* overview = qobject_cast<TfmFinHTNPar*>(Front());
+  ASSERT_NE(overview, nullptr);
+  db::Query& rows = *overview->qryJSSumMoney;
+  ASSERT_EQ(rows.RecordCount(), 3) << "the single project and its two units";
+  QStringList names;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    names << rows.FieldByName("Name").AsString();
+    if (rows.FieldByName("GUIDA").AsString() == TreeRow("c1", "c1U1", 3))
+      EXPECT_DOUBLE_EQ(rows.FieldByName("SDMoney").AsFloat(), 321.5);
+    if (rows.FieldByName("GUIDA").AsString() == TreeRow("c1", "c1U2", 3))
+      EXPECT_TRUE(rows.FieldByName("SDMoney").IsNull()) << "no amount row: blank";
+  }
+  EXPECT_EQ(names, (QStringList{"    单项", "      单位工程1", "      单位工程2"}));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name Like ' %'"), 0) << "nothing written";
+  ChooseBill("c1P");
+  EXPECT_EQ(qobject_cast<TfmFinHTNPar*>(Front())->qryJSSumMoney->RecordCount(), 4);
+}
+
+TEST_F(FinSheetViewTest, TheFeeDetailLinesAreMadeOnceAndOtherCostsRaiseTheTotalAndTheLedger) {
+  TfmFinishWorkMainA& w = View();
+  const QString owner = Node("c1", nkFeeDetails);
+  OpenNav(owner);
+  auto* view = qobject_cast<TfmFinFYMXView*>(Front());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->FOwner, owner);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_FYMX Where GUIDB = :o", {{"o", owner}}), 11);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_FYMX Where GUIDB = :o And HTNMoney <> 0", {{"o", owner}}), 2);
+  EXPECT_DOUBLE_EQ(Number("Select HTNMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}),
+                   5000.004);
+  db::Query& lines = *view->qryFYMXCK;
+  ASSERT_TRUE(lines.Locate("IsType", 1));
+  lines.FieldByName("JSMoney").SetText("77");
+  lines.CheckBrowseMode();
+  EXPECT_DOUBLE_EQ(F(lines, "JSMoney"), 0) << "the bill's line is the sheets'";
+  ASSERT_TRUE(lines.Locate("IsType", 10));
+  lines.FieldByName("JSMoney").SetText("1000.005");
+  lines.CheckBrowseMode();
+  EXPECT_DOUBLE_EQ(F(lines, "JSMoney"), 1000.01);
+  ASSERT_TRUE(lines.Locate("IsType", 11));
+  EXPECT_DOUBLE_EQ(F(lines, "JSMoney"), 1000.01);
+  // Another page: the lines are written and the total reaches the ledger.
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 10", {{"o", owner}}),
+                   1000.01);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}),
+                   1000.01);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From ContractHTA Where GUIDA = 'c1'"), 1000.01);
+  OpenNav(owner);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_FYMX Where GUIDB = :o", {{"o", owner}}), 11) << "read again";
+  EXPECT_EQ(Front(), view);
+}
+
+TEST_F(FinSheetViewTest, TheNotesPageKeepsOnePartyRowAndItsNotesOnTheNotesNode) {
+  TfmFinishWorkMainA& w = View();
+  const QString notes = Node("c1", nkDescription);
+  OpenNav(notes);
+  auto* page = qobject_cast<TfmFinGCSM*>(Front());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->FNotesKey, notes);
+  page->edtJSDW->setText("建设单位甲");
+  page->edtSGJBR->setText("张三");
+  OpenNav(Node("c1", nkFeeDetails));
+  EXPECT_EQ(Scalar("Select JSUnit From FinishWork_GCSM Where GUIDB = :n", {{"n", notes}}).toString(), "建设单位甲");
+  EXPECT_EQ(Scalar("Select SGJBR From FinishWork_GCSM Where GUIDB = :n", {{"n", notes}}).toString(), "张三");
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_BZSM Where GUIDB = :n", {{"n", notes}}), 1);
+  OpenNav(notes);
+  OpenNav(Node("c1", nkFeeDetails));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_GCSM Where GUIDB = :n", {{"n", notes}}), 1) << "never a second row";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_BZSM Where GUIDB = :n", {{"n", notes}}), 1);
+  EXPECT_EQ(page->edtJSDW->text(), "建设单位甲") << "kept as shown";
+}
+
+TEST_F(FinSheetViewTest, VisaRowsTakeOnlyRemarksAndTheirTotalReachesTheFeeDetailOnSaving) {
+  const QString root = Root("c1");
+  Insert("FinishWork_QTHZ", {{"GUIDA", "v1"}, {"GUIDB", root}, {"GUIDC", "led1"}, {"GUIDE", "c1"}, {"Code", "QZ1"},
+                             {"Name", "签证一"}, {"Money", 100.5}, {"IsType", 1}, {"IsDel", 0}});
+  Insert("FinishWork_QTHZ", {{"GUIDA", "v2"}, {"GUIDB", root}, {"GUIDC", "led2"}, {"GUIDE", "c1"}, {"Code", "QZ2"},
+                             {"Name", "签证二"}, {"Money", 900}, {"IsType", 1}, {"IsDel", -1}});
+  Insert("FinishWork_QTHZ", {{"GUIDA", "b1"}, {"GUIDB", root}, {"GUIDE", "c1"}, {"Code", "BG1"}, {"Money", 7},
+                             {"IsType", 2}, {"IsDel", 0}});
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkVisas));
+  auto* visas = qobject_cast<TfmFinQZ*>(Front());
+  ASSERT_NE(visas, nullptr);
+  EXPECT_EQ(visas->Rows()->RecordCount(), 1) << "live visas only";
+  EXPECT_TRUE(visas->Grid()->ColumnByFieldName("Remark")->Editing());
+  for (const char* field : {"Code", "Name", "Money"}) EXPECT_FALSE(visas->Grid()->ColumnByFieldName(field)->Editing());
+  Type(*visas->Rows(), "Remark", "已核");
+  OpenNav(Node("c1", nkChanges));
+  EXPECT_EQ(Scalar("Select Remark From FinishWork_QTHZ Where GUIDA = 'v1'").toString(), "已核");
+  const QString owner = Node("c1", nkFeeDetails);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 6", {{"o", owner}}), 100.5);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}),
+                   100.5);
+  EXPECT_EQ(qobject_cast<TfmFinQZ*>(Front())->Rows()->RecordCount(), 1) << "the changes page has its own rows";
+}
+
+TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADeletionAtOnce) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkOthers));
+  auto* others = qobject_cast<TfmFinQZOther*>(Front());
+  ASSERT_NE(others, nullptr);
+  db::Query& rows = *others->qryQTHZ;
+  others->actTZ_QT_Add->trigger();
+  Type(rows, "Code", "QT1");
+  Type(rows, "Money", "50");
+  EXPECT_DOUBLE_EQ(F(rows, "Money"), 0) << "no name: no amount";
+  Type(rows, "Name", "场地费");
+  Type(rows, "Money", "50.004");
+  EXPECT_DOUBLE_EQ(F(rows, "Money"), 50);
+  others->actTZ_QT_Add->trigger();
+  shown_.clear();
+  Type(rows, "Code", "QT1");
+  EXPECT_EQ(shown_, QStringList{"存在相同编号费用"});
+  EXPECT_EQ(T(rows, "Code"), "");
+  Type(rows, "Code", "QT2");  // no name: not written
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 1);
+  const QString owner = Node("c1", nkFeeDetails);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 9", {{"o", owner}}), 50);
+
+  OpenNav(Node("c1", nkOthers));
+  ASSERT_TRUE(rows.Locate("Code", "QT1"));
+  others->actTZ_QT_Del->trigger();
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 9", {{"o", owner}}), 0)
+      << "at once";
+  EXPECT_EQ(rows.RecordCount(), 0) << "hidden";
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And IsDel = -1"), 1);
 }
 
 }  // namespace
