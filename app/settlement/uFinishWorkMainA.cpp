@@ -4,10 +4,12 @@
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/uProPendingFrame.h"
+#include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinQZ.h"
+#include "app/settlement/uFinRGFPar.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
@@ -46,6 +48,9 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinFYMXView")) return FrameClassOf<TfmFinFYMXView>();
   if (name == QLatin1String("TfmFinHTNPar")) return FrameClassOf<TfmFinHTNPar>();
   if (name == QLatin1String("TfmFinQZ")) return FrameClassOf<TfmFinQZ>();
+  if (name == QLatin1String("TfmFinRGFHZ")) return FrameClassOf<TfmFinRGFHZ>();
+  if (name == QLatin1String("TfmFinCLFTCHZ")) return FrameClassOf<TfmFinCLFTCHZ>();
+  if (name == QLatin1String("TfmFinRGFPar")) return FrameClassOf<TfmFinRGFPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   return PendingFrameClass(name);
 }

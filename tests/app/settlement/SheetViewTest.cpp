@@ -4,10 +4,14 @@
 // settlement window.
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/calc/uGSListValue.h"
+#include "app/tools/uRadix.h"
+#include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinQZ.h"
+#include "app/settlement/uFinRGFPar.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
@@ -556,6 +560,58 @@ TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADe
   EXPECT_EQ(rows.RecordCount(), 0) << "hidden";
   OpenNav(Node("c1", nkVisas));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And IsDel = -1"), 1);
+}
+
+TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoTheFeeDetail) {
+  UseImportedTreeRoots();
+  TfmFinishWorkMainA& w = View();
+  const QString labour = Node("c1", nkLabour);
+  OpenNav(labour);
+  ChooseLabour("c1U1");
+  const QString unit = TreeRow("c1", "c1U1", 4);
+  w.btnRGFTCQFB->click();
+  auto* sheet = qobject_cast<TfmFinRGFHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  const int templates = Count("Select Count(*) From SetMoney");
+  ASSERT_GT(templates, 0);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_TCQFB Where GUIDB = :n And GUIDE = :p And IsType = 4",
+                  {{"n", unit}, {"p", labour}}),
+            templates);
+  db::Query& fees = *sheet->Fees();
+  ASSERT_GE(fees.FindRow("Label", "合计"), 0);
+  // The unit's labour adjustment as the labour sheet hands it over: 300.
+  TSelfData node = w.JGJSSelfData.RGFTC;
+  node.JSMoney = 300;
+  GSListValue()->SetFinishTCHJ(node);
+  fees.First();
+  fees.FieldByName("Tax").SetText("9.123456");
+  fees.CheckBrowseMode();
+  EXPECT_DOUBLE_EQ(F(fees, "Tax"), StrRoundByFormat4("9.123456"));
+  ASSERT_TRUE(fees.Locate("Label", "合计"));
+  const double total = F(fees, "Money");
+  EXPECT_GT(total, 0);
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 4 And GUIDA = :n", {{"n", unit}}), total);
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 4 And GUIDA = :n", {{"n", TreeRow("c1", "c1S", 4)}}),
+                   total)
+      << "its ancestors";
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 3",
+                          {{"o", Node("c1", nkFeeDetails)}}),
+                   total);
+  // Written with the next page; shown again, nothing is made twice.
+  OpenNav(Node("c1", nkVisas));
+  OpenNav(labour);
+  EXPECT_EQ(Front(), sheet);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_TCQFB Where GUIDB = :n", {{"n", unit}}), templates);
+  fees.First();
+  EXPECT_DOUBLE_EQ(Number("Select Tax From FinishWork_TCQFB Where GUIDA = :k", {{"k", T(fees, "GUIDA")}}),
+                   StrRoundByFormat4("9.123456"));
+  ChooseLabour("c1P");
+  auto* overview = qobject_cast<TfmFinRGFPar*>(Front());
+  ASSERT_NE(overview, nullptr);
+  QStringList names;
+  for (overview->qryRGFTCSumMoney->First(); !overview->qryRGFTCSumMoney->Eof(); overview->qryRGFTCSumMoney->Next())
+    names << T(*overview->qryRGFTCSumMoney, "Name");
+  EXPECT_EQ(names, (QStringList{"项目", "  单项", "    单位工程1", "    单位工程2"}));
 }
 
 }  // namespace
