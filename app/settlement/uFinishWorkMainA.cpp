@@ -7,6 +7,8 @@
 #include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNFYHZ.h"
+#include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinRGFPar.h"
@@ -47,6 +49,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinGCSM")) return FrameClassOf<TfmFinGCSM>();
   if (name == QLatin1String("TfmFinFYMXView")) return FrameClassOf<TfmFinFYMXView>();
   if (name == QLatin1String("TfmFinHTNPar")) return FrameClassOf<TfmFinHTNPar>();
+  if (name == QLatin1String("TfmFinHTNGLJHZ")) return FrameClassOf<TfmFinHTNGLJHZ>();
+  if (name == QLatin1String("TfmFinHTNFYHZ")) return FrameClassOf<TfmFinHTNFYHZ>();
   if (name == QLatin1String("TfmFinQZ")) return FrameClassOf<TfmFinQZ>();
   if (name == QLatin1String("TfmFinRGFHZ")) return FrameClassOf<TfmFinRGFHZ>();
   if (name == QLatin1String("TfmFinCLFTCHZ")) return FrameClassOf<TfmFinCLFTCHZ>();

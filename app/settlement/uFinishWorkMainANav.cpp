@@ -2,6 +2,7 @@
 // context and page), the three page trees with their first filling by the settlement builders, the
 // tree clicks that choose a page code, the contract choice and the two seeds of the adjustments.
 #include "app/contract/uImportYSHT.h"
+#include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkMainA.h"
@@ -168,10 +169,22 @@ void TfmFinishWorkMainA::LoadBillTree() {
   BillNameWidth = MeasureNameWidth(gdJSQDTree, node, kBillTree);
   const db::Params params{{QStringLiteral("n"), node}};
   OpenSQLData(qryChildTreeA, ChildTreeSelect(kBillTree), params, true, QString());
-  if (HasRows(*qryChildTreeA)) return;
-  BuildSilently("TfmFinishWorkMainA.LoadBillTree", [&] { BuildChildTree(node, kBillTree); });
-  RefreshQuery(qryChildTreeA);
-  BillNameWidth = MeasureNameWidth(gdJSQDTree, node, kBillTree);
+  if (!HasRows(*qryChildTreeA)) {
+    BuildSilently("TfmFinishWorkMainA.LoadBillTree", [&] { BuildChildTree(node, kBillTree); });
+    RefreshQuery(qryChildTreeA);
+    BillNameWidth = MeasureNameWidth(gdJSQDTree, node, kBillTree);
+  }
+  if (!HasRows(*qryChildTreeA)) return;
+  // The contract-wide sheets of the units, made once by the settlement builders.
+  const QString contract = NavText("GUIDE");
+  BuildSilently("TfmFinishWorkMainA.LoadBillTree", [&] {
+    progress::InProjectTransaction([&] {
+      ExtractJSFBFX(contract);
+      ExtractJSCSXM(contract);
+      ExtractJSGLJHZ(contract);
+      ExtractJSHYHZ(contract);
+    });
+  });
 }
 
 void TfmFinishWorkMainA::LoadLabourTree() {

@@ -63,23 +63,13 @@ void TfmFinishWorkMain::SummariseSettlementFees(bool force) {
   CalcSettlementFeesOnce();
   if (!force && !Edited(qryJSFBFX) && !Edited(qryJSCSXM) && !Edited(qryJSQTXM) && !Edited(qryJSGLJHZ)) return;
   db::Query& fees = *qryJSFYHZ;
-  if (!HasRows(fees)) return;
-  const int label = fees.FieldIndex(QStringLiteral("Label"));
-  int total = -1;
-  for (int row = 0; row < fees.RecordCount() && total < 0; ++row)
-    if (RowT(fees, row, label) == QLatin1String("1001")) total = row;
   // Without its total row the fee summary has nothing to carry.
-  if (total < 0) return;
+  if (!HasRows(fees) || fees.FindRow(QStringLiteral("Label"), QStringLiteral("1001")) < 0) return;
   TSelfData& context = SelfData.JSQDFYHZ;
-  context.SDMoney = RowF(fees, total, fees.FieldIndex(QStringLiteral("JSMoney")));
   WithFeeDetailsSaved([&] {
     try {
       InProjectTransaction([&] {
-        TGSListValue* vars = GSListValue();
-        if (!vars) return;
-        vars->SetFinishFYHZ(context);
-        progre::RollUpFYHZ(3, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA, context.TreeGUIDA);
-        PostFinishFYHZLine(context, 3);
+        if (GSListValue()) PostFinishFeeSummaryTotal(fees, context);
       });
     } catch (const std::exception& e) {
       ReportRollUpFailure(QStringLiteral("SummariseSettlementFees"), e);

@@ -9,6 +9,8 @@
 #include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNFYHZ.h"
+#include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinRGFPar.h"
@@ -19,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
@@ -612,6 +615,92 @@ TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoT
   for (overview->qryRGFTCSumMoney->First(); !overview->qryRGFTCSumMoney->Eof(); overview->qryRGFTCSumMoney->Next())
     names << T(*overview->qryRGFTCSumMoney, "Name");
   EXPECT_EQ(names, (QStringList{"项目", "  单项", "    单位工程1", "    单位工程2"}));
+}
+
+TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRemarks) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  w.btnJSGLJHZ->click();
+  auto* sheet = qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  db::Query& rows = *sheet->qryJSGLJHZ;
+  const int resources = Count("Select Count(*) From CJZDWGLJHZ Where GUIDE = 'c1U1' And IfNull(GUIDD, '') <> ''");
+  ASSERT_GT(resources, 0);
+  EXPECT_EQ(rows.RecordCount(), resources);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDB = :n And IfNull(GUIDA, '') <> '' And "
+                  "IfNull(GUIDC, '') <> '' And GUIDE = 'c1'",
+                  {{"n", unit}}),
+            resources)
+      << "every row with its keys";
+  for (int i = 0; i < sheet->TreeList_JSGLJHZ->ColumnCount(); ++i) {
+    widgets::GridColumn* c = sheet->TreeList_JSGLJHZ->Column(i);
+    EXPECT_EQ(c->Editing(), c->FieldName() == "Remarks") << c->FieldName().toStdString();
+  }
+  // The settled price from the amount, the differences from the price.
+  rows.First();
+  const double contractPrice = F(rows, "TJ_HT");
+  rows.Edit();
+  rows.FieldByName("SL").SetAsFloat(0);
+  rows.FieldByName("JSMoney").SetAsFloat(500);
+  rows.Post();
+  sheet->RecalcField("JSMoney");
+  EXPECT_DOUBLE_EQ(F(rows, "TJ_JS"), 0);
+  EXPECT_DOUBLE_EQ(F(rows, "DJC_JS"), RoundByFormat2(-contractPrice));
+  EXPECT_DOUBLE_EQ(F(rows, "FJC_JS"), 0);
+  rows.Edit();
+  rows.FieldByName("SL").SetAsFloat(4);
+  rows.Post();
+  sheet->RecalcField("JSMoney");
+  EXPECT_DOUBLE_EQ(F(rows, "TJ_JS"), 125);
+  EXPECT_DOUBLE_EQ(F(rows, "FJC_JS"), RoundByFormat3(4 * RoundByFormat2(125 - contractPrice)));
+  Type(rows, "Remarks", "甲供");
+  const QString key = T(rows, "GUIDA");
+  w.btnJSFBFX->click();
+  EXPECT_EQ(Scalar("Select Remarks From FinishWork_JSGLJHZ Where GUIDA = :k", {{"k", key}}).toString(), "甲供");
+  w.btnJSGLJHZ->click();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDB = :n", {{"n", unit}}), resources)
+      << "read again, nothing made twice";
+}
+
+TEST_F(FinSheetViewTest, ARateOfTheFeeSummaryIsWrittenAndItsTotalRollsUpIntoLineA) {
+  UseImportedTreeRoots();
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  w.btnJSFYHZ->click();
+  auto* sheet = qobject_cast<TfmFinHTNFYHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  db::Query& fees = *sheet->qryJSFYHZ;
+  ASSERT_GT(fees.RecordCount(), 0) << "made by the builder on the first opening";
+  ASSERT_TRUE(fees.Locate("Label", "1001"));
+  // A rate on the first row with one.
+  bool typed = false;
+  for (fees.First(); !fees.Eof() && !typed; fees.Next()) {
+    if (F(fees, "FL") == 0) continue;
+    fees.FieldByName("FL").SetText("3.123456");
+    fees.CheckBrowseMode();
+    EXPECT_DOUBLE_EQ(F(fees, "FL"), StrRoundByFormat4("3.123456"));
+    typed = true;
+  }
+  ASSERT_TRUE(typed) << "the sample's fee rows carry rates";
+  ASSERT_TRUE(fees.Locate("Label", "1001"));
+  const double total = F(fees, "JSMoney");
+  w.btnJSFBFX->click();
+  EXPECT_DOUBLE_EQ(Number("Select FL From FinishWork_JSHYHZ Where GUIDB = :n And FL <> 0 Order By Code, SID Limit 1",
+                          {{"n", unit}}),
+                   StrRoundByFormat4("3.123456"));
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 3 And GUIDA = :n", {{"n", unit}}), total);
+  const double units = Number("Select Sum(SDMoney) From FYHZ Where IsType = 3 And CJZLeve = 3 And GUIDB = :b",
+                              {{"b", Node("c1", nkBill)}});
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 3 And GUIDA = :n", {{"n", TreeRow("c1", "c1P", 3)}}),
+                   units)
+      << "the project sums its units";
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 1",
+                          {{"o", Node("c1", nkFeeDetails)}}),
+                   units);
 }
 
 }  // namespace
