@@ -5,6 +5,7 @@
 #include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
 #include "app/settlement/uFinHTNFYHZ.h"
@@ -55,6 +56,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinRGFHZ")) return FrameClassOf<TfmFinRGFHZ>();
   if (name == QLatin1String("TfmFinCLFTCHZ")) return FrameClassOf<TfmFinCLFTCHZ>();
   if (name == QLatin1String("TfmFinRGFPar")) return FrameClassOf<TfmFinRGFPar>();
+  if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   return PendingFrameClass(name);
 }

@@ -7,6 +7,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/tools/uRadix.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
 #include "app/settlement/uFinHTNFYHZ.h"
@@ -325,7 +326,8 @@ TEST_F(FinSheetViewTest, TheRootClassIsASummaryWithTheMaterialBarOffAndALeafClas
   const QString rootData = Scalar("Select DataID From FinishWork_ChildTree Where GUIDA = :k", {{"k", root}}).toString();
   Insert("FinishWork_ChildTree", {{"GUIDA", "leaf"}, {"GUIDB", root}, {"GUIDC", material}, {"GUIDE", "c1"},
                                   {"Name", "钢材"}, {"IsType", 6}, {"IsDel", 0}, {"Parent", rootData},
-                                  {"DataID", rootData + "00000001"}, {"Level", 1}});
+                                  {"DataID", rootData + "00000001"},
+                                  {"Level", Count("Select Level From FinishWork_ChildTree Where GUIDA = :k", {{"k", root}}) + 1}});
   OpenNav(material);
   ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", "leaf"));
   w.tvCLClassClick();
@@ -335,6 +337,19 @@ TEST_F(FinSheetViewTest, TheRootClassIsASummaryWithTheMaterialBarOffAndALeafClas
   ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", root));
   w.tvCLClassClick();
   EXPECT_EQ(w.ActivePage, 13) << "a class with child classes is a summary too";
+  // Its overview: the class and the class below, indented by the levels below it.
+  Exec("Update FYHZ Set SDMoney = 12.5 Where GUIDA = :k", {{"k", root}});
+  w.tvCLClassClick();
+  auto* overview = qobject_cast<TfmFinCLFTCPar*>(Front());
+  ASSERT_NE(overview, nullptr);
+  db::Query& rows = *overview->qryCLFTCSumMoney;
+  ASSERT_EQ(rows.RecordCount(), 2);
+  rows.First();
+  EXPECT_EQ(T(rows, "Name"), "材料自分类");
+  EXPECT_DOUBLE_EQ(F(rows, "SDMoney"), 12.5);
+  rows.Next();
+  EXPECT_EQ(T(rows, "Name"), "  钢材");
+  EXPECT_TRUE(rows.FieldByName("SDMoney").IsNull()) << "no summary row: blank";
 }
 
 TEST_F(FinSheetViewTest, VisasChangesAndClaimsAreThreeFramesPerContract) {
