@@ -230,9 +230,14 @@ void TfmFinishWorkMainA::ChildTreeViewAClick() {
   c.TreeGUIDC = Text(*qryChildTreeA, "GUIDC");
   c.HTGUID = NavText("GUIDE");
   c.DataID = Text(*qryChildTreeA, "DataID");
+  const int level = Int(*qryChildTreeA, "CJZLeve");
+  // A unit's other items are made on its first visit, by the settlement builder.
+  if (level == tlUnitProject)
+    BuildSilently("TfmFinishWorkMainA.ChildTreeViewAClick",
+                  [&] { ExtractJSQTXM(c.HTGUID, c.TreeGUIDA, c.TreeGUIDC); });
   QString sub;
   GetConfig()->LoadFocused(QStringLiteral("JGJS_JSQD"), c.TreeGUIDA, sub);
-  ShowTab(BillPageCode(Int(*qryChildTreeA, "CJZLeve"), sub), c);
+  ShowTab(BillPageCode(level, sub), c);
 }
 
 void TfmFinishWorkMainA::ChildTreeViewBClick() {
