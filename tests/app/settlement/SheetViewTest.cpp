@@ -247,9 +247,13 @@ TEST_F(FinSheetViewTest, TheBillTreeIsFilledOnceAndItsNodesOpenTheirPages) {
   // The name column fits the longest name.
   EXPECT_GE(w.BillNameWidth, 150);
 
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM"), 0) << "no unit chosen yet";
   ChooseBill("c1U1");
   EXPECT_EQ(w.ActivePage, 5);
   const QString unit = TreeRow("c1", "c1U1", 3);
+  const int otherItems = Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :n", {{"n", unit}});
+  EXPECT_GT(otherItems, 0) << "the unit's other items on its first visit";
+  EXPECT_GT(Count("Select Count(*) From FinishWork_JSFBFX Where GUIDB = :n", {{"n", unit}}), 0);
   EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.TreeGUIDA, unit);
   EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.TreeGUIDC, "c1U1");
   EXPECT_EQ(w.JGJSSelfData.JSQDFBFX.NavBarTreeGUIDA, bill);
@@ -282,6 +286,7 @@ TEST_F(FinSheetViewTest, TheBillTreeIsFilledOnceAndItsNodesOpenTheirPages) {
   EXPECT_EQ(Count("Select Count(*) From FYHZ Where GUIDB = :n", {{"n", bill}}), rows);
   EXPECT_EQ(View().ActivePage, 6);
   EXPECT_EQ(View().JGJSSelfData.JSQDFBFX.TreeGUIDA, unit);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :n", {{"n", unit}}), otherItems);
 }
 
 TEST_F(FinSheetViewTest, TheLabourTreeRemembersItsNodeBesideTheNavigationRow) {
