@@ -34,25 +34,32 @@ TFinPage FinPageOf(int code) {
   using S = TFinStrip;
   switch (code) {
     case 1: return Page(1, "TfmFinGCSM", C::Window, T::None, S::None);
-    case 2: return Page(2, "TfmFinFYMXView", C::Window, T::None, S::None);
-    case 4: return Page(4, "TfmFinHTNPar", C::Bill, T::Bill, S::Bill, {"btnJSQDHZ"}, "btnJSQDHZ");
+    case 2: return Page(2, "TfmFinFYMXView", C::Window, T::None, S::None, {}, "", 0, "gdFYMXCK");
+    case 4: return Page(4, "TfmFinHTNPar", C::Bill, T::Bill, S::Bill, {"btnJSQDHZ"}, "btnJSQDHZ", 0, "gdJSSumMoney");
     case 5: return Page(5, "TfmFinHTNFBFXA", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSFBFX", 0, "gdList");
     case 6: return Page(6, "TfmFinHTNCSXMA", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSCSXM", 0, "gdListCSXM");
     case 7: return Page(7, "TfmFinHTNQTXM", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSQTXM", 0, "gdListQTXM");
-    case 8: return Page(8, "TfmFinHTNGLJHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSGLJHZ", 0, "gdListGLJHZ");
-    case 9: return Page(9, "TfmFinHTNFYHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSFYHZ", 0, "gdListFYHZ");
-    case 10: return Page(10, "TfmFinRGFPar", C::Labour, T::Labour, S::Labour, {"btnRGFHZ"}, "btnRGFHZ");
+    case 8: return Page(8, "TfmFinHTNGLJHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSGLJHZ", 0, "TreeList_JSGLJHZ");
+    case 9: return Page(9, "TfmFinHTNFYHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSFYHZ", 0, "TreeList_JSFYHZ");
+    case 10:
+      return Page(10, "TfmFinRGFPar", C::Labour, T::Labour, S::Labour, {"btnRGFHZ"}, "btnRGFHZ", 0, "gdRGFTCMoneyView");
     case 11: return Page(11, "TfmFinRGFA", C::Labour, T::Labour, S::Labour, kLabourButtons, "btnRGFTCB", 0, "gdListRGFTC");
-    case 12: return Page(12, "TfmFinRGFHZ", C::Labour, T::Labour, S::Labour, kLabourButtons, "btnRGFTCQFB");
-    case 13: return Page(13, "TfmFinCLFTCPar", C::Material, T::Material, S::Material, {"btnCLFHZ"}, "btnCLFHZ");
+    case 12:
+      return Page(12, "TfmFinRGFHZ", C::Labour, T::Labour, S::Labour, kLabourButtons, "btnRGFTCQFB", 0,
+                  "TreeList_RGFTCQF");
+    case 13:
+      return Page(13, "TfmFinCLFTCPar", C::Material, T::Material, S::Material, {"btnCLFHZ"}, "btnCLFHZ", 0,
+                  "gdCLFTCMoneyView");
     case 14:
       return Page(14, "TfmFinCLFTCA", C::Material, T::Material, S::Material, kMaterialButtons, "btnCLTCB", 0,
                   "gdListCLTC");
-    case 15: return Page(15, "TfmFinCLFTCHZ", C::Material, T::Material, S::Material, kMaterialButtons, "btnCLTCQFB");
-    case 16: return Page(16, "TfmFinQZ", C::Visa, T::None, S::None, {}, "", 1);
-    case 17: return Page(17, "TfmFinQZ", C::Change, T::None, S::None, {}, "", 2);
-    case 18: return Page(18, "TfmFinQZ", C::Claim, T::None, S::None, {}, "", 4);
-    case 19: return Page(19, "TfmFinQZOther", C::Other, T::None, S::None);
+    case 15:
+      return Page(15, "TfmFinCLFTCHZ", C::Material, T::Material, S::Material, kMaterialButtons, "btnCLTCQFB", 0,
+                  "TreeList_CLTZQF");
+    case 16: return Page(16, "TfmFinQZ", C::Visa, T::None, S::None, {}, "", 1, "gdQZHZ");
+    case 17: return Page(17, "TfmFinQZ", C::Change, T::None, S::None, {}, "", 2, "gdQZHZ");
+    case 18: return Page(18, "TfmFinQZ", C::Claim, T::None, S::None, {}, "", 4, "gdQZHZ");
+    case 19: return Page(19, "TfmFinQZOther", C::Other, T::None, S::None, {}, "", 0, "gdQTHZ");
     default: {
       TFinPage none;
       none.code = code;

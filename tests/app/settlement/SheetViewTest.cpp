@@ -229,6 +229,9 @@ TEST_F(FinSheetViewTest, EachNavigationKindShowsItsPageBarsAndTrees) {
     EXPECT_EQ(BarEnabled(w, w.BarImportGCL), c.kind == nkBill);
     for (QWidget* tree : {w.plHTNTree, w.plRGFTree, w.plCLTree}) EXPECT_EQ(!tree->isHidden(), tree == c.tree);
     EXPECT_EQ(w.SelfData.NowActivePage, c.kind - 1);
+    // The find bar and display tools follow the sheet's grid: every page but the notes has one.
+    const bool grid = c.kind != nkDescription;
+    EXPECT_EQ(BarEnabled(w, w.barSearch), grid);
     EXPECT_EQ(GetConfigValue("qryTreeNavBar-Focused", "NavBar"), Node("c1", c.kind));
   }
 }
