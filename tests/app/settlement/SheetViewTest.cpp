@@ -726,5 +726,42 @@ TEST_F(FinSheetViewTest, ARateOfTheFeeSummaryIsWrittenAndItsTotalRollsUpIntoLine
                    units);
 }
 
+TEST_F(FinSheetViewTest, TheMaterialFeeSheetOfALeafClassPostsItsTotalIntoLineB2) {
+  TfmFinishWorkMainA& w = View();
+  const QString material = Node("c1", nkMaterial);
+  OpenNav(material);
+  const QString root = Scalar("Select GUIDA From FinishWork_ChildTree Where GUIDC = :n And IsType = 6",
+                              {{"n", material}}).toString();
+  const QString rootData = Scalar("Select DataID From FinishWork_ChildTree Where GUIDA = :k", {{"k", root}}).toString();
+  Insert("FinishWork_ChildTree", {{"GUIDA", "leaf"}, {"GUIDB", root}, {"GUIDC", material}, {"GUIDE", "c1"},
+                                  {"Name", "钢材"}, {"IsType", 6}, {"IsDel", 0}, {"Parent", rootData},
+                                  {"DataID", rootData + "00000001"},
+                                  {"Level", Count("Select Level From FinishWork_ChildTree Where GUIDA = :k", {{"k", root}}) + 1}});
+  Insert("FYHZ", {{"GUIDA", "leaf"}, {"GUIDC", material}, {"GUIDE", "c1"}, {"IsType", 6}, {"Parent", rootData},
+                  {"DataID", rootData + "00000001"}, {"Period", 0}, {"IsDel", 0}});
+  OpenNav(material);
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", "leaf"));
+  w.tvCLClassClick();
+  w.btnCLTCQFB->click();
+  auto* sheet = qobject_cast<TfmFinCLFTCHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_TCQFB Where GUIDB = 'leaf' And IsType = 6 And GUIDE = :p",
+                  {{"p", material}}),
+            Count("Select Count(*) From SetMoney"));
+  db::Query& fees = *sheet->Fees();
+  fees.First();
+  fees.FieldByName("JSJC").SetText("1000");
+  fees.CheckBrowseMode();
+  ASSERT_TRUE(fees.Locate("Label", "合计"));
+  const double total = F(fees, "Money");
+  EXPECT_GT(total, 0);
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 6 And GUIDA = 'leaf'"), total);
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 6 And GUIDA = :k", {{"k", root}}), total)
+      << "the root class sums its classes";
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 4",
+                          {{"o", Node("c1", nkFeeDetails)}}),
+                   total);
+}
+
 }  // namespace
 }  // namespace settle_test
