@@ -6,6 +6,7 @@
 #include "app/calc/uProgrePaySheet.h"
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uRGFTCRange.h"
@@ -125,33 +126,14 @@ TLabourAdjust::~TLabourAdjust() { s_.Hooks.RollUpLabourAdjustFees = nullptr; }
 bool TLabourAdjust::Closed() const { return s_.Closed(); }
 
 void TLabourAdjust::Guarded(const QString& routine, const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(ErrorMessage(routine, e), 3);
-  }
+  GuardedAdjustWork(routine, work);
 }
 
 void TLabourAdjust::BindEdits() {
-  auto rowsOpened = s_.qryRGFTC->AfterOpen;
-  s_.qryRGFTC->AfterOpen = [this, rowsOpened](db::DataSet& d) {
-    if (rowsOpened) rowsOpened(d);
-    for (const char* field : {"JSGCL", "OriDERGF", "DERGF", "JQRGFXS", "TZQRGFXS"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditLabourCell(name, text);
-        };
-  };
-  auto feesOpened = s_.qryRGFTCQF->AfterOpen;
-  s_.qryRGFTCQF->AfterOpen = [this, feesOpened](db::DataSet& d) {
-    if (feesOpened) feesOpened(d);
-    for (const char* field : {"JSJC", "Tax"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditLabourFee(name, text);
-        };
-  };
+  RouteTypedTexts(*s_.qryRGFTC, {QStringLiteral("JSGCL"), QStringLiteral("OriDERGF"), QStringLiteral("DERGF"), QStringLiteral("JQRGFXS"), QStringLiteral("TZQRGFXS")},
+                  [this](const QString& field, const QString& text) { EditLabourCell(field, text); });
+  RouteTypedTexts(*s_.qryRGFTCQF, {QStringLiteral("JSJC"), QStringLiteral("Tax")},
+                  [this](const QString& field, const QString& text) { EditLabourFee(field, text); });
 }
 
 // ---- rows ---------------------------------------------------------------------------------------------
@@ -353,15 +335,7 @@ void TLabourAdjust::LoadLabourSummary() {
   if (!HasRows(sum)) return;
   const db::ControlsDisabled quiet(sum);
   sum.First();
-  const int top = Int(sum, "Level");
-  for (; !sum.Eof(); sum.Next()) {
-    QString indent;
-    MakeIndent(Int(sum, "Level") - top, indent);
-    sum.Edit();
-    sum.FieldByName(QStringLiteral("Name")).SetAsString(indent + Text(sum, "Name").trimmed());
-    sum.Post();
-  }
-  sum.CommitUpdates();
+  IndentSummaryNames(sum, Int(sum, "Level"));
   sum.First();
 }
 

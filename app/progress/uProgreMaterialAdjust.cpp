@@ -9,6 +9,7 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
@@ -97,33 +98,14 @@ TMaterialAdjust::~TMaterialAdjust() {
 bool TMaterialAdjust::Closed() const { return s_.Closed(); }
 
 void TMaterialAdjust::Guarded(const QString& routine, const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(ErrorMessage(routine, e), 3);
-  }
+  GuardedAdjustWork(routine, work);
 }
 
 void TMaterialAdjust::BindEdits() {
-  auto rowsOpened = s_.qryCLTC->AfterOpen;
-  s_.qryCLTC->AfterOpen = [this, rowsOpened](db::DataSet& d) {
-    if (rowsOpened) rowsOpened(d);
-    for (const char* field : {"GS", "JPrice", "CGPrice", "JSDJ", "TZFW"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditMaterialCell(name, text);
-        };
-  };
-  auto feesOpened = s_.qryCLTCQF->AfterOpen;
-  s_.qryCLTCQF->AfterOpen = [this, feesOpened](db::DataSet& d) {
-    if (feesOpened) feesOpened(d);
-    for (const char* field : {"JSJC", "Tax"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditMaterialFee(name, text);
-        };
-  };
+  RouteTypedTexts(*s_.qryCLTC, {QStringLiteral("GS"), QStringLiteral("JPrice"), QStringLiteral("CGPrice"), QStringLiteral("JSDJ"), QStringLiteral("TZFW")},
+                  [this](const QString& field, const QString& text) { EditMaterialCell(field, text); });
+  RouteTypedTexts(*s_.qryCLTCQF, {QStringLiteral("JSJC"), QStringLiteral("Tax")},
+                  [this](const QString& field, const QString& text) { EditMaterialFee(field, text); });
 }
 
 // ---- rows -------------------------------------------------------------------------------------------
@@ -637,14 +619,7 @@ void TMaterialAdjust::LoadMaterialSummary() {
   const int top = Int(tree, "Level");
   {
     const db::ControlsDisabled quiet(sum);
-    for (sum.First(); !sum.Eof(); sum.Next()) {
-      QString indent;
-      MakeIndent(Int(sum, "Level") - top, indent);
-      sum.Edit();
-      sum.FieldByName(QStringLiteral("Name")).SetAsString(indent + Text(sum, "Name").trimmed());
-      sum.Post();
-    }
-    sum.CommitUpdates();
+    IndentSummaryNames(sum, top);
   }
   sum.First();
 }
