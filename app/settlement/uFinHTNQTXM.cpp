@@ -61,8 +61,8 @@ TfmFinHTNQTXM::TfmFinHTNQTXM(QWidget* parent) : TfmBaseFarme(parent) {
     DrawTreeListIndicator(*TreeList_JSQTSM, info);
   };
   TreeList_JSQTSM->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    // Group rows stand out.
-    if (TreeList_JSQTSM->NodeOf(info.index).Value(QStringLiteral("ProID")).toInt() == 0) info.font.setBold(true);
+    // Group rows (kinds 1-6; their items are 11-61) stand out.
+    if (TreeList_JSQTSM->NodeOf(info.index).Value(QStringLiteral("IsType")).toInt() < 10) info.font.setBold(true);
     DrawTreeListCellBkColor(*TreeList_JSQTSM, info);
   };
   TreeList_JSQTSM->OnGetEditProperties = [this](const QModelIndex&, widgets::GridColumn& column,
