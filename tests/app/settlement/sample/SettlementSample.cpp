@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.08, 2), JSHJ = Round(YSHTHJ * 1.08, 2), "
                       "ZJHJ = Round(YSHTHJ * 0.08, 2), FXXS = '5', IsTZ = 0 Where ProID = 1"));
 
-  // "view-bill", "view-labour", "view-fees": the data-sheet view on that page instead.
+  // "view-bill", "view-others", "view-labour", "view-fees": the data-sheet view on that page instead.
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   config.SaveFocused(QStringLiteral("qryChildTreeA"), shown, unit);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
+  if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
 
   RegisterContractForms();
   RegisterProgressForms();
