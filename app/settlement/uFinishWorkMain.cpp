@@ -64,6 +64,8 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   BuildPages(plBaseClient);
   splitterBase->setSizes({210, 900});
   WireViews();
+  BindEditRules();
+  BuildSheetMenus();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
   for (QToolBar* bar : {barJSQD, BarImportGCL, barRGTC, barCLTC, barHTW, barSearch, barShow})

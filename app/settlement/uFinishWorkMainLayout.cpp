@@ -47,6 +47,15 @@ widgets::PageControl* Pages(const char* name, QWidget* parent) {
   return pages;
 }
 
+// The hint above a beyond-risk list; its Tag tells which item it was shown for.
+QLabel* HintLabel(const char* name, QWidget* page) {
+  auto* label = new QLabel(page);
+  label->setObjectName(QLatin1String(name));
+  label->setProperty("Tag", 0);
+  Column(page)->addWidget(label);
+  return label;
+}
+
 QWidget* Page(widgets::PageControl* pages, const char* name, const char* caption) {
   return pages->AddPage(QLatin1String(name), QString::fromUtf8(caption));
 }
@@ -402,8 +411,9 @@ void TfmFinishWorkMain::BuildBillPage() {
   Page(pcFBFXBottom, "tsFBFXXMTZ", "项目特征");
   Page(pcFBFXBottom, "tsFBFXGCLJSS", "工程量计算式");
   Page(pcFBFXBottom, "tsFBFXRemarks", "备注");
-  TreeListJSFBFXFXW = Sheet("TreeListJSFBFXFXW", Page(pcFBFXBottom, "tsFBFXFXW", "风险外"), qryJSFBFXFXW, "DataID",
-                            "Parent", TGridColumns::BeyondRisk);
+  QWidget* beyondRisk = Page(pcFBFXBottom, "tsFBFXFXW", "风险外");
+  lblFXWZJXXHint = HintLabel("lblFXWZJXXHint", beyondRisk);
+  TreeListJSFBFXFXW = Sheet("TreeListJSFBFXFXW", beyondRisk, qryJSFBFXFXW, "DataID", "Parent", TGridColumns::BeyondRisk);
 
   TreeList_JSCSXM = Sheet("TreeList_JSCSXM", tsJSQDCSXM, qryJSCSXM, "GUIDC", "GUIDD", TGridColumns::Measures);
   pcCSXMBottom = BottomPages("pcCSXMBottom", tsJSQDCSXM);
@@ -421,8 +431,9 @@ void TfmFinishWorkMain::BuildBillPage() {
   Page(pcDJCSBottom, "tsDJCSXMTZ", "项目特征");
   Page(pcDJCSBottom, "tsDJCSGCLJSS", "工程量计算式");
   Page(pcDJCSBottom, "tsDJCSRemarks", "备注");
-  gdListDJCSFXW = Sheet("gdListDJCSFXW", Page(pcDJCSBottom, "tsDJCSFXW", "风险外组价信息"), qryJSDJCSFXW, "DataID",
-                        "Parent", TGridColumns::BeyondRisk);
+  QWidget* unitBeyondRisk = Page(pcDJCSBottom, "tsDJCSFXW", "风险外组价信息");
+  lblDJCSFXWZJXXHint = HintLabel("lblDJCSFXWZJXXHint", unitBeyondRisk);
+  gdListDJCSFXW = Sheet("gdListDJCSFXW", unitBeyondRisk, qryJSDJCSFXW, "DataID", "Parent", TGridColumns::BeyondRisk);
 
   // The raw views of the three bill sheets.
   DBGrid1 = Grid("DBGrid1", tsJSQD, qryJSFBFX, TGridColumns::Items);
