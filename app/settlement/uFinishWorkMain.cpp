@@ -66,6 +66,7 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   WireViews();
   BindEditRules();
   BuildSheetMenus();
+  WireAdjustCommands();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
   for (QToolBar* bar : {barJSQD, BarImportGCL, barRGTC, barCLTC, barHTW, barSearch, barShow})
@@ -131,8 +132,8 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
   for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ, actSetRGFTC,
-                     actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
+                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ,
+                     actImportJieDGCL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
                      actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
                      actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });

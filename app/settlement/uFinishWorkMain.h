@@ -311,6 +311,14 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void qryJSDJCSOtherSetText(db::Field& field, const QString& text);
   void qryJSDJCSAfterClose();
 
+  // ---- adjustment stages, material classes and commands, unit-price recomposition
+  //      (uFinishWorkMainStages.cpp, uFinishWorkMainMaterials.cpp, uFinishWorkMainRecompose.cpp) ----
+  // The labour stage templates dialog, then its template applied to the ticked unit projects.
+  void ApplyLabourStages();
+  void actSetRGFTCExecute() { ApplyLabourStages(); }
+  void actRGFTC_BLExecute();
+  void WireAdjustCommands();
+
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.
   void SyncRGFTCFromFBFX(db::DataSet& rows);

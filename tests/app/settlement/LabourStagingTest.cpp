@@ -133,3 +133,76 @@ TEST_F(LabourStagingTest, NoUnitWritesNothingAndAFailureRollsEverythingBack) {
 
 }  // namespace
 }  // namespace settle_test
+
+#include "app/settlement/uFinishWorkSetRGTCJD.h"
+#include "app/settlement/uFinishWorkStageRatios.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/MessAgeBox.h"
+#include "app/tools/uRadix.h"
+
+#include <QDialog>
+
+namespace settle_test {
+namespace {
+
+TEST_F(LabourStagingTest, TheWindowAppliesTheTemplateChosenInTheDialogAndSetsRatios) {
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 10, JSDERGFHJ = 1000 Where GUIDC = 'c1U1i2' And GUIDE = 'c1'");
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkLabour));
+  ChooseLabourRow("c1U1");
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+    EXPECT_TRUE(dialog.qryTree->Locate("GUIDA", "T1"));
+    dialog.trMobanClick();
+    const int row = dialog.kmtSelGC.FindRow("GUIDA", u1);
+    EXPECT_GE(row, 0);
+    dialog.ToggleUnit(dialog.kmtSelGC.RowValue(row, dialog.kmtSelGC.FieldIndex("GUIDC")).toString());
+    dialog.BtnApplyClick();
+    return dialog.result();
+  }));
+  hook.Push(widgets::DialogAnswer::Result(TfmMessAgeBox::mrYes));  // "全部应用"
+  w.actSetRGFTC->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(Stages(u1), 2 * Labour(u1));
+  EXPECT_TRUE(w.RGFTCTemplateNames.contains("模板一"));
+  ASSERT_TRUE(w.qryRGFTC->Locate("GUIDA", "c1U1i2" + Sid("S1"))) << "the sheet read again";
+
+  // Ratios: the ticked stage only, rounded by the ratio format.
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGBL&>(d);
+    EXPECT_EQ(dialog.kmtTree.RecordCount(), 1);
+    EXPECT_TRUE(dialog.kmtTabView.Locate("GUIDA", "S1"));
+    dialog.kmtTabView.Edit();
+    dialog.kmtTabView.FieldByName("IsSel").SetValue(1);
+    dialog.kmtTabView.FieldByName("ZB").SetValue(33.333333);
+    dialog.kmtTabView.Post();
+    return int(QDialog::Accepted);
+  }));
+  w.actRGFTC_BL->trigger();
+  ASSERT_TRUE(w.qryRGFTC->Locate("GUIDA", "c1U1i2" + Sid("S1")));
+  EXPECT_DOUBLE_EQ(w.qryRGFTC->FieldByName("ZBXS").AsFloat(), RoundByFormat4(33.333333));
+  ASSERT_TRUE(w.qryRGFTC->Locate("GUIDA", "c1U1i2" + Sid("S2")));
+  EXPECT_DOUBLE_EQ(w.qryRGFTC->FieldByName("ZBXS").AsFloat(), 0);
+}
+
+TEST_F(LabourStagingTest, NothingTickedWritesNothing) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkLabour));
+  ChooseLabourRow("c1U1");
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+    dialog.btnUnSelClick();
+    dialog.BtnApplyClick();
+    return dialog.result();
+  }));
+  hook.Push(widgets::DialogAnswer::Result(TfmMessAgeBox::mrYes));
+  w.actSetRGFTC->trigger();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTC Where IsType = 1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTC Where Mould = '模板一'"), 0);
+  EXPECT_TRUE(w.qryRGFTC->Active());
+}
+
+}  // namespace
+}  // namespace settle_test

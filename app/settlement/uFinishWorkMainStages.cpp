@@ -1,0 +1,136 @@
+// The labour adjustment's stage commands of the settlement window: the stage templates applied to
+// the unit projects, and stage shares set by ratio.
+#include "app/calc/uFinishRecalc.h"
+#include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/settlement/uFinishWorkSetRGTCJD.h"
+#include "app/settlement/uFinishWorkStageRatios.h"
+#include "app/settlement/uLabourStaging.h"
+#include "app/shell/uMainForm.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
+
+#include <QDialog>
+#include <optional>
+
+using namespace settlement;
+using namespace settlement::fields;
+
+namespace {
+
+void Logged(const char* routine, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    WriteLog(QLatin1String(routine), ErrorText(e));
+  }
+}
+
+}  // namespace
+
+void TfmFinishWorkMain::ApplyLabourStages() {
+  // The labour sheet read again on its row, the fee table, and the summary on its row.
+  const auto reread = [this] {
+    Logged("ApplyLabourStages", [this] {
+      const QString at = HasRows(*qryRGFTC) ? T(*qryRGFTC, "GUIDA") : QString();
+      LoadRGFTC();
+      if (!at.isEmpty() && HasRows(*qryRGFTC)) qryRGFTC->Locate(QStringLiteral("GUIDA"), at);
+      LoadRGFTCQF();
+      db::Query& sums = *qryRGFTCSumMoney;
+      if (sums.Active()) {
+        const QString row = HasRows(sums) ? T(sums, "GUIDA") : QString();
+        OpenSheet(&sums, sums.SQL(), sums.GetParams(), QString());
+        if (!row.isEmpty() && HasRows(sums)) sums.Locate(QStringLiteral("GUIDA"), row);
+      }
+    });
+  };
+  TfmFinishWorkSetRGTCJD dialog(MainForm());
+  dialog.CurrentTemplate = HasRows(*qryChildTreeB) ? T(*qryChildTreeB, "MouldGUID") : QString();
+  dialog.LoadProjects(*qryChildTreeB);
+  const bool accepted = widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted;
+  TSelfData context;
+  InitSelfData(context);
+  context.NavBarTreeGUIDA = NavText("GUIDA");
+  context.NavBarTreeGUIDB = NavText("GUIDB");
+  context.HTGUID = ContractKey;
+  if (!accepted) {
+    if (dialog.TemplateState != 2) return;
+    // Templates in use were deleted and saved: their rows are recalculated.
+    QString error;
+    {
+      TProgressShown progress(10, QStringLiteral("设置数据中"));
+      RunInProjectTransaction(QStringLiteral("ApplyLabourStages"),
+                              [&] { RecalcFinishSubTree(context, TCalcCond{}, [&progress](int) { progress.Step(); }); },
+                              error);
+    }
+    if (!error.isEmpty()) ShowMessageBox(error, 3);
+    reread();
+    TreeList_RGFTC->FullExpand();
+    Logged("FillRGFTCTemplateList", [this] { FillRGFTCTemplateList(); });
+    return;
+  }
+  TCalcCond cond;
+  InitCalcCond(cond, modJGRGFTC);
+  if (qryRGFTC->Active() && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
+  ExtractRGFTC(ContractKey, true, QString(), QString());
+  const TLabourStaging staging{ContractKey, dialog.TemplateGUID(), dialog.TemplateName(), dialog.TickedUnits(),
+                               dialog.ApplyMode};
+  {
+    TreeList_RGFTC->setEnabled(false);
+    TProgressShown progress(40, QStringLiteral("设置数据中"));
+    try {
+      for (const QString& unit : UnitsWithoutLabourFees(ContractKey))
+        CreateTCQFBRows(kLabourTree, unit, false, context.NavBarTreeGUIDA);
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("ApplyLabourStages"), ErrorText(e));
+    }
+    if (!staging.units.isEmpty()) {
+      QString error;
+      if (!ApplyLabourStaging(staging, context, cond, error, [&progress](int) { progress.Step(); }))
+        ShowMessageBox(error, 3);
+      reread();
+    }
+    TreeList_RGFTC->setEnabled(true);
+    TreeList_RGFTC->FullExpand();
+    ChildTreeViewBClick();
+  }
+  if (!staging.units.isEmpty()) Logged("FillRGFTCTemplateList", [this] { FillRGFTCTemplateList(); });
+}
+
+void TfmFinishWorkMain::actRGFTC_BLExecute() {
+  TfmFinishWorkSetRGBL dialog(this);
+  dialog.Init(*qryRGFTC);
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || !HasRows(*qryRGFTC)) return;
+  const QHash<QString, double> ratios = dialog.TickedRatios();
+  if (ratios.isEmpty()) return;
+  db::Query& sheet = *qryRGFTC;
+  const db::Bookmark at = sheet.GetBookmark();
+  {
+    TProgressShown progress(sheet.RecordCount(), QStringLiteral("设置数据中"));
+    db::ControlsDisabled quiet(sheet);
+    sheet.CheckBrowseMode();
+    const int stage = sheet.FieldIndex(QStringLiteral("MoBanSonGUID"));
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      progress.Step();
+      const auto ratio = ratios.constFind(RowT(sheet, row, stage));
+      if (ratio == ratios.cend()) continue;
+      GoTo(sheet, row);
+      // The labour command rounds the ratio by the ratio format; the material one keeps it.
+      SetF(sheet, "ZBXS", R(*ratio));
+      sheet.Post();
+    }
+    RecalcAllRGFTCStages(true);
+  }
+  if (sheet.BookmarkValid(at)) sheet.GotoBookmark(at);
+}
+
+void TfmFinishWorkMain::WireAdjustCommands() {
+  connect(actSetRGFTC, &QAction::triggered, this, [this] { actSetRGFTCExecute(); });
+  connect(actRGFTC_BL, &QAction::triggered, this, [this] { actRGFTC_BLExecute(); });
+}
