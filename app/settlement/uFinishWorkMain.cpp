@@ -133,8 +133,7 @@ void TfmFinishWorkMain::WireViews() {
   // The commands of the sheets' editing, display, imports and adjustments.
   for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
                      actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ,
-                     actImportJieDGCL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
+                     actImportJieDGCL, actJGJSCLTCInGCL, actJGJSInJJDJ, actJGJSInCGDJ, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
                      actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireExpandQueue(TreeList_JSFBFX, &TfmFinishWorkMain::QueueExpandJSFBFX);

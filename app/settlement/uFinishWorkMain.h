@@ -318,6 +318,33 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void actSetRGFTCExecute() { ApplyLabourStages(); }
   void actRGFTC_BLExecute();
   void WireAdjustCommands();
+  // Material classes: a group when a live class hangs under it or it is the system root.
+  void tvCLClassClick();
+  bool MaterialClassIsGroup() const;
+  // A class and its FYHZ twin under the parent class; false (nothing written) when a live class of
+  // the contract has the name already, or on failure.
+  bool AddMaterialClass(const QString& name, const QString& parentClass, const QString& navNode);
+  void actCLTCClassAddExecute();
+  void actCLTCClassEditExecute();
+  bool RenameMaterialClass(const QString& name);
+  void actCLTCClassDelExecute();
+  void actCLTCTreeAddClassExecute();
+  void actSelCLTCExecute();
+  // The materials ticked and unticked in the selection list taken into the current class.
+  void TakeSelectedMaterials(db::DataSet& list);
+  void actSetCLTCJDExecute();
+  // The class's stage rows rebuilt for the template's stages (the stage dataset's live rows).
+  void RebuildMaterialStages(const QString& templateGUID, db::DataSet& stages);
+  void actCLTC_BLExecute();
+  void SetMaterialRatios(const QHash<QString, double>& ratios);
+  void actCLTC_FXXSExecute();
+  void SetMaterialRiskBand(double up, double down);
+  void SetMaterialPriceMethod(const QString& method);
+  // The contract's evaluated base price of a material (price format) and its risk coefficient.
+  double LookupMaterialRiskPrice(const QString& code, const QString& unit, const QString& ggxh, double& fxxs) const;
+  double LookupBidMaterialPrice(const QString& code, const QString& unit, const QString& ggxh, const QString& name) const;
+  QAction *actCLTCClassAdd = nullptr, *actCLTCClassEdit = nullptr, *actCLTCClassDel = nullptr,
+          *actCLTCTreeAddClass = nullptr, *actCLFTCPriceType1 = nullptr, *actCLFTCPriceType2 = nullptr;
 
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.

@@ -14,9 +14,11 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/BarManager.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <optional>
 
 using namespace settlement;
@@ -133,4 +135,35 @@ void TfmFinishWorkMain::actRGFTC_BLExecute() {
 void TfmFinishWorkMain::WireAdjustCommands() {
   connect(actSetRGFTC, &QAction::triggered, this, [this] { actSetRGFTCExecute(); });
   connect(actRGFTC_BL, &QAction::triggered, this, [this] { actRGFTC_BLExecute(); });
+  // The material classes' own commands in the class tree's menu.
+  const auto action = [this](const char* name, const char* caption, void (TfmFinishWorkMain::*run)()) {
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    return a;
+  };
+  actCLTCClassAdd = action("actCLTCClassAdd", "   新增", &TfmFinishWorkMain::actCLTCClassAddExecute);
+  actCLTCClassEdit = action("actCLTCClassEdit", "   编辑", &TfmFinishWorkMain::actCLTCClassEditExecute);
+  actCLTCClassDel = action("actCLTCClassDel", "   删除", &TfmFinishWorkMain::actCLTCClassDelExecute);
+  actCLTCTreeAddClass = action("actCLTCTreeAddClass", "选择分类信息", &TfmFinishWorkMain::actCLTCTreeAddClassExecute);
+  auto* menu = new QMenu(gdCLFTree);
+  menu->setObjectName(QStringLiteral("pmCLFTree"));
+  menu->addActions({actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel, actCLTCTreeAddClass});
+  gdCLFTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(gdCLFTree, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& at) {
+    menu->popup(gdCLFTree->mapToGlobal(at));
+  });
+  Steps.MaterialClassClick = [this] { tvCLClassClick(); };
+  connect(actSelCLTC, &QAction::triggered, this, [this] { actSelCLTCExecute(); });
+  connect(actSetCLTCJD, &QAction::triggered, this, [this] { actSetCLTCJDExecute(); });
+  connect(actCLTC_BL, &QAction::triggered, this, [this] { actCLTC_BLExecute(); });
+  connect(actCLTC_FXXS, &QAction::triggered, this, [this] { actCLTC_FXXSExecute(); });
+  QAction* method = BarManager1->AddSubItem(QStringLiteral("btnCLFTCPriceType"), QStringLiteral("结算单价方式"), 5);
+  BarManager1->LinkItem(barCLTC, method);
+  actCLFTCPriceType1 = Item(nullptr, "actCLFTCPriceType1", "按风险系数计算", 5);
+  actCLFTCPriceType2 = Item(nullptr, "actCLFTCPriceType2", "直接录入", 5);
+  method->menu()->addAction(actCLFTCPriceType1);
+  method->menu()->addAction(actCLFTCPriceType2);
+  connect(actCLFTCPriceType1, &QAction::triggered, this, [this] { SetMaterialPriceMethod(QStringLiteral("按风险系数计算")); });
+  connect(actCLFTCPriceType2, &QAction::triggered, this, [this] { SetMaterialPriceMethod(QStringLiteral("直接录入")); });
 }
