@@ -132,7 +132,7 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
   for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ,
+                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actJGJSSelQZ,
                      actImportJieDGCL, actJGJSCLTCInGCL, actJGJSInJJDJ, actJGJSInCGDJ, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
                      actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });

@@ -343,6 +343,12 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // The contract's evaluated base price of a material (price format) and its risk coefficient.
   double LookupMaterialRiskPrice(const QString& code, const QString& unit, const QString& ggxh, double& fxxs) const;
   double LookupBidMaterialPrice(const QString& code, const QString& unit, const QString& ggxh, const QString& name) const;
+  // The recomposed prices of a returned file read back for the contract: Done, Discarded by the
+  // user, or Failed with the reason.
+  int ProcessBeyondRiskFile(const QString& contract, const QString& file, QString& error);
+  void actSelCLCZFileExecute();
+  void actCLZJExecute();
+  QAction* actSelCLCZFile = nullptr;
   QAction *actCLTCClassAdd = nullptr, *actCLTCClassEdit = nullptr, *actCLTCClassDel = nullptr,
           *actCLTCTreeAddClass = nullptr, *actCLFTCPriceType1 = nullptr, *actCLFTCPriceType2 = nullptr;
 

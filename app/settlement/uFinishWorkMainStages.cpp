@@ -6,6 +6,7 @@
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
 #include "app/settlement/uFinishWorkStageRatios.h"
 #include "app/settlement/uLabourStaging.h"
+#include "app/settlement/uBeyondRiskReadBack.h"
 #include "app/shell/uMainForm.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uErrorText.h"
@@ -166,4 +167,18 @@ void TfmFinishWorkMain::WireAdjustCommands() {
   method->menu()->addAction(actCLFTCPriceType2);
   connect(actCLFTCPriceType1, &QAction::triggered, this, [this] { SetMaterialPriceMethod(QStringLiteral("按风险系数计算")); });
   connect(actCLFTCPriceType2, &QAction::triggered, this, [this] { SetMaterialPriceMethod(QStringLiteral("直接录入")); });
+
+  connect(actCLZJ, &QAction::triggered, this, [this] { actCLZJExecute(); });
+  actSelCLCZFile = action("actSelCLCZFile", "选择综合单价重组工程文件", &TfmFinishWorkMain::actSelCLCZFileExecute);
+  for (QWidget* sheet : std::initializer_list<QWidget*>{TreeList_JSFBFX, gdListJSDJCS}) {
+    auto* sheetMenu = new QMenu(sheet);
+    sheetMenu->setObjectName(sheet->objectName() + QStringLiteral("Menu"));
+    sheetMenu->addAction(actSelCLCZFile);
+    sheet->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sheet, &QWidget::customContextMenuRequested, this,
+            [sheet, sheetMenu](const QPoint& at) { sheetMenu->popup(sheet->mapToGlobal(at)); });
+  }
+  Steps.ProcessBeyondRiskData = [this](const QString& contract, const QString& file, QString& error) {
+    return ProcessBeyondRiskFile(contract, file, error) == int(TReadBackResult::Done);
+  };
 }
