@@ -178,19 +178,22 @@ void TfmFinishWorkSetRGTCJD::BuildLayout() {
   editors->addWidget(label("工程专业："), 0, 2);
   editors->addWidget(cbbZYLB, 0, 3);
   editors->addWidget(label("阶段名称："), 1, 0);
-  editors->addWidget(edtName, 1, 1);
-  editors->addWidget(label("阶段时间："), 1, 2);
+  editors->addWidget(edtName, 1, 1, 1, 3);
+  editors->addWidget(label("阶段时间："), 2, 0);
   auto* dates = new QHBoxLayout;
   dates->addWidget(edtDateB, 1);
   dates->addWidget(label("至"));
   dates->addWidget(edtDateE, 1);
-  editors->addLayout(dates, 1, 3);
-  editors->addWidget(label("基期系数(%)："), 2, 0);
-  editors->addWidget(edtJQXS, 2, 1);
-  editors->addWidget(label("调整期系数(%)："), 2, 2);
-  editors->addWidget(edtTZQXS, 2, 3);
-  editors->addWidget(label("备    注："), 3, 0);
-  editors->addWidget(edtRemark, 3, 1, 1, 3);
+  editors->addLayout(dates, 2, 1, 1, 3);
+  editors->addWidget(label("基期系数(%)："), 3, 0);
+  editors->addWidget(edtJQXS, 3, 1);
+  editors->addWidget(label("调整期系数(%)："), 3, 2);
+  editors->addWidget(edtTZQXS, 3, 3);
+  editors->addWidget(label("备    注："), 4, 0);
+  editors->addWidget(edtRemark, 4, 1, 1, 3);
+  editors->setColumnStretch(1, 1);
+  editors->setColumnStretch(3, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCurrent, edtJQXS, edtTZQXS, cbbZYLB}) w->setMinimumWidth(120);
   auto* stageButtons = new QHBoxLayout;
   btnAdd = new QPushButton(QStringLiteral("增加阶段"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -253,11 +256,12 @@ void TfmFinishWorkSetRGTCJD::BuildLayout() {
   right->addLayout(filterRow);
   reeList1 = new widgets::TreeList(units);
   reeList1->setObjectName(QStringLiteral("reeList1"));
+  // The names carry the tree's indentation; the ticks stand in a column of their own.
+  reeList1->CreateColumn(QStringLiteral("colName"), QStringLiteral("工程名称"), QStringLiteral("Name"), 170)
+      ->SetEditing(false);
   widgets::GridColumn* tick = reeList1->CreateColumn(QStringLiteral("colIsSel"), QStringLiteral("选择"),
                                                      QStringLiteral("IsSel"), 40);
   tick->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::CheckBox));
-  reeList1->CreateColumn(QStringLiteral("colName"), QStringLiteral("工程名称"), QStringLiteral("Name"), 170)
-      ->SetEditing(false);
   reeList1->SetRowHeight(20);
   reeList1->SetDataSet(&kmtSelGC, QStringLiteral("GUIDC"), QStringLiteral("GUIDD"), QString());
   right->addWidget(reeList1, 1);
@@ -365,6 +369,7 @@ void TfmFinishWorkSetRGTCJD::showEvent(QShowEvent* event) {
   qryTree->SetFilter(QStringLiteral(" IsDel = 0"));
   qryTree->SetFiltered(true);
   trMoban->FullExpand();
+  reeList1->FullExpand();
   if (CurrentTemplate.isEmpty() || !qryTree->Locate(QStringLiteral("GUIDA"), CurrentTemplate)) qryTree->First();
   trMobanClick();
 }

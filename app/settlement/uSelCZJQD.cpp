@@ -86,6 +86,7 @@ widgets::GridView* ItemGrid(QWidget* parent, const char* name, db::Query* list) 
 TfmCJZCZJSelMode::TfmCJZCZJSelMode(QWidget* parent) : TfmBaseForm(parent) {
   setObjectName(QStringLiteral("TfmCJZCZJSelMode"));
   setWindowTitle(QStringLiteral("清单组价-工程模式设置"));
+  resize(420, 400);
   auto* outer = new QVBoxLayout(this);
   auto* box = new QGroupBox(QStringLiteral("工程模式选择"), this);
   auto* column = new QVBoxLayout(box);
@@ -109,6 +110,7 @@ TfmCJZCZJSelMode::TfmCJZCZJSelMode(QWidget* parent) : TfmBaseForm(parent) {
     radio->setVisible(i != 8);
     connect(radio, &QRadioButton::released, this, [this, i] { ShowOptionTip(i); });
   }
+  column->addStretch(1);
   outer->addWidget(box);
   cbIsHide = new QCheckBox(QStringLiteral("该合同默认设置模式，下次不在显示"), this);
   cbIsHide->setObjectName(QStringLiteral("cbIsHide"));
