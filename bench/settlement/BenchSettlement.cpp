@@ -1,5 +1,5 @@
 // The settlement window's two heavy steps on a contract of two unit projects whose bill has about
-// 20,000 rows (15,000 itemised-works rows with quota and resource sub-rows, 3,000 measures, 200
+// 20,000 rows (15,200 itemised-works rows in four levels with quota and resource sub-rows, 3,000 measures, 200
 // other items, 800 resource rows, fee summaries with sub-items of "规费"), each against a yardstick
 // run in the same process on a copy of the database:
 // - the first opening of the settlement bill (the node opened: its tree built, the four
@@ -10,9 +10,11 @@
 //   project), against bare prepared UPDATEs of the edited rows and bare SELECTs of the six sheets.
 // Both compare row counts and the sums of YSHTHJ of the two sides and fail on a difference.
 // Prints "ratio: settlement_first_open_20000_vs_raw_sqlite <ours / yardstick>" and
-// "ratio: settlement_unit_switch_vs_raw_sqlite <ours / yardstick>".
+// "ratio: settlement_unit_switch_vs_raw_sqlite <ours / yardstick>"; the editing of the itemised
+// works follows (BenchSettlementEdit.h).
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkDefs.h"
+#include "bench/settlement/BenchSettlementEdit.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelects.h"
 #include "app/tools/uContractModules.h"
@@ -331,6 +333,7 @@ int main(int argc, char** argv) {
       "(Select Count(*) From CJZDWQTXM_QT) + (Select Count(*) From CJZDWGLJHZ) + (Select Count(*) From CJZDWGCZJHZ) + "
       "(Select Count(*) From CJZDWGFSJQD)")).toInt();
   const QString node = TreeKey("Select GUIDA From FinishWork_Tree Where IsType = 3");
+  const QString labourNode = TreeKey("Select GUIDA From FinishWork_Tree Where IsType = 4");
   // The sheets' statements as the window reads them (their column lists come from the tables).
   const QStringList sheets{settlement::JSFBFXSelect(),  settlement::JSFBFXSelect(true), settlement::JSCSXMSelect(),
                            settlement::JSCSXMMaterialSelect(), settlement::JSDJCSSelect(), settlement::JSQTXMSelect(),
@@ -481,5 +484,6 @@ int main(int argc, char** argv) {
   std::printf("switching unit projects after %d edited rows (%zu rows read): ours %.1f ms, raw SQLite %.1f ms\n", kEdited,
               switchRawRows, Least(switchOurs), Least(switchRaw));
   std::printf("ratio: settlement_unit_switch_vs_raw_sqlite %.3f\n", Least(switchOurs) / Least(switchRaw));
-  return 0;
+
+  return bench_settlement::RunSheetEditBenchmarks(built, dir.path(), node, labourNode);
 }
