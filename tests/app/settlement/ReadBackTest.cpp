@@ -121,7 +121,7 @@ TEST_F(ReadBackTest, DiscardingOrAFailureLeavesNothing) {
 }
 
 TEST_F(ReadBackTest, FilesThatAreNoPricingFileOrReachOutsideAreRefused) {
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/qvnewupdate.so"), AppDir + "qvnewupdate.so"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
   QTemporaryDir place;
   const QString damaged = place.filePath("damaged.gcfx");
   QFile f(damaged);
@@ -143,6 +143,64 @@ TEST_F(ReadBackTest, FilesThatAreNoPricingFileOrReachOutsideAreRefused) {
     EXPECT_FALSE(QFile::exists(place.filePath("x")));
   }
   EXPECT_FALSE(QFile::exists("/tmp/abs_x"));
+}
+
+}  // namespace
+}  // namespace settle_test
+
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/settlement/uCLCZNoPair.h"
+#include "platform/widgets/Dialogs.h"
+#include "tests/app/import/PricingProjectBuilder.h"
+
+#include <QTableWidget>
+
+namespace settle_test {
+namespace {
+
+TEST_F(ReadBackTest, AReturnedPricingFileIsReadBackThroughTheWindow) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
+  // The file's unit project 9 is the contract's first; its item "挖土方" of quantity 10 with a quota
+  // and a resource matches, the item "X" does not.
+  Exec("Update CJZTree Set AutoID = 9, JDPath = '项目\\单项\\单位工程1' Where GUIDA = 'c1U1'");
+  Exec("Update CJZDWFBFX Set XMTZ = '' Where GUIDA = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set FXWGCL = 10 Where GUIDC = 'c1U1i1' And GUIDE = 'c1'");
+  QTemporaryDir place;
+  const QString file = place.filePath("returned.gcfx");
+  ASSERT_TRUE(import_test::SmallProject().WritePacked(place.filePath("unpacked"), file));
+  TReturnedFile rows;
+  QString error;
+  ASSERT_TRUE(ReadReturnedFile(file, rows, error)) << error.toStdString();
+  ASSERT_TRUE(rows.contains(9));
+
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& list = dynamic_cast<TfmCLCZNoPair&>(d);
+    EXPECT_GE(list.gdList->rowCount(), 1);
+    EXPECT_EQ(list.gdList->item(0, 1)->text(), "项目\\单项\\单位工程1");
+    return int(QDialog::Accepted);
+  }));
+  EXPECT_EQ(w.ProcessBeyondRiskFile("c1", file, error), int(TReadBackResult::Done)) << error.toStdString();
+  const QString item = Item("c1U1i1");
+  // The quota with its resource, and the priced row the reader takes as a quota.
+  EXPECT_EQ(Rows("Select IfNull(Code, ''), Name, ProID From FinishWork_JSFBFX_FXW Where GUIDD = :i Order By DataID",
+                 {{"i", item}}),
+            (std::vector<QVariantList>{{"AA0001", "人工挖土", 2}, {"C001", "钢筋 Φ10", 3}, {"", "计算项", 2}}));
+  EXPECT_EQ(Count("Select FXWPriceTag From FinishWork_JSFBFX Where GUIDA = :i", {{"i", item}}), 2);
+  // A damaged file through the file command: its failure shown, nothing written.
+  const QString damaged = place.filePath("damaged.gcfx");
+  QFile f(damaged);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("PK no archive");
+  f.close();
+  hook.Push(widgets::DialogAnswer::Files({damaged}));
+  shown_.clear();
+  w.actSelCLCZFileExecute();
+  EXPECT_EQ(shown_, QStringList{"文件格式错误。请导入正确的计价文件！"});
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX_FXW Where GUIDD = :i", {{"i", item}}), 3);
 }
 
 }  // namespace
