@@ -7,6 +7,9 @@
 #include "app/settlement/uFinishWorkSelCLTC.h"
 #include "app/settlement/uFinishWorkSetCLTCJD.h"
 #include "app/settlement/uFinishWorkStageRatios.h"
+#include "app/progress/uCLClass.h"
+#include "app/progress/uCLClassEdit.h"
+#include "app/progress/uProgrePLSZXS.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uShowProgress.h"
@@ -24,6 +27,7 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace settlement;
@@ -208,8 +212,12 @@ void TfmFinishWorkMain::actCLTCClassAddExecute() {
     ShowMessageBox(QStringLiteral("分类[") + T(*qryChildTreeC, "Name") + QStringLiteral("]已经导入材料数据，不允许分类！"), 3);
     return;
   }
-  // The class-name dialog of the adjustments is not part of this program yet.
-  UnderDevelopment();
+  TfmCLClassEdit dialog(this);
+  dialog.OwnerKind = TfmCLClassEdit::OwnerSettlement;
+  dialog.Action = TfmCLClassEdit::ActionAdd;
+  dialog.ContractGUID = ContractKey;
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  AddMaterialClass(dialog.edtName->text().trimmed(), cls, NavText("GUIDA"));
 }
 
 bool TfmFinishWorkMain::RenameMaterialClass(const QString& name) {
@@ -235,7 +243,15 @@ void TfmFinishWorkMain::actCLTCClassEditExecute() {
     ShowMessageBox(QStringLiteral("系统数据，不能编辑。"), 3);
     return;
   }
-  UnderDevelopment();
+  TfmCLClassEdit dialog(this);
+  dialog.OwnerKind = TfmCLClassEdit::OwnerSettlement;
+  dialog.Action = TfmCLClassEdit::ActionEdit;
+  dialog.ContractGUID = ContractKey;
+  dialog.ClassGUID = T(*qryChildTreeC, "GUIDA");
+  dialog.edtName->setText(T(*qryChildTreeC, "Name"));
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  // The name as typed; the money twin keeps its old one.
+  RenameMaterialClass(dialog.edtName->text());
 }
 
 void TfmFinishWorkMain::actCLTCClassDelExecute() {
@@ -276,9 +292,19 @@ void TfmFinishWorkMain::actCLTCClassDelExecute() {
 }
 
 void TfmFinishWorkMain::actCLTCTreeAddClassExecute() {
-  // The class list of the adjustments is not part of this program yet; AddMaterialClass takes
-  // each pick once it is.
-  UnderDevelopment();
+  if (!HasRows(*qryChildTreeC)) return;
+  TfmCLClass dialog(this);
+  dialog.OwnerKind = 2;
+  dialog.LoadList();
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  const QString parent = T(*qryChildTreeC, "GUIDA"), node = T(*qryChildTreeC, "GUIDC");
+  // A pick whose name a live class of the contract has already is skipped by AddMaterialClass.
+  for (const auto& [key, name] : dialog.TickedClasses()) {
+    Q_UNUSED(key);
+    AddMaterialClass(name, parent, node);
+    qryChildTreeC->Locate(QStringLiteral("GUIDA"), parent);
+  }
+  gdCLFTree->FullExpand();
 }
 
 // ---- materials of a class ------------------------------------------------------------------------
@@ -600,8 +626,9 @@ void TfmFinishWorkMain::SetMaterialRatios(const QHash<QString, double>& ratios) 
 
 void TfmFinishWorkMain::actCLTC_FXXSExecute() {
   if (!qryCLTC->Active()) return;
-  // The risk-band dialog of the adjustments is not part of this program yet.
-  UnderDevelopment();
+  TfmProgrePLSZXS dialog(this);
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  SetMaterialRiskBand(dialog.Rise(), dialog.Fall());
 }
 
 void TfmFinishWorkMain::SetMaterialRiskBand(double up, double down) {

@@ -1,6 +1,13 @@
 // The material adjustment commands of the settlement window: classes added, refused and deleted,
 // materials taken from the selection and dropped again, the stage rebuild, ratios and risk band.
+#include "app/progress/uCLClass.h"
+#include "app/progress/uCLClassEdit.h"
+#include "app/progress/uProgrePLSZXS.h"
 #include "app/settlement/uFinishWorkSelCLTC.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QDialog>
+#include <QLineEdit>
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
@@ -188,6 +195,56 @@ TEST_F(MaterialCommandsTest, RatiosGoInUnroundedAndTheRiskBandGetsItsLabel) {
   w.SetMaterialPriceMethod("直接录入");
   ASSERT_TRUE(w.qryCLTC->Locate("MoBanGUID", "MS2"));
   EXPECT_EQ(w.qryCLTC->FieldByName("JSGS").AsString(), "直接录入");
+}
+
+TEST_F(MaterialCommandsTest, TheClassDialogsAddRenameAndPickClasses) {
+  TfmFinishWorkMain& w = Window();
+  ASSERT_TRUE(HasRoot());
+  widgets::DialogHook hook;
+  const auto typed = [](const char* name) {
+    return widgets::DialogAnswer::Drive([name](QDialog& d) {
+      auto& edit = dynamic_cast<TfmCLClassEdit&>(d);
+      edit.edtName->setText(QString::fromUtf8(name));
+      edit.btnOKClick();
+      return d.result();
+    });
+  };
+  hook.Push(typed(" 型钢 "));
+  w.actCLTCClassAddExecute();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '型钢' And GUIDB = :r And IsDel = 0", {{"r", root}}),
+            1);
+  Choose(steel);
+  hook.Push(typed("钢材及型材"));
+  w.actCLTCClassEditExecute();
+  EXPECT_EQ(Scalar("Select Name From FinishWork_ChildTree Where GUIDA = :k", {{"k", steel}}).toString(), "钢材及型材");
+  EXPECT_EQ(Scalar("Select Name From FYHZ Where GUIDA = :k And IsType = 6", {{"k", steel}}).toString(), "钢材")
+      << "the money twin keeps its name";
+  // Picked from the catalogue: a name the contract has is skipped.
+  Exec("Insert Into CLClass (GUIDA, Name, Parent, DataID, IsDel) Values ('k1', '型钢', '00000000', '00000001', 0), "
+       "('k2', '水泥', '00000000', '00000002', 0)");
+  ASSERT_TRUE(w.qryChildTreeC->Locate("IsDel", 7));
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& list = dynamic_cast<TfmCLClass&>(d);
+    list.SetAllTicks(1);
+    return int(QDialog::Accepted);
+  }));
+  w.actCLTCTreeAddClassExecute();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '型钢' And IsDel >= 0"), 1);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '水泥' And IsDel >= 0 And GUIDB = :r", {{"r", root}}),
+            1);
+  // The risk band from its dialog.
+  Choose(steel);
+  Select({"C001"});
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& band = dynamic_cast<TfmProgrePLSZXS&>(d);
+    band.edtUpXS->setText("6");
+    band.edtDownXS->setText("-4");
+    return int(QDialog::Accepted);
+  }));
+  w.actCLTC_FXXS->trigger();
+  ASSERT_TRUE(w.qryCLTC->Locate("MoBanGUID", "MS1"));
+  EXPECT_EQ(w.qryCLTC->FieldByName("FXXSLabel").AsString(), "-4% ; 6%");
+  EXPECT_EQ(hook.PendingAnswers(), 0);
 }
 
 }  // namespace
