@@ -123,3 +123,27 @@ TEST_F(RecomposeRequestTest, TheModeIsWrittenForTheContract) {
 
 }  // namespace
 }  // namespace settle_test
+
+#include "app/import/uExchangeTasks.h"
+#include "app/settlement/uFinishWorkMain.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace settle_test {
+namespace {
+
+TEST_F(RecomposeRequestTest, WithoutTheBudgetProgramNothingIsAskedOrWritten) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  widgets::DialogHook hook;
+  shown_.clear();
+  w.actCLZJ->trigger();
+  EXPECT_EQ(shown_.size(), 1) << "the check's own message";
+  EXPECT_TRUE(hook.Requests().empty()) << "no item choice";
+  EXPECT_FALSE(QFile::exists(PrepareExchangeFolder("c1", 5, 0) + kRecomposeFileName));
+}
+
+}  // namespace
+}  // namespace settle_test
