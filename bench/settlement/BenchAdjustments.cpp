@@ -1,9 +1,15 @@
-// Labour staging on the settlement benchmark project: a template of four stages applied in apply
-// mode 1 to both unit projects through the window's command (its dialog answered by the hook),
-// against, on a copy of the same database, a bare prepared INSERT OR REPLACE loop writing the same
-// stage rows in one transaction followed by the same labour recalculation. Both sides' JCHJ sums
-// and stage-row counts must agree. Prints "ratio: settlement_labour_staging_vs_raw_sqlite <ours /
-// yardstick>".
+// The adjustments on the settlement benchmark project, each against a yardstick on a copy of the
+// same database:
+// - labour staging: a template of four stages applied in apply mode 1 to both unit projects through
+//   the window's command (its dialog answered by the hook), against a bare prepared INSERT OR
+//   REPLACE loop writing the same stage rows in one transaction and the same labour recalculation;
+//   both sides' JCHJ sums and stage-row counts must agree;
+// - the beyond-risk read-back of a returned pricing file of 300 items with one quota and four
+//   resources each (packed by the tests' pricing-project writer), against the same unpacking and
+//   reader, bare prepared UPDATE and INSERT loops and the same settlement recalculation; both
+//   sides' detail rows and FXWHJ sums must agree.
+// Prints "ratio: settlement_labour_staging_vs_raw_sqlite <ours / yardstick>" and
+// "ratio: settlement_readback_300_items_vs_raw_sqlite <ours / yardstick>".
 #include "app/calc/uFinishRecalc.h"
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkDefs.h"
@@ -15,7 +21,9 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
+#include "app/settlement/uBeyondRiskReadBack.h"
 #include "bench/settlement/BenchSettlementProject.h"
+#include "tests/app/import/PricingProjectBuilder.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MessAgeBox.h"
@@ -132,6 +140,95 @@ void RawStaging() {
   if (!error.isEmpty()) std::fprintf(stderr, "yardstick: %s\n", error.toUtf8().constData());
 }
 
+constexpr int kReturnedItems = 300;
+
+// The returned file: unit project 3 (the first of the bill) with the first items of the bill, each
+// with its beyond-risk quantity, one quota and four resources.
+void WriteReturnedFile(const QString& folder, const QString& file) {
+  import_test::PricingProjectBuilder b;
+  import_test::NodeSpec& project = b.Node(1);
+  project.Caption = QStringLiteral("项目");
+  project.Types = 0;
+  import_test::NodeSpec& single = b.Node(2);
+  single.ParentId = 1, single.Caption = QStringLiteral("单项"), single.Types = 1;
+  import_test::NodeSpec& unit = b.Node(3);
+  unit.ParentId = 2, unit.Caption = QStringLiteral("单位工程1"), unit.Types = 2;
+  QList<gcfx::GridRow> rows;
+  int rowNo = 1;
+  for (int i = 0; i < kReturnedItems; ++i) {
+    const int item = ++rowNo;
+    rows << import_test::BillRow(item, -1, 4,
+                                 {QStringLiteral("0101%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("清单项%1").arg(i),
+                                  "m3", "2", "30", "60", "4", "8"});
+    const int quota = ++rowNo;
+    rows << import_test::BillRow(quota, item, 3, {"A1-1", "定额", "m3", "2", "30", "60", "4", "8"});
+    for (int r = 1; r <= 4; ++r)
+      rows << import_test::BillRow(++rowNo, quota, 0,
+                                   {QStringLiteral("C%1").arg(r), QStringLiteral("材料%1").arg(r), "t", "0.5", "10", "5", "", ""});
+  }
+  unit.Grids[22] = import_test::BillGrid({3, 4, 5, 2001, 8, 2004, 11, 2007}, rows);
+  b.WithEveryGrid().WritePacked(folder, file);
+}
+
+struct TReadBackSums {
+  int details = 0;
+  double beyond = 0;
+};
+TReadBackSums ReadBackSums() {
+  return {Db().ScalarValue(QStringLiteral("Select Count(*) From FinishWork_JSFBFX_FXW")).toInt(),
+          Db().ScalarValue(QStringLiteral("Select Total(FXWHJ) From FinishWork_JSFBFX Where IsDel = 0")).toDouble()};
+}
+
+// The yardstick of the read-back: the same unpacking and reader, then bare loops.
+void RawReadBack(const QString& file) {
+  settlement::TReturnedFile returned;
+  QString error;
+  if (!settlement::ReadReturnedFile(file, returned, error)) {
+    std::fprintf(stderr, "yardstick: %s\n", error.toUtf8().constData());
+    return;
+  }
+  RunInProjectTransaction(QStringLiteral("bench"), [&] {
+    QHash<QString, std::pair<int, QString>> settled;  // code -> SID, GUIDA of the unit's settlement items
+    for (const QVariantList& r : progress::TPreparedStatement(QStringLiteral(
+             "Select f.SID, f.GUIDA, b.Code From FinishWork_JSFBFX f Join CJZDWFBFX b On b.GUIDA = f.GUIDC Where "
+             "f.IsDel = 0 And f.ProID = 1 And f.GUIDE = 'c1' And b.GUIDE = 'u1'")).Rows({}))
+      settled.insert(r.value(2).toString(), {r.value(0).toInt(), r.value(1).toString()});
+    progress::TPreparedStatement update(QStringLiteral(
+        "Update FinishWork_JSFBFX Set FXWZHDJ = ?, FXWGCL = ?, FXWHJ = ?, FXWDERGFDJ = ?, FXWDERGFHJ = ?, FXWPriceTag = 2, "
+        "SonCount = ?, UpdateA = 'x' Where SID = ?"));
+    progress::TPreparedStatement insert(QStringLiteral(
+        "Insert Into FinishWork_JSFBFX_FXW (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Parent, DataID, Level, Code, Name, Unit, "
+        "ProID, ColorID, FXWZHDJ, FXWGCL, FXWHJ, FXWDERGFHJ, IsDel) Values (?, '', ?, ?, 'c1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, 0)"));
+    QHash<int, std::pair<QString, QString>> parents;  // row -> key, DataID
+    QHash<int, int> children;
+    QString item;
+    int number = 0;
+    for (const settlement::TReturnedRow& row : returned.value(3).items) {
+      if (row.kind == 1) {
+        const auto found = settled.constFind(row.code);
+        if (found == settled.cend()) continue;
+        update.Run({row.price, row.quantity, row.amount, row.labourPrice, row.labourAmount, row.sonCount, found->first});
+        item = found->second;
+        parents.insert(row.rowNo, {item, QStringLiteral("0000000000000001")});
+        continue;
+      }
+      const auto parent = parents.constFind(row.parentRow);
+      if (parent == parents.cend()) continue;
+      const QString dataID = parent->second + Key8(++children[row.parentRow]);
+      const QString key = QStringLiteral("r%1").arg(++number);
+      insert.Run({key, row.kind == 2 ? item : parent->first, item, parent->second, dataID, dataID.size() / 8 - 1, row.code,
+                  row.name, row.unit, row.kind, row.kind, row.price, row.quantity, row.amount,
+                  row.kind == 2 ? row.labourAmount : 0.0});
+      if (row.kind == 2) parents.insert(row.rowNo, {key, dataID});
+    }
+    TCalcCond cond;
+    InitCalcCond(cond, modJGCLCZ);
+    RecalcFinishTree(cond, QStringLiteral("c1"));
+  }, error);
+  if (!error.isEmpty()) std::fprintf(stderr, "yardstick: %s\n", error.toUtf8().constData());
+}
+
 double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 }  // namespace
@@ -224,5 +321,61 @@ int main(int argc, char** argv) {
   std::printf("labour staging (%d stage rows, JCHJ %.2f): ours %.1f ms, raw SQLite %.1f ms\n", ourSums.stages, ourSums.jchj,
               Least(ours), Least(yardstick));
   std::printf("ratio: settlement_labour_staging_vs_raw_sqlite %.3f\n", Least(ours) / Least(yardstick));
+
+  // The read-back: the first items of the first unit project carry a beyond-risk quantity of 2.
+  QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + QStringLiteral("UnZip.so"));
+  const QString returned = dir.filePath(QStringLiteral("returned.gcfx"));
+  WriteReturnedFile(dir.filePath(QStringLiteral("returned")), returned);
+  QFile::remove(ProjectDBFileName());
+  QFile::copy(base, ProjectDBFileName());
+  ConnectProjectDB();
+  Db().Execute(QStringLiteral("Update FinishWork_JSFBFX Set FXWGCL = 2 Where ProID = 1 And GUIDC In (Select GUIDA From "
+                              "CJZDWFBFX Where GUIDE = 'u1' And ProID = 1 And Code <= '0101%1')")
+                   .arg(kReturnedItems - 1, 6, 10, QLatin1Char('0')));
+  DisconnectProjectDB();
+  const QString readBase = dir.filePath(QStringLiteral("readback.db"));
+  QFile::remove(readBase);
+  QFile::copy(ProjectDBFileName(), readBase);
+  std::vector<double> readOurs, readRaw;
+  TReadBackSums ourRead, rawRead;
+  for (int run = 0; run < 3; ++run) {
+    QFile::remove(ProjectDBFileName());
+    QFile::copy(readBase, ProjectDBFileName());
+    ConnectProjectDB();
+    CreateGSListValue();
+    {
+      auto window = std::make_unique<TfmFinishWorkMain>();
+      QString error;
+      QElapsedTimer timer;
+      timer.start();
+      const int result = window->ProcessBeyondRiskFile(QStringLiteral("c1"), returned, error);
+      readOurs.push_back(timer.nsecsElapsed() / 1e6);
+      if (result != int(settlement::TReadBackResult::Done))
+        std::fprintf(stderr, "read-back: %d %s\n", result, error.toUtf8().constData());
+    }
+    ourRead = ReadBackSums();
+    FreeGSListValue();
+    DisconnectProjectDB();
+    QFile::remove(ProjectDBFileName());
+    QFile::copy(readBase, ProjectDBFileName());
+    ConnectProjectDB();
+    CreateGSListValue();
+    QElapsedTimer timer;
+    timer.start();
+    RawReadBack(returned);
+    readRaw.push_back(timer.nsecsElapsed() / 1e6);
+    rawRead = ReadBackSums();
+    FreeGSListValue();
+    DisconnectProjectDB();
+  }
+  if (ourRead.details != rawRead.details || ourRead.details != kReturnedItems * 5 ||
+      std::abs(ourRead.beyond - rawRead.beyond) > 0.005) {
+    std::fprintf(stderr, "bench_settlement_adjust: the read-backs differ: %d detail rows, FXWHJ %.3f against %d, %.3f\n",
+                 ourRead.details, ourRead.beyond, rawRead.details, rawRead.beyond);
+    return 1;
+  }
+  std::printf("beyond-risk read-back (%d items, %d detail rows, FXWHJ %.2f): ours %.1f ms, raw SQLite %.1f ms\n",
+              kReturnedItems, ourRead.details, ourRead.beyond, Least(readOurs), Least(readRaw));
+  std::printf("ratio: settlement_readback_300_items_vs_raw_sqlite %.3f\n", Least(readOurs) / Least(readRaw));
   return 0;
 }
