@@ -49,6 +49,18 @@ bool StartsBeforeEnd(const QString& start, const QString& end) {
   return read(start) < read(end);
 }
 
+QString CurrentText(const db::DataSet& d, const char* field) {
+  const db::Field* f = d.FindField(QLatin1String(field));
+  return f && d.Active() && !d.IsEmpty() ? f->AsString() : QString();
+}
+
+void SetCurrentField(db::DataSet& d, const char* field, const QVariant& value) {
+  const bool own = d.State() == db::DataSetState::Browse;
+  if (own) d.Edit();
+  d.FieldByName(QLatin1String(field)).SetValue(value);
+  if (own) d.Post();
+}
+
 bool CoefficientKeyAccepted(const QString& text, QChar key) {
   if (key.isDigit() || key == QChar(0x08)) return true;
   return key == QLatin1Char('.') && !text.contains(QLatin1Char('.'));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 class DataSet;
@@ -36,6 +37,12 @@ QString NormalizedDateText(const QString& text);
 QString MonthAfter(const QString& dateText);
 // The end date may follow the start: both read, an unreadable date counting as today.
 bool StartsBeforeEnd(const QString& start, const QString& end);
+
+// The text of a field of the current row; empty when the dataset shows none or has no such field.
+QString CurrentText(const db::DataSet& d, const char* field);
+// Sets a field of the current row: inside an edit already begun (a grid's typed text) as it is,
+// otherwise as an edit of its own.
+void SetCurrentField(db::DataSet& d, const char* field, const QVariant& value);
 
 // A key typed into a coefficient or share editor holding the text: digits, backspace and one
 // decimal point only.

@@ -24,22 +24,6 @@
 
 using namespace settlement;
 
-namespace {
-
-QString Text(const db::DataSet& d, const char* field) {
-  const db::Field* f = d.FindField(QLatin1String(field));
-  return f && d.Active() && !d.IsEmpty() ? f->AsString() : QString();
-}
-
-void SetField(db::DataSet& d, const char* field, const QVariant& value) {
-  const bool own = d.State() == db::DataSetState::Browse;
-  if (own) d.Edit();
-  d.FieldByName(QLatin1String(field)).SetValue(value);
-  if (own) d.Post();
-}
-
-}  // namespace
-
 TfmFinishWorkSetCLTCJD::TfmFinishWorkSetCLTCJD(QWidget* parent) : TfmBaseForm(parent) {
   setObjectName(QStringLiteral("TfmFinishWorkSetCLTCJD"));
   setWindowTitle(QStringLiteral("统一设置调差阶段"));
@@ -228,13 +212,13 @@ void TfmFinishWorkSetCLTCJD::ShowStage() {
   ++showing_;
   const bool has = HasStages();
   const QSignalBlocker b1(edtDateB), b2(edtDateE);
-  edtName->setText(has ? Text(*qrySetCLTC, "Name") : QString());
+  edtName->setText(has ? CurrentText(*qrySetCLTC, "Name") : QString());
   edtName->setModified(false);
-  edtGCLZB->setText(has ? Text(*qrySetCLTC, "GCLZB") : QString());
-  edtRemark->setText(has ? Text(*qrySetCLTC, "Remark") : QString());
+  edtGCLZB->setText(has ? CurrentText(*qrySetCLTC, "GCLZB") : QString());
+  edtRemark->setText(has ? CurrentText(*qrySetCLTC, "Remark") : QString());
   if (has) {
-    edtDateB->SetText(Text(*qrySetCLTC, "DateB"));
-    edtDateE->SetText(Text(*qrySetCLTC, "DateE"));
+    edtDateB->SetText(CurrentText(*qrySetCLTC, "DateB"));
+    edtDateE->SetText(CurrentText(*qrySetCLTC, "DateE"));
   }
   for (QLineEdit* e : {edtName, edtGCLZB, edtRemark}) e->setReadOnly(!has);
   for (QWidget* w : std::initializer_list<QWidget*>{edtDateB, edtDateE}) w->setEnabled(has);
@@ -245,20 +229,20 @@ void TfmFinishWorkSetCLTCJD::ShowStage() {
 void TfmFinishWorkSetCLTCJD::EditStage(const char* field, const QVariant& value) {
   if (!HasStages()) return;
   ++showing_;
-  SetField(*qrySetCLTC, field, value);
+  SetCurrentField(*qrySetCLTC, field, value);
   --showing_;
 }
 
 bool TfmFinishWorkSetCLTCJD::BtnAddClick() {
   if (!qryTemplate->Active() || qryTemplate->IsEmpty() || !qrySetCLTC->Active()) return false;
-  if (HasStages() && Text(*qrySetCLTC, "Name").trimmed().isEmpty()) {
+  if (HasStages() && CurrentText(*qrySetCLTC, "Name").trimmed().isEmpty()) {
     ShowMessageBox(QStringLiteral("请填写阶段名称！"), 4);
     edtName->setFocus();
     return false;
   }
   const int number = int(qryTemplate->FieldByName(QStringLiteral("SonCount")).AsInteger()) + 1;
-  SetField(*qryTemplate, "SonCount", number);
-  const QString templateKey = Text(*qryTemplate, "DataID");
+  SetCurrentField(*qryTemplate, "SonCount", number);
+  const QString templateKey = CurrentText(*qryTemplate, "DataID");
   ++showing_;
   db::DataSet& s = *qrySetCLTC;
   s.Append();
@@ -313,7 +297,7 @@ void TfmFinishWorkSetCLTCJD::SetStageStart(const QString& text, bool typedInGrid
 
 bool TfmFinishWorkSetCLTCJD::SetStageEnd(const QString& text) {
   if (!HasStages()) return false;
-  if (!StartsBeforeEnd(Text(*qrySetCLTC, "DateB"), text)) {
+  if (!StartsBeforeEnd(CurrentText(*qrySetCLTC, "DateB"), text)) {
     ShowMessageBox(QStringLiteral("结束日期必须大于开始日期！"), 4);
     ShowStage();
     return false;
@@ -345,7 +329,7 @@ void TfmFinishWorkSetCLTCJD::SetFirstStageRemark(const QString& text) {
   const db::Bookmark at = qrySetCLTC->GetBookmark();
   ++showing_;
   qrySetCLTC->First();
-  SetField(*qrySetCLTC, "Remark", text);
+  SetCurrentField(*qrySetCLTC, "Remark", text);
   qrySetCLTC->GotoBookmark(at);
   --showing_;
   ShowStage();

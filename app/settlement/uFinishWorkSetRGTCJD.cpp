@@ -34,24 +34,10 @@ using namespace settlement;
 
 namespace {
 
-QString Text(const db::DataSet& d, const char* field) {
-  const db::Field* f = d.FindField(QLatin1String(field));
-  return f && d.Active() && !d.IsEmpty() ? f->AsString() : QString();
-}
-
 double Number(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
   return ok ? value : 0;
-}
-
-// Sets a field of the current row: inside an edit already begun (a grid's typed text) as it is,
-// otherwise as an edit of its own.
-void SetField(db::DataSet& d, const char* field, const QVariant& value) {
-  const bool own = d.State() == db::DataSetState::Browse;
-  if (own) d.Edit();
-  d.FieldByName(QLatin1String(field)).SetValue(value);
-  if (own) d.Post();
 }
 
 }  // namespace
@@ -318,7 +304,7 @@ void TfmFinishWorkSetRGTCJD::BuildLayout() {
   connect(cbbZYLB, &QComboBox::activated, this, [this](int index) { SetStageProfession(index); });
   connect(edtRemark, &QLineEdit::textEdited, this, [this](const QString& t) { SetStageRemark(t); });
   connect(moRemarks, &QPlainTextEdit::textChanged, this, [this] {
-    if (showing_ == 0 && IsTemplate()) SetField(*qryTree, "Remarks", moRemarks->toPlainText());
+    if (showing_ == 0 && IsTemplate()) SetCurrentField(*qryTree, "Remarks", moRemarks->toPlainText());
   });
 }
 
@@ -392,7 +378,7 @@ void TfmFinishWorkSetRGTCJD::LoadProjects(db::DataSet& tree) {
           kmtSelGC.FieldByName(QLatin1String(field)).SetValue(f->Value());
       kmtSelGC.FieldByName(QStringLiteral("IsSel")).SetValue(0);
       kmtSelGC.Post();
-      const QString name = Text(tree, "Name");
+      const QString name = CurrentText(tree, "Name");
       if (tree.FieldByName(QStringLiteral("SonCount")).AsInteger() == 0 && !names.contains(name)) names << name;
     }
     tree.GotoBookmark(at);
@@ -414,19 +400,19 @@ void TfmFinishWorkSetRGTCJD::PropagateTick(const QString& guidc, int value) {
 void TfmFinishWorkSetRGTCJD::ToggleUnit(const QString& guidc) {
   if (!kmtSelGC.Locate(QStringLiteral("GUIDC"), guidc)) return;
   const int value = kmtSelGC.FieldByName(QStringLiteral("IsSel")).AsInteger() == 1 ? 0 : 1;
-  SetField(kmtSelGC, "IsSel", value);
+  SetCurrentField(kmtSelGC, "IsSel", value);
   PropagateTick(guidc, value);
 }
 
 void TfmFinishWorkSetRGTCJD::btnSelAllClick() {
   db::ControlsDisabled off(kmtSelGC);
-  for (kmtSelGC.First(); !kmtSelGC.Eof(); kmtSelGC.Next()) SetField(kmtSelGC, "IsSel", 1);
+  for (kmtSelGC.First(); !kmtSelGC.Eof(); kmtSelGC.Next()) SetCurrentField(kmtSelGC, "IsSel", 1);
   kmtSelGC.First();
 }
 
 void TfmFinishWorkSetRGTCJD::btnUnSelClick() {
   db::ControlsDisabled off(kmtSelGC);
-  for (kmtSelGC.First(); !kmtSelGC.Eof(); kmtSelGC.Next()) SetField(kmtSelGC, "IsSel", 0);
+  for (kmtSelGC.First(); !kmtSelGC.Eof(); kmtSelGC.Next()) SetCurrentField(kmtSelGC, "IsSel", 0);
   kmtSelGC.First();
 }
 
@@ -442,7 +428,7 @@ void TfmFinishWorkSetRGTCJD::Cbb_TreeZYLBChange(const QString& name) {
   db::ControlsDisabled off(kmtSelGC);
   for (const QString& leaf : leaves) {
     if (!kmtSelGC.Locate(QStringLiteral("GUIDC"), leaf)) continue;
-    SetField(kmtSelGC, "IsSel", 1);
+    SetCurrentField(kmtSelGC, "IsSel", 1);
     PropagateTick(leaf, 1);
   }
   kmtSelGC.First();
@@ -462,7 +448,7 @@ void TfmFinishWorkSetRGTCJD::TickTemplateUnits() {
     const int row = kmtSelGC.FindRow(QStringLiteral("GUIDC"), unit);
     if (row < 0) continue;
     kmtSelGC.SetRecNo(row + 1);
-    SetField(kmtSelGC, "IsSel", 1);
+    SetCurrentField(kmtSelGC, "IsSel", 1);
     const QString parent = kmtSelGC.FieldByName(QStringLiteral("GUIDD")).AsString();
     if (!parent.isEmpty()) PropagateIsSelInMemTable(kmtSelGC, parent, QStringLiteral("GUIDC"), QStringLiteral("GUIDD"), 1, 2);
   }
@@ -482,9 +468,9 @@ QStringList TfmFinishWorkSetRGTCJD::TickedUnits() const {
 
 // ---- templates -----------------------------------------------------------------------------------
 
-QString TfmFinishWorkSetRGTCJD::TemplateGUID() const { return IsTemplate() ? Text(*qryTree, "GUIDA") : QString(); }
+QString TfmFinishWorkSetRGTCJD::TemplateGUID() const { return IsTemplate() ? CurrentText(*qryTree, "GUIDA") : QString(); }
 
-QString TfmFinishWorkSetRGTCJD::TemplateName() const { return IsTemplate() ? Text(*qryTree, "Name") : QString(); }
+QString TfmFinishWorkSetRGTCJD::TemplateName() const { return IsTemplate() ? CurrentText(*qryTree, "Name") : QString(); }
 
 bool TfmFinishWorkSetRGTCJD::IsTemplate() const {
   return qryTree->Active() && !qryTree->IsEmpty() && qryTree->FieldByName(QStringLiteral("IsType")).AsInteger() == kTemplateRow;
@@ -495,7 +481,7 @@ bool TfmFinishWorkSetRGTCJD::TemplateHasStages() const { return qrySetRGFTC->Act
 void TfmFinishWorkSetRGTCJD::FilterStages() {
   if (!qrySetRGFTC->Active()) return;
   ++showing_;
-  qrySetRGFTC->SetFilter(QStringLiteral(" IsDel = 0 And GUIDB = ") + FilterLiteral(Text(*qryTree, "GUIDA")));
+  qrySetRGFTC->SetFilter(QStringLiteral(" IsDel = 0 And GUIDB = ") + FilterLiteral(CurrentText(*qryTree, "GUIDA")));
   qrySetRGFTC->SetFiltered(true);
   --showing_;
 }
@@ -504,13 +490,13 @@ void TfmFinishWorkSetRGTCJD::trMobanClick() {
   const bool isTemplate = IsTemplate();
   btnAdd->setEnabled(isTemplate);
   BtnApply->setEnabled(isTemplate);
-  const QString name = Text(*qryTree, "Name");
+  const QString name = CurrentText(*qryTree, "Name");
   lblCaption->setText(isTemplate ? QStringLiteral("【") + name + QStringLiteral("】模板编辑") : QStringLiteral("模板编辑"));
   edtCurrent->setText(name);
   {
     ++showing_;
     const QSignalBlocker quiet(moRemarks);
-    moRemarks->setPlainText(Text(*qryTree, "Remarks"));
+    moRemarks->setPlainText(CurrentText(*qryTree, "Remarks"));
     --showing_;
   }
   DropNamelessStages(*qrySetRGFTC);
@@ -566,7 +552,7 @@ bool TfmFinishWorkSetRGTCJD::TemplateInUse(const QString& templateKey) const {
 
 bool TfmFinishWorkSetRGTCJD::D1Click() {
   if (!IsTemplate()) return false;
-  const QString key = Text(*qryTree, "GUIDA");
+  const QString key = CurrentText(*qryTree, "GUIDA");
   if (TemplateInUse(key)) {
     if (ShowMessageBox(QStringLiteral("当前模板已被应用，删除此模板将在保存模板后影响已应用此模板的清单，是否继续删除？"), 6) != 1)
       return false;
@@ -581,11 +567,11 @@ bool TfmFinishWorkSetRGTCJD::D1Click() {
     for (int row = 0; row < qrySetRGFTC->RecordCount(); ++row) {
       if (qrySetRGFTC->RowValue(row, owner).toString() != key) continue;
       qrySetRGFTC->SetRecNo(row + 1);
-      SetField(*qrySetRGFTC, "IsDel", -1);
+      SetCurrentField(*qrySetRGFTC, "IsDel", -1);
     }
     --showing_;
   }
-  SetField(*qryTree, "IsDel", -1);
+  SetCurrentField(*qryTree, "IsDel", -1);
   trMobanClick();
   return true;
 }
@@ -651,42 +637,42 @@ void TfmFinishWorkSetRGTCJD::ShowStage() {
   ++showing_;
   const bool has = TemplateHasStages();
   const QSignalBlocker b1(cbbZYLB), b2(edtDateB), b3(edtDateE);
-  edtName->setText(has ? Text(*qrySetRGFTC, "Name") : QString());
+  edtName->setText(has ? CurrentText(*qrySetRGFTC, "Name") : QString());
   edtName->setModified(false);
   cbbZYLB->setCurrentIndex(has ? int(qrySetRGFTC->FieldByName(QStringLiteral("ZYLB")).AsInteger()) : -1);
   if (has) {
-    edtDateB->SetText(NormalizedDateText(Text(*qrySetRGFTC, "DateB")));
-    edtDateE->SetText(NormalizedDateText(Text(*qrySetRGFTC, "DateE")));
+    edtDateB->SetText(NormalizedDateText(CurrentText(*qrySetRGFTC, "DateB")));
+    edtDateE->SetText(NormalizedDateText(CurrentText(*qrySetRGFTC, "DateE")));
   }
-  edtJQXS->setText(has ? Text(*qrySetRGFTC, "JQXS") : QString());
-  edtTZQXS->setText(has ? Text(*qrySetRGFTC, "TZQXS") : QString());
-  edtRemark->setText(has ? Text(*qrySetRGFTC, "Remark") : QString());
+  edtJQXS->setText(has ? CurrentText(*qrySetRGFTC, "JQXS") : QString());
+  edtTZQXS->setText(has ? CurrentText(*qrySetRGFTC, "TZQXS") : QString());
+  edtRemark->setText(has ? CurrentText(*qrySetRGFTC, "Remark") : QString());
   --showing_;
 }
 
 void TfmFinishWorkSetRGTCJD::EditStage(const char* field, const QVariant& value) {
   if (!TemplateHasStages()) return;
   ++showing_;
-  SetField(*qrySetRGFTC, field, value);
+  SetCurrentField(*qrySetRGFTC, field, value);
   --showing_;
 }
 
 bool TfmFinishWorkSetRGTCJD::btnAddClick() {
   if (!IsTemplate() || !qrySetRGFTC->Active()) return false;
-  const bool currentNameless = TemplateHasStages() && Text(*qrySetRGFTC, "Name").trimmed().isEmpty();
+  const bool currentNameless = TemplateHasStages() && CurrentText(*qrySetRGFTC, "Name").trimmed().isEmpty();
   if (currentNameless || HasNamelessStage(*qrySetRGFTC)) {
     ShowMessageBox(QStringLiteral("请填写阶段名称！"), 4);
     edtName->setFocus();
     return false;
   }
   const int number = int(qryTree->FieldByName(QStringLiteral("SonCount")).AsInteger()) + 1;
-  const QString templateKey = Text(*qryTree, "DataID");
-  SetField(*qryTree, "SonCount", number);
+  const QString templateKey = CurrentText(*qryTree, "DataID");
+  SetCurrentField(*qryTree, "SonCount", number);
   ++showing_;
   db::DataSet& s = *qrySetRGFTC;
   s.Append();
   s.FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());
-  s.FieldByName(QStringLiteral("GUIDB")).SetAsString(Text(*qryTree, "GUIDA"));
+  s.FieldByName(QStringLiteral("GUIDB")).SetAsString(CurrentText(*qryTree, "GUIDA"));
   s.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
   const QString today = DateText(QDate::currentDate());
   s.FieldByName(QStringLiteral("DateB")).SetAsString(today);
@@ -736,7 +722,7 @@ void TfmFinishWorkSetRGTCJD::SetStageStart(const QString& text) {
 
 bool TfmFinishWorkSetRGTCJD::SetStageEnd(const QString& text) {
   if (!TemplateHasStages()) return false;
-  if (!StartsBeforeEnd(Text(*qrySetRGFTC, "DateB"), text)) {
+  if (!StartsBeforeEnd(CurrentText(*qrySetRGFTC, "DateB"), text)) {
     ShowMessageBox(QStringLiteral("结束日期必须大于开始日期！"), 4);
     ShowStage();
     return false;
@@ -760,7 +746,7 @@ void TfmFinishWorkSetRGTCJD::FillCoefficient(const QString& field) {
   {
     db::ControlsDisabled off(*qrySetRGFTC);
     for (qrySetRGFTC->First(); !qrySetRGFTC->Eof(); qrySetRGFTC->Next())
-      SetField(*qrySetRGFTC, field == QLatin1String("JQXS") ? "JQXS" : "TZQXS", value);
+      SetCurrentField(*qrySetRGFTC, field == QLatin1String("JQXS") ? "JQXS" : "TZQXS", value);
     qrySetRGFTC->GotoBookmark(at);
   }
   --showing_;
