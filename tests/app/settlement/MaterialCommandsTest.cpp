@@ -195,6 +195,12 @@ TEST_F(MaterialCommandsTest, RatiosGoInUnroundedAndTheRiskBandGetsItsLabel) {
   w.SetMaterialPriceMethod("直接录入");
   ASSERT_TRUE(w.qryCLTC->Locate("MoBanGUID", "MS2"));
   EXPECT_EQ(w.qryCLTC->FieldByName("JSGS").AsString(), "直接录入");
+  // The method's hint explains the row's method.
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Reject());
+  w.edtRepBtnCLTCHintClick();
+  ASSERT_EQ(hook.Requests().size(), 1u);
+  EXPECT_EQ(hook.Requests()[0].objectName, "TfmHint");
 }
 
 TEST_F(MaterialCommandsTest, TheClassDialogsAddRenameAndPickClasses) {
