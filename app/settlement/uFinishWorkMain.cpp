@@ -67,6 +67,7 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   BindEditRules();
   BuildSheetMenus();
   WireAdjustCommands();
+  BuildSheetViewCommand();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
   for (QToolBar* bar : {barJSQD, BarImportGCL, barRGTC, barCLTC, barHTW, barSearch, barShow})
