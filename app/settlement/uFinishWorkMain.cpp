@@ -66,6 +66,7 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   WireViews();
   BindEditRules();
   BuildSheetMenus();
+  WireAdjustCommands();
   BuildSheetViewCommand();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
@@ -134,9 +135,8 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
   for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ, actSetRGFTC,
-                     actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
+                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actJGJSSelQZ,
+                     actImportJieDGCL, actJGJSCLTCInGCL, actJGJSInJJDJ, actJGJSInCGDJ, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
                      actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireExpandQueue(TreeList_JSFBFX, &TfmFinishWorkMain::QueueExpandJSFBFX);

@@ -320,6 +320,47 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void qryJSDJCSOtherSetText(db::Field& field, const QString& text);
   void qryJSDJCSAfterClose();
 
+  // ---- adjustment stages, material classes and commands, unit-price recomposition
+  //      (uFinishWorkMainStages.cpp, uFinishWorkMainMaterials.cpp, uFinishWorkMainRecompose.cpp) ----
+  // The labour stage templates dialog, then its template applied to the ticked unit projects.
+  void ApplyLabourStages();
+  void actSetRGFTCExecute() { ApplyLabourStages(); }
+  void actRGFTC_BLExecute();
+  void WireAdjustCommands();
+  // Material classes: a group when a live class hangs under it or it is the system root.
+  void tvCLClassClick();
+  bool MaterialClassIsGroup() const;
+  // A class and its FYHZ twin under the parent class; false (nothing written) when a live class of
+  // the contract has the name already, or on failure.
+  bool AddMaterialClass(const QString& name, const QString& parentClass, const QString& navNode);
+  void actCLTCClassAddExecute();
+  void actCLTCClassEditExecute();
+  bool RenameMaterialClass(const QString& name);
+  void actCLTCClassDelExecute();
+  void actCLTCTreeAddClassExecute();
+  void actSelCLTCExecute();
+  // The materials ticked and unticked in the selection list taken into the current class.
+  void TakeSelectedMaterials(db::DataSet& list);
+  void actSetCLTCJDExecute();
+  // The class's stage rows rebuilt for the template's stages (the stage dataset's live rows).
+  void RebuildMaterialStages(const QString& templateGUID, db::DataSet& stages);
+  void actCLTC_BLExecute();
+  void SetMaterialRatios(const QHash<QString, double>& ratios);
+  void actCLTC_FXXSExecute();
+  void SetMaterialRiskBand(double up, double down);
+  void SetMaterialPriceMethod(const QString& method);
+  // The contract's evaluated base price of a material (price format) and its risk coefficient.
+  double LookupMaterialRiskPrice(const QString& code, const QString& unit, const QString& ggxh, double& fxxs) const;
+  double LookupBidMaterialPrice(const QString& code, const QString& unit, const QString& ggxh, const QString& name) const;
+  // The recomposed prices of a returned file read back for the contract: Done, Discarded by the
+  // user, or Failed with the reason.
+  int ProcessBeyondRiskFile(const QString& contract, const QString& file, QString& error);
+  void actSelCLCZFileExecute();
+  void actCLZJExecute();
+  QAction* actSelCLCZFile = nullptr;
+  QAction *actCLTCClassAdd = nullptr, *actCLTCClassEdit = nullptr, *actCLTCClassDel = nullptr,
+          *actCLTCTreeAddClass = nullptr, *actCLFTCPriceType1 = nullptr, *actCLFTCPriceType2 = nullptr;
+
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.
   void SyncRGFTCFromFBFX(db::DataSet& rows);

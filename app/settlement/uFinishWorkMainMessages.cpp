@@ -65,7 +65,13 @@ void TfmFinishWorkMain::ModuleCommand(quint32 message) {
     QWidget* page = PageControlMain->ActivePage();
     if (page != tsQZHZ && page != tsBGHZ && page != tsSPHZ && page != tsQTHZ) return;
   }
-  UnderDevelopment();
+  switch (message) {
+    case WM_CMD_RGFTC_BL: actRGFTC_BLExecute(); return;
+    case WM_CMD_SelCLTC: actSelCLTCExecute(); return;
+    case WM_CMD_SetTCJieD: actSetCLTCJDExecute(); return;
+    case WM_CMD_JGJS_CLTC_FXXS: actCLTC_FXXSExecute(); return;
+    default: UnderDevelopment();
+  }
 }
 
 void TfmFinishWorkMain::DoMsgInfo(const TMsgInfoEvent& event) {
