@@ -54,7 +54,8 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   qryQTHZ = CreateQuery(QStringLiteral("qryQTHZ"));
   qryFYMXCK = CreateQuery(QStringLiteral("qryFYMXCK"));
   qryGCSM = CreateQuery(QStringLiteral("qryGCSM"));
-  qryBZSM = CreateQuery(QStringLiteral("qryBZSM"));
+  // The explanation row is written through the dataset itself, never by the marks of the save.
+  qryBZSM = CreateQuery(QStringLiteral("qryBZSM"), -1);
   // Shown from the bill, never written.
   SetFieldAttr(*qryJSFBFX, QStringLiteral("QBGCLB"), {false, true, false});
 
@@ -63,6 +64,14 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   plBaseLeft->show();
   BuildPages(plBaseClient);
   splitterBase->setSizes({210, 900});
+  WireSheetDisplay();
+  WireSheetTools();
+  BuildBottomPageButtons();
+  BuildFeePopup();
+  WirePages();
+  WireNodeCommands();
+  WireDescriptionPage();
+  WireLedgerSummaries();
   WireViews();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
@@ -83,11 +92,12 @@ void TfmFinishWorkMain::UnderDevelopment() const { ShowMessageBox(kUnderDevelopm
 
 void TfmFinishWorkMain::LoadData() {
   TfmBaseClassB::LoadData();
+  // The user's column layouts at every showing.
+  LoadGridSettings();
   if (shown_) return;
   RibbonTool->SetTabsVisible(false);
   LoadNavTree();
   gdFYMXCK->SetHeaderVisible(false);
-  LoadGridSettings();
   RestoreLastStatu();
   // The frame-based window is for the programs of kind 0 and below; the raw views of the bill
   // sheets for those up to kind 1.
@@ -129,10 +139,9 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
   for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ, actSetRGFTC,
+                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actSetRGFTC,
                      actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
-                     actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
+                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireExpandQueue(TreeList_JSFBFX, &TfmFinishWorkMain::QueueExpandJSFBFX);
   WireExpandQueue(TreeList_JSCSXM, &TfmFinishWorkMain::QueueExpandJSCSXM);

@@ -329,6 +329,7 @@ void TfmFinishWorkMain::BuildPages(QWidget* parent) {
 
 void TfmFinishWorkMain::BuildDescriptionPage() {
   QVBoxLayout* page = Column(tsBZSM, 8);
+  page->addWidget(new QLabel(QStringLiteral("工程信息"), tsBZSM));
   auto* parties = new QGridLayout;
   parties->setHorizontalSpacing(10);
   page->addLayout(parties);
@@ -336,10 +337,10 @@ void TfmFinishWorkMain::BuildDescriptionPage() {
     QLineEdit** edit;
     const char* name;
     const char* label;
-  } boxes[] = {{&edtJSUnit, "edtJSUnit", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
-               {&edtSGUnit, "edtSGUnit", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
-               {&edtZXUnit, "edtZXUnit", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
-               {&edtJLUnit, "edtJLUnit", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
+  } boxes[] = {{&edtJSDW, "edtJSDW", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
+               {&edtSGDW, "edtSGDW", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
+               {&edtZXDW, "edtZXDW", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
+               {&edtJLDW, "edtJLDW", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
   int i = 0;
   for (const auto& box : boxes) {
     *box.edit = new QLineEdit(tsBZSM);
@@ -349,10 +350,10 @@ void TfmFinishWorkMain::BuildDescriptionPage() {
     parties->addWidget(*box.edit, i / 2, (i % 2) * 2 + 1);
     ++i;
   }
-  page->addWidget(new QLabel(QStringLiteral("编制说明："), tsBZSM));
-  moContent = new TRichNotesMemo(tsBZSM);
-  moContent->setObjectName(QStringLiteral("moContent"));
-  page->addWidget(moContent, 1);
+  page->addWidget(new QLabel(QStringLiteral("编制说明"), tsBZSM));
+  edtBZSMContent = new TRichNotesMemo(tsBZSM);
+  edtBZSMContent->setObjectName(QStringLiteral("edtBZSMContent"));
+  page->addWidget(edtBZSMContent, 1);
 }
 
 void TfmFinishWorkMain::BuildBillPage() {

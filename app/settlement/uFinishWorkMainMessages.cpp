@@ -62,10 +62,20 @@ sys::LResult TfmFinishWorkMain::WndProc(quint32 message, sys::WParam wParam, sys
 void TfmFinishWorkMain::ModuleCommand(quint32 message) {
   // Choosing ledger entries works on the four summary pages only.
   if (message == WM_CMD_JGJSSelQZ) {
-    QWidget* page = PageControlMain->ActivePage();
-    if (page != tsQZHZ && page != tsBGHZ && page != tsSPHZ && page != tsQTHZ) return;
+    SelectShownLedgerEntries();
+    return;
   }
   UnderDevelopment();
+}
+
+void TfmFinishWorkMain::SelectShownLedgerEntries() {
+  QWidget* page = PageControlMain->ActivePage();
+  const int kind = page == tsQZHZ   ? nkVisas
+                   : page == tsBGHZ ? nkChanges
+                   : page == tsSPHZ ? nkClaims
+                   : page == tsQTHZ ? nkOthers
+                                    : kNoKind;
+  if (kind != kNoKind) SelectLedgerEntries(kind);
 }
 
 void TfmFinishWorkMain::DoMsgInfo(const TMsgInfoEvent& event) {
