@@ -2,7 +2,9 @@
 #include <QApplication>
 
 #include "app/contract/uContractForms.h"
+#include "app/measure/uMeterage.h"
 #include "app/progress/uProgreMain.h"
+#include "app/reports/uReportMain.h"
 #include "app/settlement/uWorkMain.h"
 #include "app/shell/uStartUp.h"
 #include "platform/sys/Version.h"
@@ -14,7 +16,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromUtf8(sys::kAppVersionText));
   widgets::InstallSystemFonts();
   RegisterContractForms();
+  RegisterMeterageForms();
   RegisterProgressForms();
   RegisterSettlementForms();
+  RegisterReportForms();
   return RunMainProgram();
 }

@@ -2,6 +2,7 @@
 
 #include "app/tools/uCommon.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uMeterageCascade.h"
 #include "app/tools/uPartTable.h"
 #include "platform/db/DbError.h"
 
@@ -50,39 +51,6 @@ TProjectStatement BuildDeleteBy(const QString& column, const QString& table, con
   if (table.isEmpty()) return {};
   if (!IsPlainIdentifier(table)) throw db::DbError(QStringLiteral("无效的表名：") + table);
   return {QStringLiteral("UPDATE %1 SET IsDel=-1 Where %2=:c").arg(table, column), ContractParam(contract)};
-}
-
-// One stage of the measurement cascade: the live child rows (A) of deleted parents (B) rewritten in
-// place with the columns the mapper gives.
-void RunCascadeStage(const char* comment, const QString& child, const QString& parent, const QString& join,
-                     const QStringList& mapped, const ColumnMapper& mapper) {
-  QString columns;
-  BuildTableColumnList(dmData().ConJS, child, QStringLiteral("A"), mapped, columns, mapper);
-  ExecProjectSQL(QStringLiteral("%1\nREPLACE INTO %2 SELECT %3 FROM %2 A INNER JOIN %4 B ON %5 WHERE A.ISDEL=0 AND B.ISDEL=-1")
-                     .arg(QString::fromUtf8(comment), child, columns, parent, join));
-}
-
-ColumnMapper ParentMapper() {
-  return [](const QString& column) { return QStringLiteral("B.%1 AS \"%1\"").arg(column); };
-}
-
-ColumnMapper ReleaseMapper() {
-  return [](const QString& column) {
-    if (column.compare(QLatin1String("IsSEl"), Qt::CaseInsensitive) == 0) return QStringLiteral("0 AS \"%1\"").arg(column);
-    return QStringLiteral("'' AS \"%1\"").arg(column);
-  };
-}
-
-void DeleteUnderDeletedParents(const char* comment, const QString& child, const QString& parent, const QString& join) {
-  RunCascadeStage(comment, child, parent, join, {QStringLiteral("ISDEL")}, ParentMapper());
-}
-
-bool AnyLiveChildOfDeleted(const char* comment, const QString& table) {
-  return dmData()
-      .ConJS
-      .ScalarValue(QStringLiteral("%1\nSELECT 1 FROM %2 WHERE ISDEL=0 AND GUIDD IN (SELECT GUIDC FROM %2 WHERE ISDEL=-1) LIMIT 1")
-                       .arg(QString::fromUtf8(comment), table))
-      .isNull() == false;
 }
 
 }  // namespace
@@ -171,25 +139,7 @@ void ForceDelHTTaiToJLGL(const QString& contract, const TDeleteProgress& progres
   WithStep(progress, [&] {
     Exec(QStringLiteral("Update MeterageTree Set IsDel=-1 Where GUIDE=:c"), contract);
     Exec(QStringLiteral("Update MeterageChildTree Set IsDel=-1 Where GUIDE=:c"), contract);
-    const QString tree = QStringLiteral("MeterageTree");
-    const QString childTree = QStringLiteral("MeterageChildTree");
-    const QString bill = QStringLiteral("MeterageA");
-    DeleteUnderDeletedParents("----------软删阶段属性----------", QStringLiteral("MeterageAttr"), tree, QStringLiteral("A.HTGUID=B.GUIDA"));
-    do {
-      DeleteUnderDeletedParents("----------软删工程树子节点----------", childTree, childTree, QStringLiteral("A.GUIDD=B.GUIDC"));
-    } while (AnyLiveChildOfDeleted("----------查询工程树子节点----------", childTree));
-    DeleteUnderDeletedParents("----------软删清单数据----------", bill, childTree, QStringLiteral("A.GCGUID=B.GUIDA"));
-    do {
-      DeleteUnderDeletedParents("----------软删清单子节点----------", bill, bill, QStringLiteral("A.GUIDD=B.GUIDC"));
-    } while (AnyLiveChildOfDeleted("----------查询清单子节点----------", bill));
-    DeleteUnderDeletedParents("----------软删清单数据----------", QStringLiteral("MeterageB"), bill, QStringLiteral("A.XMGUID=B.GUIDA"));
-    const QString annexes = QStringLiteral("ContractFjList");
-    DeleteUnderDeletedParents("----------删除工程中对应的附件----------", annexes, childTree, QStringLiteral("A.GUIDC=B.GUIDA"));
-    DeleteUnderDeletedParents("----------删除工程中对应的附件----------", annexes, tree, QStringLiteral("A.GUIDD=B.GUIDA"));
-    const QStringList released = {QStringLiteral("IsSEl"), QStringLiteral("GCGUID"), QStringLiteral("XMGUID"), QStringLiteral("GUIDD")};
-    for (const char* table : {"MeterageMXGCL", "MeterageMXGCLE"})
-      RunCascadeStage("----------软删清单数据----------", QString::fromUtf8(table), QStringLiteral("MeterageB"),
-                      QStringLiteral("A.GUIDD=B.SID"), released, ReleaseMapper());
+    RelationDEL();
   });
 }
 

@@ -1,4 +1,6 @@
 // Measured quantities of the measurement module: rounded, evaluated and summed up to the items.
+#include "app/calc/uMeterageQuantities.h"
+
 #include "app/calc/uContractMoney.h"
 #include "app/calc/uDataSetFields.h"
 #include "app/calc/uExpression.h"
@@ -22,10 +24,18 @@ QString WholeAsInteger(const QString& value) {
 
 const QString kPlainNumber = QStringLiteral("(CAST(JSS AS NUMERIC)+0)=JSS");
 
-int QuantityInputMode() {
-  const QVariant mode = dmData().ConJS.ScalarValue(
-      QStringLiteral("Select Value From KeyValue Where GroupName='Meterage' And KeyName='SelQDInputMode'"));
-  return mode.isNull() ? 1 : rtl::StrToIntDef(mode.toString().trimmed(), 0);
+// The condition that narrows a statement on the table's own rows to the scope, and its parameter.
+QString ScopeCondition(const TMeterageScope& scope, const char* itemColumn) {
+  switch (scope.kind) {
+    case 1: return QStringLiteral(" AND HTGUID=:scope");
+    case 2: return QStringLiteral(" AND %1=:scope").arg(QLatin1String(itemColumn));
+    default: return QString();
+  }
+}
+
+db::Params ScopeParams(const TMeterageScope& scope) {
+  if (scope.kind != 1 && scope.kind != 2) return {};
+  return {{QStringLiteral("scope"), scope.key}};
 }
 
 // Plain numbers rounded to the quantity decimals, formulas of ProID 1 items evaluated.
@@ -46,7 +56,8 @@ void RoundAndEvaluate(int level) {
                           .arg(level);
   if (!OpenProjectQuery(&rows, sql)) throw db::DbError(QStringLiteral("联系开发！"), sql);
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    QString formula = Text(rows, QStringLiteral("JSS"));
+    // The editor stores a formula as typed; the names are read in capitals.
+    QString formula = NormalFormula(Text(rows, QStringLiteral("JSS")));
     // Whole words only: a name inside a longer one stays.
     formula.replace(QRegularExpression(QStringLiteral("\\bYSGCL\\b")), rtl::FloatToStr(Number(rows, QStringLiteral("ItemYSGCL"))));
     formula.replace(QRegularExpression(QStringLiteral("\\bQBGCL\\b")), rtl::FloatToStr(Number(rows, QStringLiteral("ItemQBGCL"))));
@@ -58,13 +69,6 @@ void RoundAndEvaluate(int level) {
     rows.Post();
   }
   rows.ApplyUpdates();
-}
-
-void SumItemQuantities() {
-  ExecProjectSQL(QStringLiteral(
-      "UPDATE MeterageA SET SUMGCL=(SELECT IFNULL(SUM(JIEG),0.0) FROM MeterageB "
-      "WHERE MeterageB.XMGUID=MeterageA.GUIDA AND MeterageB.IsDel>=0 AND MeterageB.Level=0) "
-      "WHERE IsDel>=0 AND ProID=1"));
 }
 
 void DetailQuantitiesFromSources() {
@@ -82,23 +86,46 @@ void DetailQuantitiesFromSources() {
   }
 }
 
-void SumDetailRows() {
-  ExecProjectSQL(QStringLiteral(
-      "UPDATE MeterageB SET JIEG=(SELECT IFNULL(SUM(D.JIEG),0.0) FROM MeterageB D "
-      "WHERE D.ParentSID=MeterageB.SID AND D.IsDel>=0 AND D.Level>0) WHERE IsDel>=0 AND Level=0"));
-}
-
 }  // namespace
 
+void SumDetailRows(const TMeterageScope& scope) {
+  ExecProjectSQLEx(QStringLiteral("UPDATE MeterageB SET JIEG=(SELECT IFNULL(SUM(D.JIEG),0.0) FROM MeterageB D "
+                                  "WHERE D.ParentSID=MeterageB.SID AND D.IsDel>=0 AND D.Level>0) "
+                                  "WHERE IsDel>=0 AND Level=0") +
+                       ScopeCondition(scope, "XMGUID"),
+                   ScopeParams(scope));
+}
+
+void SumItemQuantities(const TMeterageScope& scope) {
+  ExecProjectSQLEx(QStringLiteral("UPDATE MeterageA SET SUMGCL=(SELECT IFNULL(SUM(JIEG),0.0) FROM MeterageB "
+                                  "WHERE MeterageB.XMGUID=MeterageA.GUIDA AND MeterageB.IsDel>=0 AND MeterageB.Level=0) "
+                                  "WHERE IsDel>=0 AND ProID=1") +
+                       ScopeCondition(scope, "GUIDA"),
+                   ScopeParams(scope));
+}
+
+int StoredMeterageInputMode() {
+  const QVariant mode = dmData().ConJS.ScalarValue(
+      QStringLiteral("Select Value From KeyValue Where GroupName='Meterage' And KeyName='SelQDInputMode'"));
+  return mode.isNull() ? 1 : rtl::StrToIntDef(mode.toString().trimmed(), 0);
+}
+
+QString NormalFormula(const QString& text) {
+  QString formula = text.trimmed();
+  formula.remove(QLatin1Char('\r'));
+  formula.remove(QLatin1Char('\n'));
+  return formula.toUpper();
+}
+
 void DecimalFormatToJLGL(const TCalcCond& cond, const TCalcProgress& progress) {
-  if (QuantityInputMode() != 0) {
+  if (StoredMeterageInputMode() != 0) {
     RoundAndEvaluate(0);
   } else {
     DetailQuantitiesFromSources();
     RoundAndEvaluate(1);
-    SumDetailRows();
+    SumDetailRows({});
   }
-  SumItemQuantities();
+  SumItemQuantities({});
   if (progress) progress(cond.RunCount);
 }
 

@@ -46,19 +46,13 @@ constexpr DefaultRow kDefaultRows[] = {
     {3, "C.4", "本期应付", "本期产值应付-预付款回扣合计", 21, "0000000000000012", 99993, 0, 1, 0},
 };
 
-QString GroupSql(int group, bool totalsLast) {
-  return QStringLiteral("Select * From ProgreFYHZ Where ProID = %1 And IsDel >= 0 And GUIDB = :node Order By %2")
-      .arg(group)
-      .arg(totalsLast ? QStringLiteral("IsTotal, Code") : QStringLiteral("Code"));
-}
+QString GroupSql(int group, bool totalsLast) { return PayGroupSql(group, totalsLast); }
 
 void OpenGroups(TPaySheetGroups& groups, const QString& node, bool totalsLast) {
   const db::Params params{{QStringLiteral("node"), node}};
-  calc::ReopenProjectRows(groups.Items, GroupSql(1, false), params);
-  calc::ReopenProjectRows(groups.Deductions, GroupSql(2, totalsLast), params);
-  calc::ReopenProjectRows(groups.Lines, GroupSql(3, false), params);
-  for (db::Query* group : {&groups.Items, &groups.Deductions, &groups.Lines})
-    group->SetName(QStringLiteral("ProgreFYHZ"));
+  groups.Open(groups.Items, GroupSql(1, false), params);
+  groups.Open(groups.Deductions, GroupSql(2, totalsLast), params);
+  groups.Open(groups.Lines, GroupSql(3, false), params);
 }
 
 void ShowVisibleItems(db::DataSet& items) {
@@ -153,14 +147,15 @@ void CarryOver(const TSelfData& context, TPaySheetGroups& groups, const QString&
     SetFloat(groups.Lines, "LJCZ", FloatOf(groups.Lines, "Money") + FloatOf(groups.Lines, "UpLJCZ"));
     groups.Lines.Post();
   }
-  SaveRows(groups.Items);
-  SaveRows(groups.Deductions);
-  SaveRows(groups.Lines);
+  groups.Save(groups.Items);
+  groups.Save(groups.Deductions);
+  groups.Save(groups.Lines);
 }
 
+// Every root of the period's tree counts, not the first only.
 double FeeSummaryApproved(const TSelfData& context, int kind, const QString& parent) {
-  return ProjectScalar(QStringLiteral("Select SDMoney From FYHZ Where IsDel >= 0 And IsType = :kind And Period = "
-                                      ":period And Parent = :parent And GUIDE = :ht Order By SID Limit 1"),
+  return ProjectScalar(QStringLiteral("Select coalesce(Sum(SDMoney), 0) From FYHZ Where IsDel >= 0 And IsType = :kind "
+                                      "And Period = :period And Parent = :parent And GUIDE = :ht"),
                        {{QStringLiteral("kind"), kind},
                         {QStringLiteral("period"), context.Period},
                         {QStringLiteral("parent"), parent},
@@ -184,8 +179,9 @@ double ItemSource(const TSelfData& context, int kind) {
   }
 }
 
-// Each item from its source, or a split item's children from their unit projects' output.
-void FillItems(const TSelfData& context, db::DataSet& items) {
+}  // namespace
+
+void FillPayItems(const TSelfData& context, db::DataSet& items) {
   for (int kind : kItemKinds) {
     if (!items.Locate(QStringLiteral("IsType"), kind)) continue;
     const QString dataId = items.FieldByName(QStringLiteral("DataID")).AsString();
@@ -209,10 +205,12 @@ void FillItems(const TSelfData& context, db::DataSet& items) {
   }
 }
 
+namespace {
+
 void SaveGroups(TPaySheetGroups& groups) {
-  SaveRows(groups.Items);
-  SaveRows(groups.Deductions);
-  SaveRows(groups.Lines);
+  groups.Save(groups.Items);
+  groups.Save(groups.Deductions);
+  groups.Save(groups.Lines);
 }
 
 // Keeps a dataset's position across a walk, with its controls off.
@@ -239,6 +237,27 @@ void WriteRow(db::DataSet& dataSet, int row, const std::vector<std::pair<const c
 
 }  // namespace
 
+QString PayGroupSql(int group, bool totalsLast) {
+  return QStringLiteral("Select * From ProgreFYHZ Where ProID = %1 And IsDel >= 0 And GUIDB = :node Order By %2")
+      .arg(group)
+      .arg(totalsLast ? QStringLiteral("IsTotal, Code") : QStringLiteral("Code"));
+}
+
+TPaySheetGroups::TPaySheetGroups()
+    : owned_{std::make_unique<db::Query>(), std::make_unique<db::Query>(), std::make_unique<db::Query>()},
+      Items(*owned_[0]),
+      Deductions(*owned_[1]),
+      Lines(*owned_[2]) {
+  Open = [](db::Query& group, const QString& sql, const db::Params& params) {
+    calc::ReopenProjectRows(group, sql, params);
+    group.SetName(QStringLiteral("ProgreFYHZ"));
+  };
+  Save = [](db::Query& group) { SaveRows(group); };
+}
+
+TPaySheetGroups::TPaySheetGroups(db::Query& items, db::Query& deductions, db::Query& lines)
+    : Items(items), Deductions(deductions), Lines(lines) {}
+
 void EnsureProgreFYHZRows(TSelfData& context, TPaySheetGroups& groups) {
   const QString node = context.NavBarTreeGUIDA;
   const QVariant storedPeriod = ProjectScalar(
@@ -247,6 +266,11 @@ void EnsureProgreFYHZRows(TSelfData& context, TPaySheetGroups& groups) {
   if (!storedPeriod.isValid() || period < 1) return;
 
   OpenGroups(groups, node, true);
+  // A closed period is shown as it stands.
+  if (IsPeriodClosed(context)) {
+    ShowVisibleItems(groups.Items);
+    return;
+  }
   // A group exists once it has a live row, hidden or not: hiding every item never makes a
   // second set.
   if (groups.Items.IsEmpty()) {
@@ -256,19 +280,19 @@ void EnsureProgreFYHZRows(TSelfData& context, TPaySheetGroups& groups) {
                       {{QStringLiteral("ht"), context.HTGUID}})
             .toLongLong() > 0;
     AppendDefaultRows(groups.Items, 1, context, node, period, cumulativeMode ? 1 : 0);
-    SaveRows(groups.Items);
-    calc::ReopenProjectRows(groups.Items, GroupSql(1, false), {{QStringLiteral("node"), node}});
+    groups.Save(groups.Items);
+    groups.Open(groups.Items, GroupSql(1, false), {{QStringLiteral("node"), node}});
   }
   ShowVisibleItems(groups.Items);
   if (groups.Deductions.IsEmpty()) {
     AppendDefaultRows(groups.Deductions, 2, context, node, period, 0);
-    SaveRows(groups.Deductions);
-    calc::ReopenProjectRows(groups.Deductions, GroupSql(2, true), {{QStringLiteral("node"), node}});
+    groups.Save(groups.Deductions);
+    groups.Open(groups.Deductions, GroupSql(2, true), {{QStringLiteral("node"), node}});
   }
   if (groups.Lines.IsEmpty()) {
     AppendDefaultRows(groups.Lines, 3, context, node, period, 0);
-    SaveRows(groups.Lines);
-    calc::ReopenProjectRows(groups.Lines, GroupSql(3, false), {{QStringLiteral("node"), node}});
+    groups.Save(groups.Lines);
+    groups.Open(groups.Lines, GroupSql(3, false), {{QStringLiteral("node"), node}});
   }
   CarryOver(context, groups, node, period);
 }
@@ -411,7 +435,7 @@ void RecalcProgrePayItems(TSelfData& context) {
       groups.Items.Post();
     }
   }
-  FillItems(context, groups.Items);
+  FillPayItems(context, groups.Items);
   SumPayItemTotals(groups);
   SaveGroups(groups);
   RecalcProgreJDFYHZ(context);
@@ -422,7 +446,7 @@ void CalcProgreFYHZ(TSelfData& context) {
   TPaySheetGroups groups;
   LoadPayPeriodNode(context, groups);
   if (context.NavBarTreeGUIDA.isEmpty() || !groups.Items.Active()) return;
-  FillItems(context, groups.Items);
+  FillPayItems(context, groups.Items);
   SumPayItemTotals(groups);
   SaveGroups(groups);
   RecalcProgreJDFYHZ(context);

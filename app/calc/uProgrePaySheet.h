@@ -10,13 +10,32 @@
 #include "platform/db/Query.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
-// The three groups of one payment node, owned by the caller.
-struct TPaySheetGroups {
-  db::Query Items;       // ProID 1
-  db::Query Deductions;  // ProID 2
-  db::Query Lines;       // ProID 3
+// The three groups of one payment node and how they are read and written: by default the
+// recalculation's own queries on the project connection; a window hands in its datasets with its
+// own open and save routines (a failed save throws).
+class TPaySheetGroups {
+ private:
+  std::unique_ptr<db::Query> owned_[3];
+
+ public:
+  TPaySheetGroups();
+  TPaySheetGroups(db::Query& items, db::Query& deductions, db::Query& lines);
+  TPaySheetGroups(const TPaySheetGroups&) = delete;
+  TPaySheetGroups& operator=(const TPaySheetGroups&) = delete;
+
+  db::Query& Items;       // ProID 1
+  db::Query& Deductions;  // ProID 2
+  db::Query& Lines;       // ProID 3
+  std::function<void(db::Query& group, const QString& sql, const db::Params& params)> Open;
+  std::function<void(db::Query& group)> Save;
 };
+
+// The statement that opens a group of a node (parameter "node"); deductions may list their total
+// last.
+QString PayGroupSql(int group, bool totalsLast);
 
 // Opens the groups on the node named by context.NavBarTreeGUIDA, creates the default rows of a
 // group that has no live row (items in the payment mode the contract already uses), carries the
@@ -31,6 +50,9 @@ void LoadPayPeriodNode(TSelfData& context, TPaySheetGroups& groups);
 // output less what was paid before.
 void CalcPayItemRow(calc::CalcRow& row);
 void CalcPayItemRow(db::DataSet& items);
+// Each item from its source (the period's fee summaries and the outside-contract total), or a
+// split item's children from their unit projects' output, each payment computed by its mode.
+void FillPayItems(const TSelfData& context, db::DataSet& items);
 // Output (BQCZ) of the unit-project rows whose SIDs a child item lists, "(1,2,...)"; an element
 // that is no number is left out and logged.
 double SumDWGCOutput(const QString& groupList);

@@ -65,10 +65,6 @@ QString ResourceKey(const QString& unit, const QString& name, const QString& mea
   return unit + QLatin1Char('\x1f') + name + QLatin1Char('\x1f') + measureUnit;
 }
 
-struct TResourceSums {
-  double SBL = 0, SBMoney = 0, SDL = 0, SDMoney = 0;
-};
-
 QHash<QString, TResourceSums> ResourceSums(const QString& table, const TSelfData& context) {
   auto query = calc::OpenProjectRows(QStringLiteral("SELECT GUIDB,ifNull(Sum(ifNull(SBL,0.0)),0.0) as SBL,ifNull(Sum(ifNull(SBMoney,0.0)),"
                                         "0.0) as SBMoney,ifNull(Sum(ifNull(SDL,0.0)),0.0) as SDL,ifNull(Sum(ifNull(SDHJ,0.0)),"
@@ -83,18 +79,12 @@ QHash<QString, TResourceSums> ResourceSums(const QString& table, const TSelfData
   return sums;
 }
 
-// One share of the bill's resource sums into the summary row's columns; each key once per call.
-void TakeShare(db::DataSet& row, const QHash<QString, TResourceSums>& sums, QSet<QString>& used, const QString& key,
-               const char* suffix) {
+// One share of the bill's resource sums; each key once per call.
+TResourceSums TakeShare(const QHash<QString, TResourceSums>& sums, QSet<QString>& used, const QString& key) {
   const auto sum = sums.constFind(key);
-  const bool take = sum != sums.cend() && !used.contains(key);
-  if (take) used.insert(key);
-  const TResourceSums values = take ? *sum : TResourceSums{};
-  const QString s = QLatin1String(suffix);
-  row.FieldByName(QStringLiteral("SBL") + s).SetAsFloat(RoundByFormat1(values.SBL));
-  row.FieldByName(QStringLiteral("SBMoney") + s).SetAsFloat(RoundByFormat3(values.SBMoney));
-  row.FieldByName(QStringLiteral("SDL") + s).SetAsFloat(RoundByFormat1(values.SDL));
-  row.FieldByName(QStringLiteral("SDMoney") + s).SetAsFloat(RoundByFormat3(values.SDMoney));
+  if (sum == sums.cend() || used.contains(key)) return {};
+  used.insert(key);
+  return *sum;
 }
 
 }  // namespace
@@ -183,18 +173,9 @@ void RecalcProgreGLJHZ(TSelfData context, const TCalcCond& /*cond*/, const TProg
   QMap<QString, std::pair<double, double>> employerSupplied;  // unit -> declared, approved
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const QString unit = Text(*rows, "GUIDB");
-    const QString spec = Text(*rows, "GGXH").trimmed();
-    const QString key =
-        ResourceKey(unit, Text(*rows, "Name") + (spec.isEmpty() ? QString() : QStringLiteral(" ") + spec), Text(*rows, "Unit"));
+    const QString key = ResourceKey(unit, ResourceRowName(Text(*rows, "Name"), Text(*rows, "GGXH")), Text(*rows, "Unit"));
     rows->Edit();
-    TakeShare(*rows, billSums, usedBill, key, "_FB");
-    TakeShare(*rows, measureSums, usedMeasure, key, "_CS");
-    SetFloat(*rows, "SBL", RoundByFormat1(Float(*rows, "SBL_FB") + Float(*rows, "SBL_CS")));
-    SetFloat(*rows, "SBMoney", RoundByFormat3(Float(*rows, "SBMoney_FB") + Float(*rows, "SBMoney_CS")));
-    CalcProgreGLJHZRow(*rows, QStringLiteral("SBL"));
-    SetFloat(*rows, "SDL", RoundByFormat1(Float(*rows, "SDL_FB") + Float(*rows, "SDL_CS")));
-    SetFloat(*rows, "SDHJ", RoundByFormat3(Float(*rows, "SDMoney_FB") + Float(*rows, "SDMoney_CS")));
-    CalcProgreGLJHZRow(*rows, QStringLiteral("SDL"));
+    PutResourceSums(*rows, TakeShare(billSums, usedBill, key), TakeShare(measureSums, usedMeasure, key));
     marks.ChangedUnits.insert(unit);
     auto& sums = employerSupplied[unit];
     if (Int(*rows, "IsJGCL") == 1) {

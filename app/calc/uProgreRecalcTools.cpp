@@ -2,6 +2,7 @@
 
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
+#include "app/calc/uProgreRows.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
@@ -60,6 +61,29 @@ void AddToAccumulator(QHash<QString, TMoneySet>& accumulators, const QString& ke
     accumulators.insert(key, Rounded(money));
   else
     AddRounded(*it, money);
+}
+
+QString ResourceRowName(const QString& name, const QString& spec) {
+  const QString trimmed = spec.trimmed();
+  return trimmed.isEmpty() ? name : name + QLatin1Char(' ') + trimmed;
+}
+
+void PutResourceSums(db::DataSet& row, const TResourceSums& items, const TResourceSums& measures) {
+  const auto share = [&row](const TResourceSums& sums, const char* suffix) {
+    const QString s = QLatin1String(suffix);
+    row.FieldByName(QStringLiteral("SBL") + s).SetAsFloat(RoundByFormat1(sums.SBL));
+    row.FieldByName(QStringLiteral("SBMoney") + s).SetAsFloat(RoundByFormat3(sums.SBMoney));
+    row.FieldByName(QStringLiteral("SDL") + s).SetAsFloat(RoundByFormat1(sums.SDL));
+    row.FieldByName(QStringLiteral("SDMoney") + s).SetAsFloat(RoundByFormat3(sums.SDMoney));
+  };
+  share(items, "_FB");
+  share(measures, "_CS");
+  SetFloat(row, "SBL", RoundByFormat1(Float(row, "SBL_FB") + Float(row, "SBL_CS")));
+  SetFloat(row, "SBMoney", RoundByFormat3(Float(row, "SBMoney_FB") + Float(row, "SBMoney_CS")));
+  CalcProgreGLJHZRow(row, QStringLiteral("SBL"));
+  SetFloat(row, "SDL", RoundByFormat1(Float(row, "SDL_FB") + Float(row, "SDL_CS")));
+  SetFloat(row, "SDHJ", RoundByFormat3(Float(row, "SDMoney_FB") + Float(row, "SDMoney_CS")));
+  CalcProgreGLJHZRow(row, QStringLiteral("SDL"));
 }
 
 TItemValues ReadItemValues(const db::DataSet& item) {

@@ -77,6 +77,17 @@ void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, 
 void SyncUnitOutputs(const QList<TSelfData>& units, const TSelfData& context, double total,
                      void (TGSListValue::*sync)(const TSelfData&));
 
+// A resource summary row's name as the resource rows under the items carry it: the name, a blank
+// and the specification, or the name alone without one. Rows match by this name and their unit.
+QString ResourceRowName(const QString& name, const QString& spec);
+// The summed declared and approved figures of resource rows under items or measures.
+struct TResourceSums {
+  double SBL = 0, SBMoney = 0, SDL = 0, SDMoney = 0;
+};
+// A resource summary row (in edit state) takes the sums of the items' (columns ending "_FB") and
+// the measures' resource rows ("_CS"), rounded, and its own figures from them.
+void PutResourceSums(db::DataSet& row, const TResourceSums& items, const TResourceSums& measures);
+
 // The rows below items written one statement each through one prepared UPDATE by SID: the
 // progress columns, or the columns given.
 class TBelowRowWriter {

@@ -9,11 +9,15 @@ using calc::CalcRow;
 
 namespace {
 
+// a × b ÷ c and a ÷ b × c, left to right in extended precision; the rounding gets the double.
+double MulDiv(long double a, long double b, long double c) { return static_cast<double>(a * b / c); }
+double DivMul(long double a, long double b, long double c) { return static_cast<double>(a / b * c); }
+
 double Qty(double x) { return RoundByFormat1(x); }
 double Money(double x) { return RoundByFormat3(x); }
 double Rate(double x) { return RoundByFormat4(x); }
 // Percent of a base; a base of exactly 0 gives 0, never a division.
-double Pct(double part, double base) { return base != 0 ? Rate(part / base * 100) : 0.0; }
+double Pct(double part, double base) { return base != 0 ? Rate(DivMul(part, base, 100)) : 0.0; }
 
 bool Is(const QString& field, const char* name) {
   return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -52,7 +56,7 @@ void RenormaliseSubItem(CalcRow& row, const Side& side) {
   const Contract c(row);
   if (row.Int(side.tag) == 1) {
     row.SetFloat(side.ratio, Rate(row.Float(side.ratio)));
-    row.SetFloat(side.qty, Qty(row.Float(side.ratio) * c.q / 100));
+    row.SetFloat(side.qty, Qty(MulDiv(row.Float(side.ratio), c.q, 100)));
   } else {
     row.SetFloat(side.qty, Qty(row.Float(side.qty)));
     row.SetFloat(side.ratio, Pct(row.Float(side.qty), c.q));
@@ -70,11 +74,11 @@ void RenormaliseMeasure(CalcRow& row, const Side& side) {
     row.SetFloat(side.ratio, ratio);
     if (c.q == 0) {
       row.SetFloat(side.qty, 0);
-      row.SetFloat(side.money, Money(ratio * c.a / 100));
-      row.SetFloat(side.labour, Money(ratio / 100 * ContractLabour(row)));
+      row.SetFloat(side.money, Money(MulDiv(ratio, c.a, 100)));
+      row.SetFloat(side.labour, Money(DivMul(ratio, 100, ContractLabour(row))));
       return;
     }
-    row.SetFloat(side.qty, Qty(ratio * c.q / 100));
+    row.SetFloat(side.qty, Qty(MulDiv(ratio, c.q, 100)));
   } else {
     row.SetFloat(side.qty, Qty(row.Float(side.qty)));
     row.SetFloat(side.ratio, Pct(row.Float(side.qty), c.q));
@@ -89,7 +93,7 @@ void Remaining(CalcRow& row, bool zeroQty) {
   row.SetFloat(QStringLiteral("SYL"), zeroQty ? 0.0 : Qty(c.q - row.Float(QStringLiteral("LJL"))));
   row.SetFloat(QStringLiteral("SYMoney"), Money(c.a - row.Float(QStringLiteral("LJMoney"))));
   row.SetFloat(QStringLiteral("SYBL"), Pct(row.Float(QStringLiteral("SYMoney")), c.a));
-  row.SetFloat(QStringLiteral("SY_DERGFMoney"), Money(row.Float(QStringLiteral("SYBL")) / 100 * ContractLabour(row)));
+  row.SetFloat(QStringLiteral("SY_DERGFMoney"), Money(DivMul(row.Float(QStringLiteral("SYBL")), 100, ContractLabour(row))));
 }
 
 // Cumulative figures with the ratio from the money. A measure's cumulative money is the plain sum;
@@ -101,7 +105,7 @@ void Cumulative(CalcRow& row, bool roundMoney, bool zeroQty) {
   const double money = row.Float(QStringLiteral("SDHJ")) + row.Float(QStringLiteral("UpLJMoney"));
   row.SetFloat(QStringLiteral("LJMoney"), roundMoney ? Money(money) : money);
   row.SetFloat(QStringLiteral("LJBL"), Pct(row.Float(QStringLiteral("LJMoney")), c.a));
-  row.SetFloat(QStringLiteral("LJ_DERGFMoney"), Money(row.Float(QStringLiteral("LJBL")) / 100 * ContractLabour(row)));
+  row.SetFloat(QStringLiteral("LJ_DERGFMoney"), Money(DivMul(row.Float(QStringLiteral("LJBL")), 100, ContractLabour(row))));
 }
 
 // Approved minus declared.
@@ -116,7 +120,7 @@ void SubItemFromApprovedQty(CalcRow& row) {
   const Contract c(row);
   row.SetFloat(QStringLiteral("SDHJ"), Money(row.Float(QStringLiteral("SDL")) * c.p));
   row.SetFloat(QStringLiteral("SDBL"), Pct(row.Float(QStringLiteral("SDHJ")), c.a));
-  row.SetFloat(QStringLiteral("SD_DERGFMoney"), Money(row.Float(QStringLiteral("SDBL")) / 100 * ContractLabour(row)));
+  row.SetFloat(QStringLiteral("SD_DERGFMoney"), Money(DivMul(row.Float(QStringLiteral("SDBL")), 100, ContractLabour(row))));
   Cumulative(row, true, false);
   Remaining(row, false);
   Difference(row, false);
@@ -144,7 +148,7 @@ class MeasureRow {
     } else if (Is(f, "SBL")) {
       row_.SetFloat(QStringLiteral("SBMoney"), Money(row_.Float(QStringLiteral("SBL")) * c.p));
       row_.SetFloat(QStringLiteral("SBBL"), Pct(row_.Float(QStringLiteral("SBMoney")), c.a));
-      row_.SetFloat(QStringLiteral("SB_DERGFMoney"), Money(row_.Float(QStringLiteral("SBBL")) / 100 * ContractLabour(row_)));
+      row_.SetFloat(QStringLiteral("SB_DERGFMoney"), Money(DivMul(row_.Float(QStringLiteral("SBBL")), 100, ContractLabour(row_))));
       Run(QStringLiteral("SHCELC"));
     } else if (Is(f, "SBBL")) {
       FromRatio(Declared(), c);
@@ -158,8 +162,8 @@ class MeasureRow {
       }
     } else if (Is(f, "SDL")) {
       row_.SetFloat(QStringLiteral("SDBL"), Pct(row_.Float(QStringLiteral("SDL")), c.q));
-      row_.SetFloat(QStringLiteral("SDHJ"), Money(row_.Float(QStringLiteral("SDBL")) * c.a / 100));
-      row_.SetFloat(QStringLiteral("SD_DERGFMoney"), Money(row_.Float(QStringLiteral("SDBL")) / 100 * ContractLabour(row_)));
+      row_.SetFloat(QStringLiteral("SDHJ"), Money(MulDiv(row_.Float(QStringLiteral("SDBL")), c.a, 100)));
+      row_.SetFloat(QStringLiteral("SD_DERGFMoney"), Money(DivMul(row_.Float(QStringLiteral("SDBL")), 100, ContractLabour(row_))));
       Run(QStringLiteral("LJL"));
       Run(QStringLiteral("SHCELC"));
     } else if (Is(f, "SDBL")) {
@@ -179,7 +183,7 @@ class MeasureRow {
       row_.SetFloat(QStringLiteral("LJMoney"),
                     Money(row_.Float(QStringLiteral("SDHJ")) + row_.Float(QStringLiteral("UpLJMoney"))));
       row_.SetFloat(QStringLiteral("LJBL"), Pct(row_.Float(QStringLiteral("LJL")), c.q));
-      row_.SetFloat(QStringLiteral("LJ_DERGFMoney"), Money(row_.Float(QStringLiteral("LJBL")) / 100 * ContractLabour(row_)));
+      row_.SetFloat(QStringLiteral("LJ_DERGFMoney"), Money(DivMul(row_.Float(QStringLiteral("LJBL")), 100, ContractLabour(row_))));
       Remaining(row_, false);
     } else if (Is(f, "LJMoney")) {
       Cumulative(row_, false, RateCharged() || NoQty(c));
@@ -200,14 +204,14 @@ class MeasureRow {
 
   void FromRatio(const Side& side, const Contract& c) {
     const double ratio = row_.Float(side.ratio);
-    row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(ratio * c.q / 100));
-    row_.SetFloat(side.money, Money(ratio * c.a / 100));
-    row_.SetFloat(side.labour, Money(ratio / 100 * ContractLabour(row_)));
+    row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(MulDiv(ratio, c.q, 100)));
+    row_.SetFloat(side.money, Money(MulDiv(ratio, c.a, 100)));
+    row_.SetFloat(side.labour, Money(DivMul(ratio, 100, ContractLabour(row_))));
   }
   void FromMoney(const Side& side, const Contract& c) {
     row_.SetFloat(side.ratio, Pct(row_.Float(side.money), c.a));
-    row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(row_.Float(side.ratio) * c.q / 100));
-    row_.SetFloat(side.labour, Money(row_.Float(side.ratio) / 100 * ContractLabour(row_)));
+    row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(MulDiv(row_.Float(side.ratio), c.q, 100)));
+    row_.SetFloat(side.labour, Money(DivMul(row_.Float(side.ratio), 100, ContractLabour(row_))));
   }
   // The formula's base (status 1) or nothing.
   bool Evaluate(const QString& formulaField, const QString& column, double& base) {
@@ -222,7 +226,7 @@ class MeasureRow {
     if (!Evaluate(QStringLiteral("SB_JSGS"), QStringLiteral("SBMoney"), base)) return;
     row_.SetFloat(QStringLiteral("SB_DERGFHJ"), Money(base));
     row_.SetFloat(QStringLiteral("SBMoney"),
-                  Money(row_.Float(QStringLiteral("SB_FL")) * row_.Float(QStringLiteral("SB_DERGFHJ")) / 100));
+                  Money(MulDiv(row_.Float(QStringLiteral("SB_FL")), row_.Float(QStringLiteral("SB_DERGFHJ")), 100)));
     row_.SetFloat(QStringLiteral("SB_DERGFMoney"), 0);
     row_.SetFloat(QStringLiteral("SBBL"), Pct(row_.Float(QStringLiteral("SBMoney")), c.a));
     if (RateCharged()) row_.SetFloat(QStringLiteral("SBL"), 0);
@@ -237,7 +241,7 @@ class MeasureRow {
     if (Evaluate(QStringLiteral("SD_JSGS"), QStringLiteral("SDMoney"), base)) {
       row_.SetFloat(QStringLiteral("SD_DERGFHJ"), Money(base));
       row_.SetFloat(QStringLiteral("SDHJ"),
-                    Money(row_.Float(QStringLiteral("SD_FL")) * row_.Float(QStringLiteral("SD_DERGFHJ")) / 100));
+                    Money(MulDiv(row_.Float(QStringLiteral("SD_FL")), row_.Float(QStringLiteral("SD_DERGFHJ")), 100)));
       row_.SetFloat(QStringLiteral("SD_DERGFMoney"), 0);
       Run(QStringLiteral("LJMoney"));
       Run(QStringLiteral("SHCELC"));
@@ -266,7 +270,7 @@ class OtherItemRow {
     } else if (Is(f, "SBL") || Is(f, "SDL")) {
       const Side& side = Is(f, "SBL") ? Declared() : Approved();
       row_.SetFloat(side.ratio, Pct(row_.Float(side.qty), c.q));
-      row_.SetFloat(side.money, Money(row_.Float(side.ratio) * c.a / 100));
+      row_.SetFloat(side.money, Money(MulDiv(row_.Float(side.ratio), c.a, 100)));
       if (&side == &Approved()) Run(QStringLiteral("LJL"));
       Run(QStringLiteral("SHCELC"));
     } else if (Is(f, "SBBL") || Is(f, "SDBL")) {
@@ -275,15 +279,15 @@ class OtherItemRow {
         row_.SetFloat(side.qty, 0);
         if (c.a == 0) row_.SetFloat(side.ratio, 0);
       } else {
-        row_.SetFloat(side.qty, Qty(row_.Float(side.ratio) * c.q / 100));
+        row_.SetFloat(side.qty, Qty(MulDiv(row_.Float(side.ratio), c.q, 100)));
       }
-      row_.SetFloat(side.money, Money(row_.Float(side.ratio) / 100 * c.a));
+      row_.SetFloat(side.money, Money(DivMul(row_.Float(side.ratio), 100, c.a)));
       if (&side == &Approved()) Run(QStringLiteral("LJMoney"));
       Run(QStringLiteral("SHCELC"));
     } else if (Is(f, "SBMoney") || Is(f, "SDHJ")) {
       const Side& side = Is(f, "SBMoney") ? Declared() : Approved();
       row_.SetFloat(side.ratio, Pct(row_.Float(side.money), c.a));
-      row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(row_.Float(side.ratio) * c.q / 100));
+      row_.SetFloat(side.qty, NoQty(c) ? 0.0 : Qty(MulDiv(row_.Float(side.ratio), c.q, 100)));
       if (&side == &Approved()) Run(QStringLiteral("LJMoney"));
       Run(QStringLiteral("SHCELC"));
     } else if (Is(f, "LJL") || Is(f, "LJMoney")) {
@@ -309,7 +313,7 @@ class OtherItemRow {
     const int tag = static_cast<int>(row_.Int(side.tag));
     if (tag == 1) {
       row_.SetFloat(side.ratio, Rate(row_.Float(side.ratio)));
-      row_.SetFloat(side.qty, c.q == 0 ? 0.0 : Qty(row_.Float(side.ratio) * c.q / 100));
+      row_.SetFloat(side.qty, c.q == 0 ? 0.0 : Qty(MulDiv(row_.Float(side.ratio), c.q, 100)));
     } else {
       row_.SetFloat(side.qty, Qty(row_.Float(side.qty)));
       row_.SetFloat(side.ratio, Pct(row_.Float(side.qty), c.q));
@@ -318,7 +322,7 @@ class OtherItemRow {
       Run(moneyEntry);
     } else {
       const double qty = row_.Float(side.qty);
-      row_.SetFloat(side.money, qty != 0 ? Money(qty * c.p) : Money(row_.Float(side.ratio) * c.a / 100));
+      row_.SetFloat(side.money, qty != 0 ? Money(qty * c.p) : Money(MulDiv(row_.Float(side.ratio), c.a, 100)));
     }
   }
 
@@ -331,7 +335,7 @@ void ResourceSummaryEntry(CalcRow& row, const QString& f) {
     row.SetFloat(QStringLiteral("SBBL"), Pct(row.Float(QStringLiteral("SBL")), c.q));
     Difference(row, false);
   } else if (Is(f, "SBBL")) {
-    row.SetFloat(QStringLiteral("SBL"), Qty(row.Float(QStringLiteral("SBBL")) * c.q / 100));
+    row.SetFloat(QStringLiteral("SBL"), Qty(MulDiv(row.Float(QStringLiteral("SBBL")), c.q, 100)));
     row.SetFloat(QStringLiteral("SBMoney"), Money(c.p * row.Float(QStringLiteral("SBL"))));
     Difference(row, false);
   } else if (Is(f, "SBMoney")) {
@@ -364,20 +368,20 @@ void ResourceSummaryEntry(CalcRow& row, const QString& f) {
 void ExtraContractEntry(CalcRow& row, const QString& f) {
   const double base = row.Float(QStringLiteral("FYMoney"));
   if (Is(f, "SBBL")) {
-    row.SetFloat(QStringLiteral("SBMoney"), Money(base * row.Float(QStringLiteral("SBBL")) / 100));
+    row.SetFloat(QStringLiteral("SBMoney"), Money(MulDiv(base, row.Float(QStringLiteral("SBBL")), 100)));
     ExtraContractEntry(row, QStringLiteral("SHCEHJC"));
   } else if (Is(f, "SBMoney")) {
     row.SetFloat(QStringLiteral("SBBL"), Pct(row.Float(QStringLiteral("SBMoney")), base));
     ExtraContractEntry(row, QStringLiteral("SHCEHJC"));
   } else if (Is(f, "SDBL") || Is(f, "SDMoney")) {
     if (Is(f, "SDBL"))
-      row.SetFloat(QStringLiteral("SDMoney"), Money(base * row.Float(QStringLiteral("SDBL")) / 100));
+      row.SetFloat(QStringLiteral("SDMoney"), Money(MulDiv(base, row.Float(QStringLiteral("SDBL")), 100)));
     else
       row.SetFloat(QStringLiteral("SDBL"), Pct(row.Float(QStringLiteral("SDMoney")), base));
     ExtraContractEntry(row, QStringLiteral("LJMoney"));
     ExtraContractEntry(row, QStringLiteral("SHCEHJC"));
   } else if (Is(f, "LJBL")) {
-    row.SetFloat(QStringLiteral("LJMoney"), Money(base * row.Float(QStringLiteral("LJBL")) / 100));
+    row.SetFloat(QStringLiteral("LJMoney"), Money(MulDiv(base, row.Float(QStringLiteral("LJBL")), 100)));
     row.SetFloat(QStringLiteral("SYBL"), 100 - row.Float(QStringLiteral("LJBL")));
     ExtraContractEntry(row, QStringLiteral("SYBL"));
   } else if (Is(f, "LJMoney")) {
@@ -399,6 +403,10 @@ void ExtraContractEntry(CalcRow& row, const QString& f) {
 
 }  // namespace
 
+double ProgreQtyRatio(const CalcRow& row, double quantity) { return Pct(quantity, Contract(row).q); }
+double ProgreAmtRatio(const CalcRow& row, double money) { return Pct(money, Contract(row).a); }
+double ProgreQtyOfRate(const CalcRow& row, double rate) { return Qty(MulDiv(rate, Contract(row).q, 100)); }
+
 void CalcProgreFBFXField(const TCalcCond& cond, CalcRow& row, const QString& field) {
   row.Edit();
   const Contract c(row);
@@ -412,7 +420,7 @@ void CalcProgreFBFXField(const TCalcCond& cond, CalcRow& row, const QString& fie
   } else if (Is(field, "SBL")) {
     row.SetFloat(QStringLiteral("SBMoney"), Money(row.Float(QStringLiteral("SBL")) * c.p));
     row.SetFloat(QStringLiteral("SBBL"), Pct(row.Float(QStringLiteral("SBMoney")), c.a));
-    row.SetFloat(QStringLiteral("SB_DERGFMoney"), Money(row.Float(QStringLiteral("SBBL")) * ContractLabour(row) / 100));
+    row.SetFloat(QStringLiteral("SB_DERGFMoney"), Money(MulDiv(row.Float(QStringLiteral("SBBL")), ContractLabour(row), 100)));
     // Quantities taken over from measurement at the end of the period approve what was declared.
     if (cond.IsType == modGCLEnd && row.Float(QStringLiteral("SDL")) == 0) {
       row.SetFloat(QStringLiteral("SDL"), Qty(row.Float(QStringLiteral("SBL"))));

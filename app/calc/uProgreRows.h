@@ -31,6 +31,13 @@ void CalcProgreGLJHZRow(calc::CalcRow& row, const QString& field);
 // except for the SHCEHJC entry, which puts it there itself.
 void CalcProgreHTWRow(calc::CalcRow& row, const QString& field);
 
+// The pieces of the formulas for callers that turn one kind of entry into another before a formula
+// runs: the ratio in percent of the contract quantity or amount (0 for a contract figure of
+// exactly 0) and the quantity of a ratio, each rounded once by its format.
+double ProgreQtyRatio(const calc::CalcRow& row, double quantity);
+double ProgreAmtRatio(const calc::CalcRow& row, double money);
+double ProgreQtyOfRate(const calc::CalcRow& row, double rate);
+
 // The same on the current row of a dataset.
 void CalcProgreFBFXField(const TCalcCond& cond, db::DataSet& dataSet, const QString& field);
 void CalcProgreCSXMField(db::DataSet& dataSet, const QString& field);

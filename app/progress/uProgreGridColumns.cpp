@@ -138,10 +138,20 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"FXXSLabel", "风险系数", 80}, {"JSDJ", "结算单价", 80}, {"JSSL", "结算数量", 80}, {"JC", "价差", 80},
                  {"JCHJ", "价差合价", 90}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}});
       break;
-    case TGridColumns::PeriodFees:
-      Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 200}, {"JSJC", "计算公式", 160}, {"Money", "金额", 110},
-                 {"LJCZ", "累计", 110}, {"Tax", "比例(%)", 70}, {"Remarks", "备注", 120}, {"GUIDA", "GUIDA", 0},
-                 {"SID", "SID", 0}});
+    case TGridColumns::PayableFees:
+      Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 200}, {"BQCZ", "本期产值", 162},
+                 {"LJCZ", "累计产值(到本期)", 120}, {"TaxLabel", "支付比例(%)", 162}, {"LJYiFu", "累计已付(到本期)", 120},
+                 {"BQCZYingFu", "本期产值应付", 161}, {"Remarks", "备注", 390}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0},
+                 {"IsType", "IsType", 0}, {"IsTotal", "IsTotal", 0}, {"ZFType", "ZFType", 0}, {"ModeType", "ModeType", 0},
+                 {"Tax", "Tax", 0}});
+      break;
+    case TGridColumns::DeductionFees:
+      Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 529}, {"Money", "金额", 161}, {"Remarks", "备注", 390},
+                 {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}, {"IsType", "IsType", 0}, {"IsTotal", "IsTotal", 0}});
+      break;
+    case TGridColumns::SummaryFees:
+      Add(view, {{"Code", "费用编号", 80}, {"Name", "合计", 307}, {"JSJC", "计算公式", 221}, {"Money", "金额", 162},
+                 {"Remarks", "备注", 390}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}, {"IsType", "IsType", 0}});
       break;
   }
   view.EndUpdate();

@@ -22,7 +22,9 @@ enum class TGridColumns {
   Labour,         // gdRGFTCList
   AdjustFees,     // TreeList_RGFTCQF, TreeList_CLTZQF
   MaterialAdjust, // gdCLTCView
-  PeriodFees,     // gdFYHZ, gdFYHZB, gdFYHZC
+  PayableFees,    // gdFYHZ: sheet A of the period fee summary
+  DeductionFees,  // gdFYHZB: sheet B
+  SummaryFees,    // gdFYHZC: sheet C
 };
 
 // Creates the columns, each named after the view followed by its field; none is editable here (the

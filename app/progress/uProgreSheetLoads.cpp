@@ -221,7 +221,7 @@ void TProgreSheets::LoadOtherItems() {
             {{QStringLiteral("n"), node}}, QStringLiteral("ProgreHTNQTXM"));
   OtherQueue.Save(QStringLiteral("ProgreHTNQTXM"));
   for (TSelfData* context : {&SelfData.HTNQTXM, &SelfData.HTNZLJE, &SelfData.HTNZYGCZJG, &SelfData.HTNJRG,
-                             &SelfData.HTNZCBFWF, &SelfData.HTNQT})
+                             &SelfData.HTNZCBFWF, &SelfData.HTNQZSP, &SelfData.HTNQT})
     SetUpContext(*context, tree);
   db::Query& sheet = *qryHTNQTXM;
   if (HasRows(sheet)) {

@@ -5,6 +5,7 @@
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uRichNotes.h"
+#include "app/shell/uShowProgress.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uErrorText.h"
@@ -23,7 +24,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -38,6 +41,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
   setWindowTitle(QStringLiteral("进度支付"));
   ModuleName = FolderText;
   sheets_ = std::make_unique<progress::TProgreSheets>(*this);
+  calc_ = std::make_unique<progress::TProgreSheetCalc>(*sheets_);
   BuildRibbon();
   BuildSheetViewCommand();
   BuildNavigation(plBaseLeft);
@@ -50,6 +54,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
 }
 
 TfmProgressPayment::~TfmProgressPayment() {
+  calcProgress_.reset();
   SilenceViews();
   // The views go before the datasets they show.
   for (widgets::TreeList* tree : findChildren<widgets::TreeList*>()) tree->SetDataSet(nullptr, {}, {}, {});
@@ -90,6 +95,7 @@ void TfmProgressPayment::WireSheets() {
             [this, tree](const widgets::TreeNode& node) { RecordExpansion(*tree, node, false); });
   }
   WireCommands();
+  WireCalculations();
 }
 
 // ---- showing and closing -------------------------------------------------------------------------
@@ -185,12 +191,14 @@ sys::LResult TfmProgressPayment::WndProc(quint32 message, sys::WParam wParam, sy
     case WM_CMD_ImportSS:
     case WM_CMD_SelQZ:
     case WM_CMD_TCList:
-    case WM_CMD_SelGCL:
     case WM_CMD_RGTCSetFW:
     case WM_CMD_CLTCJZDJ:
     case WM_CMD_CLTCCGDJ:
     case WM_CMD_CLTCSetXS: ModuleCommand(message); return 0;
     case WM_CMD_RGTCSetXS: return 0;
+    case WM_CMD_SelGCL:
+      if (PeriodEditable()) calc_->PickDeclaredQuantity();
+      return 0;
     case WM_CONTRACTSCHOSEN_JDZF: InitNavBar(); return 0;
     default: return TfmBaseClassB::WndProc(message, wParam, lParam);
   }
@@ -204,12 +212,20 @@ void TfmProgressPayment::ModuleCommand(quint32 message) {
 }
 
 void TfmProgressPayment::SizeFeeSummaryGrids() {
-  const auto height = [](db::DataSet* rows) { return 22 * (rows->Active() ? rows->RecordCount() : 0) + 25; };
-  gdFYHZ->setFixedHeight(height(sheets_->qryFYHZ));
-  gdFYHZB->setFixedHeight(height(sheets_->qryFYHZB));
-  plFYHZB->setFixedHeight(height(sheets_->qryFYHZB) + 26);
-  gdFYHZC->setFixedHeight(height(sheets_->qryFYHZC));
-  plFYHZC->setFixedHeight(height(sheets_->qryFYHZC) + 26);
+  // Every row shows: the rows, the header, and the scroll bar of columns wider than the page.
+  const auto height = [](widgets::GridView* grid, db::DataSet* rows) {
+    int columns = grid->IndicatorVisible() ? grid->IndicatorWidth() : 0;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+      if (grid->Column(i)->Visible()) columns += grid->Column(i)->Width();
+    QScrollBar* bar = grid->FocusView()->horizontalScrollBar();
+    const int scroll = columns > grid->width() ? bar->sizeHint().height() : 0;
+    return 22 * (rows->Active() ? rows->RecordCount() : 0) + 25 + 2 * grid->frameWidth() + 2 + scroll;
+  };
+  gdFYHZ->setFixedHeight(height(gdFYHZ, sheets_->qryFYHZ));
+  gdFYHZB->setFixedHeight(height(gdFYHZB, sheets_->qryFYHZB));
+  plFYHZB->setFixedHeight(gdFYHZB->height() + 26);
+  gdFYHZC->setFixedHeight(height(gdFYHZC, sheets_->qryFYHZC));
+  plFYHZC->setFixedHeight(gdFYHZC->height() + 26);
 }
 
 void TfmProgressPayment::ShowPeriodLoadError(const QString& routine, const std::exception& e) {

@@ -4,7 +4,9 @@
 // node, each holding the sheets of that node; above them the ribbon of the sheets' commands. The
 // data and the rules live in TProgreSheets and the period routines; this window wires grids, pages
 // and commands to them.
+#include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreDisplay.h"
+#include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
 #include "platform/widgets/TreeNode.h"
@@ -23,6 +25,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class TFind;
+class TProgressShown;
 class TRichNotesMemo;
 class TFieldMemo;
 namespace widgets {
@@ -44,6 +47,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The datasets, the window state and the loads.
   progress::TProgreSheets& Sheets() { return *sheets_; }
   const progress::TProgreSheets& Sheets() const { return *sheets_; }
+  // The calculations of the sheets on those datasets.
+  progress::TProgreSheetCalc& Calc() { return *calc_; }
 
   // ---- ribbon ----
   widgets::Ribbon* rbMain;
@@ -135,6 +140,18 @@ class TfmProgressPayment : public TfmBaseClassB {
   // Heights of the period fee summary grids from their rows.
   void SizeFeeSummaryGrids();
 
+  // ---- the sheets' commands ----
+  // Whether the in-contract sheets are the page shown.
+  bool InContractShown() const;
+  // The shown in-contract sheet's rows locked or unlocked on a side (1 declared, 2 approved).
+  void LockShownSheet(int side, int value);
+  // "统一设置申报比例" (side 1) and "统一设置审定比例" (side 2).
+  void SetAllRates(int side);
+  void actSetAllSBBLExecute() { SetAllRates(1); }
+  void actSetAllSDBLExecute() { SetAllRates(2); }
+  // The mode of sheet A of the period fee summary shown: the combo's item and the columns.
+  void ShowPayableMode(int mode);
+
   // ---- display commands ----
   // Mode 1 the buttons (" 顶", "目", "定", "全 "), 2 the levels; value 0-3.
   void ShowSheetLevel(int mode, int value);
@@ -192,8 +209,14 @@ class TfmProgressPayment : public TfmBaseClassB {
   void LabourNodeClick();
   void MaterialNodeClick();
   void ShowPeriodLoadError(const QString& routine, const std::exception& e);
+  void WireCalculations();
+  void WireSheetGrid(widgets::TreeList* tree, progress::TSheetGrid grid);
+  void WireInContractFees();
+  void WireFeeSummary();
 
   std::unique_ptr<progress::TProgreSheets> sheets_;
+  std::unique_ptr<progress::TProgreSheetCalc> calc_;
+  std::unique_ptr<TProgressShown> calcProgress_;
   bool shown_ = false;
   bool levelCommand_ = false;
   bool openingNode_ = false;

@@ -162,15 +162,19 @@ void TfmProgressPayment::SetDisplayBar(progress::TShownSheet sheet, bool flag) {
 // ---- context menus ---------------------------------------------------------------------------------------
 
 void TfmProgressPayment::BuildSheetMenus() {
-  // A menu of the tree whose items show the message of a later build, each enabled while `enabled`
-  // says so when the menu opens.
-  const auto menu = [this](widgets::TreeList* tree, const char* name, std::initializer_list<const char*> captions,
+  // A menu of the tree whose items are enabled while `enabled` says so when the menu opens.
+  const auto menu = [this](widgets::TreeList* tree, const char* name,
+                           std::initializer_list<std::pair<const char*, std::function<void()>>> items,
                            std::function<bool()> enabled) {
     auto* popup = new QMenu(tree);
     popup->setObjectName(QLatin1String(name));
-    for (const char* caption : captions)
-      connect(popup->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
-              [] { ShowMessageBox(kUnderDevelopment, 1); });
+    for (const auto& [caption, run] : items) {
+      if (!caption) {
+        popup->addSeparator();
+        continue;
+      }
+      connect(popup->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, run);
+    }
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree, &QWidget::customContextMenuRequested, this, [tree, popup, enabled](const QPoint& at) {
       const bool on = enabled();
@@ -180,13 +184,24 @@ void TfmProgressPayment::BuildSheetMenus() {
     return popup;
   };
   const auto open = [this] { return PeriodEditable(); };
-  const std::initializer_list<const char*> locks{"锁定申报", "解锁申报", "锁定审定", "解锁审定"};
-  menu(gdHTNFBFX, "pmHTNFBFX", locks, open);
-  menu(gdHTNCSXM, "pmHTNCSXM", locks, open);
-  menu(gdHTNDJCS, "pmHTNDJCS", locks, open);
-  menu(gdViewHTNQTXM, "pmHTNQTXM", locks, open);
-  menu(gdHTNGLJHZ, "pmHTNGLJHZ", {"重新计算汇总"}, open);
-  menu(gdHTNFYHZ, "pmHTNFYHZ", {"插入费用项目", "删除费用项目", "重新计算汇总"}, open);
+  const auto locks = [this](widgets::TreeList* tree, const char* name) {
+    return std::make_pair(tree, name);
+  };
+  for (const auto& [tree, name] : {locks(gdHTNFBFX, "pmHTNFBFX"), locks(gdHTNCSXM, "pmHTNCSXM"),
+                                   locks(gdHTNDJCS, "pmHTNDJCS"), locks(gdViewHTNQTXM, "pmHTNQTXM")})
+    menu(tree, name,
+         {{"锁定申报", [this] { LockShownSheet(1, 1); }},
+          {"解锁申报", [this] { LockShownSheet(1, 0); }},
+          {nullptr, {}},
+          {"锁定审定", [this] { LockShownSheet(2, 1); }},
+          {"解锁审定", [this] { LockShownSheet(2, 0); }}},
+         open);
+  menu(gdHTNGLJHZ, "pmHTNGLJHZ", {{"重新计算汇总", [this] { calc_->RecalcResourceSummary(); }}}, open);
+  menu(gdHTNFYHZ, "pmHTNFYHZ",
+       {{"插入费用项目", [this] { calc_->InsertInContractFeeRow(); }},
+        {"删除费用项目", [this] { calc_->DeleteInContractFeeRow(); }},
+        {"重新计算汇总", [this] { calc_->ReSumInContractFees(); }}},
+       open);
   // "编辑明细项" exists only where the customer's own progress reports are installed.
   auto* outside = new QMenu(gdHTW);
   outside->setObjectName(QStringLiteral("pmHTW"));

@@ -1,5 +1,6 @@
 // The widgets of the progress-payment window: the ribbon with its eight bars, the navigation tree and
 // the stack of pages with their grids.
+#include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uBasePanels.h"
@@ -188,7 +189,7 @@ void TfmProgressPayment::BuildRibbon() {
   actBQFYHZCalc = item(barBQFYHZ, "actBQFYHZCalc", "重新计算汇总");
   cbFYHZMode = new QComboBox(barBQFYHZ);
   cbFYHZMode->setObjectName(QStringLiteral("cbFYHZMode"));
-  cbFYHZMode->addItems({QStringLiteral("按产值应付"), QStringLiteral("按本期应付")});
+  cbFYHZMode->addItems(progress::kPayableModes);
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
   // The find bar.
@@ -548,20 +549,20 @@ void TfmProgressPayment::BuildFeeSummaryPage() {
   QVBoxLayout* sections = Column(content, 4);
   sbBQFYHZ->setWidget(content);
   sections->addWidget(new QLabel(QStringLiteral("A、本期产值应付表"), content));
-  gdFYHZ = SheetGrid("gdFYHZ", content, s.qryFYHZ, TGridColumns::PeriodFees);
+  gdFYHZ = SheetGrid("gdFYHZ", content, s.qryFYHZ, TGridColumns::PayableFees);
   sections->addWidget(gdFYHZ);
   plFYHZB = new QFrame(content);
   plFYHZB->setObjectName(QStringLiteral("plFYHZB"));
   QVBoxLayout* b = Column(plFYHZB);
   b->addWidget(new QLabel(QStringLiteral("B、预付款回扣表"), plFYHZB));
-  gdFYHZB = SheetGrid("gdFYHZB", plFYHZB, s.qryFYHZB, TGridColumns::PeriodFees);
+  gdFYHZB = SheetGrid("gdFYHZB", plFYHZB, s.qryFYHZB, TGridColumns::DeductionFees);
   b->addWidget(gdFYHZB);
   sections->addWidget(plFYHZB);
   plFYHZC = new QFrame(content);
   plFYHZC->setObjectName(QStringLiteral("plFYHZC"));
   QVBoxLayout* c = Column(plFYHZC);
   c->addWidget(new QLabel(QStringLiteral("C、费用汇总表"), plFYHZC));
-  gdFYHZC = SheetGrid("gdFYHZC", plFYHZC, s.qryFYHZC, TGridColumns::PeriodFees);
+  gdFYHZC = SheetGrid("gdFYHZC", plFYHZC, s.qryFYHZC, TGridColumns::SummaryFees);
   c->addWidget(gdFYHZC);
   sections->addWidget(plFYHZC);
   sections->addStretch(1);

@@ -1,5 +1,6 @@
 // Navigation of the progress-payment window: the tree of the chosen contracts, opening a node (the
 // save of the node left behind, then its page), the period's project tree and the tab strips.
+#include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uFieldMemo.h"
@@ -216,7 +217,7 @@ void TfmProgressPayment::ShowPeriodNode(int kind) {
       }
       EnableBarCategory(barBQFYHZ, open);
       // Only the first period chooses how its payable amount is taken.
-      if (open) cbFYHZMode->setEnabled(s.GetPreviousPeriod(s.Period) == 0);
+      if (open) cbFYHZMode->setEnabled(!progress::EarlierPeriodHasFeeSummary(s.ContractGUID, s.Period));
       break;
     }
     default: break;
@@ -514,11 +515,12 @@ void TfmProgressPayment::WireCommands() {
   connect(actCLTCJZDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCJZDJ); });
   connect(actCLTCCGDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCCGDJ); });
   connect(actCLTCSetXS, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCSetXS); });
-  // Uniform rates and the fee summary's recalculation change figures; the query and export read.
-  for (QAction* a : {btnHTNSB, btnHTNSD, actBQFYHZCalc})
-    connect(a, &QAction::triggered, this, [this] {
-      if (PeriodEditable()) ShowMessageBox(kUnderDevelopment, 1);
-    });
+  connect(btnHTNSB, &QAction::triggered, this, [this] { actSetAllSBBLExecute(); });
+  connect(btnHTNSD, &QAction::triggered, this, [this] { actSetAllSDBLExecute(); });
+  connect(actBQFYHZCalc, &QAction::triggered, this, [this] {
+    if (PeriodEditable()) calc_->FeeSummary().ReSum();
+  });
+  // The query and the export read.
   for (QAction* a : {barLargeBtnGCLSum, barLargeBtnExportXLS})
     connect(a, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJDZFSetGridExecute(); });

@@ -4,6 +4,7 @@
 #include "app/tools/uDefine.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uMeterageCascade.h"
 #include "app/tools/uProjectTransaction.h"
 
 #include <optional>
@@ -18,17 +19,6 @@ void Exec(const QString& sql, const db::Params& params = {}) { Db().Execute(sql,
 bool Exists(const QString& sql, const db::Params& params) { return !Db().ScalarValue(sql, params).isNull(); }
 
 db::Params Contract(const QString& guid) { return {{QStringLiteral("C"), guid}}; }
-
-// Runs a statement until it changes no row: each pass marks the next level of a tree, and a pass
-// that finds nothing left ends it however deep the tree is (the statement must only touch rows it
-// has not marked yet).
-void RepeatUntilNothingChanges(const QString& sql) {
-  for (;;) {
-    const auto lock = Db().Lock();  // the count must be this statement's
-    Exec(sql);
-    if (Db().Changes() == 0) return;
-  }
-}
 
 // --- module roots and fixed nodes ---
 
@@ -358,34 +348,8 @@ void RenameContractRows(const QString& contractGuid, const QString& name) {
 void RemoveContractFromModules(const QString& contractGuid) {
   const db::Params c = Contract(contractGuid);
   Exec(QStringLiteral("Update MeterageTree Set IsDel=-1 Where GUIDE=:C And IsDel>=0"), c);
-  CascadeMeasurementDeletes();
+  RelationDEL();
   Exec(QStringLiteral("Update ProgreTree Set IsDel=-1 Where GUIDE=:C And IsDel>=0"), c);
   Exec(QStringLiteral("Update FinishWork_Tree Set IsDel=-1 Where GUIDD=:C And IsDel>=0"), c);
 }
 
-void CascadeMeasurementDeletes() {
-  Exec(QStringLiteral("Update MeterageAttr Set IsDel=-1 Where HTGUID In (Select GUIDA From MeterageTree Where IsDel=-1)"));
-  Exec(QStringLiteral(
-      "Update MeterageChildTree Set IsDel=-1 Where HTGUID In (Select GUIDA From MeterageTree Where IsDel=-1)"));
-  RepeatUntilNothingChanges(QStringLiteral(
-      "Update MeterageChildTree Set IsDel=-1 Where IfNull(IsDel,0)<>-1"
-      " And GUIDD In (Select GUIDC From MeterageChildTree Where IsDel=-1)"));
-  Exec(QStringLiteral("Update MeterageA Set IsDel=-1 Where GCGUID In (Select GUIDA From MeterageChildTree Where IsDel=-1)"));
-  RepeatUntilNothingChanges(QStringLiteral(
-      "Update MeterageA Set IsDel=-1 Where IfNull(IsDel,0)<>-1 And GUIDD In (Select GUIDC From MeterageA Where IsDel=-1)"));
-  Exec(QStringLiteral("Update MeterageB Set IsDel=-1 Where XMGUID In (Select GUIDA From MeterageA Where IsDel=-1)"));
-  Exec(QStringLiteral("Update MeterageB Set IsDel=-1 Where GUIDB In (Select GUIDA From MeterageB Where IsDel=-1)"));
-  // Detail quantities are not deleted: they are released for other measurement lines. A detail row
-  // names its measurement line by the line's SID.
-  for (const QString& table : {QStringLiteral("MeterageMXGCL"), QStringLiteral("MeterageMXGCLE")}) {
-    const QStringList columns = Db().ColumnNames(table);
-    QStringList sets{QStringLiteral("IsSEl=0")};
-    for (const char* link : {"HTGUID", "GCGUID", "XMGUID", "XMMXGUID", "GUIDD"})
-      if (columns.contains(QLatin1String(link), Qt::CaseInsensitive)) sets << QLatin1String(link) + QStringLiteral("=''");
-    Exec(QStringLiteral("Update %1 Set %2 Where GUIDD In (Select Cast(SID As Text) From MeterageB Where IsDel=-1)")
-             .arg(table, sets.join(QStringLiteral(", "))));
-  }
-  Exec(QStringLiteral(
-      "Update ContractFjList Set IsDel=-1 Where GUIDC In (Select GUIDA From MeterageChildTree Where IsDel=-1)"));
-  Exec(QStringLiteral("Update ContractFjList Set IsDel=-1 Where GUIDD In (Select GUIDA From MeterageTree Where IsDel=-1)"));
-}

@@ -61,9 +61,5 @@ void InsertContractModuleRoots(const QString& contractGuid);
 // correspondence.
 void RenameContractRows(const QString& contractGuid, const QString& name);
 // Removes the contract from the three modules: its measurement rows with everything below them
-// (CascadeMeasurementDeletes), its progress-payment rows and its settlement root.
+// (RelationDEL), its progress-payment rows and its settlement root.
 void RemoveContractFromModules(const QString& contractGuid);
-// Completes, over the whole project, the soft deletion below deleted measurement rows: stages,
-// bill tree, measured items, measurement lines and annexes are marked deleted, the detail
-// quantities they used are set free. Each nested level is repeated until a pass changes nothing.
-void CascadeMeasurementDeletes();

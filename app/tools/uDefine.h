@@ -1,6 +1,7 @@
 #pragma once
 // Records, enumerations and constant lists that the modules hand to each other.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -379,7 +380,8 @@ class TNavBarInfo {
 };
 
 using TDynamicStrArray = QStringList;
-using TReportSysFieldArray = QStringList;
+// A snapshot of the report system fields: (name, value) in dataset order.
+using TReportSysFieldArray = QList<QPair<QString, QString>>;
 using TDynamicFieldTypeArray = QList<db::FieldType>;
 
 // The process-wide instances: empty at start, filled at start-up and when a project opens.

@@ -349,6 +349,27 @@ void MarkSubtreeDeleted(db::DataSet& dataSet, const QString& keyValue, const QSt
   }
 }
 
+int DescendToLevelThree(const db::DataSet& tree, int row) {
+  const int fLevel = tree.FieldIndex(QStringLiteral("Level"));
+  const int fDataID = tree.FieldIndex(QStringLiteral("DataID"));
+  const int fParent = tree.FieldIndex(QStringLiteral("Parent"));
+  if (fLevel < 0 || fDataID < 0 || fParent < 0) return row;
+  QSet<QString> visited;
+  while (row >= 0 && row < tree.RecordCount()) {
+    const QString level = TextAt(tree, row, fLevel);
+    if (level.isEmpty() || level == QLatin1String("3")) break;
+    const QString id = TextAt(tree, row, fDataID);
+    if (visited.contains(id)) break;
+    visited.insert(id);
+    int child = -1;
+    for (int r = 0; r < tree.RecordCount() && child < 0; ++r)
+      if (TextAt(tree, r, fParent) == id) child = r;
+    if (child < 0) break;
+    row = child;
+  }
+  return row;
+}
+
 void GetTreeNodePath(db::DataSet& query, int mode, const QString& separator, const QString& kindField,
                      bool includeTop, QString& path) {
   path.clear();
@@ -378,20 +399,7 @@ void GetTreeNodePath(db::DataSet& query, int mode, const QString& separator, con
     for (int row = 0; row < query.RecordCount() && start < 0; ++row)
       if (TextAt(query, row, fKind) == QLatin1String("3")) start = row;
   } else if (startKind == QLatin1String("2")) {
-    // Down through first children to the first row of level 3.
-    QSet<QString> visited;
-    while (start >= 0) {
-      const QString level = TextAt(query, start, fLevel);
-      if (level.isEmpty() || level == QLatin1String("3")) break;
-      const QString id = TextAt(query, start, fDataID);
-      if (visited.contains(id)) break;
-      visited.insert(id);
-      int child = -1;
-      for (int row = 0; row < query.RecordCount() && child < 0; ++row)
-        if (TextAt(query, row, fParent) == id) child = row;
-      if (child < 0) break;
-      start = child;
-    }
+    start = DescendToLevelThree(query, start);
   }
   if (start < 0) return;
 

@@ -56,6 +56,11 @@ bool RecGetInfo(db::DataSet& query);
 void MarkSubtreeDeleted(db::DataSet& dataSet, const QString& keyValue, const QString& keyField,
                         const QString& parentField);
 
+// From a row of a tree dataset's view down through first children (by DataID and Parent) to the
+// first row whose Level reads "3", or stops at a row with an empty Level or without children; the
+// row reached.
+int DescendToLevelThree(const db::DataSet& tree, int row);
+
 // The display path of the current row of a tree dataset, from DataID/Parent and Name: mode 0 the
 // path of the starting row's parent, mode 1 that path + separator + the row's own Name, other modes
 // the Name alone. The kind field decides the starting row: "1" the first row of kind 3, "2" the

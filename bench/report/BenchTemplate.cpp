@@ -23,19 +23,25 @@ const QString kTitle = QStringLiteral("工程量清单计价表");
 const QString kFoot = QStringLiteral("编制人：            审核人：");
 
 int rowCount = 0;
+bool markFigures = false;
 
 void RowValue(const char16_t* express, int row, char16_t* buffer, int, TCellInfo*&) {
   const int column = int(kExpressions.indexOf(QString::fromUtf16(express)));
   const benchtable::RowText text = benchtable::RowAt(row - 1);
   const QString finish = row >= rowCount ? QStringLiteral("1") : QStringLiteral("0");
-  report::WriteExpressValue(buffer, finish + QString::number(row) + QChar(1) + (column >= 0 ? text.cells[column] : QString()));
+  const bool figure = markFigures && (column == 0 || column == 3 || column == 4);
+  report::WriteExpressValue(buffer, finish + QString::number(row) + QChar(1) + (column >= 0 ? text.cells[column] : QString()) +
+                                        (figure ? QString(QChar(1)) : QString()));
 }
 
 int FirstRow(int, int) { return 1; }
 
-QString MakeTemplate(const QString& path) {
+QString MakeTemplate(const QString& path) { return MakeStatisticsTemplate(path, {}); }
+
+QString MakeStatisticsTemplate(const QString& path, const QStringList& statisticTexts) {
   TReportControl design;
-  design.NewTable(2, 1, 1, 5, 1, 5, 1, 1, 0, 0, 0, 0);
+  const int statistics = statisticTexts.isEmpty() ? 0 : 1;
+  design.NewTable(2, 1, 1, 5, 1, 5, 1, 1, statistics, 5, statistics, 5);
   TReportLine* detail = nullptr;
   int headLine = 0;
   for (TReportLine* line : design.FLineList) {
@@ -59,12 +65,20 @@ QString MakeTemplate(const QString& path) {
         detail = line;
         break;
       case lsPageFood: line->FCells[0]->SetCellText(kFoot); break;
+      case lsSubtotal:
+      case lsTotal:
+        line->FCells[1]->SetCellText(line->FLineStyle == lsSubtotal ? QStringLiteral("小计") : QStringLiteral("合计"));
+        for (int c : {0, 3, 4}) line->FCells[c]->SetCellText(statisticTexts.value(c == 0 ? 0 : c - 2));
+        break;
       default: break;
     }
   }
   design.UpdateLines();
   // Exactly 30 details to a page: the body below the heads shared out among them.
-  const int body = design.PageFootTop() - detail->FLineTop;
+  int reserved = 0;
+  for (const TReportLine* line : design.FLineList)
+    if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal) reserved += line->LineHeight();
+  const int body = design.PageFootTop() - detail->FLineTop - reserved;
   detail->SetLineHeight(std::max(detail->LineHeight(), body / kRowsPerPage));
   design.UpdateLines();
   design.SaveToFile(path, false);

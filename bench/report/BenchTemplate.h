@@ -21,7 +21,12 @@ extern int rowCount;
 void RowValue(const char16_t* express, int row, char16_t* buffer, int, TCellInfo*&);
 int FirstRow(int, int);
 
+// The rows' 序号, 数量 and 金额 marked as figures (a trailing #1) for statistics cells.
+extern bool markFigures;
+
 QString MakeTemplate(const QString& path);
+// The same with a subtotal and a total line whose 序号, 数量 and 金额 cells hold these texts.
+QString MakeStatisticsTemplate(const QString& path, const QStringList& statisticTexts);
 
 // Runs the events until done() holds.
 void RunUntil(const std::function<bool()>& done);

@@ -26,3 +26,27 @@ INSERT INTO RptSysField (Name, Value, Field) VALUES
   ('咨询审核人', '', 'ZXSHR'),
   ('监理单位', '', 'JLUnit'),
   ('监理审核人', '', 'JLSHR');
+
+-- The data sources of the installed ledger templates (printdatasource.ini) and their table.
+INSERT INTO RptIniInfo (IniValue, TableName) VALUES
+  ('[综合_合同台账]', 'ContractHT'),
+  ('[综合_金额台账]', 'ContractHT'),
+  ('[综合_函件台账]', 'ContractHT');
+
+-- Their column captions mapped to ContractHT's columns.
+INSERT INTO RptFieldIni (TableName, ChineseField, KeyField) VALUES
+  ('ContractHT', '序号', 'OrderA'),
+  ('ContractHT', '合同编号', 'Code'),
+  ('ContractHT', '合同名称', 'Name'),
+  ('ContractHT', '编号', 'Code'),
+  ('ContractHT', '名称', 'Name'),
+  ('ContractHT', '台账类型', 'TaiTypeLabel'),
+  ('ContractHT', '类别', 'ProLabel'),
+  ('ContractHT', '合同金额', 'HTMoney'),
+  ('ContractHT', '合同内金额', 'HTNMoney'),
+  ('ContractHT', '合同外金额', 'HTWMoney'),
+  ('ContractHT', '台账金额', 'TaiMoney'),
+  ('ContractHT', '审核状态', 'SPStateLabel'),
+  ('ContractHT', '报送状态', 'BSStateLabel'),
+  ('ContractHT', '清单', 'IsHTQD'),
+  ('ContractHT', '备注', 'Remark');

@@ -39,7 +39,9 @@ void Connection::Open(const QString& path, OpenMode mode) {
   if (path.trimmed().isEmpty()) throw DbError(QStringLiteral("No database file name"));
   if (mode == OpenMode::ExistingOnly && !QFileInfo(path).isFile())
     throw DbError(QStringLiteral("Database file not found: %1").arg(path));
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+  const bool untrusted = mode == OpenMode::ReadOnlyUntrusted;
+  if (untrusted && !QFileInfo(path).isFile()) throw DbError(QStringLiteral("Database file not found: %1").arg(path));
+  int flags = (untrusted ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
   if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
   sqlite3* handle = nullptr;
   const QByteArray name = path.toUtf8();
@@ -50,9 +52,21 @@ void Connection::Open(const QString& path, OpenMode mode) {
     throw DbError(message, path);
   }
   sqlite3_extended_result_codes(handle, 1);
+  if (untrusted) {
+    // Double quotes name identifiers only: a missing column is an error, never a string literal.
+    for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER,
+                             SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL})
+      sqlite3_db_config(handle, option, option == SQLITE_DBCONFIG_DEFENSIVE ? 1 : 0, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+  }
   db_ = handle;
   path_ = path;
   try {
+    if (untrusted) {
+      // Reads the header: a file that is no database fails here.
+      ScalarValue(QStringLiteral("PRAGMA schema_version"));
+      return;
+    }
     // Reads the header, so a file that is no database fails here rather than at the first query.
     Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
     // An import writes tens of megabytes in one transaction: with the default two-megabyte page

@@ -33,7 +33,9 @@ struct ColumnInfo {
 
 class Connection {
  public:
-  enum class OpenMode { ExistingOnly, CreateIfMissing };
+  // ReadOnlyUntrusted is for files from outside: opened read-only, in defensive mode, with no
+  // functions run from the file's schema, no triggers and no views.
+  enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnlyUntrusted };
 
   Connection() = default;
   ~Connection();

@@ -263,7 +263,11 @@ void MessageListener::Close() {
 
 LResult MessageListener::Deliver(const RemoteMessage& message) {
   if (!IsWindow(window_)) return 0;
-  if (!message.copyData) return SendMessage(window_, message.message, message.wParam, message.lParam);
+  if (!message.copyData) {
+    // Its handler would take the sender's number for the address of a block.
+    if (message.message == WM_COPYDATA) return 0;
+    return SendMessage(window_, message.message, message.wParam, message.lParam);
+  }
   CopyDataStruct block;
   block.dwData = message.copyData->dwData;
   block.cbData = static_cast<quint32>(message.copyData->bytes.size());

@@ -20,6 +20,7 @@ const char* KindName(DialogKind kind) {
     case DialogKind::OpenFile: return "open-file dialog";
     case DialogKind::OpenFiles: return "open-files dialog";
     case DialogKind::SaveFile: return "save-file dialog";
+    case DialogKind::SaveFileOwnQuestion: return "save-file dialog (caller asks to replace)";
     case DialogKind::Directory: return "folder dialog";
     case DialogKind::Font: return "font dialog";
   }
@@ -169,8 +170,11 @@ QStringList Dialogs::AskFiles(DialogKind kind, QWidget* parent, const QString& c
       return file.isEmpty() ? QStringList() : QStringList{file};
     }
     case DialogKind::OpenFiles: return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
-    case DialogKind::SaveFile: {
-      const QString file = QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    case DialogKind::SaveFile:
+    case DialogKind::SaveFileOwnQuestion: {
+      const QFileDialog::Options options =
+          kind == DialogKind::SaveFileOwnQuestion ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+      const QString file = QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
       return file.isEmpty() ? QStringList() : QStringList{file};
     }
     case DialogKind::Directory: {
@@ -190,8 +194,10 @@ QStringList Dialogs::GetOpenFileNames(QWidget* parent, const QString& caption, c
   return AskFiles(DialogKind::OpenFiles, parent, caption, dir, filter);
 }
 
-QString Dialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-  return First(AskFiles(DialogKind::SaveFile, parent, caption, dir, filter));
+QString Dialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                 bool askOverwrite) {
+  return First(AskFiles(askOverwrite ? DialogKind::SaveFile : DialogKind::SaveFileOwnQuestion, parent, caption, dir,
+                        filter));
 }
 
 QString Dialogs::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {

@@ -19,7 +19,8 @@ class QWidget;
 
 namespace widgets {
 
-enum class DialogKind { Modal, Message, InputText, OpenFile, OpenFiles, SaveFile, Directory, Font };
+// SaveFileOwnQuestion: a save dialog whose caller asks itself before it replaces a file.
+enum class DialogKind { Modal, Message, InputText, OpenFile, OpenFiles, SaveFile, SaveFileOwnQuestion, Directory, Font };
 
 struct DialogRequest {
   DialogKind kind = DialogKind::Modal;
@@ -118,8 +119,9 @@ class Dialogs {
                                  const QString& filter = QString());
   static QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& dir = QString(),
                                       const QString& filter = QString());
+  // Unless askOverwrite is false, the dialog asks before an existing file is chosen.
   static QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
-                                 const QString& filter = QString());
+                                 const QString& filter = QString(), bool askOverwrite = true);
   static QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString());
   // The file dialogs in one routine: the paths chosen, empty when cancelled.
   static QStringList AskFiles(DialogKind kind, QWidget* parent, const QString& caption, const QString& dir,

@@ -77,7 +77,7 @@ void PlaceFreshLines(TReportControl* control, const QList<TReportLine*>& templat
 
 void PlaceSummaryLine(TReportControl* control, TReportLine* line, PlacePoint& at) {
   for (TReportCell* cell : line->FCells) {
-    if (IsZeroNumber(cell->FCellText)) {
+    if (IsZeroNumber(cell->FCellText) && control->Statistics().ClearsZero(*cell)) {
       cell->SetCellText(QString());
       cell->FHorzAlign = 1;
     }

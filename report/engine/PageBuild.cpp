@@ -99,8 +99,8 @@ void TBuildThread::Execute() {
     c->SetPageEndPoint(!c->FLastPageFooter);
     c->FPageIndexList = {0};
     Sync([c] { c->FCurrentRow = c->FGetRowIndex ? c->FGetRowIndex(c->FReportStyle, c->FProgramIndex) : 1; });
-    CloneAccumulators(c, c->FSubtotalLines, subtotals_);
-    CloneAccumulators(c, c->FTotalLines, totals_);
+    c->Statistics().CopyLines(c, c->FSubtotalLines, subtotals_);
+    c->Statistics().CopyLines(c, c->FTotalLines, totals_);
     c->FCurSubTotalLines = &subtotals_;
     c->FCurTotalLines = &totals_;
     PageLoop();
@@ -149,7 +149,7 @@ void TBuildThread::PageLoop() {
     if (parameter_ & ppFinish) finished_ = true;
     if (!c->FColHeadLines.isEmpty()) PlaceFilledLines(c->FColHeadLines, y);
     if ((parameter_ & ppFinish) || !hasData) finished_ = true;
-    ResetAccumulators(subtotals_);
+    c->Statistics().ResetTotals(subtotals_);
     c->SetPageEndPoint(!c->FLastPageFooter);
     if (!c->FDetailLines.isEmpty() && hasData) {
       while (!Terminated() && (!finished_ || !pending_.isEmpty()))
@@ -313,8 +313,8 @@ bool TBuildThread::DetailBatch(int& y) {
     } else {
       qDeleteAll(filledTotals_);
       filledTotals_.clear();
-      CloneAccumulators(c, c->FTotalLines, filledTotals_);
-      for (const TReportLine* line : batch_) CopyTotalValues(line, filledTotals_);
+      c->Statistics().CopyLines(c, c->FTotalLines, filledTotals_);
+      for (const TReportLine* line : batch_) c->Statistics().SetFromLine(line, filledTotals_);
       qDeleteAll(batch_);
       batch_.clear();
       callerTotalHeight_ = 0;
@@ -356,8 +356,8 @@ void TBuildThread::PlaceDetails(int& y) {
   };
   auto accumulate = [&](const TReportLine* line) {
     if (line->FOwnerLine) return;
-    AccumulateLine(line, subtotals_);
-    AccumulateLine(line, totals_);
+    c->Statistics().AddLine(line, subtotals_);
+    c->Statistics().AddLine(line, totals_);
     c->SetPageEndPoint(!c->FLastPageFooter);
   };
   int carryFrom = -1;
@@ -437,8 +437,8 @@ void TBuildThread::PlaceDetails(int& y) {
       }
     } else {
       if (!line->FOwnerLine) {
-        UnaccumulateLine(subtotals_, line->FRowIndex);
-        UnaccumulateLine(totals_, line->FRowIndex);
+        c->Statistics().UndoLast(subtotals_, line->FRowIndex);
+        c->Statistics().UndoLast(totals_, line->FRowIndex);
         c->SetPageEndPoint(!c->FLastPageFooter);
       }
       carryFrom = i;

@@ -40,8 +40,8 @@ void TReportControl::UpdateBuiltLines() {
   QList<TReportLine*>* savedSubtotals = FCurSubTotalLines;
   QList<TReportLine*>* savedTotals = FCurTotalLines;
   QList<TReportLine*> subtotals, totals;
-  report::CloneAccumulators(this, FSubtotalLines, subtotals);
-  report::CloneAccumulators(this, FTotalLines, totals);
+  Statistics().CopyLines(this, FSubtotalLines, subtotals);
+  Statistics().CopyLines(this, FTotalLines, totals);
   FCurSubTotalLines = &subtotals;
   FCurTotalLines = &totals;
   QList<TReportLine*> heads, colHeads, feet, details, keptTotals;
@@ -132,20 +132,20 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
   }
   if (!FTotalLines.isEmpty())
     for (const TReportLine* line : FLineList)
-      if (line->FLineStyle == lsDetail && !line->FOwnerLine && !line->FIsEmptyLine) report::AccumulateLine(line, totals);
+      if (line->FLineStyle == lsDetail && !line->FOwnerLine && !line->FIsEmptyLine) Statistics().AddLine(line, totals);
   const TReportLine* closing = nullptr;
   for (const TReportLine* line : details)
     if (!line->FIsEmptyLine) closing = line;
 
   auto accumulate = [&](const TReportLine* line) {
     if (line->FOwnerLine) return;
-    report::AccumulateLine(line, subtotals);
-    report::AccumulateLine(line, totals);
+    Statistics().AddLine(line, subtotals);
+    Statistics().AddLine(line, totals);
   };
   auto unaccumulate = [&](const TReportLine* line) {
     if (line->FOwnerLine) return;
-    report::UnaccumulateLine(subtotals, line->FRowIndex);
-    report::UnaccumulateLine(totals, line->FRowIndex);
+    Statistics().UndoLast(subtotals, line->FRowIndex);
+    Statistics().UndoLast(totals, line->FRowIndex);
   };
   auto freeLeadingFillers = [&] {
     while (!details.isEmpty() && details.first()->FIsEmptyLine) {
@@ -164,7 +164,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       report::PlaceFreshLines(this, FPageHeadLines, at, false);
     if (!report::PlaceKeptRun(this, colHeads, at) && !FColHeadLines.isEmpty())
       report::PlaceFreshLines(this, FColHeadLines, at, false);
-    report::ResetAccumulators(subtotals);
+    Statistics().ResetTotals(subtotals);
     SetPageEndPoint(!FLastPageFooter);
     const int detailTop = at.y;
     const int detailsBefore = int(details.size());
@@ -265,8 +265,13 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
     if (!FSubtotalLines.isEmpty()) report::PlaceSummaryCopies(this, subtotals, at);
     const int footTop = PageFootTop();
     if ((!lastPage && !FLastViewTotalLine) || (lastPage && !totals.isEmpty() && keptTotals.isEmpty())) {
-      report::PlaceSummaryCopies(this, totals, at);
-      if (lastPage) report::FreeLines(totals);
+      if (lastPage) {
+        // At the end of the report the running totals themselves are placed, as the build does.
+        for (TReportLine* line : totals) report::PlaceSummaryLine(this, line, at);
+        totals.clear();
+      } else {
+        report::PlaceSummaryCopies(this, totals, at);
+      }
     } else if (!keptTotals.isEmpty() && lastPage) {
       if (at.y + keptTotalsHeight <= footTop || bodyEmpty) {
         // Totals taller than an empty page go there anyway, cut at the page end: the pass ends.

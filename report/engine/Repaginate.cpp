@@ -65,18 +65,18 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
           report::FreeLine(line);
         } else {
           body << line;
-          if (FCurTotalLines && line->FLineStyle == lsDetail) report::SubtractLine(*FCurTotalLines, line);
+          if (FCurTotalLines && line->FLineStyle == lsDetail) Statistics().SubtractLine(*FCurTotalLines, line);
         }
     }
   }
 
   if (FCurSubTotalLines) {
-    report::ResetAccumulators(*FCurSubTotalLines);
+    Statistics().ResetTotals(*FCurSubTotalLines);
     for (qsizetype i = FLineList.size() - 1; i >= 0; --i) {
       const TReportLine* line = FLineList[i];
       if (line->FPageIndex != startPage) break;
       if (line->FLineStyle == lsDetail && !line->FIsEmptyLine && !line->FOwnerLine)
-        report::AccumulateLine(line, *FCurSubTotalLines);
+        Statistics().AddLine(line, *FCurSubTotalLines);
     }
   }
   SetPageEndPoint(true);
@@ -84,13 +84,13 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
   auto accumulate = [this](const TReportLine* line) {
     // A continuation carries no figures of its own.
     if (line->FOwnerLine) return;
-    if (FCurSubTotalLines) report::AccumulateLine(line, *FCurSubTotalLines);
-    if (FCurTotalLines) report::AccumulateLine(line, *FCurTotalLines);
+    if (FCurSubTotalLines) Statistics().AddLine(line, *FCurSubTotalLines);
+    if (FCurTotalLines) Statistics().AddLine(line, *FCurTotalLines);
   };
   auto unaccumulate = [this](const TReportLine* line) {
     if (line->FOwnerLine) return;
-    if (FCurSubTotalLines) report::UnaccumulateLine(*FCurSubTotalLines, line->FRowIndex);
-    if (FCurTotalLines) report::UnaccumulateLine(*FCurTotalLines, line->FRowIndex);
+    if (FCurSubTotalLines) Statistics().UndoLast(*FCurSubTotalLines, line->FRowIndex);
+    if (FCurTotalLines) Statistics().UndoLast(*FCurTotalLines, line->FRowIndex);
   };
   auto lastIsDetailOf = [this](int page) {
     return !FLineList.isEmpty() && FLineList.last()->FLineStyle == lsDetail && FLineList.last()->FPageIndex == page;
@@ -159,7 +159,7 @@ void TReportControl::LayOutAgain(int lineIndex, QList<TReportLine*>& heads, QLis
     }
     if (!FSubtotalLines.isEmpty() && FCurSubTotalLines) {
       report::PlaceSummaryCopies(this, *FCurSubTotalLines, at);
-      report::ResetAccumulators(*FCurSubTotalLines);
+      Statistics().ResetTotals(*FCurSubTotalLines);
     }
     if (!FLastViewTotalLine && FCurTotalLines) report::PlaceSummaryCopies(this, *FCurTotalLines, at);
     const int footTop = PageFootTop();

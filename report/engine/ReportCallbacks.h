@@ -21,24 +21,27 @@ enum TPrintParameter : uint8_t {
 // A set of TPrintParameter in one byte.
 using TPrintParameters = uint8_t;
 
-// The main program's form of the cell information (with cbtype); the engine never creates one and
-// passes a reference preset to the reserved value −1.
+// The main program's form of the cell information (with cbtype) that a value callback may hand
+// back: −1 and an empty face name mean "not given", a border flag true draws the border. The
+// engine never creates one and passes a reference preset to the reserved value −1.
 class TCellInfo {
  public:
   TPrintParameters Parameter = 0;
-  const char16_t* lfFaceName = nullptr;
-  int32_t lfHeight = 0, lfWeight = 0, lfItalic = 0, lfUnderline = 0;
-  int32_t FirstCellIndex = 0, LastCellIndex = 0, RowCount = 0, RowIndex = 0;
-  int32_t cbtype = 0;
-  int32_t VertAlign = 0, HorzAlign = 0;
-  bool LeftLine = false;
-  int32_t LeftLineWidth = 0;
-  bool TopLine = false;
-  int32_t TopLineWidth = 0;
-  bool RightLine = false;
-  int32_t RightLineWidth = 0;
-  bool BottomLine = false;
-  int32_t BottomLineWidth = 0;
+  QString lfFaceName;
+  int32_t lfHeight = -1, lfWeight = -1, lfItalic = -1, lfUnderline = -1;
+  int32_t FirstCellIndex = -1, LastCellIndex = -1, RowCount = -1, RowIndex = -1;
+  int32_t cbtype = -1;
+  int32_t VertAlign = -1, HorzAlign = -1;
+  bool LeftLine = true;
+  int32_t LeftLineWidth = -1;
+  bool TopLine = true;
+  int32_t TopLineWidth = -1;
+  bool RightLine = true;
+  int32_t RightLineWidth = -1;
+  bool BottomLine = true;
+  int32_t BottomLineWidth = -1;
+
+  void Assign(const TCellInfo& source) { *this = source; }
 };
 
 // A merge request: cell indices on entry, x positions once the batch was filled.

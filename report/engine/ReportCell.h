@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <memory>
 
 class QPainter;
 class TRepRichEdit;
@@ -69,6 +70,15 @@ class TReportCell {
   int FLastChar = -1;
   int FLeavingsTextHeight = 0;
   TBackImage FBackImage;
+  // A statistics cell of a host's policy: its formula over the running sum, the sum, the decimal
+  // limits of the result, and whether a zero result is left blank; FFormulaCode is the policy's
+  // compiled FFormula. The line copy carries none of them: copies start as below.
+  QString FFormula;
+  QString FTotalValue = QStringLiteral("0");
+  int FTotalMinDecimal = 0;
+  int FTotalMaxDecimal = -1;
+  bool FClearZero = true;
+  std::shared_ptr<const void> FFormulaCode;
 
   TReportControl* Control() const;
 

@@ -169,7 +169,8 @@ void TReportControl::NewTable(int phRowNum, int phColNum, int ctRowNum, int ctCo
                               {lsDetail, dtRowNum, dtColNum},   {lsSubtotal, stRowNum, stColNum},
                               {lsTotal, ttRowNum, ttColNum},    {lsPageFood, pfRowNum, pfColNum}};
   for (const Section& section : sections) {
-    if (section.rows < 1) continue;
+    // A line needs a cell: a band of no columns gets no line.
+    if (section.rows < 1 || section.cols < 1) continue;
     auto* line = new TReportLine;
     line->FReportControl = this;
     line->FLineStyle = section.style;

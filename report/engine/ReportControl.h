@@ -5,6 +5,7 @@
 #include "platform/paint/LogFont.h"
 #include "report/engine/ReportCallbacks.h"
 #include "report/engine/ReportCell.h"
+#include "report/engine/StatisticsPolicy.h"
 #include "report/engine/TextRec.h"
 
 class TBuildThread;
@@ -146,6 +147,9 @@ class TReportControl : public QWidget {
   std::function<void(TReportControl*, bool)> OnReportChange;
   std::function<void(TReportControl*)> OnResize;
   std::function<void(TReportControl*, const QList<TReportCell*>&)> OnCellSelected;
+  // A right-button press, after the control's own selection rule for it; the point is on the
+  // screen.
+  std::function<void(TReportControl*, Qt::MouseButton, QPoint globalPoint)> OnMouseDown;
   std::function<void(TReportControl*, bool addFinish)> OnAddPage;
   std::function<void(TReportControl*, bool terminated)> OnBuildFinish;
 
@@ -346,6 +350,13 @@ class TReportControl : public QWidget {
   void SetScale(int value);
   void SetDefaultFont(const paint::LOGFONTW& value);
 
+  // What the builds do with the running subtotals and totals; the library's bare sums unless a
+  // host set its own. Set it before a build, never during one.
+  const report::StatisticsPolicy& Statistics() const {
+    return FStatistics ? *FStatistics : report::DefaultStatistics();
+  }
+  void SetStatistics(std::shared_ptr<const report::StatisticsPolicy> policy) { FStatistics = std::move(policy); }
+
   // The running page subtotals and totals of a build (none outside one).
   QList<TReportLine*>* FCurSubTotalLines = nullptr;
   QList<TReportLine*>* FCurTotalLines = nullptr;
@@ -372,9 +383,10 @@ class TReportControl : public QWidget {
   // cell formats. ppNotPrint frees the batch. Requests it did not carry out stay in combines.
   void FillLineValues(QList<TReportLine*>& lines, TPrintParameters& parameter, QList<TCombineRequest>& combines);
 
-  // The template file.
-  void SaveToFile(const QString& fileName, bool request);
-  void SaveToFileEx() { SaveToFile(FFileName, false); }
+  // The template file. True when the file was written: a declined overwrite, a template that
+  // cannot be written out and a failed write give false (each said to the user but the first).
+  bool SaveToFile(const QString& fileName, bool request);
+  bool SaveToFileEx() { return SaveToFile(FFileName, false); }
   bool LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex);
   // Shows the sample views of the template's file and waits until that window is closed.
   void UpdateSampleViewInfo();
@@ -400,6 +412,7 @@ class TReportControl : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  std::shared_ptr<const report::StatisticsPolicy> FStatistics;
   // The template lines of the style lists: page head, column head, detail, subtotal, total, foot.
   QList<TReportLine*> TemplateLines() const;
   // Those lines one below the other from the top margin.

@@ -11,14 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-void TReportControl::SaveToFile(const QString& fileName, bool request) {
+bool TReportControl::SaveToFile(const QString& fileName, bool request) {
   // The text being typed belongs to the template that is written.
   CommitInplaceEdit();
   if (request && QFileInfo::exists(fileName)) {
     const QString question = QStringLiteral("文件 \"") + fileName + QStringLiteral("\" 已存在。\r覆盖吗？");
     if (widgets::Dialogs::ExecMessage(this, QMessageBox::Question, QStringLiteral("保存"), question,
                                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-      return;
+      return false;
   }
   qsizetype viewsOffset = 0;
   QByteArray image;
@@ -28,18 +28,19 @@ void TReportControl::SaveToFile(const QString& fileName, bool request) {
     widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("保存"),
                                   rtl::MessageWithDetail(QStringLiteral("错误信息:"), QString::fromUtf8(error.what())),
                                   QMessageBox::Ok);
-    return;
+    return false;
   }
   const sys::Status written = sys::WriteFileSafely(fileName, image);
   if (!written) {
     // The edits stay marked, so closing still asks to save them.
     widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("保存"),
                                   QStringLiteral("错误信息:") + written.Error(), QMessageBox::Ok);
-    return;
+    return false;
   }
   FFileName = fileName;
   FSampleViewOffset = int(viewsOffset);
   ChangeModified(false);
+  return true;
 }
 
 bool TReportControl::LoadFromFileXE(const QString& fileName, int loadMode, int viewIndex) {

@@ -606,6 +606,31 @@ bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header) {
   }
 }
 
+QString ReadTemplateParams(const QString& fileName, QWidget* parent) {
+  QStringList params;
+  ReadTemplateParams(fileName, params, parent);
+  return params.join(QLatin1Char('\n'));
+}
+
+bool ReadTemplateParams(const QString& fileName, QStringList& params, QWidget* parent) {
+  params.clear();
+  QByteArray bytes;
+  QFile file(fileName);
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  int32_t version = 0;
+  if (bytes.size() >= 12) std::memcpy(&version, bytes.constData() + 8, 4);
+  const auto refuse = [parent](const QString& text) {
+    widgets::Dialogs::ExecMessage(parent, QMessageBox::Critical, QStringLiteral("错误"), text, QMessageBox::Ok);
+    return false;
+  };
+  // Old templates carry no parameters; a short or unreadable file counts as one.
+  if (version <= 7) return refuse(QStringLiteral("报表格式不正确，或版本格式太低！"));
+  TemplateHeader header;
+  if (!ReadTemplateHeader(bytes, header)) return refuse(QStringLiteral("报表格式不正确！"));
+  params = header.params;
+  return true;
+}
+
 QByteArray SetupImage(TReportControl& c) {
   ByteWriter setup;
   WriteSetup(setup, c);

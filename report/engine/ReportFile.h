@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class TReportControl;
 class TReportLine;
 
@@ -23,6 +24,12 @@ struct TemplateHeader {
 };
 // False for a file that is not a readable current-format template.
 bool ReadTemplateHeader(const QByteArray& bytes, TemplateHeader& header);
+// The stored template parameters of a template file, one a line. A file of version 7 or below
+// (old templates have none; a short or unreadable file counts as one) and a file whose header does
+// not read are said in an error box above parent, and give an empty text.
+QString ReadTemplateParams(const QString& fileName, QWidget* parent = nullptr);
+// The same as a list; false when the file was refused.
+bool ReadTemplateParams(const QString& fileName, QStringList& params, QWidget* parent = nullptr);
 
 // The content of a setup block for the control's settings.
 QByteArray SetupImage(TReportControl& control);

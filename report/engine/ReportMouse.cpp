@@ -320,9 +320,13 @@ void TReportControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TReportControl::contextMenuEvent(QContextMenuEvent* event) {
-  const auto lock = LockBuild();
-  TReportCell* cell = CellFromPoint(event->pos());
-  if (cell && IsCellSelected(cell)) return;
-  RemoveAllSelectedCell();
-  if (cell) AddSelectedCell(cell);
+  {
+    const auto lock = LockBuild();
+    TReportCell* cell = CellFromPoint(event->pos());
+    if (!cell || !IsCellSelected(cell)) {
+      RemoveAllSelectedCell();
+      if (cell) AddSelectedCell(cell);
+    }
+  }
+  if (event->reason() == QContextMenuEvent::Mouse && OnMouseDown) OnMouseDown(this, Qt::RightButton, event->globalPos());
 }

@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 #include "platform/paint/Screen.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/rtl/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 #include "report/engine/ReportCell.h"
 #include "report/engine/ReportControl.h"
 #include "report/windows/DialogUnits.h"
+#include "report/formula/Parser.h"
 #include "report/windows/PaletteList.h"
 
 namespace {
@@ -58,7 +60,9 @@ QDoubleSpinBox* WidthBox(const QString& name, double step, QWidget* parent) {
 
 }  // namespace
 
-TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
+TCellFrm::TCellFrm(QWidget* parent, TDialogForm form, const QString& designerFolder)
+    : QDialog(parent), Form(form), folder_(designerFolder) {
+  const bool designer = Form == TDialogForm::Designer;
   setObjectName(QStringLiteral("TCellFrm"));
   setWindowTitle(QStringLiteral("单元格属性"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -74,6 +78,11 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
   ComboBox2->addItems(report::FontSizeItems());
   ComboBox2->setCurrentText(QStringLiteral("9"));
+  // The designer's size box takes any number of points or size name typed.
+  if (designer) {
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+  }
   ComboBox3 = new QComboBox(fontPage);
   ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
   ComboBox3->addItems(report::FontStyleItems());
@@ -90,7 +99,7 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
   Image1 = Sample(QStringLiteral("Image1"), fontPage);
   SpinEdit5 = new QSpinBox(fontPage);
   SpinEdit5->setObjectName(QStringLiteral("SpinEdit5"));
-  SpinEdit5->setRange(1, 10);
+  SpinEdit5->setRange(1, designer ? 5 : 10);
 
   auto* fontGrid = new QGridLayout(fontPage);
   fontGrid->addWidget(new QLabel(QStringLiteral("字体名称"), fontPage), 0, 0);
@@ -113,7 +122,7 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
   fontGrid->addLayout(horzRow, 4, 1);
   fontGrid->addWidget(new QLabel(QStringLiteral("垂直对齐"), fontPage), 5, 0);
   fontGrid->addLayout(vertRow, 5, 1);
-  fontGrid->addWidget(new QLabel(QStringLiteral("左边距"), fontPage), 6, 0);
+  fontGrid->addWidget(new QLabel(designer ? QStringLiteral("单元格左边距") : QStringLiteral("左边距"), fontPage), 6, 0);
   fontGrid->addWidget(SpinEdit5, 6, 1);
   fontGrid->addWidget(new QLabel(QStringLiteral("预览"), fontPage), 0, 2);
   fontGrid->addWidget(Image1, 1, 2, 6, 1);
@@ -149,13 +158,19 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
   lineGrid->addWidget(Image2, 1, 3, 5, 1);
   PageControl1->addTab(linePage, QStringLiteral("编框和底纹"));
 
+  if (designer) BuildDesignerTabs();
   CheckBox1 = new QCheckBox(QStringLiteral("修改适用于整个报表的相同单元格"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setVisible(!designer);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setObjectName(QStringLiteral("Button1"));
+  Button1 = ok;
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
   cancel->setObjectName(QStringLiteral("Button2"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  if (designer)
+    connect(ok, &QPushButton::clicked, this, &TCellFrm::OkClicked);
+  else
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -171,6 +186,10 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
     connect(box, &QComboBox::currentIndexChanged, this, [this] {
       if (!loading_) DrawFontPreview();
     });
+  if (designer)
+    connect(ComboBox2, &QComboBox::editTextChanged, this, [this] {
+      if (!loading_) DrawFontPreview();
+    });
   for (QButtonGroup* group : {horz_, vert_})
     connect(group, &QButtonGroup::idClicked, this, [this] { DrawFontPreview(); });
   for (QDoubleSpinBox* box : SpinEdit) connect(box, &QDoubleSpinBox::editingFinished, this, &TCellFrm::DrawLinePreview);
@@ -181,7 +200,21 @@ TCellFrm::TCellFrm(QWidget* parent) : QDialog(parent) {
   });
 }
 
+TCellFrm::~TCellFrm() = default;
+
 bool TCellFrm::Execute() {
+  if (Form == TDialogForm::Designer) {
+    try {
+      LoadCell();
+    } catch (const rtl::ConvertError& error) {
+      widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), QString::fromUtf8(error.what()),
+                                    QMessageBox::Ok);
+      RsltOk = false;
+      return false;
+    }
+    widgets::Dialogs::ShowModal(*this);
+    return RsltOk;
+  }
   LoadCell();
   RsltOk = widgets::Dialogs::ShowModal(*this) == QDialog::Accepted;
   return RsltOk;
@@ -191,6 +224,10 @@ void TCellFrm::LoadCell() {
   RsltOk = false;
   PageControl1->setCurrentIndex(0);
   if (!Cell) return;
+  if (Form == TDialogForm::Designer) {
+    LoadDesignerCell();
+    return;
+  }
   loading_ = true;
   // A face or size that the lists lack leaves them without a choice.
   ComboBox1->setCurrentIndex(ComboBox1->findText(paint::FaceName(Cell->FLogFont)));
@@ -235,6 +272,14 @@ TCellChoice TCellFrm::Choice() const {
   }
   choice.leftMargin = SpinEdit5->value();
   choice.wholeReport = CheckBox1->isChecked();
+  if (Form == TDialogForm::Designer) {
+    // A typed size counts as it stands.
+    choice.sizeText = ComboBox2->currentText();
+    choice.imageHAlign = std::max(0, ImageHAlign->currentIndex());
+    choice.imageVAlign = std::max(0, ImageVAlign->currentIndex());
+    choice.imageDisplayMode = std::max(0, ImageDisplayMode->currentIndex());
+    choice.expression = G_strExpress;
+  }
   return choice;
 }
 
@@ -249,7 +294,11 @@ void TCellFrm::DrawFontPreview() {
   const TCellChoice choice = Choice();
   paint::LOGFONTW font = Cell ? Cell->FLogFont : paint::MakeLogFont(QStringLiteral("宋体"), -12);
   if (!choice.faceName.isEmpty()) paint::SetFaceName(font, choice.faceName);
-  if (!choice.sizeText.isEmpty()) font.lfHeight = report::FontSizeToHeight(choice.sizeText);
+  try {
+    if (!choice.sizeText.isEmpty()) font.lfHeight = report::FontSizeToHeight(choice.sizeText);
+  } catch (const report::FontSizeError&) {
+    // A size being typed shows once it is one.
+  }
   font.lfWeight = report::FontStyleWeight(choice.styleIndex);
   font.lfItalic = report::FontStyleItalic(choice.styleIndex);
   painter.setFont(paint::ToQFont(font));
@@ -277,8 +326,13 @@ void TCellFrm::DrawLinePreview() {
   QPainter painter(&image);
   const QRect frame(kSampleInset, kSampleInset, kSampleSize.width() - 2 * kSampleInset,
                     kSampleSize.height() - 2 * kSampleInset);
-  // The palette's colour as it stands, "无" (no colour) included.
-  painter.fillRect(frame, rtl::ToQColor(rtl::TColor(report::IntToColor(ComboBox5->PaletteIndex()))));
+  // The preview's form shows the palette's colour as it stands, "无" (no colour) included; the
+  // designer's shows "无" in the window colour.
+  const int shading = ComboBox5->PaletteIndex();
+  if (Form == TDialogForm::Designer && (shading < 0 || shading >= 16))
+    painter.fillRect(frame, palette().color(QPalette::Window));
+  else
+    painter.fillRect(frame, rtl::ToQColor(rtl::TColor(report::IntToColor(shading))));
   const int ppi = paint::ScreenPixelsPerInch();
   for (int i = 0; i < 4; ++i) {
     if (!SpeedButton[6 + i]->isChecked()) continue;

@@ -1,6 +1,7 @@
 #include "report/windows/DialogUnits.h"
 
 #include <QLocale>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -75,6 +76,10 @@ QString PointToFontSize(double points) {
   for (const SizeName& s : kSizeNames)
     if (s.points == points) return QString::fromUtf16(s.name);
   return QString::number(points, 'g', 15);
+}
+
+double CellFontPoints(double fontSize, int fontHeight) {
+  return fontSize > 0 ? fontSize : std::abs(fontHeight) * 72.0 / paint::ScreenPixelsPerInch();
 }
 
 unsigned IntToColor(int index) {

@@ -30,6 +30,9 @@ int FontSizeToHeight(const QString& text);
 // The size name of exactly those points that have one, else the number (up to 15 digits).
 QString PointToFontSize(double points);
 
+// A cell's size in points; a cell of a new table has none yet, and its font's height tells it.
+double CellFontPoints(double fontSize, int fontHeight);
+
 // Palette index 0..15 to 0x00BBGGRR; any other index is no colour (0x1FFFFFFF).
 unsigned IntToColor(int index);
 // 16 for a colour outside the palette.

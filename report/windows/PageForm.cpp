@@ -13,11 +13,13 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/Units.h"
+#include "report/windows/OtherSourceBox.h"
 #include "report/windows/PaperList.h"
 
 namespace {
@@ -37,25 +39,12 @@ QComboBox* List(const QString& name, const QStringList& items, QWidget* parent) 
   return box;
 }
 
-// A sheet of paper upright or on its side.
-QPixmap OrientationPicture(bool landscape) {
-  QPixmap pixmap(44, 44);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  const QRect sheet = landscape ? QRect(2, 10, 40, 28) : QRect(8, 2, 28, 40);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
-  painter.drawRect(sheet);
-  painter.setPen(QColor(90, 90, 90));
-  for (int y = sheet.top() + 6; y < sheet.bottom() - 3; y += 5) painter.drawLine(sheet.left() + 5, y, sheet.right() - 5, y);
-  return pixmap;
-}
-
 bool IsCustomName(const QString& name) { return name.contains(QStringLiteral("自定义")); }
 
 }  // namespace
 
-TPageFrm::TPageFrm(QWidget* parent) : QDialog(parent) {
+TPageFrm::TPageFrm(QWidget* parent, TDialogForm form, const QString& designerFolder)
+    : QDialog(parent), Form(form) {
   setObjectName(QStringLiteral("TPageFrm"));
   setWindowTitle(QStringLiteral("页面设置"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -75,9 +64,9 @@ TPageFrm::TPageFrm(QWidget* parent) : QDialog(parent) {
   RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
   OrientationImage = new QLabel(page);
   OrientationImage->setObjectName(QStringLiteral("ZxImage"));
-  const QStringList marginLabels = {QStringLiteral("左边距(毫米)"), QStringLiteral("上边距(毫米)"),
-                                    QStringLiteral("右边距(毫米)"), QStringLiteral("下边距(毫米)")};
-  for (int i = 0; i < 4; ++i) SpinEdit[i] = MillimetreBox(QStringLiteral("SpinEdit%1").arg(i + 1), 0, 100, page);
+  const bool designer = Form == TDialogForm::Designer;
+  for (int i = 0; i < 4; ++i)
+    SpinEdit[i] = MillimetreBox(QStringLiteral("SpinEdit%1").arg(i + 1), 0, designer ? 200 : 100, page);
   ComboBox1 = List(QStringLiteral("ComboBox1"), {QStringLiteral("只在首页"), QStringLiteral("所有页")}, page);
   ComboBox3 = List(QStringLiteral("ComboBox3"), {QStringLiteral("只在末页"), QStringLiteral("所有页")}, page);
   ComboBox4 = List(QStringLiteral("ComboBox4"), {QStringLiteral("允许"), QStringLiteral("禁止")}, page);
@@ -85,12 +74,48 @@ TPageFrm::TPageFrm(QWidget* parent) : QDialog(parent) {
   ComboBox5 = List(QStringLiteral("ComboBox5"),
                    {QStringLiteral("无"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                    page);
-  ComboBox6 = List(QStringLiteral("ComboBox6"), {QStringLiteral("允许"), QStringLiteral("禁止")}, page);
-  ComboBox6->setCurrentIndex(1);
+  // The designer lists "禁止" first and an empty item last; "允许" is the one that lets cells run on.
+  ComboBox6 = List(QStringLiteral("ComboBox6"),
+                   designer ? QStringList{QStringLiteral("禁止"), QStringLiteral("允许"), QString()}
+                            : QStringList{QStringLiteral("允许"), QStringLiteral("禁止")},
+                   page);
+  ComboBox6->setCurrentIndex(designer ? 0 : 1);
   ComboBox7 = List(QStringLiteral("ComboBox7"), {QStringLiteral("最后一页"), QStringLiteral("所有页面")}, page);
   Edit1 = new QLineEdit(page);
   Edit1->setObjectName(QStringLiteral("Edit1"));
 
+  Button1 = new QPushButton(QStringLiteral("确定"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  cancel->setObjectName(QStringLiteral("Button2"));
+  connect(Button1, &QPushButton::clicked, this, &TPageFrm::OkClicked);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  if (designer) {
+    BuildDesignerForm(designerFolder);
+    delete page;
+  } else {
+    BuildRuntimeLayout(page);
+  }
+  layout->addWidget(PageControl1);
+  layout->addLayout(buttons);
+  ShowOrientation();
+
+  connect(ComboBox2, &QComboBox::activated, this, &TPageFrm::PaperChosen);
+  for (QComboBox* list : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
+    connect(list, &QComboBox::activated, this, &TPageFrm::PaperChosen);
+  connect(RadioButton1, &QRadioButton::toggled, this, &TPageFrm::OrientationChanged);
+  connect(SpinEdit5, &QSpinBox::editingFinished, this, [this] { SizeLeft(SpinEdit5); });
+  connect(SpinEdit6, &QSpinBox::editingFinished, this, [this] { SizeLeft(SpinEdit6); });
+}
+
+void TPageFrm::BuildRuntimeLayout(QWidget* page) {
+  const QStringList marginLabels = {QStringLiteral("左边距(毫米)"), QStringLiteral("上边距(毫米)"),
+                                    QStringLiteral("右边距(毫米)"), QStringLiteral("下边距(毫米)")};
   auto* paperBox = new QGroupBox(QStringLiteral("纸张"), page);
   auto* paperGrid = new QGridLayout(paperBox);
   paperGrid->addWidget(new QLabel(QStringLiteral("纸张大小"), paperBox), 0, 0);
@@ -130,36 +155,20 @@ TPageFrm::TPageFrm(QWidget* parent) : QDialog(parent) {
   pageLayout->addWidget(marginBox);
   pageLayout->addWidget(printBox);
   PageControl1->addTab(page, QStringLiteral("页面"));
-  // One page shows without a tab; the designer's tabs bring the bar back.
+  // One page shows without a tab.
   PageControl1->tabBar()->setVisible(false);
-
-  Button1 = new QPushButton(QStringLiteral("确定"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  cancel->setObjectName(QStringLiteral("Button2"));
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1);
-  layout->addLayout(buttons);
-  ShowOrientation();
-
-  connect(ComboBox2, &QComboBox::activated, this, &TPageFrm::PaperChosen);
-  for (QComboBox* list : {ComboBox1, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7})
-    connect(list, &QComboBox::activated, this, &TPageFrm::PaperChosen);
-  connect(RadioButton1, &QRadioButton::toggled, this, &TPageFrm::OrientationChanged);
-  connect(SpinEdit5, &QSpinBox::editingFinished, this, [this] { SizeLeft(SpinEdit5); });
-  connect(SpinEdit6, &QSpinBox::editingFinished, this, [this] { SizeLeft(SpinEdit6); });
 }
 
 bool TPageFrm::Execute() {
   try {
     LoadTemplate();
   } catch (const report::PaperListError& error) {
+    if (Form == TDialogForm::Designer) {
+      widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), report::PaperListError::Text(),
+                                    QMessageBox::Ok);
+      RsltOk = false;
+      return false;
+    }
     widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), report::PaperListError::Text(),
                                   QMessageBox::Ok);
   }
@@ -167,7 +176,21 @@ bool TPageFrm::Execute() {
   return RsltOk;
 }
 
+void TPageFrm::OkClicked() {
+  if (Form == TDialogForm::Designer && ReportLevelList->currentIndex() < 0) {
+    widgets::Dialogs::ExecMessage(this, QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("【报表层次】必须指定！"),
+                                  QMessageBox::Ok);
+    return;
+  }
+  RsltOk = true;
+  accept();
+}
+
 void TPageFrm::LoadTemplate() {
+  if (Form == TDialogForm::Designer) {
+    LoadDesigner();
+    return;
+  }
   RsltOk = false;
   loading_ = true;
   Button1->setEnabled(true);
@@ -195,7 +218,7 @@ void TPageFrm::LoadTemplate() {
     ComboBox3->setCurrentIndex(TmpRep->FLastPageFooter ? 0 : 1);
     ComboBox4->setCurrentIndex(TmpRep->FLastPageAllowEmptyLine ? 0 : 1);
     ComboBox5->setCurrentIndex(TmpRep->FBesidesLine ? std::clamp(TmpRep->FBesidesLineWidth, 1, 4) : 0);
-    ComboBox6->setCurrentIndex(TmpRep->FRowInPage ? 0 : 1);
+    ComboBox6->setCurrentIndex(ComboBox6->findText(TmpRep->FRowInPage ? QStringLiteral("允许") : QStringLiteral("禁止")));
     ComboBox7->setCurrentIndex(TmpRep->FLastViewTotalLine ? 0 : 1);
     Edit1->setText(TmpRep->FEmptyViewValue);
     const TRect margin = TmpRep->GetMargin();
@@ -223,7 +246,7 @@ void TPageFrm::PaperChosen() {
   SpinEdit6->setValue(landscape ? width : height);
 }
 
-void TPageFrm::ShowOrientation() { OrientationImage->setPixmap(OrientationPicture(RadioButton2->isChecked())); }
+void TPageFrm::ShowOrientation() { OrientationImage->setPixmap(report::OrientationPicture(RadioButton2->isChecked())); }
 
 void TPageFrm::OrientationChanged() {
   ShowOrientation();
@@ -251,9 +274,10 @@ TPageChoice TPageFrm::Choice() const {
   choice.lastPageFooter = ComboBox3->currentIndex() == 0;
   choice.lastPageAllowEmptyLine = ComboBox4->currentIndex() == 0;
   choice.besidesLineWidth = std::max(0, ComboBox5->currentIndex());
-  choice.rowInPage = ComboBox6->currentIndex() == 0;
+  choice.rowInPage = ComboBox6->currentText() == QStringLiteral("允许");
   choice.lastViewTotalLine = ComboBox7->currentIndex() == 0;
   choice.emptyViewValue = Edit1->text();
+  if (Form == TDialogForm::Designer) DesignerChoice(choice);
   return choice;
 }
 

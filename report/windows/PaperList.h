@@ -2,6 +2,7 @@
 // The current printer's papers for the page dialogs and the workbook export, and the choice of a
 // paper by its size.
 #include <QList>
+#include <QPixmap>
 #include <stdexcept>
 
 #include "platform/paint/Printers.h"
@@ -25,5 +26,8 @@ PrinterPapers ReadPrinterPapers();
 // The first paper whose size in tenths of a millimetre, each side divided by 10 and rounded,
 // equals (width, height) in millimetres, or (height, width) for landscape; −1 for none.
 int PaperIndexBySize(const QList<paint::Paper>& papers, int width, int height, bool landscape);
+
+// The picture beside "纵向" and "横向": a ruled sheet upright or on its side.
+QPixmap OrientationPicture(bool landscape);
 
 }  // namespace report

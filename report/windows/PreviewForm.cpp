@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,34 +29,8 @@
 #include "report/windows/PageNumbering.h"
 #include "report/windows/PreviewIcons.h"
 #include "report/windows/TerThrForm.h"
+#include "report/windows/ZoomList.h"
 
-namespace {
-
-const QStringList kZooms = {QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
-                            QStringLiteral("70%"),  QStringLiteral("50%"),  QStringLiteral("25%")};
-
-int ZoomOf(const QString& text) { return text.left(text.size() - 1).toInt(); }
-
-// The zoom entries on white: the picture of 100 %, larger or smaller, and the text 18 pixels on.
-class ZoomDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QString text = index.data().toString();
-    const int zoom = ZoomOf(text);
-    const PreviewIcon icon = zoom == 100 ? PreviewIcon::Zoom100 : zoom > 100 ? PreviewIcon::ZoomIn : PreviewIcon::ZoomOut;
-    painter->save();
-    painter->fillRect(option.rect, (option.state & QStyle::State_Selected) ? option.palette.highlight() : QBrush(Qt::white));
-    const QPixmap picture = PreviewPixmap(icon);
-    painter->drawPixmap(option.rect.left() + 1, option.rect.top() + (option.rect.height() - picture.height()) / 2, picture);
-    painter->setPen(Qt::black);
-    painter->drawText(option.rect.adjusted(picture.width() + 18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter->restore();
-  }
-};
-
-
-}  // namespace
 
 TPreviewFrm::TPreviewFrm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TPreviewFrm"));
@@ -73,10 +46,7 @@ TPreviewFrm::TPreviewFrm(QWidget* parent) : QDialog(parent) {
   ToolBar1->setIconSize(QSize(16, 16));
   ComboBox1 = new QComboBox(ToolBar1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems(kZooms);
-  ComboBox1->setItemDelegate(new ZoomDelegate(ComboBox1));
-  ComboBox1->setCurrentText(QStringLiteral("100%"));
-  ComboBox1->setMinimumWidth(80);
+  report::SetUpZoomList(ComboBox1);
   ToolBar1->addWidget(ComboBox1);
   AddButton(1, QStringLiteral("第一页"), int(PreviewIcon::First));
   AddButton(2, QStringLiteral("上一页"), int(PreviewIcon::Prior));
@@ -314,20 +284,13 @@ void TPreviewFrm::ReportChanged() {
 
 void TPreviewFrm::LayoutReport() {
   if (!RepCtl) return;
-  const QSize client = ScrollBox1->viewport()->size();
-  const int width = std::max(client.width(), RepCtl->width() + 20);
-  const int height = std::max(client.height(), RepCtl->height() + 20);
-  BckPanel->resize(width, height);
-  RepCtl->move(report::Round((width - RepCtl->width()) / 2.0), report::Round((height - RepCtl->height()) / 2.0));
-  if (ZoomOf(ComboBox1->currentText()) != RepCtl->FReportScale) {
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->setCurrentIndex(int(kZooms.indexOf(QString::number(RepCtl->FReportScale) + QLatin1Char('%'))));
-  }
+  report::CentreOnPanel(*ScrollBox1, *BckPanel, *RepCtl);
+  if (report::ZoomOf(ComboBox1->currentText()) != RepCtl->FReportScale) report::FollowZoom(ComboBox1, RepCtl->FReportScale);
 }
 
 void TPreviewFrm::ZoomChosen() {
   if (!RepCtl || ComboBox1->currentIndex() < 0) return;
-  const int zoom = ZoomOf(ComboBox1->currentText());
+  const int zoom = report::ZoomOf(ComboBox1->currentText());
   if (zoom != RepCtl->FReportScale) RepCtl->SetScale(zoom);
   LayoutReport();
   ScrollBox1->setFocus();

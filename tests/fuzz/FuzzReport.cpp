@@ -1,5 +1,5 @@
 // Report templates (.rpt) from other installations and other users: read for editing, for a
-// preview, for their parameters and for a sample view; old ones converted in place. A refused file leaves the control empty; a
+// preview, for their parameters (also borrowed by the designer) and for a sample view; old ones converted in place. A refused file leaves the control empty; a
 // template that reads is written again and that image reads back.
 #include <QApplication>
 #include <QBuffer>
@@ -56,7 +56,12 @@ int FuzzReport(const uint8_t* data, size_t size) {
   const QString file = WriteScratchFile(QStringLiteral("input.rpt"), data, size);
   report::ReadTemplateVersion(file);
   report::TemplateHeader header;
-  report::ReadTemplateHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), header);
+  const bool headerRead =
+      report::ReadTemplateHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), header);
+  // The page setup's borrowing of another template's parameters: those of a readable header.
+  const QString params = report::ReadTemplateParams(file);
+  Require(params == (headerRead && header.version > 7 ? header.params.join(QLatin1Char('\n')) : QString()),
+          "the parameters borrowed are the stored ones");
 
   struct Mode {
     int loadMode;

@@ -211,6 +211,14 @@ TEST(ReportControl, NewTableStacksTheSectionsInStyleOrder) {
   EXPECT_EQ(hook.Requests()[0].text, QStringLiteral("关闭正在编辑的文件后，才能建立新表格。"));
   control.NewTable(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1);
   EXPECT_EQ(hook.Requests().size(), 1u) << "subtotal and total rows alone make no table";
+
+  TReportControl noColumns;
+  noColumns.NewTable(1, 0, 1, -2, 2, 3, 1, 0, 0, 0, 0, 0);
+  ASSERT_EQ(noColumns.FLineList.size(), 2) << "bands of no columns get no line";
+  for (const TReportLine* line : noColumns.FLineList) {
+    EXPECT_EQ(line->FLineStyle, lsDetail);
+    EXPECT_EQ(line->FCells.size(), 3);
+  }
 }
 
 TEST(ReportControl, CellEquallySpreadsTheRemainderLeft) {

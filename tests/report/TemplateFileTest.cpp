@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
@@ -253,13 +254,13 @@ TEST_F(TemplateFile, LoadModesTheGutterAndTheOverwriteQuestion) {
   }
 
   const size_t asked = boxes.hook.Requests().size();
-  design.SaveToFile(Path("m.rpt"), false);
-  design.SaveToFile(Path("new.rpt"), true);
+  EXPECT_TRUE(design.SaveToFile(Path("m.rpt"), false));
+  EXPECT_TRUE(design.SaveToFile(Path("new.rpt"), true));
   EXPECT_EQ(boxes.hook.Requests().size(), asked) << "no question for an overwrite not asked about or a new file";
   boxes.hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::No); };
   const QByteArray before = ReadAll(Path("m.rpt"));
   design.FDataSource = QStringLiteral("另一个");
-  design.SaveToFile(Path("m.rpt"), true);
+  EXPECT_FALSE(design.SaveToFile(Path("m.rpt"), true));
   ASSERT_EQ(boxes.hook.Requests().size(), asked + 1);
   EXPECT_EQ(boxes.Last(), QStringLiteral("文件 \"") + Path("m.rpt") + QStringLiteral("\" 已存在。\r覆盖吗？"));
   EXPECT_EQ(ReadAll(Path("m.rpt")), before) << "a refused overwrite writes nothing";
@@ -271,9 +272,52 @@ TEST_F(TemplateFile, AFailedSaveIsShownAndKeepsTheEdits) {
   TReportControl control;
   MakeTemplate(control);
   ASSERT_TRUE(control.FModified);
-  control.SaveToFile(dir.filePath(QStringLiteral("missing/folder/x.rpt")), false);
+  EXPECT_FALSE(control.SaveToFile(dir.filePath(QStringLiteral("missing/folder/x.rpt")), false));
   EXPECT_TRUE(control.FModified);
   EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("错误信息:"))) << boxes.Last().toStdString();
+}
+
+TEST_F(TemplateFile, TheParametersAreReadWithoutLoadingTheTemplate) {
+  Boxes boxes;
+  TReportControl control;
+  MakeTemplate(control);
+  control.FParamKeyValList << QStringLiteral(R"({"ParamName":"打印范围","ParamList":"a\r\nb"})");
+  ASSERT_TRUE(control.SaveToFile(Path("p.rpt"), false));
+  EXPECT_EQ(report::ReadTemplateParams(Path("p.rpt")), control.FParamKeyValList.join(QLatin1Char('\n')));
+  // A template read back as version 8 is written with the parameters it has.
+  TReportControl read;
+  ASSERT_TRUE(read.LoadFromFileXE(Path("p.rpt"), 1, 0));
+  read.FParamKeyValList.clear();
+  ASSERT_TRUE(read.SaveToFile(Path("none.rpt"), false));
+  EXPECT_EQ(report::ReadTemplateParams(Path("none.rpt")), QString());
+  ASSERT_TRUE(boxes.hook.Requests().empty()) << "no message for a template without parameters";
+
+  struct Case {
+    const char* name;
+    std::function<void(QByteArray&)> spoil;
+    QString message;
+  };
+  const QString low = QStringLiteral("报表格式不正确，或版本格式太低！");
+  const QString bad = QStringLiteral("报表格式不正确！");
+  const Case cases[] = {
+      {"version 7", [](QByteArray& b) { PutInt32(b, 8, 7); }, low},
+      {"short file", [](QByteArray& b) { b.truncate(10); }, low},
+      {"negative offset", [](QByteArray& b) { PutInt32(b, 22, -4); }, bad},
+      {"offset past the end", [](QByteArray& b) { PutInt32(b, 22, int32_t(b.size()) + 8); }, bad},
+      {"count past the block", [](QByteArray& b) { PutInt32(b, Int32At(b, 22) + 4, 1000); }, bad},
+      {"truncated block", [](QByteArray& b) { b.truncate(Int32At(b, 22) + 10); }, bad},
+  };
+  const QByteArray good = ReadAll(Path("p.rpt"));
+  for (const Case& c : cases) {
+    QByteArray bytes = good;
+    c.spoil(bytes);
+    WriteAll(Path("spoilt.rpt"), bytes);
+    const size_t before = boxes.hook.Requests().size();
+    EXPECT_EQ(report::ReadTemplateParams(Path("spoilt.rpt")), QString()) << c.name;
+    ASSERT_EQ(boxes.hook.Requests().size(), before + 1) << c.name;
+    EXPECT_EQ(boxes.Last(), c.message) << c.name;
+    EXPECT_EQ(boxes.hook.Requests().back().icon, QMessageBox::Critical);
+  }
 }
 
 TEST_F(TemplateFile, ATemplateBeyondTheFileBoundsIsNotWritten) {
@@ -282,7 +326,7 @@ TEST_F(TemplateFile, ATemplateBeyondTheFileBoundsIsNotWritten) {
   MakeTemplate(control);
   control.FLineList[0]->SetLineHeight(2'000'000);
   control.UpdateLines();
-  control.SaveToFile(Path("big.rpt"), false);
+  EXPECT_FALSE(control.SaveToFile(Path("big.rpt"), false));
   EXPECT_FALSE(QFile::exists(Path("big.rpt"))) << "the reader would refuse it";
   EXPECT_TRUE(control.FModified);
   EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("错误信息:"))) << boxes.Last().toStdString();

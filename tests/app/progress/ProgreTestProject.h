@@ -5,6 +5,8 @@
 // Messages are recorded instead of shown.
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uProgrePeriods.h"
+#include "app/progress/uProgreSheetCalc.h"
+#include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uContractModules.h"
@@ -218,6 +220,16 @@ class THiddenHost : public TfmBaseForm {
   void CollectDataLists() override { sheets.CollectDataLists(); }
   void AfterSaveDataSet(db::DataSet& dataSet) override { sheets.AfterDataSetSaved(dataSet); }
   TSheets sheets;
+};
+
+// The same with the sheets' calculations wired, as the window has them.
+class TCalcHost : public TfmBaseForm {
+ public:
+  TCalcHost() : sheets(*this), calc(sheets) { InitFormComponents(); }
+  void CollectDataLists() override { sheets.CollectDataLists(); }
+  void AfterSaveDataSet(db::DataSet& dataSet) override { sheets.AfterDataSetSaved(dataSet); }
+  progress::TProgreSheets sheets;
+  progress::TProgreSheetCalc calc;
 };
 
 }  // namespace progress_test

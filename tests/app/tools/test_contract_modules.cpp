@@ -4,6 +4,7 @@
 
 #include "ProjectDbTestUtil.h"
 #include "app/tools/uContractModules.h"
+#include "app/tools/uMeterageCascade.h"
 #include "app/tools/uDefine.h"
 #include "platform/db/MemTable.h"
 
@@ -192,8 +193,10 @@ void AddMeasurement(const QString& contract, const QString& p, int depth) {
                      {{"P", p}, {"L", level}});
   ExecProjectSQLEx("Insert Into MeterageB (GUIDA, GUIDB, XMGUID, IsDel) Values (:P || 'b0', '', :P || 'a' || :D, 0)",
                    {{"P", p}, {"D", depth - 1}});
-  ExecProjectSQLEx("Insert Into MeterageB (GUIDA, GUIDB, XMGUID, IsDel) Values (:P || 'b1', :P || 'b0', '', 0)", c);
-  const QString line = dmData().ConJS.ScalarValue("Select SID From MeterageB Where GUIDA=:P || 'b0'", c).toString();
+  const QString stageRow = dmData().ConJS.ScalarValue("Select SID From MeterageB Where GUIDA=:P || 'b0'", c).toString();
+  ExecProjectSQLEx("Insert Into MeterageB (GUIDA, ParentSID, Level, XMGUID, IsDel) Values (:P || 'b1', :S, 1, :P || 'a' || :D, 0)",
+                   {{"P", p}, {"S", stageRow}, {"D", depth - 1}});
+  const QString line = dmData().ConJS.ScalarValue("Select SID From MeterageB Where GUIDA=:P || 'b1'", c).toString();
   for (const char* table : {"MeterageMXGCL", "MeterageMXGCLE"})
     ExecProjectSQLEx(QString("Insert Into %1 (GUIDA, IsSel, HTGUID, GCGUID, XMGUID, GUIDD, IsDel)"
                              " Values (:P || 'mx', 1, 'h', 'g', 'x', :Line, 0)")
@@ -227,11 +230,11 @@ TEST_F(ContractModulesTest, RemovingAContractFollowsItsMeasurementTreeToTheBotto
   EXPECT_EQ(Dump("MeterageChildTree").filter("b-"), others);
   for (const char* table : {"MeterageMXGCL", "MeterageMXGCLE"}) {
     SCOPED_TRACE(table);
-    // Set free, not deleted.
-    EXPECT_EQ(Text(QString("Select IsSel || '|' || HTGUID || GCGUID || XMGUID || GUIDD || '|' || IsDel From %1"
+    // Set free, not deleted; the node stays named.
+    EXPECT_EQ(Text(QString("Select IsSel || '|' || HTGUID || '|' || GCGUID || XMGUID || GUIDD || '|' || IsDel From %1"
                            " Where GUIDA='a-mx'")
                        .arg(table)),
-              "0||0");
+              "0|h||0");
     EXPECT_EQ(Count(QString("Select IsSel From %1 Where GUIDA='b-mx'").arg(table)), 1);
   }
   EXPECT_EQ(Count("Select Count(*) From ProgreTree Where GUIDE=:C And IsDel=-1", {{"C", kA}}), 1);
@@ -245,7 +248,7 @@ TEST_F(ContractModulesTest, TheCascadeEndsWhenAPassChangesNothing) {
   ExecProjectScript("Create Trigger Keep Before Update On MeterageChildTree When Old.GUIDA = 'a-ct2'"
                     " Begin Select Raise(Ignore); End;");
   ExecProjectSQL("Update MeterageTree Set IsDel=-1");
-  CascadeMeasurementDeletes();
+  RelationDEL();
   EXPECT_EQ(Count("Select IsDel From MeterageChildTree Where GUIDA='a-ct1'"), -1);
   EXPECT_EQ(Count("Select IsDel From MeterageChildTree Where GUIDA='a-ct2'"), 0);
   EXPECT_EQ(Count("Select IsDel From MeterageChildTree Where GUIDA='a-ct3'"), 0);

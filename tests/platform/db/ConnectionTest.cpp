@@ -42,6 +42,32 @@ TEST(Connection, RefusesAFileThatIsNoDatabase) {
   EXPECT_FALSE(conn.Connected());
 }
 
+TEST(Connection, AFileFromOutsideIsReadOnlyAndRunsNothingOfItsSchema) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("outside\"1\".db"));
+  {
+    Connection c;
+    c.Open(path, Connection::OpenMode::CreateIfMissing);
+    c.Execute(QStringLiteral("CREATE TABLE T (A TEXT); INSERT INTO T VALUES ('a');"
+                             "CREATE VIEW V AS SELECT upper(A) AS A FROM T;"
+                             "CREATE TABLE L (x); CREATE TRIGGER G AFTER DELETE ON T BEGIN INSERT INTO L VALUES (1); END;"));
+  }
+  Connection conn;
+  EXPECT_THROW(conn.Open(dir.filePath(QStringLiteral("missing.db")), Connection::OpenMode::ReadOnlyUntrusted), DbError);
+  conn.Open(path, Connection::OpenMode::ReadOnlyUntrusted);
+  EXPECT_EQ(conn.ScalarValue(QStringLiteral("SELECT A FROM T")).toString(), QStringLiteral("a"));
+  EXPECT_THROW(conn.ScalarValue(QStringLiteral("SELECT A FROM V")), DbError);           // views off
+  EXPECT_THROW(conn.ScalarValue(QStringLiteral("SELECT \"Missing\" FROM T")), DbError);  // no name read as text
+  EXPECT_THROW(conn.Execute(QStringLiteral("DELETE FROM T")), DbError);                  // read-only
+  EXPECT_THROW(conn.Execute(QStringLiteral("ATTACH DATABASE ':memory:' AS x")), DbError);
+  const QString other = dir.filePath(QStringLiteral("Contact.db"));
+  QFile file(other);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, 'x'));
+  file.close();
+  EXPECT_THROW(conn.Open(other, Connection::OpenMode::ReadOnlyUntrusted), DbError);
+}
+
 namespace {
 
 // A database file with one named row in T.

@@ -61,6 +61,18 @@ TEST_F(MessageChannelTest, SendGetsTheReceiversResult) {
   ASSERT_TRUE(size.Ok());
   EXPECT_EQ(size.Value(), 1000);
 
+  // A copy-data message without its block never reaches the handler, which would read the
+  // sender's number as the block's address.
+  sys::RemoteMessage blockless;
+  blockless.message = sys::WM_COPYDATA;
+  blockless.lParam = 0x1234;
+  const sys::Result<sys::LResult> dropped = sys::SendMessageToClass(className_, blockless);
+  ASSERT_TRUE(dropped.Ok());
+  EXPECT_EQ(dropped.Value(), 0);
+  EXPECT_EQ(sys::SendMessageToClass(className_, sum).Value(), 42) << "the receiver lives on";
+  EXPECT_TRUE(peer.ReadLine().startsWith("copydata 0 1 "));
+  EXPECT_EQ(peer.ReadLine(), "message 1025 40 2") << "nothing came between";
+
   EXPECT_TRUE(sys::WindowClassExists(className_));
   EXPECT_TRUE(sys::WindowClassExists(className_.toUpper(), "澄衡一号在线升级"));
   EXPECT_FALSE(sys::WindowClassExists(className_, "澄衡一号"));

@@ -55,6 +55,16 @@ TEST(Dialogs, AnswersComeFromTheQueueAndRequestsAreRecorded) {
   EXPECT_EQ(box.defaultButton, QMessageBox::Yes);
   EXPECT_EQ(hook.Requests()[1].value, "1");
   EXPECT_EQ(hook.Requests()[3].filter, "*.xls");
+  EXPECT_EQ(hook.Requests()[4].kind, DialogKind::SaveFile);
+}
+
+TEST(Dialogs, ASaveDialogWhoseCallerAsksItselfIsItsOwnKind) {
+  DialogHook hook;
+  hook.Push(DialogAnswer::Files({"/tmp/a.rpt"}));
+  EXPECT_EQ(Dialogs::GetSaveFileName(nullptr, "保存", "/tmp/缺省.rpt", "报表文件 (*.rpt)", false), "/tmp/a.rpt");
+  ASSERT_EQ(hook.Requests().size(), 1u);
+  EXPECT_EQ(hook.Requests()[0].kind, DialogKind::SaveFileOwnQuestion);
+  EXPECT_EQ(hook.Requests()[0].value, "/tmp/缺省.rpt");
 }
 
 TEST(Dialogs, ModalWindowsAreClosedOrDrivenWithAResult) {

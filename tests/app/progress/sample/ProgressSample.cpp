@@ -2,11 +2,20 @@
 // under a virtual screen: a contract with two periods (the first with approved figures), the page
 // "合同内" of the second period open on the unit work "建筑工程". Modes: "unit" (that), "project"
 // (the project node's summary), "notes" (工程说明), "add" (the new-period dialog), "main" (the main
-// window at 1024 x 728 with the project's pages, on "进度支付"). With a file name
-// after the mode the window is drawn into that PNG file and the program ends.
+// window at 1024 x 728 with the project's pages, on "进度支付"), "main-edited" (the same with figures
+// typed into the items sheet and a row locked), "main-fees0" and "main-fees1" (the main window on the
+// period fee summary in either payable mode, the in-contract output split by two fee classes in
+// mode 0), "divide" (the payment-rate dialog with the classes). With a file name after the mode the
+// window is drawn into that PNG file and the program ends.
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
+#include "app/calc/uProgreRecalc.h"
+#include "app/progress/uProgreFills.h"
 #include "app/contract/uContractForms.h"
+#include "app/progress/uFYDivide.h"
 #include "app/progress/uProgreAdd.h"
+#include "app/progress/uProgreFeeClasses.h"
+#include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgreMain.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreTables.h"
@@ -19,7 +28,10 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/PageControl.h"
+#include "platform/widgets/TreeList.h"
+#include "platform/db/Query.h"
 #include "tests/app/progress/ProgreSampleBill.h"
 #include "tests/app/tools/SampleProject.h"
 
@@ -27,11 +39,40 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QRadioButton>
+#include <cmath>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
 using progress_sample::Exec;
+
+namespace {
+
+// The rate dialog of the in-contract output of period 2 with its unit works assigned to the classes
+// in turn, "分类设置" chosen.
+void AssignClasses(TfmFYDivide& dialog) {
+  dialog.ContractGUID = QStringLiteral("c1");
+  dialog.Period = 2;
+  dialog.FeeKind = 0;
+  dialog.RateMode = 1;
+  dialog.LoadItems();
+  dialog.gdTree->FullExpand();
+  db::Query& items = *dialog.qryTree;
+  int leaf = 0;
+  for (int row = 0; row < items.RecordCount(); ++row) {
+    const QString key = items.RowValue(row, items.FieldIndex(QStringLiteral("DataID"))).toString();
+    if (dialog.gdTree->FindNodeByKey(key).HasChildren()) continue;
+    items.SetRecNo(row + 1);
+    dialog.ChooseClass(leaf++ % 2 ? QStringLiteral("安装工程") : QStringLiteral("土建工程"));
+  }
+  dialog.rbDivide->setChecked(true);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -76,8 +117,26 @@ int main(int argc, char** argv) {
                            {{QStringLiteral("p"), second.GUIDA}, {QStringLiteral("k"), kind}})
         .toString();
   };
+  const bool fees = mode.startsWith(QLatin1String("main-fees")) || mode == QLatin1String("divide");
+  if (fees) {
+    Exec(QStringLiteral("Update %1 Set SDL = SBL Where ProID = 1 And Period = 2").arg(items));
+    // The project is a root of the tree, as the bill imports make it.
+    Exec(QStringLiteral("Update ProgreChildTree Set Parent = '0' Where GUIDC = 'c1P'"));
+    // The money rows of the period's tree, as the first visit of "合同内" makes them.
+    const auto tree = calc::OpenProjectRows(QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And GUIDB = :p "
+                                                           "Order By SID"),
+                                            {{QStringLiteral("p"), second.GUIDA}});
+    progress::FillTreeSummary(*tree, 1, {node(1), 2, 1}, QStringLiteral("c1"), 2);
+    RecalcProgreTree(TCalcCond{}, QStringLiteral("c1"), 0);
+    // Two fee classes of the in-contract output: the unit works of the second period assigned to them.
+    for (const auto& [sid, name] : {std::pair{1, "土建工程"}, std::pair{2, "安装工程"}})
+      Exec(QStringLiteral("Insert Into CustomFYClass (SID, GUIDA, GUIDE, Name, IsType, Period, IsDel) Values "
+                          "(:s, :g, 'c1', :n, 0, 2, 0)"),
+           {{QStringLiteral("s"), sid}, {QStringLiteral("g"), QStringLiteral("cls%1").arg(sid)},
+            {QStringLiteral("n"), QString::fromUtf8(name)}});
+  }
   TConfig config(QStringLiteral("TfmProgressPayment"));
-  QString shown = node(1);
+  QString shown = fees ? node(5) : node(1);
   if (mode == QLatin1String("notes"))
     shown = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = 1 And IsType = 0 "
                                                       "And GUIDE = 'c1'")).toString();
@@ -91,7 +150,7 @@ int main(int argc, char** argv) {
   config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, unit);
 
   std::unique_ptr<TfmNewMain> main;
-  if (mode == QLatin1String("main")) {
+  if (mode.startsWith(QLatin1String("main"))) {
     // The main window as a user meets it with the project open, on the page "进度支付".
     RegisterContractForms();
     RegisterProgressForms();
@@ -103,8 +162,54 @@ int main(int argc, char** argv) {
     main->ShowProjectView();
     // The user clicks the tab "进度支付".
     main->pcMenu->setCurrentIndex(3);
+    QTimer::singleShot(300, [&] {
+      auto* window = main->findChild<TfmProgressPayment*>();
+      if (!window) return;
+      if (mode == QLatin1String("main-edited")) {
+        // Approved quantities and a rate typed into the first bill items, the last one's declared side locked.
+        widgets::TreeList& sheet = *window->gdHTNFBFX;
+        db::Query& rows = *window->Sheets().qryHTNFBFX;
+        int typed = 0;
+        for (int row = 0; row < rows.RecordCount() && typed < 3; ++row) {
+          if (rows.RowValue(row, rows.FieldIndex(QStringLiteral("ProID"))).toInt() != 1) continue;
+          const QString key = rows.RowValue(row, rows.FieldIndex(QStringLiteral("DataID"))).toString();
+          const widgets::TreeNode item = sheet.FindNodeByKey(key);
+          const char* field = typed == 1 ? "SDBL" : "SDL";
+          const double quantity = rows.RowValue(row, rows.FieldIndex(QStringLiteral("YSHTGCL"))).toDouble();
+          const QString text = typed == 1 ? QStringLiteral("25") : QString::number(std::round(quantity * 0.2 * 100) / 100);
+          sheet.ItemModel()->setData(item.Index(sheet.ColumnByFieldName(QLatin1String(field))->Id()), text, Qt::EditRole);
+          sheet.PostEditor();
+          if (typed == 2) {
+            rows.Edit();
+            rows.FieldByName(QStringLiteral("SBLock")).SetAsInteger(1);
+            rows.Post();
+          }
+          ++typed;
+        }
+      } else if (mode == QLatin1String("main-fees0")) {
+        // The unit works assigned to the two classes through the rate dialog, then A.1 split by class.
+        TfmFYDivide dialog(window);
+        AssignClasses(dialog);
+        dialog.btnOKClick();
+        progress::TPeriodFeeSummary& summary = window->Calc().FeeSummary();
+        window->Sheets().qryFYHZ->Locate(QStringLiteral("Code"), QStringLiteral("A.1"));
+        progress::ApplyRateMode(summary, 1, 0);
+        summary.RecalcPeriodFeeSummary(summary.Context);
+      } else if (mode == QLatin1String("main-fees1")) {
+        window->Calc().FeeSummary().ApplyPayableMode(1, false);
+      }
+    });
+    QTimer::singleShot(700, [&] {
+      // The typed figures in view.
+      auto* window = main->findChild<TfmProgressPayment*>();
+      if (window && mode == QLatin1String("main-edited")) {
+        QTreeView* view = window->gdHTNFBFX->View();
+        const int sbl = window->gdHTNFBFX->ColumnByFieldName(QStringLiteral("SBL"))->Id();
+        view->horizontalScrollBar()->setValue(view->header()->sectionPosition(sbl));
+      }
+    });
     if (picture.isEmpty()) return app.exec();
-    QTimer::singleShot(500, [&] {
+    QTimer::singleShot(900, [&] {
       main->grab().save(picture);
       app.quit();
     });
@@ -134,6 +239,14 @@ int main(int argc, char** argv) {
     dialog->edtName->setText(QStringLiteral("第3期（2024年5月）"));
     dialog->show();
     target = dialog.get();
+  }
+  std::unique_ptr<TfmFYDivide> divide;
+  if (mode == QLatin1String("divide")) {
+    divide = std::make_unique<TfmFYDivide>(&page);
+    AssignClasses(*divide);
+    divide->show();
+    divide->gdTree->FullExpand();
+    target = divide.get();
   }
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(300, [&] {

@@ -1,0 +1,89 @@
+#pragma once
+// One report to produce (TReportInfo): its template, its kind, where its rows come from (the
+// query cache under a filter, its own data, or its statement), and its organisation into the
+// report sheet, one sheet row per data row.
+#include "app/reports/uReportTypes.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TReportSheet;
+class TfmShowProgress;
+
+// An entry's extra data: the label (the title and output-name prefix of exports), a second
+// statement, the snapshot of the system fields, and the measurement stages.
+struct TReportTmpDataInfo {
+  QString Label;
+  QString Statement;
+  TReportSysFieldArray SysFields;
+  QStringList StageNames;
+  QString StageKeyField;
+  QString StageValueField;
+  QString StageLocateFields;
+  std::unique_ptr<db::Query> StageData;
+};
+
+class TReportInfo {
+ public:
+  TReportInfo() = default;
+  TReportInfo(const TReportInfo&) = delete;
+  TReportInfo& operator=(const TReportInfo&) = delete;
+
+  QString ReportName;
+  QString ReportFileName;
+  int ProgramIndex = 0;
+  int ReportType = 0;
+  int ReportClass = 0;
+  int ReportGroupIndex = 0;
+  QString ReportGroupName;
+  int ReportDatasource = 0;
+  QString ReportOtherDatasource;
+  QString ReportIniKeyNode;
+  QString ReportTable;
+  int Level = 0;
+  bool IndentNames = true;
+  QString Statement;
+  std::unique_ptr<db::MemTable> OwnData;
+  QString CacheFilter;
+  FReportQueryDicType CacheKey = DicNull;
+  // The scope (contract, classification) the entry is about: a cache entry built for another
+  // scope is passed by and the statement runs.
+  QString CacheScope;
+  std::unique_ptr<TReportTmpDataInfo> DataInfo;
+
+  // Fills the report sheet with the entry's rows; false (the preview stop flag set) when the
+  // report cannot be made. The sheet is the report centre's.
+  bool Organize(bool showProgress);
+  // One sheet row per data row (from row 1): the section's keys are the columns, each looked up in
+  // RptFieldIni for the report table; figures rounded to eight places, zeros blank, summary rows
+  // marked with U+0001, names indented by tree level.
+  void OrganizeDefault(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
+  // A copy of the dataset's rows as the entry's own data (a second call replaces the first); null
+  // does nothing.
+  void SetDataSet(const db::DataSet* source);
+  // The entry's snapshot back into the system fields; the query is then unfiltered on its first
+  // row.
+  void RestoreSysFields();
+  // The in-process preview of the organised entry; its answer becomes the preview stop flag.
+  void Preview();
+
+ private:
+  TfmShowProgress* progress_ = nullptr;  // while Organize runs with its window
+};
+
+// The row's report fields into the entry; the entry's data and cache settings start afresh.
+void FillReportInfoFromRow(TReportInfo& entry, const db::DataSet& rows);
+// Every field but the own data (copied through SetDataSet) and the extra data (not copied).
+void CopyReportInfo(TReportInfo& target, const TReportInfo& source);
+
+// Whether the current data row is a summary row of the entry's kind (Level).
+bool IsReportSummaryRow(const TReportInfo& entry, const db::DataSet& data);
+
+// The database column of a report column: KeyField of the RptFieldIni row whose TableName and
+// ChineseField equal the two; empty when none (a failure is logged).
+QString GetRptField(db::DataSet& query, const QString& tableName, const QString& chineseField,
+                    const QString& resultField = QStringLiteral("KeyField"));

@@ -1,0 +1,41 @@
+#pragma once
+// What the cell dialog makes of a chosen variable or a typed expression: the cell value
+// expression (CellExpression.h), or the reason it cannot be made.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TMathParser;
+
+namespace report {
+
+// The variables a cell dialog offers: names and their codes side by side (" " first: no
+// variable), the template's data-source position, and what the automatic number and the
+// project-setting items are written with.
+struct TCellVariables {
+  QStringList names;
+  QStringList codes;
+  std::optional<int> sourceIndex;  // none: field references cannot be made
+  QString numberFormat = QStringLiteral("##");
+  QString numberStart = QStringLiteral("1");
+  bool printNameColumn = false;  // "列类型" on "打印名称列"
+};
+
+// The reference of a listed variable by its code; empty for a name not listed, a code of no kind,
+// or a kind that needs the data-source position when there is none.
+QString MakeVarReference(const TCellVariables& variables, const QString& name);
+
+struct TBuiltExpression {
+  QString expression;  // empty when it could not be made
+  QString error;       // the reason; may be empty too
+};
+// From the memo text (as typed) or, when it holds nothing but blanks, from the chosen variable. An
+// arithmetic text is checked with parser.
+TBuiltExpression BuildCellExpression(const TCellVariables& variables, const QString& memo, const QString& chosen,
+                                     TMathParser& parser);
+
+qsizetype CountCharIn(QChar c, const QString& text);
+// Without its U+0020 characters.
+QString DeleteSpaces(const QString& text);
+
+}  // namespace report

@@ -1,0 +1,113 @@
+// The page "计量管理" on a temporary project made from the template database, for looking at it
+// under a virtual screen: a contract whose bill node has two stages with quantities, the first unit
+// work open. Modes: "page" (the window at the size of the main window's client area), "manual" (the
+// same in manual mode), "main" (the main window at 1024 x 728 on "计量管理"). With a file name after
+// the mode the window is drawn into that PNG file and the program ends.
+#include "app/contract/uContractForms.h"
+#include "app/measure/uMeterage.h"
+#include "app/measure/uMeterageDetails.h"
+#include "app/measure/uMeterageNode.h"
+#include "app/measure/uMeterageStages.h"
+#include "app/measure/uMeterageSums.h"
+#include "app/progress/uProgreMain.h"
+#include "app/shell/uConfig.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uNewMain.h"
+#include "app/tools/uAppConfig.h"
+#include "app/tools/uContractModules.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uProjectFolders.h"
+#include "app/tools/uSysConfig.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/PageControl.h"
+#include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/tools/SampleProject.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using progress_sample::Exec;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  widgets::InstallSystemFonts();
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("page");
+  const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  QTemporaryDir dir;
+  LoadAPPInfo({dir.path(), dir.filePath(QStringLiteral("cache")), {}});
+  AppDir = dir.path() + QStringLiteral("/");
+  QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
+  if (!OpenSampleProject(dir.path())) return 1;
+  MakeSampleAnnexFolder(dir.path());
+  OpenSystemConfigQuery();
+
+  progress_sample::AddSampleContract(QStringLiteral("c1"), 1, QStringLiteral("1#综合楼总承包合同"), 4051640);
+  CreateModuleDefaultNodes(QStringLiteral("c1"), 7);
+  Exec(QStringLiteral("Update MeterageTree Set IsShow = 1 Where GUIDE = 'c1'"));
+  const QString node = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From MeterageTree Where ProType = 2 And GUIDE = 'c1'")).toString();
+  measure::WriteInputMode(mode == QLatin1String("manual") ? 1 : 0);
+  QList<measure::TStageRowSource> stages{{QStringLiteral("s1"), QStringLiteral("第1期"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")},
+                                         {QStringLiteral("s2"), QStringLiteral("第2期"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30")}};
+  for (const auto& s : stages)
+    Exec(QStringLiteral("Insert Into MeterageAttr (GUIDA, HTGUID, Name, DateB, DateE, Period, ISDEL) Values (:g, :n, :name, :b, :e, 1, 0)"),
+         {{QStringLiteral("g"), s.guid}, {QStringLiteral("n"), node}, {QStringLiteral("name"), s.name},
+          {QStringLiteral("b"), s.dateB}, {QStringLiteral("e"), s.dateE}});
+  measure::CopyContractBill(node);
+  measure::ResetOrderIndex();
+  measure::CreateStageRows(node, stages);
+  // Detail lines for the items of the first unit work in both stages.
+  db::Query rows(&dmData().ConJS);
+  rows.SetSQL(QStringLiteral("Select SID, XMGUID, GCGUID, AttribGUID From MeterageB Where Level = 0 And HTGUID = :n Order By SID"));
+  rows.SetParam(QStringLiteral("n"), node);
+  rows.Open();
+  int i = 0;
+  for (rows.First(); !rows.Eof(); rows.Next(), ++i) {
+    const measure::TDetailPlace place{node, rows.FieldByName(QStringLiteral("GCGUID")).AsString(),
+                                      rows.FieldByName(QStringLiteral("XMGUID")).AsString(),
+                                      rows.FieldByName(QStringLiteral("AttribGUID")).AsString(), rows.FieldByName(QStringLiteral("SID")).AsInteger()};
+    const int line = measure::InsertDetailLine(place, false, 0);
+    const qint64 sid = dmData().ConJS.ScalarValue(QStringLiteral("Select SID From MeterageB Where OrderIndex = :o"), {{QStringLiteral("o"), line}}).toLongLong();
+    QString message;
+    measure::SetLineText(sid, QStringLiteral("Name"), QStringLiteral("①轴～⑧轴"));
+    measure::SetLineText(sid, QStringLiteral("Units"), QStringLiteral("m3"));
+    measure::SetLineFormula(sid, QStringLiteral("%1*%2").arg(12 + i % 5).arg(3.5 + i % 3), message);
+  }
+  measure::TJGCL(1, node, measure::ReadInputMode());
+  TConfig config(QStringLiteral("TfmMeterage"));
+  config.SaveActive(QStringLiteral("HTGUID"), QString(), node);
+  config.SaveActive(QStringLiteral("TreeGC"), node, QStringLiteral("c1U1"));
+  TConfig(QStringLiteral("TFmeMeterageFBFX")).SaveActive(QStringLiteral("qryList1"), QStringLiteral("c1U1"), QStringLiteral("c1U1i2"));
+
+  std::unique_ptr<TfmNewMain> main;
+  if (mode == QLatin1String("main")) {
+    RegisterContractForms();
+    RegisterMeterageForms();
+    RegisterProgressForms();
+    ProjectOpened = 1;
+    ProjectName = QStringLiteral("1#综合楼");
+    main = std::make_unique<TfmNewMain>();
+    main->resize(1024, 728);
+    main->show();
+    main->ShowProjectView();
+    main->pcMenu->setCurrentIndex(2);
+    if (picture.isEmpty()) return app.exec();
+    QTimer::singleShot(800, [&] {
+      main->grab().save(picture);
+      app.quit();
+    });
+    return app.exec();
+  }
+  TfmMeterage window;
+  window.setWindowFlags(Qt::Window);
+  window.resize(1024, 600);
+  window.ModuleOpened();
+  window.show();
+  if (picture.isEmpty()) return app.exec();
+  QTimer::singleShot(800, [&] {
+    window.grab().save(picture);
+    app.quit();
+  });
+  return app.exec();
+}

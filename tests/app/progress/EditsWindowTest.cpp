@@ -1,0 +1,185 @@
+// The progress window's sheets edited through their grids offscreen: the cells the focused row
+// opens, a typed figure and the "同" button, locks and uniform rates from the window's commands with
+// their boxes answered, the measured-quantity picker of a later build, and the period fee summary's
+// mode and rate button.
+#include "app/progress/uFYDivide.h"
+#include "app/progress/uProgreFeeSummary.h"
+#include "app/progress/uProgressPayment.h"
+#include "app/shell/uInputBox.h"
+#include "app/shell/uMainState.h"
+#include "app/shell/uWinMessages.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/TreeList.h"
+#include "tests/app/progress/ProgreTestProject.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace progress_test {
+namespace {
+
+using namespace progress;
+
+class EditsWindowTest : public ProgreProject {
+ protected:
+  void SetUp() override {
+    ProgreProject::SetUp();
+    ASSERT_TRUE(appDir_.isValid());
+    savedAppDir_ = AppDir;
+    AppDir = appDir_.path() + "/";
+    QDir().mkpath(AppDir + "Data/Moban");
+    AddContract("c1", 11);
+    AddBill("c1");
+    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
+    window = std::make_unique<TfmProgressPayment>();
+    window->resize(1024, 600);
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    AppDir = savedAppDir_;
+    ProgreProject::TearDown();
+  }
+  TfmProgressPayment& W() { return *window; }
+  void Click(const QString& node) {
+    ASSERT_TRUE(W().Sheets().qryTreeNavBar->Locate("GUIDA", node));
+    W().OpenNavNode();
+  }
+  void OpenUnit(const char* unit = "c1U1") {
+    Click(PageNode("c1", 1, 1));
+    ASSERT_TRUE(W().Sheets().qryChildTreeHTN->Locate("GUIDC", unit));
+    W().ChildTreeViewAClick();
+  }
+  QModelIndex Cell(widgets::TreeList& tree, const char* key, const char* field) {
+    const widgets::TreeNode node = tree.FindNodeByKey(QString::fromLatin1(key));
+    EXPECT_TRUE(node) << key;
+    return node.Index(tree.ColumnByFieldName(QString::fromLatin1(field))->Id());
+  }
+  double F(db::DataSet& sheet, const char* row, const char* field) {
+    return sheet.RowValue(sheet.FindRow("GUIDC", row), sheet.FieldIndex(field)).toDouble();
+  }
+  // The input box answered with a text.
+  static widgets::DialogAnswer Answer(const QString& text) {
+    return widgets::DialogAnswer::Drive([text](QDialog& box) {
+      static_cast<TfmInputBox&>(box).edtInput->setText(text);
+      return int(QDialog::Accepted);
+    });
+  }
+
+  std::unique_ptr<TfmProgressPayment> window;
+  QTemporaryDir appDir_;
+  QString savedAppDir_;
+};
+
+TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigure) {
+  OpenUnit();
+  widgets::TreeList& items = *W().gdHTNFBFX;
+  db::Query& rows = *W().Sheets().qryHTNFBFX;
+  // The items' tree is keyed by DataID.
+  const char* item = "000000010000000100000001";
+  const char* section = "0000000100000001";
+  EXPECT_TRUE(items.CellEditable(Cell(items, item, "SBL")));
+  EXPECT_FALSE(items.CellEditable(Cell(items, item, "SBMoney")));
+  EXPECT_FALSE(items.CellEditable(Cell(items, section, "SBL")));
+  EXPECT_EQ(items.EditPropertiesOf(Cell(items, item, "SDL")).buttonCaption, "同");
+
+  ASSERT_TRUE(items.ItemModel()->setData(Cell(items, item, "SBL"), QStringLiteral("50"), Qt::EditRole));
+  ASSERT_TRUE(items.PostEditor());
+  EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SBMoney"), 1000);
+  EXPECT_DOUBLE_EQ(F(rows, "c1U1d", "SBMoney"), 1000) << "rolled up";
+  EXPECT_EQ(items.DisplayTextOf(Cell(items, item, "SBBL")), "50%");
+  EXPECT_EQ(items.DisplayTextOf(Cell(items, section, "SBL")), "");
+
+  // "同" copies the declared quantity over an approved one.
+  ASSERT_TRUE(items.ItemModel()->setData(Cell(items, item, "SDL"), QStringLiteral("7"), Qt::EditRole));
+  ASSERT_TRUE(items.PostEditor());
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1i1"));
+  items.EmitButtonClick(Cell(items, item, "SDL"));
+  EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
+
+  // The picker of measured quantities comes with a later build.
+  shown_.clear();
+  SendMsg(W().Handle(), WM_CMD_SelGCL);
+  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
+}
+
+TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {
+  OpenUnit();
+  db::Query& items = *W().Sheets().qryHTNFBFX;
+  db::Query& unitPrice = *W().Sheets().qryHTNDJCS;
+  W().pcHTN->SetActivePageIndex(int(TInContractSheet::UnitPrice));
+  W().LockShownSheet(1, 1);
+  EXPECT_EQ(unitPrice.FieldByName("SBLock").AsInteger(), 1);
+  EXPECT_EQ(F(items, "c1U1i1", "SBLock"), 0) << "the items are not shown";
+  // The shown sheet's current row is locked: the declared rate is refused with its message.
+  shown_.clear();
+  W().actSetAllSBBLExecute();
+  EXPECT_EQ(shown_, QStringList{TProgreSheetCalc::LockedText(1)});
+  W().LockShownSheet(1, 0);
+
+  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Items));
+  widgets::DialogHook hook;
+  for (const QString& answer : {QString("abc"), QString("-1000")}) {
+    hook.Push(Answer(answer));
+    W().actSetAllSBBLExecute();
+    EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBBL"), 0) << answer.toStdString() << " changes nothing";
+  }
+  hook.Push(widgets::DialogAnswer::Reject());
+  W().actSetAllSBBLExecute();
+  EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBBL"), 0) << "cancelled";
+  hook.Push(Answer("60"));
+  W().actSetAllSBBLExecute();
+  EXPECT_EQ(hook.Requests().back().title, "统一设置申报比例");
+  EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBBL"), 60);
+  EXPECT_DOUBLE_EQ(F(items, "c1U1i2", "SBBL"), 60);
+  EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SDBL"), 60);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+}
+
+TEST_F(EditsWindowTest, ThePeriodFeeSummaryShowsItsModeAndItsRateButtonOpensTheRateDialog) {
+  Click(PageNode("c1", 1, 5));
+  EXPECT_EQ(W().cbFYHZMode->count(), 2);
+  EXPECT_EQ(W().cbFYHZMode->itemText(0), "本期产值*支付比例");
+  EXPECT_EQ(W().cbFYHZMode->itemText(1), "累计产值*支付比例-累计已付");
+  EXPECT_TRUE(W().cbFYHZMode->isEnabled()) << "the contract's first period with a summary";
+  EXPECT_FALSE(W().gdFYHZ->ColumnByFieldName("LJCZ")->Visible()) << "mode 0";
+  W().cbFYHZMode->setCurrentIndex(1);
+  emit W().cbFYHZMode->activated(1);
+  EXPECT_TRUE(W().gdFYHZ->ColumnByFieldName("LJCZ")->Visible());
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ Where ModeType = 1 And ProID = 1"), 5);
+  W().cbFYHZMode->setCurrentIndex(0);
+  emit W().cbFYHZMode->activated(0);
+
+  widgets::GridView& a = *W().gdFYHZ;
+  db::Query& rows = *W().Sheets().qryFYHZ;
+  ASSERT_TRUE(rows.Locate("Code", "A.1"));
+  const QModelIndex rate = a.CellIndex(rows.RecNo() - 1, a.ColumnByFieldName("TaxLabel"));
+  EXPECT_EQ(a.EditPropertiesOf(rate).kind, widgets::EditorKind::Button);
+  EXPECT_EQ(a.DisplayTextOf(rate), "100%");
+  ASSERT_TRUE(rows.Locate("Code", "A.5"));
+  EXPECT_EQ(a.EditPropertiesOf(a.CellIndex(rows.RecNo() - 1, a.ColumnByFieldName("TaxLabel"))).kind,
+            widgets::EditorKind::Label);
+  ASSERT_TRUE(rows.Locate("Code", "A.1"));
+  widgets::DialogHook hook;
+  QString title;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = static_cast<TfmFYDivide&>(d);
+    title = dialog.windowTitle();
+    EXPECT_EQ(dialog.FeeKind, 0);
+    dialog.btnOK->click();
+    return dialog.result();
+  }));
+  a.EmitButtonClick(a.CellIndex(rows.RecNo() - 1, a.ColumnByFieldName("TaxLabel")));
+  EXPECT_EQ(title, "支付比例设置方式(合同内)");
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+}
+
+}  // namespace
+}  // namespace progress_test
