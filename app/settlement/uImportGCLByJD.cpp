@@ -19,20 +19,22 @@ QString PeriodQuantitySelect(const QString& table, bool measures, int periodCoun
   QStringList periods;
   for (int i = 0; i < periodCount; ++i) periods << QStringLiteral(":p%1").arg(i);
   const QString quoted = db::QuoteIdentifier(table);
-  const QString unitPrice = measures ? QStringLiteral(" And %1.IsType = 1") : QString();
+  const auto unitPrice = [measures](const char* alias) {
+    return measures ? QStringLiteral(" And %1.IsType = 1").arg(QLatin1String(alias)) : QString();
+  };
   // The approved quantity of every chosen period, per contract-bill row and name, over the live
   // rows of live period nodes that stand for a unit project of the settlement.
   const QString sums = QStringLiteral(
                            "Select X.GUIDC, X.Name, Sum(X.SDL) As GCL From %1 X Join ProgreChildTree Y On Y.GUIDA = X.GUIDB "
                            "Where Y.GUIDB In (%2) And Y.IsDel = 0 And X.IsDel = 0 And X.ProID = 1%3 And Y.GUIDC In "
                            "(Select GUIDC From FinishWork_ChildTree Where IsDel >= 0) Group By X.GUIDC, X.Name")
-                           .arg(quoted, periods.join(QStringLiteral(", ")), measures ? QStringLiteral(" And X.IsType = 1") : QString());
+                           .arg(quoted, periods.join(QStringLiteral(", ")), unitPrice("X"));
   return QStringLiteral("Select A.GUIDA As \"Key\", A.Code, A.Name, A.Unit, A.ProID, C.GUIDA As Foreignkey, A.GUIDC, "
                         "A.GUIDC As Relation, IfNull(S.GCL, 0) As GCL From %1 A Join ProgreChildTree B On B.GUIDA = A.GUIDB "
                         "Join FinishWork_ChildTree C On C.GUIDC = B.GUIDC Left Join (%2) S On S.GUIDC = A.GUIDC And "
                         "S.Name Is A.Name Where B.GUIDB = :first And A.IsDel = 0 And A.ProID = 1 And B.IsDel = 0%3 "
                         "Order By A.SID, C.SID")
-      .arg(quoted, sums, unitPrice.arg(QStringLiteral("A")));
+      .arg(quoted, sums, unitPrice("A"));
 }
 
 bool IsContractProgressItemTable(const QString& table, const QString& contract) {
