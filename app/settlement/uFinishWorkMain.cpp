@@ -138,8 +138,12 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
-  for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actSetRGFTC,
+  for (QAction* a : {actImportFromCJZ, actImportFromGCFX})
+    connect(a, &QAction::triggered, this, [this, a] { actImportFromCJZExecute(a); });
+  connect(actImportFromEXCEL, &QAction::triggered, this, [this] { actImportFromEXCELExecute(actImportFromEXCEL); });
+  connect(actImportFromJDZF, &QAction::triggered, this, [this] { actImportFromJDZFExecute(actImportFromJDZF); });
+  connect(actImportFromJLGL, &QAction::triggered, this, [this] { actImportFromJLGLExecute(actImportFromJLGL); });
+  for (QAction* a : {actSetFXXS, actImportJieSGCL, actImportJieSPrice, actCLZJ, actSetRGFTC,
                      actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
                      actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });

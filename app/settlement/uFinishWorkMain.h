@@ -12,6 +12,7 @@
 #include "app/progress/uProgreExpansion.h"
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkTools.h"
+#include "app/settlement/uSettledQuantities.h"
 #include "platform/rtl/Colors.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
@@ -20,8 +21,10 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
+class TProgressShown;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -386,6 +389,20 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QString NavText(const char* field) const;
   int NavKind() const;
 
+  // ---- settled-quantity imports (uFinishWorkMainImports.cpp) ----
+  // "从CJZ导入" and "从GCFX导入" (told apart by the sender's Tag), "从EXCEL导入", "从进度支付导入",
+  // "从计量管理导入": nothing while the bill tree is closed.
+  void actImportFromCJZExecute(QObject* sender);
+  void actImportFromEXCELExecute(QObject* sender);
+  void actImportFromJDZFExecute(QObject* sender);
+  void actImportFromJLGLExecute(QObject* sender);
+  // The wizards' start callback: a fresh condition stamp, nothing written yet.
+  void ImportStart();
+  // The wizards' values callback: the matched quantities written back, the sheets read again.
+  bool ImportSettledQuantities(db::DataSet& items, db::DataSet* measures, int keepExisting);
+  TCalcCond ImportCond;
+  bool ImportWritten = false;
+
  protected:
   void LoadData() override;
   void closeEvent(QCloseEvent* event) override;
@@ -420,6 +437,12 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void WireRowMemory();
   QAction* Item(QToolBar* bar, const char* name, const char* caption, int category = -1);
   void UnderDevelopment() const;
+  void SaveSheetsForImport(TProgressShown& progress);
+  void FinishImport(std::optional<db::Bookmark> bookmark);
+  void BindImportCallbacks(std::function<void()>& onStart,
+                           std::function<bool(db::DataSet&, db::DataSet&, const QString&, int, int)>& onCompletes);
+  settlement::TWriteBackRules ImportRowRules();
+  void ReReadAfterImport(TProgressShown& progress);
 
   bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);
   void FitChildTreeNameColumn(widgets::TreeList* tree, const QString& node, int kind);

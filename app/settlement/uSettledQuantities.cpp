@@ -36,6 +36,15 @@ void BindUnitRelation(TGCSRelation& relation, db::DataSet& tree) {
   relation.ForeignkeyField = QStringLiteral("GUIDA");
 }
 
+void BindContractTree(TGCSRelation& relation, db::DataSet& tree) {
+  relation.DataSet = &tree;
+  relation.KeyField = QStringLiteral("GUIDA");
+  relation.ParentField = QStringLiteral("GUIDB");
+  relation.NameField = QStringLiteral("Name");
+  relation.LeveField = QStringLiteral("Leve");
+  relation.ForeignkeyField = QStringLiteral("GUIDA");
+}
+
 void BindTargetRelation(TQDRelation& relation, db::DataSet& target, bool byDataID) {
   relation.DataSet = &target;
   relation.KeyField = byDataID ? QStringLiteral("DataID") : QStringLiteral("GUIDC");

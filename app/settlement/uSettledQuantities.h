@@ -16,6 +16,8 @@ namespace settlement {
 void OpenImportTargets(db::Query& items, db::Query& measures, const QString& contract);
 // The settlement's unit-project tree (qryChildTreeA) as a wizard sees it.
 void BindUnitRelation(TGCSRelation& relation, db::DataSet& tree);
+// The contract bill tree (CJZTree) as the progress-payment wizard sees it.
+void BindContractTree(TGCSRelation& relation, db::DataSet& tree);
 // A target as a wizard sees it: tree by DataID/Parent or by GUIDC/GUIDD, quantity JSGCL, kind
 // ProID, unit project GUIDB.
 void BindTargetRelation(TQDRelation& relation, db::DataSet& target, bool byDataID);

@@ -212,10 +212,7 @@ class ImportGCLByJDTest : public SettleProject {
     BindUnitRelation(w->Option->UnitRelation, tree);
     BindTargetRelation(w->Option->ItemRelation, items, true);
     BindTargetRelation(w->Option->MeasureRelation, measures, false);
-    w->Option->SourceTreeRelation.DataSet = &source;
-    w->Option->SourceTreeRelation.KeyField = "GUIDA";
-    w->Option->SourceTreeRelation.ParentField = "GUIDB";
-    w->Option->SourceTreeRelation.LeveField = "Leve";
+    BindContractTree(w->Option->SourceTreeRelation, source);
     w->Option->OnCompletes = [this](db::DataSet& fbfx, db::DataSet& csxm, const QString&, int, int keep) {
       for (db::DataSet* set : {&fbfx, &csxm})
         for (set->First(); !set->Eof(); set->Next())
