@@ -96,6 +96,8 @@ std::unique_ptr<db::Query> OpenOwnedLines(const TSelfData& context, QString& own
 
 }  // namespace
 
+std::optional<double> RollUpFinishFYMXLines(db::DataSet& lines, int kind) { return RollUpLines(lines, kind, false); }
+
 TSettledAmountHook SetSettledAmountHook(TSettledAmountHook hook) {
   TSettledAmountHook previous = SettledAmountHook();
   SettledAmountHook() = std::move(hook);

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace db {
 class DataSet;
@@ -53,6 +54,11 @@ void SetFinishFYMXAmount(const TSelfData& context, int kind, double amount);
 // unrounded, the lines added up (only "E" rounded) and saved; the ledger is left alone. The summary
 // rows keep their position.
 void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context);
+
+// The lines (an open set of one owner's lines) added up from the parent of the line of that kind to
+// "E": the lines between unrounded, "E" rounded; the lines are edited, not saved. No value without
+// line "E".
+std::optional<double> RollUpFinishFYMXLines(db::DataSet& lines, int kind);
 
 // Where the settled amount goes: (contract, kind 2, amount) -> written. Until the shell installs
 // the ledger windows' route, the ledger row is written directly. Returns the hook installed before;

@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The unit projects of a settlement node: unit node GUIDA -> the node's context with TreeGUIDA/B/C
@@ -61,3 +62,20 @@ void RecalcFinishOtherSummary(TSelfData context);
 // "B.2". A material without node is told and nothing is written.
 void RollUpFinishRGFTC(db::DataSet& labourRows, TSelfData& context);
 void SyncFinishCLTCList(const TSelfData& context);
+// The two halves of it. Quantities: each material (those whose FinishMaterialKey is listed, or
+// every one) takes its settled quantity from the contract's resource summary and its stages their
+// shares of it; a material no resource row names is left alone. Fees: the classes' variables, fee
+// tables and fee-summary rows (the listed class rows, or every class with materials), then line
+// "B.2". The caller holds the project transaction.
+// The adjustment node's fee-table total (the row labelled "合计": its Money as the node's SBMoney,
+// stamped) as its approved fee-summary amount of that kind (4 labour, 6 material) and period,
+// summed up the settlement's fee-summary tree; false, with nothing written, without that row. The
+// fee rows keep their position.
+bool PostFinishAdjustTotal(db::DataSet& fees, TSelfData& node, int kind, int period);
+// The settlement node's fee-summary total of that kind (3 bill, 4 labour, 6 material: the live top
+// rows of the context's NavBarTreeGUIDA) as fee-detail line "A", "B.1" or "B.2": the line
+// unrounded, the total rounded, the ledger left alone.
+void PostFinishFYHZLine(const TSelfData& context, int kind);
+QString FinishMaterialKey(const QString& name, const QString& specification, const QString& unit);
+void SyncFinishCLTCQuantities(const TSelfData& context, const QStringList* materialKeys = nullptr);
+void RollUpFinishCLTCFees(const TSelfData& context, const QStringList* classRows = nullptr);

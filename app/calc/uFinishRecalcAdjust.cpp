@@ -21,7 +21,6 @@ using progre::Text;
 
 namespace {
 
-const QString kTotalLabel = QStringLiteral("合计");
 
 QString Quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
@@ -31,17 +30,6 @@ void RoundTax(db::DataSet& fees) {
     SetFloat(fees, "Tax", RoundByFormat4(Float(fees, "Tax")));
     fees.Post();
   }
-}
-
-// The adjustment node's total of its fee table into its fee-summary row and up the fee-summary
-// tree; false when the table has no total row.
-bool PostAdjustTotal(db::DataSet& fees, TSelfData unit, int kind, const QString& sheetColumn) {
-  if (!fees.Locate(QStringLiteral("Label"), kTotalLabel)) return false;
-  unit.SBMoney = Float(fees, "Money");
-  unit.UpdateA = NowStamp();
-  Vars().SetFYHZApproved(unit, unit.Period, kind);
-  progre::RollUpFYHZ(kind, sheetColumn, unit.NavBarTreeGUIDA, unit.TreeGUIDA);
-  return true;
 }
 
 // The settlement node's adjustment total: the live top rows of that kind.
@@ -83,7 +71,8 @@ void RecalcFinishRGFTCFee(TSelfData context, const TFinishUnits& units, const TC
     fees->SetFilter(QStringLiteral(" GUIDB=") + Quoted(it->TreeGUIDA));
     fees->SetFiltered(true);
     Vars().CalcFeeRows(*it, *fees);
-    PostAdjustTotal(*fees, *it, 4, QStringLiteral("GUIDB"));
+    TSelfData unit = *it;
+    PostFinishAdjustTotal(*fees, unit, 4, unit.Period);
   }
   fees->SetFiltered(false);
   fees->SetFilter(QString());
@@ -150,7 +139,7 @@ void RecalcFinishCLTCFee(TSelfData context) {
   if (fees->IsEmpty()) return;
   RoundTax(*fees);
   Vars().CalcFeeRows(context, *fees);
-  const bool posted = PostAdjustTotal(*fees, context, 6, QStringLiteral("GUIDC"));
+  const bool posted = PostFinishAdjustTotal(*fees, context, 6, context.Period);
   calc::SaveRows(*fees);
   if (posted)
     SetFinishFYMXAmount(context, fylMaterial, AdjustTotal(6, QStringLiteral("GUIDC"), context.NavBarTreeGUIDA));

@@ -143,21 +143,11 @@ void RecalcFinishRGFTC(TSelfData context, const TFinishUnits& units, const TCalc
       for (const char* column : {"JSGCL", "ZBSL"}) SetFloat(*stages, column, RoundByFormat1(Float(*stages, column)));
       SetFloat(*stages, "JSDERGFHJ", RoundByFormat3(Float(*stages, "JSDERGFHJ")));
       for (const char* column : {"RGFXS_JQ", "RGFXS_TZQ"}) SetFloat(*stages, column, RoundByFormat4(Float(*stages, column)));
-      const double settled = Float(*stages, "JSGCL");
-      double share = 0, adjusted = 0;
-      if (settled != 0) {
-        share = RoundByFormat4(Float(*stages, "ZBSL") / settled * 100);
-        adjusted = RoundByFormat3(Float(*stages, "JSDERGFHJ") * share / 100);
-      }
-      const double difference =
-          RoundByFormat3((Float(*stages, "RGFXS_TZQ") - Float(*stages, "RGFXS_JQ")) * adjusted / 100);
-      SetFloat(*stages, "ZBXS", share);
-      SetFloat(*stages, "TZDERGFHJ", adjusted);
-      SetFloat(*stages, "JCHJ", difference);
+      CalcFinishRGFTCRow(*stages, QStringLiteral("ZBSL"));
       TStageSum& sum = stageSums[Text(*stages, "GUIDE") + Text(*stages, "GUIDC")];
       sum.quantity += Float(*stages, "ZBSL");
-      sum.share += share;
-      sum.difference += difference;
+      sum.share += Float(*stages, "ZBXS");
+      sum.difference += Float(*stages, "JCHJ");
       stages->Post();
     }
     calc::SaveRows(*stages);

@@ -18,7 +18,10 @@ double R(double v) { return RoundByFormat4(v); }
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // The two sheets that split a row at the risk range differ in a few steps.
-enum class TSplitSheet { Items, Measures, MeasureRepair };
+enum class TSplitSheet { Items, ItemsRepair, Measures, MeasureRepair };
+
+bool IsItems(TSplitSheet sheet) { return sheet == TSplitSheet::Items || sheet == TSplitSheet::ItemsRepair; }
+bool IsRepair(TSplitSheet sheet) { return sheet == TSplitSheet::ItemsRepair || sheet == TSplitSheet::MeasureRepair; }
 
 struct TSplitColumns {
   const char* contract;  // C
@@ -26,7 +29,7 @@ struct TSplitColumns {
 };
 
 TSplitColumns Columns(TSplitSheet sheet) {
-  return sheet == TSplitSheet::Items ? TSplitColumns{"YSGCL", "JSHJ"} : TSplitColumns{"HTGCL", "JSMoney"};
+  return IsItems(sheet) ? TSplitColumns{"YSGCL", "JSHJ"} : TSplitColumns{"HTGCL", "JSMoney"};
 }
 
 // The risk range; a text that is no number counts as 0.
@@ -79,7 +82,7 @@ void SplitTotals(CalcRow& row, TSplitSheet sheet) {
   Set(row, "FXWHJ", M(F(row, "FXWGCL") * F(row, "FXWZHDJ")));
   Set(row, "JSDERGFHJ", M(F(row, "FXWDERGFHJ") + F(row, "FXNDERGFHJ")));
   Set(row, settled, M(F(row, "FXWHJ") + F(row, "FXNHJ")));
-  if (sheet == TSplitSheet::Items) {
+  if (IsItems(sheet)) {
     // The difference is taken from the contract amount the row held before this run.
     Set(row, "ZJHJ", M(F(row, settled) - F(row, "YSHJ")));
     Set(row, "YSHJ", F(row, "YSHTHJ"));
@@ -105,7 +108,7 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet shee
   const double range = RiskRange(row);
   const bool bill = IsBillItem(row);
   const int tag = PriceTag(row);
-  const bool items = sheet == TSplitSheet::Items;
+  const bool items = IsItems(sheet);
 
   if (settledQuantity > contract) {
     if (percent > range) {
@@ -115,7 +118,7 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet shee
         Set(row, "FXNGCL", Q(contract + contract * range / 100));
       }
       if (tag == 2) {
-        if (sheet == TSplitSheet::MeasureRepair) {
+        if (IsRepair(sheet)) {
           if (withDetails) Set(row, "FXWGCL", Q(F(row, "JSGCL") - F(row, "FXNGCL")));
         } else {
           ScaleDetails(row, details, Columns(sheet).settled);
@@ -262,6 +265,10 @@ void CalcFinishFBFXRow(CalcRow& row, db::DataSet* details, const QString& field)
 
 void ScaleFinishFBFXFXW(CalcRow& row, db::DataSet* details) { ScaleDetails(row, details, "JSHJ"); }
 
+void RepairFinishFBFXRow(CalcRow& row, bool withDetails, const QString& field) {
+  SplitRow(row, nullptr, field, TSplitSheet::ItemsRepair, withDetails);
+}
+
 void CalcFinishDJCSRow(CalcRow& row, db::DataSet* details, const QString& field) {
   SplitRow(row, details, field, TSplitSheet::Measures, details != nullptr);
 }
@@ -355,9 +362,31 @@ void CalcFinishCLTCRow(CalcRow& row, const QString& field) {
   Set(row, "JCHJ", M(F(row, "ZBSL") * F(row, "JC")));
 }
 
+void CalcFinishRGFTCRow(CalcRow& row, const QString& field) {
+  row.Edit();
+  const bool fromShare = Is(field, "ZBXS") || Is(field, "RGFXS_JQ") || Is(field, "RGFXS_TZQ");
+  if (fromShare) Set(row, "ZBSL", Q(F(row, "JSGCL") * F(row, "ZBXS") / 100));
+  if (fromShare || Is(field, "ZBSL")) {
+    const double settled = F(row, "JSGCL");
+    Set(row, "ZBXS", settled == 0 ? 0 : R(F(row, "ZBSL") / settled * 100));
+    Set(row, "TZDERGFHJ", M(F(row, "JSDERGFHJ") * F(row, "ZBXS") / 100));
+  } else if (Is(field, "TZDERGFHJ")) {
+    const double labour = F(row, "JSDERGFHJ");
+    Set(row, "ZBXS", labour == 0 ? 0 : R(F(row, "TZDERGFHJ") / labour * 100));
+  } else {
+    return;
+  }
+  Set(row, "JCHJ", M((F(row, "RGFXS_TZQ") - F(row, "RGFXS_JQ")) * F(row, "TZDERGFHJ") / 100));
+}
+
 void CalcFinishFBFXRow(db::DataSet& rows, db::DataSet* details, const QString& field) {
   calc::DataSetRow row(rows);
   CalcFinishFBFXRow(row, details, field);
+}
+
+void RepairFinishFBFXRow(db::DataSet& rows, bool withDetails, const QString& field) {
+  calc::DataSetRow row(rows);
+  RepairFinishFBFXRow(row, withDetails, field);
 }
 
 void CalcFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& field) {
@@ -391,6 +420,11 @@ void CalcFinishGLJHZRow(db::DataSet& rows, const QString& field) {
 void CalcFinishCLTCRow(db::DataSet& rows, const QString& field) {
   calc::DataSetRow row(rows);
   CalcFinishCLTCRow(row, field);
+}
+
+void CalcFinishRGFTCRow(db::DataSet& rows, const QString& field) {
+  calc::DataSetRow row(rows);
+  CalcFinishRGFTCRow(row, field);
 }
 
 void RollUpFinishCLTCStages(db::DataSet& rows) {

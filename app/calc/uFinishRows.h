@@ -21,6 +21,9 @@ class DataSet;
 // or null; a row with FXWPriceTag 2 scales its detail rows and leaves that set filtered to them.
 void CalcFinishFBFXRow(calc::CalcRow& row, db::DataSet* details, const QString& field);
 void ScaleFinishFBFXFXW(calc::CalcRow& row, db::DataSet* details);
+// The itemised-works formula without detail rows; with withDetails a composed beyond-range price
+// (tag 2) takes the beyond-range quantity from the split while its detail rows stay as they are.
+void RepairFinishFBFXRow(calc::CalcRow& row, bool withDetails, const QString& field);
 // Unit-price measures (FinishWork_JSCSXM, IsType 1).
 void CalcFinishDJCSRow(calc::CalcRow& row, db::DataSet* details, const QString& field);
 void ScaleFinishDJCSFXW(calc::CalcRow& row, db::DataSet* details);
@@ -36,15 +39,21 @@ void CalcFinishQTXMRow(calc::CalcRow& row, const QString& field);
 void CalcFinishGLJHZRow(calc::CalcRow& row, const QString& field);
 // Material adjustment rows and stages (FinishWork_CLTC).
 void CalcFinishCLTCRow(calc::CalcRow& row, const QString& field);
+// Labour adjustment stages (FinishWork_RGFTC, IsType 1): the stage's share of the settled
+// quantity and quota labour, and its price difference. ZBXS (and the two coefficients) give the
+// quantity from the share, ZBSL the share from the quantity, TZDERGFHJ the share from the labour.
+void CalcFinishRGFTCRow(calc::CalcRow& row, const QString& field);
 
 // The same on the current row of a dataset.
 void CalcFinishFBFXRow(db::DataSet& rows, db::DataSet* details, const QString& field);
+void RepairFinishFBFXRow(db::DataSet& rows, bool withDetails, const QString& field);
 void CalcFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& field);
 void RepairFinishDJCSRow(db::DataSet& rows, bool withDetails, const QString& field);
 void CalcFinishZJCSRow(db::DataSet& rows, const QString& field);
 void CalcFinishQTXMRow(db::DataSet& rows, const QString& field);
 void CalcFinishGLJHZRow(db::DataSet& rows, const QString& field);
 void CalcFinishCLTCRow(db::DataSet& rows, const QString& field);
+void CalcFinishRGFTCRow(db::DataSet& rows, const QString& field);
 
 // The stages of the material the row set is on (rows whose Parent begins with its DataID): each
 // stage takes the material's settled quantity and its share, and the material the sums of the

@@ -67,12 +67,13 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   WireSheetDisplay();
   WireSheetTools();
   BuildBottomPageButtons();
-  BuildFeePopup();
   WirePages();
   WireNodeCommands();
   WireDescriptionPage();
   WireLedgerSummaries();
   WireViews();
+  BindEditRules();
+  BuildSheetMenus();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
   for (QToolBar* bar : {barJSQD, BarImportGCL, barRGTC, barCLTC, barHTW, barSearch, barShow})

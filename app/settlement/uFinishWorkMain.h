@@ -15,13 +15,16 @@
 #include "app/settlement/uSettledQuantities.h"
 #include "platform/rtl/Colors.h"
 #include "app/shell/uBaseClassB.h"
+#include "app/shell/uUndo.h"
 #include "app/tools/uDefine.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <memory>
 
 class QAction;
 class TProgressShown;
@@ -52,13 +55,16 @@ class TreeList;
 namespace settlement {
 
 // Steps of the settlement's editing, its sheet pages and its adjustments that the window runs at
-// fixed points of its navigation and saving; an empty step does nothing.
+// fixed points of its navigation and saving; an empty step does nothing. The window sets the fee
+// roll-ups and the after-save step to its own routines.
 struct TFinishWorkSteps {
   std::function<void(bool force)> SummariseSettlementFees;
   std::function<void()> SummariseLabourFees;
   std::function<void()> SummariseMaterialFees;
   // After one dataset of the window was written (its name).
   std::function<void(const QString& dataSetName)> AfterSaveSheet;
+  // The show-only filter of a sheet (its dataset's name) after the sheet was written.
+  std::function<void(const QString& dataSetName)> ApplyShowOnlyFilter;
   std::function<void()> SaveDescriptionPage;
   // The visa, change, claim or other summary of the node shown (its kind 6-9).
   std::function<void(int kind)> LoadLedgerSummary;
@@ -77,6 +83,13 @@ struct TFinishWorkSteps {
   // The fee-detail line of a kind takes the total of the summary's live rows.
   std::function<void(int feeKind, db::DataSet& summary, const QString& contractRoot)> SyncFeeDetailTotal;
 };
+
+// A material of the adjustment as the resource summary names it.
+struct TMaterialKey {
+  QString Name, GGXH, Unit;
+};
+
+class TSheetIndex;
 
 // The index records of a sub-page control: the page last chosen and the last sheet page below it.
 struct TSubPageRecord {
@@ -143,6 +156,21 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   progress::TExpansionQueue CLTCExpands{progress::TExpansionSheet::Materials};
   bool Shown() const { return shown_; }
 
+  // ---- editing state (uFinishWorkMainRows.cpp and the files beside it) ----
+  TUndo FUndo{this};
+  // Set while a sheet's roll-up runs; the field rules start none of that sheet meanwhile.
+  bool FBFXBusy = false, CSXMBusy = false, DJCSBusy = false, QTXMBusy = false;
+  // Set while the fee summary, the labour or the material fee table is recomputed by a field rule.
+  bool FYHZBusy = false, LabourFeeBusy = false, MaterialFeeBusy = false;
+  // The labour fee rows wait for a roll-up: the bill's labour base or a labour row changed.
+  bool LabourFeesPending = false;
+  // Labour rows were written from the bill since the last save of the bill sheets.
+  bool LabourRowsSynced = false;
+  // Armed by the template drop-down of the labour sheet, consumed by the template column's rule.
+  bool RGFTCTemplateArmed = false;
+  // Materials whose settled quantities the material page brings up to date.
+  QList<settlement::TMaterialKey> ChangedMaterials;
+
   // ---- datasets ----
   db::Query *qryTreeNavBar, *qryChildTreeA, *qryChildTreeB, *qryChildTreeC;
   db::Query *qryJSFBFX, *qryJSQDFBFXCL, *qryJSFBFXFXW, *qryJSCSXM, *qryJSQDDJCSCL, *qryJSDJCS, *qryJSDJCSFXW;
@@ -173,6 +201,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QComboBox* barSetColor = nullptr;  // the colour editor
   QAction* barBtnNull = nullptr;
   TFind* FFind;
+  // The lists' popup commands.
+  QAction *N13, *N14, *actJSQDFYHZ_ReSum, *actRGFTCQFReSum, *actRGFTCQFReLoad, *actCLFTCQFReSum, *actCLFTCQFReLoad,
+      *act_GLJHZ_ReSum, *actTZ_QT_Add, *actTZ_QT_Del;
   // The beyond-risk panels' hint labels; their Tag tells which item they show.
   QLabel *lblFXWZJXXHint = nullptr, *lblDJCSFXWZJXXHint = nullptr;
 
@@ -328,7 +359,6 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void N13Click();
   void N14Click();
   void plJGJSMenuResize();
-  QMenu* pmFYHZ = nullptr;
 
   // ---- sheet-wide commands (uFinishWorkMainCommands.cpp) ----
   // mode 1: by kind (0 collapse all, 1 bill items shown, 2 quota rows shown, 3 expand all); mode 2:
@@ -362,6 +392,115 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   settlement::TLedgerSummary LedgerSummaryOf(int kind);
   // The code of an other-summary row: no two rows share one.
   void StringField143SetText(db::Field& field, const QString& text);
+  // ---- itemised works and measures rows (uFinishWorkMainRows.cpp) ----
+  // mode 0: the composed beyond-risk price's breakdown is rescaled and the labour rows follow;
+  // mode 1: the breakdown is left alone and no labour row is touched.
+  void RecalcFBFXRow(db::DataSet& rows, const QString& field, int mode);
+  void RescaleFBFXBreakdown();
+  // True when the edit may stand: nothing to clear, or the user let the breakdown go.
+  bool ConfirmClearFBFXBreakdown(db::DataSet& rows);
+  // decision: 0 ask, 1 clear without asking, 2 refused (kept by the caller over a run of rows).
+  bool ConfirmClearFBFXBreakdownBatch(db::DataSet& rows, int& decision);
+  void RecalcFBFXSheet();
+  void RecalcCSXMRow(const QString& field);
+  void RecalcDJCSRow(db::DataSet& rows, const QString& field, int mode);
+  void RescaleDJCSBreakdown();
+  bool ConfirmClearDJCSBreakdown(db::DataSet& rows);
+  bool ConfirmClearDJCSBreakdownBatch(db::DataSet& rows, int& decision);
+  // Field rules of the itemised works (also bound to the same fields of the companions).
+  void qryJSFBFXJSGCLSetText(db::Field& field, const QString& text);
+  void qryJSFBFXFXXSSetText(db::Field& field, const QString& text) { qryJSFBFXJSGCLSetText(field, text); }
+  void qryJSFBFXFXWZHDJSetText(db::Field& field, const QString& text);
+  void qryJSFBFXAfterClose();
+  // Field rules of the total-price measures.
+  void qryJSCSXMJSGCLSetText(db::Field& field, const QString& text);
+  void qryJSCSXMFLSetText(db::Field& field, const QString& text);
+  void qryJSCSXMJSFSSetText(db::Field& field, const QString& text);
+  // Field rules of the unit-price measures.
+  void qryJSDJCSJSGCLSetText(db::Field& field, const QString& text);
+  void qryJSDJCSFXXSSetText(db::Field& field, const QString& text) { qryJSDJCSJSGCLSetText(field, text); }
+  void qryJSDJCSFXWZHDJSetText(db::Field& field, const QString& text);
+  // FL, JSMoney, LC, LCBL and JSFS of a unit-price measure: stored, then the roll-up.
+  void qryJSDJCSOtherSetText(db::Field& field, const QString& text);
+  void qryJSDJCSAfterClose();
+
+  // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
+  // The labour rows of the current itemised-works item take its settled quantity and labour.
+  void SyncRGFTCFromFBFX(db::DataSet& rows);
+  // The labour fee table of the unit project of a bill tree row, its fee-summary row and line B.1.
+  void RecalcRGFTCFees(const QString& root, const QString& treeRow);
+  void SyncCLTCFromGLJHZ();
+  void SyncCLTCRows(const QList<settlement::TMaterialKey>& materials, const TSelfData& context);
+  // The fee tables of the material classes in ChangedClasses.
+  void RecalcCLTCFees();
+  void RecalcRGFTCRow(const QString& field);
+  void RollUpRGFTC();
+  void RecalcAllRGFTCStages(bool byRatio);
+  void ApplyRGFTCTemplate(const QString& name);
+  void editRepComboBoxIsRGFTCMBPropertiesCloseUp(const QString& text);
+  void qryRGFTCRGFXS_JQSetText(db::Field& field, const QString& text);  // also RGFXS_TZQ and ZBXS
+  void qryRGFTCTZDERGFHJSetText(db::Field& field, const QString& text);
+  void qryRGFTCZBSLSetText(db::Field& field, const QString& text);
+  void qryRGFTCMouldSetText(db::Field& field, const QString& text);
+  void qryRGFTCQFJSJCSetText(db::Field& field, const QString& text);
+  void qryRGFTCQFTaxSetText(db::Field& field, const QString& text);
+  void RecalcCLTCRow(const QString& field);
+  void RollUpCLTC();
+  void RecalcAllCLTCStages();
+  void qryCLTCJPriceSetText(db::Field& field, const QString& text);  // also CGPrice
+  void qryCLTCPrice_JSSetText(db::Field& field, const QString& text);
+  void qryCLTCZBSLSetText(db::Field& field, const QString& text);
+  void qryCLTCZBXSSetText(db::Field& field, const QString& text);
+  void qryCLTCFXXSSetText(db::Field& field, const QString& text);
+  void qryCLTCJSGSSetText(db::Field& field, const QString& text);
+  void qryCLTCQFJSJCSetText(db::Field& field, const QString& text);
+  void qryCLTCQFTaxSetText(db::Field& field, const QString& text);
+  void edtRepBtnCLTCHintClick();
+
+  // ---- other items, resource summary, fee rows, fee details (uFinishWorkMainFees.cpp) ----
+  void RecalcQTXMRow(const QString& field);
+  void RecalcGLJHZRow(const QString& field);
+  // JSGCL and JSMoney of an other item.
+  void qryJSQTXMSetText(db::Field& field, const QString& text);
+  void qryJSFYHZCodeSetText(db::Field& field, const QString& text);
+  // FL and JSGS of a fee row: the fee summary computed again.
+  void qryJSFYHZFeeSetText(db::Field& field, const QString& text);
+  void AddFeeRow();
+  bool CheckFeeCode(const QString& code);
+  void DeleteFeeRow();
+  void EnsureFeeDetailRows(const QString& node);
+  // The summary's amount as the fee-detail line of that kind of the settlement whose root is owner.
+  void SyncFeeDetailTotal(int kind, db::DataSet& summary, const QString& owner);
+  void RollUpFeeDetails(int kind, bool fromCurrent);
+  void qryFYMXCKJSMoneySetText(db::Field& field, const QString& text);
+  void qryQTHZMoneySetText(db::Field& field, const QString& text);
+
+  // ---- fee summaries and re-sums (uFinishWorkMainSums.cpp) ----
+  void SummariseSettlementFees(bool force);
+  void SummariseLabourFees();
+  void SummariseMaterialFees();
+  void actJSQDFYHZ_ReSumExecute();
+  void actRGFTCQFReSumExecute();
+  void actRGFTCQFReLoadExecute();
+  void actCLFTCQFReSumExecute();
+  void actCLFTCQFReLoadExecute();
+  void act_GLJHZ_ReSumExecute();
+  void actTZ_QT_AddExecute();
+  void actTZ_QT_DelExecute();
+  // The step that follows the save of one of the window's sheets.
+  void AfterSaveSheet(const QString& dataSetName);
+
+  // ---- roll-ups (uFinishWorkMainRollUps.cpp) ----
+  void SpreadJSFBFXEdit(const QString& field);
+  void SpreadJSCSXMEdit(const QString& field);
+  void SpreadJSDJCSEdit(const QString& field);
+  void SumJSQTXMTree(const QString& field);
+  void PushJSQTXMTotals();
+  // kind 1: the labour base of the total-price measures may have changed.
+  void ResumSettlementBill(int kind);
+  void SumJSCSXMTree(const QString& parentKey);
+  void SumJSGLJHZ();
+  void SumOwnerSuppliedMaterials();
 
   // ---- state memory (uFinishWorkMainState.cpp) ----
   void SaveLastStatu();
@@ -428,7 +567,6 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void SubPageShown(QWidget* page);
   void BuildBottomPageButtons();
   void ShowBottomPage(widgets::PageControl* pages, int index);
-  void BuildFeePopup();
   void BuildColourTools();
   void RunShowOnly(settlement::TShowOnlySheet sheet, bool ticked, const QString& unit);
   bool ChangeShowOnly(QCheckBox* box, const QString& routine, const QString& stateKey,
@@ -466,6 +604,54 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int,
                                                                                   const QString&));
   void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int));
+
+  // Rows a roll-up reads by tree key; rebuilt when the sheet was read again.
+  settlement::TSheetIndex& IndexOf(db::DataSet& sheet, const QString& kindField = QString());
+  void BindEditRules();
+  QHash<QString, std::shared_ptr<settlement::TSheetIndex>> indexes_;
+  // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
+  class TDeferredResum {
+   public:
+    explicit TDeferredResum(TfmFinishWorkMain& window);
+    ~TDeferredResum();
+    TDeferredResum(const TDeferredResum&) = delete;
+    TDeferredResum& operator=(const TDeferredResum&) = delete;
+
+   private:
+    TfmFinishWorkMain& window_;
+  };
+  int deferResum_ = 0;
+  // A missing breakdown panel is told once per edit or pass.
+  bool breakdownMissingTold_ = false;
+  int deferredKind_ = -1;
+  // Row routines and rules shared by the itemised works (items) and the unit-price measures.
+  void RecalcSplitRow(db::DataSet& rows, const QString& field, int mode, bool items);
+  void RescaleBreakdown(bool items);
+  bool SaveBreakdown(db::DataSet* details, db::Query* panel);
+  void RefreshBeyondRiskPanel(bool items);
+  bool ClearBreakdown(db::DataSet& rows, bool items);
+  bool ConfirmClearBreakdown(db::DataSet& rows, bool items);
+  bool ConfirmClearBreakdownBatch(db::DataSet& rows, int& decision, bool items);
+  void SplitQuantitySetText(db::Field& field, const QString& text, bool items);
+  void BeyondPriceSetText(db::Field& field, const QString& text, bool items);
+  void SpreadMeasureEdit(const QString& field, bool unitPrice);
+  TSelfData LabourNodeContext(const QString& labourUnitRow) const;
+  TSelfData MaterialContext() const;
+  void RereadLabourSheet(const QString& labourUnitRow);
+  // Work that writes the fee details (or the material adjustment) beside their open datasets: their
+  // edits are written first and they are read again afterwards.
+  void WithFeeDetailsSaved(const std::function<void()>& work);
+  void WithMaterialSheetsSaved(const std::function<void()>& work);
+  void LabourFigureSetText(db::Field& field, double value);
+  void MaterialFigureSetText(db::Field& field, double value, bool rollUp);
+  void AdjustFeeSetText(db::Field& field, const QString& text, bool labour);
+  // An adjustment fee table computed for the context; formulas that never resolve are told.
+  void CalcAdjustFees(db::Query& fees, const TSelfData& context);
+  void CalcSettlementFees();
+  // The settlement fee rows computed when the sheets changed since.
+  void CalcSettlementFeesOnce();
+  void SummariseAdjustFees(bool labour);
+  void BuildSheetMenus();
 
   bool shown_ = false;
   // Expanding rows while a sheet's view is restored is not the user's doing.

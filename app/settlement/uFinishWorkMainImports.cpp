@@ -71,7 +71,21 @@ void TfmFinishWorkMain::ImportStart() {
 
 // ---- the write-back ------------------------------------------------------------------------------
 
-TWriteBackRules TfmFinishWorkMain::ImportRowRules() { return {}; }
+// The row as a settled-quantity edit leaves it (the breakdown and the labour rows untouched), and
+// the breakdown confirmation with its answer kept over the run.
+TWriteBackRules TfmFinishWorkMain::ImportRowRules() {
+  TWriteBackRules rules;
+  rules.Recalc = [this](db::DataSet& rows, bool measures) {
+    if (measures)
+      RecalcDJCSRow(rows, QStringLiteral("JSGCL"), 1);
+    else
+      RecalcFBFXRow(rows, QStringLiteral("JSGCL"), 1);
+  };
+  rules.Confirm = [this](db::DataSet& rows, bool measures, int& decision) {
+    return measures ? ConfirmClearDJCSBreakdownBatch(rows, decision) : ConfirmClearFBFXBreakdownBatch(rows, decision);
+  };
+  return rules;
+}
 
 bool TfmFinishWorkMain::ImportSettledQuantities(db::DataSet& items, db::DataSet* measures, int keepExisting) {
   std::optional<TProgressShown> progress;

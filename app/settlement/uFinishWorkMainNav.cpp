@@ -193,28 +193,11 @@ void TfmFinishWorkMain::OpenNavNode(int kind) {
   cbCLCL->setEnabled(false);
   const QString node = NavText("GUIDA");
   switch (kind) {
-    case nkFeeDetails: {
+    case nkFeeDetails:
       PageControlMain->SetActivePage(tsFYMXCK);
-      TSelfData context;
-      context.NavBarTreeGUIDA = node;
-      context.NavBarTreeGUIDB = ContractRootKey;
-      context.HTGUID = ContractKey;
-      QString owner;
-      try {
-        // The default lines are made on a query of their own, so the window's marks stay its edits.
-        db::Query lines;
-        owner = EnsureFinishFYMXRows(lines, context);
-      } catch (const std::exception& e) {
-        WriteLog(QStringLiteral("EnsureFinishFYMXRows"), ErrorText(e));
-        ShowMessageBox(ErrorMessage(QStringLiteral("费用明细查看"), e), 3);
-      }
-      if (!owner.isEmpty())
-        OpenSheet(qryFYMXCK, FinishFeeLineSql(), {{QStringLiteral("o"), owner}}, QStringLiteral("FinishWork_FYMX"));
-      const QString stored = GetConfig()->ReadValue(QStringLiteral("qryFYMXCK"), node + QStringLiteral("Focused"));
-      if (HasRows(*qryFYMXCK) && !stored.isEmpty()) qryFYMXCK->Locate(QStringLiteral("GUIDA"), stored);
+      EnsureFeeDetailRows(node);
       FFind->Register(gdFYMXCK, {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA"));
       break;
-    }
     case nkBill: {
       PageControlMain->SetActivePage(tsJSQD);
       EnableBarCategory(barJSQD, true);

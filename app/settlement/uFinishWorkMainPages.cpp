@@ -211,23 +211,9 @@ void TfmFinishWorkMain::MlSkinButton1Click(QToolButton* button) { ShowBottomPage
 void TfmFinishWorkMain::MlSkinButton3Click(QToolButton* button) { ShowBottomPage(pcCSXMBottom, button->property("Tag").toInt()); }
 void TfmFinishWorkMain::MlSkinButton9Click(QToolButton* button) { ShowBottomPage(pcDJCSBottom, button->property("Tag").toInt()); }
 
-void TfmFinishWorkMain::BuildFeePopup() {
-  pmFYHZ = new QMenu(TreeList_JSFYHZ);
-  pmFYHZ->setObjectName(QStringLiteral("pmFYHZ"));
-  QAction* n13 = pmFYHZ->addAction(QStringLiteral("添加费用项目"));
-  n13->setObjectName(QStringLiteral("N13"));
-  QAction* n14 = pmFYHZ->addAction(QStringLiteral("删除费用项目"));
-  n14->setObjectName(QStringLiteral("N14"));
-  connect(n13, &QAction::triggered, this, [this] { N13Click(); });
-  connect(n14, &QAction::triggered, this, [this] { N14Click(); });
-  TreeList_JSFYHZ->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(TreeList_JSFYHZ, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { pmFYHZ->popup(TreeList_JSFYHZ->mapToGlobal(at)); });
-}
-
-// The fee rows' own commands are not part of this program yet.
-void TfmFinishWorkMain::N13Click() { UnderDevelopment(); }
-void TfmFinishWorkMain::N14Click() { UnderDevelopment(); }
+// The fee rows' commands of the fee summary's popup.
+void TfmFinishWorkMain::N13Click() { AddFeeRow(); }
+void TfmFinishWorkMain::N14Click() { DeleteFeeRow(); }
 
 void TfmFinishWorkMain::plJGJSMenuResize() { plBaseTop->setFixedHeight(plBaseTop->width() > 1395 ? 110 : 120); }
 

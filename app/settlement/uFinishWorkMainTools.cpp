@@ -211,4 +211,14 @@ void TfmFinishWorkMain::WireSheetTools() {
   BuildColourTools();
   connect(cbShowCLQD, &QCheckBox::toggled, this, [this] { cbShowCLQDCurChange(); });
   connect(cbCLCL, &QCheckBox::toggled, this, [this] { cbCLCLCurChange(); });
+  // After a save: the unit project of the sheet's current row (of the labour fee table for labour).
+  Steps.ApplyShowOnlyFilter = [this](const QString& name) {
+    const auto unitOf = [](const db::DataSet& rows) {
+      return HasRows(rows) ? rows.FieldByName(QStringLiteral("GUIDB")).AsString() : QString();
+    };
+    if (name == QLatin1String("qryJSFBFX")) ApplyAdjustedOnlyFBFX(unitOf(*qryJSFBFX));
+    else if (name == QLatin1String("qryJSDJCS")) ApplyAdjustedOnlyDJCS(unitOf(*qryJSDJCS));
+    else if (name == QLatin1String("qryRGFTC")) ApplyOverQuantityOnlyRGFTC(unitOf(*qryRGFTCQF));
+    else if (name == QLatin1String("qryCLTC")) ApplyOverQuantityOnlyCLTC();
+  };
 }

@@ -256,13 +256,15 @@ bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, bool force, cons
 bool TfmBaseForm::OpenSQLData(db::Query* d, const QString& sql, const db::Params& params, bool force,
                               const QString& table) {
   if (!d || sql.trimmed().isEmpty()) return false;
-  if (d->GetParams() != params) {
+  // A copy: the caller may hand over the dataset's own values, which the clearing below empties.
+  const db::Params values = params;
+  if (d->GetParams() != values) {
     // Written with the statement that read them, before the values change.
     if (d->Active() && !ZCSaveData(d, table)) return false;
     force = true;
   }
   d->ClearParams();
-  for (const auto& [name, value] : params) d->SetParam(name, value);
+  for (const auto& [name, value] : values) d->SetParam(name, value);
   return OpenSQLData(d, sql, force, table);
 }
 

@@ -148,6 +148,20 @@ TEST_F(FinishRows, ComposedBeyondRangePriceScalesTheRowsDetailRows) {
   }
 }
 
+TEST_F(FinishRows, ItemRepairTakesTheComposedBeyondQuantityFromTheSplitOnly) {
+  MemRow row = SplitRow("YSGCL", 120, "10", 2);
+  row.Put("FXWGCL", 5);
+  RepairFinishFBFXRow(row, true, "JSGCL");
+  EXPECT_DOUBLE_EQ(row.Float("FXNGCL"), 110);
+  EXPECT_DOUBLE_EQ(row.Float("FXWGCL"), 10);
+  EXPECT_DOUBLE_EQ(row.Float("FXWHJ"), 120) << "the composed price 12 stays";
+  EXPECT_DOUBLE_EQ(row.Float("JSHJ"), 1220);
+  MemRow without = SplitRow("YSGCL", 120, "10", 2);
+  without.Put("FXWGCL", 5);
+  RepairFinishFBFXRow(without, false, "JSGCL");
+  EXPECT_DOUBLE_EQ(without.Float("FXWGCL"), 5);
+}
+
 TEST_F(FinishRows, ComposedPriceUnderrunKeepsTheItemsSplitButMovesAMeasureBeyondTheRange) {
   MemRow item = SplitRow("YSGCL", 80, "10", 2);
   item.Put("FXNGCL", 70);
@@ -323,3 +337,46 @@ TEST_F(FinishRows, MaterialStagesRollUpIntoTheMaterial) {
 }
 
 }  // namespace
+
+TEST_F(FinishRows, LabourStageSharesItsItemsQuantityAndLabour) {
+  const QStringList fields = {"JSGCL", "JSDERGFHJ", "ZBSL", "ZBXS", "RGFXS_JQ", "RGFXS_TZQ", "TZDERGFHJ", "JCHJ"};
+  const auto stage = [&](double settled, double labour, double quantity, double share, double tzq) {
+    MemRow row(fields);
+    row.Put("JSGCL", settled);
+    row.Put("JSDERGFHJ", labour);
+    row.Put("ZBSL", quantity);
+    row.Put("ZBXS", share);
+    row.Put("RGFXS_JQ", 100);
+    row.Put("RGFXS_TZQ", tzq);
+    row.Put("TZDERGFHJ", 777);
+    return row;
+  };
+  struct TCase {
+    const char* name;
+    double settled, labour, quantity, share, tzq;
+    const char* field;
+    double wantQuantity, wantShare, wantLabour, wantDifference;
+  };
+  const TCase cases[] = {
+      {"share typed", 200, 10000, 0, 25, 112, "ZBXS", 50, 25, 2500, 300},
+      {"a coefficient typed recomputes from the share", 200, 10000, 0, 25, 112, "RGFXS_TZQ", 50, 25, 2500, 300},
+      {"quantity typed", 200, 10000, 50, 0, 112, "ZBSL", 50, 25, 2500, 300},
+      {"quantity rounded share", 3, 100, 1, 0, 112, "ZBSL", 1, 33.33, 33.33, 4},
+      {"settled 0", 0, 10000, 50, 40, 112, "ZBSL", 50, 0, 0, 0},
+      {"equal coefficients", 200, 10000, 0, 25, 100, "ZBXS", 50, 25, 2500, 0},
+      {"labour typed keeps the quantity", 200, 10000, 7, 0, 112, "TZDERGFHJ", 7, 7.77, 777, 93.24},
+  };
+  for (const TCase& c : cases) {
+    MemRow row = stage(c.settled, c.labour, c.quantity, c.share, c.tzq);
+    CalcFinishRGFTCRow(row, QString::fromLatin1(c.field));
+    EXPECT_DOUBLE_EQ(row.Float("ZBSL"), c.wantQuantity) << c.name;
+    EXPECT_DOUBLE_EQ(row.Float("ZBXS"), c.wantShare) << c.name;
+    EXPECT_DOUBLE_EQ(row.Float("TZDERGFHJ"), c.wantLabour) << c.name;
+    EXPECT_DOUBLE_EQ(row.Float("JCHJ"), c.wantDifference) << c.name;
+    EXPECT_TRUE(row.Editing()) << c.name;
+  }
+  MemRow other = stage(200, 10000, 5, 6, 112);
+  CalcFinishRGFTCRow(other, "Remarks");
+  EXPECT_DOUBLE_EQ(other.Float("JCHJ"), 0) << "another field only puts the row into edit state";
+  EXPECT_TRUE(other.Editing());
+}

@@ -3,6 +3,8 @@
 // with their root and nine nodes, and the priced bill of the progress tests (a project, a single
 // project and two unit projects with items, measures, resources, fees and other items), with the
 // rows the settlement rules look at added. Messages are recorded instead of shown.
+#include "app/calc/uFinishRecalc.h"
+#include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/tools/uProjectFolders.h"
 #include "tests/app/progress/ProgreTestProject.h"
@@ -55,6 +57,9 @@ class SettleProject : public progress_test::ProgreProject {
                              {"Name", "规费措施"}, {"FYLB", "20020101"}, {"IsDel", 0}});
     }
   }
+  // The project rows of the contract trees at the top as the bill imports write them (Parent "0"):
+  // the settlement's fee-summary tree sums its top rows there.
+  static void UseImportedTreeRoots() { Exec("Update CJZTree Set Parent = '0' Where Leve = 1"); }
   static QString Node(const QString& contract, int kind) {
     return Scalar("Select GUIDA From FinishWork_Tree Where GUIDE = :c And IsType = :k And IsDel >= 0",
                   {{"c", contract}, {"k", kind}})
@@ -94,6 +99,36 @@ class SettleProject : public progress_test::ProgreProject {
     TfmFinishWorkMain& w = Window();
     ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
     w.ChildTreeViewBClick();
+  }
+
+  // Text typed into a field of the current row, as a grid's editor hands it over, and the row left.
+  static void Type(db::DataSet& d, const char* field, const QString& text) {
+    if (d.State() == db::DataSetState::Browse) d.Edit();
+    d.FieldByName(field).SetText(text);
+    if (d.Active()) d.CheckBrowseMode();
+  }
+  static double F(const db::DataSet& d, const char* field) { return d.FieldByName(field).AsFloat(); }
+  static int I(const db::DataSet& d, const char* field) { return int(d.FieldByName(field).AsInteger()); }
+  static QString T(const db::DataSet& d, const char* field) { return d.FieldByName(field).AsString(); }
+  // The project-wide settlement recalculation of the contract, as the main window runs it.
+  static void RecalculateSettlement(const QString& contract) {
+    TCalcCond cond;
+    InitCalcCond(cond, modAll);
+    progress::InProjectTransaction([&] { RecalcFinishTree(cond, contract); });
+  }
+  // The columns of the current row of a sheet against its stored row (by GUIDA) in the table.
+  static void ExpectStoredAsShown(const db::DataSet& sheet, const QString& table, const QStringList& columns,
+                                  const std::string& trace) {
+    const QString key = sheet.FieldByName("GUIDA").AsString();
+    for (const QString& column : columns) {
+      const QVariant stored =
+          Scalar(QStringLiteral("Select %1 From %2 Where GUIDA = :k").arg(column, table), {{"k", key}});
+      const QVariant shown = sheet.FieldByName(column).Value();
+      if (shown.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QString)
+        EXPECT_EQ(stored.toString(), shown.toString()) << trace << " " << column.toStdString();
+      else
+        EXPECT_NEAR(stored.toDouble(), shown.toDouble(), 1e-9) << trace << " " << column.toStdString();
+    }
   }
 
   std::unique_ptr<TfmFinishWorkMain> window;

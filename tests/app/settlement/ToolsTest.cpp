@@ -163,7 +163,9 @@ TEST_F(ToolsTest, AFailingSwitchLeavesRowsAndBoxAndIsShown) {
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where Remarks = '未保存'"), 0);
   EXPECT_FALSE(IsSysConfigOn(Node("c1", nkBill), kFormName));
   ASSERT_FALSE(shown_.isEmpty());
-  EXPECT_TRUE(shown_.last().contains("refused")) << shown_.last().toStdString();
+  // The failing statement reaches the user (through the save that ran it, or the switch).
+  EXPECT_TRUE(shown_.join("|").contains("refused")) << shown_.join("|").toStdString();
+  EXPECT_TRUE(shown_.last().startsWith("cbShowCLQDCurChange")) << shown_.last().toStdString();
   EXPECT_GT(w.qryJSFBFX->Tag(), 0) << "the edit stays pending";
 }
 

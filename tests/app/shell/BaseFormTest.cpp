@@ -465,6 +465,15 @@ TEST_F(BaseFormTest, OpenSQLDataReopensOnlyForNewTextForceOrTheReloadList) {
   EXPECT_FALSE(form_->OpenSQLData(d_, "   ", true, QString()));
 }
 
+TEST_F(BaseFormTest, ADatasetReadAgainWithItsOwnValuesKeepsThem) {
+  const QString sql = "select * from Item where GUIDA = :k";
+  ASSERT_TRUE(form_->OpenSQLData(d_, sql, {{"k", "{A}-C"}}, true, QString()));
+  ASSERT_EQ(d_->RecordCount(), 1);
+  EXPECT_TRUE(form_->OpenSQLData(d_, d_->SQL(), d_->GetParams(), true, QString()));
+  EXPECT_EQ(d_->RecordCount(), 1);
+  EXPECT_EQ(d_->FieldByName("GUIDA").AsString(), "{A}-C");
+}
+
 TEST_F(BaseFormTest, QueryOperations) {
   db::Query q;
   form_->InitSQLData(&q, "Item", "", false);

@@ -1,0 +1,46 @@
+#pragma once
+// The rows of a settlement sheet by tree key, for the roll-ups: the row of a DataID, the children
+// of a Parent, the descendants of a row. Rows are the dataset's visible rows (0-based, as RecNo - 1),
+// so the index holds while the sheet's rows, filter and order stay as they were; edits of other
+// fields keep it valid. Sheets that mix two kinds of rows in one tree (the measures' IsType) are
+// indexed per kind.
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+namespace settlement {
+
+class TSheetIndex {
+ public:
+  // kindField: the column that separates the trees of the sheet; empty for one tree.
+  explicit TSheetIndex(const db::DataSet& rows, const QString& kindField = QString());
+
+  // The first row with that DataID, -1 when none.
+  int RowOf(const QString& dataID, int kind = 0) const;
+  // Rows whose Parent is the key, in sheet order.
+  QList<int> Children(const QString& parent, int kind = 0) const;
+  // Rows whose Parent begins with the key (the descendants of the row of that DataID), in sheet
+  // order.
+  QList<int> Descendants(const QString& dataID, int kind = 0) const;
+
+  // True while the index still describes the dataset (same rows shown, same filter).
+  bool Describes(const db::DataSet& rows) const;
+
+ private:
+  static QString Key(int kind, const QString& text) { return QString::number(kind) + QLatin1Char('|') + text; }
+
+  QHash<QString, int> rowOf_;
+  QMap<QString, QList<int>> children_;  // ordered, so that a key's descendants lie together
+  int count_ = 0;
+  QString filter_;
+  bool filtered_ = false;
+  const db::DataSet* rows_ = nullptr;
+  quint64 firstBookmark_ = 0, lastBookmark_ = 0;
+};
+
+}  // namespace settlement

@@ -1,0 +1,696 @@
+// The two adjustments of the settlement window: the labour rows that follow the itemised works, the
+// labour and material stage rows with their sums, the stage templates of a labour row, the fee
+// tables' rules, and the material quantities that follow the resource summary.
+#include "app/calc/uFinishRecalc.h"
+#include "app/calc/uFinishRows.h"
+#include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
+#include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/shell/uMainState.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDateText.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uGuid.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Query.h"
+
+#include <QSet>
+#include <cmath>
+
+using namespace settlement;
+using namespace settlement::fields;
+using progress::InProjectTransaction;
+using progress::TPreparedStatement;
+
+namespace {
+
+bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+const QString kRiskBandMethod = QStringLiteral("按风险系数计算");
+const QString kStageFormula = QStringLiteral("定额人工费合价*(调整系数-基期系数)");
+
+struct TUndoScope {
+  explicit TUndoScope(TUndo& undo) : undo_(undo) { undo_.BeginChange(); }
+  ~TUndoScope() { undo_.EndChange(); }
+  TUndo& undo_;
+};
+
+class TFlag {
+ public:
+  explicit TFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlag() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+void StoreNumber(db::Field& field, double value) {
+  field.Owner()->Edit();
+  SetNumber(field, value);
+}
+
+// The live rows of a sheet, which is left showing them.
+void ShowLiveRows(db::DataSet& sheet, const QString& filter) {
+  sheet.SetFilter(filter);
+  sheet.SetFiltered(true);
+}
+
+// Back to the row the work started on, with the sheet showing its live rows, however it ends.
+class TLiveRowsAfter {
+ public:
+  TLiveRowsAfter(db::DataSet& sheet, const QString& filter) : sheet_(sheet), filter_(filter), at_(sheet.GetBookmark()) {}
+  ~TLiveRowsAfter() {
+    try {
+      sheet_.CheckBrowseMode();
+      ShowLiveRows(sheet_, filter_);
+      if (at_ && sheet_.BookmarkValid(at_)) sheet_.GotoBookmark(at_);
+    } catch (...) {
+    }
+  }
+
+ private:
+  db::DataSet& sheet_;
+  QString filter_;
+  db::Bookmark at_;
+};
+
+void ReportAdjustFailure(const QString& routine, const std::exception& e) {
+  WriteLog(routine, ErrorText(e));
+  ShowMessageBox(ErrorMessage(routine, e), 3);
+}
+
+}  // namespace
+
+// ---- the labour rows of a bill item --------------------------------------------------------------
+
+TSelfData TfmFinishWorkMain::LabourNodeContext(const QString& labourUnitRow) const {
+  TSelfData context;
+  InitSelfData(context);
+  context.NavBarTreeGUIDB = ContractRootKey;
+  context.HTGUID = ContractKey;
+  context.NavBarTreeGUIDA = dmData()
+                                .ConJS
+                                .ScalarValue(QStringLiteral("Select GUIDA From FinishWork_Tree Where GUIDB = :r And "
+                                                            "IsType = 4 And IsDel >= 0 Order By SID Limit 1"),
+                                             {{QStringLiteral("r"), ContractRootKey}})
+                                .toString();
+  const std::vector<QVariantList> unit =
+      TPreparedStatement(QStringLiteral("Select GUIDA, GUIDB, GUIDC From FinishWork_ChildTree Where GUIDA = :a"))
+          .Rows({{QStringLiteral("a"), labourUnitRow}});
+  if (!unit.empty()) {
+    context.TreeGUIDA = unit.front().value(0).toString();
+    context.TreeGUIDB = unit.front().value(1).toString();
+    context.TreeGUIDC = unit.front().value(2).toString();
+  }
+  return context;
+}
+
+void TfmFinishWorkMain::RereadLabourSheet(const QString& labourUnitRow) {
+  if (!qryRGFTC->Active() || SelfData.RGFTC.TreeGUIDA != labourUnitRow) return;
+  const QString at = qryRGFTC->IsEmpty() ? QString() : T(*qryRGFTC, "GUIDA");
+  OpenSheet(qryRGFTC, qryRGFTC->SQL(), qryRGFTC->GetParams(), QStringLiteral("FinishWork_RGFTC"));
+  if (!at.isEmpty() && HasRows(*qryRGFTC)) qryRGFTC->Locate(QStringLiteral("GUIDA"), at);
+}
+
+void TfmFinishWorkMain::SyncRGFTCFromFBFX(db::DataSet& rows) {
+  if (!HasRows(rows) || I(rows, "ProID") != 1) return;
+  const double settled = F(rows, "JSGCL"), labour = F(rows, "JSDERGFHJ");
+  std::vector<QVariantList> found;
+  try {
+    found = TPreparedStatement(QStringLiteral("Select SID, GUIDB, DataID, JSGCL, JSDERGFHJ From FinishWork_RGFTC Where "
+                                              "GUIDC = :g And GUIDE = :c And IsType = 0 And IsDel >= 0 Order By SID "
+                                              "Limit 1"))
+                .Rows({{QStringLiteral("g"), T(rows, "GUIDC")}, {QStringLiteral("c"), ContractKey}});
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("SyncRGFTCFromFBFX"), ErrorText(e));
+    return;
+  }
+  if (found.empty()) return;
+  const QVariantList& row = found.front();
+  if (row.value(3).toDouble() == settled && row.value(4).toDouble() == labour) return;
+  const qint64 sid = row.value(0).toLongLong();
+  const QString unitRow = row.value(1).toString(), dataID = row.value(2).toString();
+  // The labour sheet of this unit shows these rows: its edits go in first, and it is read again after.
+  const bool shown = qryRGFTC->Active() && SelfData.RGFTC.TreeGUIDA == unitRow;
+  if (shown && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
+  try {
+    InProjectTransaction([&] {
+      TSelfData context = LabourNodeContext(unitRow);
+      db::Connection& conn = dmData().ConJS;
+      const QStringList fields = {"JSGCL", "JSDERGFHJ", "ZBSL", "ZBXS", "RGFXS_JQ", "RGFXS_TZQ", "TZDERGFHJ", "JCHJ"};
+      double shares = 0, differences = 0;
+      for (const QVariantList& stage :
+           TPreparedStatement(QStringLiteral("Select SID, ZBSL, RGFXS_JQ, RGFXS_TZQ From FinishWork_RGFTC Where "
+                                             "IsDel >= 0 And Parent = :p And GUIDB = :b Order By SID"))
+               .Rows({{QStringLiteral("p"), dataID}, {QStringLiteral("b"), unitRow}})) {
+        calc::MemRow figures(fields);
+        figures.Put(QStringLiteral("JSGCL"), settled);
+        figures.Put(QStringLiteral("JSDERGFHJ"), labour);
+        figures.Put(QStringLiteral("ZBSL"), stage.value(1).toDouble());
+        figures.Put(QStringLiteral("RGFXS_JQ"), stage.value(2).toDouble());
+        figures.Put(QStringLiteral("RGFXS_TZQ"), stage.value(3).toDouble());
+        CalcFinishRGFTCRow(figures, QStringLiteral("ZBSL"));
+        shares += figures.Float(QStringLiteral("ZBXS"));
+        differences += figures.Float(QStringLiteral("JCHJ"));
+        conn.Execute(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = :l, JSGCL = :q, JCHJ = :d, ZBXS = :s, "
+                                    "TZDERGFHJ = :t Where SID = :id"),
+                     {{QStringLiteral("l"), labour},
+                      {QStringLiteral("q"), settled},
+                      {QStringLiteral("d"), figures.Float(QStringLiteral("JCHJ"))},
+                      {QStringLiteral("s"), figures.Float(QStringLiteral("ZBXS"))},
+                      {QStringLiteral("t"), figures.Float(QStringLiteral("TZDERGFHJ"))},
+                      {QStringLiteral("id"), stage.value(0)}});
+      }
+      conn.Execute(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = :l, JSDERGFHJ_Label = :l, JSGCL = :q, "
+                                  "JSGCL_Label = :q, JCHJ = :d, ZBXS = :s, TZDERGFHJ = 0 Where SID = :id"),
+                   {{QStringLiteral("l"), labour},
+                    {QStringLiteral("q"), settled},
+                    {QStringLiteral("d"), M(differences)},
+                    {QStringLiteral("s"), R(shares)},
+                    {QStringLiteral("id"), sid}});
+      context.JSMoney = conn.ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where "
+                                                        "GUIDB = :b And IsType = 0 And IsDel >= 0"),
+                                         {{QStringLiteral("b"), unitRow}})
+                            .toDouble();
+      context.UpdateA = NowStamp();
+      if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(context);
+    });
+  } catch (const std::exception& e) {
+    ReportAdjustFailure(QStringLiteral("SyncRGFTCFromFBFX"), e);
+    if (shown) RereadLabourSheet(unitRow);
+    return;
+  }
+  SelfData.RGFTCQF.SaveState = 0;
+  LabourFeesPending = true;
+  LabourRowsSynced = true;
+  if (shown) RereadLabourSheet(unitRow);
+}
+
+void TfmFinishWorkMain::WithFeeDetailsSaved(const std::function<void()>& work) {
+  // The fee details are written beside their dataset: its edits go in first, it is read again after.
+  const bool open = qryFYMXCK->Active();
+  if (open && !ZCSaveData(qryFYMXCK, QStringLiteral("FinishWork_FYMX"))) return;
+  const QString at = open && !qryFYMXCK->IsEmpty() ? T(*qryFYMXCK, "GUIDA") : QString();
+  struct TReread {
+    TfmFinishWorkMain& w;
+    bool open;
+    QString at;
+    ~TReread() {
+      if (!open) return;
+      w.OpenSheet(w.qryFYMXCK, w.qryFYMXCK->SQL(), w.qryFYMXCK->GetParams(), QStringLiteral("FinishWork_FYMX"));
+      if (!at.isEmpty() && HasRows(*w.qryFYMXCK)) w.qryFYMXCK->Locate(QStringLiteral("GUIDA"), at);
+    }
+  } reread{*this, open, at};
+  work();
+}
+
+void TfmFinishWorkMain::RecalcRGFTCFees(const QString& root, const QString& treeRow) {
+  const QString savedRoot = ContractRootKey;
+  ContractRootKey = root;
+  QString unitRow;
+  TSelfData context;
+  try {
+    unitRow = dmData()
+                  .ConJS
+                  .ScalarValue(QStringLiteral("Select l.GUIDA From FinishWork_ChildTree l Join FinishWork_ChildTree t On "
+                                              "t.GUIDA = :t And l.GUIDC = t.GUIDC Join FinishWork_Tree n On n.GUIDA = "
+                                              "l.GUIDB And n.IsType = 4 And n.GUIDB = :r And n.IsDel >= 0 Where l.IsType = "
+                                              "4 And l.IsDel >= 0 Order By l.SID Limit 1"),
+                               {{QStringLiteral("t"), treeRow}, {QStringLiteral("r"), root}})
+                  .toString();
+    if (!unitRow.isEmpty()) context = LabourNodeContext(unitRow);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("RecalcRGFTCFees"), ErrorText(e));
+  }
+  ContractRootKey = savedRoot;
+  if (unitRow.isEmpty()) return;
+  const bool sheetShown = qryRGFTC->Active() && SelfData.RGFTC.TreeGUIDA == unitRow;
+  const bool feesShown = qryRGFTCQF->Active() && SelfData.RGFTCQF.TreeGUIDA == unitRow;
+  if (sheetShown && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
+  if (feesShown && !ZCSaveData(qryRGFTCQF, QStringLiteral("FinishWork_TCQFB"))) return;
+  WithFeeDetailsSaved([&] {
+    try {
+      InProjectTransaction([&] {
+        auto labourRows = calc::OpenProjectRows(
+            QStringLiteral("Select * From FinishWork_RGFTC Where GUIDB = :b And IsDel >= 0 Order By SID"),
+            {{QStringLiteral("b"), unitRow}});
+        labourRows->SetUpdateTable(QStringLiteral("FinishWork_RGFTC"));
+        RollUpFinishRGFTC(*labourRows, context);
+        labourRows->SetFiltered(false);
+        calc::SaveRows(*labourRows);
+      });
+    } catch (const std::exception& e) {
+      ReportAdjustFailure(QStringLiteral("RecalcRGFTCFees"), e);
+    }
+  });
+  if (sheetShown) RereadLabourSheet(unitRow);
+  if (feesShown) LoadRGFTCQF();
+}
+
+// ---- the material rows that follow the resource summary ------------------------------------------
+
+void TfmFinishWorkMain::WithMaterialSheetsSaved(const std::function<void()>& work) {
+  for (const auto& [sheet, table] : {std::pair{qryCLTC, "FinishWork_CLTC"}, std::pair{qryCLTCQF, "FinishWork_TCQFB"}})
+    if (sheet->Active() && !ZCSaveData(sheet, QLatin1String(table))) return;
+  WithFeeDetailsSaved([&] {
+    try {
+      InProjectTransaction(work);
+    } catch (const std::exception& e) {
+      ReportAdjustFailure(QStringLiteral("SyncCLTCFromGLJHZ"), e);
+    }
+  });
+  if (qryCLTC->Active()) LoadCLTC();
+  if (qryCLTCQF->Active()) LoadCLTCQF();
+}
+
+TSelfData TfmFinishWorkMain::MaterialContext() const {
+  TSelfData context;
+  InitSelfData(context);
+  context.NavBarTreeGUIDB = ContractRootKey;
+  context.HTGUID = ContractKey;
+  return context;
+}
+
+void TfmFinishWorkMain::SyncCLTCFromGLJHZ() {
+  WithMaterialSheetsSaved([this] { SyncFinishCLTCQuantities(MaterialContext()); });
+}
+
+void TfmFinishWorkMain::SyncCLTCRows(const QList<TMaterialKey>& materials, const TSelfData& context) {
+  QStringList keys;
+  for (const TMaterialKey& m : materials) keys << FinishMaterialKey(m.Name, m.GGXH, m.Unit);
+  TSelfData contract = context;
+  if (contract.HTGUID.isEmpty()) contract.HTGUID = ContractKey;
+  WithMaterialSheetsSaved([&] { SyncFinishCLTCQuantities(contract, &keys); });
+}
+
+void TfmFinishWorkMain::RecalcCLTCFees() {
+  if (ChangedClasses.isEmpty()) return;
+  const QStringList classes = ChangedClasses;
+  WithMaterialSheetsSaved([&] { RollUpFinishCLTCFees(MaterialContext(), &classes); });
+}
+
+// ---- labour stage rows ---------------------------------------------------------------------------
+
+void TfmFinishWorkMain::RecalcRGFTCRow(const QString& field) {
+  db::Query& sheet = *qryRGFTC;
+  if (!HasRows(sheet)) return;
+  sheet.Edit();
+  CalcFinishRGFTCRow(sheet, field);
+}
+
+void TfmFinishWorkMain::RollUpRGFTC() {
+  db::Query& sheet = *qryRGFTC;
+  if (!HasRows(sheet)) return;
+  db::ControlsDisabled quiet(sheet);
+  TLiveRowsAfter back(sheet, QStringLiteral(" IsDel>=0"));
+  sheet.CheckBrowseMode();
+  const QString key = T(sheet, "Parent");
+  sheet.SetFiltered(false);
+  const int parent = sheet.FieldIndex(QStringLiteral("Parent")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
+  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), dataID = sheet.FieldIndex(QStringLiteral("DataID"));
+  const int share = sheet.FieldIndex(QStringLiteral("ZBXS")), quantity = sheet.FieldIndex(QStringLiteral("ZBSL"));
+  const int difference = sheet.FieldIndex(QStringLiteral("JCHJ"));
+  double shares = 0, quantities = 0, differences = 0, total = 0;
+  int owner = -1;
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    if (RowI(sheet, row, isDel) < 0) continue;
+    if (RowT(sheet, row, parent) == key) {
+      shares += RowF(sheet, row, share);
+      quantities += RowF(sheet, row, quantity);
+      differences += RowF(sheet, row, difference);
+    }
+    if (owner < 0 && RowT(sheet, row, dataID) == key) owner = row;
+  }
+  if (owner >= 0) {
+    GoTo(sheet, owner);
+    SetF(sheet, "JCHJ", M(differences));
+    SetF(sheet, "ZBSL", Q(quantities));
+    SetF(sheet, "ZBXS", R(shares));
+    sheet.Post();
+  }
+  // The labour rows (stage rows carry no ProID) give the sheet's difference total.
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    if (RowI(sheet, row, isDel) >= 0 && RowI(sheet, row, proID) == 1) total += RowF(sheet, row, difference);
+  SelfData.RGFTC.JSMoney = total;
+  SelfData.RGFTC.UpdateA = NowStamp();
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(SelfData.RGFTC);
+  SelfData.RGFTCQF.SaveState = 0;
+}
+
+void TfmFinishWorkMain::RecalcAllRGFTCStages(bool byRatio) {
+  db::Query& sheet = *qryRGFTC;
+  if (!HasRows(sheet)) return;
+  {
+    db::ControlsDisabled quiet(sheet);
+    sheet.CheckBrowseMode();
+    struct TSums {
+      double quantity = 0, share = 0, difference = 0;
+    };
+    QHash<QString, TSums> sums;
+    QList<int> registered;
+    const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
+    const int dataID = sheet.FieldIndex(QStringLiteral("DataID"));
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      if (RowI(sheet, row, isDel) < 0) continue;
+      if (RowI(sheet, row, isType) != 1) {
+        // A parent comes before its stages.
+        sums.insert(RowT(sheet, row, dataID), TSums{});
+        registered << row;
+        continue;
+      }
+      GoTo(sheet, row);
+      RecalcRGFTCRow(byRatio ? QStringLiteral("ZBXS") : QStringLiteral("ZBSL"));
+      TSums& sum = sums[T(sheet, "Parent")];
+      sum.quantity += F(sheet, "ZBSL");
+      sum.share += F(sheet, "ZBXS");
+      sum.difference += F(sheet, "JCHJ");
+    }
+    for (int row : registered) {
+      const TSums sum = sums.value(RowT(sheet, row, dataID));
+      GoTo(sheet, row);
+      SetF(sheet, "ZBSL", sum.quantity);
+      SetF(sheet, "ZBXS", sum.share);
+      SetF(sheet, "JCHJ", sum.difference);
+    }
+    sheet.First();
+  }
+  RollUpRGFTC();
+}
+
+void TfmFinishWorkMain::editRepComboBoxIsRGFTCMBPropertiesCloseUp(const QString& text) {
+  RGFTCTemplateArmed = true;
+  if (HasRows(*qryRGFTC) && text != T(*qryRGFTC, "Mould")) ApplyRGFTCTemplate(text);
+}
+
+void TfmFinishWorkMain::ApplyRGFTCTemplate(const QString& name) {
+  db::Query& sheet = *qryRGFTC;
+  if (!HasRows(sheet)) return;
+  std::vector<QVariantList> found, stages;
+  try {
+    found = TPreparedStatement(QStringLiteral("Select GUIDA From FinishWork_RGFTCMB Where IsDel >= 0 And IsType = 1 And "
+                                              "Name = :n Order By SID Limit 1"))
+                .Rows({{QStringLiteral("n"), name}});
+    if (!found.empty())
+      stages = TPreparedStatement(QStringLiteral("Select SID, GUIDA, GUIDB, Name, JQXS, TZQXS From FinishWork_RGFTCMB "
+                                                 "Where IsDel >= 0 And IsType = 3 And GUIDB = :t Order By SID"))
+                   .Rows({{QStringLiteral("t"), found.front().value(0)}});
+  } catch (const std::exception& e) {
+    ReportAdjustFailure(QStringLiteral("ApplyRGFTCTemplate"), e);
+    return;
+  }
+  if (found.empty()) return;
+  const QString templateKey = found.front().value(0).toString();
+  sheet.CheckBrowseMode();
+  const QString labourKey = T(sheet, "GUIDA"), labourDataID = T(sheet, "DataID");
+  const QString guidc = T(sheet, "GUIDC"), guidd = T(sheet, "GUIDD"), guide = T(sheet, "GUIDE");
+  const double settled = F(sheet, "JSGCL"), labour = F(sheet, "JSDERGFHJ"), quotaLabour = F(sheet, "DERGFHJ");
+  int children = I(sheet, "SonCount");
+  const QString unitRow = HasRows(*qryChildTreeB) ? T(*qryChildTreeB, "GUIDA") : T(sheet, "GUIDB");
+  db::ControlsDisabled quiet(sheet);
+  TLiveRowsAfter back(sheet, QStringLiteral(" IsDel >=0 "));
+  sheet.SetFiltered(false);
+  // The row's former stages go.
+  const int parentField = sheet.FieldIndex(QStringLiteral("Parent"));
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    if (RowT(sheet, row, parentField) != labourDataID) continue;
+    GoTo(sheet, row);
+    SetI(sheet, "IsDel", -1);
+    sheet.Post();
+  }
+  for (const QVariantList& stage : stages) {
+    // One key per labour row and stage, as the staging command writes them: a stage chosen again
+    // takes its row back instead of a second one.
+    const QString sid = stage.value(0).toString();
+    const QString key = labourKey + sid;
+    if (sheet.Locate(QStringLiteral("GUIDA"), key)) {
+      sheet.Edit();
+    } else {
+      // A stage row that went earlier is still stored under the key.
+      ExecProjectSQLEx(QStringLiteral("Delete From FinishWork_RGFTC Where GUIDA = :k And IsDel < 0"),
+                       {{QStringLiteral("k"), key}});
+      sheet.Append();
+    }
+    const QString dataID = labourDataID + (QStringLiteral("00000000") + sid).right(8);
+    SetT(sheet, "GUIDA", key);
+    SetT(sheet, "GUIDB", unitRow);
+    SetT(sheet, "GUIDC", guidc);
+    SetT(sheet, "GUIDD", guidd);
+    SetT(sheet, "GUIDE", guide);
+    SetT(sheet, "Code", stage.value(3).toString());
+    SetT(sheet, "Unit", QString());
+    SetT(sheet, "Parent", labourDataID);
+    SetT(sheet, "DataID", dataID);
+    SetI(sheet, "Level", static_cast<int>(std::ceil(dataID.size() / 8.0)) - 1);
+    SetI(sheet, "SonCount", 0);
+    SetI(sheet, "SonAll", 0);
+    SetI(sheet, "IsType", 1);
+    SetI(sheet, "IsDel", 0);
+    SetF(sheet, "RGFXS_JQ", stage.value(4).toDouble());
+    SetF(sheet, "RGFXS_TZQ", stage.value(5).toDouble());
+    SetF(sheet, "JSGCL", settled);
+    SetF(sheet, "DERGFHJ", quotaLabour);
+    SetF(sheet, "JSDERGFHJ", labour);
+    SetT(sheet, "JSGS", kStageFormula);
+    SetT(sheet, "MoBanGUID", stage.value(2).toString());
+    SetT(sheet, "MoBanSonGUID", stage.value(1).toString());
+    SetI(sheet, "ColorID", 3);
+    // A new stage starts without a share.
+    SetF(sheet, "ZBSL", 0);
+    SetF(sheet, "ZBXS", 0);
+    RecalcRGFTCRow(QStringLiteral("RGFXS_JQ"));
+    sheet.Post();
+    ++children;
+  }
+  if (!stages.empty()) RollUpRGFTC();
+  sheet.SetFiltered(false);
+  if (!sheet.Locate(QStringLiteral("DataID"), labourDataID)) return;
+  SetT(sheet, "MoBanGUID", templateKey);
+  SetT(sheet, "MoBanSonGUID", templateKey);
+  SetT(sheet, "Mould", name);
+  for (const char* column : {"ZBSL", "ZBXS", "TZDERGFHJ", "JCHJ"}) SetF(sheet, column, 0);
+  SetI(sheet, "SonCount", children);
+  sheet.Post();
+}
+
+// ---- labour field rules --------------------------------------------------------------------------
+
+void TfmFinishWorkMain::LabourFigureSetText(db::Field& field, double value) {
+  TUndoScope undo(FUndo);
+  if (!HasRows(*qryRGFTC)) return;
+  StoreNumber(field, value);
+  RecalcRGFTCRow(field.FieldName());
+  RollUpRGFTC();
+}
+
+void TfmFinishWorkMain::qryRGFTCRGFXS_JQSetText(db::Field& field, const QString& text) {
+  LabourFigureSetText(field, StrRoundByFormat4(text));
+}
+void TfmFinishWorkMain::qryRGFTCTZDERGFHJSetText(db::Field& field, const QString& text) {
+  LabourFigureSetText(field, StrRoundByFormat3(text));
+}
+void TfmFinishWorkMain::qryRGFTCZBSLSetText(db::Field& field, const QString& text) {
+  LabourFigureSetText(field, StrRoundByFormat1(text));
+}
+
+void TfmFinishWorkMain::qryRGFTCMouldSetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  // Only a choice from the drop-down reaches the row.
+  if (!RGFTCTemplateArmed) return;
+  RGFTCTemplateArmed = false;
+  field.Owner()->Edit();
+  field.SetAsString(text);
+  RollUpRGFTC();
+}
+
+void TfmFinishWorkMain::AdjustFeeSetText(db::Field& field, const QString& text, bool labour) {
+  bool& busy = labour ? LabourFeeBusy : MaterialFeeBusy;
+  if (busy) return;
+  TFlag running(busy);
+  db::Query& fees = labour ? *qryRGFTCQF : *qryCLTCQF;
+  field.Owner()->Edit();
+  if (Is(field.FieldName(), "Tax"))
+    SetNumber(field, StrRoundByFormat4(text));
+  else
+    field.SetAsString(text);
+  CalcAdjustFees(fees, labour ? SelfData.RGFTC : SelfData.CLFTCQF);
+  if (labour)
+    SummariseLabourFees();
+  else
+    SummariseMaterialFees();
+}
+
+void TfmFinishWorkMain::qryRGFTCQFJSJCSetText(db::Field& field, const QString& text) { AdjustFeeSetText(field, text, true); }
+void TfmFinishWorkMain::qryRGFTCQFTaxSetText(db::Field& field, const QString& text) { AdjustFeeSetText(field, text, true); }
+void TfmFinishWorkMain::qryCLTCQFJSJCSetText(db::Field& field, const QString& text) { AdjustFeeSetText(field, text, false); }
+void TfmFinishWorkMain::qryCLTCQFTaxSetText(db::Field& field, const QString& text) { AdjustFeeSetText(field, text, false); }
+
+void TfmFinishWorkMain::CalcAdjustFees(db::Query& fees, const TSelfData& context) {
+  TGSListValue* vars = GSListValue();
+  if (!vars || !HasRows(fees)) return;
+  const db::Bookmark at = fees.GetBookmark();
+  const TFeeRowsResult result = vars->CalcFeeRows(context, fees);
+  if (at && fees.BookmarkValid(at)) fees.GotoBookmark(at);
+  if (!result.Complete()) ShowMessageBox(result.Message(), 4);
+}
+
+// ---- material stage rows -------------------------------------------------------------------------
+
+void TfmFinishWorkMain::RecalcCLTCRow(const QString& field) {
+  db::Query& sheet = *qryCLTC;
+  if (!HasRows(sheet)) return;
+  sheet.SetTag(1);
+  sheet.Edit();
+  CalcFinishCLTCRow(sheet, field);
+}
+
+void TfmFinishWorkMain::RollUpCLTC() {
+  db::Query& sheet = *qryCLTC;
+  if (!HasRows(sheet)) return;
+  db::ControlsDisabled quiet(sheet);
+  TLiveRowsAfter back(sheet, QStringLiteral(" IsDel>=0"));
+  sheet.CheckBrowseMode();
+  sheet.SetFiltered(false);
+  struct TSums {
+    double quantity = 0, share = 0, difference = 0;
+  };
+  QHash<QString, TSums> groups;
+  QStringList order;
+  const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
+  const int guidd = sheet.FieldIndex(QStringLiteral("GUIDD")), guida = sheet.FieldIndex(QStringLiteral("GUIDA"));
+  const int quantity = sheet.FieldIndex(QStringLiteral("ZBSL")), share = sheet.FieldIndex(QStringLiteral("ZBXS"));
+  const int difference = sheet.FieldIndex(QStringLiteral("JCHJ"));
+  double total = 0;
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    if (RowI(sheet, row, isDel) < 0 || RowI(sheet, row, isType) != 1) continue;
+    const QString key = RowT(sheet, row, guidd);
+    if (!groups.contains(key)) order << key;
+    TSums& sum = groups[key];
+    sum.quantity += RowF(sheet, row, quantity);
+    sum.share += RowF(sheet, row, share);
+    sum.difference += RowF(sheet, row, difference);
+    total += RowF(sheet, row, difference);
+  }
+  // A material with stages carries their sums and no prices of its own.
+  for (const QString& key : order) {
+    const int row = sheet.FindRow(QStringLiteral("GUIDA"), key);
+    if (row < 0 || RowT(sheet, row, guida) != key) continue;
+    const TSums& sum = groups[key];
+    GoTo(sheet, row);
+    SetF(sheet, "ZBSL", Q(sum.quantity));
+    SetF(sheet, "ZBXS", R(sum.share));
+    SetF(sheet, "JCHJ", M(sum.difference));
+    for (const char* price : {"TBDJ", "JPrice", "CGPrice", "JSDJ", "JC"}) SetF(sheet, price, 0);
+    SetT(sheet, "FXXSLabel", QString());
+    sheet.Post();
+  }
+  SelfData.CLFTC.JSMoney = total;
+  SelfData.CLFTC.UpdateA = NowStamp();
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(SelfData.CLFTC);
+  SelfData.CLFTCQF.SaveState = 0;
+}
+
+void TfmFinishWorkMain::RecalcAllCLTCStages() {
+  db::Query& sheet = *qryCLTC;
+  if (!HasRows(sheet)) return;
+  {
+    db::ControlsDisabled quiet(sheet);
+    sheet.CheckBrowseMode();
+    struct TSums {
+      double quantity = 0, share = 0, difference = 0;
+    };
+    QHash<QString, TSums> sums;
+    QList<int> registered;
+    const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
+    const int dataID = sheet.FieldIndex(QStringLiteral("DataID"));
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      if (RowI(sheet, row, isDel) < 0) continue;
+      if (RowI(sheet, row, isType) != 1) {
+        sums.insert(RowT(sheet, row, dataID), TSums{});
+        registered << row;
+        continue;
+      }
+      GoTo(sheet, row);
+      RecalcCLTCRow(QStringLiteral("ZBSL"));
+      // Running sums rounded at each addition; the class figures come again from the stages below.
+      TSums& sum = sums[T(sheet, "Parent")];
+      sum.quantity = Q(sum.quantity + F(sheet, "ZBSL"));
+      sum.share = R(sum.share + F(sheet, "ZBXS"));
+      sum.difference = M(sum.difference + F(sheet, "JCHJ"));
+    }
+    for (int row : registered) {
+      const TSums sum = sums.value(RowT(sheet, row, dataID));
+      GoTo(sheet, row);
+      SetF(sheet, "ZBSL", sum.quantity);
+      SetF(sheet, "ZBXS", sum.share);
+      SetF(sheet, "JCHJ", sum.difference);
+      SetF(sheet, "JPrice", 0);
+    }
+    sheet.First();
+  }
+  RollUpCLTC();
+}
+
+// ---- material field rules ------------------------------------------------------------------------
+
+void TfmFinishWorkMain::MaterialFigureSetText(db::Field& field, double value, bool rollUp) {
+  TUndoScope undo(FUndo);
+  if (!HasRows(*qryCLTC)) return;
+  StoreNumber(field, value);
+  RecalcCLTCRow(field.FieldName());
+  if (rollUp) RollUpCLTC();
+}
+
+void TfmFinishWorkMain::qryCLTCJPriceSetText(db::Field& field, const QString& text) {
+  MaterialFigureSetText(field, StrRoundByFormat2(text), true);
+}
+void TfmFinishWorkMain::qryCLTCPrice_JSSetText(db::Field& field, const QString& text) {
+  MaterialFigureSetText(field, StrRoundByFormat2(text), true);
+}
+void TfmFinishWorkMain::qryCLTCZBSLSetText(db::Field& field, const QString& text) {
+  MaterialFigureSetText(field, StrRoundByFormat1(text), true);
+}
+void TfmFinishWorkMain::qryCLTCZBXSSetText(db::Field& field, const QString& text) {
+  MaterialFigureSetText(field, StrRoundByFormat4(text), true);
+}
+void TfmFinishWorkMain::qryCLTCFXXSSetText(db::Field& field, const QString& text) {
+  MaterialFigureSetText(field, StrRoundByFormat4(text), false);
+}
+
+void TfmFinishWorkMain::qryCLTCJSGSSetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  db::Query& sheet = *qryCLTC;
+  if (!HasRows(sheet)) return;
+  field.Owner()->Edit();
+  field.SetAsString(text);
+  const bool byBand = text == kRiskBandMethod;
+  if (I(sheet, "IsType") != 0) {
+    if (byBand) {
+      RecalcCLTCRow(QStringLiteral("CGPrice"));
+      RollUpCLTC();
+    }
+    return;
+  }
+  // A material gives its stages its method.
+  sheet.CheckBrowseMode();
+  const int material = sheet.RecNo() - 1;
+  const QString dataID = T(sheet, "DataID");
+  {
+    db::ControlsDisabled quiet(sheet);
+    const int parent = sheet.FieldIndex(QStringLiteral("Parent"));
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      if (RowT(sheet, row, parent) != dataID) continue;
+      GoTo(sheet, row);
+      SetT(sheet, "JSGS", text);
+      if (byBand) {
+        RecalcCLTCRow(QStringLiteral("CGPrice"));
+        RollUpCLTC();
+      }
+    }
+  }
+  GoTo(sheet, material);
+}
+
+void TfmFinishWorkMain::edtRepBtnCLTCHintClick() { UnderDevelopment(); }

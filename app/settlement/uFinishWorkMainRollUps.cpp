@@ -1,0 +1,421 @@
+// The roll-ups of the settlement sheets after an edit, on the open datasets: an edit of a heading
+// spread to the rows below it, the headings above summed again, the sheet totals handed to the
+// fee-formula variables, and the common re-sum of the bill (the measures' labour base, the
+// resource summary, the owner-supplied materials).
+#include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishSheetIndex.h"
+#include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/tools/uTextTools.h"
+#include "platform/db/Query.h"
+
+#include <cmath>
+
+using namespace settlement;
+using namespace settlement::fields;
+
+namespace {
+
+bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+// How many eight-character segments a tree key has.
+int Segments(const QString& key) { return static_cast<int>(std::ceil(key.size() / 8.0)); }
+
+// A busy mark set for the life of the guard, cleared however the scope ends.
+class TBusy {
+ public:
+  explicit TBusy(bool& mark) : mark_(mark) { mark_ = true; }
+  ~TBusy() { mark_ = false; }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  bool& mark_;
+};
+
+// Back to the row the roll-up started on with the sheet unfiltered, however the roll-up ends.
+class TSheetPosition {
+ public:
+  explicit TSheetPosition(db::DataSet& sheet) : sheet_(sheet), at_(sheet.GetBookmark()) {}
+  ~TSheetPosition() {
+    try {
+      sheet_.CheckBrowseMode();
+      if (sheet_.Filtered()) sheet_.SetFiltered(false);
+      if (at_ && sheet_.BookmarkValid(at_)) sheet_.GotoBookmark(at_);
+    } catch (...) {
+    }
+  }
+  TSheetPosition(const TSheetPosition&) = delete;
+  TSheetPosition& operator=(const TSheetPosition&) = delete;
+
+ private:
+  db::DataSet& sheet_;
+  db::Bookmark at_;
+};
+
+void Unfilter(db::DataSet& sheet) {
+  if (sheet.Filtered()) sheet.SetFiltered(false);
+}
+
+// Sums of the columns over the key's children written into the row of the key, then one level up,
+// as many levels as the key has.
+void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
+                  int kind = 0) {
+  QList<int> fieldIndex;
+  for (const QString& c : columns) fieldIndex << sheet.FieldIndex(c);
+  for (int n = Segments(key); n > 0; --n) {
+    QList<double> sums(columns.size(), 0.0);
+    for (int child : index.Children(key, kind))
+      for (int c = 0; c < columns.size(); ++c) sums[c] += RowF(sheet, child, fieldIndex[c]);
+    if (const int target = index.RowOf(key, kind); target >= 0) {
+      GoTo(sheet, target);
+      sheet.Edit();
+      for (int c = 0; c < columns.size(); ++c)
+        sheet.FieldByName(columns[c]).SetAsFloat(rounded ? M(sums[c]) : sums[c]);
+    }
+    key.chop(8);
+  }
+}
+
+// The figure summed over the visible rows that pass the test.
+template <class TTest>
+double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
+  if (!HasRows(sheet)) return 0;
+  const int field = sheet.FieldIndex(QLatin1String(column));
+  double sum = 0;
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    if (test(row)) sum += RowF(sheet, row, field);
+  return sum;
+}
+
+// The entry of a main material in its sheet's main-material list.
+void UpdateMainMaterialEntry(db::DataSet& list, const QString& guidc, const char* quantityColumn, double quantity,
+                             const char* moneyColumn, double money) {
+  if (!HasRows(list)) return;
+  const int row = list.FindRow(QStringLiteral("GUIDC"), guidc);
+  if (row < 0) return;
+  GoTo(list, row);
+  list.Edit();
+  const std::pair<const char*, double> values[] = {{quantityColumn, quantity}, {moneyColumn, money}, {"Ver", 1}, {"Method", 1}};
+  for (const auto& [column, value] : values)
+    if (db::Field* f = list.FindField(QLatin1String(column))) f->SetAsFloat(value);
+  list.Post();
+}
+
+const QStringList kItemSums = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
+const QStringList kTotalPriceSums = {"JSMoney", "JSDERGFHJ"};
+const QStringList kUnitPriceOtherSums = {"FXNHJ", "FXWHJ", "YSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ"};
+
+}  // namespace
+
+TSheetIndex& TfmFinishWorkMain::IndexOf(db::DataSet& sheet, const QString& kindField) {
+  std::shared_ptr<TSheetIndex>& index = indexes_[sheet.Name() + QLatin1Char('|') + kindField];
+  if (!index || !index->Describes(sheet)) index = std::make_shared<TSheetIndex>(sheet, kindField);
+  return *index;
+}
+
+TfmFinishWorkMain::TDeferredResum::TDeferredResum(TfmFinishWorkMain& window) : window_(window) {
+  ++window_.deferResum_;
+}
+
+TfmFinishWorkMain::TDeferredResum::~TDeferredResum() {
+  if (--window_.deferResum_ > 0 || window_.deferredKind_ < 0) return;
+  const int kind = window_.deferredKind_;
+  window_.deferredKind_ = -1;
+  try {
+    window_.ResumSettlementBill(kind);
+  } catch (...) {
+  }
+}
+
+// ---- itemised works ------------------------------------------------------------------------------
+
+void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
+  db::Query& sheet = *qryJSFBFX;
+  if (!HasRows(sheet)) return;
+  {
+    TBusy busy(FBFXBusy);
+    db::ControlsDisabled quiet(sheet);
+    TSheetPosition back(sheet);
+    sheet.CheckBrowseMode();
+    const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
+    const double contract = F(sheet, "YSGCL"), settled = F(sheet, "JSGCL"), coefficient = N(sheet, "FXXS");
+    const int tag = I(sheet, "FXWPriceTag"), adjusted = I(sheet, "IsTZ");
+    Unfilter(sheet);
+    const TSheetIndex& index = IndexOf(sheet);
+    const bool quantity = Is(field, "JSGCL"), byCoefficient = Is(field, "FXXS");
+    for (int row : index.Descendants(dataID)) {
+      GoTo(sheet, row);
+      SetI(sheet, "FXWPriceTag", tag);
+      if (quantity) {
+        SetF(sheet, "JSGCL", contract == 0 ? 0 : Q(F(sheet, "YSGCL") / contract * settled));
+        RecalcFBFXRow(sheet, QStringLiteral("JSGCL"), 0);
+      } else if (byCoefficient) {
+        // A heading's coefficient that is no number goes down as 0.
+        SetT(sheet, "FXXS", rtl::FloatToStr(coefficient));
+        RecalcFBFXRow(sheet, QStringLiteral("JSGCL"), 0);
+      }
+      if (I(sheet, "ProID") == 3) {
+        const QString key = T(sheet, "GUIDC");
+        const double rowSettled = F(sheet, "JSGCL"), rowMoney = F(sheet, "JSHJ");
+        UpdateMainMaterialEntry(*qryJSQDFBFXCL, key, "YSGCL", rowSettled, "YSHJ", rowMoney);
+      }
+      SetI(sheet, "IsTZ", adjusted);
+    }
+    SumAncestors(sheet, index, parent, kItemSums, false);
+    sheet.CheckBrowseMode();
+    const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
+    const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
+    TSelfData& context = SelfData.JSQDFBFX;
+    context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
+    context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
+    context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
+    context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
+    context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
+    context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+    if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
+    SelfData.JSQDFYHZ.SaveState = 0;
+  }
+  ResumSettlementBill(1);
+}
+
+// ---- measures ------------------------------------------------------------------------------------
+
+void TfmFinishWorkMain::SpreadMeasureEdit(const QString& field, bool unitPrice) {
+  db::Query& sheet = unitPrice ? *qryJSDJCS : *qryJSCSXM;
+  if (!HasRows(sheet)) return;
+  int kind = 0;
+  {
+    TBusy busy(unitPrice ? DJCSBusy : CSXMBusy);
+    db::ControlsDisabled quiet(sheet);
+    TSheetPosition back(sheet);
+    sheet.CheckBrowseMode();
+    const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
+    const double contract = F(sheet, "HTGCL"), settled = F(sheet, "JSGCL");
+    const double settledPrice = F(sheet, "JSPrice"), contractPrice = F(sheet, "YSHTDJ");
+    const int adjusted = I(sheet, "IsTZ");
+    kind = I(sheet, "IsType");
+    Unfilter(sheet);
+    const TSheetIndex& index = IndexOf(sheet, QStringLiteral("IsType"));
+    const bool quantity = Is(field, "JSGCL");
+    for (int row : index.Descendants(dataID, kind)) {
+      GoTo(sheet, row);
+      if (quantity) {
+        SetF(sheet, "JSGCL", contract == 0 ? 0 : Q(F(sheet, "HTGCL") / contract * settled));
+        // The current row's settled price divides and its contract price multiplies.
+        SetF(sheet, "JSPrice", settledPrice == 0 ? 0 : P(F(sheet, "YSHTDJ") / settledPrice * contractPrice));
+        if (unitPrice)
+          RecalcDJCSRow(sheet, QStringLiteral("JSGCL"), 0);
+        else
+          RecalcCSXMRow(QStringLiteral("JSGCL"));
+      }
+      if (unitPrice && (quantity || Is(field, "FXXS"))) SetI(sheet, "IsTZ", adjusted);
+      if (!unitPrice && I(sheet, "ProID") == 3) {
+        const QString key = T(sheet, "GUIDC");
+        const double rowSettled = Q(F(sheet, "JSGCL")), rowMoney = M(F(sheet, "JSMoney"));
+        UpdateMainMaterialEntry(*qryJSQDDJCSCL, key, "HTGCL", rowSettled, "YSHTHJ", rowMoney);
+      }
+    }
+    SumAncestors(sheet, index, parent, kTotalPriceSums, true, kind);
+    if (unitPrice) SumAncestors(sheet, index, parent, kUnitPriceOtherSums, false, kind);
+    sheet.CheckBrowseMode();
+    if (unitPrice) {
+      const int proID = sheet.FieldIndex(QStringLiteral("ProID")), isType = sheet.FieldIndex(QStringLiteral("IsType"));
+      const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1 && RowI(sheet, row, isType) == 1; };
+      TSelfData& context = SelfData.JSQDDJCSXM;
+      context.JSMoney = M(SumWhere(sheet, "JSMoney", bill));
+      context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+      if (TGSListValue* vars = GSListValue()) vars->SetFinishDJCSF(context);
+    }
+    SelfData.JSQDFYHZ.SaveState = 0;
+  }
+  ResumSettlementBill(kind);
+}
+
+void TfmFinishWorkMain::SpreadJSCSXMEdit(const QString& field) { SpreadMeasureEdit(field, false); }
+void TfmFinishWorkMain::SpreadJSDJCSEdit(const QString& field) { SpreadMeasureEdit(field, true); }
+
+void TfmFinishWorkMain::SumJSCSXMTree(const QString& parentKey) {
+  db::Query& sheet = *qryJSCSXM;
+  if (!HasRows(sheet)) return;
+  TSheetPosition back(sheet);
+  sheet.CheckBrowseMode();
+  Unfilter(sheet);
+  SumAncestors(sheet, IndexOf(sheet, QStringLiteral("IsType")), parentKey, {QStringLiteral("JSMoney")}, false, 0);
+}
+
+// ---- other items ---------------------------------------------------------------------------------
+
+void TfmFinishWorkMain::SumJSQTXMTree(const QString& /*field*/) {
+  db::Query& sheet = *qryJSQTXM;
+  if (!HasRows(sheet)) return;
+  {
+    TBusy busy(QTXMBusy);
+    db::ControlsDisabled quiet(sheet);
+    TSheetPosition back(sheet);
+    sheet.CheckBrowseMode();
+    const QString parent = T(sheet, "Parent");
+    Unfilter(sheet);
+    SumAncestors(sheet, IndexOf(sheet), parent, {QStringLiteral("JSMoney")}, false);
+  }
+  PushJSQTXMTotals();
+}
+
+void TfmFinishWorkMain::PushJSQTXMTotals() {
+  db::Query& sheet = *qryJSQTXM;
+  if (!HasRows(sheet)) return;
+  using TSetter = void (TGSListValue::*)(const TSelfData&);
+  const struct {
+    TSelfData* context;
+    TSetter setter;
+  } categories[] = {{&SelfData.JSQDZLJE, &TGSListValue::SetFinishZLJE},   {&SelfData.JSQDZYGCZJG, &TGSListValue::SetFinishZYGCZG},
+                    {&SelfData.JSQDJRG, &TGSListValue::SetFinishJRG},     {&SelfData.JSQDZCBFWF, &TGSListValue::SetFinishZCBFWF},
+                    {&SelfData.JSQDQZSP, &TGSListValue::SetFinishSPF},    {&SelfData.JSQDQT, &TGSListValue::SetFinishQTXMF}};
+  TGSListValue* vars = GSListValue();
+  const int isType = sheet.FieldIndex(QStringLiteral("IsType")), money = sheet.FieldIndex(QStringLiteral("JSMoney"));
+  double total = 0;
+  for (int kind = 1; kind <= 6; ++kind) {
+    TSelfData& context = *categories[kind - 1].context;
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      if (RowI(sheet, row, isType) != kind) continue;
+      context.JSMoney = RowF(sheet, row, money);
+      if (vars) (vars->*categories[kind - 1].setter)(context);
+      break;
+    }
+    // A category the sheet lacks keeps what it had.
+    total += context.JSMoney;
+  }
+  SelfData.JSQDQTXM.JSMoney = total;
+  if (vars) vars->SetFinishQTXMHJ(SelfData.JSQDQTXM);
+  SelfData.JSQDFYHZ.SaveState = 0;
+}
+
+// ---- the common re-sum ---------------------------------------------------------------------------
+
+void TfmFinishWorkMain::ResumSettlementBill(int kind) {
+  if (deferResum_ > 0) {
+    deferredKind_ = qMax(deferredKind_, kind);
+    return;
+  }
+  std::vector<std::unique_ptr<db::ControlsDisabled>> quiet;
+  std::vector<std::unique_ptr<TSheetPosition>> back;
+  for (db::Query* sheet : {qryJSFBFX, qryJSCSXM, qryJSGLJHZ, qryJSDJCS})
+    if (HasRows(*sheet)) {
+      quiet.push_back(std::make_unique<db::ControlsDisabled>(*sheet));
+      back.push_back(std::make_unique<TSheetPosition>(*sheet));
+      sheet->CheckBrowseMode();
+    }
+  SumJSGLJHZ();
+  // The labour base of the total-price measures: the itemised works' and the unit-price measures'.
+  const auto billItems = [](const db::DataSet& sheet, bool unitPrice) {
+    if (!HasRows(sheet)) return 0.0;
+    const int proID = sheet.FieldIndex(QStringLiteral("ProID")), isType = sheet.FieldIndex(QStringLiteral("IsType"));
+    return SumWhere(sheet, "JSDERGFHJ", [&](int row) {
+      return RowI(sheet, row, proID) == 1 && (!unitPrice || RowI(sheet, row, isType) == 1);
+    });
+  };
+  const double base = billItems(*qryJSFBFX, false) + billItems(*qryJSDJCS, true);
+  db::Query& measures = *qryJSCSXM;
+  if (HasRows(measures)) {
+    Unfilter(measures);
+    const int proID = measures.FieldIndex(QStringLiteral("ProID")), isType = measures.FieldIndex(QStringLiteral("IsType"));
+    const int feeKind = measures.FieldIndex(QStringLiteral("FYLB"));
+    if (kind == 1)
+      for (int row = 0; row < measures.RecordCount(); ++row) {
+        if (RowI(measures, row, isType) != 0) continue;
+        if (RowI(measures, row, proID) != 1 && !RowT(measures, row, feeKind).contains(QLatin1String("200201"))) continue;
+        GoTo(measures, row);
+        SetF(measures, "QFJSAMoney", M(base));
+        RecalcCSXMRow(QStringLiteral("QFJSAMoney"));
+        SumJSCSXMTree(T(measures, "Parent"));
+        GoTo(measures, row);
+      }
+    measures.CheckBrowseMode();
+    const int name = measures.FieldIndex(QStringLiteral("Name")), money = measures.FieldIndex(QStringLiteral("JSMoney"));
+    double total = 0, safety = 0;
+    for (int row = 0; row < measures.RecordCount(); ++row) {
+      if (RowI(measures, row, proID) != 1 || RowI(measures, row, isType) != 0) continue;
+      total += RowF(measures, row, money);
+      if (RowT(measures, row, name).contains(QStringLiteral("安全文明施工"))) safety = RowF(measures, row, money);
+    }
+    SelfData.JSQDZJCSXM.JSMoney = M(total);
+    SelfData.JSQDZJCSXM_AQWMSG.JSMoney = safety;
+    if (TGSListValue* vars = GSListValue()) {
+      vars->SetFinishZJCSF(SelfData.JSQDZJCSXM);
+      vars->SetFinishAQWMSGF(SelfData.JSQDZJCSXM_AQWMSG);
+    }
+  }
+  SumOwnerSuppliedMaterials();
+  SelfData.JSQDFYHZ.SaveState = 0;
+  LabourFeesPending = true;
+  for (db::Query* list : {qryJSQDFBFXCL, qryJSQDDJCSCL})
+    if (list->Active()) Unfilter(*list);
+}
+
+void TfmFinishWorkMain::SumJSGLJHZ() {
+  db::Query& resources = *qryJSGLJHZ;
+  if (!HasRows(resources)) return;
+  db::ControlsDisabled quiet(resources);
+  TSheetPosition back(resources);
+  resources.CheckBrowseMode();
+  Unfilter(resources);
+  const int count = resources.RecordCount();
+  QHash<QString, int> byMaterial;
+  {
+    const int name = resources.FieldIndex(QStringLiteral("Name")), spec = resources.FieldIndex(QStringLiteral("GGXH"));
+    const int unit = resources.FieldIndex(QStringLiteral("Unit"));
+    for (int row = count - 1; row >= 0; --row)
+      byMaterial.insert(RowT(resources, row, name) + QChar(1) + RowT(resources, row, spec) + QChar(1) +
+                            RowT(resources, row, unit),
+                        row);
+  }
+  std::vector<double> itemQuantity(count, 0), itemMoney(count, 0), measureQuantity(count, 0), measureMoney(count, 0);
+  // The main materials of a sheet matched by name, specification (after the last blank) and unit.
+  const auto gather = [&](const db::DataSet& sheet, const char* moneyColumn, bool items) {
+    if (!HasRows(sheet)) return;
+    const int proID = sheet.FieldIndex(QStringLiteral("ProID")), name = sheet.FieldIndex(QStringLiteral("Name"));
+    const int unit = sheet.FieldIndex(QStringLiteral("Unit")), settled = sheet.FieldIndex(QStringLiteral("JSGCL"));
+    const int money = sheet.FieldIndex(QLatin1String(moneyColumn));
+    for (int row = 0; row < sheet.RecordCount(); ++row) {
+      if (RowI(sheet, row, proID) != 3) continue;
+      const QString text = RowT(sheet, row, name);
+      const auto match = byMaterial.constFind(SplitNamePart(text) + QChar(1) + SplitSpecPart(text) + QChar(1) +
+                                              RowT(sheet, row, unit));
+      if (match == byMaterial.cend()) continue;
+      if (items) {
+        itemQuantity[*match] = Q(itemQuantity[*match] + RowF(sheet, row, settled));
+        itemMoney[*match] = M(itemMoney[*match] + RowF(sheet, row, money));
+      } else {
+        measureQuantity[*match] += RowF(sheet, row, settled);
+        measureMoney[*match] += RowF(sheet, row, money);
+      }
+    }
+  };
+  gather(*qryJSFBFX, "JSHJ", true);
+  gather(*qryJSCSXM, "JSMoney", false);
+  gather(*qryJSDJCS, "JSMoney", false);
+  for (int row = 0; row < count; ++row) {
+    GoTo(resources, row);
+    resources.Edit();
+    SetF(resources, "SL_FB", itemQuantity[row]);
+    SetF(resources, "JSMoney_FB", itemMoney[row]);
+    SetF(resources, "SL_CS", measureQuantity[row]);
+    SetF(resources, "JSMoney_CS", measureMoney[row]);
+    SetF(resources, "SL", Q(itemQuantity[row] + measureQuantity[row]));
+    SetF(resources, "JSMoney", M(F(resources, "TJ_HT") * F(resources, "SL")));
+    RecalcGLJHZRow(QStringLiteral("JSMoney"));
+  }
+  resources.CheckBrowseMode();
+  SumOwnerSuppliedMaterials();
+}
+
+void TfmFinishWorkMain::SumOwnerSuppliedMaterials() {
+  db::Query& resources = *qryJSGLJHZ;
+  TSelfData& context = SelfData.JSQDGLJHZ;
+  context.JSMoney = 0;
+  if (HasRows(resources)) {
+    const int owner = resources.FieldIndex(QStringLiteral("IsJGCL"));
+    context.JSMoney = SumWhere(resources, "JSMoney", [&](int row) { return RowI(resources, row, owner) == 1; });
+  }
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishJGCLF(context);
+}
