@@ -144,9 +144,15 @@ void TfmFinishWorkMain::WireViews() {
   connect(actImportFromEXCEL, &QAction::triggered, this, [this] { actImportFromEXCELExecute(actImportFromEXCEL); });
   connect(actImportFromJDZF, &QAction::triggered, this, [this] { actImportFromJDZFExecute(actImportFromJDZF); });
   connect(actImportFromJLGL, &QAction::triggered, this, [this] { actImportFromJLGLExecute(actImportFromJLGL); });
-  for (QAction* a : {actSetFXXS, actImportJieSGCL, actImportJieSPrice, actCLZJ, actSetRGFTC,
-                     actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL})
+  connect(actSetFXXS, &QAction::triggered, this, [this] { actSetFXXSExecute(); });
+  connect(actImportJieSGCL, &QAction::triggered, this, [this] { actImportJieSGCLExecute(); });
+  connect(actImportJieSPrice, &QAction::triggered, this, [this] { actImportJieSPriceExecute(); });
+  connect(actImportJieDGCL, &QAction::triggered, this, [this] { actSelGCLExecute(); });
+  connect(actJGJSCLTCInGCL, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("ZBSL")); });
+  connect(actJGJSInJJDJ, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("JPrice")); });
+  connect(actJGJSInCGDJ, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("CGPrice")); });
+  // The staging, ratio and material-class commands of the adjustments.
+  for (QAction* a : {actCLZJ, actSetRGFTC, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actCLTC_FXXS, actCLTC_BL})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireExpandQueue(TreeList_JSFBFX, &TfmFinishWorkMain::QueueExpandJSFBFX);
   WireExpandQueue(TreeList_JSCSXM, &TfmFinishWorkMain::QueueExpandJSCSXM);

@@ -528,6 +528,26 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QString NavText(const char* field) const;
   int NavKind() const;
 
+  // ---- one risk coefficient for a sheet (uFinishWorkMainCoefficient.cpp) ----
+  // "风险系数设置" on the itemised works or the unit-price measures: rounded by the ratio format,
+  // the first composed item asked first; a refusal there changes nothing.
+  void actSetFXXSExecute();
+  // Message 2061 on the itemised works: the number as typed; other rows become not adjustable.
+  void SetUnifiedCoefficient();
+
+  // ---- single columns from workbooks (uFinishWorkMainSheetImports.cpp) ----
+  // The modeless matched import forms bound to a sheet; their completion recalculates the rows.
+  void actImportJieSGCLExecute();
+  void actImportJieSPriceExecute();  // only on the itemised works and the unit-price measures
+  void actSelGCLExecute();           // only with a unit project without children focused
+  void ImportMaterialColumn(const QString& field);  // ZBSL, JPrice or CGPrice of the materials
+  void RecalcImportedBillColumn(bool measures, const QString& field);
+  void RecalcLabourStages();
+  void RecalcMaterialStages(const QString& field);
+  // Messages 2068/2069 and 2070-2072: rows updated from a workbook by code and name.
+  void ImportBillSheetEdits();
+  void ImportMaterialSheetEdits(const QString& field);
+
   // ---- settled-quantity imports (uFinishWorkMainImports.cpp) ----
   // "从CJZ导入" and "从GCFX导入" (told apart by the sender's Tag), "从EXCEL导入", "从进度支付导入",
   // "从计量管理导入": nothing while the bill tree is closed.

@@ -61,11 +61,17 @@ sys::LResult TfmFinishWorkMain::WndProc(quint32 message, sys::WParam wParam, sys
 
 void TfmFinishWorkMain::ModuleCommand(quint32 message) {
   // Choosing ledger entries works on the four summary pages only.
-  if (message == WM_CMD_JGJSSelQZ) {
-    SelectShownLedgerEntries();
-    return;
+  switch (message) {
+    case WM_CMD_JGJSSelQZ: SelectShownLedgerEntries(); return;
+    case WM_CMD_ImportJieDGCL: actSelGCLExecute(); return;
+    case WM_CMD_SetFXXS: SetUnifiedCoefficient(); return;
+    case WM_CMD_ImportJieSGCL:
+    case WM_CMD_ImportJieSPrice: ImportBillSheetEdits(); return;
+    case WM_CMD_JGJSCLTCInGCL: ImportMaterialSheetEdits(QStringLiteral("ZBSL")); return;
+    case WM_CMD_JGJSInJJDJ: ImportMaterialSheetEdits(QStringLiteral("JPrice")); return;
+    case WM_CMD_JGJSInCGDJ: ImportMaterialSheetEdits(QStringLiteral("CGPrice")); return;
+    default: UnderDevelopment();
   }
-  UnderDevelopment();
 }
 
 void TfmFinishWorkMain::SelectShownLedgerEntries() {

@@ -3,6 +3,7 @@
 // the four node buttons and their captions), and the statements of the two show-only switches,
 // which mark rows hidden or visible in the sheet tables (the loads read visible rows only).
 #include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,5 +53,8 @@ struct TBoundStatement {
 // row, GUIDB) when unit is not empty. An empty adjusted mark counts as not adjusted.
 std::vector<TBoundStatement> ShowOnlyStatements(TShowOnlySheet sheet, bool ticked, const QString& contract,
                                                 const QString& unit = QString());
+
+// The price import writes a row's beyond-risk price unless the price comes from a recomposition.
+bool IsPriceImportable(const db::DataSet& row);
 
 }  // namespace settlement

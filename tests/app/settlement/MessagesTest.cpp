@@ -5,6 +5,7 @@
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uProjectFolders.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PageControl.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
@@ -160,12 +161,25 @@ TEST_F(MessagesTest, CommandsOfLaterStepsSayTheyAreUnderDevelopmentAndChangeNoth
   ChooseBillRow("c1U1");
   const int marked = w.qryJSFBFX->Tag();
   shown_.clear();
-  for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_RGFTC_BL, WM_CMD_SelCLTC, WM_CMD_SetFXXS, WM_CMD_SetTCJieD,
-                          WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice, WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ,
-                          WM_CMD_JGJSInCGDJ, WM_CMD_JGJS_CLTC_FXXS})
+  for (quint32 command : {WM_CMD_RGFTC_BL, WM_CMD_SelCLTC, WM_CMD_SetTCJieD, WM_CMD_JGJS_CLTC_FXXS})
     SendMsg(w.Handle(), command);
-  EXPECT_EQ(shown_.size(), 11);
-  EXPECT_EQ(shown_.filter(kUnderDevelopment).size(), 11);
+  EXPECT_EQ(shown_.size(), 4);
+  EXPECT_EQ(shown_.filter(kUnderDevelopment).size(), 4);
+  EXPECT_EQ(w.qryJSFBFX->Tag(), marked);
+  // The sheet commands, each cancelled at its first dialog (the material ones: the sheet is closed).
+  shown_.clear();
+  {
+    widgets::DialogHook hook;
+    hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Cancel(); };
+    for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_SetFXXS, WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice,
+                            WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ, WM_CMD_JGJSInCGDJ})
+      SendMsg(w.Handle(), command);
+    QStringList asked;
+    for (const widgets::DialogRequest& r : hook.Requests()) asked << r.title;
+    EXPECT_EQ(asked.size(), 3) << asked.join("|").toStdString();
+    EXPECT_EQ(asked.value(0), "统一设置风险系数");
+  }
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
   EXPECT_EQ(w.qryJSFBFX->Tag(), marked);
   shown_.clear();
   for (quint32 command : {2054u, 2055u, 2056u, WM_CMD_JGJSSelQZ}) SendMsg(w.Handle(), command);
