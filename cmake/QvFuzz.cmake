@@ -7,7 +7,8 @@
 #   Inputs that once failed are kept in tests/fuzz/<folder>/ and replayed by test_fuzz.
 # qv_fuzz_finish()
 #   After the last target: the registry of targets, test_fuzz (every build) and, in the fuzz build
-#   (QV_FUZZ, see FuzzBuild.cmake), fuzz/fuzz_<folder> for libFuzzer and fuzz/fuzz_seeds.
+#   (QV_FUZZ, see FuzzBuild.cmake and SanitizeBuild.cmake), fuzz/fuzz_<folder> for libFuzzer,
+#   fuzz/fuzz_seeds and the test fuzz_smoke, which runs every target through `./dev fuzz`.
 
 set(QV_FUZZ_FOLDERS "")
 set(QV_FUZZ_NAMES "")
@@ -76,5 +77,7 @@ ${entries}  };
       set_target_properties(fuzz_${folder} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
       add_dependencies(fuzz_${folder} qv_template_db)
     endforeach()
+    # Every target run by `./dev fuzz` for a few seconds: none may stop before it fuzzes.
+    add_test(NAME fuzz_smoke COMMAND bash ${here}/fuzz_smoke.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} 3)
   endif()
 endfunction()

@@ -232,6 +232,15 @@ TNewTableFrm::TNewTableFrm(const QString& folder, QWidget* parent) : QDialog(par
     connect(box, &QComboBox::currentIndexChanged, this, &TNewTableFrm::DrawNewTableFontSample);
 }
 
+// QDialog's destructor hides the dialog, which moves the focus out of a size box: its edit must not
+// reach a dialog whose own part is gone already.
+TNewTableFrm::~TNewTableFrm() {
+  for (QSpinBox* box : {static_cast<QSpinBox*>(SpinEdit5), static_cast<QSpinBox*>(SpinEdit6)}) {
+    box->disconnect(this);
+    box->removeEventFilter(this);
+  }
+}
+
 void TNewTableFrm::LoadDialog() {
   SpinEdit7->setVisible(true);
   findChild<QLabel*>(QStringLiteral("Label17"))->setVisible(true);

@@ -22,6 +22,7 @@ class TNewTableFrm : public QDialog {
  public:
   // folder: the designer's folder, whose data-source file fills the source lists.
   explicit TNewTableFrm(const QString& folder, QWidget* parent = nullptr);
+  ~TNewTableFrm() override;
 
   bool RsltOk = false;
   int RadioIndex = 0;

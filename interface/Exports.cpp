@@ -7,12 +7,15 @@
 
 #include "interface/Boxes.h"
 #include "interface/QvjsJK.h"
+#include "platform/sys/ExportPaths.h"
 
 namespace qvjsjk {
 
 namespace {
 
-QString FromWide(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
+// A text that is no valid UTF-16 (a lone surrogate) reads as none: decoded, it would name another
+// file, so it is refused with the box of a missing argument.
+QString FromWide(const char16_t* text) { return sys::WideText(text).value_or(QString()); }
 
 // One export call: the caller's window and texts for its duration, the form built only after the
 // arguments passed, and no exception past it.

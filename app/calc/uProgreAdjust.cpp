@@ -148,6 +148,14 @@ void CalcProgreRGFTCRow(CalcRow& row, const QString& field) {
   }
 }
 
+void SumProgreRGFTCItem(CalcRow& item, double quantity, double money) {
+  item.Edit();
+  item.SetFloat(QStringLiteral("JSGCL"), RoundByFormat1(quantity));
+  item.SetFloat(QStringLiteral("JCHJ"), RoundByFormat3(money));
+  item.SetFloat(QStringLiteral("LJTCMoney"), item.Float(QStringLiteral("UpTCMoney")) + item.Float(QStringLiteral("JCHJ")));
+  item.SetFloat(QStringLiteral("LJTCL"), item.Float(QStringLiteral("UpTCL")) + item.Float(QStringLiteral("JSGCL")));
+}
+
 void CalcProgreRGFTCFrameRow(CalcRow& row, const QString& field) {
   row.Edit();
   row.SetInt(QStringLiteral("IsDrf"), 2);

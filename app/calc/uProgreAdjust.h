@@ -23,6 +23,9 @@ void CalcProgreRGFTCFrameRow(calc::CalcRow& row, const QString& field);
 // base prices (entries JPrice, TZFW, CGPrice); a price entered directly stands. Then the price
 // difference, the adjustment money and the cumulative columns.
 void CalcProgreCLTCRow(calc::CalcRow& row, const QString& field);
+// A labour item (IsType 0) takes the sums of its detail rows: quantity and money rounded by their
+// formats, and the cumulative columns.
+void SumProgreRGFTCItem(calc::CalcRow& item, double quantity, double money);
 void CalcProgreRGFTCRow(db::DataSet& dataSet, const QString& field);
 void CalcProgreRGFTCFrameRow(db::DataSet& dataSet, const QString& field);
 void CalcProgreCLTCRow(db::DataSet& dataSet, const QString& field);

@@ -12,6 +12,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class DataSet;
+}
+
 // What the contract-bill pass did, for the gates of the passes after it. The flags are cleared
 // once per call and only ever set, so they accumulate over the call's contracts and periods.
 struct TProgreRecalcMarks {
@@ -63,3 +67,8 @@ void RecalcProgreRGFTC(TSelfData context, const TCalcCond& cond);
 void RecalcProgreRGFTCFees(TSelfData context, const TProgreUnits& units, const TCalcCond& cond);
 void RecalcProgreCLTC(TSelfData context, const TCalcCond& cond);
 void RecalcProgreCLTCFees(TSelfData context, const TCalcCond& cond);
+
+// The fee total ("合计") of the adjustment fee rows in view into the node's approved FYHZ money of
+// the kind (2 labour, 5 material), rolled up its tree (the column that names the sheet node:
+// GUIDB for labour, GUIDC for material). False, with nothing written, when there is no total row.
+bool StoreAdjustFeeTotal(db::DataSet& fees, TSelfData context, int kind, const QString& sheetColumn);

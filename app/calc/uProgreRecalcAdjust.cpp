@@ -26,15 +26,6 @@ QString Key(std::initializer_list<QString> parts) {
   return key;
 }
 
-double FeeTreeTotal(int kind, const QString& parent, const QString& sheetNode) {
-  return dmData()
-      .ConJS
-      .ScalarValue(QStringLiteral("Select ifNull(sum(SDMoney),0.0) From FYHZ Where IsDel >= 0 and IsType = :k and "
-                                  "Parent = :p and GUIDB = :n"),
-                   {{QStringLiteral("k"), kind}, {QStringLiteral("p"), parent}, {QStringLiteral("n"), sheetNode}})
-      .toDouble();
-}
-
 void RoundTaxes(db::DataSet& fees) {
   for (fees.First(); !fees.Eof(); fees.Next()) {
     fees.Edit();
@@ -42,8 +33,9 @@ void RoundTaxes(db::DataSet& fees) {
   }
 }
 
-// The fee total ("合计") of the fee rows in view into the node's approved FYHZ money, rolled up.
-bool StoreFeeTotal(db::DataSet& fees, TSelfData context, int kind, const QString& sheetColumn) {
+}  // namespace
+
+bool StoreAdjustFeeTotal(db::DataSet& fees, TSelfData context, int kind, const QString& sheetColumn) {
   if (!fees.Locate(QStringLiteral("Label"), kFeeTotalLabel)) return false;
   context.SBMoney = Float(fees, "Money");
   StampUpdateA(context);
@@ -51,8 +43,6 @@ bool StoreFeeTotal(db::DataSet& fees, TSelfData context, int kind, const QString
   RollUpFYHZ(kind, sheetColumn, context.NavBarTreeGUIDA, context.TreeGUIDA);
   return true;
 }
-
-}  // namespace
 
 void RecalcProgreRGFTC(TSelfData context, const TCalcCond& /*cond*/) {
   const db::Params period{{QStringLiteral("p"), context.Period}, {QStringLiteral("c"), context.HTGUID}};
@@ -98,10 +88,8 @@ void RecalcProgreRGFTC(TSelfData context, const TCalcCond& /*cond*/) {
   for (summaries->First(); !summaries->Eof(); summaries->Next()) {
     summaries->Edit();
     const auto sum = sums.constFind(Text(*summaries, "DataID") + Text(*summaries, "GUIDB"));
-    SetFloat(*summaries, "JSGCL", sum == sums.cend() ? 0 : RoundByFormat1(sum->first));
-    SetFloat(*summaries, "JCHJ", sum == sums.cend() ? 0 : RoundByFormat3(sum->second));
-    SetFloat(*summaries, "LJTCMoney", Float(*summaries, "UpTCMoney") + Float(*summaries, "JCHJ"));
-    SetFloat(*summaries, "LJTCL", Float(*summaries, "UpTCL") + Float(*summaries, "JSGCL"));
+    calc::DataSetRow item(*summaries);
+    SumProgreRGFTCItem(item, sum == sums.cend() ? 0 : sum->first, sum == sums.cend() ? 0 : sum->second);
     unitSums[Text(*summaries, "GUIDB")] += Float(*summaries, "JCHJ");
   }
   calc::SaveRows(*summaries);
@@ -126,11 +114,11 @@ void RecalcProgreRGFTCFees(TSelfData context, const TProgreUnits& units, const T
     fees->SetFilter(QStringLiteral("GUIDB = ") + rtl::QuotedStr(unit.key()));
     fees->SetFiltered(true);
     Vars().CalcFeeRows(unit.value(), *fees);
-    if (StoreFeeTotal(*fees, unit.value(), 2, QStringLiteral("GUIDB"))) handled.append(unit.value());
+    if (StoreAdjustFeeTotal(*fees, unit.value(), 2, QStringLiteral("GUIDB"))) handled.append(unit.value());
   }
   fees->SetFiltered(false);
   calc::SaveRows(*fees);
-  SyncUnitOutputs(handled, context, FeeTreeTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA),
+  SyncUnitOutputs(handled, context, FYHZTopTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA),
                   &TGSListValue::SyncDWGCPayment2);
 }
 
@@ -179,10 +167,10 @@ void RecalcProgreCLTCFees(TSelfData context, const TCalcCond& /*cond*/) {
                                     {{QStringLiteral("g"), context.TreeGUIDA}});
   RoundTaxes(*fees);
   Vars().CalcFeeRows(context, *fees);
-  if (StoreFeeTotal(*fees, context, 5, QStringLiteral("GUIDC"))) {
+  if (StoreAdjustFeeTotal(*fees, context, 5, QStringLiteral("GUIDC"))) {
     // The material groups' top rows hang under "00000000" of the material sheet node.
     TSelfData total = context;
-    total.SBMoney = FeeTreeTotal(5, QStringLiteral("00000000"), context.NavBarTreeGUIDA);
+    total.SBMoney = FYHZTopTotal(5, QStringLiteral("00000000"), context.NavBarTreeGUIDA);
     Vars().SyncDWGCPayment3(total);
   }
   calc::SaveRows(*fees);

@@ -177,6 +177,15 @@ void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, 
   }
 }
 
+double FYHZTopTotal(int kind, const QString& parent, const QString& sheetNode) {
+  return dmData()
+      .ConJS
+      .ScalarValue(QStringLiteral("Select ifNull(sum(SDMoney),0.0) From FYHZ Where IsDel >= 0 and IsType = :k and "
+                                  "Parent = :p and GUIDB = :n"),
+                   {{QStringLiteral("k"), kind}, {QStringLiteral("p"), parent}, {QStringLiteral("n"), sheetNode}})
+      .toDouble();
+}
+
 void SyncUnitOutputs(const QList<TSelfData>& units, const TSelfData& context, double total,
                      void (TGSListValue::*sync)(const TSelfData&)) {
   TGSListValue& vars = Vars();

@@ -71,6 +71,10 @@ void ApplyLockAction(db::DataSet& row, int lockAction);
 // names the sheet node.
 void RollUpFYHZ(int kind, const QString& sheetColumn, const QString& sheetNode, const QString& nodeKey);
 
+// The approved money of the live FYHZ rows of a kind that hang under the parent key ("0" for the
+// labour tree's roots, "00000000" for the material classes' root) of a sheet node (GUIDB).
+double FYHZTopTotal(int kind, const QString& parent, const QString& sheetNode);
+
 // Each unit project whose fee total was just stored gets it as its output of the period (the
 // payment sheet splits items by these outputs); the contract-level variable takes the sheet's
 // total. Without such a unit only the variable is written, from the pass context.

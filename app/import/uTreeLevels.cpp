@@ -20,8 +20,11 @@ class FilterKeeper {
   explicit FilterKeeper(db::DataSet& dataSet) : dataSet_(dataSet), filter_(dataSet.Filter()) {}
   ~FilterKeeper() {
     try {
-      dataSet_.SetFilter(filter_);
-      dataSet_.SetFiltered(!filter_.isEmpty());
+      // Filtering a large dataset again costs: only a filter the search changed is put back.
+      if (dataSet_.Filter() != filter_ || dataSet_.Filtered() != !filter_.isEmpty()) {
+        dataSet_.SetFilter(filter_);
+        dataSet_.SetFiltered(!filter_.isEmpty());
+      }
       dataSet_.First();
     } catch (...) {
     }

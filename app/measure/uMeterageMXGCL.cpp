@@ -186,10 +186,11 @@ void TfmMeterageMXGCL::BuildLayout() {
   connect(rbJGK, &QRadioButton::clicked, this, [this] { SwitchSource(0); });
   connect(rbExcel, &QRadioButton::clicked, this, [this] { SwitchSource(1); });
   connect(TabViewHZ, &widgets::GridView::FocusedRowChanged, this, [this] { TabViewHZCellClick(); });
-  for (auto [grid, kind] : {std::pair{TabViewHZ, 0}, {TabViewExcel, 2}}) {
-    connect(grid, &widgets::GridView::CellClick, this, [this, grid, kind](int row, widgets::GridColumn* c) {
+  for (const auto& entry : {std::pair{TabViewHZ, 0}, {TabViewExcel, 2}}) {
+    widgets::GridView* const grid = entry.first;
+    const int kind = entry.second;
+    connect(grid, &widgets::GridView::CellClick, this, [this, kind](int row, widgets::GridColumn* c) {
       if (c && c->FieldName() == QLatin1String("IsSel")) ToggleRow(kind, row);
-      Q_UNUSED(grid);
     });
     connect(grid, &widgets::GridView::CellDblClick, this, [this, kind](int row, widgets::GridColumn*) { ToggleRow(kind, row); });
   }

@@ -105,7 +105,7 @@ const TDisplay& DisplayOf(TSheetGrid grid) {
                                rates};
   static const TDisplay summary{Fields({"HTMoney", "SBMoney", "SDMoney", "LJMoney", "SYMoney"}), {}};
   static const TDisplay outside{Fields({"SBMoney", "SDMoney", "LJMoney", "SYMoney", "SHCEHJC"}),
-                                Fields({"SDBL", "LJBL", "SYBL"})};
+                                Fields({"SBBL", "SDBL", "LJBL", "SYBL"})};
   static const TDisplay records{Fields({"Money", "BSMoney", "SDMoney", "SumMoney", "SYMoney", "ZFMoney", "NowChanZMoney",
                                         "NowChanZYingFMoney", "NowYingFMoney", "LJChanZMoney", "LJChanZYingFMoney",
                                         "LJYingFMoney", "YingFMoney", "HTYKMoney"}),

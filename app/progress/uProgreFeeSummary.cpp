@@ -55,8 +55,10 @@ void TPeriodFeeSummary::BindEdits() {
     auto opened = sheet->AfterOpen;
     sheet->AfterOpen = [opened, edits](db::DataSet& d) {
       if (opened) opened(d);
-      for (const auto& [field, edit] : edits)
-        if (db::Field* f = d.FindField(field)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+      for (const auto& entry : edits) {
+        const std::function<void(const QString&)>& edit = entry.second;
+        if (db::Field* f = d.FindField(entry.first)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+      }
     };
   };
   bind(s_.qryFYHZ, {{QStringLiteral("TaxLabel"), [this](const QString& text) { EditRate(text); }}});

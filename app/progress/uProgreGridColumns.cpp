@@ -122,7 +122,7 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"GUIDA", "GUIDA", 0}});
       break;
     case TGridColumns::Labour:
-      Add(view, {{"Code", "编码", 130}, {"Name", "名称", 200}, {"Unit", "单位", 50}, {"HTGCL_Label", "合同工程量", 90},
+      Add(view, {{"Code", "编码", 175}, {"Name", "名称", 200}, {"Unit", "单位", 50}, {"HTGCL_Label", "合同工程量", 90},
                  {"DERGFHJ_Label", "定额人工费", 90}, {"JSGCL", "结算工程量", 90},
                  {"JQRGFXS", "基期人工费系数(%)", 120}, {"TZQRGFXS", "调整期人工费系数(%)", 130},
                  {"JCHJ", "价差合价", 90}, {"Remarks", "备注", 120}});
@@ -133,10 +133,11 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
                  {"Money", "金额", 100}, {"Remark", "备注", 120}, {"GUIDA", "GUIDA", 0}, {"GUIDB", "GUIDB", 0}});
       break;
     case TGridColumns::MaterialAdjust:
-      Add(view, {{"Code", "编码", 90}, {"Name", "名称", 160}, {"GGXH", "规格型号", 90}, {"Unit", "单位", 50},
-                 {"HTDJ", "合同单价", 80}, {"JPrice", "基准单价", 80}, {"CGPrice", "调整期单价", 80},
-                 {"FXXSLabel", "风险系数", 80}, {"JSDJ", "结算单价", 80}, {"JSSL", "结算数量", 80}, {"JC", "价差", 80},
-                 {"JCHJ", "价差合价", 90}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}});
+      Add(view, {{"Code", "材料编码", 90}, {"Name", "材料名称", 150}, {"GGXH", "规格型号", 90}, {"Unit", "单位", 50},
+                 {"HTDJ", "投标单价", 80}, {"JPrice", "基准单价", 80}, {"CGPrice", "调整期单价", 80},
+                 {"FXXSLabel", "风险系数", 90}, {"TZFW", "风险系数(%)", 0}, {"GS", "结算单价生产方式", 110},
+                 {"JSDJ", "结算单价", 80}, {"JSSL", "结算数量", 80}, {"JC", "价差", 70}, {"JCHJ", "价差合价", 90},
+                 {"PCXS", "偏差系数", 0}, {"Remarks", "备注", 120}, {"GUIDA", "GUIDA", 0}, {"SID", "SID", 0}});
       break;
     case TGridColumns::PayableFees:
       Add(view, {{"Code", "费用编号", 80}, {"Name", "费用名称", 200}, {"BQCZ", "本期产值", 162},

@@ -1,6 +1,9 @@
 #include "app/progress/uProgressPayment.h"
 
 #include "app/progress/uProgreGridColumns.h"
+#include "app/progress/uProgreLabourAdjust.h"
+#include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
@@ -49,6 +52,7 @@ TfmProgressPayment::TfmProgressPayment(QWidget* parent) : TfmBaseClassB(parent) 
   BuildPages(plBaseClient);
   splitterBase->setSizes({200, 900});
   WireSheets();
+  WireAdjustPages();
   SaveColumnTemplates();
   GreyDisabledToolButtons(*this);
 }
@@ -122,14 +126,14 @@ void TfmProgressPayment::SaveColumnTemplates() {
   for (widgets::TreeList* tree : {gdHTNFBFX, gdHTNCSXM, gdHTNDJCS, gdViewHTNQTXM, gdHTNGLJHZ, gdHTNFYHZ, cxDBTreeList1,
                                   gdHTW, TreeList_CLTZQF, gdRGFTCList, TreeList_RGFTCQF})
     SaveFieldMoudleJsonTreeList(*tree, kFormName);
-  for (widgets::GridView* grid : {gdJDFYHZ, gdCLTCView}) SaveFieldMoudleJsonTableView(*grid, kFormName);
+  for (widgets::GridView* grid : {gdJDFYHZ, gdCLTCView, gdRGFTCMoney}) SaveFieldMoudleJsonTableView(*grid, kFormName);
 }
 
 void TfmProgressPayment::LoadGridSettings() {
   for (widgets::TreeList* tree : {gdHTNFBFX, gdHTNCSXM, gdHTNDJCS, gdViewHTNQTXM, gdHTNGLJHZ, gdHTNFYHZ, cxDBTreeList1,
                                   gdHTW, TreeList_CLTZQF, gdRGFTCList, TreeList_RGFTCQF})
     LoadFieldHeaderTreeList(*tree, kFormName, QString(), false);
-  for (widgets::GridView* grid : {gdJDFYHZ, gdCLTCView, gdFYHZ, gdFYHZB, gdFYHZC})
+  for (widgets::GridView* grid : {gdJDFYHZ, gdCLTCView, gdRGFTCMoney, gdFYHZ, gdFYHZB, gdFYHZC})
     LoadFieldHeaderTableView(*grid, kFormName, QString());
 }
 
@@ -208,6 +212,7 @@ void TfmProgressPayment::ModuleCommand(quint32 message) {
   // Exports read; every other command changes figures and leaves a closed period alone.
   const bool reads = message == WM_CMD_ExportSS || message == WM_CMD_ExportSD;
   if (!reads && !PeriodEditable()) return;
+  if (RunAdjustCommand(message)) return;
   ShowMessageBox(kUnderDevelopment, 1);
 }
 

@@ -28,6 +28,11 @@ class TFind;
 class TProgressShown;
 class TRichNotesMemo;
 class TFieldMemo;
+namespace progress {
+class TLabourAdjust;
+class TMaterialAdjust;
+class TOutsideItems;
+}
 namespace widgets {
 class BarManager;
 class GridView;
@@ -56,7 +61,8 @@ class TfmProgressPayment : public TfmBaseClassB {
   QToolBar *barHTWJ, *barHTN, *barHTW, *barRGTC, *barCLTC, *barBQFYHZ, *barSearch, *barShow;
   QAction* actHTWJSel;
   QAction *btnHTNSB, *btnHTNSD, *barLargeBtnGCLSum, *barLargeBtnExportXLS;
-  QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actCLTCJZDJ, *actCLTCCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
+  QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actInJJDJ, *actInCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
+  QAction *actCLFTCPriceType1, *actCLFTCPriceType2;
   QComboBox* BarEdtFindCbb;
   QLineEdit* BarEdtFind;
   QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
@@ -108,6 +114,15 @@ class TfmProgressPayment : public TfmBaseClassB {
   widgets::TreeList *TreeList_RGFTCQF, *TreeList_CLTZQF;
   QToolButton *btnRGFTCA, *btnRGFTCQF, *btnRGFTCHZ, *btnCLTCA, *btnCLTCQF, *btnCLTCHZ;
   widgets::GridView* gdCLTCView;
+  widgets::GridView* gdRGFTCMoney;
+  QMenu* pmRGFQF;
+  QAction *actReRGFQF, *actRGFTCReSum;
+  widgets::GridView* gdCLFTCMoneyView;
+  QToolButton *btnCLTCAdd, *btnCLTCEdit, *btnCLTCDel;
+  QMenu *pmCLTree, *pmCLFQF;
+  QAction *actCLTCTreeAddClass, *actCLFTCReSum, *actCLFTCReLoad;
+  // The search panel of the resource summary; never shown.
+  QWidget* plHTNCLTop;
   QCheckBox* cbCLCL;
   QLabel* lblPeriodLabel;
   // 本期费用汇总
@@ -171,6 +186,19 @@ class TfmProgressPayment : public TfmBaseClassB {
   // The figure-changing commands of the window and of the main window ask this one routine.
   bool PeriodEditable() const { return !sheets_->Closed(); }
 
+  // ---- the adjustment pages ----
+  progress::TLabourAdjust& Labour() { return *labour_; }
+  progress::TMaterialAdjust& Material() { return *material_; }
+  progress::TOutsideItems& Outside() { return *outside_; }
+  void actRGTCSetFWExecute();
+  void actCLTCSetXSExecute();
+  // "选择材料", while the material page shows.
+  void actTCListExecute();
+  // "编辑明细项": the change detail of the focused outside-contract row.
+  void actHTWBGDetailExecute();
+  // Module command 2067: one stage ratio for every material row.
+  void SetStageRatioOfRows();
+
   // ---- base hooks ----
   void CollectDataLists() override;
   void AfterSaveDataSet(db::DataSet& dataSet) override;
@@ -207,6 +235,12 @@ class TfmProgressPayment : public TfmBaseClassB {
   void RecordExpansion(widgets::TreeList& tree, const widgets::TreeNode& node, bool expanded);
   void ModuleCommand(quint32 message);
   void LabourNodeClick();
+  void WireAdjustPages();
+  void WireMaterialPage();
+  void WireOutsidePage();
+  void FitClassNameColumn();
+  // A module command of the adjustment pages; false when it is none of theirs.
+  bool RunAdjustCommand(quint32 message);
   void MaterialNodeClick();
   void ShowPeriodLoadError(const QString& routine, const std::exception& e);
   void WireCalculations();
@@ -217,6 +251,10 @@ class TfmProgressPayment : public TfmBaseClassB {
   std::unique_ptr<progress::TProgreSheets> sheets_;
   std::unique_ptr<progress::TProgreSheetCalc> calc_;
   std::unique_ptr<TProgressShown> calcProgress_;
+  // The adjustment parts work on the sheets and the calculations and go before them.
+  std::unique_ptr<progress::TLabourAdjust> labour_;
+  std::unique_ptr<progress::TMaterialAdjust> material_;
+  std::unique_ptr<progress::TOutsideItems> outside_;
   bool shown_ = false;
   bool levelCommand_ = false;
   bool openingNode_ = false;

@@ -207,7 +207,7 @@ void TfmProgressPayment::BuildSheetMenus() {
   outside->setObjectName(QStringLiteral("pmHTW"));
   QAction* detail = outside->addAction(QStringLiteral("编辑明细项"));
   detail->setObjectName(QStringLiteral("actEditDetail"));
-  connect(detail, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
+  connect(detail, &QAction::triggered, this, [this] { actHTWBGDetailExecute(); });
   gdHTW->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(gdHTW, &QWidget::customContextMenuRequested, this, [this, outside, detail](const QPoint& at) {
     detail->setVisible(HasCustomProgressReports());

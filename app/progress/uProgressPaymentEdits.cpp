@@ -60,6 +60,8 @@ void TfmProgressPayment::WireCalculations() {
   WireSheetGrid(gdHTNCSXM, TSheetGrid::LumpSum);
   WireSheetGrid(gdViewHTNQTXM, TSheetGrid::OtherItems);
   WireSheetGrid(gdHTNGLJHZ, TSheetGrid::Resources);
+  WireSheetGrid(gdRGFTCList, TSheetGrid::Labour);
+  WireSheetGrid(TreeList_RGFTCQF, TSheetGrid::LabourFees);
   for (widgets::TreeList* view : {cxDBTreeList1, gdHTW})
     for (int i = 0; i < view->ColumnCount(); ++i) {
       widgets::GridColumn* column = view->Column(i);

@@ -183,9 +183,22 @@ void TfmProgressPayment::BuildRibbon() {
   actSelQZ = item(barHTW, "actSelQZ", "导入台账");
   actRGTCSetFW = item(barRGTC, "actRGTCSetFW", "设置范围");
   actTCList = item(barCLTC, "actTCList", "选择材料");
-  actCLTCJZDJ = item(barCLTC, "actCLTCJZDJ", "导入基准单价");
-  actCLTCCGDJ = item(barCLTC, "actCLTCCGDJ", "导入采购单价");
+  // Sub-menus of the material bar: the two price imports, the two price modes.
+  const auto menuOf = [this](QToolBar* b, const char* name, const char* caption,
+                             std::initializer_list<std::pair<QAction**, std::pair<const char*, const char*>>> items) {
+    QAction* sub = BarManager1->AddSubItem(QLatin1String(name), QString::fromUtf8(caption), BarManager1->BarTag(b));
+    BarManager1->LinkItem(b, sub);
+    for (const auto& [action, texts] : items) {
+      *action = BarManager1->AddItem(QLatin1String(texts.first), QString::fromUtf8(texts.second), BarManager1->BarTag(b));
+      sub->menu()->addAction(*action);
+    }
+  };
+  menuOf(barCLTC, "btnCLTCInPrice", "导入价格",
+         {{&actInJJDJ, {"actInJJDJ", "导入基准单价"}}, {&actInCGDJ, {"actInCGDJ", "导入调整期单价"}}});
   actCLTCSetXS = item(barCLTC, "actCLTCSetXS", "设置风险系数");
+  menuOf(barCLTC, "btnCLFTCPriceType", "结算单价方式",
+         {{&actCLFTCPriceType1, {"actCLFTCPriceType1", "按风险系数计算"}},
+          {&actCLFTCPriceType2, {"actCLFTCPriceType2", "直接录入"}}});
   actBQFYHZCalc = item(barBQFYHZ, "actBQFYHZCalc", "重新计算汇总");
   cbFYHZMode = new QComboBox(barBQFYHZ);
   cbFYHZMode->setObjectName(QStringLiteral("cbFYHZMode"));
@@ -477,8 +490,10 @@ void TfmProgressPayment::BuildAdjustPage() {
   QVBoxLayout* labourLayout = Column(labourRight);
   QWidget* labourStrip = Strip("pnlRGFTC", labourRight);
   labourLayout->addWidget(labourStrip);
-  cbCLCL = new QCheckBox(QStringLiteral("按材料处理"), labourStrip);
+  // Kept in the settings and obeyed, but never offered.
+  cbCLCL = new QCheckBox(QStringLiteral("只显示超量数据"), labourStrip);
   cbCLCL->setObjectName(QStringLiteral("cbCLCL"));
+  cbCLCL->setVisible(false);
   pcRGFTC = Pages("pcRGFTC", labourRight);
   labourLayout->addWidget(pcRGFTC, 1);
   QWidget* labourSheet = Page(pcRGFTC, "tsRGFTCA", "人工费调差表");
@@ -513,8 +528,12 @@ void TfmProgressPayment::BuildAdjustPage() {
   QVBoxLayout* materialLayout = Column(materialRight);
   QWidget* materialStrip = Strip("pnlCLTC", materialRight);
   materialLayout->addWidget(materialStrip);
+  // The chosen periods' names can be long: a line of their own under the page buttons, wrapped.
   lblPeriodLabel = new QLabel(materialRight);
   lblPeriodLabel->setObjectName(QStringLiteral("lblPeriodLabel"));
+  lblPeriodLabel->setWordWrap(true);
+  lblPeriodLabel->setContentsMargins(4, 0, 4, 0);
+  materialLayout->addWidget(lblPeriodLabel);
   pcCLTC = Pages("pcCLTC", materialRight);
   materialLayout->addWidget(pcCLTC, 1);
   QWidget* materialSheet = Page(pcCLTC, "tsCLTCA", "材料调差表");
@@ -524,7 +543,6 @@ void TfmProgressPayment::BuildAdjustPage() {
   btnCLTCQF = TabButton("btnCLTCQF", "材料费调差取费表", 1, materialStrip);
   btnCLTCHZ = TabButton("btnCLTCHZ", "汇总", 2, materialStrip);
   materialStrip->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-  materialStrip->layout()->addWidget(lblPeriodLabel);
   for (QToolButton* b : {btnCLTCA, btnCLTCQF, btnCLTCHZ})
     connect(b, &QToolButton::clicked, this, [this, b] { SelectPageButton(b, pcCLTC); });
   gdCLTCView = SheetGrid("gdCLTCView", materialSheet, s.qryCLTC, TGridColumns::MaterialAdjust);

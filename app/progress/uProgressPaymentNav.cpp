@@ -179,7 +179,7 @@ void TfmProgressPayment::ShowPeriodNode(int kind) {
       s.OpenLabourPage();
       gdRGFTree->FullExpand();
       cbCLCL->setChecked(IsSysConfigOn(s.ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName));
-      ShowLabourTabs(Int(*s.qryChildTreeTC, "CJZLeve") == 3);
+      LabourNodeClick();
       s.FillShownTreeSummary(2);
       for (widgets::TreeList* tree : {gdRGFTCList, TreeList_RGFTCQF}) {
         widgets::ViewOptions options = tree->Options();
@@ -192,16 +192,16 @@ void TfmProgressPayment::ShowPeriodNode(int kind) {
       PageControlChild->SetActivePage(tsTC);
       pcTC->SetActivePage(tsCLTC);
       s.OpenMaterialPage();
+      FitClassNameColumn();
       gdCLFTree->FullExpand();
       cbCLCL->setChecked(IsSysConfigOn(s.ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName));
-      ShowMaterialTabs(s.qryCLTCTree->Active() && !s.qryCLTCTree->IsEmpty());
+      MaterialNodeClick();
       lblPeriodLabel->setText(QStringLiteral("当前选择支付期数：") + nav.HTQDJson);
       gdCLTCView->SetOptions([&] {
         widgets::ViewOptions options = gdCLTCView->Options();
         options.editing = open;
         return options;
       }());
-      EnableBarCategory(barCLTC, open);
       break;
     }
     case progress::kNodePeriodFees: {
@@ -283,28 +283,6 @@ void TfmProgressPayment::ChildTreeViewAClick() {
 void TfmProgressPayment::LoadInContractSummary() {
   sheets_->LoadInContractSummary();
   cxDBTreeList1->FullExpand();
-}
-
-void TfmProgressPayment::LabourNodeClick() {
-  progress::TProgreSheets& s = *sheets_;
-  if (!s.qryChildTreeTC->Active() || s.qryChildTreeTC->IsEmpty()) return;
-  GetConfig()->SaveFocused(QStringLiteral("qryChildTreeTC"), s.NavRow().GUIDA, Text(*s.qryChildTreeTC, "GUIDA"));
-  const bool unitWork = Int(*s.qryChildTreeTC, "CJZLeve") == 3;
-  ShowLabourTabs(unitWork);
-  try {
-    if (unitWork) s.LoadLabour();
-  } catch (const std::exception& e) {
-    ShowPeriodLoadError(QStringLiteral("TfmProgressPayment.tvRGFTCClick"), e);
-  }
-}
-
-void TfmProgressPayment::MaterialNodeClick() {
-  progress::TProgreSheets& s = *sheets_;
-  if (!s.qryCLTCTree->Active() || s.qryCLTCTree->IsEmpty()) return;
-  GetConfig()->SaveFocused(QStringLiteral("qryCLTCTree"), s.NavRow().GUIDA, Text(*s.qryCLTCTree, "GUIDA"));
-  const widgets::TreeNode node = gdCLFTree->FocusedNode();
-  ShowMaterialTabs(!node || !node.HasChildren());
-  s.LoadMaterialAdjust();
 }
 
 // ---- tab strips ------------------------------------------------------------------------------------
@@ -425,13 +403,16 @@ void TfmProgressPayment::RegisterFindFor(QWidget* page) {
   else if (page == tsHTNParMoney)
     search = TSearch{cxDBTreeList1, {QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   else if (page && page->objectName() == QLatin1String("tsRGFTCA"))
-    search = TSearch{gdRGFTCList, codeNameUnit, QStringLiteral("GUIDC")};
+    search = TSearch{gdRGFTCList, codeNameUnit, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsRGFTCQF"))
+    search = TSearch{TreeList_RGFTCQF, codeNameUnit, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsRGFTCHZ"))
+    search = TSearch{gdRGFTCMoney, {QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   else if (page && page->objectName() == QLatin1String("tsCLTCA"))
     search = TSearch{gdCLTCView, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
                      QStringLiteral("GUIDA")};
-  else if (page && (page->objectName() == QLatin1String("tsRGFTCQF") || page->objectName() == QLatin1String("tsCLQF")))
-    search = TSearch{page->objectName() == QLatin1String("tsCLQF") ? TreeList_CLTZQF : TreeList_RGFTCQF,
-                     {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA")};
+  else if (page && page->objectName() == QLatin1String("tsCLQF"))
+    search = TSearch{TreeList_CLTZQF, {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA")};
   if (!search) {
     FFind->SetEnabled(false);
     EnableBarCategory(barSearch, false);
@@ -512,9 +493,6 @@ void TfmProgressPayment::WireCommands() {
   connect(actSelQZ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_SelQZ); });
   connect(actRGTCSetFW, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_RGTCSetFW); });
   connect(actTCList, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_TCList); });
-  connect(actCLTCJZDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCJZDJ); });
-  connect(actCLTCCGDJ, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCCGDJ); });
-  connect(actCLTCSetXS, &QAction::triggered, this, [this] { ModuleCommand(WM_CMD_CLTCSetXS); });
   connect(btnHTNSB, &QAction::triggered, this, [this] { actSetAllSBBLExecute(); });
   connect(btnHTNSD, &QAction::triggered, this, [this] { actSetAllSDBLExecute(); });
   connect(actBQFYHZCalc, &QAction::triggered, this, [this] {
@@ -529,9 +507,6 @@ void TfmProgressPayment::WireCommands() {
   connect(actNodeDing, &QAction::triggered, this, [this] { ShowSheetLevel(1, 2); });
   connect(actNodeAll, &QAction::triggered, this, [this] { ShowSheetLevel(1, 3); });
   connect(cbHideQD, &QCheckBox::clicked, this, [this] { cbHideQDChange(); });
-  connect(cbCLCL, &QCheckBox::clicked, this, [this](bool on) {
-    SetSysConfigFlag(sheets_->ContractGUID + QStringLiteral("_JDZFCLCL"), kFormName, on);
-  });
   BuildSheetMenus();
 }
 

@@ -1,6 +1,7 @@
 #include "app/reports/uReportCallbacks.h"
 
 #include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportSheet.h"
 #include "app/tools/uFileUtils.h"
 #include "app/tools/uLog.h"
@@ -12,7 +13,6 @@
 #include "report/formula/Parser.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cmath>
 #include <cstring>
@@ -34,14 +34,6 @@ TReportSheet& Sheet() {
 
 // The engine's own value calls hand over no object.
 bool IsObject(const TCellInfo* info) { return info && info != reinterpret_cast<const TCellInfo*>(intptr_t(-1)); }
-
-// Pending events run while a report is built, but not on every cell: a few times a second.
-void PumpEvents() {
-  static QElapsedTimer timer;
-  if (timer.isValid() && timer.elapsed() < 50) return;
-  QCoreApplication::processEvents();
-  timer.start();
-}
 
 QString Prefix(bool last, int row) { return (last ? QStringLiteral("1") : QStringLiteral("0")) + QString::number(row) + kMark; }
 
@@ -147,7 +139,7 @@ void ReportGetExpressValue(const char16_t* express, int row, char16_t* buffer, i
 }
 
 void ResolveReportField(bool& empty, const QString& ref, int row, int, TCellInfo* info, int mode, TValueRec& rec) {
-  PumpEvents();
+  PumpReportEvents();
   empty = false;
   TReportSheet& sheet = Sheet();
   const bool past = row >= sheet.RowCount();

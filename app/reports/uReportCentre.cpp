@@ -297,3 +297,9 @@ TReportSysFieldArray ReportSysFieldSnapshot() {
     snapshot.append({fields.RowValue(r, name).toString(), fields.RowValue(r, value).toString()});
   return snapshot;
 }
+
+QString ReportSysFieldValue(const QString& name) {
+  for (const auto& [n, value] : ReportSysFieldSnapshot())
+    if (n == name) return value;
+  return {};
+}

@@ -126,6 +126,9 @@ class TReportCentre {
   int PoolType = -1;            // 台账类型条件: 0-3, −1 none
   bool PoolShowSon = true;      // 显示子项信息
   QString MeasurementClassKey;  // the class whose units and stages are loaded
+  QString JdzfLoadedPeriod;     // the period whose trees page 1 shows
+  // Told when a selection tree was loaded (the window expands it).
+  std::function<void(db::DataSet& tree)> OnTreeLoaded;
 
   // ---- shared run objects ----
   std::unique_ptr<TReportControl> Control;
@@ -174,3 +177,5 @@ void SetReportSysField(const QString& name, const QString& value);
 void FillReportSysFieldsFromTable(const QString& tableName, const QString& guide);
 // All system fields as (name, value), in order.
 TReportSysFieldArray ReportSysFieldSnapshot();
+// One system field's value; empty for a name without a row.
+QString ReportSysFieldValue(const QString& name);

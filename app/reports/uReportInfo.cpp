@@ -1,7 +1,9 @@
 #include "app/reports/uReportInfo.h"
 
 #include "app/import/uTreeLevels.h"
+#include "app/reports/uEventPump.h"
 #include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
@@ -10,34 +12,8 @@
 #include "platform/sys/IniFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace {
-
-const QChar kSubtotalMark = QChar(0x0001);
-
-// Pending events run now and then while a long organisation goes on: often enough for the window
-// to follow, seldom enough not to cost more than the rows.
-// The progress window, when there is one, steps by the rows done meanwhile.
-class EventPump {
- public:
-  explicit EventPump(TfmShowProgress* progress) : progress_(progress) { timer_.start(); }
-  void MaybeRun() {
-    ++steps_;
-    if (timer_.elapsed() < 40) return;
-    if (progress_)
-      progress_->Run(steps_);
-    else
-      QCoreApplication::processEvents();
-    steps_ = 0;
-    timer_.restart();
-  }
-
- private:
-  TfmShowProgress* progress_;
-  QElapsedTimer timer_;
-  int steps_ = 0;
-};
 
 bool FieldEquals(const db::DataSet& data, const char* field, qint64 value) {
   const db::Field* f = data.FindField(QString::fromLatin1(field));
@@ -186,8 +162,7 @@ bool TReportInfo::Organize(bool showProgress) {
     // A cache entry of another scope holds another contract's rows: the statement runs instead.
     if (cached != centre->QueryCache.end() && cached->second.query && cached->second.scope == CacheScope) {
       data = cached->second.query.get();
-      data->SetFilter(CacheFilter);
-      data->SetFiltered(!CacheFilter.isEmpty());
+      FilterFirst(*data, CacheFilter);
     } else if (OwnData) {
       owned = std::move(OwnData);
       data = owned.get();
@@ -204,7 +179,21 @@ bool TReportInfo::Organize(bool showProgress) {
     if (progress) progress->InitShow(std::max(1, data->RecordCount() - 1), QStringLiteral("正在生成报表，请稍后...."));
     QCoreApplication::processEvents();
     progress_ = progress.get();
-    OrganizeDefault(*data, keys, centre->Sheet);
+    data->First();
+    TReportSheet& sheet = centre->Sheet;
+    if (ReportIniKeyNode.compare(QStringLiteral("进度支付_工程说明"), Qt::CaseInsensitive) == 0 ||
+        ReportIniKeyNode.compare(QStringLiteral("竣工结算_编制说明"), Qt::CaseInsensitive) == 0)
+      OrganizeNotes(*data, keys, sheet);
+    else if (ReportIniKeyNode == u"进度支付_形象进度编辑")
+      OrganizeProgressImage(*data, sheet);
+    else if (Level == 2)
+      OrganizeContractSummary(*data, keys, sheet);
+    else if (Level == 6)
+      OrganizeFeeSummary(*data, keys, sheet);
+    else if (Level == 13)
+      OrganizeMeasurementStages(*data, sheet);
+    else
+      OrganizeDefault(*data, keys, sheet);
     progress_ = nullptr;
     result = true;
   } catch (const std::exception& error) {

@@ -62,6 +62,17 @@ class TReportInfo {
   // RptFieldIni for the report table; figures rounded to eight places, zeros blank, summary rows
   // marked with U+0001, names indented by tree level.
   void OrganizeDefault(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
+  // The layouts of the reports whose sheet is not one row per record: fixed labels, headers,
+  // sections and spans besides the data (uReportLayouts.cpp, uReportCertificate.cpp).
+  void OrganizeNotes(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
+  void OrganizeProgressImage(db::DataSet& data, TReportSheet& sheet);
+  // Kind 2: 15 and 16 set the identity column map, 17 lays out the measure summary.
+  void OrganizeContractSummary(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
+  // Kind 6: 1 the payment certificate, 2 its cover, 3 one row per record, else nothing.
+  void OrganizeFeeSummary(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
+  void OrganizeCertificateCover(TReportSheet& sheet);
+  // Kind 13: the items with one column per ticked stage (the stage details of DataInfo).
+  void OrganizeMeasurementStages(db::DataSet& data, TReportSheet& sheet);
   // A copy of the dataset's rows as the entry's own data (a second call replaces the first); null
   // does nothing.
   void SetDataSet(const db::DataSet* source);

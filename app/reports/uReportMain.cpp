@@ -130,6 +130,13 @@ TfmReportMain::TfmReportMain(QWidget* parent) : TfmBaseClassB(parent), centre_(s
 
   centre_->OnGroupsChanged = [this](int module) { SyncGroupCombo(module); };
   centre_->OnListLoaded = [this](int module) { TreeListSelRpt[size_t(module - 1)]->FullExpand(); };
+  centre_->OnTreeLoaded = [this](db::DataSet& data) {
+    std::vector<widgets::TreeList*> trees(TreeListSelGC.begin(), TreeListSelGC.end());
+    trees.insert(trees.end(), TreeListSelCL.begin(), TreeListSelCL.end());
+    trees.push_back(TreeListSelJD_JLGL);
+    for (widgets::TreeList* tree : trees)
+      if (tree && tree->DataSet() == &data) tree->FullExpand();
+  };
   InitSelectionPanels();
   SyncSelectionCombos();
   for (int module = 1; module <= kReportModuleCount; ++module)
@@ -140,6 +147,7 @@ TfmReportMain::TfmReportMain(QWidget* parent) : TfmBaseClassB(parent), centre_(s
 TfmReportMain::~TfmReportMain() {
   centre_->OnGroupsChanged = nullptr;
   centre_->OnListLoaded = nullptr;
+  centre_->OnTreeLoaded = nullptr;
   for (widgets::TreeList* tree : TreeListSelRpt) tree->SetDataSet(nullptr, {}, {}, {});
   for (widgets::TreeList* tree : TreeListSelGC) tree->SetDataSet(nullptr, {}, {}, {});
   for (widgets::TreeList* tree : TreeListSelCL) tree->SetDataSet(nullptr, {}, {}, {});
@@ -418,7 +426,11 @@ void TfmReportMain::ShowModulePage(int module) {
 void TfmReportMain::FocusedReportChanged(int module) {
   db::MemTable& rows = centre_->ReportList(module);
   if (rows.RecNo() < 1 || rows.FieldByName(QStringLiteral("GUIDB")).AsString().isEmpty()) return;
-  SelectCurrentReport(rows);
+  // A measurement family stands for its variant of the ticked stages.
+  if (module == 3 && rows.FieldByName(QStringLiteral("ProgramIndex")).AsInteger() == 0)
+    AtJDFindReportBasicInfo(rows.FieldByName(QStringLiteral("ReportIniKeyNode")).AsString(), true);
+  else
+    SelectCurrentReport(rows);
 }
 
 void TfmReportMain::UpdatePopupMenu() {

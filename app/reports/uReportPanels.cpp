@@ -1,6 +1,10 @@
 #include "app/reports/uReportPanels.h"
 
 #include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
+#include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDataSetFilter.h"
 #include "app/tools/uLog.h"
@@ -74,26 +78,6 @@ void FillPeriods(const QString& contract) {
   }
 }
 
-// The filter, filtering switch and focused GUIDA of a dataset, put back when the scope ends.
-class KeptView {
- public:
-  explicit KeptView(db::DataSet& data)
-      : data_(data), filter_(data.Filter()), filtered_(data.Filtered()), bookmark_(data.GetBookmark()) {}
-  ~KeptView() {
-    data_.SetFilter(filter_);
-    data_.SetFiltered(filtered_);
-    data_.GotoBookmark(bookmark_);
-  }
-  KeptView(const KeptView&) = delete;
-  KeptView& operator=(const KeptView&) = delete;
-
- private:
-  db::DataSet& data_;
-  QString filter_;
-  bool filtered_;
-  db::Bookmark bookmark_;
-};
-
 // Down through first children (by DataID and Parent) while the row has children, or until its
 // level is the one looked for; the row reached.
 void DescendFirstChildren(db::Query& tree, int stopLevel) {
@@ -120,7 +104,7 @@ KeptTree KeepTree(db::Query& tree) {
   KeptTree kept;
   if (!tree.Active() || tree.IsEmpty()) return kept;
   kept.focused = Text(tree, "GUIDA");
-  KeptView view(tree);
+  TKeptView view(tree);
   tree.SetFilter(QStringLiteral(" IsSel=1"));
   tree.SetFiltered(true);
   for (tree.First(); !tree.Eof(); tree.Next()) kept.checked << Text(tree, "GUIDA");
@@ -166,7 +150,20 @@ void OperRptHTInfo(int module, int index) {
   const TRptHTInfo* contract = c->ContractCombos[size_t(module - 1)].At(index);
   if (!contract) return;
   try {
-    if (module == 1) FillPeriods(contract->GUIDA);
+    if (module == 1) {
+      FillPeriods(contract->GUIDA);
+      // No period is chosen now: the trees of the one before are closed.
+      LoadJDZFSelection();
+    }
+    if (module == 2 && c->ContractCombos[1].Selected()) LoadJGJSSelection(contract->GUIDA);
+    if (module == 3) {
+      LoadJLGLClasses(c->ClassCombo, contract->GUIDA);
+      // No classification is chosen now: its details, units and stages go.
+      ClearComboObjects(c->DetailClassCombo);
+      c->MeasurementClassKey.clear();
+      c->UnitTree[2].Close();
+      c->StageList.Close();
+    }
     WriteContractInfo(module, *contract);
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
@@ -202,6 +199,7 @@ void ChoosePeriod(int index) {
   TReportCentre* c = ReportCentre();
   if (!c) return;
   c->PeriodCombo.Index = index;
+  LoadJDZFSelection();
   SetReportSysField(QStringLiteral("分期名称"), c->PeriodCombo.Text());
   SetReportSysField(QStringLiteral("分期全路径"), c->ContractCombos[0].Text() + u'\\' + c->PeriodCombo.Text());
   LeaveSysFieldsUnfiltered();
@@ -219,10 +217,13 @@ void ChooseMeasurementClass(int index) {
     return;
   }
   SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
-  if (cls->ProType == 3 || cls->ProType == 4) {
+  if (cls->ProType == 2) {
+    LoadJLGLSelection(cls->GUIDA);
+  } else if (cls->ProType == 3 || cls->ProType == 4) {
     c->UnitTree[2].Close();
     c->StageList.Close();
-    c->DetailClassCombo.Clear();
+    c->MeasurementClassKey.clear();
+    LoadJLGLClassDetails(c->DetailClassCombo, cls->GUIDA);
   }
   LeaveSysFieldsUnfiltered();
 }
@@ -239,6 +240,7 @@ void ChooseMeasurementDetailClass(int index) {
   SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
   SetReportSysField(QStringLiteral("工程量管理明细分类"), c->DetailClassCombo.Text());
   SetReportSysField(QStringLiteral("工程量管理明细分类全路径"), c->ClassCombo.Text() + u'\\' + c->DetailClassCombo.Text());
+  LoadJLGLSelection(c->DetailClassCombo.Selected()->GUIDA);
   LeaveSysFieldsUnfiltered();
 }
 
@@ -248,7 +250,7 @@ void ChoosePoolType(int index) {
 
 void ToggleTreeCheck(db::Query& tree) {
   if (!tree.Active() || tree.RecNo() < 1) return;
-  KeptView view(tree);
+  TKeptView view(tree);
   db::ControlsDisabled off(tree);
   const int value = Number(tree, "IsSel") == 1 ? 0 : 1;
   const QString key = Text(tree, "DataID");
@@ -266,7 +268,7 @@ void ToggleStageCheck(db::Query& stages) {
   if (value == 1) {
     int checked = 0;
     {
-      KeptView view(stages);
+      TKeptView view(stages);
       db::ControlsDisabled off(stages);
       stages.SetFilter(QStringLiteral(" IsSel=1"));
       stages.SetFiltered(true);
@@ -335,7 +337,7 @@ bool HasCheckedLeaf(db::Query& tree, bool all) {
 
 QString FocusedUnitProjectGuid(db::Query& tree) {
   if (!tree.Active() || tree.RecNo() < 1) return {};
-  KeptView view(tree);
+  TKeptView view(tree);
   const int level = Number(tree, "Level");
   if (level == 1) {
     tree.SetFilter(QStringLiteral(" Level = 3"));

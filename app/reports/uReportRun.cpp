@@ -2,9 +2,12 @@
 
 #include "app/reports/uReportCallbacks.h"
 #include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
+#include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/reports/uReportLibrary.h"
 #include "app/reports/uReportPanels.h"
-#include "app/shell/uMainState.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uFileUtils.h"
@@ -92,16 +95,18 @@ bool HasRows(db::Query& tree) { return tree.Active() && tree.RecordCount() > 0; 
 bool CheckJDZFReport(TReportCentre& c, db::DataSet& rows, bool all) {
   const int kind = Number(rows, "Level");
   const QString name = Text(rows, "ReportName");
-  if (kind >= 1 && kind <= 6 && c.PeriodCombo.Items.isEmpty())
+  if (kind >= 1 && kind <= 6 && c.PeriodCombo.Index < 0)
     return Refuse(QStringLiteral("请选择进度分期！"), kWarning);
   db::Query& units = c.UnitTree[0];
+  db::Query& materials = c.MaterialTree[0];
+  // The trees' filters and focus come back: the preparation resolves the focused node itself.
+  TKeptView keepUnits(units), keepMaterials(materials);
   if (kind == 2 && !HasRows(units))
     return Refuse(QStringLiteral("【子项工程】为空，无法生成【合同内】的报表！"), kWarning);
   if (kind == 4 && !HasRows(units))
     return Refuse(QStringLiteral("【子项工程】为空，无法生成【人工费调差】的报表！"), kWarning);
   if ((kind == 2 || kind == 4) && !HasCheckedAtLevel(units, RequiredUnitLevel(rows), all))
     return Refuse(QStringLiteral("要生成【") + name + QStringLiteral("】报表，必须选择一项【子项工程】！"), kWarning);
-  db::Query& materials = c.MaterialTree[0];
   if (kind == 5 && !HasRows(materials))
     return Refuse(QStringLiteral("【材料分类】为空，无法生成【材料费调差】的报表！"), kWarning);
   if (kind == 5 && Number(rows, "ProgramIndex") != 4 && !HasCheckedLeaf(materials, all))
@@ -134,8 +139,6 @@ struct RunEnabled {
   RunEnabled& operator=(const RunEnabled&) = delete;
 };
 
-bool UnderDevelopment() { return Refuse(kUnderDevelopment, kInformation); }
-
 }  // namespace
 
 // ---- checks ----
@@ -164,6 +167,7 @@ bool CheckJGJSBatch(TReportRunHost&) {
   if (!HasTicked(rows)) return Refuse(QStringLiteral("请选择报表！"), kWarning);
   return ForEachTicked(rows, [&] {
     const int kind = Number(rows, "Level");
+    TKeptView keepUnits(c->UnitTree[1]), keepMaterials(c->MaterialTree[1]);
     if ((kind == 9 || kind == 10) && !HasCheckedAtLevel(c->UnitTree[1], 3, true))
       return Refuse(QStringLiteral("要生成【结算清单】和【人工费调差】类型的报表，必须选择一项【子项工程】！"), kWarning);
     if (kind == 11 && !HasCheckedLeaf(c->MaterialTree[1], true))
@@ -217,6 +221,7 @@ bool CheckJLGLSelection(TReportRunHost& host, bool all) {
   }
   if (all) {
     c->ScopeKey = scope;
+    TKeptView keepUnits(c->UnitTree[2]);
     if (!HasCheckedAtLevel(c->UnitTree[2], 3, true))
       return Refuse(QStringLiteral("要生成【计量管理】类型的报表，必须选择一项【子项工程】！"), kWarning);
     return true;
@@ -240,32 +245,6 @@ bool CheckPoolBatch(TReportRunHost&) {
 }
 
 // ---- preparations ----
-
-bool PrepareJDZFReports(TReportRunHost& host, bool all) {
-  if (!CheckJDZFSelection(host, all)) return false;
-  if (all) BuildReportQueryCache(ReportCentre()->ScopeKey);
-  return UnderDevelopment();
-}
-
-bool PrepareJGJSBatch(TReportRunHost& host) {
-  if (!CheckJGJSBatch(host)) return false;
-  return UnderDevelopment();
-}
-
-bool PrepareJGJSCurrent(TReportRunHost& host) {
-  if (!CheckJGJSCurrent(host)) return false;
-  return UnderDevelopment();
-}
-
-bool PrepareJLGLBatch(TReportRunHost& host) {
-  if (!CheckJLGLSelection(host, true)) return false;
-  return UnderDevelopment();
-}
-
-bool PrepareJLGLCurrent(TReportRunHost& host) {
-  if (!CheckJLGLSelection(host, false)) return false;
-  return UnderDevelopment();
-}
 
 QString PoolStatement(TReportInfo& entry, int typeIndex, bool showSon) {
   QString statement;
@@ -445,37 +424,43 @@ void ReportOperation_Less(TReportRunHost& host, int operation) {
 // ---- the query cache and the run list ----
 
 std::map<FReportQueryDicType, TCacheStatement>& ReportCacheStatements() {
-  static std::map<FReportQueryDicType, TCacheStatement> statements;
+  static std::map<FReportQueryDicType, TCacheStatement> statements{
+      {DicJDZF_FBFX, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_FBFX, scope); }},
+      {DicJDZF_DJCS, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_DJCS, scope); }},
+      {DicJDZF_ZJCS, [](const QString& scope) { return JdzfCacheStatement(DicJDZF_ZJCS, scope); }},
+      {DicJGJS_FBFX, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_FBFX, scope); }},
+      {DicJGJS_DJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_DJCS, scope); }},
+      {DicJGJS_ZJCS, [](const QString& scope) { return JgjsCacheStatement(DicJGJS_ZJCS, scope); }},
+      {DicJLGL, [](const QString& scope) { return JlglCacheStatement(scope); }},
+  };
   return statements;
 }
 
 void BuildReportQueryCache(const QString& scopeKey) {
   TReportCentre* c = ReportCentre();
   if (!c || scopeKey.trimmed().isEmpty()) return;
-  struct Entry {
-    FReportQueryDicType key;
-    const char* name;
-  };
-  std::vector<Entry> entries;
+  std::vector<FReportQueryDicType> keys;
   if (c->CurrentModule == 1)
-    entries = {{DicJDZF_FBFX, "进度支付_合同内分部分项"}, {DicJDZF_DJCS, "进度支付_合同内单价措施"},
-               {DicJDZF_ZJCS, "进度支付_合同内总价措施"}};
+    keys = {DicJDZF_FBFX, DicJDZF_DJCS, DicJDZF_ZJCS};
   else if (c->CurrentModule == 2)
-    entries = {{DicJGJS_FBFX, "竣工结算_分部分项"}, {DicJGJS_DJCS, "竣工结算_单价措施"}, {DicJGJS_ZJCS, "竣工结算_总价措施"}};
+    keys = {DicJGJS_FBFX, DicJGJS_DJCS, DicJGJS_ZJCS};
   else if (c->CurrentModule == 3)
-    entries = {{DicJLGL, "计量管理"}};
+    keys = {DicJLGL};
   else
     return;
   TProgressShown progress(3, QStringLiteral("正在准备数据，请稍后..."));
-  for (const Entry& e : entries) {
-    const auto statement = ReportCacheStatements().find(e.key);
+  for (FReportQueryDicType key : keys) {
+    const auto statement = ReportCacheStatements().find(key);
     if (statement != ReportCacheStatements().end()) {
       auto query = std::make_unique<db::Query>();
       if (!PrepareQuery(query.get())) break;
-      query->SetSQL(QStringLiteral("---------%1---------\n").arg(QString::fromUtf8(e.name)) +
-                    statement->second(scopeKey) + QStringLiteral("\n-----------------------------------------"));
-      query->Open();
-      c->StoreCachedQuery(e.key, std::move(query), scopeKey);
+      // Its lines: a comment naming the entry, the statement, a closing comment.
+      const QString text = statement->second(scopeKey);
+      if (!text.isEmpty()) {
+        query->SetSQL(text);
+        query->Open();
+        c->StoreCachedQuery(key, std::move(query), scopeKey);
+      }
     }
     progress.Step(1);
   }
@@ -513,4 +498,7 @@ void SelectCurrentReport(const db::DataSet& rows) {
   c->RunList.clear();
   AddRunEntry(rows, QString(), nullptr, QString());
   FillReportInfoFromRow(*c->CurrentReport, rows);
+  // The entry is made afresh: extra data of an earlier report (its snapshot, its stages) would
+  // otherwise come back with it.
+  c->CurrentReport->DataInfo.reset();
 }

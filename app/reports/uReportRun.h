@@ -3,6 +3,9 @@
 // reports of the active page or of its focused one. The run checks the page's selection, builds
 // the query cache, lets the page's preparation fill the run list, binds the Report library for
 // this one operation and hands it the callbacks and the list.
+#include "app/reports/uReportJdzf.h"
+#include "app/reports/uReportJgjs.h"
+#include "app/reports/uReportJlgl.h"
 #include "app/reports/uReportTypes.h"
 
 #include <QString>
@@ -37,11 +40,6 @@ bool CheckJLGLSelection(TReportRunHost& host, bool all);
 bool CheckPoolBatch(TReportRunHost& host);
 
 // The page preparations.
-bool PrepareJDZFReports(TReportRunHost& host, bool all);
-bool PrepareJGJSBatch(TReportRunHost& host);
-bool PrepareJGJSCurrent(TReportRunHost& host);
-bool PrepareJLGLBatch(TReportRunHost& host);
-bool PrepareJLGLCurrent(TReportRunHost& host);
 bool PreparePoolBatch(TReportRunHost& host);
 bool PreparePoolCurrent(TReportRunHost& host);
 

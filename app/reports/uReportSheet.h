@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// Appended to the figures of a summary row: the value callback draws them as subtotals.
+inline constexpr QChar kSubtotalMark{0x0001};
+
 class TReportSheet {
  public:
   int RowCount() const { return int(rows_.size()); }

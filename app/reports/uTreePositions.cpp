@@ -1,5 +1,7 @@
 #include "app/reports/uTreePositions.h"
 
+#include "app/reports/uReportCentre.h"
+#include "app/reports/uReportDataTools.h"
 #include "app/tools/uDataSetFilter.h"
 #include "platform/db/DataSet.h"
 
@@ -17,32 +19,6 @@ void Filter(db::DataSet& tree, const QString& filter) {
   tree.SetFiltered(true);
   tree.First();
 }
-
-// Filter, switch and focus put back however the routine ends.
-class Restored {
- public:
-  explicit Restored(db::DataSet& tree)
-      : tree_(tree), filter_(tree.Filter()), filtered_(tree.Filtered()), bookmark_(tree.GetBookmark()) {
-    tree_.DisableControls();
-  }
-  ~Restored() {
-    try {
-      tree_.SetFilter(filter_);
-      tree_.SetFiltered(filtered_);
-      tree_.GotoBookmark(bookmark_);
-    } catch (...) {
-    }
-    tree_.EnableControls();
-  }
-  Restored(const Restored&) = delete;
-  Restored& operator=(const Restored&) = delete;
-
- private:
-  db::DataSet& tree_;
-  QString filter_;
-  bool filtered_;
-  db::Bookmark bookmark_;
-};
 
 // Down through first children while stop() does not hold; a loop in the keys ends it.
 template <class Stop>
@@ -122,13 +98,13 @@ void PositionAtLevel(db::DataSet& tree, int kind) {
 }
 
 QString FirstLeafName(db::DataSet& tree) {
-  Restored keep(tree);
+  TKeptView keep(tree);
   DescendToFirstLeaf(tree);
   return Text(tree, "Name");
 }
 
 QString FirstLeafNamePath(db::DataSet& tree) {
-  Restored keep(tree);
+  TKeptView keep(tree);
   DescendToFirstLeaf(tree);
   const QString name = Text(tree, "Name");
   const QString parent = Text(tree, "Parent");
@@ -137,28 +113,53 @@ QString FirstLeafNamePath(db::DataSet& tree) {
 }
 
 QString TreeNodeNamePath(db::DataSet& tree) {
-  Restored keep(tree);
-  Filter(tree, QStringLiteral(" Level=1"));
+  TKeptView keep(tree);
+  // The project the current row belongs to: a tree may hold more than one.
+  QSet<QString> seen;
+  while (tree.RecNo() >= 1 && Text(tree, "Level") != u"1") {
+    const QString parent = Text(tree, "Parent");
+    if (parent.isEmpty() || seen.contains(parent)) break;
+    seen.insert(parent);
+    Filter(tree, QStringLiteral(" DataID = ") + FilterLiteral(parent));
+  }
+  if (tree.RecNo() < 1 || Text(tree, "Level") != u"1") Filter(tree, QStringLiteral(" Level=1"));
   return Text(tree, "Name");
 }
 
 QString SingleProjectName(db::DataSet& tree) {
-  Restored keep(tree);
+  TKeptView keep(tree);
   if (!ToUnitProject(tree)) return {};
   Filter(tree, QStringLiteral(" DataID = ") + FilterLiteral(Text(tree, "Parent")));
   return Text(tree, "Name");
 }
 
 QString UnitProjectName(db::DataSet& tree) {
-  Restored keep(tree);
+  TKeptView keep(tree);
   if (!ToUnitProject(tree)) return {};
   return Text(tree, "Name");
 }
 
 QString UnitProjectPath(db::DataSet& tree, int mode) {
-  Restored keep(tree);
+  TKeptView keep(tree);
   if (!ToUnitProject(tree)) return {};
   const QString name = Text(tree, "Name");
   const QString path = NamePathByDataIDText(tree, Text(tree, "Parent"));
   return mode == 1 ? path + u'\\' + name : path;
+}
+
+void SetUnitNodeSysFields(db::DataSet& tree, int level) {
+  SetReportSysField(QStringLiteral("工程项目"), TreeNodeNamePath(tree));
+  if (level < 2) return;
+  // A single project is named by itself, also without unit projects below it.
+  const bool single = level == 2 && Text(tree, "Level") == u"2";
+  SetReportSysField(QStringLiteral("单项工程"), single ? Text(tree, "Name") : SingleProjectName(tree));
+  SetReportSysField(QStringLiteral("单项工程全路径"), UnitProjectPath(tree, 0));
+  if (level < 3) return;
+  SetReportSysField(QStringLiteral("单位工程"), UnitProjectName(tree));
+  SetReportSysField(QStringLiteral("单位工程全路径"), UnitProjectPath(tree, 1));
+}
+
+void SetMaterialSysFields(db::DataSet& tree) {
+  SetReportSysField(QStringLiteral("材料分类"), FirstLeafName(tree));
+  SetReportSysField(QStringLiteral("材料分类全路径"), FirstLeafNamePath(tree));
 }

@@ -28,8 +28,16 @@ void PositionAtLevel(db::DataSet& tree, int kind);
 // Restoring.
 QString FirstLeafName(db::DataSet& tree);
 QString FirstLeafNamePath(db::DataSet& tree);
+// The project (Level 1) of the current row; the tree's first one when the row has none.
 QString TreeNodeNamePath(db::DataSet& tree);
 QString SingleProjectName(db::DataSet& tree);
 QString UnitProjectName(db::DataSet& tree);
 // Mode 0: project\single project of the unit project reached; mode 1: with "\" and its name.
 QString UnitProjectPath(db::DataSet& tree, int mode);
+
+// The system fields of the tree's current node for a report about a level (1 project, 2 single
+// project, 3 unit project): "工程项目", then "单项工程" and "单项工程全路径", then "单位工程" and
+// "单位工程全路径". A node above the level is resolved as the name routines do.
+void SetUnitNodeSysFields(db::DataSet& tree, int level);
+// "材料分类" and "材料分类全路径" of the material class tree's current node (its first leaf).
+void SetMaterialSysFields(db::DataSet& tree);

@@ -6,12 +6,12 @@
 
 namespace settlement {
 
-TSheetIndex::TSheetIndex(const db::DataSet& rows, const QString& kindField)
+TSheetIndex::TSheetIndex(const db::DataSet& rows, const QString& kindField, const QString& keyField)
     : count_(rows.RecordCount()), filter_(rows.Filter()), filtered_(rows.Filtered()), rows_(&rows) {
   if (count_ == 0) return;
   firstBookmark_ = rows.RowBookmark(0);
   lastBookmark_ = rows.RowBookmark(count_ - 1);
-  const int dataID = rows.FieldIndex(QStringLiteral("DataID"));
+  const int dataID = rows.FieldIndex(keyField);
   const int parent = rows.FieldIndex(QStringLiteral("Parent"));
   const int kind = kindField.isEmpty() ? -1 : rows.FieldIndex(kindField);
   rowOf_.reserve(count_);

@@ -17,10 +17,12 @@ namespace settlement {
 
 class TSheetIndex {
  public:
-  // kindField: the column that separates the trees of the sheet; empty for one tree.
-  explicit TSheetIndex(const db::DataSet& rows, const QString& kindField = QString());
+  // kindField: the column that separates the trees of the sheet; empty for one tree. keyField: the
+  // column RowOf looks rows up by.
+  explicit TSheetIndex(const db::DataSet& rows, const QString& kindField = QString(),
+                       const QString& keyField = QStringLiteral("DataID"));
 
-  // The first row with that DataID, -1 when none.
+  // The first row with that key (DataID unless told otherwise), -1 when none.
   int RowOf(const QString& dataID, int kind = 0) const;
   // Rows whose Parent is the key, in sheet order.
   QList<int> Children(const QString& parent, int kind = 0) const;

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 
@@ -90,6 +91,12 @@ struct TMaterialKey {
 };
 
 class TSheetIndex;
+
+// The figures of an itemised-works item that its labour rows take.
+struct TLabourFigures {
+  QString item;  // the item's GUIDC
+  double settled = 0, labour = 0;
+};
 
 // The index records of a sub-page control: the page last chosen and the last sheet page below it.
 struct TSubPageRecord {
@@ -427,6 +434,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.
   void SyncRGFTCFromFBFX(db::DataSet& rows);
+  // The labour rows of the items (the last figures of an item named twice), in one transaction.
+  void SyncRGFTCRows(const QList<settlement::TLabourFigures>& items);
   // The labour fee table of the unit project of a bill tree row, its fee-summary row and line B.1.
   void RecalcRGFTCFees(const QString& root, const QString& treeRow);
   void SyncCLTCFromGLJHZ();
@@ -626,7 +635,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void WireExpandQueue(widgets::TreeList* tree, void (TfmFinishWorkMain::*queue)(bool, const QString&, int));
 
   // Rows a roll-up reads by tree key; rebuilt when the sheet was read again.
-  settlement::TSheetIndex& IndexOf(db::DataSet& sheet, const QString& kindField = QString());
+  settlement::TSheetIndex& IndexOf(db::DataSet& sheet, const QString& kindField = QString(),
+                                   const QString& keyField = QStringLiteral("DataID"));
   void BindEditRules();
   QHash<QString, std::shared_ptr<settlement::TSheetIndex>> indexes_;
   // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
@@ -641,6 +651,13 @@ class TfmFinishWorkMain : public TfmBaseClassB {
     TfmFinishWorkMain& window_;
   };
   int deferResum_ = 0;
+  // What a bulk pass leaves for its end: the labour rows of its items, the itemised works' totals.
+  QList<settlement::TLabourFigures> deferredLabour_;
+  bool deferredFBFXTotals_ = false;
+  // Breakdown rows read for an item and scaled, by sheet kind and item GUIDA.
+  std::map<QString, std::unique_ptr<db::Query>> deferredBreakdowns_;
+  void PushJSFBFXTotals();
+  void SaveDeferredBreakdowns();
   // A missing breakdown panel is told once per edit or pass.
   bool breakdownMissingTold_ = false;
   int deferredKind_ = -1;

@@ -117,76 +117,110 @@ void TfmFinishWorkMain::RereadLabourSheet(const QString& labourUnitRow) {
 
 void TfmFinishWorkMain::SyncRGFTCFromFBFX(db::DataSet& rows) {
   if (!HasRows(rows) || I(rows, "ProID") != 1) return;
-  const double settled = F(rows, "JSGCL"), labour = F(rows, "JSDERGFHJ");
-  std::vector<QVariantList> found;
+  const TLabourFigures figures{T(rows, "GUIDC"), F(rows, "JSGCL"), F(rows, "JSDERGFHJ")};
+  // A bulk pass writes the labour rows of all its items at its end, in one go.
+  if (deferResum_ > 0)
+    deferredLabour_ << figures;
+  else
+    SyncRGFTCRows({figures});
+}
+
+void TfmFinishWorkMain::SyncRGFTCRows(const QList<TLabourFigures>& items) {
+  if (items.isEmpty()) return;
+  const bool one = items.size() == 1;
+  struct TLabourRow {
+    QVariant sid;
+    QString unitRow, dataID;
+    TLabourFigures figures;
+  };
+  // The first labour row of each item, with the item's last figures where they differ from it.
+  QHash<QString, TLabourFigures> latest;
+  for (const TLabourFigures& f : items) latest.insert(f.item, f);
+  std::vector<TLabourRow> changed;
   try {
-    found = TPreparedStatement(QStringLiteral("Select SID, GUIDB, DataID, JSGCL, JSDERGFHJ From FinishWork_RGFTC Where "
-                                              "GUIDC = :g And GUIDE = :c And IsType = 0 And IsDel >= 0 Order By SID "
-                                              "Limit 1"))
-                .Rows({{QStringLiteral("g"), T(rows, "GUIDC")}, {QStringLiteral("c"), ContractKey}});
+    db::Params params{{QStringLiteral("c"), ContractKey}};
+    if (one) params.push_back({QStringLiteral("g"), items.front().item});
+    QSet<QString> seen;
+    for (const QVariantList& row :
+         TPreparedStatement(QStringLiteral("Select SID, GUIDB, DataID, JSGCL, JSDERGFHJ, GUIDC From FinishWork_RGFTC Where "
+                                           "GUIDE = :c And IsType = 0 And IsDel >= 0%1 Order By SID")
+                                .arg(one ? QStringLiteral(" And GUIDC = :g") : QString()))
+             .Rows(params)) {
+      const QString item = row.value(5).toString();
+      const auto f = latest.constFind(item);
+      if (f == latest.cend() || seen.contains(item)) continue;
+      seen.insert(item);
+      if (row.value(3).toDouble() == f->settled && row.value(4).toDouble() == f->labour) continue;
+      changed.push_back({row.value(0), row.value(1).toString(), row.value(2).toString(), *f});
+    }
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("SyncRGFTCFromFBFX"), ErrorText(e));
     return;
   }
-  if (found.empty()) return;
-  const QVariantList& row = found.front();
-  if (row.value(3).toDouble() == settled && row.value(4).toDouble() == labour) return;
-  const qint64 sid = row.value(0).toLongLong();
-  const QString unitRow = row.value(1).toString(), dataID = row.value(2).toString();
-  // The labour sheet of this unit shows these rows: its edits go in first, and it is read again after.
-  const bool shown = qryRGFTC->Active() && SelfData.RGFTC.TreeGUIDA == unitRow;
-  if (shown && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
+  if (changed.empty()) return;
+  QStringList units;
+  for (const TLabourRow& r : changed)
+    if (!units.contains(r.unitRow)) units << r.unitRow;
+  // The labour sheet of a unit that shows these rows: its edits go in first, and it is read again after.
+  const QString shownUnit = qryRGFTC->Active() && units.contains(SelfData.RGFTC.TreeGUIDA) ? SelfData.RGFTC.TreeGUIDA : QString();
+  if (!shownUnit.isEmpty() && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
   try {
     InProjectTransaction([&] {
-      TSelfData context = LabourNodeContext(unitRow);
-      db::Connection& conn = dmData().ConJS;
+      TPreparedStatement stageUpdate(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = ?, JSGCL = ?, JCHJ = ?, ZBXS = ?, "
+                                                    "TZDERGFHJ = ? Where SID = ?"));
+      TPreparedStatement labourUpdate(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = ?, JSDERGFHJ_Label = ?, JSGCL = ?, "
+                                                     "JSGCL_Label = ?, JCHJ = ?, ZBXS = ?, TZDERGFHJ = 0 Where SID = ?"));
       const QStringList fields = {"JSGCL", "JSDERGFHJ", "ZBSL", "ZBXS", "RGFXS_JQ", "RGFXS_TZQ", "TZDERGFHJ", "JCHJ"};
-      double shares = 0, differences = 0;
-      for (const QVariantList& stage :
-           TPreparedStatement(QStringLiteral("Select SID, ZBSL, RGFXS_JQ, RGFXS_TZQ From FinishWork_RGFTC Where "
-                                             "IsDel >= 0 And Parent = :p And GUIDB = :b Order By SID"))
-               .Rows({{QStringLiteral("p"), dataID}, {QStringLiteral("b"), unitRow}})) {
-        calc::MemRow figures(fields);
-        figures.Put(QStringLiteral("JSGCL"), settled);
-        figures.Put(QStringLiteral("JSDERGFHJ"), labour);
-        figures.Put(QStringLiteral("ZBSL"), stage.value(1).toDouble());
-        figures.Put(QStringLiteral("RGFXS_JQ"), stage.value(2).toDouble());
-        figures.Put(QStringLiteral("RGFXS_TZQ"), stage.value(3).toDouble());
-        CalcFinishRGFTCRow(figures, QStringLiteral("ZBSL"));
-        shares += figures.Float(QStringLiteral("ZBXS"));
-        differences += figures.Float(QStringLiteral("JCHJ"));
-        conn.Execute(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = :l, JSGCL = :q, JCHJ = :d, ZBXS = :s, "
-                                    "TZDERGFHJ = :t Where SID = :id"),
-                     {{QStringLiteral("l"), labour},
-                      {QStringLiteral("q"), settled},
-                      {QStringLiteral("d"), figures.Float(QStringLiteral("JCHJ"))},
-                      {QStringLiteral("s"), figures.Float(QStringLiteral("ZBXS"))},
-                      {QStringLiteral("t"), figures.Float(QStringLiteral("TZDERGFHJ"))},
-                      {QStringLiteral("id"), stage.value(0)}});
+      for (const QString& unitRow : units) {
+        // The stage rows of the unit by the labour row they belong to.
+        db::Params params{{QStringLiteral("b"), unitRow}};
+        if (one) params.push_back({QStringLiteral("p"), changed.front().dataID});
+        QHash<QString, std::vector<QVariantList>> stagesOf;
+        for (QVariantList& stage :
+             TPreparedStatement(QStringLiteral("Select SID, ZBSL, RGFXS_JQ, RGFXS_TZQ, Parent From FinishWork_RGFTC Where "
+                                               "IsDel >= 0 And GUIDB = :b%1 Order By SID")
+                                    .arg(one ? QStringLiteral(" And Parent = :p") : QString()))
+                 .Rows(params))
+          stagesOf[stage.value(4).toString()].push_back(std::move(stage));
+        for (const TLabourRow& r : changed) {
+          if (r.unitRow != unitRow) continue;
+          const double settled = r.figures.settled, labour = r.figures.labour;
+          double shares = 0, differences = 0;
+          for (const QVariantList& stage : stagesOf.value(r.dataID)) {
+            calc::MemRow figures(fields);
+            figures.Put(QStringLiteral("JSGCL"), settled);
+            figures.Put(QStringLiteral("JSDERGFHJ"), labour);
+            figures.Put(QStringLiteral("ZBSL"), stage.value(1).toDouble());
+            figures.Put(QStringLiteral("RGFXS_JQ"), stage.value(2).toDouble());
+            figures.Put(QStringLiteral("RGFXS_TZQ"), stage.value(3).toDouble());
+            CalcFinishRGFTCRow(figures, QStringLiteral("ZBSL"));
+            shares += figures.Float(QStringLiteral("ZBXS"));
+            differences += figures.Float(QStringLiteral("JCHJ"));
+            stageUpdate.Run({labour, settled, figures.Float(QStringLiteral("JCHJ")), figures.Float(QStringLiteral("ZBXS")),
+                             figures.Float(QStringLiteral("TZDERGFHJ")), stage.value(0)});
+          }
+          labourUpdate.Run({labour, labour, settled, settled, M(differences), R(shares), r.sid});
+        }
+        TSelfData context = LabourNodeContext(unitRow);
+        context.JSMoney = dmData()
+                              .ConJS
+                              .ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where "
+                                                          "GUIDB = :b And IsType = 0 And IsDel >= 0"),
+                                           {{QStringLiteral("b"), unitRow}})
+                              .toDouble();
+        context.UpdateA = NowStamp();
+        if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(context);
       }
-      conn.Execute(QStringLiteral("Update FinishWork_RGFTC Set JSDERGFHJ = :l, JSDERGFHJ_Label = :l, JSGCL = :q, "
-                                  "JSGCL_Label = :q, JCHJ = :d, ZBXS = :s, TZDERGFHJ = 0 Where SID = :id"),
-                   {{QStringLiteral("l"), labour},
-                    {QStringLiteral("q"), settled},
-                    {QStringLiteral("d"), M(differences)},
-                    {QStringLiteral("s"), R(shares)},
-                    {QStringLiteral("id"), sid}});
-      context.JSMoney = conn.ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where "
-                                                        "GUIDB = :b And IsType = 0 And IsDel >= 0"),
-                                         {{QStringLiteral("b"), unitRow}})
-                            .toDouble();
-      context.UpdateA = NowStamp();
-      if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(context);
     });
   } catch (const std::exception& e) {
     ReportAdjustFailure(QStringLiteral("SyncRGFTCFromFBFX"), e);
-    if (shown) RereadLabourSheet(unitRow);
+    if (!shownUnit.isEmpty()) RereadLabourSheet(shownUnit);
     return;
   }
   SelfData.RGFTCQF.SaveState = 0;
   LabourFeesPending = true;
   LabourRowsSynced = true;
-  if (shown) RereadLabourSheet(unitRow);
+  if (!shownUnit.isEmpty()) RereadLabourSheet(shownUnit);
 }
 
 void TfmFinishWorkMain::WithFeeDetailsSaved(const std::function<void()>& work) {

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace settlement;
 using namespace settlement::fields;
@@ -88,11 +89,10 @@ double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
   return sum;
 }
 
-// The entry of a main material in its sheet's main-material list.
-void UpdateMainMaterialEntry(db::DataSet& list, const QString& guidc, const char* quantityColumn, double quantity,
-                             const char* moneyColumn, double money) {
-  if (!HasRows(list)) return;
-  const int row = list.FindRow(QStringLiteral("GUIDC"), guidc);
+// The entry of a main material in its sheet's main-material list (indexed by GUIDC).
+void UpdateMainMaterialEntry(db::DataSet& list, const TSheetIndex& entries, const QString& guidc,
+                             const char* quantityColumn, double quantity, const char* moneyColumn, double money) {
+  const int row = entries.RowOf(guidc);
   if (row < 0) return;
   GoTo(list, row);
   list.Edit();
@@ -108,9 +108,9 @@ const QStringList kUnitPriceOtherSums = {"FXNHJ", "FXWHJ", "YSHJ", "ZJHJ", "FXND
 
 }  // namespace
 
-TSheetIndex& TfmFinishWorkMain::IndexOf(db::DataSet& sheet, const QString& kindField) {
-  std::shared_ptr<TSheetIndex>& index = indexes_[sheet.Name() + QLatin1Char('|') + kindField];
-  if (!index || !index->Describes(sheet)) index = std::make_shared<TSheetIndex>(sheet, kindField);
+TSheetIndex& TfmFinishWorkMain::IndexOf(db::DataSet& sheet, const QString& kindField, const QString& keyField) {
+  std::shared_ptr<TSheetIndex>& index = indexes_[sheet.Name() + QLatin1Char('|') + kindField + QLatin1Char('|') + keyField];
+  if (!index || !index->Describes(sheet)) index = std::make_shared<TSheetIndex>(sheet, kindField, keyField);
   return *index;
 }
 
@@ -119,11 +119,15 @@ TfmFinishWorkMain::TDeferredResum::TDeferredResum(TfmFinishWorkMain& window) : w
 }
 
 TfmFinishWorkMain::TDeferredResum::~TDeferredResum() {
-  if (--window_.deferResum_ > 0 || window_.deferredKind_ < 0) return;
-  const int kind = window_.deferredKind_;
-  window_.deferredKind_ = -1;
+  if (--window_.deferResum_ > 0) return;
+  const QList<TLabourFigures> labour = std::exchange(window_.deferredLabour_, {});
+  const bool totals = std::exchange(window_.deferredFBFXTotals_, false);
+  const int kind = std::exchange(window_.deferredKind_, -1);
   try {
-    window_.ResumSettlementBill(kind);
+    window_.SaveDeferredBreakdowns();
+    window_.SyncRGFTCRows(labour);
+    if (totals) window_.PushJSFBFXTotals();
+    if (kind >= 0) window_.ResumSettlementBill(kind);
   } catch (...) {
   }
 }
@@ -158,25 +162,37 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
       if (I(sheet, "ProID") == 3) {
         const QString key = T(sheet, "GUIDC");
         const double rowSettled = F(sheet, "JSGCL"), rowMoney = F(sheet, "JSHJ");
-        UpdateMainMaterialEntry(*qryJSQDFBFXCL, key, "YSGCL", rowSettled, "YSHJ", rowMoney);
+        if (HasRows(*qryJSQDFBFXCL))
+          UpdateMainMaterialEntry(*qryJSQDFBFXCL, IndexOf(*qryJSQDFBFXCL, QString(), QStringLiteral("GUIDC")), key, "YSGCL",
+                                  rowSettled, "YSHJ", rowMoney);
       }
       SetI(sheet, "IsTZ", adjusted);
     }
     SumAncestors(sheet, index, parent, kItemSums, false);
     sheet.CheckBrowseMode();
-    const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
-    const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
-    TSelfData& context = SelfData.JSQDFBFX;
-    context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
-    context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
-    context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
-    context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
-    context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
-    context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
-    if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
-    SelfData.JSQDFYHZ.SaveState = 0;
+    // A bulk pass hands the totals on once, at its end.
+    if (deferResum_ > 0)
+      deferredFBFXTotals_ = true;
+    else
+      PushJSFBFXTotals();
   }
   ResumSettlementBill(1);
+}
+
+void TfmFinishWorkMain::PushJSFBFXTotals() {
+  db::Query& sheet = *qryJSFBFX;
+  if (!HasRows(sheet)) return;
+  const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
+  const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
+  TSelfData& context = SelfData.JSQDFBFX;
+  context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
+  context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
+  context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
+  context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
+  context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
+  context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
+  SelfData.JSQDFYHZ.SaveState = 0;
 }
 
 // ---- measures ------------------------------------------------------------------------------------
@@ -213,7 +229,9 @@ void TfmFinishWorkMain::SpreadMeasureEdit(const QString& field, bool unitPrice) 
       if (!unitPrice && I(sheet, "ProID") == 3) {
         const QString key = T(sheet, "GUIDC");
         const double rowSettled = Q(F(sheet, "JSGCL")), rowMoney = M(F(sheet, "JSMoney"));
-        UpdateMainMaterialEntry(*qryJSQDDJCSCL, key, "HTGCL", rowSettled, "YSHTHJ", rowMoney);
+        if (HasRows(*qryJSQDDJCSCL))
+          UpdateMainMaterialEntry(*qryJSQDDJCSCL, IndexOf(*qryJSQDDJCSCL, QString(), QStringLiteral("GUIDC")), key, "HTGCL",
+                                  rowSettled, "YSHTHJ", rowMoney);
       }
     }
     SumAncestors(sheet, index, parent, kTotalPriceSums, true, kind);

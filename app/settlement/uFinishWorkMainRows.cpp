@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 
 #include <QLabel>
+#include <utility>
 
 using namespace settlement;
 using namespace settlement::fields;
@@ -99,7 +100,13 @@ void TfmFinishWorkMain::RecalcSplitRow(db::DataSet& rows, const QString& field, 
   const char* contract = items ? "YSGCL" : "HTGCL";
   const bool composed = Composed(rows) && SplitsQuantity(field);
   std::unique_ptr<db::Query> own;
-  db::DataSet* details = mode == 0 && composed ? BreakdownOf(panel, rows, items ? 0 : 1, own) : nullptr;
+  // A breakdown a bulk pass already scaled is scaled on from where it stands, not read again.
+  const QString breakdownKey = QString::number(items ? 0 : 1) + T(rows, "GUIDA");
+  const auto kept = deferredBreakdowns_.find(breakdownKey);
+  const bool keptBreakdown = mode == 0 && composed && kept != deferredBreakdowns_.end();
+  db::DataSet* details = keptBreakdown       ? kept->second.get()
+                         : mode == 0 && composed ? BreakdownOf(panel, rows, items ? 0 : 1, own)
+                                                 : nullptr;
   if (mode == 1) {
     // The imports set the beyond-risk quantity and leave the breakdown to the recalculation.
     if (items)
@@ -115,7 +122,24 @@ void TfmFinishWorkMain::RecalcSplitRow(db::DataSet& rows, const QString& field, 
     breakdownMissingTold_ = true;
     ShowMessageBox(QStringLiteral("联系开发！"), 1);
   }
-  SaveBreakdown(details, panel);
+  // A bulk pass writes the breakdowns it read for itself at its end, in one transaction.
+  if (own && details == own.get() && deferResum_ > 0 && own->UpdatesPending())
+    deferredBreakdowns_[breakdownKey] = std::move(own);
+  else if (!keptBreakdown)
+    SaveBreakdown(details, panel);
+}
+
+void TfmFinishWorkMain::SaveDeferredBreakdowns() {
+  const auto pending = std::exchange(deferredBreakdowns_, {});
+  if (pending.empty()) return;
+  try {
+    InProjectTransaction([&] {
+      for (const auto& [key, details] : pending) calc::SaveRows(*details);
+    });
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("RescaleBreakdown"), ErrorText(e));
+    ShowMessageBox(ErrorText(e), 3);
+  }
 }
 
 void TfmFinishWorkMain::RecalcFBFXRow(db::DataSet& rows, const QString& field, int mode) {

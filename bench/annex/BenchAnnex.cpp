@@ -4,6 +4,9 @@
 // "ms: annex_folder_import_syncs <value>", the part of an import spent in fsync and fdatasync
 // (the commit of the project database).
 //
+// QV_BENCH_SYNC_DELAY_MS=<ms> makes every sync of an import that long slower, as on a machine whose
+// file system syncs slowly; "n: annex_folder_import_syncs" is the number of syncs per import.
+//
 // Each round first deletes what the round before wrote, outside the timing. The file system
 // journals those deletions lazily: left pending, they would be written by the first sync of the
 // next import's commit and counted as the import's, so the untimed cleanup ends with a sync.
@@ -22,10 +25,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,11 +39,20 @@ namespace {
 // first in the process, so the SQLite library's syncs go through them.
 std::atomic<bool> gTimingSyncs{false};
 std::atomic<long long> gSyncNs{0};
+std::atomic<long long> gSyncs{0};
+
+std::chrono::microseconds SyncDelay() {
+  static const std::chrono::microseconds delay{
+      std::llround(1000 * qEnvironmentVariable("QV_BENCH_SYNC_DELAY_MS").toDouble())};
+  return delay;
+}
 
 int TimedSync(int (*real)(int), int fd) {
   if (!gTimingSyncs) return real(fd);
   const auto start = std::chrono::steady_clock::now();
   const int result = real(fd);
+  ++gSyncs;
+  if (SyncDelay().count() > 0) std::this_thread::sleep_for(SyncDelay());
   gSyncNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
@@ -153,7 +167,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("annex_folder_import_vs_copy", "AnnexFolderImport/iterations:5", "FilesystemCopy/iterations:5");
-  if (gImports > 0) std::printf("ms: annex_folder_import_syncs %.1f\n", double(gSyncNs) / 1e6 / gImports);
+  if (gImports > 0) {
+    std::printf("ms: annex_folder_import_syncs %.1f\n", double(gSyncNs) / 1e6 / gImports);
+    std::printf("n: annex_folder_import_syncs %.1f\n", double(gSyncs) / gImports);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,5 +1,5 @@
-// The settlement window's two heavy steps on a contract of two unit projects whose bill has about
-// 20,000 rows (15,000 itemised-works rows with quota and resource sub-rows, 3,000 measures, 200
+// The settlement window's heavy steps on a contract of two unit projects whose bill has about
+// 20,000 rows (15,200 itemised-works rows in four levels with quota and resource sub-rows, 3,000 measures, 200
 // other items, 800 resource rows, fee summaries with sub-items of "规费"), each against a yardstick
 // run in the same process on a copy of the database:
 // - the first opening of the settlement bill (the node opened: its tree built, the four
@@ -17,10 +17,12 @@
 //   bare prepared UPDATE loop of IsExpanded over the same rows.
 // Prints "ratio: settlement_first_open_20000_vs_raw_sqlite <ours / yardstick>",
 // "ratio: settlement_unit_switch_vs_raw_sqlite ...", "ratio: settlement_import_writeback_vs_raw_sqlite ..."
-// and "ratio: settlement_expand_all_7500_vs_raw_update ...".
+// and "ratio: settlement_expand_all_7500_vs_raw_update ..."; the editing of the itemised works
+// follows (BenchSettlementEdit.h).
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkDefs.h"
+#include "bench/settlement/BenchSettlementEdit.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelects.h"
 #include "app/settlement/uSettledQuantities.h"
@@ -50,7 +52,7 @@ namespace {
 
 constexpr int kUnits = 2;
 constexpr int kItemsPerUnit = 1070;  // each with one quota row and five material rows
-constexpr int kDivisions = 20;
+constexpr int kDivisions = 20, kSubDivisions = 5;  // sub-divisions of each division
 constexpr int kTotalMeasures = 300, kUnitMeasures = 1200;
 constexpr int kOtherItems = 100, kResources = 400, kFees = 25, kFeeLines = 5;
 constexpr int kEdited = 2000;
@@ -100,23 +102,28 @@ void BuildBill() {
     run(tree, {unit, "cS", QStringLiteral("单位工程%1").arg(u), 3, Key8(1) + Key8(1), Key8(1) + Key8(1) + Key8(u), 3, 2 + u});
     const QString root = unit + "r";
     run(item, {root, "", unit, -1, "", "单位工程", "", 0, 0, 0, 0, 0, "0", Key8(1), 0});
-    for (int d = 1; d <= kDivisions; ++d)
+    for (int d = 1; d <= kDivisions; ++d) {
       run(item, {unit + QStringLiteral("d%1").arg(d), root, unit, 0, QStringLiteral("01%1").arg(d), QStringLiteral("分部%1").arg(d),
                  "", 0, 0, 0, 0, 0, Key8(1), Key8(1) + Key8(d), 1});
+      for (int s = 1; s <= kSubDivisions; ++s)
+        run(item, {unit + QStringLiteral("d%1s%2").arg(d).arg(s), unit + QStringLiteral("d%1").arg(d), unit, 0,
+                   QStringLiteral("01%1%2").arg(d).arg(s), QStringLiteral("子分部%1-%2").arg(d).arg(s), "", 0, 0, 0, 0, 0,
+                   Key8(1) + Key8(d), Key8(1) + Key8(d) + Key8(s), 2});
+    }
     for (int i = 0; i < kItemsPerUnit; ++i) {
-      const int d = i % kDivisions + 1;
+      const int d = i % kDivisions + 1, s = i / kDivisions % kSubDivisions + 1;
       const QString key = unit + QStringLiteral("i%1").arg(i);
-      const QString id = Key8(1) + Key8(d) + Key8(i + 1);
+      const QString parent = Key8(1) + Key8(d) + Key8(s), id = parent + Key8(i + 1);
       const double q = 10 + i % 17, p = 12.5 + i % 7;
-      run(item, {key, unit + QStringLiteral("d%1").arg(d), unit, 1, QStringLiteral("0101%1").arg(i, 6, 10, QLatin1Char('0')),
-                 QStringLiteral("清单项%1").arg(i), "", q, p, RoundByFormat3(q * p), 3.2, RoundByFormat3(q * 3.2),
-                 Key8(1) + Key8(d), id, 2});
+      run(item, {key, unit + QStringLiteral("d%1s%2").arg(d).arg(s), unit, 1,
+                 QStringLiteral("0101%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("清单项%1").arg(i), "", q, p,
+                 RoundByFormat3(q * p), 3.2, RoundByFormat3(q * 3.2), parent, id, 3});
       run(item, {key + "q", key, unit, 2, "A1-1", "定额", "", q, p, RoundByFormat3(q * p), 3.2, RoundByFormat3(q * 3.2), id,
-                 id + Key8(1), 3});
+                 id + Key8(1), 4});
       for (int m = 1; m <= 5; ++m)
         run(item, {key + QStringLiteral("m%1").arg(m), key + "q", unit, 3, "", QStringLiteral("材料%1").arg(m),
                    m % 2 ? "HRB400" : "", q * m * 0.1, 2.5 * m, RoundByFormat3(q * m * 0.25), 0, 0, id + Key8(1),
-                   id + Key8(1) + Key8(m), 4});
+                   id + Key8(1) + Key8(m), 5});
     }
     const int counts[2] = {kTotalMeasures, kUnitMeasures};
     for (int kind = 0; kind < 2; ++kind) {
@@ -534,6 +541,7 @@ int main(int argc, char** argv) {
       "(Select Count(*) From CJZDWQTXM_QT) + (Select Count(*) From CJZDWGLJHZ) + (Select Count(*) From CJZDWGCZJHZ) + "
       "(Select Count(*) From CJZDWGFSJQD)")).toInt();
   const QString node = TreeKey("Select GUIDA From FinishWork_Tree Where IsType = 3");
+  const QString labourNode = TreeKey("Select GUIDA From FinishWork_Tree Where IsType = 4");
   // The sheets' statements as the window reads them (their column lists come from the tables).
   const QStringList sheets{settlement::JSFBFXSelect(),  settlement::JSFBFXSelect(true), settlement::JSCSXMSelect(),
                            settlement::JSCSXMMaterialSelect(), settlement::JSDJCSSelect(), settlement::JSQTXMSelect(),
@@ -803,5 +811,5 @@ int main(int argc, char** argv) {
   std::printf("expanding all %d rows of the itemised works (%d nodes): ours %.1f ms, raw SQLite %.1f ms\n", sheetRows,
               expanded, Least(expandOurs), Least(expandRaw));
   std::printf("ratio: settlement_expand_all_7500_vs_raw_update %.3f\n", Least(expandOurs) / Least(expandRaw));
-  return 0;
+  return bench_settlement::RunSheetEditBenchmarks(built, dir.path(), node, labourNode);
 }

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QScreen>
 
 namespace widgets {
 namespace {
@@ -48,6 +49,17 @@ int Close(QDialog& dialog, int result) {
 QString First(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
 }  // namespace
+
+void FitIntoScreen(QWidget& window) {
+  const QWidget* parent = window.parentWidget();
+  QScreen* screen = parent ? parent->screen() : window.screen();
+  if (!screen) return;
+  // Before the first show the window manager's frame is not known: room for a title bar and borders.
+  const QSize frame = window.isVisible() ? window.frameGeometry().size() - window.size() : QSize(16, 40);
+  const QSize room = (screen->availableGeometry().size() - frame).expandedTo(window.minimumSize());
+  if (window.width() <= room.width() && window.height() <= room.height()) return;
+  window.resize(window.size().boundedTo(room));
+}
 
 DialogAnswer DialogAnswer::Accept() { return Result(QDialog::Accepted); }
 DialogAnswer DialogAnswer::Reject() { return Result(QDialog::Rejected); }
@@ -105,6 +117,7 @@ int Dialogs::ShowModal(QDialog& dialog) {
     const DialogAnswer answer = hook->Answer(request);
     return answer.drive ? Drive(dialog, answer) : Close(dialog, answer.result);
   }
+  FitIntoScreen(dialog);
   return dialog.exec();
 }
 

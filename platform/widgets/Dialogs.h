@@ -97,13 +97,19 @@ struct DialogRoutes {
   bool (*chooseFont)(QWidget* parent, QFont& font, const QString& title) = nullptr;
 };
 
+// Shrinks a window larger than the room its screen gives (the parent's screen for a window with a
+// parent) to that room, keeping a title bar's height free, so that no part of it, its buttons
+// least of all, lies off a small screen. A window that fits keeps its size.
+void FitIntoScreen(QWidget& window);
+
 class Dialogs {
  public:
   // This module's own routines, for a library that this module loads.
   static DialogRoutes OwnRoutes();
   // Sends this module's dialogs to routes (empty routes: its own again); returns the previous.
   static DialogRoutes Route(const DialogRoutes& routes);
-  // Runs a modal window and returns its result.
+  // Runs a modal window and returns its result; a window larger than its screen is fitted into it
+  // first (FitIntoScreen).
   static int ShowModal(QDialog& dialog);
   // A message box with standard buttons; returns the button chosen (Escape or closing gives the
   // escape button Qt picks for the box).

@@ -116,7 +116,8 @@ void TReportControl::FillLineValues(QList<TReportLine*>& lines, TPrintParameters
       QString merged;
       if (r.ValueMode == 0) {
         merged = last < values.size() ? values[last] : values[first];
-      } else if (r.ValueMode >= 2) {
+      } else if (r.ValueMode >= 2 || r.ValueMode < 0) {
+        // No mode given (-1): the span shows whatever its cells hold, wherever the text stands.
         merged = values[first];
         for (int k = first + 1; k <= last && k < values.size(); ++k) merged += values[k];
       }

@@ -167,7 +167,9 @@ void TPageFrm::BuildDesignerForm(const QString& folder) {
   PageControl1->addTab(generalPage, QStringLiteral("常规设置"));
 
   // "专用设置", hidden until revealed.
-  SpecialPage = new QWidget;
+  // Owned by the dialog and hidden until its shortcut adds it as a page.
+  SpecialPage = new QWidget(this);
+  SpecialPage->hide();
   SpecialPage->setObjectName(QStringLiteral("TabSheet3"));
   lvParam = new QTreeWidget(SpecialPage);
   lvParam->setObjectName(QStringLiteral("lvParam"));

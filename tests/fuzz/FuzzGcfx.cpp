@@ -4,7 +4,6 @@
 // that is a zip archive is also a whole pricing file: unpacked and imported by the main program
 // into a contract of a scratch project, where an import that is refused changes no row and no
 // import leaves a transaction open or shows more than one message.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,9 +17,11 @@
 #include "platform/gcfx/Members.h"
 #include "platform/gcfx/Stream.h"
 #include "platform/zip/Unpack.h"
+#include "platform/zip/ZipError.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/fuzz/FuzzProject.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzWidgets.h"
 
 namespace fuzz {
 
@@ -58,26 +59,18 @@ QList<qint64> ImportedRows() {
   return counts;
 }
 
-// The import shows its progress window; a run of this target alone has no application yet. The
-// application lives to the end of the process: destroyed among the statics at exit, it would find
-// the window system's thread data gone.
-void EnsureWidgets() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fuzz_gcfx";
-  static char* argv[] = {name, nullptr};
-  static QApplication* const app = new QApplication(argc, argv);
-  (void)app;
-}
-
 void ImportWholeFile(const QByteArray& bytes) {
-  EnsureWidgets();
+  EnsureWidgetsApplication();  // the import shows its progress window
   OpenScratchProject(QStringLiteral("gcfx"));
   const QString archive = WriteScratchFile(QStringLiteral("input.GCFX"), bytes);
   const QString folder = ScratchFolder() + QStringLiteral("/gcfx-unpacked");
   QDir(folder).removeRecursively();
-  if (!zip::Unpack(archive, folder)) return;
+  // an archive the unpacking refuses is no pricing file the import gets to see
+  try {
+    if (!zip::Unpack(archive, folder)) return;
+  } catch (const zip::ZipError&) {
+    return;
+  }
   const QList<qint64> before = ImportedRows();
   int boxes = 0;
   const TMessageBoxHook quiet = SetMessageBoxHook([&boxes](const QString&, int) {

@@ -13,6 +13,7 @@
 #include "interface/LibraryState.h"
 #include "interface/ProjectDocument.h"
 #include "interface/ProjectOpen.h"
+#include "platform/sys/DynamicLibrary.h"
 #include "platform/zip/Unpack.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/interface/PackageFixture.h"
@@ -25,8 +26,23 @@ namespace fuzz {
 
 using testsupport::FileBytes;
 
+namespace {
+
+// The interface library loads the archive library for each call and frees it after. libFuzzer keeps
+// the coverage counters of every instrumented module it has seen, so an archive library unloaded
+// between two inputs leaves it counting into unmapped memory: one more reference, held for the
+// process, keeps the library where it was loaded first.
+void KeepArchiveLibraryLoaded() {
+  static sys::Result<sys::DynamicLibrary>* const kept =
+      new sys::Result<sys::DynamicLibrary>(sys::DynamicLibrary::Load(qvjsjk::ArchiveLibraryPath()));
+  Require(kept->Ok(), "the archive library loads");
+}
+
+}  // namespace
+
 int FuzzQvjsjk(const uint8_t* data, size_t size) {
   qvjsjk::SetArchiveLibraryFolder(QStringLiteral(QV_STAGE_DIR));
+  KeepArchiveLibraryLoaded();
   qvjsjk::SetBoxHook([](const QString&, const QString&, qvjsjk::BoxIcon) {});
   qvjsjk::State().LastErrorText.clear();
   QTemporaryDir dir;

@@ -1,7 +1,6 @@
 // Report templates (.rpt) from other installations and other users: read for editing, for a
 // preview, for their parameters (also borrowed by the designer) and for a sample view; old ones converted in place. A refused file leaves the control empty; a
 // template that reads is written again and that image reads back.
-#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -18,6 +17,7 @@
 #include <QPainter>
 #include <cstring>
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzWidgets.h"
 
 namespace fuzz {
 
@@ -27,13 +27,7 @@ namespace {
 // every target another may have made it.
 void EnsureWidgets() {
   static const bool ready = [] {
-    if (!QApplication::instance()) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "fuzz_report";
-      static char* argv[] = {name, nullptr};
-      static QApplication app(argc, argv);
-    }
+    EnsureWidgetsApplication();
     paint::SetScreenPixelsPerInch(96);
     paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(1));
     return true;

@@ -2,9 +2,7 @@
 // application, so the boxes go to standard error.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -23,6 +21,8 @@
 #include "tests/interface/StagedLibrary.h"
 #include "tests/interface/StagedLibraryTest.h"
 #include "tests/support/ElfSymbols.h"
+#include "tests/support/ScratchRoot.h"
+#include "tests/support/SpoiltArguments.h"
 
 namespace {
 
@@ -30,10 +30,12 @@ using qvjsjktest::SqliteLibrary;
 using qvjsjktest::StagedLibrary;
 using qvjsjktest::Wide;
 
-// What the library writes to standard error while the body runs.
+// What the library writes to standard error while the body runs, caught in a file of the folder
+// given (the temporary folder when none).
 template <class Body>
-QString CaptureStandardError(Body&& body) {
-  QTemporaryFile capture;
+QString CaptureStandardError(Body&& body, const QString& folder = QString()) {
+  QTemporaryFile capture(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/stderr-XXXXXX")
+                                          : folder + QStringLiteral("/stderr-XXXXXX"));
   capture.open();
   std::fflush(stderr);
   const int saved = ::dup(2);
@@ -104,76 +106,64 @@ TEST_F(Library, RefusedArgumentsShowTheirBoxesInOrderAndMakeNothing) {
   EXPECT_EQ(totals.Count, 0);
 }
 
-// Every entry below the root, files with their size and time of change (a folder's own time moves
-// with the standard-error capture's file in the temporary folder).
-QStringList Listing(const QString& root) {
-  QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo info(it.next());
-    QString entry = QDir(root).relativeFilePath(info.filePath());
-    if (!info.isDir())
-      entry += QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
-               QString::number(info.lastModified().toMSecsSinceEpoch());
-    entries << entry;
-  }
-  entries.sort();
-  return entries;
-}
-
-TEST_F(Library, APathArgumentThatIsNoneEmptyOrAFolderIsRefusedBeforeAnythingIsReadOrWritten) {
-  // The calls run inside a scratch root: the current folder and the library's temporary folder are
-  // there, beside a pricing file the conversion could read and a folder.
-  const QString root = dir_.filePath(QStringLiteral("root"));
-  const QString folder = root + QStringLiteral("/folder");
+// Each path argument spoilt in turn (none, empty, a folder, a text that is no valid UTF-16): the
+// failure code and a box, and nothing below the scratch root is opened, read or written. The root
+// is the current folder and holds the library's temporary folder, the good arguments and decoys
+// where a decoder that replaced the bad character would point.
+TEST_F(Library, ASpoiltPathArgumentIsRefusedBeforeAnythingIsReadOrWritten) {
+  using testsupport::Spoilt;
+  testsupport::ScratchRoot scratch;
+  const QString replaced = QString(QChar(0xFFFD));
+  const QString folder = scratch.Path(QStringLiteral("folder"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/tmp")));
-  const QString file = Write(QStringLiteral("root/p.GCFX"), qvjsjktest::TwoSingleItems());
-  const QString target = root + QStringLiteral("/out.CJZ");
-  const QString sqlite = SqliteLibrary();
+  ASSERT_TRUE(QDir().mkpath(scratch.Path(QStringLiteral("tmp"))));
+  const QString file = scratch.Path(QStringLiteral("p.GCFX"));
+  const QString target = scratch.Path(QStringLiteral("out.CJZ"));
+  const QString sqlite = scratch.Path(QStringLiteral("sqlite.so"));
+  for (const QString& decoy : {QString(), replaced}) {
+    ASSERT_TRUE(QFileInfo::exists(qvjsjktest::WriteProject(file + decoy, qvjsjktest::TwoSingleItems())));
+    ASSERT_TRUE(QFile::copy(SqliteLibrary(), sqlite + decoy));
+  }
   const QByteArray savedTemp = qgetenv("TMPDIR");
-  const QString savedCurrent = QDir::currentPath();
-  const auto restore = qScopeGuard([&] {
-    QDir::setCurrent(savedCurrent);
-    qputenv("TMPDIR", savedTemp);
-  });
-  qputenv("TMPDIR", (root + QStringLiteral("/tmp")).toUtf8());
-  ASSERT_TRUE(QDir::setCurrent(root));
-  const QStringList before = Listing(root);
+  const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemp); });
+  qputenv("TMPDIR", scratch.Path(QStringLiteral("tmp")).toUtf8());
 
   enum Argument { kTarget, kFile, kSqlite };
-  const QString variants[] = {QString(), QStringLiteral(""), folder};
-  const char* const names[] = {"none", "empty", "a folder"};
-  for (int variant = 0; variant < 3; ++variant) {
-    const auto path = [&](Argument argument, Argument replaced, const QString& good) -> const char16_t* {
-      if (argument != replaced) return Wide(good);
-      return variant == 0 ? nullptr : Wide(variants[variant]);
-    };
-    for (Argument replaced : {kTarget, kFile, kSqlite}) {
-      SCOPED_TRACE(std::string(names[variant]) + " as argument " + std::to_string(int(replaced)));
+  for (Spoilt how : {Spoilt::Null, Spoilt::Empty, Spoilt::Folder, Spoilt::Broken}) {
+    for (Argument spoilt : {kTarget, kFile, kSqlite}) {
+      SCOPED_TRACE(std::string(testsupport::NameOf(how)) + " as argument " + std::to_string(int(spoilt)));
+      testsupport::CallTexts texts;
+      const auto path = [&](Argument argument, const QString& good) -> const char16_t* {
+        return argument == spoilt ? texts.WidePath(good, how, folder) : texts.Wide(good);
+      };
       Steps.clear();
       Maxima.clear();
+      scratch.Watch();
       uint8_t converted = 1;
-      const QString shown = CaptureStandardError([&] {
-        converted = convert_(Wide(QStringLiteral("QD")), path(kTarget, replaced, target), path(kFile, replaced, file),
-                             path(kSqlite, replaced, sqlite), &RecordStep, &RecordMax, 0);
-      });
+      const QString shown = CaptureStandardError(
+          [&] {
+            converted = convert_(Wide(QStringLiteral("QD")), path(kTarget, target), path(kFile, file),
+                                 path(kSqlite, sqlite), &RecordStep, &RecordMax, 0);
+          },
+          dir_.path());
       EXPECT_EQ(converted, 0);
       EXPECT_FALSE(shown.isEmpty());
-      if (replaced != kTarget) {
+      if (spoilt != kTarget) {
         QvGcfHjTotals totals{0, nullptr};
         uint8_t read = 1;
-        CaptureStandardError([&] {
-          read = totals_(Wide(QStringLiteral("QD")), path(kFile, replaced, file), path(kSqlite, replaced, sqlite),
-                         &RecordStep, &RecordMax, 0, &totals);
-        });
+        CaptureStandardError(
+            [&] {
+              read = totals_(Wide(QStringLiteral("QD")), path(kFile, file), path(kSqlite, sqlite), &RecordStep,
+                             &RecordMax, 0, &totals);
+            },
+            dir_.path());
         EXPECT_EQ(read, 0);
         EXPECT_EQ(totals.Count, 0);
       }
-      // nothing was opened: the work reports its first step before it reads the file
       EXPECT_TRUE(Steps.isEmpty());
       EXPECT_TRUE(Maxima.isEmpty());
-      EXPECT_EQ(Listing(root), before);
+      EXPECT_EQ(scratch.Touched(), "");
+      EXPECT_TRUE(scratch.Unchanged());
     }
   }
 }

@@ -127,6 +127,7 @@ TEST_F(BatchFill, MergesWithinALineTakeTheirValuesByMode) {
       {0, 2, 0, {QStringLiteral("C"), QStringLiteral("D")}, 2, 0},
       {0, 2, 1, {QString(), QStringLiteral("D")}, 2, 0},
       {0, 2, 2, {QStringLiteral("ABC"), QStringLiteral("D")}, 2, 0},
+      {0, 2, -1, {QStringLiteral("ABC"), QStringLiteral("D")}, 2, 0},  // no mode: as 2
       {1, 9, 2, {QStringLiteral("A"), QStringLiteral("BCD")}, 2, 0},  // the last cell is clamped
       {2, 2, 0, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 4, 1},  // refused
       {-1, 2, 0, values, 4, 0},                                                                 // dropped

@@ -12,7 +12,9 @@
 
 namespace testsupport {
 
-// The names that the file's dynamic symbol table defines, as `nm -D --defined-only` lists them.
+// The names that the file's dynamic symbol table defines for other modules: global, weak and unique
+// bindings. A local entry there (a sanitizer build keeps some for its relocations) is seen by no
+// other module.
 inline std::set<std::string> DefinedDynamicSymbols(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -41,7 +43,8 @@ inline std::set<std::string> DefinedDynamicSymbols(const QString& path) {
     for (quint64 at = 0; at + sizeof(Elf64_Sym) <= symbols.sh_size; at += sizeof(Elf64_Sym)) {
       Elf64_Sym symbol;
       std::memcpy(&symbol, base + symbols.sh_offset + at, sizeof symbol);
-      if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size) continue;
+      if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL || symbol.st_name >= strings.sh_size)
+        continue;
       const char* name = base + strings.sh_offset + symbol.st_name;
       names.insert(std::string(name, strnlen(name, strings.sh_size - symbol.st_name)));
     }

@@ -31,9 +31,9 @@ class ProgreProject : public FeeTestProject {
   // A row of period 1 of contract c1, live, with the given columns.
   static void PeriodRow(const QString& table, TColumns columns, int period = 1, const QString& contract = "c1") {
     QList<std::pair<const char*, QVariant>> all(columns);
-    for (const auto& [name, value] : {std::pair<const char*, QVariant>{"GUIDE", contract}, {"Period", period}, {"IsDel", 0}}) {
-      const bool given = std::any_of(all.begin(), all.end(), [&](const auto& c) { return qstrcmp(c.first, name) == 0; });
-      if (!given) all.append({name, value});
+    for (const auto& fixed : {std::pair<const char*, QVariant>{"GUIDE", contract}, {"Period", period}, {"IsDel", 0}}) {
+      const bool given = std::any_of(all.begin(), all.end(), [&](const auto& c) { return qstrcmp(c.first, fixed.first) == 0; });
+      if (!given) all.append(fixed);
     }
     InsertList(table, all);
   }

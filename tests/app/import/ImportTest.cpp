@@ -8,6 +8,7 @@
 #include "app/import/uGCFXProject.h"
 #include "app/import/uMeasureGridLoader.h"
 #include "app/import/uSummaryGridLoaders.h"
+#include "platform/zip/Unpack.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/app/tools/ProjectDbTestUtil.h"
@@ -187,6 +188,23 @@ TEST_F(PricingProjectImport, MissingGridMembersAreNamedInOneMessageAndNothingIsW
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].kind, 3);
   EXPECT_EQ(shown_[0].text, QStringLiteral("没有找到对应的文件\r1/5/1005\r1/8/3003\r1/4/3014"));
+  EXPECT_EQ(Dump(), before);
+}
+
+// The pricing file kept from fuzzing whose grid members are missing: unpacked as the program
+// unpacks it, it is refused with one message naming what is missing, and nothing is written.
+TEST_F(PricingProjectImport, TheKeptFileWithMissingGridMembersIsRefusedWithOneMessage) {
+  ASSERT_TRUE(Import(SmallProject(), true, QStringLiteral("HT-0")));
+  const QStringList before = Dump();
+  const QString folder = files_.path() + QStringLiteral("/kept");
+  ASSERT_TRUE(zip::Unpack(QStringLiteral(QV_SOURCE_DIR "/tests/fuzz/gcfx/missing-grid-members.GCFX"), folder));
+  shown_.clear();
+  EXPECT_FALSE(OpenGCFXFile(folder, kContract, 1, true, total_));
+  EXPECT_EQ(total_, 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].kind, 3);
+  EXPECT_TRUE(shown_[0].text.startsWith(QStringLiteral("没有找到对应的文件\r"))) << shown_[0].text.toStdString();
+  EXPECT_GT(shown_[0].text.count(QLatin1Char('\r')), 0);
   EXPECT_EQ(Dump(), before);
 }
 

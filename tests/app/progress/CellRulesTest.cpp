@@ -93,6 +93,9 @@ TEST_F(CellRulesTest, NumberTextsShowNothingForZeroAndRatesWithPercent) {
       {TSheetGrid::LumpSum, "SB_JSGSType", "手工录入", {{"ProID", 0}}, ""},
       {TSheetGrid::LumpSum, "SB_JSGSType", "手工录入", {{"ProID", 1}}, "手工录入"},
       {TSheetGrid::Outside, "SDBL", "50", {}, "50%"},
+      {TSheetGrid::Outside, "SBBL", "40", {}, "40%"},
+      {TSheetGrid::Outside, "SBBL", "0", {}, ""},
+      {TSheetGrid::Outside, "FYMoney", "0", {}, "0"},
       {TSheetGrid::PaymentRecords, "HTYKMoney", "0", {}, ""},
       {TSheetGrid::Summary, "HTMoney", "0.00", {}, ""},
   };

@@ -113,7 +113,9 @@ TEST(CompiledFormula, ComputesAgainWithNewValues) {
   TFormulaError error;
   const std::optional<TCompiledFormula> code = CompileFormula(QStringLiteral("[统计]*0.5"), kVariables, error);
   ASSERT_TRUE(code);
-  for (const auto& [value, expected] : {std::pair{"7", 3.5}, {"-3", -1.5}, {"", 0.0}}) {
+  for (const auto& entry : {std::pair{"7", 3.5}, {"-3", -1.5}, {"", 0.0}}) {
+    const char* const value = entry.first;
+    const double expected = entry.second;
     double result = 0;
     ASSERT_TRUE(code->Evaluate(
         [&](const QString&, QString& text) {

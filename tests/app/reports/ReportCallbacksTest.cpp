@@ -188,19 +188,19 @@ TEST_F(Callbacks, BeforePrintValuesFormatsAndMerges) {
   // The third cell already is as a new cell information asks: no record.
   ASSERT_EQ(formats.size(), 2) << "a cell without formatting still prints its four lines";
   const TCellFormat& f = formats[0];
-  EXPECT_EQ(f.Line, 0);
-  EXPECT_EQ(f.Cell, 0);
+  EXPECT_EQ(+f.Line, 0);  // the records are packed: compare copies of their fields
+  EXPECT_EQ(+f.Cell, 0);
   EXPECT_EQ(paint::FaceName(f.Font), QStringLiteral("黑体"));
-  EXPECT_EQ(f.Font.lfHeight, -16) << "12 points at 96 dpi";
-  EXPECT_EQ(f.Font.lfWeight, 700);
+  EXPECT_EQ(+f.Font.lfHeight, -16) << "12 points at 96 dpi";
+  EXPECT_EQ(+f.Font.lfWeight, 700);
   EXPECT_EQ(f.HorzAlign, 1);
   EXPECT_EQ(f.LeftLine, 0);
   EXPECT_EQ(f.TopLine, 1);
   EXPECT_EQ(f.TopLineWidth, 2);
   const TCellFormat& plain = formats[1];
-  EXPECT_EQ(plain.Cell, 1);
+  EXPECT_EQ(+plain.Cell, 1);
   EXPECT_TRUE(plain.LeftLine && plain.TopLine && plain.RightLine && plain.BottomLine);
-  EXPECT_EQ(plain.Font.lfHeight, lines[0]->FCells[1]->FLogFont.lfHeight);
+  EXPECT_EQ(+plain.Font.lfHeight, +lines[0]->FCells[1]->FLogFont.lfHeight);
 
   // The last row: "1" gives ppFinish; two trailing marks go, one stays.
   centre->Sheet.SetCell(0, 3, QStringLiteral("末") + kMark);

@@ -87,6 +87,21 @@ TEST_F(FeesTest, OtherItemsTakeTheirAmountsAndTheCategoriesSumThem) {
   EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 300);
 }
 
+TEST_F(FeesTest, AResourceRowWithoutSettledQuantityGetsNoSettledPrice) {
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& resources = *w.qryJSGLJHZ;
+  At(resources, "Code", "C002");
+  resources.Edit();
+  resources.FieldByName("SL").SetAsFloat(0);
+  resources.FieldByName("TJ_HT").SetAsFloat(3.5);
+  resources.FieldByName("JSMoney").SetAsFloat(500);
+  w.RecalcGLJHZRow("JSMoney");
+  EXPECT_DOUBLE_EQ(F(resources, "TJ_JS"), 0);
+  EXPECT_DOUBLE_EQ(F(resources, "DJC_JS"), -3.5);
+  EXPECT_DOUBLE_EQ(F(resources, "FJC_JS"), 0);
+  EXPECT_EQ(resources.Tag(), 1) << "marked changed";
+}
+
 // ---- the fee summary -----------------------------------------------------------------------------
 
 TEST_F(FeesTest, ARateOrFormulaTypedComputesTheFeeSummaryAgain) {

@@ -3,7 +3,10 @@
 // total-price measures, the roundings of typed figures, and the figures staying as they are when
 // the project-wide recalculation runs after the save.
 #include "app/tools/uDataModule.h"
+#include "app/tools/uRadix.h"
 #include "tests/app/settlement/SettleTestProject.h"
+
+#include <QLabel>
 
 namespace settle_test {
 namespace {
@@ -289,6 +292,46 @@ TEST_F(RowsTest, TheWholeSheetIsRecalculatedWithOneResumAtItsEnd) {
   ASSERT_TRUE(w.qryJSGLJHZ->Locate("Code", "C001"));
   EXPECT_DOUBLE_EQ(F(*w.qryJSGLJHZ, "SL_FB"), 2.4);
   EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.JSMoney, 2730);
+}
+
+TEST_F(RowsTest, AWholeSheetPassWritesTheBreakdownsAndLabourRowsOfItsItemsAtItsEnd) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkLabour));  // the labour rows of the contract
+  Insert("FinishWork_RGFTC", {{"GUIDA", "c1U1i1-7"}, {"GUIDB", TreeRow("c1", "c1U1", 4)}, {"GUIDC", "c1U1i1"},
+                              {"GUIDE", "c1"}, {"IsType", 1}, {"Parent", "000000010000000100000001"},
+                              {"DataID", "00000001000000010000000100000007"}, {"ZBSL", 50}, {"RGFXS_JQ", 100},
+                              {"RGFXS_TZQ", 112}, {"IsDel", 0}});
+  OpenUnit();
+  ComposeItem1();
+  OpenUnit();
+  db::Query& items = *w.qryJSFBFX;
+  ShowBreakdown(w, "c1U1i3");  // the panel on another item
+  At(items, "c1U1i1");
+  items.Edit();
+  items.FieldByName("JSGCL").SetAsFloat(145);
+  items.Post();
+  w.RecalcFBFXSheet();
+  At(items, "c1U1i1");
+  EXPECT_DOUBLE_EQ(F(items, "FXWGCL"), 30);
+  const QVariantList labour{145.0, F(items, "JSDERGFHJ")};
+  EXPECT_EQ(Rows("Select FXWGCL, FXWDERGFHJ, FXWHJ From FinishWork_JSFBFX_FXW Order By SID"),
+            (std::vector<QVariantList>{{6.0, 12.0, 60.0}, {3.0, 4.5, 16.5}}));
+  EXPECT_EQ(Rows("Select JSGCL, JSDERGFHJ From FinishWork_RGFTC Where GUIDC = 'c1U1i1' And IsDel >= 0 Order By IsType"),
+            (std::vector<QVariantList>{labour, labour}));
+  EXPECT_DOUBLE_EQ(Number("Select ZBXS From FinishWork_RGFTC Where GUIDA = 'c1U1i1-7'"), RoundByFormat4(50.0 / 145 * 100));
+  // A second pass finds the breakdown scaled already.
+  w.RecalcFBFXSheet();
+  EXPECT_EQ(Rows("Select FXWGCL From FinishWork_JSFBFX_FXW Order By SID"), (std::vector<QVariantList>{{6.0}, {3.0}}));
+}
+
+TEST_F(RowsTest, ClosingASheetForgetsWhichItemItsBeyondRiskHintShowed) {
+  TfmFinishWorkMain& w = OpenUnit();
+  for (auto [sheet, hint] : {std::pair{w.qryJSFBFX, w.lblFXWZJXXHint}, std::pair{w.qryJSDJCS, w.lblDJCSFXWZJXXHint}}) {
+    ASSERT_NE(hint, nullptr);
+    hint->setProperty("Tag", 7);
+    sheet->Close();
+    EXPECT_EQ(hint->property("Tag").toInt(), 0) << sheet->Name().toStdString();
+  }
 }
 
 // ---- measures ------------------------------------------------------------------------------------

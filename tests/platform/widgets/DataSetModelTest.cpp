@@ -222,7 +222,10 @@ void CheckCursorCases(const std::function<std::unique_ptr<DataSetModelBase>()>& 
     new CursorLink(*view, *model);
     c.prepare(*table);
     int told = 0;
-    QObject::connect(model.get(), &DataSetModelBase::CursorMoved, [&] { ++told; });
+    // The listener goes before the model and takes the connection along: a model that signals while
+    // it dies finds no slot writing into this frame.
+    QObject listener;
+    QObject::connect(model.get(), &DataSetModelBase::CursorMoved, &listener, [&] { ++told; });
 
     c.act(*table);
 

@@ -1,8 +1,11 @@
 #include "platform/widgets/Dialogs.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace widgets {
@@ -135,6 +138,33 @@ TEST(Dialogs, FontDialogTakesTheChosenFontOnlyWhenConfirmed) {
   ASSERT_EQ(hook.Requests().size(), 2u);
   EXPECT_EQ(hook.Requests()[0].kind, DialogKind::Font);
   EXPECT_EQ(hook.Requests()[0].value, QFont(QStringLiteral("宋体"), 10).toString());
+}
+
+// Run for real (no hook): a modal window as large as a bill window is given no more than its screen
+// holds, and a smaller one keeps its size.
+TEST(Dialogs, AModalWindowLargerThanItsScreenIsShownWithinIt) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect room = screen->availableGeometry();
+  for (const QSize size : {room.size() + QSize(376, 120), QSize(room.width() / 2, room.height() / 2)}) {
+    QDialog dialog;
+    dialog.resize(size);
+    auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+    ok->move(size.width() - 90, size.height() - 30);
+    QRect shown;
+    QTimer::singleShot(0, &dialog, [&] {
+      shown = dialog.geometry();
+      dialog.done(7);
+    });
+    EXPECT_EQ(Dialogs::ShowModal(dialog), 7);
+    if (size.width() < room.width()) {
+      EXPECT_EQ(shown.size(), size) << "a window that fits keeps its size";
+    } else {
+      EXPECT_LE(shown.width(), room.width() - 16);
+      EXPECT_LE(shown.height(), room.height() - 40);
+      EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    }
+  }
 }
 
 // Stands in for the routines of another module: counts what reached it.

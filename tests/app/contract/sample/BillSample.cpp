@@ -10,6 +10,7 @@
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/contract/CJZPackageBuilder.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("saving")) {
     // As the ledger opens it: the bill window modal above the main window.
     TfmContract ledger;
-    ledger.resize(1300, 760);
+    ledger.resize(QGuiApplication::primaryScreen()->availableSize());
     ledger.show();
     TfmContractCJZ bill(&ledger);
     bill.FOwnerKind = 1;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     if (!bill.OpenFileCJZ(package.Folder())) return 2;
     bill.FSourceKind = 1;
     bill.setWindowModality(Qt::ApplicationModal);
+    widgets::FitIntoScreen(bill);  // as the modal routine does
     bill.show();
     // The save steps the progress window, which lets timers run: the screen is taken from there.
     QTimer watch;

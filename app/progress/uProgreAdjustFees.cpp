@@ -1,0 +1,98 @@
+#include "app/progress/uProgreAdjustFees.h"
+
+#include "app/calc/uGSListValue.h"
+#include "app/progress/uProgreSheets.h"
+#include "app/progress/uProgreTables.h"
+#include "app/shell/uBaseForm.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uGuid.h"
+#include "platform/db/Query.h"
+
+#include <stdexcept>
+
+namespace progress {
+
+namespace {
+
+QString Text(const db::DataSet& d, const char* field) {
+  const db::Field* f = d.FindField(QLatin1String(field));
+  return f && d.Active() && !d.IsEmpty() ? f->AsString() : QString();
+}
+
+TGSListValue& Vars() {
+  TGSListValue* vars = GSListValue();
+  if (!vars) throw std::runtime_error("CreateAdjustFeeItems: no project open");
+  return *vars;
+}
+
+}  // namespace
+
+bool CreateAdjustFeeItems(int kind, const QString& node, bool deleteFirst, const QString& page,
+                          const QString& contract) {
+  const std::vector<QVariantList> templates =
+      TPreparedStatement(QStringLiteral("Select GUIDA, Code, Name, MoneyType, JiShu, Tax From SetMoney Order By SID"))
+          .Rows({});
+  bool made = false;
+  InProjectTransaction([&] {
+    // The old rows go only together with the new ones coming in.
+    if (deleteFirst)
+      dmData().ConJS.Execute(QStringLiteral("Delete From ProgreTCQFB Where GUIDB = :n And GUIDE = :p"),
+                             {{QStringLiteral("n"), node}, {QStringLiteral("p"), page}});
+    if (templates.empty()) return;
+    TGSListValue& vars = Vars();
+    vars.LoadVarNames();
+    TPreparedStatement insert(QStringLiteral(
+        "Insert Into ProgreTCQFB (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, GUIDF, Code, Name, Label, JSJC, Tax, Money, "
+        "IsType, IsExpanded, IsDel) Values (?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, 0)"));
+    for (const QVariantList& t : templates)
+      insert.Run({NewGUIDString(), node, t.value(0), page, contract, t.value(1), t.value(2), t.value(3),
+                  vars.TranslateFormula(t.value(4).toString()), t.value(5), kind});
+    made = true;
+  });
+  return made;
+}
+
+void OpenAdjustFeeItems(TProgreSheets& sheets, db::Query& fees, const db::DataSet& tree, TSelfData& context, int kind) {
+  const TNavRow nav = sheets.NavRow();
+  const QString node = Text(tree, "GUIDA");
+  const QString sql = QStringLiteral("Select * From ProgreTCQFB Where IsDel >= 0 And GUIDB = :n Order By SID");
+  const db::Params params{{QStringLiteral("n"), node}};
+  sheets.Form().OpenSQLData(&fees, sql, params, false, QStringLiteral("ProgreTCQFB"));
+  context = TSelfData{};
+  InitSelfData(context);
+  context.NavBarTreeGUIDA = nav.GUIDA;
+  context.NavBarTreeGUIDB = nav.GUIDB;
+  context.TreeGUIDA = node;
+  context.TreeGUIDB = Text(tree, "GUIDB");
+  context.TreeGUIDC = Text(tree, "GUIDC");
+  context.Period = nav.Period;
+  context.HTGUID = sheets.ContractGUID;
+  context.SaveState = 1;
+  context.NowPeriod = -1;
+  if (!fees.Active() || node.isEmpty()) return;
+  if (!fees.IsEmpty()) {
+    fees.First();
+    return;
+  }
+  if (sheets.Closed()) return;
+  if (CreateAdjustFeeItems(kind, node, false, nav.GUIDA, sheets.ContractGUID)) sheets.Form().RefreshQuery(&fees);
+}
+
+void OpenLabourFeeItems(TProgreSheets& sheets) {
+  OpenAdjustFeeItems(sheets, *sheets.qryRGFTCQF, *sheets.qryChildTreeTC, sheets.SelfData.RGFTCQF, kLabourFeeItems);
+}
+
+void OpenMaterialFeeItems(TProgreSheets& sheets) {
+  OpenAdjustFeeItems(sheets, *sheets.qryCLTCQF, *sheets.qryCLTCTree, sheets.SelfData.CLFTCQF, kMaterialFeeItems);
+}
+
+void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees) {
+  if (!fees.Active() || fees.IsEmpty()) return;
+  TGSListValue* vars = GSListValue();
+  if (!vars) return;
+  const db::Bookmark at = fees.GetBookmark();
+  vars->CalcFeeRows(context, fees);
+  if (at) fees.GotoBookmark(at);
+}
+
+}  // namespace progress

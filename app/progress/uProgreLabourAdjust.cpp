@@ -1,0 +1,480 @@
+#include "app/progress/uProgreLabourAdjust.h"
+
+#include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreAdjust.h"
+#include "app/calc/uProgreData.h"
+#include "app/calc/uProgrePaySheet.h"
+#include "app/calc/uProgreRecalcTools.h"
+#include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreSheets.h"
+#include "app/progress/uProgreTables.h"
+#include "app/progress/uRGFTCRange.h"
+#include "app/shell/uBaseForm.h"
+#include "app/shell/uConfig.h"
+#include "app/shell/uGSCom.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uDateText.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uTextTools.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+
+#include <QScopedValueRollback>
+
+namespace progress {
+
+namespace {
+
+const QString kFeeTotal = QStringLiteral("合计");
+const QString kLabourFormula = QStringLiteral("定额人工费合价*(调整期系数-基期系数)");
+
+QString Text(const db::DataSet& d, const char* field) {
+  const db::Field* f = d.FindField(QLatin1String(field));
+  return f && d.Active() && !d.IsEmpty() ? f->AsString() : QString();
+}
+
+int Int(const db::DataSet& d, const char* field) {
+  const db::Field* f = d.FindField(QLatin1String(field));
+  return f && d.Active() && !d.IsEmpty() && !f->IsNull() ? int(f->AsInteger()) : 0;
+}
+
+bool HasRows(const db::DataSet& d) { return d.Active() && !d.IsEmpty(); }
+
+// The period's fee summary from the recalculation's payment sheet; the window's sheets of it are
+// read again when next shown.
+void PaySheetOfPeriod(TProgreSheets& s, TSelfData context) {
+  CalcProgreFYHZ(context);
+  for (db::Query* sheet : {s.qryFYHZ, s.qryFYHZB, s.qryFYHZC}) RegisterDataSetName(*sheet);
+}
+
+// The rows of the dataset with their filter off, each visited on its own position.
+template <class Visit>
+void EachRow(db::DataSet& d, Visit visit) {
+  for (int row = 0; row < d.RecordCount(); ++row) visit(row);
+}
+
+}  // namespace
+
+// ---- applying the range ----------------------------------------------------------------------------
+
+void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+  const auto step = [&progress] {
+    if (progress) progress(1);
+  };
+  // Fee items for the unit projects that have none of the contract's.
+  const std::vector<QVariantList> units =
+      TPreparedStatement(QStringLiteral("Select GUIDA From ProgreChildTree Where CJZLeve = 3 And IsDel = 0 And Period = "
+                                        ":p And IsType = 0 And GUIDB = :k And GUIDA Not In (Select GUIDB From "
+                                        "ProgreTCQFB Where GUIDF = :c And GUIDB Is Not Null) Order By SID"))
+          .Rows({{QStringLiteral("p"), range.Period}, {QStringLiteral("k"), range.PeriodRow},
+                 {QStringLiteral("c"), range.Contract}});
+  for (const QVariantList& unit : units)
+    CreateAdjustFeeItems(kLabourFeeItems, unit.value(0).toString(), false, range.Page, range.Contract);
+  step();
+
+  // One row per bill item and range row of its unit project; a row met again keeps what is its own.
+  const QString items = QuotedItemTable(range.Contract);
+  const QString columns = QStringLiteral(
+      "GUIDB, GUIDC, GUIDD, GUIDE, GUIDF, Period, ZHDJ, DERGF, HTGCL, DERGFHJ, Parent, DataID, Code, Name, PID, MID, "
+      "JSGCL, OriDERGF, JQRGFXS, TZQRGFXS, GS, IsType, ColorID, JCHJ, IsDel");
+  QStringList updates;
+  for (const QString& column : columns.split(QStringLiteral(", ")))
+    updates << QStringLiteral("%1 = excluded.%1").arg(column);
+  dmData().ConJS.Execute(
+      QStringLiteral(
+          "Insert Into ProgreRGFTC (GUIDA, %1) Select r.GUIDA || x.SID, r.GUIDB, r.GUIDC, r.GUIDD, r.GUIDE, r.GUIDF, "
+          "r.Period, r.ZHDJ, r.DERGF, r.HTGCL, r.DERGFHJ, r.DataID, r.DataID || substr('00000000' || x.SID, -8), "
+          "t.Name, '', t.SID, t.Period, b.SDL, b.SD_DERGFMoney, x.JQXS, x.TZQXS, :gs, 1, 3, 0, x.IsDel "
+          "From ProgreRGFTC r Join ProgreChildTree c On c.GUIDA = r.GUIDB And c.Period = r.Period And c.GUIDE = r.GUIDE "
+          "Join ProgreXSFW x On x.GUIDE = c.GUIDB And x.GUIDB = c.GUIDC "
+          "Join ProgreTree t On t.GUIDA = x.GUIDC And t.GUIDE = r.GUIDE "
+          "Left Join %2 b On b.GUIDC = r.GUIDC And b.Period = t.Period And b.IsDel = 0 And b.ProID = 1 "
+          "And b.GUIDE = r.GUIDE "
+          "Where r.IsType = 0 And r.IsDel = 0 And r.Period = :p And r.GUIDE = :c And c.GUIDB = :k "
+          "On Conflict(GUIDA) Do Update Set %3")
+          .arg(columns, items, updates.join(QStringLiteral(", "))),
+      {{QStringLiteral("gs"), kLabourFormula},
+       {QStringLiteral("p"), range.Period},
+       {QStringLiteral("c"), range.Contract},
+       {QStringLiteral("k"), range.PeriodRow}});
+  step();
+
+  TCalcCond cond;
+  InitCalcCond(cond, modJDRGTC);
+  cond.SumCount = 50;
+  CountCalcSteps(cond);
+  RecalcProgrePeriods(3, cond, 0, range.Contract, progress);
+}
+
+// ---- the adjustment's window part -------------------------------------------------------------------
+
+TLabourAdjust::TLabourAdjust(TProgreSheets& sheets) : s_(sheets) {
+  qryRGFTCSumMoney = s_.Form().CreateQuery(QStringLiteral("qryRGFTCSumMoney"), -1);
+  RecalcPeriodFeeSummary = [this](TSelfData context) { PaySheetOfPeriod(s_, context); };
+  s_.Hooks.RollUpLabourAdjustFees = [this] { RollUpLabourAdjustFees(); };
+  BindEdits();
+}
+
+TLabourAdjust::~TLabourAdjust() { s_.Hooks.RollUpLabourAdjustFees = nullptr; }
+
+bool TLabourAdjust::Closed() const { return s_.Closed(); }
+
+void TLabourAdjust::Guarded(const QString& routine, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    WriteLog(routine, ErrorText(e));
+    ShowMessageBox(ErrorMessage(routine, e), 3);
+  }
+}
+
+void TLabourAdjust::BindEdits() {
+  auto rowsOpened = s_.qryRGFTC->AfterOpen;
+  s_.qryRGFTC->AfterOpen = [this, rowsOpened](db::DataSet& d) {
+    if (rowsOpened) rowsOpened(d);
+    for (const char* field : {"JSGCL", "OriDERGF", "DERGF", "JQRGFXS", "TZQRGFXS"})
+      if (db::Field* f = d.FindField(QLatin1String(field)))
+        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
+          EditLabourCell(name, text);
+        };
+  };
+  auto feesOpened = s_.qryRGFTCQF->AfterOpen;
+  s_.qryRGFTCQF->AfterOpen = [this, feesOpened](db::DataSet& d) {
+    if (feesOpened) feesOpened(d);
+    for (const char* field : {"JSJC", "Tax"})
+      if (db::Field* f = d.FindField(QLatin1String(field)))
+        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
+          EditLabourFee(name, text);
+        };
+  };
+}
+
+// ---- rows ---------------------------------------------------------------------------------------------
+
+void TLabourAdjust::RecalcLabourAdjustRow(db::DataSet& rows, const QString& field) {
+  // The edit marks the row for saving; the formula is the recalculation's.
+  CalcProgreRGFTCRow(rows, field);
+}
+
+void TLabourAdjust::SumLabourAdjustParent(db::DataSet& rows, TSelfData& context) {
+  if (!HasRows(rows)) return;
+  rows.CheckBrowseMode();
+  const QString parent = rows.FieldByName(QStringLiteral("Parent")).AsString();
+  double quantity = 0, money = 0, total = 0;
+  {
+    const db::ControlsDisabled quiet(rows);
+    const db::Bookmark at = rows.GetBookmark();
+    rows.SetFilter(QStringLiteral(" IsDel >= 0"));
+    rows.SetFiltered(true);
+    const int parentField = rows.FieldIndex(QStringLiteral("Parent"));
+    const int idField = rows.FieldIndex(QStringLiteral("DataID"));
+    const int proField = rows.FieldIndex(QStringLiteral("ProID"));
+    const int moneyField = rows.FieldIndex(QStringLiteral("JCHJ"));
+    const int quantityField = rows.FieldIndex(QStringLiteral("JSGCL"));
+    int item = -1;
+    EachRow(rows, [&](int row) {
+      if (rows.RowValue(row, parentField).toString() == parent) {
+        quantity += rows.RowValue(row, quantityField).toDouble();
+        money += rows.RowValue(row, moneyField).toDouble();
+      }
+      if (item < 0 && !parent.isEmpty() && rows.RowValue(row, idField).toString() == parent) item = row;
+    });
+    // Only one level: the detail rows' item.
+    if (item >= 0) {
+      rows.GotoBookmark(rows.RowBookmark(item));
+      calc::DataSetRow itemRow(rows);
+      SumProgreRGFTCItem(itemRow, quantity, money);
+      rows.Post();
+    }
+    EachRow(rows, [&](int row) {
+      if (rows.RowValue(row, proField).toInt() == 1) total += rows.RowValue(row, moneyField).toDouble();
+    });
+    if (at) rows.GotoBookmark(at);
+  }
+  context.SBMoney = total;
+  context.UpdateA = NowStamp();
+  if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(context);
+  s_.SelfData.RGFTCQF.SaveState = 0;
+}
+
+bool TLabourAdjust::EditLabourCell(const QString& field, const QString& text) {
+  db::Query& rows = *s_.qryRGFTC;
+  if (Closed() || !HasRows(rows)) return false;
+  double value = 0;
+  if (field == QLatin1String("JSGCL"))
+    value = StrRoundByFormat1(text);
+  else if (field == QLatin1String("OriDERGF") || field == QLatin1String("DERGF"))
+    value = StrRoundByFormat3(text);
+  else if (field == QLatin1String("JQRGFXS") || field == QLatin1String("TZQRGFXS"))
+    value = StrRoundByFormat4(text);
+  else
+    return false;
+  rows.Edit();
+  rows.FieldByName(field).SetAsFloat(value);
+  RecalcLabourAdjustRow(rows, field);
+  rows.Post();
+  SumLabourAdjustParent(rows, s_.SelfData.RGFTC);
+  return true;
+}
+
+// ---- fee items ------------------------------------------------------------------------------------------
+
+bool TLabourAdjust::EditLabourFee(const QString& field, const QString& text) {
+  db::Query& fees = *s_.qryRGFTCQF;
+  if (editingFee_ || Closed() || !HasRows(fees)) return false;
+  const QScopedValueRollback<bool> guard(editingFee_, true);
+  fees.Edit();
+  if (field == QLatin1String("JSJC"))
+    fees.FieldByName(field).SetAsString(text);
+  else if (field == QLatin1String("Tax"))
+    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+  else
+    return false;
+  fees.Post();
+  RecalcLabourFees();
+  return true;
+}
+
+void TLabourAdjust::EditLabourFeeFormula() {
+  db::Query& fees = *s_.qryRGFTCQF;
+  if (Closed() || !HasRows(fees)) return;
+  QString formula;
+  EditFeeFormula(fees.FieldByName(QStringLiteral("JSJC")).AsString(), fees, QStringLiteral("RGTCQF"), formula);
+  EditLabourFee(QStringLiteral("JSJC"), formula);
+}
+
+void TLabourAdjust::RecalcLabourFees() { CalcAdjustFeeItems(s_.SelfData.RGFTC, *s_.qryRGFTCQF); }
+
+void TLabourAdjust::RollUpFees(db::DataSet& fees, TSelfData context) {
+  if (IsPeriodClosed(context) || !HasRows(fees)) return;
+  const db::Bookmark at = fees.GetBookmark();
+  if (fees.FindRow(QStringLiteral("Label"), kFeeTotal) < 0) return;
+  InProjectTransaction([&] {
+    if (!StoreAdjustFeeTotal(fees, context, 2, QStringLiteral("GUIDB"))) return;
+    const double total = progre::FYHZTopTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA);
+    progre::SyncUnitOutputs({context}, context, total, &TGSListValue::SyncDWGCPayment2);
+    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(context);
+  });
+  if (at) fees.GotoBookmark(at);
+}
+
+void TLabourAdjust::RollUpLabourAdjustFees() {
+  db::Query& fees = *s_.qryRGFTCQF;
+  if (Closed() || !HasRows(fees)) return;
+  TSelfData& context = s_.SelfData.RGFTCQF;
+  const int total = fees.FindRow(QStringLiteral("Label"), kFeeTotal);
+  if (total < 0) return;
+  context.SBMoney = fees.RowValue(total, fees.FieldIndex(QStringLiteral("Money"))).toDouble();
+  context.UpdateA = NowStamp();
+  RollUpFees(fees, context);
+}
+
+void TLabourAdjust::LabourFeesShown() {
+  if (s_.SelfData.RGFTCQF.SaveState != 0) return;
+  Guarded(QStringLiteral("TfmProgressPayment.tsRGFQFShow"), [this] {
+    RecalcLabourFees();
+    RollUpLabourAdjustFees();
+  });
+  s_.SelfData.RGFTCQF.SaveState = 1;
+}
+
+void TLabourAdjust::ReloadLabourFees() {
+  if (Closed() || !HasRows(*s_.qryChildTreeTC)) return;
+  Guarded(QStringLiteral("TfmProgressPayment.actReRGFQFExecute"), [this] {
+    CreateAdjustFeeItems(kLabourFeeItems, Text(*s_.qryChildTreeTC, "GUIDA"), true, s_.NavRow().GUIDA, s_.ContractGUID);
+    s_.Form().RefreshQuery(s_.qryRGFTCQF);
+    RecalcLabourFees();
+    RollUpLabourAdjustFees();
+  });
+}
+
+void TLabourAdjust::ReSumLabour() {
+  if (Closed()) return;
+  Guarded(QStringLiteral("TfmProgressPayment.actRGFTCReSumExecute"), [this] {
+    SumLabourAdjustParent(*s_.qryRGFTC, s_.SelfData.RGFTC);
+    RecalcLabourFees();
+    RollUpLabourAdjustFees();
+  });
+}
+
+// ---- the tree --------------------------------------------------------------------------------------------
+
+int TLabourAdjust::OpenLabourNode() {
+  db::Query& tree = *s_.qryChildTreeTC;
+  if (!HasRows(tree)) return 0;
+  const TNavRow nav = s_.NavRow();
+  s_.Form().GetConfig()->SaveFocused(QStringLiteral("qryChildTreeTC"), nav.GUIDA, Text(tree, "GUIDA"));
+  const int level = Int(tree, "CJZLeve");
+  if (level == 1 || level == 2) {
+    // The fee items still loaded belong to the unit project shown before: their totals are made
+    // current with that unit's own context.
+    Guarded(QStringLiteral("TfmProgressPayment.tvRGFTCClick"), [this] {
+      CalcAdjustFeeItems(s_.SelfData.RGFTCQF, *s_.qryRGFTCQF);
+      RollUpLabourAdjustFees();
+    });
+    TSelfData& context = s_.SelfData.RGFTC;
+    context = TSelfData{};
+    InitSelfData(context);
+    context.NavBarTreeGUIDA = nav.GUIDA;
+    context.NavBarTreeGUIDB = nav.GUIDB;
+    context.Period = s_.Period;
+    context.HTGUID = s_.ContractGUID;
+    LoadLabourSummary();
+  } else if (level == 3) {
+    s_.LoadLabour();
+    OpenLabourFeeItems(s_);
+  }
+  return level;
+}
+
+void TLabourAdjust::LoadLabourSummary() {
+  const db::DataSet& tree = *s_.qryChildTreeTC;
+  if (!HasRows(tree)) return;
+  const TNavRow nav = s_.NavRow();
+  const bool project = Int(tree, "CJZLeve") == 1;
+  db::Params params{{QStringLiteral("nav"), nav.GUIDA},
+                    {QStringLiteral("k"), nav.GUIDB},
+                    {QStringLiteral("d"), Text(tree, "DataID")}};
+  if (project) params.push_back({QStringLiteral("p"), s_.Period});
+  s_.Form().OpenSQLData(qryRGFTCSumMoney,
+                        QStringLiteral("Select t.SID, t.GUIDA, t.GUIDB, t.GUIDC, t.GUIDD, t.Parent, t.DataID, t.Level, "
+                                       "t.CJZLeve, t.Name, f.SDMoney From ProgreChildTree t Left Join FYHZ f On "
+                                       "f.GUIDA = t.GUIDA And f.IsType = 2 And f.IsDel >= 0 And f.GUIDB = :nav Where "
+                                       "t.IsDel >= 0 And t.GUIDB = :k And substr(t.DataID, 1, length(:d)) = :d%1 "
+                                       "Order By t.DataID")
+                            .arg(project ? QStringLiteral(" And t.MID = :p") : QString()),
+                        params, true, QString());
+  db::Query& sum = *qryRGFTCSumMoney;
+  if (!HasRows(sum)) return;
+  const db::ControlsDisabled quiet(sum);
+  sum.First();
+  const int top = Int(sum, "Level");
+  for (; !sum.Eof(); sum.Next()) {
+    QString indent;
+    MakeIndent(Int(sum, "Level") - top, indent);
+    sum.Edit();
+    sum.FieldByName(QStringLiteral("Name")).SetAsString(indent + Text(sum, "Name").trimmed());
+    sum.Post();
+  }
+  sum.CommitUpdates();
+  sum.First();
+}
+
+// ---- range -------------------------------------------------------------------------------------------
+
+void TLabourAdjust::ApplyLabourAdjustRange(bool summaryShown) {
+  TNavRow nav = s_.NavRow();
+  if (!nav.Valid() || nav.ProType != 2) return;
+  // The command may come while another page of the period shows: its labour page takes the fees.
+  if (nav.IsType != kNodeLabour)
+    nav.GUIDA = dmData()
+                    .ConJS
+                    .ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And IsType = 3 And GUIDB = "
+                                                ":k Order By SID Limit 1"),
+                                 {{QStringLiteral("k"), nav.GUIDB}})
+                    .toString();
+  TfmRGFTCRange dialog(&s_.Form());
+  dialog.ContractGUID = nav.GUIDE;
+  dialog.PeriodGUID = nav.GUIDB;
+  dialog.Period = nav.Period;
+  dialog.ReadOnlyFlag = Closed() ? 1 : 0;
+  dialog.LoadPeriods();
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || Closed() || !dialog.Saved()) return;
+  // The rows typed so far go in first, since the sheets are read again afterwards; a failed write
+  // has been shown and keeps them.
+  if (!s_.Form().ZCArrSaveData({s_.qryRGFTC, s_.qryRGFTCQF}, {QStringLiteral("ProgreRGFTC"), QStringLiteral("ProgreTCQFB")},
+                               false))
+    return;
+  {
+    TProgressShown progress(10, QStringLiteral("设置数据中"));
+    progress.Step();
+    Guarded(QStringLiteral("TfmProgressPayment.actRGTCSetFWExecute"), [&] {
+      InProjectTransaction(
+          [&] { ApplyLabourRange({nav.GUIDE, nav.GUIDB, nav.GUIDA, nav.Period}, [&progress](int) { progress.Step(); }); });
+    });
+    for (db::Query* sheet : {s_.qryFYHZ, s_.qryFYHZB, s_.qryFYHZC}) RegisterDataSetName(*sheet);
+    if (summaryShown) {
+      RegisterDataSetName(*s_.qryRGFTC);
+      RegisterDataSetName(*s_.qryRGFTCQF);
+    } else {
+      s_.Form().RefreshQuery(s_.qryRGFTC);
+      s_.Form().RefreshQuery(s_.qryRGFTCQF);
+    }
+    progress.Step();
+  }
+  if (summaryShown) OpenLabourNode();
+}
+
+// ---- hand-overs ------------------------------------------------------------------------------------------
+
+TSelfData TLabourAdjust::NodeContext(const TSelfData& context) const {
+  TSelfData node;
+  InitSelfData(node);
+  node.HTGUID = context.HTGUID;
+  const std::vector<QVariantList> page =
+      TPreparedStatement(QStringLiteral("Select GUIDA, GUIDB, Period, GUIDE From ProgreTree Where IsDel >= 0 And IsType = 3 "
+                                        "And GUIDB = :k Order By SID Limit 1"))
+          .Rows({{QStringLiteral("k"), context.NavBarTreeGUIDB}});
+  if (page.empty()) return node;
+  node.NavBarTreeGUIDA = page.front().value(0).toString();
+  node.NavBarTreeGUIDB = page.front().value(1).toString();
+  node.Period = page.front().value(2).toInt();
+  if (node.HTGUID.isEmpty()) node.HTGUID = page.front().value(3).toString();
+  const std::vector<QVariantList> unit =
+      TPreparedStatement(QStringLiteral("Select GUIDA, GUIDB, GUIDC From ProgreChildTree Where IsDel >= 0 And GUIDB = :k "
+                                        "And GUIDC = :u Order By SID Limit 1"))
+          .Rows({{QStringLiteral("k"), node.NavBarTreeGUIDB}, {QStringLiteral("u"), context.TreeGUIDC}});
+  if (unit.empty()) return node;
+  node.TreeGUIDA = unit.front().value(0).toString();
+  node.TreeGUIDB = unit.front().value(1).toString();
+  node.TreeGUIDC = unit.front().value(2).toString();
+  return node;
+}
+
+bool TLabourAdjust::SyncLabourAdjustFromBillRow(const calc::CalcRow& bill, const TSelfData& context) {
+  if (IsPeriodClosed(context)) return false;
+  const double approved = bill.Float(QStringLiteral("SDL"));
+  const double labour = bill.Float(QStringLiteral("SD_DERGFMoney"));
+  const QString item = bill.Text(QStringLiteral("GUIDC"));
+  TSelfData node = NodeContext(context);
+  if (node.TreeGUIDA.isEmpty()) return false;
+  auto rows = calc::OpenProjectRows(
+      QStringLiteral("Select * From ProgreRGFTC Where IsDel >= 0 And GUIDB = :n Order By Period, SID"),
+      {{QStringLiteral("n"), node.TreeGUIDA}});
+  rows->SetName(QStringLiteral("ProgreRGFTC"));
+  TrackFieldChanges(*rows);
+  if (!rows->Locate(QStringLiteral("GUIDC;IsType;MID"), QVariantList{item, 1, node.Period})) return false;
+  rows->Edit();
+  rows->FieldByName(QStringLiteral("JSGCL")).SetAsFloat(approved);
+  rows->FieldByName(QStringLiteral("OriDERGF")).SetAsFloat(labour);
+  RecalcLabourAdjustRow(*rows, QStringLiteral("JSGCL"));
+  rows->Post();
+  SumLabourAdjustParent(*rows, node);
+  calc::SaveRows(*rows);
+  if (s_.qryRGFTC->Active()) s_.Form().RefreshQuery(s_.qryRGFTC);
+  return true;
+}
+
+void TLabourAdjust::RecalcLabourAdjustFeesOfNode(const TSelfData& context) {
+  TSelfData node = NodeContext(context);
+  if (node.TreeGUIDA.isEmpty() || IsPeriodClosed(node)) return;
+  auto fees = calc::OpenProjectRows(QStringLiteral("Select * From ProgreTCQFB Where IsDel >= 0 And GUIDB = :n Order By SID"),
+                                    {{QStringLiteral("n"), node.TreeGUIDA}});
+  fees->SetName(QStringLiteral("ProgreTCQFB"));
+  TrackFieldChanges(*fees);
+  if (TGSListValue* vars = GSListValue()) vars->CalcFeeRows(node, *fees);
+  const int total = fees->FindRow(QStringLiteral("Label"), kFeeTotal);
+  if (total < 0) return;
+  node.SBMoney = fees->RowValue(total, fees->FieldIndex(QStringLiteral("Money"))).toDouble();
+  calc::SaveRows(*fees);
+  RollUpFees(*fees, node);
+  RegisterDataSetName(*s_.qryRGFTCQF);
+  RegisterDataSetName(*qryRGFTCSumMoney);
+}
+
+}  // namespace progress

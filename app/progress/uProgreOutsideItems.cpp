@@ -1,0 +1,181 @@
+#include "app/progress/uProgreOutsideItems.h"
+
+#include "app/calc/uGSListValue.h"
+#include "app/calc/uProgrePaySheet.h"
+#include "app/calc/uProgreRows.h"
+#include "app/progress/uProgrePeriods.h"
+#include "app/progress/uProgreSheets.h"
+#include "app/progress/uProgreTables.h"
+#include "app/progress/uSelQZ.h"
+#include "app/shell/uBaseForm.h"
+#include "app/tools/uDataModule.h"
+#include "app/tools/uErrorText.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uGuid.h"
+#include "app/tools/uLog.h"
+#include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+
+namespace progress {
+
+namespace {
+
+bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+bool RecalcOutsideRow(calc::CalcRow& row, const QString& field) {
+  row.Edit();
+  if (Is(field, "SBBL")) {
+    CalcProgreHTWRow(row, QStringLiteral("SBBL"));
+    if (row.Float(QStringLiteral("SDBL")) > 0) return false;
+    row.SetFloat(QStringLiteral("SDBL"), row.Float(QStringLiteral("SBBL")));
+    CalcProgreHTWRow(row, QStringLiteral("SDBL"));
+    return true;
+  }
+  if (Is(field, "SBMoney")) {
+    CalcProgreHTWRow(row, QStringLiteral("SBMoney"));
+    if (row.Float(QStringLiteral("SDMoney")) > 0) return false;
+    row.SetFloat(QStringLiteral("SDMoney"), row.Float(QStringLiteral("SBMoney")));
+    CalcProgreHTWRow(row, QStringLiteral("SDMoney"));
+    return true;
+  }
+  if (Is(field, "SDBL") || Is(field, "SDMoney")) {
+    CalcProgreHTWRow(row, field);
+    return true;
+  }
+  return false;
+}
+
+TOutsideItems::TOutsideItems(TProgreSheets& sheets) : s_(sheets) {
+  auto opened = s_.qryHTW->AfterOpen;
+  s_.qryHTW->AfterOpen = [this, opened](db::DataSet& d) {
+    if (opened) opened(d);
+    for (const char* field : {"SBBL", "SDBL", "SBMoney", "SDMoney"})
+      if (db::Field* f = d.FindField(QLatin1String(field)))
+        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
+          EditOutsideCell(name, text);
+        };
+  };
+}
+
+TOutsideItems::~TOutsideItems() = default;
+
+bool TOutsideItems::EditOutsideCell(const QString& field, const QString& text) {
+  db::Query& rows = *s_.qryHTW;
+  if (s_.Closed() || !rows.Active() || rows.IsEmpty()) return false;
+  double value = 0;
+  if (Is(field, "SBBL") || Is(field, "SDBL"))
+    value = StrRoundByFormat4(text);
+  else if (Is(field, "SBMoney") || Is(field, "SDMoney"))
+    value = StrRoundByFormat3(text);
+  else
+    return false;
+  rows.Edit();
+  rows.FieldByName(field).SetAsFloat(value);
+  calc::DataSetRow row(rows);
+  const bool approved = RecalcOutsideRow(row, field);
+  rows.Post();
+  if (approved && SumOutsideContractItems) SumOutsideContractItems();
+  return true;
+}
+
+void TOutsideItems::actSelQZExecute() {
+  db::Query& sheet = *s_.qryHTW;
+  const TNavRow nav = s_.NavRow();
+  if (s_.Closed() || !sheet.Active() || !nav.Valid()) return;
+  const auto finish = [&] {
+    sheet.SetFilter(QStringLiteral(" IsDel >= 0"));
+    sheet.SetFiltered(true);
+    try {
+      if (SumOutsideContractItems) SumOutsideContractItems();
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("TfmProgressPayment.SumOutsideContractItems"), ErrorText(e));
+      ShowMessageBox(ErrorMessage(QStringLiteral("TfmProgressPayment.SumOutsideContractItems"), e), 3);
+    }
+  };
+  TfmSelQZ dialog(&s_.Form());
+  dialog.Mode = TfmSelQZ::ModeProgress;
+  dialog.ContractGUID = nav.GUIDE;
+  dialog.OwnerGUID = nav.GUIDA;
+  dialog.InitFilter();
+  dialog.LoadList();
+  dialog.ApplySelection(sheet);
+  if (widgets::Dialogs::ShowModal(dialog) != 1) {
+    finish();
+    return;
+  }
+  try {
+    db::Query& list = *dialog.qrySel;
+    sheet.SetFiltered(false);
+    const db::ControlsDisabled quiet(sheet);
+    const auto mark = [&](const QString& entry, int flag) {
+      if (!MarkLedgerEntryApplied(entry, flag, s_.ContractGUID, s_.Period))
+        WriteLog(QStringLiteral("MarkLedgerEntryApplied"), entry);
+    };
+    for (list.First(); !list.Eof(); list.Next()) {
+      const QString entry = list.FieldByName(QStringLiteral("GUIDA")).AsString();
+      const bool ticked = list.FieldByName(QStringLiteral("IsSel")).AsInteger() == 1;
+      const bool held = list.FieldByName(QStringLiteral("Ver")).AsInteger() == 1;
+      const bool found = sheet.Locate(QStringLiteral("GUIDC"), entry);
+      if (!ticked) {
+        if (held && found) {
+          sheet.Edit();
+          sheet.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
+          sheet.Post();
+          mark(entry, 0);
+        }
+        continue;
+      }
+      const double money = list.FieldByName(QStringLiteral("Money")).AsFloat();
+      if (found) {
+        if (sheet.FieldByName(QStringLiteral("ProID")).AsInteger() == 1) continue;
+        sheet.Edit();
+        if (sheet.FieldByName(QStringLiteral("IsDel")).AsInteger() == -1) {
+          calc::DataSetRow row(sheet);
+          for (const char* field : {"SBMoney", "SDMoney"}) {
+            sheet.FieldByName(QLatin1String(field)).SetAsFloat(0);
+            RecalcOutsideRow(row, QLatin1String(field));
+          }
+        }
+        sheet.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
+        sheet.FieldByName(QStringLiteral("Code")).SetValue(list.FieldByName(QStringLiteral("Code")).Value());
+        sheet.FieldByName(QStringLiteral("Name")).SetValue(list.FieldByName(QStringLiteral("Name")).Value());
+        sheet.FieldByName(QStringLiteral("FYMoney")).SetAsFloat(money);
+        // The rates and the cumulative and remaining figures refer to the new base.
+        calc::DataSetRow row(sheet);
+        CalcProgreHTWRow(row, QStringLiteral("SBMoney"));
+        CalcProgreHTWRow(row, QStringLiteral("SDMoney"));
+        sheet.Post();
+      } else {
+        sheet.Append();
+        const auto set = [&sheet](const char* field, const QVariant& value) {
+          sheet.FieldByName(QLatin1String(field)).SetValue(value);
+        };
+        set("GUIDA", NewGUIDString());
+        set("GUIDB", nav.GUIDA);
+        set("GUIDC", entry);
+        set("Code", list.FieldByName(QStringLiteral("Code")).Value());
+        set("Name", list.FieldByName(QStringLiteral("Name")).Value());
+        set("GUIDE", nav.GUIDE);
+        set("TaiType", list.FieldByName(QStringLiteral("AOperType")).AsInteger() == 2
+                           ? QVariant(QStringLiteral("签证台账"))
+                           : list.FieldByName(QStringLiteral("TaiType")).Value());
+        set("FYMoney", money);
+        set("IsDel", 0);
+        set("Period", s_.Period);
+        sheet.Post();
+      }
+      mark(entry, 1);
+    }
+    RegisterDataSetName(sheet);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmProgressPayment.actSelQZExecute"), ErrorText(e));
+    ShowMessageBox(ErrorMessage(QStringLiteral("TfmProgressPayment.actSelQZExecute"), e), 3);
+  }
+  finish();
+}
+
+}  // namespace progress

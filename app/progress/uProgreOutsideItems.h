@@ -1,0 +1,46 @@
+#pragma once
+// The outside-contract items ("合同外") of a period on the window's sheet: approved ledger entries
+// taken in through the pick dialog (added, revived, refreshed or taken out, the ledger's applied
+// mark kept current), and the row rules of a typed rate or amount, whose base is the entry's money.
+// An approved change goes into the period's outside-contract total and the period fee summary.
+// Nothing of a closed period is written.
+#include "app/calc/uCalcRow.h"
+#include "app/tools/uDefine.h"
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class DataSet;
+}
+
+namespace progress {
+
+class TProgreSheets;
+
+// The rules of a typed figure of an outside-contract row, on the recalculation's row formula: the
+// approved side follows the declared one while it is not above 0. True when the approved figures
+// changed (the period's total is due).
+bool RecalcOutsideRow(calc::CalcRow& row, const QString& field);
+
+class TOutsideItems {
+ public:
+  explicit TOutsideItems(TProgreSheets& sheets);
+  ~TOutsideItems();
+  TOutsideItems(const TOutsideItems&) = delete;
+  TOutsideItems& operator=(const TOutsideItems&) = delete;
+
+  // The current row's approved money into its output, the sheet's total into "合同外合价" and the
+  // period fee summary (the in-contract calculations' routine, WireAdjustments).
+  std::function<void()> SumOutsideContractItems;
+
+  // A text typed into SBBL, SDBL, SBMoney or SDMoney of the current row; false when not taken.
+  bool EditOutsideCell(const QString& field, const QString& text);
+  // "导入台账": the pick dialog, then its ticks into the sheet; the total always follows.
+  void actSelQZExecute();
+
+ private:
+  TProgreSheets& s_;
+};
+
+}  // namespace progress

@@ -1,0 +1,52 @@
+#include "data/reports/StarterTemplates.h"
+#include "platform/sys/IniFile.h"
+#include "report/engine/ReportFile.h"
+#include "tests/app/reports/ReportsFixture.h"
+
+namespace {
+
+using reportstest::ReportCentreTest;
+
+class Starters : public ReportCentreTest {};
+
+// Each installed template: its section of printdatasource.ini in column order, its table in
+// RptIniInfo, the columns of a report laid out row by row in RptFieldIni, and the staged file
+// with its data source, kind and program index.
+TEST_F(Starters, EveryTemplateHasItsSectionTableFieldsAndFile) {
+  const sys::IniFile ini(QStringLiteral(QV_SOURCE_DIR "/data/reports/printdatasource.ini"));
+  for (const reportstarters::StarterTemplate& t : reportstarters::StarterTemplates()) {
+    SCOPED_TRACE(t.name.toStdString());
+    QStringList captions;
+    for (const auto& c : t.columns) captions << c.caption;
+    // A measurement family shares its section: each stage-count variant takes its stage columns
+    // and the remark.
+    QStringList keys = ini.Keys(t.dataKey);
+    if (t.kind == 13) {
+      const int stages = t.programIndex;
+      keys = keys.mid(0, 7 + stages) + (stages > 0 ? QStringList{keys.last()} : QStringList());
+    }
+    EXPECT_EQ(keys, captions);
+    EXPECT_EQ(Db().ScalarValue(QStringLiteral("Select TableName From RptIniInfo Where IniValue=:v"),
+                               {{QStringLiteral("v"), u'[' + t.dataKey + u']'}})
+                  .toString(),
+              t.table);
+    if (!t.layout)
+      for (const auto& c : t.columns) {
+        if (c.field.isEmpty()) continue;
+        EXPECT_EQ(Db().ScalarValue(QStringLiteral("Select KeyField From RptFieldIni Where TableName=:t And ChineseField=:c"),
+                                   {{QStringLiteral("t"), t.table}, {QStringLiteral("c"), c.caption}})
+                      .toString(),
+                  c.field)
+            << c.caption.toStdString();
+      }
+    QFile file(QStringLiteral(QV_STAGE_DIR "/NREP/") + t.folder + QStringLiteral("/标准报表/") + t.name + QStringLiteral(".rpt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    report::TemplateHeader header;
+    ASSERT_TRUE(report::ReadTemplateHeader(file.readAll(), header));
+    EXPECT_EQ(header.dataSource, t.dataKey + QChar(0x20AC) + QStringLiteral("1"));
+    EXPECT_EQ(header.reportStyle, t.kind);
+    EXPECT_EQ(header.programIndex, t.programIndex);
+  }
+}
+
+}  // namespace
