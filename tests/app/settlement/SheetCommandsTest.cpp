@@ -1,6 +1,8 @@
 // Commands over a whole sheet: one risk coefficient, the columns filled from workbooks with their
 // recalculation, and the settled-quantity imports of the window with their messages.
 #include "app/import/uXLSImport.h"
+#include "app/settlement/uImportGCLByJD.h"
+#include "app/tools/uPartTable.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/shell/uInputBox.h"
 #include "app/shell/uWinMessages.h"
@@ -195,6 +197,45 @@ TEST_F(SheetCommandsTest, TheWriteBackRecalculatesRowsAndReportsItsOutcome) {
   EXPECT_TRUE(w.ImportSettledQuantities(items, nullptr, 0));
   EXPECT_EQ(shown_, QStringList{"导入成功！"});
   EXPECT_FALSE(w.ImportWritten);
+}
+
+TEST_F(SheetCommandsTest, TheProgressPaymentImportWritesTheLastPeriodsQuantitiesOfTheTickedUnit) {
+  QString table;
+  ASSERT_TRUE(GetPartTableName(0, "c1", 0, table));
+  int sid = 0;
+  for (int p = 1; p <= 2; ++p) {
+    const QString period = QStringLiteral("p%1").arg(p);
+    Insert("ProgreTree", {{"SID", 900 + p}, {"GUIDA", period}, {"GUIDE", "c1"}, {"Name", period}, {"IsType", -1},
+                          {"ProType", 2}, {"IsDel", 0}});
+    for (const QString& unit : {"c1U1", "c1U2"}) {
+      Insert("ProgreChildTree", {{"GUIDA", period + unit}, {"GUIDB", period}, {"GUIDC", unit}, {"GUIDE", "c1"}, {"IsDel", 0}});
+      for (const char* item : {"i1", "i2"})
+        Insert(table, {{"GUIDA", period + unit + item}, {"GUIDB", period + unit}, {"GUIDC", unit + item},
+                       {"Name", QString(item) == "i1" ? "挖土方" : "回填"}, {"ProID", 1}, {"IsDel", 0},
+                       {"SDL", p * 10 + (QString(item) == "i1" ? 1 : 2)}, {"SID", ++sid}});
+    }
+  }
+  TfmFinishWorkMain& w = OpenUnit();
+  const double untouched = Number("Select JSGCL From FinishWork_JSFBFX Where GUIDA = 'c1U2i1'");
+  widgets::DialogHook hook;
+  hook.Push(DialogAnswer::Drive([](QDialog& d) {
+    auto& wizard = static_cast<TfmImportGCLByJD&>(d);
+    wizard.plNextClick();  // the last period, chosen beforehand
+    wizard.DBTreeSel->FindNodeByKey("c1U1").SetCheckState(Qt::Checked);
+    wizard.plNextClick();
+    wizard.plNextClick();  // the overwrite prompt, then the hand-over
+    return QDialog::Accepted;
+  }));
+  hook.Push(DialogAnswer::Accept());
+  shown_.clear();
+  w.actImportFromJDZFExecute(w.actImportFromJDZF);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(shown_, QStringList{"导入成功！"});
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSFBFX Where GUIDA = 'c1U1i1'"), 21);
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSFBFX Where GUIDA = 'c1U1i2'"), 22);
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSFBFX Where GUIDA = 'c1U2i1'"), untouched) << "not ticked";
+  ASSERT_TRUE(w.qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  EXPECT_DOUBLE_EQ(F(*w.qryJSFBFX, "JSGCL"), 21) << "the sheet read again";
 }
 
 }  // namespace
