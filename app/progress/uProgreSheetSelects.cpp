@@ -85,7 +85,7 @@ QString StoredColumns(const QString& table, const QStringList& named) {
 
 QString ItemSheetSelect(const QString& itemTable) {
   return QStringLiteral("Select ") + KeyAndState() +
-         QStringLiteral("b.XMTZ, b.GGXH, b.QBGCL, "
+         QStringLiteral("s.GUIDF, b.XMTZ, b.GGXH, b.QBGCL, "
                         "Case When s.ProID = 3 Then IfNull(b.Name, '') || ' ' || IfNull(b.GGXH, '') Else b.Name End "
                         "As Name, %1, %2, %3, %4, %5 From CJZDWFBFX b Left Join %6 s On s.GUIDC = b.GUIDA "
                         "And s.IsDel = 0 And s.Period = :p And s.GUIDB = :n And +s.GUIDE = :c "

@@ -209,9 +209,15 @@ sys::LResult TfmProgressPayment::WndProc(quint32 message, sys::WParam wParam, sy
 }
 
 void TfmProgressPayment::ModuleCommand(quint32 message) {
-  // Exports read; every other command changes figures and leaves a closed period alone.
-  const bool reads = message == WM_CMD_ExportSS || message == WM_CMD_ExportSD;
-  if (!reads && !PeriodEditable()) return;
+  switch (message) {
+    case WM_CMD_ExportSS: ExchangeDataFile(1, 0); return;
+    case WM_CMD_ExportSD: ExchangeDataFile(1, 1); return;
+    case WM_CMD_ImportSD: ExchangeDataFile(0, 1); return;
+    case WM_CMD_ImportSS: ExchangeDataFile(0, 0); return;
+    default: break;
+  }
+  // Every other command changes figures and leaves a closed period alone.
+  if (!PeriodEditable()) return;
   if (RunAdjustCommand(message)) return;
   ShowMessageBox(kUnderDevelopment, 1);
 }

@@ -6,6 +6,7 @@
 // and commands to them.
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreDisplay.h"
+#include "app/progress/uProgreExchange.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
@@ -72,6 +73,9 @@ class TfmProgressPayment : public TfmBaseClassB {
   QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
   QCheckBox* cbHideQD;
   QAction* cbHideQDItem;
+  // "送审数据" and "审定数据" (导入, 导出), "选用工程量" with the quantity imports and the picker.
+  QAction *actImportSS, *actExportSS, *actImportSD, *actExportSD;
+  QAction *btnImportL, *actImportFromJLGL, *actImportFromCJZ, *actImportFromGCFX, *actImportFromExcel, *actSelGCL;
   // "数据表视图": the same periods with each sheet a page of its own (TfmProgressPaymentA).
   QAction* actSheetView;
   TFind* FFind;
@@ -155,6 +159,37 @@ class TfmProgressPayment : public TfmBaseClassB {
   // Heights of the period fee summary grids from their rows.
   void SizeFeeSummaryGrids();
 
+  // ---- exchange files ----
+  // isExport 1 writes, 0 reads the file of the selected period; isApproved 1 the approved, 0 the
+  // declared figures. The module commands come here without the lock test of the buttons.
+  void ExchangeDataFile(int isExport, int isApproved);
+  void ExportDeclaredData();
+  void ExportApprovedData();
+  void ImportDeclaredData();
+  void ImportApprovedData();
+  // The buttons' test: false, with its message, when the current item row is locked on that side.
+  bool ImportLockTest(progress::TExchangeSide side);
+
+  // ---- workbooks ----
+  // "导出Excel": the pending in-contract rows written, a folder asked for, one workbook per unit work.
+  void actOutExcelExecute();
+  // The pending rows of the in-contract sheets into their tables; false when one could not be written.
+  bool WritePendingInContractRows();
+  // "工程量汇总查询": the pending item rows written, the statistics of the open period shown modally.
+  void actQrySumGCLExecute();
+
+  // ---- quantity imports ----
+  // "从计量管理导入", "从CJZ导入" / "从GCFX导入" (the action's data 1 / 2), "从EXCEL导入".
+  void actImportFromJLGLExecute();
+  void actImportFromCJZExecute(int kind);
+  void actImportFromExcelExecute();
+  // The wizards' two handlers: before the first row is written, and the match rows (target 0
+  // declared, 1 approved; keepFilled 1 for "忽略导入"). Always true: the outcome is shown.
+  void BeginQuantityImport();
+  bool WriteImportedQuantities(db::DataSet& items, db::DataSet* measures, int keepFilled, int target,
+                               const QString& text);
+  bool QuantitiesImported() const { return quantitiesImported_; }
+
   // ---- the sheets' commands ----
   // Whether the in-contract sheets are the page shown.
   bool InContractShown() const;
@@ -211,6 +246,13 @@ class TfmProgressPayment : public TfmBaseClassB {
  private:
   void BuildRibbon();
   void BuildSheetViewCommand();
+  void BuildExchangeCommands();
+  void ExportExchangeData(progress::TExchangeSide side);
+  void ImportExchangeData(progress::TExchangeSide side);
+  // After an import: the period's datasets read again, the unit work shown again.
+  void ReopenAfterImport();
+  void WireQuantityImports();
+  bool quantitiesImported_ = false;
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BuildNotesPages();

@@ -180,6 +180,7 @@ void TfmProgressPayment::BuildRibbon() {
   btnHTNSD = item(barHTN, "btnHTNSD", "审定");
   barLargeBtnGCLSum = item(barHTN, "barLargeBtnGCLSum", " 工程量\r\n汇总查询");
   barLargeBtnExportXLS = item(barHTN, "barLargeBtnExportXLS", "导出Excel");
+  BuildExchangeCommands();
   actSelQZ = item(barHTW, "actSelQZ", "导入台账");
   actRGTCSetFW = item(barRGTC, "actRGTCSetFW", "设置范围");
   actTCList = item(barCLTC, "actTCList", "选择材料");

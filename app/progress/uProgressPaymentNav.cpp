@@ -499,8 +499,8 @@ void TfmProgressPayment::WireCommands() {
     if (PeriodEditable()) calc_->FeeSummary().ReSum();
   });
   // The query and the export read.
-  for (QAction* a : {barLargeBtnGCLSum, barLargeBtnExportXLS})
-    connect(a, &QAction::triggered, this, [] { ShowMessageBox(kUnderDevelopment, 1); });
+  connect(barLargeBtnGCLSum, &QAction::triggered, this, [this] { actQrySumGCLExecute(); });
+  connect(barLargeBtnExportXLS, &QAction::triggered, this, [this] { actOutExcelExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJDZFSetGridExecute(); });
   connect(actNodeXiang, &QAction::triggered, this, [this] { ShowSheetLevel(1, 0); });
   connect(actNodeMu, &QAction::triggered, this, [this] { ShowSheetLevel(1, 1); });

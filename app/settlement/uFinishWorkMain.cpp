@@ -85,6 +85,8 @@ TfmFinishWorkMain::~TfmFinishWorkMain() {
   // The views go before the datasets they show.
   for (widgets::TreeList* tree : findChildren<widgets::TreeList*>()) tree->SetDataSet(nullptr, {}, {}, {});
   for (widgets::GridView* grid : findChildren<widgets::GridView*>()) grid->SetDataSet(nullptr);
+  // The sheets' close handlers are this window's: they run while it is still whole.
+  CloseAllQueries();
 }
 
 void TfmFinishWorkMain::UnderDevelopment() const { ShowMessageBox(kUnderDevelopment, 1); }

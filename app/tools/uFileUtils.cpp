@@ -264,6 +264,16 @@ QString MakeValidFileName(const QString& path) {
   return path.left(slash + 1) + name;
 }
 
+QString SafePathComponent(const QString& name) {
+  constexpr int kMaxLength = 120;
+  QString out = name.left(kMaxLength);
+  if (out.size() == kMaxLength && out.back().isHighSurrogate()) out.chop(1);
+  for (QChar& c : out)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)) c = u'_';
+  if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String("..")) return QStringLiteral("_");
+  return out;
+}
+
 void ReadLastLine(const QString& fileName, QString& text) {
   text.clear();
   QFile file(fileName);

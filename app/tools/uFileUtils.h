@@ -51,6 +51,10 @@ QString ReplaceFileExt(const QString& path, const QString& newExt);
 // by their full-width forms, "." and "•" by "·", control characters removed and no leading "-";
 // the folder part is kept. Callers add the extension afterwards.
 QString MakeValidFileName(const QString& path);
+// One component of a path made from a name that a project or a file supplies: "/", "\", the
+// characters ':*?"<>|' and control characters become "_", an empty name, "." and ".." become "_"
+// and the result holds at most 120 characters; it never leaves the folder it is put in.
+QString SafePathComponent(const QString& name);
 
 // The last line of a text file (UTF-8, or GBK when it is not UTF-8); the whole text when it has
 // no line break; empty when the file is missing.

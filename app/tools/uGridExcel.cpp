@@ -158,10 +158,8 @@ int ExcelColorIndex(rtl::TColor color) {
   return xls::kAutoColor;
 }
 
-void WriteCell(xls::Workbook* book, xls::Sheet* sheet, int column, int row, rtl::TColor fill, bool left, bool top,
-               bool right, bool bottom, int vertical, int horizontal, const TExcelCellFont& font,
-               const QString& text) {
-  if (!book || !sheet) return;
+int ExcelCellFormat(xls::Workbook& book, rtl::TColor fill, bool left, bool top, bool right, bool bottom, int vertical,
+                    int horizontal, const TExcelCellFont& font, bool diagonal) {
   xls::CellFormat format;
   format.font.name = font.font.family();
   format.font.size = font.font.pointSizeF() > 0 ? font.font.pointSizeF() : 9;
@@ -177,17 +175,28 @@ void WriteCell(xls::Workbook* book, xls::Sheet* sheet, int column, int row, rtl:
   format.borderTop = top;
   format.borderRight = right;
   format.borderBottom = bottom;
-  const bool diagonal = text == kDiagonalMarker;
   format.diagonalUp = diagonal;
   format.fillColor = ExcelColorIndex(fill);
-  const int index = book->AddFormat(format);
+  return book.AddFormat(format);
+}
+
+void WriteCellValue(xls::Sheet& sheet, int column, int row, int format, int horizontal, const QString& text) {
   double number = 0;
-  if (diagonal)
-    sheet->SetBlank(row, column, index);
+  if (text == kDiagonalMarker)
+    sheet.SetBlank(row, column, format);
   else if (horizontal == 2 && ReadsAsNumber(text, &number))
-    sheet->SetNumber(row, column, number, index);
+    sheet.SetNumber(row, column, number, format);
   else
-    sheet->SetText(row, column, CellText(text), index);
+    sheet.SetText(row, column, CellText(text), format);
+}
+
+void WriteCell(xls::Workbook* book, xls::Sheet* sheet, int column, int row, rtl::TColor fill, bool left, bool top,
+               bool right, bool bottom, int vertical, int horizontal, const TExcelCellFont& font,
+               const QString& text) {
+  if (!book || !sheet) return;
+  const int format =
+      ExcelCellFormat(*book, fill, left, top, right, bottom, vertical, horizontal, font, text == kDiagonalMarker);
+  WriteCellValue(*sheet, column, row, format, horizontal, text);
 }
 
 void SetColumnWidths(xls::Workbook* book, xls::Sheet* sheet, int firstColumn, int lastColumn, int averageCharWidth,

@@ -45,6 +45,11 @@ struct TExcelCellFont {
 // Nothing happens without a workbook or sheet.
 void WriteCell(xls::Workbook* book, xls::Sheet* sheet, int column, int row, rtl::TColor fill, bool left, bool top,
                bool right, bool bottom, int vertical, int horizontal, const TExcelCellFont& font, const QString& text);
+// WriteCell in two halves, for writers of many cells of few styles: the index of the cell format
+// (diagonal for the text "@/"), and the value written with a format found before.
+int ExcelCellFormat(xls::Workbook& book, rtl::TColor fill, bool left, bool top, bool right, bool bottom, int vertical,
+                    int horizontal, const TExcelCellFont& font, bool diagonal);
+void WriteCellValue(xls::Sheet& sheet, int column, int row, int format, int horizontal, const QString& text);
 // Columns first to last get the width of `pixels` screen pixels.
 void SetColumnWidths(xls::Workbook* book, xls::Sheet* sheet, int firstColumn, int lastColumn, int averageCharWidth,
                      int pixels);

@@ -30,65 +30,128 @@ bool IsCentred(const QString& field) {
   return field == QLatin1String("Unit") || field == QLatin1String("DW") || field == QLatin1String("TaiTypeLabel");
 }
 
-int RowLevel(const db::DataSet& dataSet) {
-  if (const db::Field* level = dataSet.FindField(QStringLiteral("Level")); level && !level->IsNull())
-    return static_cast<int>(level->AsInteger());
-  if (const db::Field* dataID = dataSet.FindField(QStringLiteral("DataID"))) return DataIDLevel(dataID->AsString());
-  return 0;
-}
+// The depth of the current row: its Level, else the depth its DataID tells.
+class TRowLevel {
+ public:
+  explicit TRowLevel(const db::DataSet& dataSet)
+      : level_(dataSet.FindField(QStringLiteral("Level"))), dataID_(dataSet.FindField(QStringLiteral("DataID"))) {}
+  int operator()() const {
+    if (level_ && !level_->IsNull()) return static_cast<int>(level_->AsInteger());
+    return dataID_ ? DataIDLevel(dataID_->AsString()) : 0;
+  }
 
-void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
-           const TExportProgress* progress) {
+ private:
+  const db::Field* level_;
+  const db::Field* dataID_;
+};
+
+// The columns of an export: every visible one (in a banded tree under a visible band), in display
+// order; the tick column IsSel only when asked for.
+std::vector<widgets::GridColumn*> ExportColumns(widgets::TreeList& tree, bool withIsSel, bool bandsCount) {
   std::vector<widgets::GridColumn*> columns;
   for (int c = 0; c < tree.ColumnCount(); ++c) {
     widgets::GridColumn* column = tree.Column(c);
-    if (column->Visible() && column->FieldName().compare(QLatin1String("IsSel"), Qt::CaseInsensitive) != 0)
+    const bool shown = bandsCount ? tree.Columns().Shown(*column) : column->Visible();
+    if (shown && (withIsSel || column->FieldName().compare(QLatin1String("IsSel"), Qt::CaseInsensitive) != 0))
       columns.push_back(column);
   }
-  xls::Workbook book(filePath);
-  xls::Sheet& sheet = book.SheetAt(0);
-  sheet.Clear();
-  sheet.Rename(kGridExportSheetName);
-  const TExcelCellFont font{tree.font(), rtl::clBlack, 134};
+  return columns;
+}
+
+// What a sheet of a tree's rows is written with.
+struct TTreeSheet {
+  xls::Workbook& book;
+  xls::Sheet& sheet;
+  const std::vector<widgets::GridColumn*>& columns;
+  TExcelCellFont font;
+  bool borders;
+};
+
+// Row 0: the captions, each column as wide as its pixels times the factor; the row as high as the
+// tree's band line (18 pixels when it has none).
+void WriteCaptions(const TTreeSheet& out, widgets::TreeList& tree, double widthFactor) {
   const TExcelMetrics metrics = ExcelReferenceMetrics();
-  const int averageWidth = metrics.averageCharWidth;
-  // A tree without a band line would give the caption row no height at all.
   const int bandHeight = tree.Columns().BandHeight() > 0 ? tree.Columns().BandHeight() : 18;
-  sheet.SetRowHeight(0, ExcelRowHeight(bandHeight, metrics.charHeight));
-  const int rowHeight = ExcelRowHeight(tree.RowHeight(), metrics.charHeight);
-  for (int r = 1; r <= dataSet.RecordCount(); ++r) sheet.SetRowHeight(r, rowHeight);
-  for (int c = 0; c < int(columns.size()); ++c) {
-    SetColumnWidths(&book, &sheet, c, c, averageWidth, columns[size_t(c)]->Width());
-    WriteCell(&book, &sheet, c, 0, rtl::clWhite, borders, borders, borders, borders, 1, 1, font,
-              columns[size_t(c)]->Caption());
+  out.sheet.SetRowHeight(0, ExcelRowHeight(bandHeight, metrics.charHeight));
+  for (int c = 0; c < int(out.columns.size()); ++c) {
+    const int width = out.columns[size_t(c)]->Width();
+    SetColumnWidths(&out.book, &out.sheet, c, c, metrics.averageCharWidth,
+                    widthFactor == 1 ? width : qRound(width * widthFactor));
+    WriteCell(&out.book, &out.sheet, c, 0, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1, 1,
+              out.font, out.columns[size_t(c)]->Caption());
   }
-  const db::Field* isSel = dataSet.FindField(QStringLiteral("IsSel"));
+}
+
+// The dataset's rows from sheet row 1: numbers right-aligned and empty when they round to 0 at eight
+// places, the centred columns centred, Name indented by the row's depth below the rows' base level.
+// Rows with IsSel 0 are left out when asked; each row's height fitted to its cells when asked.
+void WriteRows(const TTreeSheet& out, db::DataSet& dataSet, bool skipUnselected, bool fitHeights,
+               const std::function<void()>& step) {
+  const db::Field* isSel = skipUnselected ? dataSet.FindField(QStringLiteral("IsSel")) : nullptr;
+  const TRowLevel rowLevel(dataSet);
   int baseLevel = INT_MAX;
-  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) baseLevel = qMin(baseLevel, RowLevel(dataSet));
+  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) baseLevel = qMin(baseLevel, rowLevel());
+  // Each column's field, kind and alignment, found once.
+  struct TCell {
+    const db::Field* field;
+    bool number, name;
+    int align;
+  };
+  std::vector<TCell> cells;
+  for (const widgets::GridColumn* column : out.columns) {
+    const QString name = column->FieldName();
+    const db::Field* field = dataSet.FindField(name);
+    const bool number = field && IsNumber(*field);
+    cells.push_back({field, number, name == QLatin1String("Name"), number ? 2 : IsCentred(name) ? 1 : 0});
+  }
+  // The row cells' styles: left, centred, right, and the diagonal cell.
+  int formats[3];
+  for (int align = 0; align < 3; ++align)
+    formats[align] = ExcelCellFormat(out.book, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1, align,
+                                     out.font, false);
+  int diagonals[3] = {-1, -1, -1};
   int row = 0;
   for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
     if (isSel && isSel->AsInteger() == 0) continue;
     ++row;
-    for (int c = 0; c < int(columns.size()); ++c) {
-      const QString name = columns[size_t(c)]->FieldName();
-      const db::Field* field = dataSet.FindField(name);
-      QString text = field ? field->AsString() : QString();
-      int align = 0;
-      if (field && IsNumber(*field)) {
-        align = 2;
-        if (StrRoundTo8Places(text) == 0) text.clear();
-      } else if (IsCentred(name)) {
-        align = 1;
-      }
-      if (name == QLatin1String("Name")) {
+    for (int c = 0; c < int(cells.size()); ++c) {
+      const TCell& cell = cells[size_t(c)];
+      QString text = cell.field ? cell.field->AsString() : QString();
+      const int align = cell.align;
+      if (cell.number && StrRoundTo8Places(text) == 0) text.clear();
+      if (cell.name) {
         QString indent;
-        MakeIndent(RowLevel(dataSet) - baseLevel, indent);
+        MakeIndent(rowLevel() - baseLevel, indent);
         text = indent + text;
       }
-      WriteCell(&book, &sheet, c, row, rtl::clWhite, borders, borders, borders, borders, 1, align, font, text);
+      int format = formats[align];
+      if (text == QLatin1String("@/")) {
+        if (diagonals[align] < 0)
+          diagonals[align] = ExcelCellFormat(out.book, rtl::clWhite, out.borders, out.borders, out.borders, out.borders, 1,
+                                             align, out.font, true);
+        format = diagonals[align];
+      }
+      WriteCellValue(out.sheet, c, row, format, align, text);
     }
-    if (progress && progress->step) progress->step();
+    if (fitHeights) out.sheet.FitRowHeight(row);
+    if (step) step();
   }
+}
+
+void Write(const QString& filePath, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
+           const TExportProgress* progress) {
+  const std::vector<widgets::GridColumn*> columns = ExportColumns(tree, false, false);
+  xls::Workbook book(filePath);
+  xls::Sheet& sheet = book.SheetAt(0);
+  sheet.Clear();
+  sheet.Rename(kGridExportSheetName);
+  const TTreeSheet out{book, sheet, columns, {tree.font(), rtl::clBlack, 134}, borders};
+  WriteCaptions(out, tree, 1);
+  const int rowHeight = ExcelRowHeight(tree.RowHeight(), ExcelReferenceMetrics().charHeight);
+  for (int r = 1; r <= dataSet.RecordCount(); ++r) sheet.SetRowHeight(r, rowHeight);
+  WriteRows(out, dataSet, true, false, [progress] {
+    if (progress && progress->step) progress->step();
+  });
   book.Save();
 }
 
@@ -127,4 +190,28 @@ bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QS
   dataSet.SetFiltered(filtered);
   if (!current.isEmpty()) LocateFieldText(dataSet, QStringLiteral("GUIDA"), current);
   return written;
+}
+
+bool WriteTreeSheet(xls::Workbook& book, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
+                    const QString& sheetName) {
+  db::ControlsDisabled stopped(dataSet);
+  try {
+    // A fresh workbook's default sheet is the first one written; every later sheet is added.
+    xls::CellRange used;
+    const bool fresh = book.SheetCount() == 1 && book.SheetAt(0).Name() == QLatin1String("Sheet1") &&
+                       !book.SheetAt(0).UsedRange(&used);
+    xls::Sheet& sheet = fresh ? book.SheetAt(0) : book.AddSheet(sheetName);
+    if (fresh) {
+      sheet.Clear();
+      sheet.Rename(sheetName);
+    }
+    const std::vector<widgets::GridColumn*> columns = ExportColumns(tree, true, true);
+    const TTreeSheet out{book, sheet, columns, {tree.font(), rtl::clBlack, 134}, borders};
+    WriteCaptions(out, tree, 1.25);
+    WriteRows(out, dataSet, false, true, {});
+    return true;
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("WriteTreeSheet"), ErrorText(e));
+    return false;
+  }
 }

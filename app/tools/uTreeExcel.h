@@ -9,6 +9,9 @@ class DataSet;
 namespace widgets {
 class TreeList;
 }
+namespace xls {
+class Workbook;
+}
 
 // Every visible column of the tree (but the tick column IsSel), in the order they are defined,
 // over every row of the dataset ordered by DataID and Parent (rows with IsSel 0 are left out when
@@ -27,3 +30,11 @@ struct TExportProgress {
 };
 bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QString& filePath, bool borders,
                          QString& error, const TExportProgress* progress = nullptr);
+
+// One sheet of a workbook from a dataset shown by a tree: the first sheet written into a fresh
+// workbook takes its default sheet, every later one is added; named as given. Every shown column of
+// the tree in display order, 1.25 times as wide as on the screen, the captions on top; every row of
+// the dataset from the first, each cell by the rules above, each row as high as its cells need.
+// False (logged) when the sheet could not be written; the sheets written before stay.
+bool WriteTreeSheet(xls::Workbook& book, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
+                    const QString& sheetName);

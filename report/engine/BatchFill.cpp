@@ -181,8 +181,9 @@ void TReportControl::FillLineValues(QList<TReportLine*>& lines, TPrintParameters
     const int at = CellAtLeft(lines[f.Line], f.Cell);
     if (at < 0) continue;
     TReportCell* cell = lines[f.Line]->FCells[at];
-    cell->SetLogFont(f.Font);
-    cell->FFontSize = std::abs(f.Font.lfHeight) / double(dpi) * 72;
+    const paint::LOGFONTW font = f.Font;  // the record is packed: no reference to its members
+    cell->SetLogFont(font);
+    cell->FFontSize = std::abs(font.lfHeight) / double(dpi) * 72;
     const bool empty = cell->FCellText == FEmptyViewValue;
     cell->FHorzAlign = empty ? 1 : f.HorzAlign;
     cell->FVertAlign = empty ? 1 : f.VertAlign;

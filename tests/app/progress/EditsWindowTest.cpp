@@ -104,10 +104,16 @@ TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigu
   items.EmitButtonClick(Cell(items, item, "SDL"));
   EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
 
-  // The picker of measured quantities comes with a later build.
+  // The picker of measured quantities, cancelled: the row keeps its quantity.
   shown_.clear();
-  SendMsg(W().Handle(), WM_CMD_SelGCL);
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
+  {
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Reject());
+    SendMsg(W().Handle(), WM_CMD_SelGCL);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  }
+  EXPECT_TRUE(shown_.isEmpty());
+  EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
 }
 
 TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {

@@ -132,9 +132,6 @@ TEST_F(WindowTest, NodesOpenTheirPagesAndAClosedPeriodIsReadOnly) {
   EXPECT_TRUE(w.Sheets().qryHTNFBFX->Active());
   EXPECT_TRUE(w.btnHTNFBFX->isVisible());
   EXPECT_FALSE(w.btnHTNParMoney->isVisible());
-  shown_.clear();
-  SendMsg(w.Handle(), WM_CMD_ImportSD);
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
 
   // The closed period: read-only, its figure commands do nothing.
   Click(PageNode("c1", 1, 1));
@@ -149,12 +146,17 @@ TEST_F(WindowTest, NodesOpenTheirPagesAndAClosedPeriodIsReadOnly) {
   EXPECT_TRUE(w.barLargeBtnExportXLS->isEnabled());
   EXPECT_TRUE(w.cbHideQD->isEnabled());
   shown_.clear();
-  for (quint32 command : {WM_CMD_ImportSD, WM_CMD_ImportSS, WM_CMD_SelQZ, WM_CMD_TCList, WM_CMD_SelGCL,
-                          WM_CMD_RGTCSetFW, WM_CMD_CLTCJZDJ, WM_CMD_CLTCCGDJ, WM_CMD_CLTCSetXS})
-    SendMsg(w.Handle(), command);
-  EXPECT_TRUE(shown_.isEmpty());
-  SendMsg(w.Handle(), WM_CMD_ExportSD);
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment}) << "exports only read";
+  {
+    widgets::DialogHook dialogs;
+    for (quint32 command : {WM_CMD_ImportSD, WM_CMD_ImportSS, WM_CMD_SelQZ, WM_CMD_TCList, WM_CMD_SelGCL,
+                            WM_CMD_RGTCSetFW, WM_CMD_CLTCJZDJ, WM_CMD_CLTCCGDJ, WM_CMD_CLTCSetXS})
+      SendMsg(w.Handle(), command);
+    EXPECT_TRUE(dialogs.Requests().empty()) << "no file asked for";
+    EXPECT_TRUE(shown_.isEmpty());
+    dialogs.Push(widgets::DialogAnswer::Reject());
+    SendMsg(w.Handle(), WM_CMD_ExportSD);
+    EXPECT_EQ(dialogs.Requests().size(), 1u) << "exports only read";
+  }
   EXPECT_FALSE(w.NavMenuOffersPeriodCommands());
 
   // A project node shows the summary tab alone.

@@ -87,6 +87,19 @@ TEST(MakeValidFileName, ReplacesForbiddenCharactersOfTheName) {
   EXPECT_EQ(MakeValidFileName(QString("a") + QChar(0) + "b"), "ab");
 }
 
+TEST(SafePathComponent, NeverLeavesTheFolderItIsPutIn) {
+  const std::pair<QString, QString> cases[] = {
+      {"单项工程", "单项工程"},   {"a/../../b", "a_.._.._b"}, {"..", "_"},         {".", "_"},
+      {"", "_"},                  {"C:\\x", "C__x"},         {"a*?\"<>|b", "a______b"}, {QString("a\tb") + QChar(0x7F), "a_b_"},
+      {"第1.5期", "第1.5期"},
+  };
+  for (const auto& [name, result] : cases) EXPECT_EQ(SafePathComponent(name), result) << name.toStdString();
+  EXPECT_EQ(SafePathComponent(QString(200, u'长')).size(), 120);
+  // A cut through a surrogate pair leaves no half character.
+  const QString emoji = QString(119, u'a') + QString::fromUtf8("😀");
+  EXPECT_EQ(SafePathComponent(emoji), QString(119, u'a'));
+}
+
 TEST(Folders, EmptyFolderAndFileList) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

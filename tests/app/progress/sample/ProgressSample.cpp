@@ -20,6 +20,10 @@
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
+#include "app/progress/uProgreSelSBL.h"
+#include "app/progress/uProgreStatistics.h"
+#include "app/progress/uQryProgreByZYTJ.h"
+#include "app/progress/uSetProgreZY.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
@@ -247,6 +251,37 @@ int main(int argc, char** argv) {
     divide->show();
     divide->gdTree->FullExpand();
     target = divide.get();
+  }
+  // The statistics window, the specialty dialog and the measured-quantity picker.
+  std::unique_ptr<QWidget> extra;
+  if (mode == QLatin1String("zytj") || mode == QLatin1String("setzy")) {
+    progress::TSpecialtyStatistics(QStringLiteral("c1")).InitDefaultSpecialties();
+    if (mode == QLatin1String("zytj"))
+      extra = std::make_unique<TfmQryProgreByZYTJ>(QStringLiteral("c1"), 2, &page);
+    else
+      extra = std::make_unique<TfmSetProgreZY>(QStringLiteral("c1"), &page);
+  }
+  if (mode == QLatin1String("selsbl")) {
+    const QString item = dmData()
+                             .ConJS.ScalarValue(QStringLiteral("Select GUIDA From CJZDWFBFX Where GUIDD = 'c1' And ProID = 1 "
+                                                               "Order By SID Limit 1"))
+                             .toString();
+    Exec(QStringLiteral("Insert Into MeterageA (GUIDA, GUIDC, Code, Name, Unit, ProID, IsDel) Select 'ma', GUIDA, Code, "
+                        "Name, Unit, 1, 0 From CJZDWFBFX Where GUIDA = :i"),
+         {{QStringLiteral("i"), item}});
+    int sid = 1;
+    for (const auto& [stage, quantity] : {std::pair{"第一阶段（2024年3月计量）", "125.50"}, std::pair{"第二阶段（2024年4月计量）", "98.25"}})
+      Exec(QStringLiteral("Insert Into MeterageB (SID, XMGUID, Adderss, JieG, Level, IsDel) Values (:s, 'ma', :a, :j, 0, 0)"),
+           {{QStringLiteral("s"), sid++}, {QStringLiteral("a"), QString::fromUtf8(stage)}, {QStringLiteral("j"), QString::fromUtf8(quantity)}});
+    TfmProgreSelSBL* picker = GetProgreSelSBLForm();
+    picker->Load(item);
+    extra.reset();
+    picker->show();
+    target = picker;
+  }
+  if (extra) {
+    extra->show();
+    target = extra.get();
   }
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(300, [&] {
