@@ -68,22 +68,27 @@ QString ResourceRowName(const QString& name, const QString& spec) {
   return trimmed.isEmpty() ? name : name + QLatin1Char(' ') + trimmed;
 }
 
-void PutResourceSums(db::DataSet& row, const TResourceSums& items, const TResourceSums& measures) {
-  const auto share = [&row](const TResourceSums& sums, const char* suffix) {
-    const QString s = QLatin1String(suffix);
-    row.FieldByName(QStringLiteral("SBL") + s).SetAsFloat(RoundByFormat1(sums.SBL));
-    row.FieldByName(QStringLiteral("SBMoney") + s).SetAsFloat(RoundByFormat3(sums.SBMoney));
-    row.FieldByName(QStringLiteral("SDL") + s).SetAsFloat(RoundByFormat1(sums.SDL));
-    row.FieldByName(QStringLiteral("SDMoney") + s).SetAsFloat(RoundByFormat3(sums.SDMoney));
-  };
-  share(items, "_FB");
-  share(measures, "_CS");
+void PutResourcePart(db::DataSet& row, const TResourceSums& sums, const char* suffix) {
+  const QString s = QLatin1String(suffix);
+  row.FieldByName(QStringLiteral("SBL") + s).SetAsFloat(RoundByFormat1(sums.SBL));
+  row.FieldByName(QStringLiteral("SBMoney") + s).SetAsFloat(RoundByFormat3(sums.SBMoney));
+  row.FieldByName(QStringLiteral("SDL") + s).SetAsFloat(RoundByFormat1(sums.SDL));
+  row.FieldByName(QStringLiteral("SDMoney") + s).SetAsFloat(RoundByFormat3(sums.SDMoney));
+}
+
+void PutResourceTotals(db::DataSet& row) {
   SetFloat(row, "SBL", RoundByFormat1(Float(row, "SBL_FB") + Float(row, "SBL_CS")));
   SetFloat(row, "SBMoney", RoundByFormat3(Float(row, "SBMoney_FB") + Float(row, "SBMoney_CS")));
   CalcProgreGLJHZRow(row, QStringLiteral("SBL"));
   SetFloat(row, "SDL", RoundByFormat1(Float(row, "SDL_FB") + Float(row, "SDL_CS")));
   SetFloat(row, "SDHJ", RoundByFormat3(Float(row, "SDMoney_FB") + Float(row, "SDMoney_CS")));
   CalcProgreGLJHZRow(row, QStringLiteral("SDL"));
+}
+
+void PutResourceSums(db::DataSet& row, const TResourceSums& items, const TResourceSums& measures) {
+  PutResourcePart(row, items, "_FB");
+  PutResourcePart(row, measures, "_CS");
+  PutResourceTotals(row);
 }
 
 TItemValues ReadItemValues(const db::DataSet& item) {

@@ -91,6 +91,9 @@ struct TResourceSums {
 // A resource summary row (in edit state) takes the sums of the items' (columns ending "_FB") and
 // the measures' resource rows ("_CS"), rounded, and its own figures from them.
 void PutResourceSums(db::DataSet& row, const TResourceSums& items, const TResourceSums& measures);
+// The same in steps: one part ("_FB" or "_CS") rounded, then the row's figures from both parts.
+void PutResourcePart(db::DataSet& row, const TResourceSums& sums, const char* suffix);
+void PutResourceTotals(db::DataSet& row);
 
 // The rows below items written one statement each through one prepared UPDATE by SID: the
 // progress columns, or the columns given.

@@ -4,7 +4,9 @@
 #include "app/calc/uFormula.h"
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreRecalcTools.h"
+#include "app/progress/uProgreBillRollUp.h"
 #include "app/progress/uProgreFeeSummary.h"
+#include "app/progress/uProgreFeeTotals.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreSheets.h"
@@ -29,14 +31,42 @@ QString TextOf(const db::DataSet& d, const char* field) { return d.FieldByName(Q
 
 }  // namespace
 
-void TProgreSheetCalc::ComputeFeeRows() {
-  db::Query& fees = *s_.qryHTNFYHZ;
+void CalcInContractFeeRows(const TSelfData& context, db::DataSet& fees) {
   TGSListValue* vars = GSListValue();
   if (!fees.Active() || !vars) return;
-  const TSelfData& context = s_.SelfData.HTNFYHZ;
   const TKeptRow kept(fees);
   vars->GetJDZFHTNValue(context.NavBarTreeGUIDA, context.TreeGUIDA, fees);
 }
+
+bool PostInContractFeeTotal(TSelfData& context, const db::DataSet& fees,
+                            const std::function<void(TSelfData& context)>& periodFees) {
+  if (!fees.Active()) return false;
+  const int total = fees.FindRow(QStringLiteral("Label"), QStringLiteral("1001"));
+  if (total < 0) return false;
+  const auto figure = [&](const char* field) { return FloatAt(fees, total, fees.FieldIndex(QLatin1String(field))); };
+  context.SBMoney = figure("SBMoney");
+  context.SDMoney = figure("SDMoney");
+  context.LJMoney = figure("LJMoney");
+  context.SYMoney = figure("SYMoney");
+  context.HTMoney = figure("YSMoney");
+  InProjectTransaction([&] {
+    TGSListValue& vars = progre::Vars();
+    vars.SetProgreFYHZ(context);
+    progre::RollUpFYHZ(1, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA, context.TreeGUIDA);
+    TSelfData period = context;
+    period.SBMoney = dmData()
+                         .ConJS
+                         .ScalarValue(QStringLiteral("Select coalesce(Sum(SDMoney), 0) From FYHZ Where IsDel >= 0 "
+                                                     "And IsType = 1 And Parent = '0' And GUIDB = :n"),
+                                      {{QStringLiteral("n"), context.NavBarTreeGUIDA}})
+                         .toDouble();
+    vars.SyncDWGCPayment0(period);
+    if (periodFees) periodFees(context);
+  });
+  return true;
+}
+
+void TProgreSheetCalc::ComputeFeeRows() { CalcInContractFeeRows(s_.SelfData.HTNFYHZ, *s_.qryHTNFYHZ); }
 
 void TProgreSheetCalc::ReSumInContractFees() {
   if (Closed()) return;
@@ -61,30 +91,7 @@ void TProgreSheetCalc::RollUpInContractFees(bool force) {
   if (context.SaveState != 0 || context.TreeGUIDA.isEmpty() || Closed()) return;
   ComputeFeeRows();
   context.SaveState = 1;
-  db::Query& fees = *s_.qryHTNFYHZ;
-  if (!fees.Active()) return;
-  const int total = fees.FindRow(QStringLiteral("Label"), QStringLiteral("1001"));
-  if (total < 0) return;
-  const auto figure = [&](const char* field) { return FloatAt(fees, total, fees.FieldIndex(QLatin1String(field))); };
-  context.SBMoney = figure("SBMoney");
-  context.SDMoney = figure("SDMoney");
-  context.LJMoney = figure("LJMoney");
-  context.SYMoney = figure("SYMoney");
-  context.HTMoney = figure("YSMoney");
-  InProjectTransaction([&] {
-    TGSListValue& vars = progre::Vars();
-    vars.SetProgreFYHZ(context);
-    progre::RollUpFYHZ(1, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA, context.TreeGUIDA);
-    TSelfData period = context;
-    period.SBMoney = dmData()
-                         .ConJS
-                         .ScalarValue(QStringLiteral("Select coalesce(Sum(SDMoney), 0) From FYHZ Where IsDel >= 0 "
-                                                     "And IsType = 1 And Parent = '0' And GUIDB = :n"),
-                                      {{QStringLiteral("n"), context.NavBarTreeGUIDA}})
-                         .toDouble();
-    vars.SyncDWGCPayment0(period);
-    fees_->RecalcPeriodFeeSummary(context);
-  });
+  PostInContractFeeTotal(context, *s_.qryHTNFYHZ, [this](TSelfData& c) { fees_->RecalcPeriodFeeSummary(c); });
 }
 
 bool TProgreSheetCalc::InsertInContractFeeRow() {
@@ -211,33 +218,14 @@ void TProgreSheetCalc::RecalcResourceSummary() {
   db::Query& resources = *s_.qryHTNGLJHZ;
   if (Closed() || !resources.Active() || resources.IsEmpty()) return;
   // The resource rows under the items, then under both kinds of measures, by name and unit.
-  const auto sums = [](std::initializer_list<db::Query*> sheets) {
-    QHash<QString, progre::TResourceSums> found;
-    for (db::Query* sheet : sheets) {
-      if (!sheet->Active()) continue;
-      const int proID = sheet->FieldIndex(QStringLiteral("ProID"));
-      const int name = sheet->FieldIndex(QStringLiteral("Name"));
-      const int unit = sheet->FieldIndex(QStringLiteral("Unit"));
-      const int sbl = sheet->FieldIndex(QStringLiteral("SBL")), sbMoney = sheet->FieldIndex(QStringLiteral("SBMoney"));
-      const int sdl = sheet->FieldIndex(QStringLiteral("SDL")), sdhj = sheet->FieldIndex(QStringLiteral("SDHJ"));
-      for (int row = 0; row < sheet->RecordCount(); ++row) {
-        if (IntAt(*sheet, row, proID) != 3) continue;
-        progre::TResourceSums& sum =
-            found[TextAt(*sheet, row, name).trimmed() + QLatin1Char('\x1f') + TextAt(*sheet, row, unit)];
-        sum.SBL += FloatAt(*sheet, row, sbl);
-        sum.SBMoney += FloatAt(*sheet, row, sbMoney);
-        sum.SDL += FloatAt(*sheet, row, sdl);
-        sum.SDMoney += FloatAt(*sheet, row, sdhj);
-      }
-    }
-    return found;
-  };
-  const QHash<QString, progre::TResourceSums> items = sums({s_.qryHTNFBFX});
-  const QHash<QString, progre::TResourceSums> measures = sums({s_.qryHTNCSXM, s_.qryHTNDJCS});
+  TResourceSumsByKey items, measures;
+  if (s_.qryHTNFBFX->Active()) SumResourceRows(TDataSetRows(*s_.qryHTNFBFX), items);
+  for (db::Query* sheet : {s_.qryHTNCSXM, s_.qryHTNDJCS})
+    if (sheet->Active()) SumResourceRows(TDataSetRows(*sheet), measures);
   {
     TSheetWalk walk(resources);
     QSet<QString> usedItems, usedMeasures;
-    const auto take = [](const QHash<QString, progre::TResourceSums>& from, QSet<QString>& used, const QString& key) {
+    const auto take = [](const TResourceSumsByKey& from, QSet<QString>& used, const QString& key) {
       const auto it = from.constFind(key);
       if (it == from.cend() || used.contains(key)) return progre::TResourceSums{};
       used.insert(key);
@@ -250,8 +238,8 @@ void TProgreSheetCalc::RecalcResourceSummary() {
       return a.SBL == b.SBL && a.SBMoney == b.SBMoney && a.SDL == b.SDL && a.SDMoney == b.SDMoney;
     };
     for (int row = 0; row < resources.RecordCount(); ++row) {
-      const QString key = progre::ResourceRowName(TextAt(resources, row, name), TextAt(resources, row, spec)) +
-                          QLatin1Char('\x1f') + TextAt(resources, row, unit);
+      const QString key =
+          ResourceSumKey(TextAt(resources, row, name), TextAt(resources, row, spec), TextAt(resources, row, unit));
       const std::pair<progre::TResourceSums, progre::TResourceSums> sums{take(items, usedItems, key),
                                                                        take(measures, usedMeasures, key)};
       const db::Bookmark mark = resources.RowBookmark(row);

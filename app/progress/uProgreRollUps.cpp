@@ -3,6 +3,7 @@
 // fee-formula variables, and the follow-ups after a sheet was written.
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreRecalcTools.h"
+#include "app/progress/uProgreBillRollUp.h"
 #include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheetWalk.h"
@@ -26,36 +27,11 @@ namespace progress {
 namespace {
 
 const QString kSafetyFee = QStringLiteral("安全文明施工");
-using progre::kMoneyColumns;
 using progre::kMoneyCount;
 using progre::TMoneySet;
 
 TGSListValue* Vars() { return GSListValue(); }
 
-// The money figures a sheet sums: all ten, or the five of the other items.
-struct TMoneyFields {
-  std::array<int, kMoneyCount> index{};
-  int count = kMoneyCount;
-  TMoneyFields(const db::DataSet& sheet, int count) : count(count) {
-    for (int i = 0; i < count; ++i) index[i] = sheet.FieldIndex(QLatin1String(kMoneyColumns[i]));
-  }
-  TMoneySet At(const db::DataSet& sheet, int row) const {
-    TMoneySet money;
-    for (int i = 0; i < count; ++i)
-      if (index[i] >= 0) money.v[i] = FloatAt(sheet, row, index[i]);
-    return money;
-  }
-  void Write(db::DataSet& sheet, const TMoneySet& money) const {
-    for (int i = 0; i < count; ++i)
-      if (index[i] >= 0) sheet.Fields(index[i]).SetAsFloat(money.v[i]);
-  }
-};
-
-void Add(TMoneySet& sum, const TMoneySet& money) {
-  for (int i = 0; i < kMoneyCount; ++i) sum.v[i] += money.v[i];
-}
-
-bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -115,107 +91,48 @@ void TProgreSheetCalc::RollUpBill(const TBillSheet& bill, const QString& field) 
   TSheetWalk walk(rows);
   const int edited = walk.StartRow();
   if (edited < 0) return;
+  TDataSetRows sheet(rows);
   const TSheetIndex& index = Index(bill.kind, rows, bill.byKind, edited);
-  const int kind = index.Kind(edited);
+  const TBillRollUp rules{bill.moneyCount, bill.lumpSum};
 
   // The spread: a group row's entry goes to the rows below it.
-  if (bill.moneyCount == kMoneyCount) {
-    const auto value = [&rows, edited](const char* f) { return FloatAt(rows, edited, rows.FieldIndex(QLatin1String(f))); };
-    const double contract = value("YSHTGCL");
-    const double typed = field.isEmpty() ? 0 : value(field.toLatin1().constData());
-    const QString calcType = bill.lumpSum ? TextAt(rows, edited, rows.FieldIndex(QStringLiteral("SB_JSGSType"))) : QString();
-    const int quantity = rows.FieldIndex(QStringLiteral("YSHTGCL"));
-    const auto share = [&](int row, double of) {
-      return contract != 0 ? RoundByFormat1(static_cast<double>(static_cast<long double>(FloatAt(rows, row, quantity)) /
-                                                                contract * of))
-                           : 0.0;
-    };
-    const QVector<int> below = index.Descendants(edited);
+  const QVector<int> below = SpreadEntry(sheet, index, edited, field, rules,
+                                         [&](calc::CalcRow& row, const QString& f) { RunRowRule(bill.kind, row, f); });
+  if (bill.mirror && bill.mirror->Active() && !below.isEmpty()) {
+    db::DataSet& mirror = *bill.mirror;
+    TSheetWalk mirrorWalk(mirror);
     const int proID = rows.FieldIndex(QStringLiteral("ProID"));
     const int guidc = rows.FieldIndex(QStringLiteral("GUIDC"));
-    for (int row : below) {
-      struct TSpread {
-        const char* field;
-        const char* rule;
-        double value;
-      };
-      std::optional<TSpread> spread;
-      if (Is(field, "SBL"))
-        spread = TSpread{"SBL", "SBL", share(row, value("SBL"))};
-      else if (Is(field, "SBBL"))
-        spread = TSpread{"SBBL", "SBBL", RoundByFormat4(typed)};
-      else if (Is(field, "SBMoney"))
-        spread = TSpread{"SBBL", "SBBL", value("SBBL")};
-      else if (Is(field, "SDL"))
-        spread = TSpread{"SDL", "SDL", share(row, typed)};
-      else if (Is(field, "SDBL"))
-        spread = TSpread{"SDBL", "SDBL", typed};
-      else if (Is(field, "SDHJ"))
-        spread = TSpread{"SDBL", "SDBL", value("SDBL")};
-      if (!spread && !bill.lumpSum) continue;
-      walk.Edit(row);
-      if (bill.lumpSum) rows.FieldByName(QStringLiteral("SB_JSGSType")).SetAsString(calcType);
-      if (spread) {
-        rows.FieldByName(QLatin1String(spread->field)).SetAsFloat(spread->value);
-        RunRowRule(bill.kind, rows, QLatin1String(spread->rule));
-        // A group's amount reaches the rows below it as their rate: they count as priced by amount.
-        if (bill.lumpSum && Is(field, "SBMoney")) rows.FieldByName(QStringLiteral("SBBLTag")).SetAsInteger(2);
-        if (bill.lumpSum && Is(field, "SDHJ")) rows.FieldByName(QStringLiteral("SDBLTag")).SetAsInteger(2);
-      }
-      rows.Post();
+    const int mirrorKey = mirror.FieldIndex(QStringLiteral("GUIDC"));
+    QHash<QString, int> mirrorRows;
+    for (int row : below)
+      if (IntAt(rows, row, proID) == 3) mirrorRows.insert(TextAt(rows, row, guidc), -1);
+    for (int row = 0; row < mirror.RecordCount() && !mirrorRows.isEmpty(); ++row) {
+      const auto it = mirrorRows.find(TextAt(mirror, row, mirrorKey));
+      if (it != mirrorRows.end() && *it < 0) *it = row;
     }
-    if (bill.mirror && bill.mirror->Active()) {
-      db::DataSet& mirror = *bill.mirror;
-      TSheetWalk mirrorWalk(mirror);
-      const int mirrorKey = mirror.FieldIndex(QStringLiteral("GUIDC"));
-      QHash<QString, int> mirrorRows;
-      for (int row : below)
-        if (IntAt(rows, row, proID) == 3) mirrorRows.insert(TextAt(rows, row, guidc), -1);
-      for (int row = 0; row < mirror.RecordCount() && !mirrorRows.isEmpty(); ++row) {
-        const auto it = mirrorRows.find(TextAt(mirror, row, mirrorKey));
-        if (it != mirrorRows.end() && *it < 0) *it = row;
-      }
-      for (int row : below) {
-        const int at = mirrorRows.value(TextAt(rows, row, guidc), -1);
-        if (IntAt(rows, row, proID) != 3 || at < 0) continue;
-        mirrorWalk.Edit(at);
-        for (const char* f : {"SBL", "SDL", "SBMoney", "SDHJ", "SD_DERGFMoney"})
-          if (mirror.FindField(QLatin1String(f)))
-            mirror.FieldByName(QLatin1String(f)).SetAsFloat(FloatAt(rows, row, rows.FieldIndex(QLatin1String(f))));
-        mirror.FieldByName(QStringLiteral("Ver")).SetAsInteger(1);
-        mirror.FieldByName(QStringLiteral("Method")).SetAsInteger(1);
-        mirror.Post();
-      }
+    for (int row : below) {
+      const int at = mirrorRows.value(TextAt(rows, row, guidc), -1);
+      if (IntAt(rows, row, proID) != 3 || at < 0) continue;
+      mirrorWalk.Edit(at);
+      for (const char* f : {"SBL", "SDL", "SBMoney", "SDHJ", "SD_DERGFMoney"})
+        if (mirror.FindField(QLatin1String(f)))
+          mirror.FieldByName(QLatin1String(f)).SetAsFloat(FloatAt(rows, row, rows.FieldIndex(QLatin1String(f))));
+      mirror.FieldByName(QStringLiteral("Ver")).SetAsInteger(1);
+      mirror.FieldByName(QStringLiteral("Method")).SetAsInteger(1);
+      mirror.Post();
     }
   }
 
   // The ancestors, nearest first; a walk over many rows sums each once at its end.
-  QString key = index.Parent(edited);
-  for (int level = key.size() / 8; level > 0; --level, key.chop(8)) {
+  for (const auto& [key, kind] : AncestorKeys(index, edited)) {
     if (batch_ > 0) {
       pendingAncestors_[int(bill.kind)].insert({key, kind});
       pendingBills_[int(bill.kind)] = bill;
     } else {
-      SumAncestor(walk, index, bill, key, kind);
+      SumGroupRow(sheet, index, key, kind, rules);
     }
   }
-}
-
-// A group row takes the sums of its children.
-void TProgreSheetCalc::SumAncestor(TSheetWalk& walk, const TSheetIndex& index, const TBillSheet& bill, const QString& key,
-                                   int kind) {
-  const int ancestor = index.Row(key, kind);
-  if (ancestor < 0) return;
-  db::DataSet& rows = walk.Sheet();
-  const TMoneyFields money(rows, bill.moneyCount);
-  TMoneySet sum;
-  for (int child : index.Children(key, kind)) Add(sum, money.At(rows, child));
-  walk.Edit(ancestor);
-  money.Write(rows, bill.lumpSum ? progre::Rounded(sum) : sum);
-  if (bill.lumpSum && TextAt(rows, ancestor, rows.FieldIndex(QStringLiteral("Name"))).contains(kSafetyFee))
-    for (const char* f : {"SBL", "SBBL", "SDL", "SDBL", "LJL", "LJBL", "SYL", "SYBL", "SHCELC"})
-      rows.FieldByName(QLatin1String(f)).SetAsFloat(0);
-  rows.Post();
 }
 
 // The group rows a walk left to its end, the deepest first, so that each sums its children's
@@ -227,13 +144,11 @@ void TProgreSheetCalc::SumPendingAncestors() {
     const TBillSheet bill = *pendingBills_[sheet];
     QList<QPair<QString, int>> ordered(keys.cbegin(), keys.cend());
     keys.clear();
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-      return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
-    });
     db::DataSet& rows = *bill.rows;
     TSheetWalk walk(rows);
+    TDataSetRows view(rows);
     const TSheetIndex& index = Index(bill.kind, rows, bill.byKind, -1);
-    for (const auto& [key, kind] : ordered) SumAncestor(walk, index, bill, key, kind);
+    SumGroupRows(view, index, ordered, {bill.moneyCount, bill.lumpSum});
   }
 }
 
@@ -258,14 +173,9 @@ void TProgreSheetCalc::ItemTotals() {
   TMoneySet sum;
   {
     TSheetWalk walk(rows);
-    const TMoneyFields money(rows, kMoneyCount);
-    const int proID = rows.FieldIndex(QStringLiteral("ProID"));
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (IntAt(rows, row, proID) == 1) Add(sum, money.At(rows, row));
+    sum = SumPricedRows(TDataSetRows(rows));
   }
-  TSelfData& context = s_.SelfData.HTNFBFX;
-  progre::PutMoney(context, progre::Rounded(sum));
-  if (TGSListValue* vars = Vars()) vars->SetProgreFBFXGCF(context);
+  PutItemTotals(sum, s_.SelfData.HTNFBFX);
   s_.SelfData.HTNFYHZ.SaveState = 0;
   RecalcResourceSummary();
 }
@@ -288,24 +198,9 @@ void TProgreSheetCalc::LumpSumTotals() {
   TMoneySet all, safety;
   {
     TSheetWalk walk(rows);
-    const TMoneyFields money(rows, kMoneyCount);
-    const int proID = rows.FieldIndex(QStringLiteral("ProID"));
-    const int isType = rows.FieldIndex(QStringLiteral("IsType"));
-    const int name = rows.FieldIndex(QStringLiteral("Name"));
-    // Rounded after every addition.
-    for (int row = 0; row < rows.RecordCount(); ++row) {
-      if (IntAt(rows, row, proID) != 1 || IntAt(rows, row, isType) != 0) continue;
-      const TMoneySet figures = money.At(rows, row);
-      progre::AddRounded(all, figures);
-      if (TextAt(rows, row, name).contains(kSafetyFee)) progre::AddRounded(safety, figures);
-    }
+    SumLumpSumRows(TDataSetRows(rows), all, safety, 0);
   }
-  progre::PutMoney(s_.SelfData.HTNZJCSXM, all);
-  progre::PutMoney(s_.SelfData.HTNAQWMSGF, safety);
-  if (TGSListValue* vars = Vars()) {
-    vars->SetProgreZJCSF(s_.SelfData.HTNZJCSXM);
-    vars->SetProgreAQWMSGF(s_.SelfData.HTNAQWMSGF);
-  }
+  PutLumpSumTotals(all, safety, s_.SelfData.HTNZJCSXM, s_.SelfData.HTNAQWMSGF);
   RecalcResourceSummary();
   s_.SelfData.HTNFYHZ.SaveState = 0;
 }
@@ -330,13 +225,9 @@ void TProgreSheetCalc::UnitPriceTotals() {
   TMoneySet sum;
   {
     TSheetWalk walk(rows);
-    const TMoneyFields money(rows, kMoneyCount);
-    const int proID = rows.FieldIndex(QStringLiteral("ProID"));
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (IntAt(rows, row, proID) == 1) Add(sum, money.At(rows, row));
+    sum = SumPricedRows(TDataSetRows(rows));
   }
-  progre::PutMoney(s_.SelfData.HTNDJCSXM, sum);
-  if (TGSListValue* vars = Vars()) vars->SetProgreDJCSF(s_.SelfData.HTNDJCSXM);
+  PutUnitPriceTotals(sum, s_.SelfData.HTNDJCSXM);
   s_.SelfData.HTNFYHZ.SaveState = 0;
   RecalcResourceSummary();
 }
@@ -352,36 +243,9 @@ void TProgreSheetCalc::RollUpQTXM(const QString& field) {
 void TProgreSheetCalc::SumQTXMCategories() {
   db::Query& rows = *s_.qryHTNQTXM;
   if (!rows.Active()) return;
-  TSelfData* categories[] = {&s_.SelfData.HTNZLJE,   &s_.SelfData.HTNZYGCZJG, &s_.SelfData.HTNJRG,
-                             &s_.SelfData.HTNZCBFWF, &s_.SelfData.HTNQZSP,    &s_.SelfData.HTNQT};
-  void (TGSListValue::*setters[])(const TSelfData&) = {&TGSListValue::SetProgreZLJE,  &TGSListValue::SetProgreZYGCZG,
-                                                       &TGSListValue::SetProgreJRG,   &TGSListValue::SetProgreZCBFWF,
-                                                       &TGSListValue::SetProgreSPF,   &TGSListValue::SetProgreQTXMF};
-  const TMoneyFields money(rows, 5);
-  TGSListValue* vars = Vars();
-  for (int k = 1; k <= 6; ++k) {
-    // A category without its header row keeps its earlier figures, which still count.
-    const int header = rows.FindRow(QStringLiteral("IsType"), k);
-    if (header < 0) continue;
-    TSelfData& context = *categories[k - 1];
-    const TMoneySet figures = money.At(rows, header);
-    context.SBMoney = figures.v[0];
-    context.SDMoney = figures.v[1];
-    context.LJMoney = figures.v[2];
-    context.SYMoney = figures.v[3];
-    context.ChaJiaMoney = figures.v[4];
-    if (vars) (vars->*setters[k - 1])(context);
-  }
-  TSelfData& total = s_.SelfData.HTNQTXM;
-  total.SBMoney = total.SDMoney = total.LJMoney = total.SYMoney = total.ChaJiaMoney = 0;
-  for (const TSelfData* c : categories) {
-    total.SBMoney += c->SBMoney;
-    total.SDMoney += c->SDMoney;
-    total.LJMoney += c->LJMoney;
-    total.SYMoney += c->SYMoney;
-    total.ChaJiaMoney += c->ChaJiaMoney;
-  }
-  if (vars) vars->SetProgreQTXMHJ(total);
+  PutOtherItemTotals(TDataSetRows(rows), {{&s_.SelfData.HTNZLJE, &s_.SelfData.HTNZYGCZJG, &s_.SelfData.HTNJRG,
+                                           &s_.SelfData.HTNZCBFWF, &s_.SelfData.HTNQZSP, &s_.SelfData.HTNQT},
+                                          &s_.SelfData.HTNQTXM});
   s_.SelfData.HTNFYHZ.SaveState = 0;
 }
 
@@ -427,19 +291,7 @@ void TProgreSheetCalc::RecalcMeasureItems() {
 
 void TProgreSheetCalc::SumOwnerSuppliedMaterials() {
   db::Query& rows = *s_.qryHTNGLJHZ;
-  TSelfData& context = s_.SelfData.HTNGLJHZ;
-  context.SBMoney = context.SDMoney = 0;
-  if (rows.Active()) {
-    const int supplied = rows.FieldIndex(QStringLiteral("IsJGCL"));
-    const int declared = rows.FieldIndex(QStringLiteral("SBMoney"));
-    const int approved = rows.FieldIndex(QStringLiteral("SDHJ"));
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (IntAt(rows, row, supplied) == 1) {
-        context.SBMoney += FloatAt(rows, row, declared);
-        context.SDMoney += FloatAt(rows, row, approved);
-      }
-  }
-  if (TGSListValue* vars = Vars()) vars->SetProgreJGCLF(context);
+  PutOwnerSuppliedTotals(TDataSetRows(rows), s_.SelfData.HTNGLJHZ);
 }
 
 void TProgreSheetCalc::SumOutsideContractItems() {

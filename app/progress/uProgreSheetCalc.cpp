@@ -131,6 +131,10 @@ db::Query* TProgreSheetCalc::SheetOfPage(int pageIndex) const {
 
 void TProgreSheetCalc::RunRowRule(TInContractSheet sheet, db::DataSet& rows, const QString& field) {
   calc::DataSetRow row(rows);
+  RunRowRule(sheet, row, field);
+}
+
+void TProgreSheetCalc::RunRowRule(TInContractSheet sheet, calc::CalcRow& row, const QString& field) {
   switch (sheet) {
     case TInContractSheet::Items: progress::RecalcFBFXRow(row, field, Hooks.LabourHandOver); break;
     case TInContractSheet::LumpSum: progress::RecalcCSXMRow(row, field, s_.SelfData.HTNZJCSXM); break;

@@ -141,13 +141,13 @@ class TProgreSheetCalc {
   bool Closed() const;
   const TSheetIndex& Index(TInContractSheet sheet, db::DataSet& rows, bool byKind, int from);
   void RollUpBill(const TBillSheet& bill, const QString& field);
-  void SumAncestor(TSheetWalk& walk, const TSheetIndex& index, const TBillSheet& bill, const QString& key, int kind);
   void SumPendingAncestors();
   void SetCalcType(const QString& kind);
   void ShowZeroMeasureRows();
   db::Query* SheetOfPage(int pageIndex) const;
   void RollUpSheet(TInContractSheet sheet, const QString& field, bool skip);
   void RunRowRule(TInContractSheet sheet, db::DataSet& rows, const QString& field);
+  void RunRowRule(TInContractSheet sheet, calc::CalcRow& row, const QString& field);
   void ItemTotals();
   void LumpSumTotals();
   void UnitPriceTotals();

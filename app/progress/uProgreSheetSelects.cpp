@@ -98,6 +98,12 @@ QString ItemSheetSelect(const QString& itemTable) {
                   StoredColumns(itemTable, kBillSheetNamed), db::QuoteIdentifier(itemTable));
 }
 
+QString ItemSheetSelectAll(const QString& itemTable) {
+  QString sheet = ItemSheetSelect(itemTable);
+  sheet.replace(QStringLiteral(" And s.IsHidden = 0 "), QStringLiteral(" "));
+  return sheet;
+}
+
 QString ItemMaterialSelect(const QString& itemTable) {
   QString sheet = ItemSheetSelect(itemTable);
   sheet.replace(QStringLiteral("Where b.ProID >= 0 "), QStringLiteral("Where b.ProID >= 3 "));

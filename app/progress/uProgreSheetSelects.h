@@ -17,6 +17,9 @@ QString StoredColumns(const QString& table, const QStringList& named);
 // Items (分部分项) from CJZDWFBFX and the contract's items table (its name unquoted); rows hidden in
 // the period (IsHidden 1) and bill rows without a stored row are left out.
 QString ItemSheetSelect(const QString& itemTable);
+// The same with every bill row of the unit work: hidden rows and rows without a stored row too
+// (the data-sheet view hides the ones hidden and counts them all).
+QString ItemSheetSelectAll(const QString& itemTable);
 // The items' material rows (ProID 3) with copies of their declared and approved figures.
 QString ItemMaterialSelect(const QString& itemTable);
 // Total-price measures (总价措施, IsType 0) from CJZDWZJCSXM; no row is hidden.

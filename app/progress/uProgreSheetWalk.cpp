@@ -1,5 +1,6 @@
 #include "app/progress/uProgreSheetWalk.h"
 
+#include "app/progress/uProgreSheetRows.h"
 #include "app/shell/uBaseForm.h"
 
 namespace progress {
@@ -59,20 +60,22 @@ TKeptRow::~TKeptRow() {
   sheet_.EnableControls();
 }
 
-TSheetIndex::TSheetIndex(const db::DataSet& sheet, const QString& kindField) : byKind_(!kindField.isEmpty()) {
-  if (!sheet.Active()) return;
-  const int count = sheet.RecordCount();
-  const int dataID = sheet.FieldIndex(QStringLiteral("DataID"));
-  const int parent = sheet.FieldIndex(QStringLiteral("Parent"));
-  const int kind = byKind_ ? sheet.FieldIndex(kindField) : -1;
+TSheetIndex::TSheetIndex(const db::DataSet& sheet, const QString& kindField)
+    : TSheetIndex(TDataSetRows(const_cast<db::DataSet&>(sheet)), kindField) {}  // read only
+
+TSheetIndex::TSheetIndex(const TSheetRows& sheet, const QString& kindField) : byKind_(!kindField.isEmpty()) {
+  const int count = sheet.Count();
+  const int dataID = sheet.Field(QStringLiteral("DataID"));
+  const int parent = sheet.Field(QStringLiteral("Parent"));
+  const int kind = byKind_ ? sheet.Field(kindField) : -1;
   dataIDs_.resize(count);
   parents_.resize(count);
   kinds_.resize(count);
   rows_.reserve(count);
   for (int row = 0; row < count; ++row) {
-    dataIDs_[row] = TextAt(sheet, row, dataID);
-    parents_[row] = TextAt(sheet, row, parent);
-    kinds_[row] = kind >= 0 ? int(IntAt(sheet, row, kind)) : 0;
+    dataIDs_[row] = sheet.Text(row, dataID);
+    parents_[row] = sheet.Text(row, parent);
+    kinds_[row] = kind >= 0 ? int(sheet.Int(row, kind)) : 0;
     rows_.insert(Key(dataIDs_[row], kinds_[row]), row);  // the last of a key, as a scan from the top finds it
     children_[Key(parents_[row], kinds_[row])].push_back(row);
   }

@@ -61,9 +61,12 @@ class TKeptRow {
 
 // The rows of a sheet by DataID and by Parent, optionally split by a kind field (IsType), over the
 // dataset's rows as they stand; the walk keeps them in place.
+class TSheetRows;
+
 class TSheetIndex {
  public:
   TSheetIndex(const db::DataSet& sheet, const QString& kindField = QString());
+  TSheetIndex(const TSheetRows& rows, const QString& kindField = QString());
   // The row of the key (and kind), -1 when none.
   int Row(const QString& dataID, int kind = 0) const;
   const QVector<int>& Children(const QString& parent, int kind = 0) const;

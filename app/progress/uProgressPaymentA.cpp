@@ -2,7 +2,12 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProCSXMA.h"
+#include "app/progress/uProFBFXA.h"
+#include "app/progress/uProFYHZ.h"
 #include "app/progress/uProGCSM.h"
+#include "app/progress/uProGLJHZ.h"
+#include "app/progress/uProQTXM.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -49,6 +54,11 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProJDFYHZ")) return FrameClassOf<TfmProJDFYHZ>();
   if (name == QLatin1String("TfmProXXJD")) return FrameClassOf<TfmProXXJD>();
   if (name == QLatin1String("TfmProHTNPar")) return FrameClassOf<TfmProHTNPar>();
+  if (name == QLatin1String("TfmProCSXMA")) return FrameClassOf<TfmProCSXMA>();
+  if (name == QLatin1String("TfmProFBFXA")) return FrameClassOf<TfmProFBFXA>();
+  if (name == QLatin1String("TfmProFYHZ")) return FrameClassOf<TfmProFYHZ>();
+  if (name == QLatin1String("TfmProGLJHZ")) return FrameClassOf<TfmProGLJHZ>();
+  if (name == QLatin1String("TfmProQTXM")) return FrameClassOf<TfmProQTXM>();
   return PendingFrameClass(name);
 }
 

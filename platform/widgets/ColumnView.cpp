@@ -56,12 +56,14 @@ void ColumnView::BeginUpdate() {
   if (updating_++ == 0) {
     columns_->BeginUpdate();
     setUpdatesEnabled(false);
+    UpdatesSuspended(true);
   }
 }
 
 void ColumnView::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0) return;
   columns_->EndUpdate();
+  UpdatesSuspended(false);
   ApplyLayout();
   setUpdatesEnabled(true);
 }

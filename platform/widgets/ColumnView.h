@@ -108,6 +108,8 @@ class ColumnView : public QFrame {
   virtual void ApplyLayout() = 0;
   virtual void ApplyOptions() = 0;
   virtual void FieldsChanged() {}
+  // The first BeginUpdate (true) and the last EndUpdate (false).
+  virtual void UpdatesSuspended(bool suspended) { Q_UNUSED(suspended); }
   bool Updating() const { return updating_ > 0; }
 
   ColumnSet* columns_;

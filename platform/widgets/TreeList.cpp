@@ -255,6 +255,18 @@ void TreeList::Clear() {
   if (!Bound()) unboundModel_->Clear();
 }
 
+void TreeList::UpdatesSuspended(bool suspended) { unboundModel_->HoldValueSignals(suspended); }
+
+void TreeList::SetNodeHidden(const TreeNode& node, bool hidden) {
+  if (!node.Valid()) return;
+  const QModelIndex index = node.Index();
+  for (QTreeView* v : Views()) v->setRowHidden(index.row(), index.parent(), hidden);
+}
+
+bool TreeList::NodeHidden(const TreeNode& node) const {
+  return node.Valid() && view_->isRowHidden(node.Index().row(), node.Index().parent());
+}
+
 void TreeList::SetKeyColumn(const GridColumn* column) {
   if (column) unboundModel_->SetKeyColumn(column->Id());
 }

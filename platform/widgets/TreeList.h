@@ -77,6 +77,9 @@ class TreeList : public ColumnView {
 
   void FullExpand();
   void FullCollapse();
+  // A node kept out of sight (it stays a node: walks and counts still see it).
+  void SetNodeHidden(const TreeNode& node, bool hidden);
+  bool NodeHidden(const TreeNode& node) const;
   // Nodes above the level expanded, the rest collapsed: the tree shows down to that level.
   void ExpandToLevel(int level);
   // The node of the key and everything below it expanded.
@@ -113,6 +116,8 @@ class TreeList : public ColumnView {
  protected:
   void ApplyLayout() override;
   void ApplyOptions() override;
+  // Values stored in the unbound nodes meanwhile are one view update at the end.
+  void UpdatesSuspended(bool suspended) override;
   void FieldsChanged() override;
   void resizeEvent(QResizeEvent* event) override;
 

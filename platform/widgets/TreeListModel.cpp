@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -121,8 +122,21 @@ bool TreeListModel::setData(const QModelIndex& index, const QVariant& value, int
   } else {
     return false;
   }
-  emit dataChanged(index, index, {role});
+  if (valueSignalsHeld_ > 0)
+    valueChangedWhileHeld_ = true;
+  else
+    emit dataChanged(index, index, {role});
   return true;
+}
+
+void TreeListModel::HoldValueSignals(bool hold) {
+  if (hold) {
+    ++valueSignalsHeld_;
+    return;
+  }
+  if (valueSignalsHeld_ == 0 || --valueSignalsHeld_ > 0 || !std::exchange(valueChangedWhileHeld_, false)) return;
+  const int rows = rowCount();
+  if (rows > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
 Qt::ItemFlags TreeListModel::flags(const QModelIndex& index) const {

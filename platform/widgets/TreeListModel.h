@@ -27,6 +27,9 @@ class TreeListModel : public QAbstractItemModel {
   void SetKeyColumn(int column) { keyColumn_ = column; }
   int KeyColumn() const { return keyColumn_; }
   QModelIndex FindKey(const QString& key, int column = 0) const;
+  // While held, stored values signal nothing; the release signals one change of every top row, so
+  // that a batch of many cells is not one view update each.
+  void HoldValueSignals(bool hold);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -47,6 +50,8 @@ class TreeListModel : public QAbstractItemModel {
   Node* NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(Node* node, int column) const;
   static void Renumber(Node& parent, int from);
+  int valueSignalsHeld_ = 0;
+  bool valueChangedWhileHeld_ = false;
 
   Node root_;
   int columns_;

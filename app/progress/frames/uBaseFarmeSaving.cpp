@@ -16,6 +16,7 @@
 #include "platform/widgets/GridColumn.h"
 
 #include <QScopeGuard>
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,19 +37,48 @@ class TRunner {
     if (!PrepareSQL(holder_)) throw db::DbError(QStringLiteral("无法连接工程数据库"));
   }
   int Run(const QString& sql, const db::Params& params) {
-    db::Query& q = *holder_;
-    q.SetSQL(sql);
-    q.ClearParams();
-    for (const auto& [name, value] : params) q.SetParam(name, value);
-    db::Connection& connection = *q.GetConnection();
+    db::Connection& connection = *holder_->GetConnection();
     // No other thread's statement may come between the write and its count.
     auto lock = connection.Lock();
-    q.ExecSQL();
+    connection.Execute(sql, params);
+    lastInsert_ = connection.LastInsertRowId();
     return connection.Changes();
   }
+  qint64 LastInsert() const { return lastInsert_; }
 
  private:
   std::unique_ptr<db::Query> holder_;
+  qint64 lastInsert_ = 0;
+};
+
+// One statement prepared once and run for many rows, its values bound by position.
+class TPreparedWrite {
+ public:
+  TPreparedWrite(db::Connection& connection, const QString& sql) : connection_(connection), sql_(sql) {}
+  ~TPreparedWrite() {
+    if (statement_) sqlite3_finalize(statement_);
+  }
+  TPreparedWrite(const TPreparedWrite&) = delete;
+  TPreparedWrite& operator=(const TPreparedWrite&) = delete;
+  // The rows the statement changed.
+  int Run(const QVariantList& values) {
+    auto lock = connection_.Lock();
+    if (!statement_) statement_ = connection_.Prepare(sql_);
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    db::BindValues(statement_, values, buffer_);
+    if (sqlite3_step(statement_) != SQLITE_DONE) connection_.Raise(sql_);
+    lastInsert_ = connection_.LastInsertRowId();
+    return connection_.Changes();
+  }
+  qint64 LastInsert() const { return lastInsert_; }
+
+ private:
+  db::Connection& connection_;
+  QString sql_;
+  sqlite3_stmt* statement_ = nullptr;
+  QByteArray buffer_;
+  qint64 lastInsert_ = 0;
 };
 
 bool IsNamed(const QString& name, const char* other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; }
@@ -181,11 +211,12 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
     const widgets::GridColumn* column = tree.Column(i);
     const TFrameColumn* props = tree.ColumnPropsOf(*column);
     if (!props || props->CustomFieldName.trimmed().isEmpty() || props->CustomSubTag != 0) continue;
-    // The stamp is the writer's own.
-    if (IsNamed(props->CustomFieldName, "UpdateA")) continue;
+    // The stamp is the writer's own, the key the table's.
+    if (IsNamed(props->CustomFieldName, "UpdateA") || IsNamed(props->CustomFieldName, "SID")) continue;
     saved.push_back({column->Id(), props->CustomFieldName.trimmed(), props->ValueType});
   }
 
+  const widgets::GridColumn* sidColumn = FindTreeListColumn(tree, QStringLiteral("SID"));
   const int remembered = TreeListRecNo(tree);
   tree.BeginUpdate();
   std::vector<widgets::TreeNode> written;
@@ -193,39 +224,43 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
   QString error;
   try {
     const QString quoted = CheckedTableName(dmData().ConJS, table);
-    TRunner runner;
     const QString stamp = NowStamp();
+    // One statement of each kind for all rows: the columns are the same.
+    QStringList names, items, marks;
+    int markColumn = -1;
+    for (size_t i = 0; i < saved.size(); ++i) {
+      names << db::QuoteIdentifier(saved[i].name);
+      items << names.back() + QStringLiteral(" = ?");
+      marks << QStringLiteral("?");
+      if (IsNamed(saved[i].name, "IsDrf")) markColumn = int(i);
+    }
+    const QString updateSQL = QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + items.join(QLatin1Char(',')) +
+                              QStringLiteral(",\"UpdateA\" = ? WHERE \"SID\" = ?");
+    TPreparedWrite insert(dmData().ConJS, QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") +
+                                              names.join(QLatin1Char(',')) + QStringLiteral(",\"UpdateA\") VALUES (") +
+                                              marks.join(QLatin1Char(',')) + QStringLiteral(",?)"));
+    TPreparedWrite update(dmData().ConJS, updateSQL);
     TreeListFirst(tree);
     for (int row = 0; row < tree.NodeCount(); ++row, TreeListNext(tree)) {
       const int mark = TreeListGetInt(tree, QStringLiteral("IsDrf"));
       if ((mark != 1 && mark != 2) || saved.empty()) continue;
       const widgets::TreeNode node = tree.CursorNode();
-      db::Params params;
-      QStringList names, items;
-      for (const TSaved& column : saved) {
-        const QString p = QStringLiteral("p%1").arg(params.size());
-        QVariant value = BoundValue(node.Value(column.columnId), column.type);
-        if (IsNamed(column.name, "IsDrf")) value = qint64(mark == 1 ? 0 : 2);
-        params.emplace_back(p, value);
-        names << db::QuoteIdentifier(column.name);
-        items << db::QuoteIdentifier(column.name) + QStringLiteral(" = :") + p;
-      }
-      params.emplace_back(QStringLiteral("stamp"), stamp);
+      QVariantList values;
+      values.reserve(qsizetype(saved.size()) + 2);
+      for (size_t i = 0; i < saved.size(); ++i)
+        values << (int(i) == markColumn ? QVariant(qint64(mark == 1 ? 0 : 2))
+                                        : BoundValue(node.Value(saved[i].columnId), saved[i].type));
+      values << stamp;
       if (mark == 1) {
-        QStringList marks;
-        for (size_t i = 0; i + 1 < params.size(); ++i) marks << QStringLiteral(":") + params[i].first;
-        runner.Run(QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-                       QStringLiteral(",\"UpdateA\") VALUES (") + marks.join(QLatin1Char(',')) +
-                       QStringLiteral(",:stamp)"),
-                   params);
+        insert.Run(values);
+        // The row is updated by its key from now on.
+        if (sidColumn) node.SetValue(sidColumn->Id(), insert.LastInsert());
       } else {
         const int sid = TreeListGetInt(tree, QStringLiteral("SID"));
-        params.emplace_back(QStringLiteral("sid"), sid);
-        const QString sql = QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + items.join(QLatin1Char(',')) +
-                            QStringLiteral(",\"UpdateA\" = :stamp WHERE \"SID\" = :sid");
+        values << sid;
         // An edit whose row is gone would be lost without a word.
-        if (runner.Run(sql, params) == 0)
-          throw db::DbError(QStringLiteral("数据表 %1 中已没有要更新的行（%2）").arg(table).arg(sid), sql);
+        if (update.Run(values) == 0)
+          throw db::DbError(QStringLiteral("数据表 %1 中已没有要更新的行（%2）").arg(table).arg(sid), updateSQL);
       }
       AfterSaveTreeListRow(tree);
       written.push_back(node);
@@ -242,9 +277,12 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
     QPointer<TFrameTreeList> list(&tree);
     AfterProjectTransaction([list, written](bool committed) {
       if (!committed || !list) return;
-      if (const widgets::GridColumn* isDrf = FindTreeListColumn(*list, QStringLiteral("IsDrf")))
+      if (const widgets::GridColumn* isDrf = FindTreeListColumn(*list, QStringLiteral("IsDrf"))) {
+        list->BeginUpdate();
         for (const widgets::TreeNode& node : written)
           if (node.Valid()) node.SetValue(isDrf->Id(), qint64(0));
+        list->EndUpdate();
+      }
       list->RowsModified = 0;
     });
   }

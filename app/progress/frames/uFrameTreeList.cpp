@@ -33,7 +33,31 @@ GridColumn* TFrameTreeList::AddFieldColumn(const QString& name, const QString& c
   return column;
 }
 
-TFrameColumn& TFrameTreeList::ColumnProps(const GridColumn& column) { return columns_[column.Id()]; }
+TFrameColumn& TFrameTreeList::ColumnProps(const GridColumn& column) {
+  fieldColumnsFor_ = -1;  // the name may change through the reference
+  return columns_[column.Id()];
+}
+
+GridColumn* TFrameTreeList::FieldColumn(const QString& fieldName) const {
+  if (fieldColumnsFor_ != ColumnCount()) {
+    fieldColumns_.clear();
+    exactColumns_.clear();
+    for (int i = 0; i < ColumnCount(); ++i) {
+      const TFrameColumn* props = ColumnPropsOf(*Column(i));
+      if (!props || props->CustomFieldName.isEmpty()) continue;
+      const QString key = props->CustomFieldName.toCaseFolded();
+      if (!fieldColumns_.contains(key)) fieldColumns_.insert(key, i);
+    }
+    fieldColumnsFor_ = ColumnCount();
+  }
+  // Callers ask by a few names over and over: the name as given is found without folding it.
+  if (const auto exact = exactColumns_.constFind(fieldName); exact != exactColumns_.constEnd())
+    return *exact < 0 ? nullptr : Column(*exact);
+  const auto it = fieldColumns_.constFind(fieldName.toCaseFolded());
+  const int index = it == fieldColumns_.constEnd() ? -1 : *it;
+  exactColumns_.insert(fieldName, index);
+  return index < 0 ? nullptr : Column(index);
+}
 
 const TFrameColumn* TFrameTreeList::ColumnPropsOf(const GridColumn& column) const {
   const auto it = columns_.constFind(column.Id());
@@ -109,12 +133,7 @@ void FillTreeListFromDataSet(TFrameTreeList& treeList, db::DataSet& dataSet, con
 // ---- columns and reading --------------------------------------------------------------------------
 
 GridColumn* FindTreeListColumn(const TFrameTreeList& treeList, const QString& fieldName) {
-  for (int i = 0; i < treeList.ColumnCount(); ++i) {
-    GridColumn* column = treeList.Column(i);
-    const TFrameColumn* props = treeList.ColumnPropsOf(*column);
-    if (props && props->CustomFieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return column;
-  }
-  return nullptr;
+  return treeList.FieldColumn(fieldName);
 }
 
 namespace {
@@ -208,9 +227,10 @@ void SetTreeListString(TFrameTreeList& treeList, const QString& fieldName, const
   SetCursorValue(treeList, fieldName, value);
 }
 
-void MarkTreeListRowEdited(TFrameTreeList& treeList) {
+void MarkTreeListRowEdited(TFrameTreeList& treeList) { MarkTreeListNodeEdited(treeList, treeList.CursorNode()); }
+
+void MarkTreeListNodeEdited(TFrameTreeList& treeList, const TreeNode& node) {
   const GridColumn* isDrf = FindTreeListColumn(treeList, QStringLiteral("IsDrf"));
-  const TreeNode node = treeList.CursorNode();
   if (!isDrf || !node.Valid()) return;
   treeList.RowsModified = 1;
   const QVariant mark = node.Value(isDrf->Id());

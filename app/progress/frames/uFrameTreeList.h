@@ -43,6 +43,9 @@ class TFrameTreeList : public widgets::TreeList {
   // The extra properties of a column of this tree list (made on first use).
   TFrameColumn& ColumnProps(const widgets::GridColumn& column);
   const TFrameColumn* ColumnPropsOf(const widgets::GridColumn& column) const;
+  // The first column, in column order, whose CustomFieldName is the name (letter case aside); null
+  // when none. Looked up once per name while the columns stay as they are.
+  widgets::GridColumn* FieldColumn(const QString& fieldName) const;
 
   int RowCursor() const { return rowCursor_; }
   // A value of 0 or more is kept as it is; a negative one becomes 0 when there are nodes, and
@@ -63,6 +66,9 @@ class TFrameTreeList : public widgets::TreeList {
   void StructureChanged() { nodesValid_ = false; }
 
   QHash<int, TFrameColumn> columns_;
+  mutable QHash<QString, int> fieldColumns_;  // folded field name to column index
+  mutable QHash<QString, int> exactColumns_;  // names as asked for, -1 for none
+  mutable int fieldColumnsFor_ = -1;           // the column count they were made for
   int rowCursor_ = 0;
   mutable std::vector<widgets::TreeNode> nodes_;
   mutable bool nodesValid_ = false;
@@ -94,6 +100,8 @@ void SetTreeListString(TFrameTreeList& treeList, const QString& fieldName, const
 // RowsModified 1 and IsDrf 0 of the cursor row made 2 (other marks stay); nothing without an IsDrf
 // column or nodes.
 void MarkTreeListRowEdited(TFrameTreeList& treeList);
+// The same for any node of the tree list.
+void MarkTreeListNodeEdited(TFrameTreeList& treeList, const widgets::TreeNode& node);
 
 int TreeListRecNo(const TFrameTreeList& treeList);
 void TreeListFirst(TFrameTreeList& treeList);

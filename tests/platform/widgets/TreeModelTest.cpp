@@ -514,5 +514,28 @@ TEST(TreeListUnbound, NodesAddedByCode) {
   EXPECT_EQ(list.AbsoluteCount(), 2);
 }
 
+TEST(TreeListUnbound, ValuesStoredWhileUpdatesWaitSignalOnceAtTheEnd) {
+  TreeList list;
+  GridColumn* name = list.CreateColumn("colName", "名称");
+  const TreeNode top = list.AddNode({}, {"合同"});
+  const TreeNode child = list.AddNode(top, {"清单"});
+  int changes = 0;
+  QObject::connect(list.ItemModel(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+  list.BeginUpdate();
+  list.BeginUpdate();
+  for (int i = 0; i < 50; ++i) child.SetValue(name->Id(), QStringLiteral("清单%1").arg(i));
+  list.EndUpdate();
+  EXPECT_EQ(changes, 0) << "still suspended";
+  EXPECT_EQ(child.Value("colName").toString(), "清单49") << "the value is stored at once";
+  list.EndUpdate();
+  EXPECT_EQ(changes, 1);
+  // Nothing stored: nothing signalled; outside a suspension every value changes.
+  list.BeginUpdate();
+  list.EndUpdate();
+  EXPECT_EQ(changes, 1);
+  top.SetValue(name->Id(), "合同二");
+  EXPECT_EQ(changes, 2);
+}
+
 }  // namespace
 }  // namespace widgets
