@@ -5,6 +5,7 @@
 // "notes" (结算编制说明), "visas" (签证汇总), and "wizard1" ... "wizard3" (the three steps of the
 // progress-payment quantity wizard over two periods). With a file name after the mode the main
 // window (or the wizard) is drawn into that PNG file at 1024 x 728 and the program ends.
+#include "app/settlement/uFinishWorkMainA.h"
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
@@ -161,12 +162,15 @@ int main(int argc, char** argv) {
        {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  TConfig config(kFormName);
-  const int kind = mode == QLatin1String("labour")     ? nkLabour
-                   : mode == QLatin1String("material") ? nkMaterial
-                   : mode == QLatin1String("fees")     ? nkFeeDetails
-                   : mode == QLatin1String("notes")    ? nkDescription
-                   : mode == QLatin1String("visas")    ? nkVisas
+  // "view-bill", "view-labour", "view-fees": the data-sheet view on that page instead.
+  const bool sheetView = mode.startsWith(QLatin1String("view-"));
+  const QString page = sheetView ? mode.mid(5) : mode;
+  TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
+  const int kind = page == QLatin1String("labour")     ? nkLabour
+                   : page == QLatin1String("material") ? nkMaterial
+                   : page == QLatin1String("fees")     ? nkFeeDetails
+                   : page == QLatin1String("notes")    ? nkDescription
+                   : page == QLatin1String("visas")    ? nkVisas
                                                        : nkBill;
   const QString shown = Node(QStringLiteral("c1"), kind);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), QStringLiteral("NavBar"), shown);
@@ -184,6 +188,17 @@ int main(int argc, char** argv) {
   RegisterSettlementForms();
   ProjectOpened = 1;
   ProjectName = QStringLiteral("1#综合楼");
+  if (sheetView) {
+    TfmFinishWorkMainA view;
+    view.resize(1024, 728);
+    view.show();
+    if (picture.isEmpty()) return app.exec();
+    QTimer::singleShot(600, [&] {
+      view.grab().save(picture);
+      app.quit();
+    });
+    return app.exec();
+  }
   TfmNewMain main;
   main.resize(1024, 728);
   main.show();
