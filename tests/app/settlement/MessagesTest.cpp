@@ -162,12 +162,20 @@ TEST_F(MessagesTest, CommandsOfLaterStepsSayTheyAreUnderDevelopmentAndChangeNoth
   Open(Node("c1", nkBill));
   ChooseBillRow("c1U1");
   const int marked = w.qryJSFBFX->Tag();
+  // The sheet commands, each cancelled at its first dialog (the material ones: the sheet is closed).
   shown_.clear();
-  for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_SetFXXS, WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice,
-                          WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ, WM_CMD_JGJSInCGDJ})
-    SendMsg(w.Handle(), command);
-  EXPECT_EQ(shown_.size(), 7);
-  EXPECT_EQ(shown_.filter(kUnderDevelopment).size(), 7);
+  {
+    widgets::DialogHook hook;
+    hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Cancel(); };
+    for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_SetFXXS, WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice,
+                            WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ, WM_CMD_JGJSInCGDJ})
+      SendMsg(w.Handle(), command);
+    QStringList asked;
+    for (const widgets::DialogRequest& r : hook.Requests()) asked << r.title;
+    EXPECT_EQ(asked.size(), 3) << asked.join("|").toStdString();
+    EXPECT_EQ(asked.value(0), "统一设置风险系数");
+  }
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
   EXPECT_EQ(w.qryJSFBFX->Tag(), marked);
   // The stage commands run the window's own: the labour ratios open their dialog, the material
   // commands need a material class and the risk band's dialog is not there yet.
