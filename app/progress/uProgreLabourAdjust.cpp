@@ -251,16 +251,7 @@ void TLabourAdjust::EditLabourFeeFormula() {
 void TLabourAdjust::RecalcLabourFees() { CalcAdjustFeeItems(s_.SelfData.RGFTC, *s_.qryRGFTCQF); }
 
 void TLabourAdjust::RollUpFees(db::DataSet& fees, TSelfData context) {
-  if (IsPeriodClosed(context) || !HasRows(fees)) return;
-  const db::Bookmark at = fees.GetBookmark();
-  if (fees.FindRow(QStringLiteral("Label"), kFeeTotal) < 0) return;
-  InProjectTransaction([&] {
-    if (!StoreAdjustFeeTotal(fees, context, 2, QStringLiteral("GUIDB"))) return;
-    const double total = progre::FYHZTopTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA);
-    progre::SyncUnitOutputs({context}, context, total, &TGSListValue::SyncDWGCPayment2);
-    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(context);
-  });
-  if (at) fees.GotoBookmark(at);
+  PostAdjustFeeTotal(kLabourFeeItems, fees, context, RecalcPeriodFeeSummary);
 }
 
 void TLabourAdjust::RollUpLabourAdjustFees() {

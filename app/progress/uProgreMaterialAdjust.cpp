@@ -9,6 +9,7 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustTotals.h"
 #include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
@@ -135,20 +136,7 @@ void TMaterialAdjust::RecalcMaterialAdjustRow(const QString& field) {
   rows.Post();
 }
 
-void TMaterialAdjust::SumMaterialAdjust() {
-  db::Query& rows = *s_.qryCLTC;
-  double total = 0;
-  if (rows.Active()) {
-    rows.CheckBrowseMode();
-    const int money = rows.FieldIndex(QStringLiteral("JCHJ"));
-    for (int row = 0; row < rows.RecordCount(); ++row) total += rows.RowValue(row, money).toDouble();
-  }
-  TSelfData& context = s_.SelfData.CLFTC;
-  context.SBMoney = total;
-  context.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(context);
-  context.SaveState = 0;
-}
+void TMaterialAdjust::SumMaterialAdjust() { SumMaterialAdjustRows(*s_.qryCLTC, s_.SelfData.CLFTC); }
 
 void TMaterialAdjust::RecalcMaterialAdjustRows(const QString& field) {
   EachShownRow(*s_.qryCLTC, [&] { RecalcMaterialAdjustRow(field); });
@@ -261,16 +249,7 @@ void TMaterialAdjust::EditMaterialFeeFormula() {
 void TMaterialAdjust::RecalcMaterialFees() { CalcAdjustFeeItems(s_.SelfData.CLFTC, *s_.qryCLTCQF); }
 
 void TMaterialAdjust::RollUpFees(db::DataSet& fees, TSelfData context) {
-  if (IsPeriodClosed(context) || !HasRows(fees)) return;
-  const db::Bookmark at = fees.GetBookmark();
-  InProjectTransaction([&] {
-    if (!StoreAdjustFeeTotal(fees, context, 5, QStringLiteral("GUIDC"))) return;
-    TSelfData total = context;
-    total.SBMoney = progre::FYHZTopTotal(5, QStringLiteral("00000000"), context.NavBarTreeGUIDA);
-    if (TGSListValue* vars = GSListValue()) vars->SyncDWGCPayment3(total);
-    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(context);
-  });
-  if (at) fees.GotoBookmark(at);
+  PostAdjustFeeTotal(kMaterialFeeItems, fees, context, RecalcPeriodFeeSummary);
   RegisterDataSetName(*qryCLFTCSumMoney);
 }
 

@@ -1,0 +1,176 @@
+// The price adjustments' data-sheet frames: the fee items of a node made on its first load, a rate
+// edit computing every item at once, a save posting the total up the adjustment tree into the
+// period fee summary, and the items replaced from the template.
+#include "app/shell/uFrameDictionaries.h"
+#include "app/progress/uProTCHZ.h"
+#include "app/tools/uFieldChanges.h"
+#include "app/tools/uRadix.h"
+#include "platform/db/Query.h"
+#include "tests/app/progress/ProgreAdjustProject.h"
+
+#include <QFrame>
+
+namespace progress_test {
+namespace {
+
+using namespace progress;
+
+class AdjustFramesTest : public AdjustProject {
+ protected:
+  void SetUp() override {
+    AdjustProject::SetUp();
+    ReleaseProjectFrames();
+    panel = std::make_unique<QFrame>();
+  }
+  void TearDown() override {
+    frame.reset();
+    ReleaseProjectFrames();
+    panel.reset();
+    AdjustProject::TearDown();
+  }
+  // Period 3 adjusts period 1 of unit work 1 (coefficients 100 / 110, labour 200); the window's
+  // sheet prices the item's row at 120, so the adjustment is 40.
+  void AdjustUnit1() {
+    SetApproved(1, "c1U1i1", 40, 200);
+    AddRange(3, "c1U1", 1, 100, 110, 0, 7);
+    ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
+    S().OpenLabourPage();
+    S().FillShownTreeSummary(2);
+    InProjectTransaction([&] { ApplyLabourRange(RangeOf(3)); });
+    RegisterDataSetName(*S().qryRGFTC);
+    RegisterDataSetName(*S().qryRGFTCQF);
+    OpenLabour(3, "c1U1");
+    ASSERT_TRUE(S().qryRGFTC->Locate("GUIDA", "c1U1i1R37"));
+    ASSERT_TRUE(Labour().EditLabourCell("TZQRGFXS", "120"));
+  }
+  template <class TFrame>
+  TFrame& Load(const TSelfData& context) {
+    frame.reset(new TFrame(panel.get()));
+    frame->InitFrame();
+    frame->LoadData(context);
+    return static_cast<TFrame&>(*frame);
+  }
+  static double Item(TfmAdjustFeeFrame& f, const QString& label, const char* field) {
+    db::Query& fees = *f.qryFees;
+    EXPECT_TRUE(fees.Locate(label == "合计" ? "Label" : "Code", label)) << label.toStdString();
+    return fees.FieldByName(field).AsFloat();
+  }
+  double TreeMoney(const QString& billNode) {
+    return Number("Select SDMoney From FYHZ Where IsType = 2 And GUIDA = (Select GUIDA From ProgreChildTree Where "
+                  "GUIDC = :b And Period = 3 And IsType = 0)",
+                  {{"b", billNode}});
+  }
+  double FeeSummary(int kind) {
+    return Number("Select BQCZ From ProgreFYHZ Where IsDel >= 0 And IsType = :k And GUIDB = :n",
+                  {{"k", kind}, {"n", PageNode("c1", 3, 5)}});
+  }
+
+  std::unique_ptr<QFrame> panel;
+  std::unique_ptr<TfmAdjustFeeFrame> frame;
+};
+
+TEST_F(AdjustFramesTest, ALabourFeeSheetMadeOnFirstLoadPostsItsSavedTotalUpTheTree) {
+  AdjustUnit1();
+  const TSelfData context = S().SelfData.RGFTCQF;
+  const QString unit = UnitNode("c1", 3, "c1U1");
+  Exec("Delete From ProgreTCQFB Where GUIDB = :n", {{"n", unit}});
+
+  TfmProRGFTCHZ& f = Load<TfmProRGFTCHZ>(context);
+  db::Query& fees = *f.qryFees;
+  ASSERT_EQ(fees.RecordCount(), 4) << "one item per template row";
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :n And IsType = 3 And Money = 0", {{"n", unit}}), 4);
+  EXPECT_EQ(fees.FieldByName("Code").AsString(), "A") << "template order";
+
+  // The adjustment sheet's save: every item computed, the total up to the project and into the
+  // period fee summary.
+  f.RecalcAndSave();
+  const double total = 40 + RoundByFormat3(40 * 0.09);
+  EXPECT_DOUBLE_EQ(Item(f, "合计", "Money"), total);
+  EXPECT_DOUBLE_EQ(Number("Select Money From ProgreTCQFB Where GUIDB = :n And Label = '合计'", {{"n", unit}}), total);
+  for (const char* node : {"c1U1", "c1S", "c1P"}) EXPECT_DOUBLE_EQ(TreeMoney(node), total) << node;
+  EXPECT_DOUBLE_EQ(FeeSummary(132), total);
+
+  // A rate typed is rounded to four places and computes every item at once; the save posts it.
+  ASSERT_TRUE(fees.Locate("Code", "C"));
+  fees.FieldByName("Tax").SetText("3.45678");
+  const double rate = RoundByFormat4(3.45678);
+  EXPECT_DOUBLE_EQ(Item(f, "C", "Tax"), rate);
+  const double taxed = 40 + RoundByFormat3(40 * rate / 100);
+  EXPECT_DOUBLE_EQ(Item(f, "合计", "Money"), taxed);
+  EXPECT_DOUBLE_EQ(TreeMoney("c1U1"), total) << "posted on the save";
+  f.SaveData();
+  EXPECT_DOUBLE_EQ(Number("Select Tax From ProgreTCQFB Where GUIDB = :n And Code = 'C'", {{"n", unit}}), rate);
+  for (const char* node : {"c1U1", "c1S", "c1P"}) EXPECT_DOUBLE_EQ(TreeMoney(node), taxed) << node;
+  EXPECT_DOUBLE_EQ(FeeSummary(132), taxed);
+
+  // A reload from the database shows the stored items and makes no more.
+  Load<TfmProRGFTCHZ>(context);
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :n", {{"n", unit}}), 4);
+  EXPECT_DOUBLE_EQ(Item(*frame, "C", "Tax"), rate);
+}
+
+TEST_F(AdjustFramesTest, ReloadingTheFeeItemsReplacesThemButAnEmptyTemplateKeepsThem) {
+  AdjustUnit1();
+  const TSelfData context = S().SelfData.RGFTCQF;
+  const QString unit = UnitNode("c1", 3, "c1U1");
+  TfmProRGFTCHZ& f = Load<TfmProRGFTCHZ>(context);
+  ASSERT_EQ(f.qryFees->RecordCount(), 4);
+
+  Exec("Update SetMoney Set Tax = 10 Where Code = 'C'");
+  f.ReloadFeeItems();
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :n", {{"n", unit}}), 4) << "replaced, not added";
+  EXPECT_DOUBLE_EQ(Item(f, "C", "Tax"), 10);
+  EXPECT_DOUBLE_EQ(TreeMoney("c1U1"), 40 + 4) << "computed and posted";
+
+  Exec("Delete From SetMoney");
+  f.ReloadFeeItems();
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :n", {{"n", unit}}), 4);
+  EXPECT_EQ(f.qryFees->RecordCount(), 4);
+  EXPECT_DOUBLE_EQ(TreeMoney("c1U1"), 40 + 4);
+}
+
+TEST_F(AdjustFramesTest, AClosedPeriodsFeeSheetMakesNothingAndTakesNoRate) {
+  SetApproved(1, "c1U1i1", 40, 200);
+  AddRange(1, "c1U1", 1, 100, 110);
+  OpenLabour(1, "c1U1");
+  ASSERT_TRUE(S().Closed());
+  TfmProRGFTCHZ& f = Load<TfmProRGFTCHZ>(S().SelfData.RGFTCQF);
+  EXPECT_TRUE(f.RowsLocked());
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB"), 0) << "browsing makes no fee items";
+  f.ReloadFeeItems();
+  f.RecalcAndSave();
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB"), 0);
+  EXPECT_FALSE(f.EditFee("Tax", "5"));
+}
+
+TEST_F(AdjustFramesTest, AMaterialClassFeeSheetPostsItsTotalUpTheClassTree) {
+  OpenMaterial(3);
+  const QString root = S().qryCLTCTree->FieldByName("GUIDA").AsString();
+  const QString steel = AddClass(3, "钢材", root);
+  RegisterDataSetName(*S().qryCLTCTree);
+  Insert("ProgreCLTC", {{"GUIDA", "m1"}, {"GUIDB", steel}, {"GUIDE", "c1"}, {"Period", 3}, {"Code", "M01"},
+                        {"Name", "材料"}, {"Unit", "t"}, {"HTDJ", 100}, {"JPrice", 110}, {"UpFXXS", 5},
+                        {"DownFXXS", -5}, {"GS", "按风险系数计算"}, {"JSSL", 10}, {"IsDel", 0}});
+  OpenMaterial(3);
+  ChooseClass("钢材");
+  ASSERT_TRUE(S().qryCLTC->Locate("GUIDA", "m1"));
+  ASSERT_TRUE(Material().EditMaterialCell("CGPrice", "120"));
+  const TSelfData context = S().SelfData.CLFTCQF;
+  Exec("Delete From ProgreTCQFB Where GUIDB = :g", {{"g", steel}});
+
+  TfmCLFTCHZ& f = Load<TfmCLFTCHZ>(context);
+  ASSERT_EQ(f.qryFees->RecordCount(), 4);
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :g And IsType = 5", {{"g", steel}}), 4);
+  f.RecalcAndSave();
+  // 120 lies 4.5 above the band's 115.5: the settlement price 104.5, the adjustment 45.
+  const double total = 45 + RoundByFormat3(45 * 0.09);
+  EXPECT_DOUBLE_EQ(Item(f, "合计", "Money"), total);
+  for (const QString& cls : {steel, root})
+    EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 5 And GUIDA = :g", {{"g", cls}}), total);
+  EXPECT_DOUBLE_EQ(FeeSummary(131), total);
+  EXPECT_EQ(f.actReSum->text(), "重新计算汇总");
+  EXPECT_EQ(f.actReloadFees->text(), "重新加载取费项");
+}
+
+}  // namespace
+}  // namespace progress_test
