@@ -2,6 +2,7 @@
 // edit computing every item at once, a save posting the total up the adjustment tree into the
 // period fee summary, and the items replaced from the template.
 #include "app/shell/uFrameDictionaries.h"
+#include "app/progress/uProCLFTC.h"
 #include "app/progress/uProTCHZ.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uRadix.h"
@@ -63,6 +64,21 @@ class AdjustFramesTest : public AdjustProject {
   double FeeSummary(int kind) {
     return Number("Select BQCZ From ProgreFYHZ Where IsDel >= 0 And IsType = :k And GUIDB = :n",
                   {{"k", kind}, {"n", PageNode("c1", 3, 5)}});
+  }
+
+  // A class "钢材" of period 3 with one material: contract price 90, base 100, the ±5 band,
+  // quantity 10; the material page open on it.
+  QString SteelWithOneMaterial(const QString& mode = "按风险系数计算") {
+    OpenMaterial(3);
+    const QString root = S().qryCLTCTree->FieldByName("GUIDA").AsString();
+    const QString steel = AddClass(3, "钢材", root);
+    RegisterDataSetName(*S().qryCLTCTree);
+    Insert("ProgreCLTC", {{"GUIDA", "m1"}, {"GUIDB", steel}, {"GUIDE", "c1"}, {"Period", 3}, {"Code", "M01"},
+                          {"Name", "材料"}, {"Unit", "t"}, {"HTDJ", 90}, {"JPrice", 100}, {"UpFXXS", 5},
+                          {"DownFXXS", -5}, {"GS", mode}, {"JSSL", 10}, {"IsDel", 0}});
+    OpenMaterial(3);
+    [&] { ChooseClass("钢材"); }();
+    return steel;
   }
 
   std::unique_ptr<QFrame> panel;
@@ -170,6 +186,59 @@ TEST_F(AdjustFramesTest, AMaterialClassFeeSheetPostsItsTotalUpTheClassTree) {
   EXPECT_DOUBLE_EQ(FeeSummary(131), total);
   EXPECT_EQ(f.actReSum->text(), "重新计算汇总");
   EXPECT_EQ(f.actReloadFees->text(), "重新加载取费项");
+}
+
+TEST_F(AdjustFramesTest, AMaterialsSettlementPriceFollowsTheBandAroundTheContractAndBasePrices) {
+  SteelWithOneMaterial();
+  TfmCLFTC sheet(panel.get());
+  sheet.InitFrame();
+  sheet.LoadData(S().SelfData.CLFTC);
+  db::Query& rows = *sheet.qryCLTC;
+  ASSERT_EQ(rows.RecordCount(), 1);
+  // The band runs from 85.5 to 105; a bound counts inside.
+  const struct {
+    const char* purchase;
+    double settlement, difference;
+  } cases[] = {{"110", 95, 5}, {"80", 84.5, -5.5}, {"100", 90, 0}, {"105", 90, 0}, {"85.5", 90, 0}};
+  for (const auto& c : cases) {
+    rows.Edit();
+    rows.FieldByName("PCXS").SetAsFloat(1);
+    rows.Post();
+    rows.FieldByName("CGPrice").SetText(c.purchase);
+    EXPECT_DOUBLE_EQ(rows.FieldByName("JSDJ").AsFloat(), c.settlement) << c.purchase;
+    EXPECT_DOUBLE_EQ(rows.FieldByName("JC").AsFloat(), c.difference) << c.purchase;
+    EXPECT_DOUBLE_EQ(rows.FieldByName("JCHJ").AsFloat(), RoundByFormat3(10 * c.difference)) << c.purchase;
+    if (c.difference == 0) EXPECT_DOUBLE_EQ(rows.FieldByName("PCXS").AsFloat(), 0) << c.purchase;
+  }
+  EXPECT_FALSE(sheet.EditCell("JSDJ", "99")) << "derived by the band, never typed";
+
+  // Typed directly, the price stands whatever the purchase price; back to the band it is derived at once.
+  rows.FieldByName("GS").SetText("直接录入");
+  ASSERT_TRUE(sheet.EditCell("JSDJ", "99"));
+  rows.FieldByName("CGPrice").SetText("110");
+  EXPECT_DOUBLE_EQ(rows.FieldByName("JSDJ").AsFloat(), 99);
+  EXPECT_DOUBLE_EQ(rows.FieldByName("JCHJ").AsFloat(), 90);
+  EXPECT_DOUBLE_EQ(sheet.FSelfData.SBMoney, 90) << "the sheet's total";
+  rows.FieldByName("GS").SetText("按风险系数计算");
+  EXPECT_DOUBLE_EQ(rows.FieldByName("JSDJ").AsFloat(), 95);
+  EXPECT_DOUBLE_EQ(sheet.FSelfData.SBMoney, 50);
+}
+
+TEST_F(AdjustFramesTest, AMaterialSheetsSaveRecomputesItsClassFeeSheetAndPostsIt) {
+  const QString steel = SteelWithOneMaterial();
+  Exec("Delete From ProgreTCQFB Where GUIDB = :g", {{"g", steel}});
+  auto* sheet = new TfmCLFTC(panel.get());
+  sheet->InitFrame();
+  sheet->LoadData(S().SelfData.CLFTC);
+  sheet->qryCLTC->FieldByName("CGPrice").SetText("110");
+  sheet->SaveData();
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From ProgreCLTC Where GUIDA = 'm1'"), 50);
+  // The class's fee sheet made in the same panel: items from the template, computed, posted.
+  const double total = 50 + RoundByFormat3(50 * 0.09);
+  EXPECT_EQ(Count("Select Count(*) From ProgreTCQFB Where GUIDB = :g And IsType = 5", {{"g", steel}}), 4);
+  EXPECT_DOUBLE_EQ(Number("Select Money From ProgreTCQFB Where GUIDB = :g And Label = '合计'", {{"g", steel}}), total);
+  EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 5 And GUIDA = :g", {{"g", steel}}), total);
+  EXPECT_DOUBLE_EQ(FeeSummary(131), total);
 }
 
 }  // namespace
