@@ -6,6 +6,7 @@
 #include "app/calc/uProgrePaySheet.h"
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uRGFTCRange.h"
@@ -327,33 +328,11 @@ void TLabourAdjust::LoadLabourSummary() {
   const db::DataSet& tree = *s_.qryChildTreeTC;
   if (!HasRows(tree)) return;
   const TNavRow nav = s_.NavRow();
-  const bool project = Int(tree, "CJZLeve") == 1;
-  db::Params params{{QStringLiteral("nav"), nav.GUIDA},
-                    {QStringLiteral("k"), nav.GUIDB},
-                    {QStringLiteral("d"), Text(tree, "DataID")}};
-  if (project) params.push_back({QStringLiteral("p"), s_.Period});
-  s_.Form().OpenSQLData(qryRGFTCSumMoney,
-                        QStringLiteral("Select t.SID, t.GUIDA, t.GUIDB, t.GUIDC, t.GUIDD, t.Parent, t.DataID, t.Level, "
-                                       "t.CJZLeve, t.Name, f.SDMoney From ProgreChildTree t Left Join FYHZ f On "
-                                       "f.GUIDA = t.GUIDA And f.IsType = 2 And f.IsDel >= 0 And f.GUIDB = :nav Where "
-                                       "t.IsDel >= 0 And t.GUIDB = :k And substr(t.DataID, 1, length(:d)) = :d%1 "
-                                       "Order By t.DataID")
-                            .arg(project ? QStringLiteral(" And t.MID = :p") : QString()),
-                        params, true, QString());
+  const TAdjustSummaryStatement sql = AdjustSummaryStatement(
+      2, {nav.GUIDA, nav.GUIDB, QString(), Text(tree, "DataID"), s_.Period, Int(tree, "CJZLeve") == 1});
+  s_.Form().OpenSQLData(qryRGFTCSumMoney, sql.Sql, sql.Params, true, QString());
   db::Query& sum = *qryRGFTCSumMoney;
-  if (!HasRows(sum)) return;
-  const db::ControlsDisabled quiet(sum);
-  sum.First();
-  const int top = Int(sum, "Level");
-  for (; !sum.Eof(); sum.Next()) {
-    QString indent;
-    MakeIndent(Int(sum, "Level") - top, indent);
-    sum.Edit();
-    sum.FieldByName(QStringLiteral("Name")).SetAsString(indent + Text(sum, "Name").trimmed());
-    sum.Post();
-  }
-  sum.CommitUpdates();
-  sum.First();
+  if (HasRows(sum)) IndentAdjustSummary(sum, Int(sum, "Level"));
 }
 
 // ---- range -------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreAdjustTotals.h"
 #include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProgreSheets.h"
@@ -600,32 +601,10 @@ void TMaterialAdjust::LoadMaterialSummary() {
   const db::DataSet& tree = *s_.qryCLTCTree;
   if (!HasRows(tree)) return;
   const TNavRow nav = s_.NavRow();
-  s_.Form().OpenSQLData(qryCLFTCSumMoney,
-                        QStringLiteral("Select t.SID, t.GUIDA, t.GUIDB, t.Parent, t.DataID, t.Level, t.Name, f.SDMoney "
-                                       "From ProgreChildTree t Left Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 5 And "
-                                       "f.IsDel >= 0 And f.GUIDC = :n Where t.IsDel >= 0 And t.GUIDE = :c And "
-                                       "t.Period = :p And t.GUIDC = :n And substr(t.DataID, 1, length(:d)) = :d Order By "
-                                       "t.DataID"),
-                        {{QStringLiteral("n"), nav.GUIDA},
-                         {QStringLiteral("c"), s_.ContractGUID},
-                         {QStringLiteral("p"), s_.Period},
-                         {QStringLiteral("d"), Text(tree, "DataID")}},
-                        true, QString());
-  db::Query& sum = *qryCLFTCSumMoney;
-  if (!HasRows(sum)) return;
-  const int top = Int(tree, "Level");
-  {
-    const db::ControlsDisabled quiet(sum);
-    for (sum.First(); !sum.Eof(); sum.Next()) {
-      QString indent;
-      MakeIndent(Int(sum, "Level") - top, indent);
-      sum.Edit();
-      sum.FieldByName(QStringLiteral("Name")).SetAsString(indent + Text(sum, "Name").trimmed());
-      sum.Post();
-    }
-    sum.CommitUpdates();
-  }
-  sum.First();
+  const TAdjustSummaryStatement sql =
+      AdjustSummaryStatement(5, {nav.GUIDA, QString(), s_.ContractGUID, Text(tree, "DataID"), s_.Period, false});
+  s_.Form().OpenSQLData(qryCLFTCSumMoney, sql.Sql, sql.Params, true, QString());
+  IndentAdjustSummary(*qryCLFTCSumMoney, Int(tree, "Level"));
 }
 
 void TMaterialAdjust::ShowOverQuantityOnly(bool on) {

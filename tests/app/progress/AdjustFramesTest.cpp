@@ -4,6 +4,7 @@
 #include "app/shell/uFrameDictionaries.h"
 #include "app/progress/uProCLFTC.h"
 #include "app/progress/uProTCHZ.h"
+#include "app/progress/uProTCPar.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
@@ -239,6 +240,31 @@ TEST_F(AdjustFramesTest, AMaterialSheetsSaveRecomputesItsClassFeeSheetAndPostsIt
   EXPECT_DOUBLE_EQ(Number("Select Money From ProgreTCQFB Where GUIDB = :g And Label = '合计'", {{"g", steel}}), total);
   EXPECT_DOUBLE_EQ(Number("Select SDMoney From FYHZ Where IsType = 5 And GUIDA = :g", {{"g", steel}}), total);
   EXPECT_DOUBLE_EQ(FeeSummary(131), total);
+}
+
+TEST_F(AdjustFramesTest, AnOverviewListsTheNodeUnindentedAndItsSubNodesIndentedWithTheirMoney) {
+  AdjustUnit1();
+  TfmProRGFTCHZ& fees = Load<TfmProRGFTCHZ>(S().SelfData.RGFTCQF);
+  fees.RecalcAndSave();
+  const double total = 40 + RoundByFormat3(40 * 0.09);
+  // The project node chosen in the window gives the overview's context.
+  ASSERT_TRUE(S().qryChildTreeTC->Locate("GUIDC", "c1P"));
+  TSelfData context = S().SelfData.RGFTCQF;
+  context.TreeGUIDA = S().qryChildTreeTC->FieldByName("GUIDA").AsString();
+  context.DataID = S().qryChildTreeTC->FieldByName("DataID").AsString();
+  TfmProRGFTCPar overview(panel.get());
+  overview.LoadData(context);
+  db::Query& rows = *overview.qrySumMoney;
+  ASSERT_EQ(rows.RecordCount(), 4);
+  EXPECT_EQ(rows.FieldByName("Name").AsString(), "项目");
+  EXPECT_DOUBLE_EQ(rows.FieldByName("SDMoney").AsFloat(), total);
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1"));
+  EXPECT_EQ(rows.FieldByName("Name").AsString(), "    单位工程1");
+  EXPECT_DOUBLE_EQ(rows.FieldByName("SDMoney").AsFloat(), total);
+  // Read again, the names are not indented twice.
+  overview.RefreshData();
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1"));
+  EXPECT_EQ(rows.FieldByName("Name").AsString(), "    单位工程1");
 }
 
 }  // namespace
