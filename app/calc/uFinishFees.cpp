@@ -158,9 +158,12 @@ void SetFinishFYMXAmount(const TSelfData& context, int kind, double amount) {
     total = RollUpLines(*lines, kind, true);
   }
   calc::SaveRows(*lines);
-  if (!total) return;
+  if (total) StoreFinishSettledAmount(context, *total);
+}
+
+void StoreFinishSettledAmount(const TSelfData& context, double total) {
   TSettledAmountHook hook = SettledAmountHook();
-  const bool written = hook ? hook(context.HTGUID, 2, *total) : StoreContractAmount(context.HTGUID, 2, *total);
+  const bool written = hook ? hook(context.HTGUID, 2, total) : StoreContractAmount(context.HTGUID, 2, total);
   if (!written) throw db::DbError(QStringLiteral("结算金额未能写入合同台账: ") + context.HTGUID);
 }
 

@@ -49,6 +49,8 @@ QString EnsureFinishFYMXRows(db::Query& lines, const TSelfData& context);
 // dropped), the lines added up and saved; the new total goes to the ledger as the settled amount.
 // A failed save or ledger write throws.
 void SetFinishFYMXAmount(const TSelfData& context, int kind, double amount);
+// Line "E" of the context's contract as its settled amount in the ledger. A failed write throws.
+void StoreFinishSettledAmount(const TSelfData& context, double total);
 
 // The sum of Money of the summary rows (live ones when the set has IsDel) as the line of that kind,
 // unrounded, the lines added up (only "E" rounded) and saved; the ledger is left alone. The summary

@@ -56,6 +56,17 @@ bool PostFinishAdjustTotal(db::DataSet& fees, TSelfData& node, int kind, int per
   return true;
 }
 
+bool PostFinishFeeSummaryTotal(db::DataSet& fees, TSelfData& node) {
+  const db::Bookmark at = fees.GetBookmark();
+  if (!fees.Locate(QStringLiteral("Label"), QStringLiteral("1001"))) return false;
+  node.SDMoney = Float(fees, "JSMoney");
+  if (at && fees.BookmarkValid(at)) fees.GotoBookmark(at);
+  Vars().SetFinishFYHZ(node);
+  progre::RollUpFYHZ(3, QStringLiteral("GUIDB"), node.NavBarTreeGUIDA, node.TreeGUIDA);
+  PostFinishFYHZLine(node, 3);
+  return true;
+}
+
 void PostFinishFYHZLine(const TSelfData& context, int kind) {
   const int line = kind == 3 ? fylBill : kind == 4 ? fylLabour : fylMaterial;
   auto total = NodeTotalRows(kind, context.NavBarTreeGUIDA);

@@ -76,6 +76,10 @@ bool PostFinishAdjustTotal(db::DataSet& fees, TSelfData& node, int kind, int per
 // rows of the context's NavBarTreeGUIDA) as fee-detail line "A", "B.1" or "B.2": the line
 // unrounded, the total rounded, the ledger left alone.
 void PostFinishFYHZLine(const TSelfData& context, int kind);
+// A unit's fee summary (the row labelled "1001": its JSMoney as the node's SDMoney) as its fee-summary
+// row of kind 3, summed up the tree and into line "A"; false, with nothing written, without that
+// row. The fee rows keep their position; the caller holds the project transaction.
+bool PostFinishFeeSummaryTotal(db::DataSet& fees, TSelfData& node);
 QString FinishMaterialKey(const QString& name, const QString& specification, const QString& unit);
 void SyncFinishCLTCQuantities(const TSelfData& context, const QStringList* materialKeys = nullptr);
 void RollUpFinishCLTCFees(const TSelfData& context, const QStringList* classRows = nullptr);

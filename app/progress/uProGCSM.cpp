@@ -63,6 +63,14 @@ void TfmProGCSM::LoadData(TSelfData context) {
     return OpenSQLData(&q, sql, params);
   };
   open(*qryGCSM, QStringLiteral("Select * From ProgreGCSM Where GUIDB = :n"), {{QStringLiteral("n"), FNotesKey}});
+  {
+    const TMarkingPause pause(*this);
+    progress::OpenProjectNoteRow(*qryBZSM, FNotesKey, FSelfData.HTGUID, open);
+  }
+  ShowNotes();
+}
+
+void TfmProGCSM::ShowNotes() {
   const db::DataSet& g = *qryGCSM;
   edtJSDW->setText(Text(g, "JSUnit"));
   edtSGDW->setText(Text(g, "SGUnit"));
@@ -72,10 +80,6 @@ void TfmProGCSM::LoadData(TSelfData context) {
   edtSGJBR->setText(Text(g, "SGJBR"));
   edtZXSHR->setText(Text(g, "ZXSHR"));
   edtJLSHR->setText(Text(g, "JLSHR"));
-  {
-    const TMarkingPause pause(*this);
-    progress::OpenProjectNoteRow(*qryBZSM, FNotesKey, FSelfData.HTGUID, open);
-  }
   edtBZSMContent->LoadNote(qryBZSM->Active() && !qryBZSM->IsEmpty()
                                ? qryBZSM->FieldByName(QStringLiteral("Content")).Value().toByteArray()
                                : QByteArray());

@@ -25,4 +25,6 @@ class TfmProGCSM : public TfmBaseFarme {
   // False when a write failed (the edits stay to be written).
   bool WriteNotes();
   progress::TProjectNotes ShownNotes() const;
+  // The editors show the open party and note rows.
+  void ShowNotes();
 };

@@ -29,8 +29,9 @@ QString ProjectNotesNode(const QString& contract) {
       .toString();
 }
 
-void OpenProjectNoteRow(db::Query& note, const QString& notesNode, const QString& contract, const TOpenRows& open) {
-  open(note, QStringLiteral("Select * From ProgreBZSM Where GUIDB = :n"), {{QStringLiteral("n"), notesNode}});
+void OpenProjectNoteRow(db::Query& note, const QString& notesNode, const QString& contract, const TOpenRows& open,
+                        const QString& table) {
+  open(note, QStringLiteral("Select * From %1 Where GUIDB = :n").arg(table), {{QStringLiteral("n"), notesNode}});
   if (!note.Active() || !note.IsEmpty() || notesNode.isEmpty()) return;
   note.Append();
   note.FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());

@@ -25,7 +25,8 @@ using TWriteRows = std::function<bool(db::DataSet& dataSet)>;
 // The contract's notes node (ProgreTree, ProType 1, IsType 0), empty when it has none.
 QString ProjectNotesNode(const QString& contract);
 // The node's note row into `note`; without one a row is appended (stored with the next write).
-void OpenProjectNoteRow(db::Query& note, const QString& notesNode, const QString& contract, const TOpenRows& open);
+void OpenProjectNoteRow(db::Query& note, const QString& notesNode, const QString& contract, const TOpenRows& open,
+                        const QString& table = QStringLiteral("ProgreBZSM"));
 // The parties as the page shows them: the row is made when there is none, else edited when a text
 // changed, and written by `writeParties`; the note's cached updates are applied (the edited text as
 // rich text, an untouched one byte for byte). False when a write failed.

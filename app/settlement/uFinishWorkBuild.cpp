@@ -285,6 +285,9 @@ struct TOtherRow {
 }  // namespace
 
 bool ExtractJSQTXM(const QString& contract, const QString& childRow, const QString& unit) {
+  // The sheet exists once any row of it was made, a deleted one too.
+  if (Exists(QStringLiteral("Select 1 From FinishWork_JSQTXM Where GUIDB = :n Limit 1"), {{QStringLiteral("n"), childRow}}))
+    return false;
   std::vector<TOtherRow> rows;
   QHash<QString, int> children;    // the last child number under a DataID
   QHash<QString, int> byBillRow;   // item rows by the source row they settle (GUIDC)

@@ -66,6 +66,7 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   WireViews();
   BindEditRules();
   BuildSheetMenus();
+  BuildSheetViewCommand();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
   for (QToolBar* bar : {barJSQD, BarImportGCL, barRGTC, barCLTC, barHTW, barSearch, barShow})

@@ -272,7 +272,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void EnableBarCategory(QToolBar* bar, bool enabled);
   void dxBarLargeButton1Click();
   void dxBarButton28Click();
+  // "数据表视图": the data-sheet view of the same settlement, made once and shown modally.
   void Button1Click();
+  QAction* actSheetView = nullptr;
   void Button2Click() {}
   void Button3Click();
   void CollectDataLists() override;
@@ -519,6 +521,7 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void CalcSettlementFeesOnce();
   void SummariseAdjustFees(bool labour);
   void BuildSheetMenus();
+  void BuildSheetViewCommand();
 
   bool shown_ = false;
   // Expanding rows while a sheet's view is restored is not the user's doing.

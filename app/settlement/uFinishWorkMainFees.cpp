@@ -6,6 +6,7 @@
 #include "app/calc/uFormula.h"
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishOtherCosts.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uConfig.h"
 #include "app/tools/uDataModule.h"
@@ -294,7 +295,7 @@ void TfmFinishWorkMain::qryQTHZMoneySetText(db::Field& field, const QString& tex
   TUndoScope undo(FUndo);
   db::Query& rows = *qryQTHZ;
   // Only a row added on the page, and one with a name, takes an amount.
-  if (!HasRows(rows) || I(rows, "IsStatus") != 1 || T(rows, "Name").trimmed().isEmpty()) return;
+  if (!OtherCostTakesAmount(rows)) return;
   StoreNumber(field, StrRoundByFormat3(text));
   rows.Post();
   SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));

@@ -444,8 +444,6 @@ void TfmFinishWorkMain::dxBarLargeButton1Click() {
 
 void TfmFinishWorkMain::dxBarButton28Click() { ShowExchangeTaskList(); }
 
-// The frame-based settlement window is not part of this program yet.
-void TfmFinishWorkMain::Button1Click() { UnderDevelopment(); }
 
 void TfmFinishWorkMain::Button3Click() {
   db::Query& d = *qryJSFBFX;

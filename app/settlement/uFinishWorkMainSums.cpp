@@ -8,6 +8,7 @@
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishOtherCosts.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
@@ -62,23 +63,13 @@ void TfmFinishWorkMain::SummariseSettlementFees(bool force) {
   CalcSettlementFeesOnce();
   if (!force && !Edited(qryJSFBFX) && !Edited(qryJSCSXM) && !Edited(qryJSQTXM) && !Edited(qryJSGLJHZ)) return;
   db::Query& fees = *qryJSFYHZ;
-  if (!HasRows(fees)) return;
-  const int label = fees.FieldIndex(QStringLiteral("Label"));
-  int total = -1;
-  for (int row = 0; row < fees.RecordCount() && total < 0; ++row)
-    if (RowT(fees, row, label) == QLatin1String("1001")) total = row;
   // Without its total row the fee summary has nothing to carry.
-  if (total < 0) return;
+  if (!HasRows(fees) || fees.FindRow(QStringLiteral("Label"), QStringLiteral("1001")) < 0) return;
   TSelfData& context = SelfData.JSQDFYHZ;
-  context.SDMoney = RowF(fees, total, fees.FieldIndex(QStringLiteral("JSMoney")));
   WithFeeDetailsSaved([&] {
     try {
       InProjectTransaction([&] {
-        TGSListValue* vars = GSListValue();
-        if (!vars) return;
-        vars->SetFinishFYHZ(context);
-        progre::RollUpFYHZ(3, QStringLiteral("GUIDB"), context.NavBarTreeGUIDA, context.TreeGUIDA);
-        PostFinishFYHZLine(context, 3);
+        if (GSListValue()) PostFinishFeeSummaryTotal(fees, context);
       });
     } catch (const std::exception& e) {
       ReportRollUpFailure(QStringLiteral("SummariseSettlementFees"), e);
@@ -181,31 +172,10 @@ void TfmFinishWorkMain::act_GLJHZ_ReSumExecute() {
 
 // ---- the page "其他汇总" -------------------------------------------------------------------------
 
-void TfmFinishWorkMain::actTZ_QT_AddExecute() {
-  db::Query& rows = *qryQTHZ;
-  if (!rows.Active()) return;
-  rows.Append();
-  SetT(rows, "GUIDA", NewGUIDString());
-  SetT(rows, "GUIDB", NavText("GUIDA"));
-  SetT(rows, "GUIDC", QString());
-  SetT(rows, "GUIDE", ContractKey);
-  SetT(rows, "Code", QString());
-  SetT(rows, "Name", QString());
-  SetF(rows, "Money", 0);
-  SetI(rows, "IsDel", 0);
-  SetI(rows, "IsType", 3);
-  SetI(rows, "IsStatus", 1);
-  rows.Post();
-}
+void TfmFinishWorkMain::actTZ_QT_AddExecute() { AppendOtherCostRow(*qryQTHZ, NavText("GUIDA"), ContractKey); }
 
 void TfmFinishWorkMain::actTZ_QT_DelExecute() {
-  db::Query& rows = *qryQTHZ;
-  if (!HasRows(rows)) return;
-  SetI(rows, "IsDel", -1);
-  rows.Post();
-  rows.SetFilter(QStringLiteral(" IsDel >= 0"));
-  rows.SetFiltered(true);
-  SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
+  if (SoftDeleteQTHZRow(*qryQTHZ)) SyncFeeDetailTotal(fylOther, *qryQTHZ, NavText("GUIDB"));
 }
 
 // ---- after a sheet was saved ---------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "app/settlement/uFinishWorkDefs.h"
 #include "bench/settlement/BenchSettlementEdit.h"
 #include "app/settlement/uFinishWorkMain.h"
+#include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSelects.h"
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
@@ -488,6 +489,42 @@ int main(int argc, char** argv) {
               "raw SQLite %.1f ms\n",
               billRows, ourRows, ourTotal, Least(ours), Least(yardstick));
   std::printf("ratio: settlement_first_open_20000_vs_raw_sqlite %.3f\n", Least(ours) / Least(yardstick));
+
+  // The data-sheet view's first opening of the settlement bill: its trees with their FYHZ rows and
+  // the builders of the sheets, the first unit chosen (its other items), against the same inserts.
+  std::vector<double> viewOurs, viewRaw;
+  for (int run = 0; run < 3; ++run) {
+    QFile::remove(ProjectDBFileName());
+    QFile::copy(base, ProjectDBFileName());
+    ConnectProjectDB();
+    CreateGSListValue();
+    {
+      auto view = std::make_unique<TfmFinishWorkMainA>();
+      view->show();
+      view->qryTreeNavBar->Locate(QStringLiteral("GUIDA"), node);
+      QElapsedTimer timer;
+      timer.start();
+      view->NavigateToNavRow();
+      view->qryChildTreeA->Locate(QStringLiteral("GUIDC"), QStringLiteral("u1"));
+      view->ChildTreeViewAClick();
+      viewOurs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    FreeGSListValue();
+    DisconnectProjectDB();
+    QFile::remove(rawPath);
+    QFile::copy(base, rawPath);
+    QElapsedTimer timer;
+    timer.start();
+    {
+      Raw raw(rawPath);
+      YardstickBuild(raw, node, QStringLiteral("u1"));
+    }
+    viewRaw.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  if (!Same(Figures(ProjectDBFileName()), Figures(rawPath), "the settlement the data-sheet view built")) return 1;
+  std::printf("data-sheet view, first opening of the settlement bill: ours %.1f ms, raw SQLite %.1f ms\n",
+              Least(viewOurs), Least(viewRaw));
+  std::printf("ratio: frame_settlement_setup_vs_raw_sqlite %.3f\n", Least(viewOurs) / Least(viewRaw));
 
   // Switching unit projects after 2,000 edited rows, on the database of our own first opening once
   // both unit projects were visited (the first visit of a unit builds its other items).

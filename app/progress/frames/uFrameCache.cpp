@@ -138,8 +138,14 @@ TfmBaseFarme* ActivePanelFrame() {
   return d.PanelFront.isEmpty() ? nullptr : FrameIn(d.PanelFrames, d.PanelFront);
 }
 
-bool SaveActivePanelFrame() {
-  TfmBaseFarme* frame = ActivePanelFrame();
+TfmBaseFarme* ActivePlainPanelFrame() {
+  TFrameDictionaries& d = Dictionaries();
+  return d.PlainFront.isEmpty() ? nullptr : FrameIn(d.ControlFrames, d.PlainFront);
+}
+
+namespace {
+
+bool SaveFrameInTransaction(TfmBaseFarme* frame) {
   if (!frame) return true;
   bool owner = false;
   BeginProjectTransaction(owner);
@@ -149,6 +155,11 @@ bool SaveActivePanelFrame() {
   const bool committed = EndProjectTransaction(owner, 0);
   return owner ? committed : !failed;
 }
+
+}  // namespace
+
+bool SaveActivePanelFrame() { return SaveFrameInTransaction(ActivePanelFrame()); }
+bool SaveActivePlainPanelFrame() { return SaveFrameInTransaction(ActivePlainPanelFrame()); }
 
 std::vector<TfmBaseFarme*> PanelFramesOf(const QString& className) {
   std::vector<TfmBaseFarme*> frames;

@@ -47,6 +47,9 @@ TfmBaseFarme* ActivePanelFrame();
 // Saves the frame at the front of the skinned panels in a project transaction of its own (joining
 // one that runs); false when a write of it failed (it said so).
 bool SaveActivePanelFrame();
+// The same for the plain panels.
+TfmBaseFarme* ActivePlainPanelFrame();
+bool SaveActivePlainPanelFrame();
 // The frames of a class in the panel dictionary.
 std::vector<TfmBaseFarme*> PanelFramesOf(const QString& className);
 // Nothing is at the front any more, so that no frame shown before (of a deleted period, say) is

@@ -4,6 +4,7 @@
 // (its measures), "summary" (the project's summary), "labour", "material", "fees" (费用明细查看),
 // "notes" (结算编制说明). With a file name after the mode the main window is drawn into that PNG
 // file at 1024 x 728 and the program ends.
+#include "app/settlement/uFinishWorkMainA.h"
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
@@ -70,11 +71,14 @@ int main(int argc, char** argv) {
   Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.08, 2), JSHJ = Round(YSHTHJ * 1.08, 2), "
                       "ZJHJ = Round(YSHTHJ * 0.08, 2), FXXS = '5', IsTZ = 0 Where ProID = 1"));
 
-  TConfig config(kFormName);
-  const int kind = mode == QLatin1String("labour")     ? nkLabour
-                   : mode == QLatin1String("material") ? nkMaterial
-                   : mode == QLatin1String("fees")     ? nkFeeDetails
-                   : mode == QLatin1String("notes")    ? nkDescription
+  // "view-bill", "view-labour", "view-fees": the data-sheet view on that page instead.
+  const bool sheetView = mode.startsWith(QLatin1String("view-"));
+  const QString page = sheetView ? mode.mid(5) : mode;
+  TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
+  const int kind = page == QLatin1String("labour")     ? nkLabour
+                   : page == QLatin1String("material") ? nkMaterial
+                   : page == QLatin1String("fees")     ? nkFeeDetails
+                   : page == QLatin1String("notes")    ? nkDescription
                                                        : nkBill;
   const QString shown = Node(QStringLiteral("c1"), kind);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), QStringLiteral("NavBar"), shown);
@@ -92,6 +96,17 @@ int main(int argc, char** argv) {
   RegisterSettlementForms();
   ProjectOpened = 1;
   ProjectName = QStringLiteral("1#综合楼");
+  if (sheetView) {
+    TfmFinishWorkMainA view;
+    view.resize(1024, 728);
+    view.show();
+    if (picture.isEmpty()) return app.exec();
+    QTimer::singleShot(600, [&] {
+      view.grab().save(picture);
+      app.quit();
+    });
+    return app.exec();
+  }
   TfmNewMain main;
   main.resize(1024, 728);
   main.show();

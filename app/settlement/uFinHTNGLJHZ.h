@@ -1,0 +1,27 @@
+#pragma once
+// "工料机汇总" of a unit project in the settlement's data-sheet view: the contract's resources with
+// their settled quantities, prices and amounts, which the itemised works and measures hand over.
+// Only the remark is typed here. Rows are made once, with all their keys, by the settlement
+// builder; after a save the material adjustment follows the settled quantities.
+#include "app/progress/frames/uBaseFarme.h"
+
+namespace widgets {
+class TreeList;
+}
+
+class TfmFinHTNGLJHZ : public TfmBaseFarme {
+  Q_OBJECT
+ public:
+  explicit TfmFinHTNGLJHZ(QWidget* parent = nullptr);
+  ~TfmFinHTNGLJHZ() override;
+
+  db::Query* qryJSGLJHZ;
+  widgets::TreeList* TreeList_JSGLJHZ;
+
+  void LoadData(TSelfData context) override;
+  void RefreshData() override { LoadData(FSelfData); }
+  void SaveData() override;
+  void AfterSaveDataSet(db::DataSet& dataSet) override;
+  // The current row after a change of "JSMoney" or "TJ_JS"; other fields change nothing.
+  void RecalcField(const QString& field);
+};

@@ -1,0 +1,153 @@
+#pragma once
+// "竣工结算（数据表视图）": the settlement window in which each sheet of a contract's settlement is
+// a page of its own. On the left the navigation tree of the chosen contracts with their nine pages;
+// beside it the page's tree (the bill tree, the labour tree or the material classes) and its button
+// strip; in the client area one data-sheet frame per page and tree node, kept by the frame cache.
+//
+// The settlement window opens it (its command "数据表视图") once, modally, and keeps it; the trees
+// and rows it builds are the settlement builders'.
+#include "app/settlement/uFinishWorkMainAPages.h"
+#include "app/shell/uBaseClassB.h"
+#include "app/tools/uDefine.h"
+
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QColor;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TFind;
+class TfmBaseFarme;
+namespace widgets {
+class BarManager;
+class Ribbon;
+class TreeList;
+}  // namespace widgets
+
+class TfmFinishWorkMainA : public TfmBaseClassB {
+  Q_OBJECT
+ public:
+  explicit TfmFinishWorkMainA(QWidget* parent = nullptr);
+  ~TfmFinishWorkMainA() override;
+
+  // ---- ribbon ----
+  widgets::Ribbon* RibbonTool;
+  widgets::BarManager* BarManager1;
+  QToolBar *barHTWJ, *barJSQD, *BarImportGCL, *barRGTC, *barCLTC, *barHTW, *barSearch, *barShow;
+  QAction *dxBarLargeButton1, *actHTWJLook;
+  QAction *actSetFXXS, *actImportJieSPrice, *actCLZJ, *btnSelGCL;
+  QAction *actImportFromJLGL, *actImportFromJDZF, *actImportFromCJZ, *actImportFromGCFX, *actImportFromEXCEL;
+  QCheckBox* cbShowCLQD;
+  QAction *actSetRGFTC, *actRGFTC_BL, *actImportJieDGCL;
+  QAction *actSelCLTC, *actJGJS_CLTC_FXXS, *actSetTCJieD, *actCLTC_BL, *btnJGJSPrice, *actJGJSInJJDJ, *actJGJSInCGDJ,
+      *actJGJSCLTCInGCL, *actCLTCPriceType, *actCLFTCPriceType1, *actCLFTCPriceType2;
+  QAction* actJGJSSelQZ;
+  QComboBox* BarEdtFindCbb;
+  QLineEdit* BarEdtFind;
+  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  QAction *btnSetColor, *btnOldColor, *btnSetGrid, *lblShowLevel, *btnDing, *btnMu, *btnD, *btnQuan, *btnShowDataLevel;
+  QList<QAction*> color;  // the colour gallery of 填充颜色
+  TFind* FFind = nullptr;
+
+  // ---- navigation and page trees ----
+  widgets::TreeList* gdNavBar;
+  QWidget *plHTNTree, *plRGFTree, *plCLTree;
+  widgets::TreeList *gdJSQDTree, *gdRGFTree, *gdCLFTree;
+  QToolButton *btnCLAdd, *btnCLEdit, *btnCLDel;
+  QAction *actCLTCClassAdd, *actCLTCClassEdit, *actCLTCClassDel, *actCLTCTreeAddClass;
+  QMenu* pmCLTree;
+  QLabel* lblWidth;  // hidden: measures the longest name of a page tree
+  db::Query *qryTreeNavBar, *qryChildTreeA, *qryChildTreeB, *qryChildTreeC;
+
+  // ---- the frame host and its strips ----
+  QWidget* plClient;   // the strips above the frames
+  QWidget* plClientA;  // the frames, one above the other
+  QWidget *plJSTop, *plRGFTCTop, *plCLTCTop;
+  QToolButton *btnJSFBFX, *btnJSCSXM, *btnJSQTXM, *btnJSGLJHZ, *btnJSFYHZ, *btnJSQDHZ;
+  QToolButton *btnRGFTCB, *btnRGFTCQFB, *btnRGFHZ;
+  QToolButton *btnCLTCB, *btnCLTCQFB, *btnCLFHZ;
+
+  // ---- contexts and state ----
+  TSelfData SelfData;           // the window context
+  TJGJSSelfData JGJSSelfData;   // JSQDFBFX bill, RGFTC labour, CLFTC material, QZHZ/BGHZ/SPHZ/QTHZ ledgers
+  int ActivePage = 0;
+  int BillNameWidth = 150, LabourNameWidth = 150, ClassNameWidth = 150;
+  static constexpr int kNameMargin = 84;
+
+  // ---- navigation ----
+  void InitNavBar();
+  void NavigateToNavRow();
+  void SetNavContext(int kind);
+  void OpenNavPage(int kind);
+  void LoadBillTree();
+  void LoadLabourTree();
+  void LoadMaterialClassTree();
+  void ChildTreeViewAClick();
+  void ChildTreeViewBClick();
+  void tvCLClassClick();
+  void dxBarLargeButton1Click();
+
+  // ---- pages ----
+  // Switches the client area to the page; drawing resumes and the client shows also after an error.
+  void ShowTab(int code, const TSelfData& context);
+  // A page button pressed: its tag is remembered for the tree node and its page shown.
+  void PageButtonClick(QToolButton* button);
+  void SetBarEnabled(QToolBar* bar, bool flag);
+
+  // ---- frame look-ups (null when never shown) ----
+  TfmBaseFarme* ItemisedWorksFrame() const;
+  TfmBaseFarme* MeasuresFrame() const;
+  TfmBaseFarme* OtherItemsFrame() const;
+  TfmBaseFarme* LabourAdjustFrame() const;
+  TfmBaseFarme* MaterialAdjustFrame() const;
+  TfmBaseFarme* VisaSummaryFrame() const;
+  TfmBaseFarme* ChangeSummaryFrame() const;
+  TfmBaseFarme* ClaimSummaryFrame() const;
+  TfmBaseFarme* OtherCostsFrame() const;
+
+  // ---- row colour (pages 5 to 7) ----
+  void SetRowColor(const QColor& colour);
+  void ClearRowColor();
+
+  // ---- seeds for the commands ----
+  void SeedLabourAdjustRows(const QString& contract);
+  void SeedAdjustFeeRows(int kind, const QString& unit, bool deleteFirst, const QString& page);
+
+  // ---- base hooks ----
+  sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
+  void DoMsgInfo(const TMsgInfoEvent& event) override;
+  void LoadData() override;
+  bool CanSaveData() override { return false; }  // the frames write their own rows
+
+ public slots:
+  // However the window closes, the frame at the front is saved first.
+  void done(int result) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildRibbon();
+  void BuildNavigation(QWidget* parent);
+  void BuildClient(QWidget* parent);
+  void WireCommands();
+  void ShowStrips(const settlement::TFinPage& page);
+  void RefreshOpenQueries();
+  void UnderDevelopment();
+  TSelfData& ContextOf(settlement::TFinContext context);
+  // 84 + the width of the longest name among the live rows (150 when there is none).
+  int MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind);
+  // The remembered row (setting control/key) of a page tree's query made current, else its first.
+  void FocusRemembered(widgets::TreeList* tree, db::Query* query, const QString& control, const QString& key,
+                       const char* nodeKeyField);
+  QString NavText(const char* field) const;
+  bool shown_ = false;
+};
+
+// The one data-sheet view of the settlement, made by the settlement window on first use.
+extern QPointer<TfmFinishWorkMainA> fmFinishWorkMainA;
