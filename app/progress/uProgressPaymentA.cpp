@@ -9,6 +9,7 @@
 #include "app/progress/uProGLJHZ.h"
 #include "app/progress/uProQTXM.h"
 #include "app/progress/uProTCHZ.h"
+#include "app/progress/uProHTW.h"
 #include "app/progress/uProTCPar.h"
 #include "app/progress/uProCLFTC.h"
 #include "app/progress/uProHTNPar.h"
@@ -67,6 +68,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmCLFTC")) return FrameClassOf<TfmCLFTC>();
   if (name == QLatin1String("TfmProRGFTCPar")) return FrameClassOf<TfmProRGFTCPar>();
   if (name == QLatin1String("TfmCLFTCPar")) return FrameClassOf<TfmCLFTCPar>();
+  if (name == QLatin1String("TfmProHTW")) return FrameClassOf<TfmProHTW>();
   return PendingFrameClass(name);
 }
 

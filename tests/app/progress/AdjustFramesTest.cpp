@@ -3,8 +3,10 @@
 // period fee summary, and the items replaced from the template.
 #include "app/shell/uFrameDictionaries.h"
 #include "app/progress/uProCLFTC.h"
+#include "app/progress/uProHTW.h"
 #include "app/progress/uProTCHZ.h"
 #include "app/progress/uProTCPar.h"
+#include "app/calc/uGSListValue.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
@@ -265,6 +267,48 @@ TEST_F(AdjustFramesTest, AnOverviewListsTheNodeUnindentedAndItsSubNodesIndentedW
   overview.RefreshData();
   ASSERT_TRUE(rows.Locate("GUIDC", "c1U1"));
   EXPECT_EQ(rows.FieldByName("Name").AsString(), "    单位工程1");
+}
+
+TEST_F(AdjustFramesTest, OutsideContractEntriesCarryOverAndADeclaredRateFillsTheApprovedSideAndTheTotal) {
+  Insert("ProgreHTW", {{"GUIDA", "h2"}, {"GUIDB", PageNode("c1", 2, 2)}, {"GUIDC", "e1"}, {"GUIDE", "c1"}, {"Period", 2},
+                       {"Code", "QZ-1"}, {"Name", "签证1"}, {"FYMoney", 1000}, {"LJBL", 20}, {"LJMoney", 200},
+                       {"SYBL", 80}, {"SYMoney", 800}, {"ProID", 1}, {"IsDel", 0}});
+  Insert("ProgreHTW", {{"GUIDA", "h2x"}, {"GUIDB", PageNode("c1", 2, 2)}, {"GUIDC", "e9"}, {"GUIDE", "c1"}, {"Period", 2},
+                       {"FYMoney", 50}, {"SDMoney", 50}, {"ProID", 1}, {"IsDel", -1}});
+  TSelfData context;
+  InitSelfData(context);
+  context.NavBarTreeGUIDA = PageNode("c1", 3, 2);
+  context.NavBarTreeGUIDB = PeriodNode("c1", 3);
+  context.HTGUID = "c1";
+  context.Period = 3;
+  TfmProHTW sheet(panel.get());
+  sheet.InitFrame();
+  sheet.LoadData(context);
+  db::Query& rows = *sheet.qryHTW;
+  ASSERT_EQ(rows.RecordCount(), 1) << "the live entry of period 2 carried, the deleted one not";
+  EXPECT_EQ(Count("Select Count(*) From ProgreHTW Where Period = 3 And GUIDC = 'e1' And UpLJMoney = 200"), 1);
+  sheet.LoadData(context);
+  EXPECT_EQ(Count("Select Count(*) From ProgreHTW Where Period = 3"), 1) << "carried once";
+
+  // A declared amount that fills no approved amount pushes nothing.
+  TSelfData total = context;
+  total.SBMoney = 7;
+  GSListValue()->SetProgreHTWHJ(total);
+  rows.Edit();
+  rows.FieldByName("SDMoney").SetAsFloat(100);
+  rows.Post();
+  rows.FieldByName("SBMoney").SetText("80");
+  EXPECT_DOUBLE_EQ(GSListValue()->GetProgreHTWSB(context), 7);
+  rows.Edit();
+  rows.FieldByName("SDMoney").SetAsFloat(0);
+  rows.FieldByName("SDBL").SetAsFloat(0);
+  rows.Post();
+  // A declared rate of 30 with approved 0: approved 30 and 300, cumulative on the carried 200, pushed.
+  rows.FieldByName("SBBL").SetText("30");
+  EXPECT_DOUBLE_EQ(rows.FieldByName("SDBL").AsFloat(), 30);
+  EXPECT_DOUBLE_EQ(rows.FieldByName("SDMoney").AsFloat(), 300);
+  EXPECT_DOUBLE_EQ(rows.FieldByName("LJMoney").AsFloat(), 500);
+  EXPECT_DOUBLE_EQ(GSListValue()->GetProgreHTWSB(context), 300);
 }
 
 }  // namespace
