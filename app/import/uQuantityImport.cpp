@@ -73,8 +73,28 @@ TQuantityWizardParams MakeParams(TQuantityWizardKind kind) {
       p.countsOnLoad = false;
       p.singleCallback = true;
       break;
+    case TQuantityWizardKind::ProgressPayment:
+      p.routine = QStringLiteral("TfmImportGCLByJD");
+      p.importDriven = false;
+      p.sourceTables[0] = QStringLiteral("TBSourceFBFXQD");
+      p.sourceTables[1] = QStringLiteral("TBSourceCSXMQD");
+      p.importTables[0] = QStringLiteral("TBImportFBFXQD");
+      p.importTables[1] = QStringLiteral("TBImportCSXMQD");
+      p.itemCountFields[0] = QStringLiteral("FBFXQDCount");
+      p.itemCountFields[1] = QStringLiteral("CSXMQDCount");
+      p.sourceQuantity = TQuantityKeeping::MinusOne;
+      for (QStringList& keys : p.ruleKeys) keys = QStringList{"GUIDC", "ProID", "Relation"};
+      p.loadErrorsCaught = false;
+      p.fullPaths = false;
+      break;
   }
   return p;
+}
+
+// A column the bound dataset may lack (a tree without GUIDC): empty then.
+QString OptionalText(const db::DataSet& data, int row, const QString& field) {
+  const db::Field* f = data.FindField(field);
+  return f ? db::ValueToText(data.RowValue(row, f->Index())) : QString();
 }
 
 QString Text(const db::DataSet& table, int row, int field) {
@@ -100,7 +120,8 @@ void SetAt(db::DataSet& table, int row, const QString& field, const QVariant& va
 const TQuantityWizardParams& QuantityWizardParams(TQuantityWizardKind kind) {
   static const TQuantityWizardParams params[] = {MakeParams(TQuantityWizardKind::PricingFile),
                                                  MakeParams(TQuantityWizardKind::Measurement),
-                                                 MakeParams(TQuantityWizardKind::MeasurementPricingFile)};
+                                                 MakeParams(TQuantityWizardKind::MeasurementPricingFile),
+                                                 MakeParams(TQuantityWizardKind::ProgressPayment)};
   return params[int(kind)];
 }
 
@@ -112,7 +133,7 @@ TQuantityImport::TQuantityImport(TQuantityWizardKind kind) : kind_(kind), params
 TQuantityImport::~TQuantityImport() = default;
 
 void TQuantityImport::DefineTables() {
-  const bool measurement = kind_ == TQuantityWizardKind::Measurement;
+  const bool measurement = MatchesByIdentity(kind_);
   auto tree = [&](db::MemTable& t, const QString& name, bool counts) {
     t.Close();
     t.ClearFieldDefs();
@@ -223,7 +244,7 @@ void TQuantityImport::LoadSourceBills(int part, QHash<QString, int>& counts) {
     const int proID = rtl::StrToIntDef(BoundText(data, row, r.ProIDField).trimmed(), 0);
     Set(t, kProID, proID);
     Set(t, kRelation, QString());
-    if (kind_ == TQuantityWizardKind::Measurement) Set(t, QStringLiteral("GUIDC"), BoundText(data, row, QStringLiteral("GUIDC")));
+    if (MatchesByIdentity(kind_)) Set(t, QStringLiteral("GUIDC"), BoundText(data, row, QStringLiteral("GUIDC")));
     if (kind_ == TQuantityWizardKind::MeasurementPricingFile)
       Set(t, QStringLiteral("QDType"), rtl::StrToIntDef(BoundText(data, row, r.QDTypeField).trimmed(), 0));
     t.Post();
@@ -253,9 +274,9 @@ void TQuantityImport::LoadTree(const TGCSRelation& r, db::MemTable& t, const QHa
         Set(t, QStringLiteral("CSXMMatchCount"), 0);
         for (int p : {kItemBill, kMeasures}) Set(t, params_.itemCountFields[p], counts ? counts[p].value(foreign, 0) : 0);
       }
-      if (kind_ == TQuantityWizardKind::Measurement) {
-        Set(t, QStringLiteral("DataID"), BoundText(data, row, QStringLiteral("DataID")));
-        Set(t, QStringLiteral("GUIDC"), BoundText(data, row, QStringLiteral("GUIDC")));
+      if (MatchesByIdentity(kind_)) {
+        Set(t, QStringLiteral("DataID"), OptionalText(data, row, QStringLiteral("DataID")));
+        Set(t, QStringLiteral("GUIDC"), OptionalText(data, row, QStringLiteral("GUIDC")));
       }
       t.Post();
     }
@@ -291,8 +312,8 @@ void TQuantityImport::LoadImportBills(int part) {
     else Set(t, kGCL, rtl::StrToFloatDef(quantity.trimmed(), 0));
     Set(t, kProID, rtl::StrToIntDef(BoundText(data, row, r.ProIDField).trimmed(), 0));
     Set(t, kRelation, QString());
-    Set(t, kChild, kind_ == TQuantityWizardKind::Measurement ? BoundText(data, row, r.ChildField) : QString());
-    if (kind_ == TQuantityWizardKind::Measurement) Set(t, QStringLiteral("GUIDC"), BoundText(data, row, QStringLiteral("GUIDC")));
+    Set(t, kChild, MatchesByIdentity(kind_) ? BoundText(data, row, r.ChildField) : QString());
+    if (MatchesByIdentity(kind_)) Set(t, QStringLiteral("GUIDC"), BoundText(data, row, QStringLiteral("GUIDC")));
     if (t.FindField(QStringLiteral("QDType"))) Set(t, QStringLiteral("QDType"), qdType);
     t.Post();
   }

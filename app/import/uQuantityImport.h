@@ -22,7 +22,13 @@ enum class TQuantityWizardKind {
   PricingFile,             // TfmImportJDGCLForCJZ: quantities of a pricing file or cost-data package
   Measurement,             // TfmImportJDGCLForJL: quantities measured in the measurement module
   MeasurementPricingFile,  // TfmImportGCLForCJZ: the measurement module's own import from pricing files
+  ProgressPayment,         // TfmImportGCLByJD: approved quantities of progress-payment periods
 };
+
+// The kinds that match a bill item to the imported row of the same contract-bill row (GUIDC).
+inline bool MatchesByIdentity(TQuantityWizardKind kind) {
+  return kind == TQuantityWizardKind::Measurement || kind == TQuantityWizardKind::ProgressPayment;
+}
 
 // How an unmatched source item shows its quantity, and how quantities are kept.
 enum class TQuantityKeeping {
@@ -131,6 +137,9 @@ class TQuantityImport {
   QStringList ChosenStages;
   // Toggles a stage; the single-stage wizard keeps one at most.
   void ToggleStage(const QString& key);
+  // The work of leaving the stage page: the imported bill items of the chosen stages. Without it
+  // the measured quantities are loaded (LoadStageQuantities).
+  std::function<void()> LoadStages;
   // The measured quantities of the chosen stages into the imported bill items (top-level detail
   // lines of MeterageB summed per measurement item, matched by the item's Child).
   void LoadStageQuantities();

@@ -248,6 +248,8 @@ void TQuantityImport::RollUpCounts() {
 
 QString TQuantityImport::ImportUnitOfCurrent() const {
   if (TBSourceGCSRelation.IsEmpty()) return {};
+  // Progress-payment rows carry the settlement's own unit project.
+  if (kind_ == TQuantityWizardKind::ProgressPayment) return Current(TBSourceGCSRelation, kForeignkey);
   if (kind_ == TQuantityWizardKind::Measurement) {
     const int row = TBImportGCS.FindRow(QStringLiteral("GUIDC"), Current(TBSourceGCSRelation, QStringLiteral("GUIDC")));
     return row < 0 ? QString() : Text(TBImportGCS, row, kForeignkey);
@@ -262,7 +264,9 @@ db::MemTable& TQuantityImport::BeginLink(int part) {
   db::MemTable& imported = TBImportQD[ImportTableOf(part)];
   const QString unit = ImportUnitOfCurrent();
   bool hasUnit = !TBSourceGCSRelation.IsEmpty();
-  if (kind_ == TQuantityWizardKind::Measurement)
+  if (kind_ == TQuantityWizardKind::ProgressPayment)
+    hasUnit = hasUnit && !unit.isEmpty();
+  else if (kind_ == TQuantityWizardKind::Measurement)
     hasUnit = hasUnit && TBImportGCS.FindRow(QStringLiteral("GUIDC"), Current(TBSourceGCSRelation, QStringLiteral("GUIDC"))) >= 0;
   else
     hasUnit = hasUnit && Current(TBSourceGCSRelation, kRelationIDField).toInt() > 0 &&

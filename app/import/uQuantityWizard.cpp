@@ -321,7 +321,10 @@ bool TQuantityWizardForm::LeavePage(TWizardPage page) {
           ShowMessageBox(QStringLiteral("请选择待导入的阶段"), 3);
           return false;
         }
-        Engine.LoadStageQuantities();
+        if (Engine.LoadStages)
+          Engine.LoadStages();
+        else
+          Engine.LoadStageQuantities();
       }
       return true;
     case TWizardPage::Ticks: {

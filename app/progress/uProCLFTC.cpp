@@ -3,6 +3,7 @@
 #include "app/calc/uProgreAdjust.h"
 #include "app/calc/uProgrePaySheet.h"
 #include "app/progress/uProFrameLinks.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProTCHZ.h"
 #include "app/progress/uProgreAdjustTotals.h"
 #include "app/shell/uConfig.h"
@@ -82,14 +83,10 @@ TfmCLFTC::TfmCLFTC(QWidget* parent) : TfmBaseFarme(parent) {
   gdCLTC->SetDataSet(qryCLTC, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QStringLiteral("-1"));
   layout->addWidget(gdCLTC);
 
-  auto opened = qryCLTC->AfterOpen;
-  qryCLTC->AfterOpen = [this, opened](db::DataSet& d) {
-    if (opened) opened(d);
-    for (const QString field : {QStringLiteral("JPrice"), QStringLiteral("CGPrice"), QStringLiteral("TZFW"),
-                                QStringLiteral("GS"), QStringLiteral("JSDJ")})
-      if (db::Field* f = d.FindField(field))
-        f->OnSetText = [this, field](db::Field&, const QString& text) { EditCell(field, text); };
-  };
+  progress::RouteTypedTexts(*qryCLTC,
+                            {QStringLiteral("JPrice"), QStringLiteral("CGPrice"), QStringLiteral("TZFW"),
+                             QStringLiteral("GS"), QStringLiteral("JSDJ")},
+                            [this](const QString& field, const QString& text) { EditCell(field, text); });
 }
 
 TfmCLFTC::~TfmCLFTC() { gdCLTC->SetDataSet(nullptr, {}, {}, {}); }

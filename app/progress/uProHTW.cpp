@@ -2,6 +2,7 @@
 
 #include "app/calc/uCalcRow.h"
 #include "app/calc/uProgrePaySheet.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreOutsideItems.h"
 #include "app/shell/uConfig.h"
 #include "app/tools/uGridDraw.h"
@@ -69,14 +70,9 @@ TfmProHTW::TfmProHTW(QWidget* parent) : TfmBaseFarme(parent) {
   gdHTW->SetDataSet(qryHTW, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QStringLiteral("-1"));
   layout->addWidget(gdHTW);
 
-  auto opened = qryHTW->AfterOpen;
-  qryHTW->AfterOpen = [this, opened](db::DataSet& d) {
-    if (opened) opened(d);
-    for (const QString field :
-         {QStringLiteral("SBBL"), QStringLiteral("SBMoney"), QStringLiteral("SDBL"), QStringLiteral("SDMoney")})
-      if (db::Field* f = d.FindField(field))
-        f->OnSetText = [this, field](db::Field&, const QString& text) { EditCell(field, text); };
-  };
+  progress::RouteTypedTexts(*qryHTW, {QStringLiteral("SBBL"), QStringLiteral("SBMoney"), QStringLiteral("SDBL"),
+                                      QStringLiteral("SDMoney")},
+                            [this](const QString& field, const QString& text) { EditCell(field, text); });
 }
 
 TfmProHTW::~TfmProHTW() { gdHTW->SetDataSet(nullptr, {}, {}, {}); }

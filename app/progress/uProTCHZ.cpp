@@ -2,6 +2,7 @@
 
 #include "app/calc/uProgrePaySheet.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uErrorText.h"
@@ -95,13 +96,8 @@ TfmAdjustFeeFrame::TfmAdjustFeeFrame(int kind, const QString& queryName, const Q
   connect(gdFees, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { pmFees->popup(gdFees->mapToGlobal(pos)); });
 
-  auto opened = qryFees->AfterOpen;
-  qryFees->AfterOpen = [this, opened](db::DataSet& d) {
-    if (opened) opened(d);
-    for (const QString field : {QStringLiteral("JSJC"), QStringLiteral("Tax")})
-      if (db::Field* f = d.FindField(field))
-        f->OnSetText = [this, field](db::Field&, const QString& text) { EditFee(field, text); };
-  };
+  progress::RouteTypedTexts(*qryFees, {QStringLiteral("JSJC"), QStringLiteral("Tax")},
+                            [this](const QString& field, const QString& text) { EditFee(field, text); });
 }
 
 TfmAdjustFeeFrame::~TfmAdjustFeeFrame() { gdFees->SetDataSet(nullptr, {}, {}, {}); }

@@ -1,5 +1,6 @@
 #include "app/progress/uProTCPar.h"
 
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreTables.h"
 #include "app/tools/uGridDraw.h"
@@ -62,8 +63,12 @@ void TfmAdjustOverview::LoadData(TSelfData context) {
   }
   const progress::TAdjustSummaryStatement sql = progress::AdjustSummaryStatement(kind_, keys);
   if (!OpenSQLData(qrySumMoney, sql.Sql, sql.Params) || qrySumMoney->IsEmpty()) return;
+  {
+    const db::ControlsDisabled quiet(*qrySumMoney);
+    qrySumMoney->First();
+    progress::IndentSummaryNames(*qrySumMoney, int(qrySumMoney->FieldByName(QStringLiteral("Level")).AsInteger()));
+  }
   qrySumMoney->First();
-  progress::IndentAdjustSummary(*qrySumMoney, int(qrySumMoney->FieldByName(QStringLiteral("Level")).AsInteger()));
 }
 
 TfmProRGFTCPar::TfmProRGFTCPar(QWidget* parent)

@@ -1,8 +1,5 @@
 #include "app/progress/uProgreAdjustSummary.h"
 
-#include "app/tools/uTextTools.h"
-#include "platform/db/Query.h"
-
 namespace progress {
 
 TAdjustSummaryStatement AdjustSummaryStatement(int kind, const TAdjustSummaryKeys& keys) {
@@ -27,24 +24,6 @@ TAdjustSummaryStatement AdjustSummaryStatement(int kind, const TAdjustSummaryKey
            {QStringLiteral("c"), keys.Contract},
            {QStringLiteral("p"), keys.Period},
            {QStringLiteral("d"), keys.DataID}}};
-}
-
-void IndentAdjustSummary(db::Query& summary, int topLevel) {
-  if (!summary.Active() || summary.IsEmpty()) return;
-  {
-    const db::ControlsDisabled quiet(summary);
-    db::Field& name = summary.FieldByName(QStringLiteral("Name"));
-    db::Field& level = summary.FieldByName(QStringLiteral("Level"));
-    for (summary.First(); !summary.Eof(); summary.Next()) {
-      QString indent;
-      MakeIndent(int(level.AsInteger()) - topLevel, indent);
-      summary.Edit();
-      name.SetAsString(indent + name.AsString().trimmed());
-      summary.Post();
-    }
-    summary.CommitUpdates();
-  }
-  summary.First();
 }
 
 }  // namespace progress

@@ -1,7 +1,7 @@
 #pragma once
 // The overview ("汇总") of a node of the labour or material adjustment tree: the node and every
 // node below it with the adjustment money posted for each. The window's pages and the data-sheet
-// frames read it through the same statement and indent it alike.
+// frames read it through the same statement.
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -26,10 +26,8 @@ struct TAdjustSummaryStatement {
   db::Params Params;
 };
 
-// kind 2 labour, 5 material; rows in DataID order.
+// kind 2 labour, 5 material; rows in DataID order. The names are indented by IndentSummaryNames
+// (uProgreAdjustShared.h).
 TAdjustSummaryStatement AdjustSummaryStatement(int kind, const TAdjustSummaryKeys& keys);
-// Each name indented by two blanks per level below topLevel (in the query only, nothing to save);
-// the first row current.
-void IndentAdjustSummary(db::Query& summary, int topLevel);
 
 }  // namespace progress

@@ -15,11 +15,21 @@ bool TExpansionQueue::SameRow(const TExpansionEntry& a, const TExpansionEntry& b
   return !a.ByBillRow() && a.sid == b.sid;
 }
 
+QString TExpansionQueue::RowKey(const TExpansionEntry& e) const {
+  const bool byBill = sheet_ == TExpansionSheet::Items || sheet_ == TExpansionSheet::Measures;
+  // A row of a bill sheet not stored yet is its bill row; every other row its SID. An entry by
+  // bill row on another sheet never replaces one (its SID is no row's).
+  if (e.ByBillRow()) return byBill ? QStringLiteral("b\x1f%1\x1f%2").arg(e.guidc, e.guidb) : QStringLiteral("n\x1f") + e.sid;
+  return QStringLiteral("s\x1f") + e.sid;
+}
+
 void TExpansionQueue::Record(bool byUser, bool levelCommand, const QString& sid, int expanded, const QString& guidc,
                              const QString& guidb) {
   if (!byUser && !levelCommand) return;
   TExpansionEntry entry{sid.trimmed(), guidc, guidb, expanded ? 1 : 0};
-  std::erase_if(entries_, [&](const TExpansionEntry& e) { return SameRow(e, entry); });
+  const QString key = RowKey(entry);
+  if (queued_.contains(key)) std::erase_if(entries_, [&](const TExpansionEntry& e) { return SameRow(e, entry); });
+  queued_.insert(key);
   entries_.push_back(entry);
 }
 
@@ -55,6 +65,7 @@ bool TExpansionQueue::Save(const QString& table) {
   }
   lastWritten_ = std::move(entries_);
   entries_.clear();
+  queued_.clear();
   return true;
 }
 

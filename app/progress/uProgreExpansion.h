@@ -2,6 +2,7 @@
 // The expanded state of the sheets' tree rows, kept in their IsExpanded column: expanding or
 // collapsing a node queues the new state of its row, and the queue is written when the sheet is
 // saved or loaded again. Each row's latest state is all that is written.
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -37,13 +38,21 @@ class TExpansionQueue {
   // The state the last Save wrote for a row (by SID, or by bill row and node), -1 when none.
   int WrittenState(const QString& sid, const QString& guidc, const QString& guidb) const;
   bool IsEmpty() const { return entries_.empty(); }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    queued_.clear();
+  }
   TExpansionSheet Sheet() const { return sheet_; }
 
  private:
   bool SameRow(const TExpansionEntry& a, const TExpansionEntry& b) const;
+  // The row an entry replaces, as SameRow tells rows apart.
+  QString RowKey(const TExpansionEntry& e) const;
   TExpansionSheet sheet_;
   std::vector<TExpansionEntry> entries_;
+  // The row keys of entries_: a level command queues thousands of rows, each new one only
+  // searched for when its row is queued already.
+  QSet<QString> queued_;
   std::vector<TExpansionEntry> lastWritten_;
 };
 

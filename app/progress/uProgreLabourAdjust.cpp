@@ -6,6 +6,7 @@
 #include "app/calc/uProgrePaySheet.h"
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
@@ -126,33 +127,14 @@ TLabourAdjust::~TLabourAdjust() { s_.Hooks.RollUpLabourAdjustFees = nullptr; }
 bool TLabourAdjust::Closed() const { return s_.Closed(); }
 
 void TLabourAdjust::Guarded(const QString& routine, const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(ErrorMessage(routine, e), 3);
-  }
+  GuardedAdjustWork(routine, work);
 }
 
 void TLabourAdjust::BindEdits() {
-  auto rowsOpened = s_.qryRGFTC->AfterOpen;
-  s_.qryRGFTC->AfterOpen = [this, rowsOpened](db::DataSet& d) {
-    if (rowsOpened) rowsOpened(d);
-    for (const char* field : {"JSGCL", "OriDERGF", "DERGF", "JQRGFXS", "TZQRGFXS"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditLabourCell(name, text);
-        };
-  };
-  auto feesOpened = s_.qryRGFTCQF->AfterOpen;
-  s_.qryRGFTCQF->AfterOpen = [this, feesOpened](db::DataSet& d) {
-    if (feesOpened) feesOpened(d);
-    for (const char* field : {"JSJC", "Tax"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditLabourFee(name, text);
-        };
-  };
+  RouteTypedTexts(*s_.qryRGFTC, {QStringLiteral("JSGCL"), QStringLiteral("OriDERGF"), QStringLiteral("DERGF"), QStringLiteral("JQRGFXS"), QStringLiteral("TZQRGFXS")},
+                  [this](const QString& field, const QString& text) { EditLabourCell(field, text); });
+  RouteTypedTexts(*s_.qryRGFTCQF, {QStringLiteral("JSJC"), QStringLiteral("Tax")},
+                  [this](const QString& field, const QString& text) { EditLabourFee(field, text); });
 }
 
 // ---- rows ---------------------------------------------------------------------------------------------
@@ -332,7 +314,11 @@ void TLabourAdjust::LoadLabourSummary() {
       2, {nav.GUIDA, nav.GUIDB, QString(), Text(tree, "DataID"), s_.Period, Int(tree, "CJZLeve") == 1});
   s_.Form().OpenSQLData(qryRGFTCSumMoney, sql.Sql, sql.Params, true, QString());
   db::Query& sum = *qryRGFTCSumMoney;
-  if (HasRows(sum)) IndentAdjustSummary(sum, Int(sum, "Level"));
+  if (!HasRows(sum)) return;
+  const db::ControlsDisabled quiet(sum);
+  sum.First();
+  IndentSummaryNames(sum, Int(sum, "Level"));
+  sum.First();
 }
 
 // ---- range -------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
+#include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreAdjustTotals.h"
 #include "app/progress/uProgreCLTC.h"
@@ -99,33 +100,14 @@ TMaterialAdjust::~TMaterialAdjust() {
 bool TMaterialAdjust::Closed() const { return s_.Closed(); }
 
 void TMaterialAdjust::Guarded(const QString& routine, const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    WriteLog(routine, ErrorText(e));
-    ShowMessageBox(ErrorMessage(routine, e), 3);
-  }
+  GuardedAdjustWork(routine, work);
 }
 
 void TMaterialAdjust::BindEdits() {
-  auto rowsOpened = s_.qryCLTC->AfterOpen;
-  s_.qryCLTC->AfterOpen = [this, rowsOpened](db::DataSet& d) {
-    if (rowsOpened) rowsOpened(d);
-    for (const char* field : {"GS", "JPrice", "CGPrice", "JSDJ", "TZFW"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditMaterialCell(name, text);
-        };
-  };
-  auto feesOpened = s_.qryCLTCQF->AfterOpen;
-  s_.qryCLTCQF->AfterOpen = [this, feesOpened](db::DataSet& d) {
-    if (feesOpened) feesOpened(d);
-    for (const char* field : {"JSJC", "Tax"})
-      if (db::Field* f = d.FindField(QLatin1String(field)))
-        f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditMaterialFee(name, text);
-        };
-  };
+  RouteTypedTexts(*s_.qryCLTC, {QStringLiteral("GS"), QStringLiteral("JPrice"), QStringLiteral("CGPrice"), QStringLiteral("JSDJ"), QStringLiteral("TZFW")},
+                  [this](const QString& field, const QString& text) { EditMaterialCell(field, text); });
+  RouteTypedTexts(*s_.qryCLTCQF, {QStringLiteral("JSJC"), QStringLiteral("Tax")},
+                  [this](const QString& field, const QString& text) { EditMaterialFee(field, text); });
 }
 
 // ---- rows -------------------------------------------------------------------------------------------
@@ -604,7 +586,13 @@ void TMaterialAdjust::LoadMaterialSummary() {
   const TAdjustSummaryStatement sql =
       AdjustSummaryStatement(5, {nav.GUIDA, QString(), s_.ContractGUID, Text(tree, "DataID"), s_.Period, false});
   s_.Form().OpenSQLData(qryCLFTCSumMoney, sql.Sql, sql.Params, true, QString());
-  IndentAdjustSummary(*qryCLFTCSumMoney, Int(tree, "Level"));
+  db::Query& sum = *qryCLFTCSumMoney;
+  if (!HasRows(sum)) return;
+  {
+    const db::ControlsDisabled quiet(sum);
+    IndentSummaryNames(sum, Int(tree, "Level"));
+  }
+  sum.First();
 }
 
 void TMaterialAdjust::ShowOverQuantityOnly(bool on) {

@@ -108,17 +108,24 @@ void BindPeriodRows(TOption& option, db::DataSet& tree, db::DataSet& items, db::
   bills(option.SourceCSXMQD, measures, measuresByDataID);
 }
 
+// The unit focused when an import starts is focused again after it, also after a failure; the
+// in-contract summary is read again when it is the page shown.
+[[nodiscard]] auto BackToUnitAfterImport(TfmProgressPayment& form, db::DataSet& tree) {
+  const QString unit = tree.Active() && !tree.IsEmpty() ? tree.FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
+  return qScopeGuard([&form, &tree, unit] {
+    if (!unit.isEmpty()) LocateFieldText(tree, QStringLiteral("GUIDA"), unit);
+    if (form.PageControlChild->ActivePage() == form.tsHTN && form.pcHTN->ActivePage() == form.tsHTNParMoney)
+      form.LoadInContractSummary();
+  });
+}
+
 }  // namespace
 
 void TfmProgressPayment::actImportFromCJZExecute(int kind) {
   if (!sheets_->qryTreeNavBar->Active() || !PeriodEditable()) return;
   const progress::TNavRow nav = sheets_->NavRow();
   db::DataSet& tree = *sheets_->qryChildTreeHTN;
-  const QString unit = tree.Active() && !tree.IsEmpty() ? tree.FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
-  const auto back = qScopeGuard([&] {
-    if (!unit.isEmpty()) LocateFieldText(tree, QStringLiteral("GUIDA"), unit);
-    if (PageControlChild->ActivePage() == tsHTN && pcHTN->ActivePage() == tsHTNParMoney) LoadInContractSummary();
-  });
+  const auto back = BackToUnitAfterImport(*this, tree);
   db::Query fileTree(&dmData().ConJS), fileRows(&dmData().ConJS);
   {
     TProgressShown shown(3, QStringLiteral("数据获取中……"));
@@ -170,11 +177,7 @@ void TfmProgressPayment::actImportFromExcelExecute() {
   if (!sheets_->qryTreeNavBar->Active() || !PeriodEditable()) return;
   const progress::TNavRow nav = sheets_->NavRow();
   db::DataSet& tree = *sheets_->qryChildTreeHTN;
-  const QString unit = tree.Active() && !tree.IsEmpty() ? tree.FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
-  const auto back = qScopeGuard([&] {
-    if (!unit.isEmpty()) LocateFieldText(tree, QStringLiteral("GUIDA"), unit);
-    if (PageControlChild->ActivePage() == tsHTN && pcHTN->ActivePage() == tsHTNParMoney) LoadInContractSummary();
-  });
+  const auto back = BackToUnitAfterImport(*this, tree);
   TfmImportJDGCLByXLS wizard(this);
   std::unique_ptr<db::Query> items, measures;
   try {
@@ -212,11 +215,7 @@ void TfmProgressPayment::actImportFromJLGLExecute() {
   if (!sheets_->qryTreeNavBar->Active() || !PeriodEditable()) return;
   const progress::TNavRow nav = sheets_->NavRow();
   db::DataSet& tree = *sheets_->qryChildTreeHTN;
-  const QString unit = tree.Active() && !tree.IsEmpty() ? tree.FieldByName(QStringLiteral("GUIDA")).AsString() : QString();
-  const auto back = qScopeGuard([&] {
-    if (!unit.isEmpty()) LocateFieldText(tree, QStringLiteral("GUIDA"), unit);
-    if (PageControlChild->ActivePage() == tsHTN && pcHTN->ActivePage() == tsHTNParMoney) LoadInContractSummary();
-  });
+  const auto back = BackToUnitAfterImport(*this, tree);
   const QString routine = QStringLiteral("TfmProgressPayment.actImportFromJLGLExecute");
   TfmImportJDGCLForJL wizard(this);
   wizard.setWindowTitle(QStringLiteral("批量导入工程量"));

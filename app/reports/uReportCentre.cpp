@@ -29,6 +29,10 @@ QString AppFolder() {
 
 TReportCentre* ReportCentre() { return current; }
 
+void TellTreeLoaded(db::DataSet& tree) {
+  if (current && current->OnTreeLoaded) current->OnTreeLoaded(tree);
+}
+
 TReportCentre::TReportCentre() {
   Control = std::make_unique<TReportControl>();
   Control->FPreviewStatus = true;

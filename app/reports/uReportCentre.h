@@ -168,6 +168,8 @@ class TReportCentre {
 
 // The report centre of the running program; null while there is none.
 TReportCentre* ReportCentre();
+// Tells the running centre's window that a selection tree was loaded; nothing without a centre.
+void TellTreeLoaded(db::DataSet& tree);
 
 // The report system fields (RptSysField: Name, Value, Field) in the centre's query, changed in
 // memory only: opened (with "结算工程名称" set to the project name), one set by name (a name

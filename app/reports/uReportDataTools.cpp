@@ -54,6 +54,13 @@ TKeptView::~TKeptView() {
   data_.EnableControls();
 }
 
+TIndexCleared::~TIndexCleared() {
+  try {
+    data_.SetIndexFieldNames(QString());
+  } catch (...) {
+  }
+}
+
 void FilterFirst(db::DataSet& data, const QString& filter) {
   const bool on = !filter.isEmpty();
   // Each change of text or switch on an active dataset filters all its rows again: one is enough.

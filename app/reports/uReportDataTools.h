@@ -38,6 +38,19 @@ class TKeptView {
   QString focus_;
 };
 
+// A list's index order, cleared when the scope ends (also after a failure): declared after the
+// list's TKeptView, it goes before the filter and focus come back.
+class TIndexCleared {
+ public:
+  explicit TIndexCleared(db::DataSet& data) : data_(data) {}
+  ~TIndexCleared();
+  TIndexCleared(const TIndexCleared&) = delete;
+  TIndexCleared& operator=(const TIndexCleared&) = delete;
+
+ private:
+  db::DataSet& data_;
+};
+
 // Filters a dataset (switched on for a text that is not empty) and goes to its first row.
 void FilterFirst(db::DataSet& data, const QString& filter);
 // A column's text on the current row; empty without the column or a row.

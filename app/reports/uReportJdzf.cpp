@@ -15,11 +15,6 @@ const QString kBillColumns = QStringLiteral(
     "A.IsDel,A.GUIDB,A.Period,A.ProID,A.Code,A.Name,A.Unit,A.YSHTGCL,A.YSHTDJ,A.YSHTHJ,A.SBL,A.SBBL,A.SBMoney,A.SDL,"
     "A.SDBL,A.SDHJ,A.LJL,A.LJBL,A.LJMoney,A.SYL,A.SYBL,A.SYMoney,A.SHCELC,A.SHCEHJC,A.Remarks");
 
-void Loaded(db::DataSet& tree) {
-  TReportCentre* c = ReportCentre();
-  if (c && c->OnTreeLoaded) c->OnTreeLoaded(tree);
-}
-
 }  // namespace
 
 QString JdzfBillStatement(FReportQueryDicType key, const QString& billItemTable, const QString& where) {
@@ -83,14 +78,14 @@ void LoadJDZFSelection() {
       "Select 0 as IsSel, A.IsDrf, A.IsDel, A.GUIDA,A.GUIDB,A.NAME,A.CJZLEVE as Level,A.PARENT,A.DATAID,A.SONCOUNT,"
       "B.PERIOD From ProgreChildTree AS A LEFT JOIN ProgreTree AS B Where A.IsDel>=0 And A.GUIDB=%1 AND B.IsDel>=0 And "
       "B.GUIDA=%1").arg(key));
-  Loaded(units);
+  TellTreeLoaded(units);
   AddDataTypeMapRules(materials);
   OpenProjectQueryUnchecked(&materials, QStringLiteral(
       "Select 0 as IsSel, A.IsDrf, A.IsDel, A.GUIDA,A.GUIDB,A.GUIDC,A.NAME,A.CJZLeve as Level,A.PARENT,A.DATAID,"
       "A.SONCOUNT,B.PERIOD From ProgreChildTree AS A LEFT JOIN ProgreTree AS B Where A.IsDel>=0 And A.IsType=5 And "
       "A.GUIDC=(SELECT GUIDA FROM ProgreTree WHERE IsDel >= 0 And IsType=4 AND GUIDB=%1) And B.IsDel>=0 And "
       "B.GUIDA=%1").arg(key));
-  Loaded(materials);
+  TellTreeLoaded(materials);
 }
 
 bool PrepareJDZFReports(TReportRunHost& host, bool all) {
@@ -101,16 +96,7 @@ bool PrepareJDZFReports(TReportRunHost& host, bool all) {
   db::Query& materials = c->MaterialTree[0];
   TReportInfo work;
   TKeptView keepRows(rows), keepUnits(units), keepMaterials(materials);
-  // The list's order goes before its filter and focus come back.
-  struct IndexCleared {
-    db::DataSet& rows;
-    ~IndexCleared() {
-      try {
-        rows.SetIndexFieldNames(QString());
-      } catch (...) {
-      }
-    }
-  } indexCleared{rows};
+  const TIndexCleared indexCleared(rows);
   if (!CheckJDZFSelection(host, all)) return false;
   if (all) BuildReportQueryCache(c->ScopeKey);
   c->RunList.clear();

@@ -75,11 +75,6 @@ QString CacheName(FReportQueryDicType key) {
                                : QStringLiteral("竣工结算_结算清单总价措施");
 }
 
-void Loaded(db::DataSet& tree) {
-  TReportCentre* c = ReportCentre();
-  if (c && c->OnTreeLoaded) c->OnTreeLoaded(tree);
-}
-
 bool HasRows(const db::DataSet& data) { return data.Active() && !data.IsEmpty(); }
 
 // The statement of a report of kind 7, 8 or 12.
@@ -266,8 +261,8 @@ void LoadJGJSSelection(const QString& contract) {
         "SONCOUNT From FinishWork_ChildTree Where IsDel>=0 And GUIDC = (Select GUIDA From FinishWork_Tree WHERE IsDel>=0 "
         "And IsType=5 AND GUIDE=%1)").arg(key));
   }
-  Loaded(units);
-  Loaded(materials);
+  TellTreeLoaded(units);
+  TellTreeLoaded(materials);
 }
 
 // ---- preparations ----
@@ -280,15 +275,7 @@ bool PrepareJGJSBatch(TReportRunHost& host) {
   db::Query& materials = c->MaterialTree[1];
   TReportInfo work;
   TKeptView keepRows(rows), keepUnits(units), keepMaterials(materials);
-  struct IndexCleared {
-    db::DataSet& rows;
-    ~IndexCleared() {
-      try {
-        rows.SetIndexFieldNames(QString());
-      } catch (...) {
-      }
-    }
-  } indexCleared{rows};
+  const TIndexCleared indexCleared(rows);
   if (!CheckJGJSBatch(host)) return false;
   const QString contract = c->ScopeKey;
   c->RunList.clear();

@@ -15,11 +15,6 @@ constexpr int kWarning = 4;
 
 QString Text(const db::DataSet& data, const char* field) { return RowText(data, QString::fromLatin1(field)); }
 
-void Loaded(db::DataSet& tree) {
-  TReportCentre* c = ReportCentre();
-  if (c && c->OnTreeLoaded) c->OnTreeLoaded(tree);
-}
-
 void LoadClasses(TEntryCombo<TJLGL_GCLManage>& box, const QString& owner, const QString& sql) {
   ClearComboObjects(box);
   db::Query query;
@@ -87,14 +82,14 @@ void LoadJLGLSelection(const QString& key) {
   OpenProjectQueryUnchecked(&units, QStringLiteral("Select 0 as IsSel,IsDrf,ISDEL,GUIDA,GUIDB,GUIDC,GUIDD,NAME,LEVE AS LEVEL,"
                                                    "PARENT,DATAID,SONCOUNT FROM MeterageChildTree WHERE ISDEL>=0 And HTGUID=%1")
                                         .arg(k));
-  Loaded(units);
+  TellTreeLoaded(units);
   units.First();
   AddDataTypeMapRules(stages);
   OpenProjectQueryUnchecked(&stages, QStringLiteral("Select 0 as IsSel,SID,ISDRF,ISDEL,GUIDA,GUIDB,GUIDC,NAME,PERIOD,HTGUID,"
                                                     "GCGUID,XMGUID,XMMXGUID FROM  MeterageAttr Where ISDEL>=0 And HTGUID=%1 "
                                                     "ORDER BY SID")
                                          .arg(k));
-  Loaded(stages);
+  TellTreeLoaded(stages);
   stages.First();
 }
 
@@ -189,15 +184,7 @@ bool PrepareJLGLBatch(TReportRunHost& host) {
   db::Query& units = c->UnitTree[2];
   TReportInfo work;
   TKeptView keepRows(rows), keepUnits(units);
-  struct IndexCleared {
-    db::DataSet& rows;
-    ~IndexCleared() {
-      try {
-        rows.SetIndexFieldNames(QString());
-      } catch (...) {
-      }
-    }
-  } indexCleared{rows};
+  const TIndexCleared indexCleared(rows);
   if (!CheckJLGLSelection(host, true)) return false;
   const QString scope = c->ScopeKey;
   c->RunList.clear();

@@ -1,8 +1,10 @@
 #include "app/settlement/uFinishSheetIndex.h"
 
+#include "app/settlement/uFinishWorkFields.h"
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace settlement {
 
@@ -42,6 +44,25 @@ bool TSheetIndex::Describes(const db::DataSet& rows) const {
       rows.Filtered() != filtered_)
     return false;
   return count_ == 0 || (rows.RowBookmark(0) == firstBookmark_ && rows.RowBookmark(count_ - 1) == lastBookmark_);
+}
+
+void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
+                  int kind) {
+  using namespace fields;
+  QList<int> fieldIndex;
+  for (const QString& c : columns) fieldIndex << sheet.FieldIndex(c);
+  for (int n = static_cast<int>(std::ceil(key.size() / 8.0)); n > 0; --n) {
+    QList<double> sums(columns.size(), 0.0);
+    for (int child : index.Children(key, kind))
+      for (int c = 0; c < columns.size(); ++c) sums[c] += RowF(sheet, child, fieldIndex[c]);
+    if (const int target = index.RowOf(key, kind); target >= 0) {
+      GoTo(sheet, target);
+      sheet.Edit();
+      for (int c = 0; c < columns.size(); ++c)
+        sheet.FieldByName(columns[c]).SetAsFloat(rounded ? M(sums[c]) : sums[c]);
+    }
+    key.chop(8);
+  }
 }
 
 }  // namespace settlement

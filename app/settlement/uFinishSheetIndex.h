@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataSet;
@@ -44,5 +45,10 @@ class TSheetIndex {
   const db::DataSet* rows_ = nullptr;
   quint64 firstBookmark_ = 0, lastBookmark_ = 0;
 };
+
+// Sums of the columns over the key's children written into the row of the key, then one level up,
+// as many eight-character levels as the key has.
+void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
+                  int kind = 0);
 
 }  // namespace settlement

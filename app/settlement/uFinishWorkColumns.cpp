@@ -112,6 +112,7 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
     case TGridColumns::Labour:
       Add(view, {{"Code", "项目编码", 130}, {"Name", "项目名称", 200}, {"Unit", "单位", 50}, {"YSHTGCL", "工程量", 80},
                  {"YSHTDJ", "综合单价", 80}, {"DERGF", "定额人工费", 90}, {"DERGFHJ", "定额人工费合价", 100},
+                 {"JSGCL_Label", "结算工程量", 90}, {"JSDERGFHJ_Label", "结算定额人工费", 110},
                  {"Mould", "人工调差模板", 110}, {"Stage", "阶段", 50}, {"ZBSL", "分期工程量", 90},
                  {"ZBXS", "工程量（占比%）", 110}, {"RGFXS_JQ", "基期系数(%)", 90}, {"RGFXS_TZQ", "调整系数(%)", 90},
                  {"TZDERGFDJ", "定额人工费单价", 100}, {"TZDERGFHJ", "定额人工费合价", 100}, {"JC", "价差", 80},
@@ -125,8 +126,8 @@ void CreateGridColumns(widgets::ColumnView& view, TGridColumns kind) {
       break;
     case TGridColumns::MaterialAdjust:
       Add(view, {{"Code", "材料编码", 100}, {"Name", "材料名称", 160}, {"GGXH", "规格型号", 100}, {"Unit", "单位", 50},
-                 {"ZBSL", "数量", 80}, {"JSSL", "结算数量", 80}, {"ZBXS", "占比", 60}, {"TBDJ", "投标单价", 80},
-                 {"JZDJ", "基准单价", 80}, {"CGPrice", "调整期单价", 90}, {"FXXSLabel", "风险系数", 90},
+                 {"ZBSL", "数量", 80}, {"JSSL_Label", "结算数量", 80}, {"ZBXS", "占比", 60}, {"TBDJ", "投标单价", 80},
+                 {"JPrice", "基准单价", 80}, {"CGPrice", "调整期单价", 90}, {"FXXSLabel", "风险系数", 90},
                  {"JSDJ", "结算单价", 80}, {"JC", "价差", 80}, {"JCHJ", "价差合价", 90},
                  {"JSGS", "结算单价生产方式", 130}, {"CLLB", "材料类别", 90}, {"Remarks", "备注", 120}});
       Add(view, kRowState);

@@ -54,7 +54,8 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   qryQTHZ = CreateQuery(QStringLiteral("qryQTHZ"));
   qryFYMXCK = CreateQuery(QStringLiteral("qryFYMXCK"));
   qryGCSM = CreateQuery(QStringLiteral("qryGCSM"));
-  qryBZSM = CreateQuery(QStringLiteral("qryBZSM"));
+  // The explanation row is written through the dataset itself, never by the marks of the save.
+  qryBZSM = CreateQuery(QStringLiteral("qryBZSM"), -1);
   // Shown from the bill, never written.
   SetFieldAttr(*qryJSFBFX, QStringLiteral("QBGCLB"), {false, true, false});
 
@@ -63,9 +64,17 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   plBaseLeft->show();
   BuildPages(plBaseClient);
   splitterBase->setSizes({210, 900});
+  WireSheetDisplay();
+  WireSheetTools();
+  BuildBottomPageButtons();
+  WirePages();
+  WireNodeCommands();
+  WireDescriptionPage();
+  WireLedgerSummaries();
   WireViews();
   BindEditRules();
   BuildSheetMenus();
+  WireAdjustCommands();
   BuildSheetViewCommand();
   SaveColumnDefaults();
   GreyDisabledToolButtons(*this);
@@ -88,11 +97,12 @@ void TfmFinishWorkMain::UnderDevelopment() const { ShowMessageBox(kUnderDevelopm
 
 void TfmFinishWorkMain::LoadData() {
   TfmBaseClassB::LoadData();
+  // The user's column layouts at every showing.
+  LoadGridSettings();
   if (shown_) return;
   RibbonTool->SetTabsVisible(false);
   LoadNavTree();
   gdFYMXCK->SetHeaderVisible(false);
-  LoadGridSettings();
   RestoreLastStatu();
   // The frame-based window is for the programs of kind 0 and below; the raw views of the bill
   // sheets for those up to kind 1.
@@ -133,12 +143,18 @@ void TfmFinishWorkMain::WireViews() {
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
   // The commands of the sheets' editing, display, imports and adjustments.
-  for (QAction* a : {actSetFXXS, actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actImportFromJDZF,
-                     actImportFromJLGL, actImportJieSGCL, actImportJieSPrice, actCLZJ, actJGJSSelQZ, actSetRGFTC,
-                     actImportJieDGCL, actRGFTC_BL, actSelCLTC, actSetCLTCJD, actJGJSCLTCInGCL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actCLTC_FXXS, actCLTC_BL, btnSetGrid, btnOldColor, btnDing, btnMu, btnD, btnQuan,
-                     actNodeShow1, actNodeShow2, actNodeShow3, actNodeShow4})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  for (QAction* a : {actImportFromCJZ, actImportFromGCFX})
+    connect(a, &QAction::triggered, this, [this, a] { actImportFromCJZExecute(a); });
+  connect(actImportFromEXCEL, &QAction::triggered, this, [this] { actImportFromEXCELExecute(actImportFromEXCEL); });
+  connect(actImportFromJDZF, &QAction::triggered, this, [this] { actImportFromJDZFExecute(actImportFromJDZF); });
+  connect(actImportFromJLGL, &QAction::triggered, this, [this] { actImportFromJLGLExecute(actImportFromJLGL); });
+  connect(actSetFXXS, &QAction::triggered, this, [this] { actSetFXXSExecute(); });
+  connect(actImportJieSGCL, &QAction::triggered, this, [this] { actImportJieSGCLExecute(); });
+  connect(actImportJieSPrice, &QAction::triggered, this, [this] { actImportJieSPriceExecute(); });
+  connect(actImportJieDGCL, &QAction::triggered, this, [this] { actSelGCLExecute(); });
+  connect(actJGJSCLTCInGCL, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("ZBSL")); });
+  connect(actJGJSInJJDJ, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("JPrice")); });
+  connect(actJGJSInCGDJ, &QAction::triggered, this, [this] { ImportMaterialColumn(QStringLiteral("CGPrice")); });
   WireExpandQueue(TreeList_JSFBFX, &TfmFinishWorkMain::QueueExpandJSFBFX);
   WireExpandQueue(TreeList_JSCSXM, &TfmFinishWorkMain::QueueExpandJSCSXM);
   WireExpandQueue(gdListJSDJCS, &TfmFinishWorkMain::QueueExpandJSDJCS);

@@ -11,6 +11,9 @@
 // state memory each have a source file of their own.
 #include "app/progress/uProgreExpansion.h"
 #include "app/settlement/uFinishWorkDefs.h"
+#include "app/settlement/uFinishWorkTools.h"
+#include "app/settlement/uSettledQuantities.h"
+#include "platform/rtl/Colors.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/shell/uUndo.h"
 #include "app/tools/uDefine.h"
@@ -21,14 +24,17 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 
 class QAction;
+class TProgressShown;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -40,6 +46,7 @@ class Field;
 }
 namespace widgets {
 class BarManager;
+class ColumnView;
 class GridView;
 class PageControl;
 class Ribbon;
@@ -68,6 +75,14 @@ struct TFinishWorkSteps {
   // Reads the beyond-risk prices of the contract from a returned priced file. True when they were
   // read; false with the reason in `error`, or with an empty reason when the user discarded them.
   std::function<bool(const QString& contract, const QString& file, QString& error)> ProcessBeyondRiskData;
+  // The ledger chooser in its settlement mode over the contract's entries for the node, the entries
+  // already in the summary marked; on OK it hands its list (GUIDA, Code, Name, Money, IsSel, Ver) to
+  // apply before it goes. False when it was cancelled.
+  std::function<bool(const QString& contract, const QString& node, db::DataSet& summary,
+                     const std::function<void(db::DataSet& entries)>& apply)>
+      ChooseLedgerEntries;
+  // The fee-detail line of a kind takes the total of the summary's live rows.
+  std::function<void(int feeKind, db::DataSet& summary, const QString& contractRoot)> SyncFeeDetailTotal;
 };
 
 // A material of the adjustment as the resource summary names it.
@@ -95,6 +110,22 @@ struct TPricedFileReadBack {
   bool read = false;                   // the file's prices were taken over
   bool taskWritten = false;            // the task entry was marked read
   bool replied = false;                // the reply window was answered
+};
+
+// A ledger summary page: its dataset, its calculation context, its rows' IsType, its fee-detail kind.
+struct TLedgerSummary {
+  db::Query* rows = nullptr;
+  TSelfData* context = nullptr;
+  int isType = 0;
+  int feeKind = 0;
+};
+
+// The sheet the node display commands work on, and how they treat it.
+struct TNodeSheet {
+  enum TStyle { Bill, Other, Adjustment };
+  widgets::TreeList* tree = nullptr;
+  db::Query* rows = nullptr;
+  TStyle style = Bill;
 };
 
 }  // namespace settlement
@@ -174,6 +205,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QAction *btnDing, *btnMu, *btnD, *btnQuan, *btnShowDataLevel;
   QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
   QCheckBox* cbCLCL;
+  QComboBox* barSetColor = nullptr;  // the colour editor
+  QAction* barBtnNull = nullptr;
   TFind* FFind;
   // The lists' popup commands.
   QAction *N13, *N14, *actJSQDFYHZ_ReSum, *actRGFTCQFReSum, *actRGFTCQFReLoad, *actCLFTCQFReSum, *actCLFTCQFReLoad,
@@ -186,8 +219,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   widgets::PageControl* PageControlMain;
   QWidget *tsBZSM, *tsFYMXCK, *tsJSQD, *tsRGFTC, *tsCLFTC, *tsQZHZ, *tsBGHZ, *tsQTHZ, *tsSPHZ, *TbstDefault;
   // 结算编制说明
-  QLineEdit *edtJSUnit, *edtJSSHR, *edtSGUnit, *edtSGJBR, *edtZXUnit, *edtZXSHR, *edtJLUnit, *edtJLSHR;
-  TRichNotesMemo* moContent;
+  QLineEdit *edtJSDW, *edtJSSHR, *edtSGDW, *edtSGJBR, *edtZXDW, *edtZXSHR, *edtJLDW, *edtJLSHR;
+  TRichNotesMemo* edtBZSMContent;
   // 费用明细查看
   widgets::TreeList* gdFYMXCK;
   // 结算清单
@@ -288,6 +321,86 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // Message 2087.
   settlement::TPricedFileReadBack ReadBackPricedFile(const TMsgInfoEvent& event);
 
+  // ---- display (uFinishWorkMainDisplay.cpp) ----
+  // The beyond-risk panels under the itemised works and the unit-price measures.
+  QWidget *plFXWZJXX = nullptr, *plDJCSFXWZJXX = nullptr;
+  // Both panels for their sheets' current rows; a row shown already is not read again unless forced.
+  void ShowBeyondRiskPricing(bool force);
+  void ShowBeyondRiskPanel(bool items, bool force);
+  // A formula button of the fee summary or an adjustment fee table: the composer, the formula into
+  // the cell, the table computed again.
+  void EditFeeFormulaCell(widgets::TreeList& list, const QModelIndex& index);
+
+  // ---- display group, row colours, show-only switches (uFinishWorkMainTools.cpp) ----
+  void ApplySheetTools(settlement::TToolSheet sheet);
+  // The bill sheet that takes a row colour: only on the bill page's sheets 0, 1, 2 and 6.
+  db::Query* ColourTargetDataSet() const;
+  // The current row of that sheet takes the colour's text ("clRed", "$00BBGGRR"), or none.
+  void SetRowColour(rtl::TColor colour);
+  void ClearRowColour();
+  void btnSetColorPaintBar();
+  void setBGColor() {}
+  // The switches applied again after a save: one unit project (its settlement tree row), or the
+  // contract's materials.
+  void ApplyAdjustedOnlyFBFX(const QString& unit);
+  void ApplyAdjustedOnlyDJCS(const QString& unit);
+  void ApplyOverQuantityOnlyRGFTC(const QString& unit);
+  void ApplyOverQuantityOnlyCLTC();
+  // A switch changed: pending rows saved, the contract's rows marked, the state stored, the sheets
+  // read again, all in one transaction. A failure leaves the rows and the switch as they were and
+  // is shown; false then.
+  bool cbShowCLQDCurChange();
+  bool cbCLCLCurChange();
+
+  // ---- pages (uFinishWorkMainPages.cpp) ----
+  void tsQTHZShow();
+  void tsJSQDFBFXHide();
+  void tsJSFYHZShow();
+  void tsRGFTCQFBShow();
+  void tsCLTCQFBShow();
+  // The find bar on the list of the page (a page with sub-pages: of its current one).
+  void BindFindBar(QWidget* page);
+  // The grid the find bar serves, when it is enabled.
+  widgets::ColumnView* FoundGrid() const;
+  void MlSkinButton1Click(QToolButton* button);
+  void MlSkinButton3Click(QToolButton* button);
+  void MlSkinButton9Click(QToolButton* button);
+  void N13Click();
+  void N14Click();
+  void plJGJSMenuResize();
+
+  // ---- sheet-wide commands (uFinishWorkMainCommands.cpp) ----
+  // mode 1: by kind (0 collapse all, 1 bill items shown, 2 quota rows shown, 3 expand all); mode 2:
+  // the tree shown down to a level (0-3). Every node it opens or closes is queued.
+  void ShowNodes(int mode, int value);
+  settlement::TNodeSheet NodeSheet() const;
+  void actUnFilter();
+  void actJGJSSetGrid();
+
+  // ---- description and summary pages (uFinishWorkMainSummaries.cpp) ----
+  // The eight boxes into the description row (made at the first save), the explanation into its row.
+  void SaveDescriptionPage();
+  // A summary page (kinds 6-9) for the navigation node shown.
+  void LoadLedgerSummary(int kind);
+  void LoadVisaSummary();
+  void LoadChangeSummary();
+  void LoadClaimSummary();
+  void LoadOtherSummary();
+  // Ledger entries of the contract taken into a summary through the chooser; false when nothing
+  // was taken (cancelled, no summary open).
+  bool SelectLedgerEntries(int kind);
+  // Message 2057 and "导入台账": the summary page shown; other pages do nothing.
+  void SelectShownLedgerEntries();
+  bool SelectVisaEntries();
+  bool SelectChangeEntries();
+  bool SelectClaimEntries();
+  bool SelectOtherEntries();
+  // The chooser's list applied to the summary of the kind: unticked entries leave, ticked ones
+  // come in or come back.
+  void ApplyLedgerChoice(int kind, db::DataSet& entries);
+  settlement::TLedgerSummary LedgerSummaryOf(int kind);
+  // The code of an other-summary row: no two rows share one.
+  void StringField143SetText(db::Field& field, const QString& text);
   // ---- itemised works and measures rows (uFinishWorkMainRows.cpp) ----
   // mode 0: the composed beyond-risk price's breakdown is rescaled and the labour rows follow;
   // mode 1: the breakdown is left alone and no labour row is touched.
@@ -319,6 +432,47 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // FL, JSMoney, LC, LCBL and JSFS of a unit-price measure: stored, then the roll-up.
   void qryJSDJCSOtherSetText(db::Field& field, const QString& text);
   void qryJSDJCSAfterClose();
+
+  // ---- adjustment stages, material classes and commands, unit-price recomposition
+  //      (uFinishWorkMainStages.cpp, uFinishWorkMainMaterials.cpp, uFinishWorkMainRecompose.cpp) ----
+  // The labour stage templates dialog, then its template applied to the ticked unit projects.
+  void ApplyLabourStages();
+  void actSetRGFTCExecute() { ApplyLabourStages(); }
+  void actRGFTC_BLExecute();
+  void WireAdjustCommands();
+  // Material classes: a group when a live class hangs under it or it is the system root.
+  void tvCLClassClick();
+  bool MaterialClassIsGroup() const;
+  // A class and its FYHZ twin under the parent class; false (nothing written) when a live class of
+  // the contract has the name already, or on failure.
+  bool AddMaterialClass(const QString& name, const QString& parentClass, const QString& navNode);
+  void actCLTCClassAddExecute();
+  void actCLTCClassEditExecute();
+  bool RenameMaterialClass(const QString& name);
+  void actCLTCClassDelExecute();
+  void actCLTCTreeAddClassExecute();
+  void actSelCLTCExecute();
+  // The materials ticked and unticked in the selection list taken into the current class.
+  void TakeSelectedMaterials(db::DataSet& list);
+  void actSetCLTCJDExecute();
+  // The class's stage rows rebuilt for the template's stages (the stage dataset's live rows).
+  void RebuildMaterialStages(const QString& templateGUID, db::DataSet& stages);
+  void actCLTC_BLExecute();
+  void SetMaterialRatios(const QHash<QString, double>& ratios);
+  void actCLTC_FXXSExecute();
+  void SetMaterialRiskBand(double up, double down);
+  void SetMaterialPriceMethod(const QString& method);
+  // The contract's evaluated base price of a material (price format) and its risk coefficient.
+  double LookupMaterialRiskPrice(const QString& code, const QString& unit, const QString& ggxh, double& fxxs) const;
+  double LookupBidMaterialPrice(const QString& code, const QString& unit, const QString& ggxh, const QString& name) const;
+  // The recomposed prices of a returned file read back for the contract: Done, Discarded by the
+  // user, or Failed with the reason.
+  int ProcessBeyondRiskFile(const QString& contract, const QString& file, QString& error);
+  void actSelCLCZFileExecute();
+  void actCLZJExecute();
+  QAction* actSelCLCZFile = nullptr;
+  QAction *actCLTCClassAdd = nullptr, *actCLTCClassEdit = nullptr, *actCLTCClassDel = nullptr,
+          *actCLTCTreeAddClass = nullptr, *actCLFTCPriceType1 = nullptr, *actCLFTCPriceType2 = nullptr;
 
   // ---- adjustments (uFinishWorkMainAdjust.cpp) ----
   // The labour rows of the current itemised-works item take its settled quantity and labour.
@@ -426,9 +580,44 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QString NavText(const char* field) const;
   int NavKind() const;
 
+  // ---- one risk coefficient for a sheet (uFinishWorkMainCoefficient.cpp) ----
+  // "风险系数设置" on the itemised works or the unit-price measures: rounded by the ratio format,
+  // the first composed item asked first; a refusal there changes nothing.
+  void actSetFXXSExecute();
+  // Message 2061 on the itemised works: the number as typed; other rows become not adjustable.
+  void SetUnifiedCoefficient();
+
+  // ---- single columns from workbooks (uFinishWorkMainSheetImports.cpp) ----
+  // The modeless matched import forms bound to a sheet; their completion recalculates the rows.
+  void actImportJieSGCLExecute();
+  void actImportJieSPriceExecute();  // only on the itemised works and the unit-price measures
+  void actSelGCLExecute();           // only with a unit project without children focused
+  void ImportMaterialColumn(const QString& field);  // ZBSL, JPrice or CGPrice of the materials
+  void RecalcImportedBillColumn(bool measures, const QString& field);
+  void RecalcLabourStages();
+  void RecalcMaterialStages(const QString& field);
+  // Messages 2068/2069 and 2070-2072: rows updated from a workbook by code and name.
+  void ImportBillSheetEdits();
+  void ImportMaterialSheetEdits(const QString& field);
+
+  // ---- settled-quantity imports (uFinishWorkMainImports.cpp) ----
+  // "从CJZ导入" and "从GCFX导入" (told apart by the sender's Tag), "从EXCEL导入", "从进度支付导入",
+  // "从计量管理导入": nothing while the bill tree is closed.
+  void actImportFromCJZExecute(QObject* sender);
+  void actImportFromEXCELExecute(QObject* sender);
+  void actImportFromJDZFExecute(QObject* sender);
+  void actImportFromJLGLExecute(QObject* sender);
+  // The wizards' start callback: a fresh condition stamp, nothing written yet.
+  void ImportStart();
+  // The wizards' values callback: the matched quantities written back, the sheets read again.
+  bool ImportSettledQuantities(db::DataSet& items, db::DataSet* measures, int keepExisting);
+  TCalcCond ImportCond;
+  bool ImportWritten = false;
+
  protected:
   void LoadData() override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildRibbon();
@@ -439,9 +628,31 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void BuildAdjustPage(bool labour);
   void BuildSummaryPages();
   void WireViews();
+  void WireSheetDisplay();
+  void WireSheetTools();
+  void WirePages();
+  void WireNodeCommands();
+  void WireDescriptionPage();
+  void WireLedgerSummaries();
+  QList<std::pair<QLineEdit*, const char*>> DescriptionBoxes() const;
+  void MainPageShown(QWidget* page);
+  void SubPageShown(QWidget* page);
+  void BuildBottomPageButtons();
+  void ShowBottomPage(widgets::PageControl* pages, int index);
+  void BuildColourTools();
+  void RunShowOnly(settlement::TShowOnlySheet sheet, bool ticked, const QString& unit);
+  bool ChangeShowOnly(QCheckBox* box, const QString& routine, const QString& stateKey,
+                      const std::function<void(bool ticked)>& apply, const std::function<void()>& reload);
+  void BuildBeyondRiskPanels();
   void WireRowMemory();
   QAction* Item(QToolBar* bar, const char* name, const char* caption, int category = -1);
   void UnderDevelopment() const;
+  void SaveSheetsForImport(TProgressShown& progress);
+  void FinishImport(std::optional<db::Bookmark> bookmark);
+  void BindImportCallbacks(std::function<void()>& onStart,
+                           std::function<bool(db::DataSet&, db::DataSet&, const QString&, int, int)>& onCompletes);
+  settlement::TWriteBackRules ImportRowRules();
+  void ReReadAfterImport(TProgressShown& progress);
 
   bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);
   void FitChildTreeNameColumn(widgets::TreeList* tree, const QString& node, int kind);

@@ -11,6 +11,7 @@
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinRGFPar.h"
 #include "app/shell/uFind.h"
@@ -58,6 +59,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinRGFPar")) return FrameClassOf<TfmFinRGFPar>();
   if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
+  if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
   return PendingFrameClass(name);
 }
 

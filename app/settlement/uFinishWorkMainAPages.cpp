@@ -38,7 +38,7 @@ TFinPage FinPageOf(int code) {
     case 4: return Page(4, "TfmFinHTNPar", C::Bill, T::Bill, S::Bill, {"btnJSQDHZ"}, "btnJSQDHZ", 0, "gdJSSumMoney");
     case 5: return Page(5, "TfmFinHTNFBFXA", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSFBFX", 0, "gdList");
     case 6: return Page(6, "TfmFinHTNCSXMA", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSCSXM", 0, "gdListCSXM");
-    case 7: return Page(7, "TfmFinHTNQTXM", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSQTXM", 0, "gdListQTXM");
+    case 7: return Page(7, "TfmFinHTNQTXM", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSQTXM", 0, "TreeList_JSQTSM");
     case 8: return Page(8, "TfmFinHTNGLJHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSGLJHZ", 0, "TreeList_JSGLJHZ");
     case 9: return Page(9, "TfmFinHTNFYHZ", C::Bill, T::Bill, S::Bill, kBillButtons, "btnJSFYHZ", 0, "TreeList_JSFYHZ");
     case 10:

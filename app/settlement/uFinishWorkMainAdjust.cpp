@@ -8,6 +8,8 @@
 #include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
+#include "app/shell/uHint.h"
+#include "platform/widgets/TreeList.h"
 #include "app/shell/uMainState.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
@@ -17,6 +19,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 
+#include <QApplication>
 #include <QSet>
 #include <cmath>
 
@@ -727,4 +730,8 @@ void TfmFinishWorkMain::qryCLTCJSGSSetText(db::Field& field, const QString& text
   GoTo(sheet, material);
 }
 
-void TfmFinishWorkMain::edtRepBtnCLTCHintClick() { UnderDevelopment(); }
+void TfmFinishWorkMain::edtRepBtnCLTCHintClick() {
+  if (!HasRows(*qryCLTC)) return;
+  QWidget* edit = QApplication::focusWidget();
+  ShowAdjustMethodHint(edit ? edit : static_cast<QWidget*>(TreeList_CLTZ), T(*qryCLTC, "JSGS"));
+}

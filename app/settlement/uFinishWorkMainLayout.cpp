@@ -47,15 +47,6 @@ widgets::PageControl* Pages(const char* name, QWidget* parent) {
   return pages;
 }
 
-// The hint above a beyond-risk list; its Tag tells which item it was shown for.
-QLabel* HintLabel(const char* name, QWidget* page) {
-  auto* label = new QLabel(page);
-  label->setObjectName(QLatin1String(name));
-  label->setProperty("Tag", 0);
-  Column(page)->addWidget(label);
-  return label;
-}
-
 QWidget* Page(widgets::PageControl* pages, const char* name, const char* caption) {
   return pages->AddPage(QLatin1String(name), QString::fromUtf8(caption));
 }
@@ -338,6 +329,7 @@ void TfmFinishWorkMain::BuildPages(QWidget* parent) {
 
 void TfmFinishWorkMain::BuildDescriptionPage() {
   QVBoxLayout* page = Column(tsBZSM, 8);
+  page->addWidget(new QLabel(QStringLiteral("工程信息"), tsBZSM));
   auto* parties = new QGridLayout;
   parties->setHorizontalSpacing(10);
   page->addLayout(parties);
@@ -345,10 +337,10 @@ void TfmFinishWorkMain::BuildDescriptionPage() {
     QLineEdit** edit;
     const char* name;
     const char* label;
-  } boxes[] = {{&edtJSUnit, "edtJSUnit", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
-               {&edtSGUnit, "edtSGUnit", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
-               {&edtZXUnit, "edtZXUnit", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
-               {&edtJLUnit, "edtJLUnit", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
+  } boxes[] = {{&edtJSDW, "edtJSDW", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
+               {&edtSGDW, "edtSGDW", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
+               {&edtZXDW, "edtZXDW", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
+               {&edtJLDW, "edtJLDW", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
   int i = 0;
   for (const auto& box : boxes) {
     *box.edit = new QLineEdit(tsBZSM);
@@ -358,10 +350,10 @@ void TfmFinishWorkMain::BuildDescriptionPage() {
     parties->addWidget(*box.edit, i / 2, (i % 2) * 2 + 1);
     ++i;
   }
-  page->addWidget(new QLabel(QStringLiteral("编制说明："), tsBZSM));
-  moContent = new TRichNotesMemo(tsBZSM);
-  moContent->setObjectName(QStringLiteral("moContent"));
-  page->addWidget(moContent, 1);
+  page->addWidget(new QLabel(QStringLiteral("编制说明"), tsBZSM));
+  edtBZSMContent = new TRichNotesMemo(tsBZSM);
+  edtBZSMContent->setObjectName(QStringLiteral("edtBZSMContent"));
+  page->addWidget(edtBZSMContent, 1);
 }
 
 void TfmFinishWorkMain::BuildBillPage() {
@@ -411,9 +403,8 @@ void TfmFinishWorkMain::BuildBillPage() {
   Page(pcFBFXBottom, "tsFBFXXMTZ", "项目特征");
   Page(pcFBFXBottom, "tsFBFXGCLJSS", "工程量计算式");
   Page(pcFBFXBottom, "tsFBFXRemarks", "备注");
-  QWidget* beyondRisk = Page(pcFBFXBottom, "tsFBFXFXW", "风险外");
-  lblFXWZJXXHint = HintLabel("lblFXWZJXXHint", beyondRisk);
-  TreeListJSFBFXFXW = Sheet("TreeListJSFBFXFXW", beyondRisk, qryJSFBFXFXW, "DataID", "Parent", TGridColumns::BeyondRisk);
+  TreeListJSFBFXFXW = Sheet("TreeListJSFBFXFXW", Page(pcFBFXBottom, "tsFBFXFXW", "风险外"), qryJSFBFXFXW, "DataID",
+                            "Parent", TGridColumns::BeyondRisk);
 
   TreeList_JSCSXM = Sheet("TreeList_JSCSXM", tsJSQDCSXM, qryJSCSXM, "GUIDC", "GUIDD", TGridColumns::Measures);
   pcCSXMBottom = BottomPages("pcCSXMBottom", tsJSQDCSXM);
@@ -431,9 +422,8 @@ void TfmFinishWorkMain::BuildBillPage() {
   Page(pcDJCSBottom, "tsDJCSXMTZ", "项目特征");
   Page(pcDJCSBottom, "tsDJCSGCLJSS", "工程量计算式");
   Page(pcDJCSBottom, "tsDJCSRemarks", "备注");
-  QWidget* unitBeyondRisk = Page(pcDJCSBottom, "tsDJCSFXW", "风险外组价信息");
-  lblDJCSFXWZJXXHint = HintLabel("lblDJCSFXWZJXXHint", unitBeyondRisk);
-  gdListDJCSFXW = Sheet("gdListDJCSFXW", unitBeyondRisk, qryJSDJCSFXW, "DataID", "Parent", TGridColumns::BeyondRisk);
+  gdListDJCSFXW = Sheet("gdListDJCSFXW", Page(pcDJCSBottom, "tsDJCSFXW", "风险外组价信息"), qryJSDJCSFXW, "DataID",
+                        "Parent", TGridColumns::BeyondRisk);
 
   // The raw views of the three bill sheets.
   DBGrid1 = Grid("DBGrid1", tsJSQD, qryJSFBFX, TGridColumns::Items);

@@ -13,6 +13,8 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
+#include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DataSetTreeModel.h"
 #include "platform/widgets/TreeList.h"
@@ -371,6 +373,7 @@ void TfmFinishWorkMain::LoadCLTC() {
 // ---- the description page ------------------------------------------------------------------------
 
 void TfmFinishWorkMain::LoadDescription() {
+  SaveDescriptionPage();
   DescriptionNodeKey = dmData()
                            .ConJS
                            .ScalarValue(QStringLiteral("Select GUIDA From FinishWork_Tree Where GUIDB = :r And IsType = 1 "
@@ -378,14 +381,9 @@ void TfmFinishWorkMain::LoadDescription() {
                                         {{QStringLiteral("r"), ContractRootKey}})
                            .toString();
   const db::Params p{{QStringLiteral("n"), DescriptionNodeKey}};
-  OpenSheet(qryGCSM, QStringLiteral("Select * From FinishWork_GCSM Where GUIDB = :n And IsDel >= 0 Order By SID"), p,
-            QStringLiteral("FinishWork_GCSM"));
-  const struct {
-    QLineEdit* edit;
-    const char* field;
-  } boxes[] = {{edtJSUnit, "JSUnit"}, {edtJSSHR, "JSSHR"}, {edtSGUnit, "SGUnit"}, {edtSGJBR, "SGJBR"},
-               {edtZXUnit, "ZXUnit"}, {edtZXSHR, "ZXSHR"}, {edtJLUnit, "JLUnit"}, {edtJLSHR, "JLSHR"}};
-  for (const auto& box : boxes) box.edit->setText(Text(*qryGCSM, box.field));
+  OpenSQLData(qryGCSM, QStringLiteral("Select * From FinishWork_GCSM Where GUIDB = :n And IsDel >= 0 Order By SID"), p,
+              false, QStringLiteral("FinishWork_GCSM"));
+  for (const auto& [box, field] : DescriptionBoxes()) box->setText(Text(*qryGCSM, field));
   OpenSheet(qryBZSM, QStringLiteral("Select * From FinishWork_BZSM Where GUIDB = :n And IsDel >= 0 Order By SID"), p,
             QStringLiteral("FinishWork_BZSM"));
   if (qryBZSM->Active() && qryBZSM->IsEmpty() && !DescriptionNodeKey.isEmpty()) {
@@ -394,7 +392,11 @@ void TfmFinishWorkMain::LoadDescription() {
     qryBZSM->FieldByName(QStringLiteral("GUIDB")).SetAsString(DescriptionNodeKey);
     qryBZSM->FieldByName(QStringLiteral("GUIDE")).SetAsString(ContractKey);
     qryBZSM->Post();
+    // The explanation row exists from the first opening on.
+    QString error;
+    if (!RunInProjectTransaction(QStringLiteral("LoadDescription"), [this] { qryBZSM->ApplyUpdates(); }, error))
+      ShowMessageBox(QStringLiteral("FinishWork_BZSM\r\n") + error, 3);
   }
-  moContent->LoadNote(HasRows(*qryBZSM) ? qryBZSM->FieldByName(QStringLiteral("Content")).Value().toByteArray()
-                                        : QByteArray());
+  edtBZSMContent->LoadNote(HasRows(*qryBZSM) ? qryBZSM->FieldByName(QStringLiteral("Content")).Value().toByteArray()
+                                             : QByteArray());
 }

@@ -61,11 +61,31 @@ sys::LResult TfmFinishWorkMain::WndProc(quint32 message, sys::WParam wParam, sys
 
 void TfmFinishWorkMain::ModuleCommand(quint32 message) {
   // Choosing ledger entries works on the four summary pages only.
-  if (message == WM_CMD_JGJSSelQZ) {
-    QWidget* page = PageControlMain->ActivePage();
-    if (page != tsQZHZ && page != tsBGHZ && page != tsSPHZ && page != tsQTHZ) return;
+  switch (message) {
+    case WM_CMD_JGJSSelQZ: SelectShownLedgerEntries(); return;
+    case WM_CMD_ImportJieDGCL: actSelGCLExecute(); return;
+    case WM_CMD_SetFXXS: SetUnifiedCoefficient(); return;
+    case WM_CMD_ImportJieSGCL:
+    case WM_CMD_ImportJieSPrice: ImportBillSheetEdits(); return;
+    case WM_CMD_JGJSCLTCInGCL: ImportMaterialSheetEdits(QStringLiteral("ZBSL")); return;
+    case WM_CMD_JGJSInJJDJ: ImportMaterialSheetEdits(QStringLiteral("JPrice")); return;
+    case WM_CMD_JGJSInCGDJ: ImportMaterialSheetEdits(QStringLiteral("CGPrice")); return;
+    case WM_CMD_RGFTC_BL: actRGFTC_BLExecute(); return;
+    case WM_CMD_SelCLTC: actSelCLTCExecute(); return;
+    case WM_CMD_SetTCJieD: actSetCLTCJDExecute(); return;
+    case WM_CMD_JGJS_CLTC_FXXS: actCLTC_FXXSExecute(); return;
+    default: UnderDevelopment();
   }
-  UnderDevelopment();
+}
+
+void TfmFinishWorkMain::SelectShownLedgerEntries() {
+  QWidget* page = PageControlMain->ActivePage();
+  const int kind = page == tsQZHZ   ? nkVisas
+                   : page == tsBGHZ ? nkChanges
+                   : page == tsSPHZ ? nkClaims
+                   : page == tsQTHZ ? nkOthers
+                                    : kNoKind;
+  if (kind != kNoKind) SelectLedgerEntries(kind);
 }
 
 void TfmFinishWorkMain::DoMsgInfo(const TMsgInfoEvent& event) {

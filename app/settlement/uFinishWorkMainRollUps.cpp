@@ -3,6 +3,7 @@
 // fee-formula variables, and the common re-sum of the bill (the measures' labour base, the
 // resource summary, the owner-supplied materials).
 #include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishQTXMTotals.h"
 #include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
@@ -18,9 +19,6 @@ using namespace settlement::fields;
 namespace {
 
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
-// How many eight-character segments a tree key has.
-int Segments(const QString& key) { return static_cast<int>(std::ceil(key.size() / 8.0)); }
 
 // A busy mark set for the life of the guard, cleared however the scope ends.
 class TBusy {
@@ -56,26 +54,6 @@ class TSheetPosition {
 
 void Unfilter(db::DataSet& sheet) {
   if (sheet.Filtered()) sheet.SetFiltered(false);
-}
-
-// Sums of the columns over the key's children written into the row of the key, then one level up,
-// as many levels as the key has.
-void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
-                  int kind = 0) {
-  QList<int> fieldIndex;
-  for (const QString& c : columns) fieldIndex << sheet.FieldIndex(c);
-  for (int n = Segments(key); n > 0; --n) {
-    QList<double> sums(columns.size(), 0.0);
-    for (int child : index.Children(key, kind))
-      for (int c = 0; c < columns.size(); ++c) sums[c] += RowF(sheet, child, fieldIndex[c]);
-    if (const int target = index.RowOf(key, kind); target >= 0) {
-      GoTo(sheet, target);
-      sheet.Edit();
-      for (int c = 0; c < columns.size(); ++c)
-        sheet.FieldByName(columns[c]).SetAsFloat(rounded ? M(sums[c]) : sums[c]);
-    }
-    key.chop(8);
-  }
 }
 
 // The figure summed over the visible rows that pass the test.
@@ -280,31 +258,8 @@ void TfmFinishWorkMain::SumJSQTXMTree(const QString& /*field*/) {
 }
 
 void TfmFinishWorkMain::PushJSQTXMTotals() {
-  db::Query& sheet = *qryJSQTXM;
-  if (!HasRows(sheet)) return;
-  using TSetter = void (TGSListValue::*)(const TSelfData&);
-  const struct {
-    TSelfData* context;
-    TSetter setter;
-  } categories[] = {{&SelfData.JSQDZLJE, &TGSListValue::SetFinishZLJE},   {&SelfData.JSQDZYGCZJG, &TGSListValue::SetFinishZYGCZG},
-                    {&SelfData.JSQDJRG, &TGSListValue::SetFinishJRG},     {&SelfData.JSQDZCBFWF, &TGSListValue::SetFinishZCBFWF},
-                    {&SelfData.JSQDQZSP, &TGSListValue::SetFinishSPF},    {&SelfData.JSQDQT, &TGSListValue::SetFinishQTXMF}};
-  TGSListValue* vars = GSListValue();
-  const int isType = sheet.FieldIndex(QStringLiteral("IsType")), money = sheet.FieldIndex(QStringLiteral("JSMoney"));
-  double total = 0;
-  for (int kind = 1; kind <= 6; ++kind) {
-    TSelfData& context = *categories[kind - 1].context;
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowI(sheet, row, isType) != kind) continue;
-      context.JSMoney = RowF(sheet, row, money);
-      if (vars) (vars->*categories[kind - 1].setter)(context);
-      break;
-    }
-    // A category the sheet lacks keeps what it had.
-    total += context.JSMoney;
-  }
-  SelfData.JSQDQTXM.JSMoney = total;
-  if (vars) vars->SetFinishQTXMHJ(SelfData.JSQDQTXM);
+  if (!HasRows(*qryJSQTXM)) return;
+  PostFinishQTXMTotals(*qryJSQTXM, SelfData);
   SelfData.JSQDFYHZ.SaveState = 0;
 }
 

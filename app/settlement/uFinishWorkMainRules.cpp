@@ -113,8 +113,8 @@ void TfmFinishWorkMain::BuildSheetMenus() {
     connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
     return a;
   };
-  N13 = action("N13", "添加费用项目", "结算清单费用汇总", &W::AddFeeRow);
-  N14 = action("N14", "删除费用项目", "结算清单费用汇总", &W::DeleteFeeRow);
+  N13 = action("N13", "添加费用项目", "结算清单费用汇总", &W::N13Click);
+  N14 = action("N14", "删除费用项目", "结算清单费用汇总", &W::N14Click);
   actJSQDFYHZ_ReSum = action("actJSQDFYHZ_ReSum", "重新计算汇总", "结算清单费用汇总", &W::actJSQDFYHZ_ReSumExecute);
   actRGFTCQFReSum = action("actRGFTCQFReSum", "重新计算汇总", "人工费调差取费", &W::actRGFTCQFReSumExecute);
   actRGFTCQFReLoad = action("actRGFTCQFReLoad", "重新加载取费项", "人工费调差取费", &W::actRGFTCQFReLoadExecute);

@@ -118,7 +118,33 @@ void TfmFinishWorkMain::WireRowMemory() {
           [=, this] { remember(qryRGFTCSumMoney, unitOf(qryChildTreeB), "GUIDA"); });
   connect(gdCLFTCMoneyView, &widgets::GridView::CellClick, this,
           [=, this] { remember(qryCLFTCSumMoney, unitOf(qryChildTreeC), "GUIDA"); });
-  connect(gdListJSDJCS, &widgets::TreeList::CellClick, this, [=, this] { remember(qryJSDJCS, unitOf(qryChildTreeA), "DataID"); });
+  connect(gdListJSDJCS, &widgets::TreeList::CellClick, this, [=, this] {
+    remember(qryJSDJCS, unitOf(qryChildTreeA), "DataID");
+    ShowBeyondRiskPanel(false, false);
+  });
+  connect(TreeList_JSFBFX, &widgets::TreeList::CellClick, this, [=, this] {
+    remember(qryJSFBFX, unitOf(qryChildTreeA), "DataID");
+    ShowBeyondRiskPanel(true, false);
+  });
+  const auto classOf = [this] { return Text(*qryChildTreeC, "GUIDA"); };
+  const struct {
+    widgets::TreeList* list;
+    db::Query* rows;
+    std::function<QString()> owner;
+    const char* valueField;
+  } sheets[] = {{TreeList_JSCSXM, qryJSCSXM, unitOf(qryChildTreeA), "GUIDC"},
+                {TreeList_JSQTSM, qryJSQTXM, unitOf(qryChildTreeA), "GUIDC"},
+                {TreeList_JSGLJHZ, qryJSGLJHZ, unitOf(qryChildTreeA), "GUIDA"},
+                {TreeList_JSFYHZ, qryJSFYHZ, unitOf(qryChildTreeA), "GUIDA"},
+                {TreeList_RGFTCQF, qryRGFTCQF, unitOf(qryChildTreeB), "GUIDA"},
+                {TreeList_CLTZ, qryCLTC, classOf, "GUIDA"},
+                {TreeList_CLTZQF, qryCLTCQF, classOf, "GUIDA"}};
+  for (const auto& sheet : sheets) {
+    db::Query* rows = sheet.rows;
+    const std::function<QString()> owner = sheet.owner;
+    const char* field = sheet.valueField;
+    connect(sheet.list, &widgets::TreeList::CellClick, this, [=] { remember(rows, owner, field); });
+  }
   connect(gdFYMXCK, &widgets::TreeList::CellClick, this, [=, this] { remember(qryFYMXCK, node, "GUIDA"); });
   const std::pair<widgets::TreeList*, db::Query*> summaries[] = {
       {gdQZHZ, qryQZHZ}, {gdBGHZ, qryBGHZ}, {cxDBTreeList1, qrySPHZ}, {gdQTHZ, qryQTHZ}};

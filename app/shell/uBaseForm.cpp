@@ -430,13 +430,16 @@ void TfmBaseForm::ReportSaveError(const QString& routine, const QString& dataSet
 }
 
 bool TfmBaseForm::EndTransaction(bool owner, int code, const QString& routine) {
+  bool committed = false;
   try {
-    EndProjectTransaction(owner, code, routine);
+    committed = EndProjectTransaction(owner, code, routine);
   } catch (const std::exception& e) {
     ReportSaveError(routine, QString(), ErrorText(e));
     return false;
   }
-  return code == 0;
+  // An owner's part went in only when it committed: a participant that failed inside it rolled
+  // everything back.
+  return code == 0 && (!owner || committed);
 }
 
 void TfmBaseForm::SaveDataList(const TDataList& list) {

@@ -17,6 +17,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "bench/progress/ProgreBenchProject.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
@@ -34,8 +35,6 @@
 namespace {
 
 using namespace benchprogre;
-
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 const TBillSizes kSizes{2, 3000, 2, 20, 3, 200, 200, 300, 55, 5, 20, 20};
 
@@ -239,13 +238,7 @@ int main(int argc, char** argv) {
   // The frames' traces would be written to the terminal: both sides run without them.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_frames: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_frames")) return 1;
   BuildBill(kSizes);
   PeriodWithFigures(1);
   PeriodWithFigures(2);
@@ -257,9 +250,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ours, yardstick;
   for (int run = 0; run < 3; ++run) {
-    QFile::remove(ProjectDBFileName());
-    QFile::copy(base, ProjectDBFileName());
-    ConnectProjectDB();
+    ProjectFromBase(base);
     ours.push_back(SetUpOurs());
     DisconnectProjectDB();
     QFile::remove(rawPath);

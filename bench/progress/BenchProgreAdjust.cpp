@@ -23,6 +23,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
@@ -47,8 +48,6 @@ constexpr int kOtherRows = 40;    // in each other class
 const QString kContract = QStringLiteral("c1");
 
 QString Key8(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
 db::Connection& Db() { return dmData().ConJS; }
 
 void BuildBill() {
@@ -283,13 +282,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_progre_adjust: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_progre_adjust")) return 1;
   BuildBill();
   Periods();
   const QString items = progress::QuotedItemTable(kContract);
@@ -301,9 +294,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ours, yardstick;
   for (int run = 0; run < 3; ++run) {
-    QFile::remove(ProjectDBFileName());
-    QFile::copy(base, ProjectDBFileName());
-    ConnectProjectDB();
+    ProjectFromBase(base);
     CreateGSListValue();
     QElapsedTimer timer;
     timer.start();

@@ -21,6 +21,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
 #include "bench/progress/ProgreBenchProject.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/rtl/Gbk.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
@@ -44,8 +45,6 @@ namespace {
 using namespace benchprogre;
 
 const TBillSizes kSizes{2, 2000, 2, 20, 1, 500, 1000, 300, 25, 5, 100, 0};
-
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 // ---- the yardstick of the export --------------------------------------------------------------------
 
@@ -394,13 +393,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_progre_exchange: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_progre_exchange")) return 1;
   CreateGSListValue();
   OpenSystemConfigQuery();
   BuildBill(kSizes);
@@ -464,9 +457,7 @@ int main(int argc, char** argv) {
     InitCalcCond(cond, modSDData);
     for (int side = 0; side < 2; ++side) {
       DisconnectProjectDB();
-      QFile::remove(ProjectDBFileName());
-      QFile::copy(base, ProjectDBFileName());
-      ConnectProjectDB();
+      ProjectFromBase(base);
       // The formula variables and settings of the project just opened.
       FreeGSListValue();
       CreateGSListValue();

@@ -23,6 +23,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
@@ -223,21 +224,13 @@ progre::TMoneySet BillSums(const db::DataSet& sheet) {
   return progre::Rounded(sum);
 }
 
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_progre_sheets: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_progre_sheets")) return 1;
   BuildBill();
   progress::AddProgressPeriod(
       dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = 0 And GUIDE = 'c1'")).toString(),

@@ -24,6 +24,7 @@
 #include "app/tools/uPartTable.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
@@ -118,21 +119,13 @@ double OpenUnitRaw(const QString& path, const QString& items, const QString& uni
   return elapsed;
 }
 
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_progre_window: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_progre_window")) return 1;
   BuildBill(TBillSizes{});
   PeriodWithFigures(1);
   const QString items = progress::ItemTableName(kContract);
@@ -147,9 +140,7 @@ int main(int argc, char** argv) {
   // Period set-up.
   std::vector<double> ours, yardstick;
   for (int run = 0; run < 3; ++run) {
-    QFile::remove(ProjectDBFileName());
-    QFile::copy(base, ProjectDBFileName());
-    ConnectProjectDB();
+    ProjectFromBase(base);
     QElapsedTimer timer;
     timer.start();
     progress::AddProgressPeriod(AddRowKey(), {QStringLiteral("第2期"), QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29")});

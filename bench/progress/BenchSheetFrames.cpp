@@ -18,6 +18,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "bench/progress/ProgreBenchProject.h"
+#include "bench/progress/ProgreBenchRun.h"
 #include "platform/widgets/GridColumn.h"
 
 #include <QApplication>
@@ -36,8 +37,6 @@
 namespace {
 
 using namespace benchprogre;
-
-double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 const TBillSizes kSizes{2, 3000, 2, 20, 3, 200, 200, 300, 55, 5, 20, 20};
 constexpr int kPeriod = 3;
@@ -251,13 +250,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  SetLogFolder(dir.path());
-  ProjectWorkDir = dir.path();
-  if (!QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), ProjectDBFileName()) || !ConnectProjectDB()) {
-    std::fprintf(stderr, "bench_sheet_frames: no template database in %s\n", QV_STAGE_DIR);
-    return 1;
-  }
-  RadixFormat = TRadixFormat{};
+  if (!StartProgreBench(dir, "bench_sheet_frames")) return 1;
   CreateGSListValue();
   BuildBill(kSizes);
   PeriodWithFigures(1);
@@ -307,9 +300,7 @@ int main(int argc, char** argv) {
                                         "ProID = 1")
                              .arg(table);
   for (int run = 0; run < 3; ++run) {
-    QFile::remove(ProjectDBFileName());
-    QFile::copy(base, ProjectDBFileName());
-    ConnectProjectDB();
+    ProjectFromBase(base);
     CreateGSListValue();
     ReleaseProjectFrames();
     {

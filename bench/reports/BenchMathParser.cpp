@@ -1,6 +1,7 @@
 // The arithmetic parser of arithmetic cell values: 100,000 texts of 5 to 30 tokens (numbers, the
 // four operators and brackets), each parsed and computed by a new TMathParser, against duktape
 // evaluating the same texts in one heap. Prints "ratio:" and "ms:" lines.
+#include "bench/common/Median.h"
 #include "report/formula/Parser.h"
 
 #include <QElapsedTimer>
@@ -51,11 +52,6 @@ QStringList MakeTexts() {
     texts << text;
   }
   return texts;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
+#include "bench/common/Median.h"
 #include "bench/report/BenchTemplate.h"
 #include "bench/sheetpress/CairoTable.h"
 #include "report/engine/ReportControl.h"
@@ -34,11 +35,6 @@ namespace {
 constexpr int kLedgerRows = 20000;
 constexpr int kPages = 1000;
 const int kRuns = qEnvironmentVariableIsSet("BENCH_REPORT_RUNS") ? qEnvironmentVariableIntValue("BENCH_REPORT_RUNS") : 3;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void AddLedgers(db::Connection& db) {
   db.StartTransaction();

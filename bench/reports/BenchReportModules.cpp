@@ -16,6 +16,7 @@
 #include "app/tools/uPartTable.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
+#include "bench/common/Median.h"
 #include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
@@ -42,11 +43,6 @@ struct Host : TReportRunHost {
   void SetRunEnabled(bool) override {}
   void FocusSelection(const QString&) override {}
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double Ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 

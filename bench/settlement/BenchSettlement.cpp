@@ -1,4 +1,4 @@
-// The settlement window's two heavy steps on a contract of two unit projects whose bill has about
+// The settlement window's heavy steps on a contract of two unit projects whose bill has about
 // 20,000 rows (15,200 itemised-works rows in four levels with quota and resource sub-rows, 3,000 measures, 200
 // other items, 800 resource rows, fee summaries with sub-items of "规费"), each against a yardstick
 // run in the same process on a copy of the database:
@@ -9,26 +9,38 @@
 // - switching unit projects after 2,000 edited rows (their save and the six loads of the other unit
 //   project), against bare prepared UPDATEs of the edited rows and bare SELECTs of the six sheets.
 // Both compare row counts and the sums of YSHTHJ of the two sides and fail on a difference.
-// Prints "ratio: settlement_first_open_20000_vs_raw_sqlite <ours / yardstick>" and
-// "ratio: settlement_unit_switch_vs_raw_sqlite <ours / yardstick>"; the editing of the itemised
-// works follows (BenchSettlementEdit.h).
+// - the settled-quantity write-back of one result row per bill item and unit-price measure of both
+//   units, half of them changed, without the recalculation that follows, against bare prepared
+//   SELECTs of the rows, the same row formula on plain rows and a bare prepared UPDATE loop of the
+//   four written columns in one transaction; the written sums of JSGCL must agree;
+// - "全 " on the 7,500-row itemised works of one unit with its queued statements flushed, against a
+//   bare prepared UPDATE loop of IsExpanded over the same rows.
+// Prints "ratio: settlement_first_open_20000_vs_raw_sqlite <ours / yardstick>",
+// "ratio: settlement_unit_switch_vs_raw_sqlite ...", "ratio: settlement_import_writeback_vs_raw_sqlite ..."
+// and "ratio: settlement_expand_all_7500_vs_raw_update ..."; the editing of the itemised works
+// follows (BenchSettlementEdit.h).
+#include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkDefs.h"
 #include "bench/settlement/BenchSettlementEdit.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSelects.h"
+#include "app/settlement/uSettledQuantities.h"
 #include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "bench/settlement/BenchSettlementProject.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -40,104 +52,7 @@
 
 namespace {
 
-constexpr int kUnits = 2;
-constexpr int kItemsPerUnit = 1070;  // each with one quota row and five material rows
-constexpr int kDivisions = 20, kSubDivisions = 5;  // sub-divisions of each division
-constexpr int kTotalMeasures = 300, kUnitMeasures = 1200;
-constexpr int kOtherItems = 100, kResources = 400, kFees = 25, kFeeLines = 5;
-constexpr int kEdited = 2000;
-
-QString Key8(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
-
-// ---- the project ------------------------------------------------------------------------------
-
-void BuildBill() {
-  db::Connection& db = dmData().ConJS;
-  db.Execute(QStringLiteral("Insert Into ContractHT (SID, GUIDA, Name, IsDel) Values (7, 'c1', '基准合同', 0);"
-                            "Insert Into ContractHTA (SID, GUIDA, Name, Money, IsDel) Values (7, 'c1', '基准合同', 5e7, 0)"));
-  EnsureContractModuleRoots(QStringLiteral("c1"));
-  CreateModuleDefaultNodes(QStringLiteral("c1"), 9);
-  db.Execute(QStringLiteral("Update FinishWork_Tree Set IsShow = 1"));
-  db.StartTransaction();
-  const auto prepare = [&db](const char* sql) { return db.Prepare(QString::fromUtf8(sql)); };
-  sqlite3_stmt* tree = prepare("Insert Into CJZTree (GUIDA, GUIDB, GUIDD, Name, Leve, Parent, DataID, Level, AutoID) "
-                               "Values (?, ?, 'c1', ?, ?, ?, ?, ?, ?)");
-  sqlite3_stmt* item = prepare(
-      "Insert Into CJZDWFBFX (GUIDA, GUIDB, GUIDD, GUIDE, ProID, Code, Name, GGXH, Unit, GCL, ZHDJ, ZHHJ, DERGF, DERGFHJ, "
-      "Parent, DataID, Level, IsDel, TouchID) Values (?, ?, 'c1', ?, ?, ?, ?, ?, 'm3', ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
-  sqlite3_stmt* measure[2] = {
-      prepare("Insert Into CJZDWZJCSXM (GUIDA, GUIDB, GUIDD, GUIDE, ProID, Code, Name, Unit, GCL, ZHDJ, ZHHJ, FL, FYLB, "
-              "QFJSBDS_ZhongWen, AFLJQ, Parent, DataID, Level, IsDel) Values (?, ?, 'c1', ?, ?, ?, ?, '项', ?, ?, ?, 2.5, "
-              "'2002', '分部分项合计', 0, ?, ?, ?, 0)"),
-      prepare("Insert Into CJZDWDJCSXM (GUIDA, GUIDB, GUIDD, GUIDE, ProID, Code, Name, Unit, GCL, ZHDJ, ZHHJ, FYLB, AFLJQ, "
-              "Parent, DataID, Level, IsDel) Values (?, ?, 'c1', ?, ?, ?, ?, 'm2', ?, ?, ?, '2003', 0, ?, ?, ?, 0)")};
-  sqlite3_stmt* resource = prepare("Insert Into CJZDWGLJHZ (GUIDA, GUIDD, GUIDE, Code, Name, GGXH, DW, SL, DEJ, CLDJ, "
-                                   "IsJGCL, IsDel) Values (?, 'c1', ?, ?, ?, '', 't', ?, ?, ?, 0, 0)");
-  sqlite3_stmt* fee = prepare("Insert Into CJZDWGCZJHZ (GUIDA, GUIDD, GUIDE, HDH, XMMC, JSGSB, FL, FYLB, Money, IsDel) "
-                              "Values (?, 'c1', ?, ?, ?, 'F1', 3, ?, ?, 0)");
-  sqlite3_stmt* feeLine = prepare("Insert Into CJZDWGFSJQD (GUIDA, GUIDD, GUIDE, HDH, Name, JSGSB, FL, FYLB, Money, IsDel) "
-                                  "Values (?, 'c1', ?, ?, ?, 'F1', 1, '501', 30, 0)");
-  sqlite3_stmt* other = prepare("Insert Into CJZDWQTXM_QT (GUIDA, GUIDD, GUIDE, Name, Unit, Money) Values (?, 'c1', ?, ?, "
-                                "'项', ?)");
-  const auto run = [&db](sqlite3_stmt* s, const QVariantList& values) {
-    sqlite3_reset(s);
-    QByteArray buffer;
-    db::BindValues(s, values, buffer);
-    if (sqlite3_step(s) != SQLITE_DONE) db.Raise(QStringLiteral("bench"));
-  };
-  run(tree, {"cP", "", "项目", 1, "00000000", Key8(1), 1, 1});
-  run(tree, {"cS", "cP", "单项", 2, Key8(1), Key8(1) + Key8(1), 2, 2});
-  for (int u = 1; u <= kUnits; ++u) {
-    const QString unit = QStringLiteral("u%1").arg(u);
-    run(tree, {unit, "cS", QStringLiteral("单位工程%1").arg(u), 3, Key8(1) + Key8(1), Key8(1) + Key8(1) + Key8(u), 3, 2 + u});
-    const QString root = unit + "r";
-    run(item, {root, "", unit, -1, "", "单位工程", "", 0, 0, 0, 0, 0, "0", Key8(1), 0});
-    for (int d = 1; d <= kDivisions; ++d) {
-      run(item, {unit + QStringLiteral("d%1").arg(d), root, unit, 0, QStringLiteral("01%1").arg(d), QStringLiteral("分部%1").arg(d),
-                 "", 0, 0, 0, 0, 0, Key8(1), Key8(1) + Key8(d), 1});
-      for (int s = 1; s <= kSubDivisions; ++s)
-        run(item, {unit + QStringLiteral("d%1s%2").arg(d).arg(s), unit + QStringLiteral("d%1").arg(d), unit, 0,
-                   QStringLiteral("01%1%2").arg(d).arg(s), QStringLiteral("子分部%1-%2").arg(d).arg(s), "", 0, 0, 0, 0, 0,
-                   Key8(1) + Key8(d), Key8(1) + Key8(d) + Key8(s), 2});
-    }
-    for (int i = 0; i < kItemsPerUnit; ++i) {
-      const int d = i % kDivisions + 1, s = i / kDivisions % kSubDivisions + 1;
-      const QString key = unit + QStringLiteral("i%1").arg(i);
-      const QString parent = Key8(1) + Key8(d) + Key8(s), id = parent + Key8(i + 1);
-      const double q = 10 + i % 17, p = 12.5 + i % 7;
-      run(item, {key, unit + QStringLiteral("d%1s%2").arg(d).arg(s), unit, 1,
-                 QStringLiteral("0101%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("清单项%1").arg(i), "", q, p,
-                 RoundByFormat3(q * p), 3.2, RoundByFormat3(q * 3.2), parent, id, 3});
-      run(item, {key + "q", key, unit, 2, "A1-1", "定额", "", q, p, RoundByFormat3(q * p), 3.2, RoundByFormat3(q * 3.2), id,
-                 id + Key8(1), 4});
-      for (int m = 1; m <= 5; ++m)
-        run(item, {key + QStringLiteral("m%1").arg(m), key + "q", unit, 3, "", QStringLiteral("材料%1").arg(m),
-                   m % 2 ? "HRB400" : "", q * m * 0.1, 2.5 * m, RoundByFormat3(q * m * 0.25), 0, 0, id + Key8(1),
-                   id + Key8(1) + Key8(m), 5});
-    }
-    const int counts[2] = {kTotalMeasures, kUnitMeasures};
-    for (int kind = 0; kind < 2; ++kind) {
-      const QString mroot = unit + (kind ? "jr" : "zr");
-      run(measure[kind], {mroot, "", unit, -1, "", "措施", 0, 0, 0, "0", Key8(1), 0});
-      for (int m = 1; m < counts[kind]; ++m)
-        run(measure[kind], {mroot + QString::number(m), mroot, unit, 1, QStringLiteral("0117%1").arg(m),
-                            m == 1 && kind == 0 ? QStringLiteral("安全文明施工") : QStringLiteral("措施%1").arg(m), 5 + m % 3,
-                            40, RoundByFormat3((5 + m % 3) * 40.0), Key8(1), Key8(1) + Key8(m), 1});
-    }
-    for (int r = 1; r <= kResources; ++r)
-      run(resource, {unit + QStringLiteral("g%1").arg(r), unit, QStringLiteral("C%1").arg(r, 4, 10, QLatin1Char('0')),
-                     QStringLiteral("材料%1").arg(r), 100 + r % 9, 3.0, 3.5 + r % 4});
-    for (int f = 1; f <= kFees; ++f)
-      run(fee, {unit + QStringLiteral("f%1").arg(f), unit, QStringLiteral("F%1").arg(f), f == 5 ? "规费" : QStringLiteral("费用%1").arg(f),
-                f == kFees ? "1001" : QStringLiteral("%1").arg(100 + f), 1000.0 * f});
-    for (int l = 1; l <= kFeeLines; ++l)
-      run(feeLine, {unit + QStringLiteral("l%1").arg(l), unit, QStringLiteral("F5.%1").arg(l), QStringLiteral("规费%1").arg(l)});
-    for (int o = 1; o <= kOtherItems; ++o)
-      run(other, {unit + QStringLiteral("t%1").arg(o), unit, QStringLiteral("其他%1").arg(o), 100.0 * o});
-  }
-  for (sqlite3_stmt* s : {tree, item, measure[0], measure[1], resource, fee, feeLine, other}) sqlite3_finalize(s);
-  db.Commit();
-}
+using namespace bench_settlement;
 
 QString TreeKey(const char* sql) { return dmData().ConJS.ScalarValue(QString::fromUtf8(sql)).toString(); }
 
@@ -406,6 +321,107 @@ void Choose(TfmFinishWorkMain& w, const QString& unit) {
   w.ChildTreeViewAClick();
 }
 
+// ---- the settled-quantity write-back --------------------------------------------------------------
+
+struct TResult {
+  QString key;
+  double quantity;
+};
+
+// One result per bill item of a sheet: every other one a tenth more than stored.
+std::vector<TResult> WriteBackResults(Raw& raw, const char* table, const char* kind) {
+  std::vector<TResult> results;
+  sqlite3_stmt* read = raw.Prepare(QStringLiteral("Select GUIDA, IfNull(JSGCL, 0) From %1 Where IsDel >= 0 And ProID = 1%2 "
+                                                  "And GUIDE = 'c1' Order By SID")
+                                       .arg(QLatin1String(table), QLatin1String(kind)));
+  while (sqlite3_step(read) == SQLITE_ROW) {
+    const double stored = sqlite3_column_double(read, 1);
+    const bool changed = results.size() % 2 == 0;
+    results.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 0))),
+                       changed ? RoundByFormat1(stored * 1.1 + 1) : stored});
+  }
+  sqlite3_finalize(read);
+  return results;
+}
+
+void FillResults(db::MemTable& table, const std::vector<TResult>& results) {
+  table.AddFieldDef(QStringLiteral("GUIDA"), db::FieldType::Text, 100);
+  table.AddFieldDef(QStringLiteral("GCL"), db::FieldType::Float);
+  table.CreateDataSet();
+  for (const TResult& r : results) {
+    table.Append();
+    table.FieldByName(QStringLiteral("GUIDA")).SetAsString(r.key);
+    table.FieldByName(QStringLiteral("GCL")).SetAsFloat(r.quantity);
+    table.Post();
+  }
+}
+
+QVariant ColumnValue(sqlite3_stmt* s, int column) {
+  switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, column));
+    case SQLITE_NULL: return QVariant();
+    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+  }
+}
+
+// The yardstick of one sheet: its rows read into plain rows, the changed ones recomputed by the
+// row formula and their four columns written.
+int RawWriteBack(Raw& raw, const char* table, const char* kind, const std::vector<TResult>& results, bool measures) {
+  sqlite3_stmt* read = raw.Prepare(QStringLiteral("Select * From %1 Where IsDel >= 0 And ProID = 1%2 And GUIDE = 'c1' "
+                                                  "Order By SID")
+                                       .arg(QLatin1String(table), QLatin1String(kind)));
+  QStringList fields;
+  for (int c = 0; c < sqlite3_column_count(read); ++c) fields << QString::fromUtf8(sqlite3_column_name(read, c));
+  // Plain rows; a row becomes a formula row only when its quantity changes.
+  std::vector<QVariantList> rows;
+  QHash<QString, size_t> byKey;
+  const int key = int(fields.indexOf(QStringLiteral("GUIDA")));
+  const int stored = int(fields.indexOf(QStringLiteral("JSGCL")));
+  while (sqlite3_step(read) == SQLITE_ROW) {
+    QVariantList row;
+    row.reserve(fields.size());
+    for (int c = 0; c < fields.size(); ++c) row << ColumnValue(read, c);
+    byKey.insert(row[key].toString(), rows.size());
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(read);
+  sqlite3_stmt* write = raw.Prepare(
+      QStringLiteral("Update %1 Set JSGCL = ?, FXWPriceTag = ?, FXWZHDJ = ?, UpdateA = ? Where SID = ?").arg(QLatin1String(table)));
+  const QByteArray stamp = QByteArrayLiteral("20250101000000000");
+  int written = 0;
+  for (const TResult& r : results) {
+    const auto at = byKey.constFind(r.key);
+    if (at == byKey.constEnd()) continue;
+    const QVariantList& plain = rows[*at];
+    if (plain[stored].toDouble() == r.quantity) continue;
+    calc::MemRow row(fields);
+    for (int c = 0; c < fields.size(); ++c) row.Put(fields[c], plain[c]);
+    row.Edit();
+    row.SetFloat(QStringLiteral("JSGCL"), r.quantity);
+    if (measures)
+      RepairFinishDJCSRow(row, true, QStringLiteral("JSGCL"));
+    else
+      RepairFinishFBFXRow(row, true, QStringLiteral("JSGCL"));
+    row.Post();
+    const qint64 tag = row.Int(QStringLiteral("FXWPriceTag"));
+    sqlite3_reset(write);
+    sqlite3_bind_double(write, 1, r.quantity);
+    sqlite3_bind_int64(write, 2, tag);
+    sqlite3_bind_double(write, 3, row.Float(tag != 0 ? QStringLiteral("FXWZHDJ") : QStringLiteral("FXNZHDJ")));
+    sqlite3_bind_text(write, 4, stamp.constData(), int(stamp.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(write, 5, row.Int(QStringLiteral("SID")));
+    sqlite3_step(write);
+    ++written;
+  }
+  sqlite3_finalize(write);
+  return written;
+}
+
+const char* kWrittenSum =
+    "Select (Select Total(JSGCL) From FinishWork_JSFBFX Where IsDel >= 0 And ProID = 1) + (Select Total(JSGCL) From "
+    "FinishWork_JSCSXM Where IsDel >= 0 And ProID = 1 And IsType = 1)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -618,5 +634,123 @@ int main(int argc, char** argv) {
               switchRawRows, Least(switchOurs), Least(switchRaw));
   std::printf("ratio: settlement_unit_switch_vs_raw_sqlite %.3f\n", Least(switchOurs) / Least(switchRaw));
 
+  // The settled-quantity write-back.
+  std::vector<TResult> itemResults, measureResults;
+  {
+    Raw raw(built);
+    itemResults = WriteBackResults(raw, "FinishWork_JSFBFX", "");
+    measureResults = WriteBackResults(raw, "FinishWork_JSCSXM", " And IsType = 1");
+  }
+  std::vector<double> backOurs, backRaw;
+  double backSum = 0, backRawSum = 0;
+  int backWritten = 0, backRawWritten = 0;
+  for (int run = 0; run < 3; ++run) {
+    QFile::remove(ProjectDBFileName());
+    QFile::copy(built, ProjectDBFileName());
+    ConnectProjectDB();
+    CreateGSListValue();
+    {
+      db::MemTable items, measures;
+      FillResults(items, itemResults);
+      FillResults(measures, measureResults);
+      settlement::TWriteBackRules rules;
+      rules.Recalc = [](db::DataSet& rows, bool unitPrice) {
+        if (unitPrice)
+          RepairFinishDJCSRow(rows, true, QStringLiteral("JSGCL"));
+        else
+          RepairFinishFBFXRow(rows, true, QStringLiteral("JSGCL"));
+      };
+      TCalcCond cond;
+      InitCalcCond(cond, modJGGCLEnd);
+      QElapsedTimer timer;
+      timer.start();
+      const settlement::TWriteBackResult result =
+          settlement::WriteBackSettledQuantities(items, &measures, 0, QStringLiteral("c1"), cond, rules);
+      backOurs.push_back(timer.nsecsElapsed() / 1e6);
+      backWritten = result.written;
+      backSum = dmData().ConJS.ScalarValue(QString::fromUtf8(kWrittenSum)).toDouble();
+    }
+    FreeGSListValue();
+    DisconnectProjectDB();
+    QFile::remove(rawPath);
+    QFile::copy(built, rawPath);
+    {
+      Raw raw(rawPath);
+      QElapsedTimer timer;
+      timer.start();
+      raw.Exec(QStringLiteral("Begin"));
+      backRawWritten = RawWriteBack(raw, "FinishWork_JSFBFX", "", itemResults, false) +
+                       RawWriteBack(raw, "FinishWork_JSCSXM", " And IsType = 1", measureResults, true);
+      raw.Exec(QStringLiteral("Commit"));
+      backRaw.push_back(timer.nsecsElapsed() / 1e6);
+      backRawSum = raw.Number(QString::fromUtf8(kWrittenSum));
+    }
+  }
+  if (!Same({double(backWritten), backSum}, {double(backRawWritten), backRawSum}, "the written quantities")) return 1;
+  std::printf("settled-quantity write-back (%zu results, %d written, JSGCL %.2f): ours %.1f ms, raw SQLite %.1f ms\n",
+              itemResults.size() + measureResults.size(), backWritten, backSum, Least(backOurs), Least(backRaw));
+  std::printf("ratio: settlement_import_writeback_vs_raw_sqlite %.3f\n", Least(backOurs) / Least(backRaw));
+
+  // "全 " on the itemised works of unit 1, from every node collapsed.
+  std::vector<double> expandOurs, expandRaw;
+  int expanded = 0, expandedRaw = 0, sheetRows = 0;
+  const QString unitRow = QStringLiteral("(Select GUIDA From FinishWork_ChildTree Where GUIDC = 'u1' And IsType = 3)");
+  const QString countExpanded =
+      QStringLiteral("Select Count(*) From FinishWork_JSFBFX Where IsExpanded = 1 And GUIDB = ") + unitRow;
+  for (int run = 0; run < 3; ++run) {
+    QFile::remove(ProjectDBFileName());
+    QFile::copy(built, ProjectDBFileName());
+    ConnectProjectDB();
+    CreateGSListValue();
+    {
+      auto window = std::make_unique<TfmFinishWorkMain>();
+      window->show();
+      window->qryTreeNavBar->Locate(QStringLiteral("GUIDA"), node);
+      window->OpenNavNode(settlement::nkBill);
+      Choose(*window, QStringLiteral("u1"));
+      window->ShowNodes(1, 0);
+      window->FlushExpandJSFBFX();
+      QElapsedTimer timer;
+      timer.start();
+      window->ShowNodes(1, 3);
+      window->FlushExpandJSFBFX();
+      expandOurs.push_back(timer.nsecsElapsed() / 1e6);
+      sheetRows = window->qryJSFBFX->RecordCount();
+      window->close();
+    }
+    expanded = dmData().ConJS.ScalarValue(countExpanded).toInt();
+    FreeGSListValue();
+    DisconnectProjectDB();
+    QFile::remove(rawPath);
+    QFile::copy(built, rawPath);
+    {
+      Raw raw(rawPath);
+      raw.Exec(QStringLiteral("Update FinishWork_JSFBFX Set IsExpanded = 0 Where GUIDB = ") + unitRow);
+      std::vector<qint64> nodes;
+      sqlite3_stmt* read = raw.Prepare(
+          QStringLiteral("Select SID From FinishWork_JSFBFX p Where GUIDB = %1 And IsDel >= 0 And Exists (Select 1 From "
+                         "FinishWork_JSFBFX c Where c.GUIDB = p.GUIDB And c.Parent = p.DataID And c.IsDel >= 0) Order By SID")
+              .arg(unitRow));
+      while (sqlite3_step(read) == SQLITE_ROW) nodes.push_back(sqlite3_column_int64(read, 0));
+      sqlite3_finalize(read);
+      QElapsedTimer timer;
+      timer.start();
+      raw.Exec(QStringLiteral("Begin"));
+      sqlite3_stmt* write = raw.Prepare(QStringLiteral("Update FinishWork_JSFBFX Set IsExpanded = 1 Where SID = ?"));
+      for (const qint64 sid : nodes) {
+        sqlite3_reset(write);
+        sqlite3_bind_int64(write, 1, sid);
+        sqlite3_step(write);
+      }
+      sqlite3_finalize(write);
+      raw.Exec(QStringLiteral("Commit"));
+      expandRaw.push_back(timer.nsecsElapsed() / 1e6);
+      expandedRaw = int(raw.Number(countExpanded));
+    }
+  }
+  if (!Same({double(expanded)}, {double(expandedRaw)}, "the expanded rows")) return 1;
+  std::printf("expanding all %d rows of the itemised works (%d nodes): ours %.1f ms, raw SQLite %.1f ms\n", sheetRows,
+              expanded, Least(expandOurs), Least(expandRaw));
+  std::printf("ratio: settlement_expand_all_7500_vs_raw_update %.3f\n", Least(expandOurs) / Least(expandRaw));
   return bench_settlement::RunSheetEditBenchmarks(built, dir.path(), node, labourNode);
 }

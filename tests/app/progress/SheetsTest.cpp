@@ -12,6 +12,31 @@ namespace {
 
 using namespace progress;
 
+// The latest state of each row is queued once, however many rows a level command queues.
+TEST(ExpansionQueueTest, EachRowKeepsOnlyItsLatestState) {
+  TExpansionQueue items(TExpansionSheet::Items);
+  for (int i = 0; i < 3000; ++i) items.Record(false, true, QString::number(i + 1), 1);
+  items.Record(true, false, "7", 0);
+  items.Record(true, false, "-1", 1, "g1", "u1");
+  items.Record(true, false, "-1", 1, "g2", "u1");
+  items.Record(true, false, "0", 0, "g1", "u1");  // the same bill row
+  ASSERT_EQ(items.Entries().size(), 3002u);
+  EXPECT_EQ(items.Entries()[2999].sid, "7");
+  EXPECT_EQ(items.Entries()[2999].expanded, 0);
+  EXPECT_EQ(items.Entries().back().guidc, "g1");
+  EXPECT_EQ(items.Entries().back().expanded, 0);
+  // Other sheets know rows by SID only: entries without one never replace each other.
+  TExpansionQueue other(TExpansionSheet::OtherItems);
+  other.Record(true, false, "-1", 1);
+  other.Record(true, false, "-1", 0);
+  other.Record(true, false, "5", 1);
+  other.Record(true, false, "5", 0);
+  EXPECT_EQ(other.Entries().size(), 3u);
+  other.Clear();
+  other.Record(true, false, "5", 1);
+  EXPECT_EQ(other.Entries().size(), 1u);
+}
+
 class SheetsTest : public ProgreProject {
  protected:
   void SetUp() override {

@@ -58,6 +58,13 @@ class ReportDataTest : public ReportCentreTest {
     tree.SetFiltered(false);
     ASSERT_TRUE(tree.Locate(QStringLiteral("GUIDA"), guid)) << guid.toStdString();
   }
+  // A run entry of the data key (and table) with a statement the builder must replace.
+  static TReportInfo& Entry(TReportInfo& e, const char* key, const char* table = "") {
+    e.ReportIniKeyNode = QString::fromUtf8(key);
+    e.ReportTable = QString::fromLatin1(table);
+    e.Statement = QStringLiteral("<before>");
+    return e;
+  }
   static QString Focused(const db::DataSet& tree) { return tree.FieldByName(QStringLiteral("GUIDA")).AsString(); }
   static QString SysField(const TReportInfo& entry, const QString& name) {
     if (!entry.DataInfo) return QStringLiteral("<none>");
@@ -100,15 +107,7 @@ class ReportDataTest : public ReportCentreTest {
                           {"IsType", -1}, {"Period", 9}, {"IsDel", -1}});
     ASSERT_TRUE(GetPartTableName(0, QStringLiteral("htA"), 0, bills));
     // Period 1: a project, two single projects, three unit projects (and a deleted one).
-    struct Unit {
-      const char* guid;
-      const char* name;
-      int level;
-      const char* dataId;
-      int sons;
-      int isDel;
-    };
-    const Unit units[] = {
+    const TNode units[] = {
         {"prj", "一号楼项目", 1, "00000001", 2, 0},
         {"sg1", "主楼", 2, "0000000100000001", 2, 0},
         {"u1", "土建", 3, "000000010000000100000001", 0, 0},
@@ -117,7 +116,7 @@ class ReportDataTest : public ReportCentreTest {
         {"sg2", "附楼", 2, "0000000100000002", 1, 0},
         {"u3", "装饰", 3, "000000010000000200000001", 0, 0},
     };
-    for (const Unit& u : units) {
+    for (const TNode& u : units) {
       const QString dataId = QString::fromLatin1(u.dataId);
       Insert("ProgreChildTree", {{"GUIDA", u.guid}, {"GUIDB", "p1"}, {"GUIDC", QStringLiteral("cjz-") + u.guid},
                                  {"GUIDE", "htA"}, {"Name", u.name}, {"CJZLeve", u.level}, {"Level", u.level},
@@ -127,7 +126,7 @@ class ReportDataTest : public ReportCentreTest {
     Insert("ProgreChildTree", {{"GUIDA", "q1"}, {"GUIDB", "p2"}, {"GUIDE", "htA"}, {"Name", "二期项目"}, {"CJZLeve", 1},
                                {"DataID", "00000001"}, {"Parent", "00000000"}, {"IsType", 0}, {"Period", 2}, {"IsDel", 0}});
     // The material classes of period 1: a root, a leaf, a class with two leaves, a deleted class.
-    const Unit classes[] = {
+    const TNode classes[] = {
         {"m0", "材料自分类", 1, "00000001", 2, 7},
         {"m1", "钢材", 2, "0000000100000001", 0, 0},
         {"m2", "混凝土", 2, "0000000100000002", 2, 0},
@@ -135,7 +134,7 @@ class ReportDataTest : public ReportCentreTest {
         {"m22", "C40", 3, "000000010000000200000002", 0, 0},
         {"mx", "已删除分类", 2, "0000000100000003", 0, -1},
     };
-    for (const Unit& m : classes) {
+    for (const TNode& m : classes) {
       const QString dataId = QString::fromLatin1(m.dataId);
       Insert("ProgreChildTree", {{"GUIDA", m.guid}, {"GUIDB", "m0"}, {"GUIDC", Node(1, 4)}, {"GUIDE", "htA"},
                                  {"Name", m.name}, {"CJZLeve", m.level}, {"DataID", dataId},

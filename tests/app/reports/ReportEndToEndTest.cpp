@@ -4,6 +4,7 @@
 #include "app/shell/uStartUp.h"
 #include "platform/xls/Reader.h"
 #include "report/windows/PreviewForm.h"
+#include "tests/app/reports/ReportOutputs.h"
 #include "tests/app/reports/ReportsFixture.h"
 #include "tests/report/library/Driver.h"
 #include "tests/support/FakePrinters.h"
@@ -16,7 +17,10 @@
 
 namespace {
 
+using reportstest::NotePreview;
+using reportstest::PdfText;
 using reportstest::ReportCentreTest;
+using reportstest::Tool;
 
 struct Host : TReportRunHost {
   void SetRunEnabled(bool) override {}
@@ -27,21 +31,6 @@ void Click(QDialog& dialog, const char* name) {
   auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
   ASSERT_NE(button, nullptr) << name;
   button->click();
-}
-
-QString Tool(const QString& name, const QStringList& arguments) {
-  QProcess process;
-  process.start(QStandardPaths::findExecutable(name), arguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    ADD_FAILURE() << name.toStdString() << " failed (poppler-utils)";
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString PdfText(const QString& path) {
-  return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")})
-      .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 class EndToEnd : public ReportCentreTest {
@@ -86,13 +75,7 @@ TEST_F(EndToEnd, PreviewWorkbookPdfAndPrintout) {
   // The previews: each shows the report's rows; the first one is left with "退出".
   QStringList previewed;
   driver.windows[QStringLiteral("TPreviewFrm")] = [&previewed](QDialog& dialog) {
-    auto& form = static_cast<TPreviewFrm&>(dialog);
-    report::test::WaitUntil([&form] { return !form.RepCtl->FPrepareing && form.RepCtl->GetPageCount() > 0; });
-    QString texts;
-    for (const TReportLine* line : form.RepCtl->FLineList)
-      for (const TReportCell* cell : line->FCells) texts += cell->FCellText + u'|';
-    previewed << form.szReportTitle + u':' + texts;
-    form.ToolButton(7)->click();
+    NotePreview(static_cast<TPreviewFrm&>(dialog), previewed);
   };
   ReportDoPrint(host, 1, true);
   ASSERT_EQ(previewed.size(), 2) << driver.messages.join(u'\n').toStdString();

@@ -42,12 +42,6 @@ class Jdzf : public ReportDataTest {
     static const TJDZFPeriodInfo period{QStringLiteral("p1"), QStringLiteral("ptA"), QStringLiteral("第1期"), 1, QStringLiteral("htA")};
     return TReportModule_Jdzf(contract, period, centre->ReportList(1), Units(), Materials(), full);
   }
-  static TReportInfo& Entry(TReportInfo& e, const char* key, const char* table = "") {
-    e.ReportIniKeyNode = QString::fromUtf8(key);
-    e.ReportTable = QString::fromLatin1(table);
-    e.Statement = QStringLiteral("<before>");
-    return e;
-  }
   QStringList Names() const {
     QStringList names;
     for (const auto& e : centre->RunList) names << e->ReportName;

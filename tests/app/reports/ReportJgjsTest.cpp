@@ -34,12 +34,6 @@ class Jgjs : public ReportDataTest {
   }
   db::Query& Units() { return centre->UnitTree[1]; }
   db::Query& Materials() { return centre->MaterialTree[1]; }
-  static TReportInfo& Entry(TReportInfo& e, const char* key, const char* table = "") {
-    e.ReportIniKeyNode = QString::fromUtf8(key);
-    e.ReportTable = QString::fromLatin1(table);
-    e.Statement = QStringLiteral("<before>");
-    return e;
-  }
   QStringList Labels() const {
     QStringList labels;
     for (const auto& e : centre->RunList) labels << e->DataInfo->Label;

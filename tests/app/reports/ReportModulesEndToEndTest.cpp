@@ -5,6 +5,7 @@
 #include "platform/xls/Reader.h"
 #include "report/windows/PreviewForm.h"
 #include "tests/app/reports/ReportDataFixture.h"
+#include "tests/app/reports/ReportOutputs.h"
 #include "tests/report/library/Driver.h"
 
 #include <QAbstractButton>
@@ -15,17 +16,10 @@
 
 namespace {
 
+using reportstest::NotePreview;
+using reportstest::PdfText;
 using reportstest::ReportDataTest;
-
-QString Tool(const QString& name, const QStringList& arguments) {
-  QProcess process;
-  process.start(QStandardPaths::findExecutable(name), arguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    ADD_FAILURE() << name.toStdString() << " failed (poppler-utils)";
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using reportstest::Tool;
 
 class ModulesEndToEnd : public ReportDataTest {
  protected:
@@ -55,13 +49,7 @@ class ModulesEndToEnd : public ReportDataTest {
     InitSelectionPanels();
     for (int m = 1; m <= 3; ++m) centre->LoadReportGroup(m, QStringLiteral("标准报表"));
     driver.windows[QStringLiteral("TPreviewFrm")] = [this](QDialog& dialog) {
-      auto& form = static_cast<TPreviewFrm&>(dialog);
-      report::test::WaitUntil([&form] { return !form.RepCtl->FPrepareing && form.RepCtl->GetPageCount() > 0; });
-      QString texts;
-      for (const TReportLine* line : form.RepCtl->FLineList)
-        for (const TReportCell* cell : line->FCells) texts += cell->FCellText + u'|';
-      previewed << form.szReportTitle + u':' + texts;
-      form.ToolButton(7)->click();
+      NotePreview(static_cast<TPreviewFrm&>(dialog), previewed);
     };
   }
   void TearDown() override {
@@ -104,8 +92,7 @@ class ModulesEndToEnd : public ReportDataTest {
     EXPECT_FALSE(fonts.isEmpty());
     for (const QString& line : fonts)
       EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\syes\\s+(yes|no)\\s+(yes|no)\\s+\\d+")))) << line.toStdString();
-    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
-        .remove(QRegularExpression(QStringLiteral("\\s")));
+    return PdfText(pdf);
   }
 };
 

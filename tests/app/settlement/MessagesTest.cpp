@@ -5,6 +5,7 @@
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uProjectFolders.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PageControl.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
@@ -124,9 +125,11 @@ TEST_F(MessagesTest, ATaskOfAnotherProjectsContractOrFileIsRefused) {
 TEST_F(MessagesTest, TheTaskIsMarkedReadOnlyAfterItsPricesWereTakenOver) {
   TfmFinishWorkMain& w = Window();
   ReplyWindow reply;
-  // Until the read-back is there the command is under development, and nothing is marked.
+  // The window's own read-back: a file that is no pricing file is a failure, answered, and the
+  // task stays unread.
   TPricedFileReadBack done = w.ReadBackPricedFile(Task("c1", 5, true, reply.handle));
-  EXPECT_EQ(done.result, kUnderDevelopment);
+  EXPECT_EQ(done.result, "文件格式错误。请导入正确的计价文件！");
+  EXPECT_FALSE(done.read);
   EXPECT_FALSE(done.taskWritten);
   // A read-back that fails: its reason answered, the task not marked.
   QString readFile;
@@ -159,14 +162,32 @@ TEST_F(MessagesTest, CommandsOfLaterStepsSayTheyAreUnderDevelopmentAndChangeNoth
   Open(Node("c1", nkBill));
   ChooseBillRow("c1U1");
   const int marked = w.qryJSFBFX->Tag();
+  // The sheet commands, each cancelled at its first dialog (the material ones: the sheet is closed).
   shown_.clear();
-  for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_RGFTC_BL, WM_CMD_SelCLTC, WM_CMD_SetFXXS, WM_CMD_SetTCJieD,
-                          WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice, WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ,
-                          WM_CMD_JGJSInCGDJ, WM_CMD_JGJS_CLTC_FXXS})
-    SendMsg(w.Handle(), command);
-  EXPECT_EQ(shown_.size(), 11);
-  EXPECT_EQ(shown_.filter(kUnderDevelopment).size(), 11);
+  {
+    widgets::DialogHook hook;
+    hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Cancel(); };
+    for (quint32 command : {WM_CMD_ImportJieDGCL, WM_CMD_SetFXXS, WM_CMD_ImportJieSGCL, WM_CMD_ImportJieSPrice,
+                            WM_CMD_JGJSCLTCInGCL, WM_CMD_JGJSInJJDJ, WM_CMD_JGJSInCGDJ})
+      SendMsg(w.Handle(), command);
+    QStringList asked;
+    for (const widgets::DialogRequest& r : hook.Requests()) asked << r.title;
+    EXPECT_EQ(asked.size(), 3) << asked.join("|").toStdString();
+    EXPECT_EQ(asked.value(0), "统一设置风险系数");
+  }
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
   EXPECT_EQ(w.qryJSFBFX->Tag(), marked);
+  // The stage commands run the window's own: the labour ratios open their dialog, the material
+  // commands need a material class and the risk band's dialog is not there yet.
+  shown_.clear();
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Reject());
+    for (quint32 command : {WM_CMD_RGFTC_BL, WM_CMD_SelCLTC, WM_CMD_SetTCJieD}) SendMsg(w.Handle(), command);
+    ASSERT_EQ(hook.Requests().size(), 1u);
+    EXPECT_EQ(hook.Requests()[0].objectName, "TfmFinishWorkSetRGBL");
+  }
+  EXPECT_TRUE(shown_.isEmpty());
   shown_.clear();
   for (quint32 command : {2054u, 2055u, 2056u, WM_CMD_JGJSSelQZ}) SendMsg(w.Handle(), command);
   EXPECT_TRUE(shown_.isEmpty()) << "nothing, and choosing ledgers only on a summary page";

@@ -30,9 +30,12 @@ class NavigationTest : public SettleProject {
     AddSettlementContract("c1", 11);
     AddSettlementBill("c1");
   }
+  // The display items of the category "默认" (node buttons, colours) follow the sheet shown.
   static bool BarEnabled(TfmFinishWorkMain& w, QToolBar* bar) {
+    const QList<QAction*> display{w.btnDing, w.btnMu, w.btnD, w.btnQuan, w.btnOldColor,
+                                  w.BarManager1->Item("barSetColorItem")};
     for (QAction* a : w.BarManager1->ItemsOfCategory(w.BarManager1->BarTag(bar)))
-      if (a->isEnabled()) return true;
+      if (a->isEnabled() && !display.contains(a)) return true;
     return false;
   }
   static int Picture(const QToolButton* button) { return button->property("Picture").toInt(); }
@@ -57,6 +60,8 @@ TEST_F(NavigationTest, WithoutChosenContractsTheDefaultPageShowsAndTheGroupsAreO
 }
 
 TEST_F(NavigationTest, EachNodeKindShowsItsPageAndGroups) {
+  Insert("FinishWork_GCSM", {{"GUIDA", "g"}, {"GUIDB", Node("c1", nkDescription)}, {"GUIDE", "c1"}, {"JSUnit", "建设方"},
+                             {"SGJBR", "李四"}});
   TfmFinishWorkMain& w = Window();
   const struct {
     int kind;
@@ -89,10 +94,8 @@ TEST_F(NavigationTest, EachNodeKindShowsItsPageAndGroups) {
   Open(Node("c1", nkFeeDetails));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_FYMX"), 11) << "made once, not again by the window's save";
   // The description page.
-  Insert("FinishWork_GCSM", {{"GUIDA", "g"}, {"GUIDB", Node("c1", nkDescription)}, {"GUIDE", "c1"}, {"JSUnit", "建设方"},
-                             {"SGJBR", "李四"}});
   Open(Node("c1", nkDescription));
-  EXPECT_EQ(w.edtJSUnit->text(), "建设方");
+  EXPECT_EQ(w.edtJSDW->text(), "建设方");
   EXPECT_EQ(w.edtSGJBR->text(), "李四");
   EXPECT_EQ(w.DescriptionNodeKey, Node("c1", nkDescription));
   EXPECT_EQ(w.qryBZSM->RecordCount(), 1) << "its note row appended";

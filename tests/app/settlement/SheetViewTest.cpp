@@ -13,6 +13,7 @@
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinRGFPar.h"
 #include "app/settlement/uFinishWorkMainA.h"
@@ -761,6 +762,73 @@ TEST_F(FinSheetViewTest, TheMaterialFeeSheetOfALeafClassPostsItsTotalIntoLineB2)
   EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 4",
                           {{"o", Node("c1", nkFeeDetails)}}),
                    total);
+}
+
+TEST_F(FinSheetViewTest, OtherItemsSkipDeletedRowsTakeFiguresOnlyOnPricedRowsAndPostTheGroupTotals) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U2");
+  const QString unit = TreeRow("c1", "c1U2", 3);
+  ASSERT_GT(Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :u", {{"u", unit}}), 0)
+      << "made by the builder on the unit's first visit";
+  Exec("Update FinishWork_JSQTXM Set YSHTDJ = 50, ProID = 1 Where Name = '技工'");
+  Exec("Update FinishWork_JSQTXM Set IsDel = -1 Where Name = '普工'");
+  w.btnJSQTXM->click();
+  auto* sheet = qobject_cast<TfmFinHTNQTXM*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  db::Query& items = *sheet->qryJSQTXM;
+  EXPECT_FALSE(items.Locate("Name", "普工")) << "a deleted row is no part of the sheet";
+  const int stored = Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :u", {{"u", unit}});
+
+  // Which cells open, by row kind.
+  const struct {
+    const char* name;
+    bool quantity, amount;
+  } cases[] = {{"技工", true, true}, {"计日工", false, false}, {"人工", false, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(items.Locate("Name", QString::fromUtf8(c.name))) << c.name;
+    EXPECT_EQ(sheet->FieldEditable("JSGCL"), c.quantity) << c.name;
+    EXPECT_EQ(sheet->FieldEditable("JSMoney"), c.amount) << c.name;
+    EXPECT_TRUE(sheet->FieldEditable("Remarks")) << c.name;
+  }
+  ASSERT_TRUE(items.Locate("IsType", 11));
+  EXPECT_FALSE(sheet->FieldEditable("JSGCL")) << "a provisional sum takes only its amount";
+  Type(items, "JSGCL", "5");
+  EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 0);
+  Type(items, "JSMoney", "300");
+  EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 300);
+
+  // A day-work amount gives the quantity at its price; the headings above sum it.
+  ASSERT_TRUE(items.Locate("Name", "技工"));
+  Type(items, "JSMoney", "1000.004");
+  EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 1000);
+  EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 20);
+  EXPECT_DOUBLE_EQ(F(items, "LC"), 18) << "against the contract quantity 2";
+  EXPECT_EQ(T(items, "Name"), "技工") << "the roll-up keeps the row";
+  ASSERT_TRUE(items.Locate("Name", "人工"));
+  EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 1000);
+  ASSERT_TRUE(items.Locate("IsType", 3));
+  EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 1000);
+  Type(items, "JSMoney", "1");
+  EXPECT_DOUBLE_EQ(F(items, "JSMoney"), 1000) << "a group row takes no figure";
+
+  const TJGJSSelfData& totals = sheet->FJGJSSelfData;
+  EXPECT_DOUBLE_EQ(totals.JSQDJRG.JSMoney, 1000);
+  EXPECT_DOUBLE_EQ(totals.JSQDZLJE.JSMoney, 300);
+  EXPECT_DOUBLE_EQ(totals.JSQDQTXM.JSMoney, totals.JSQDZLJE.JSMoney + totals.JSQDZYGCZJG.JSMoney +
+                                                totals.JSQDJRG.JSMoney + totals.JSQDZCBFWF.JSMoney +
+                                                totals.JSQDQZSP.JSMoney + totals.JSQDQT.JSMoney);
+  EXPECT_DOUBLE_EQ(GSListValue()->GetVarValue("计日工合计", totals.JSQDJRG, "SBMoney"), 1000);
+  EXPECT_DOUBLE_EQ(GSListValue()->GetVarValue("其他项目合计", totals.JSQDQTXM, "SBMoney"), totals.JSQDQTXM.JSMoney);
+
+  // Leaving the page saves the sheet; coming back builds nothing again.
+  w.btnJSFBFX->click();
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSQTXM Where GUIDB = :u And Name = '技工'", {{"u", unit}}), 1000);
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSQTXM Where GUIDB = :u And Name = '技工'", {{"u", unit}}), 20);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSQTXM Where GUIDB = :u And IsType = 3", {{"u", unit}}), 1000);
+  w.btnJSQTXM->click();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :u", {{"u", unit}}), stored);
+  EXPECT_FALSE(sheet->qryJSQTXM->Locate("Name", "普工"));
 }
 
 }  // namespace

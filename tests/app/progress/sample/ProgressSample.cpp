@@ -37,6 +37,7 @@
 #include "platform/widgets/TreeList.h"
 #include "platform/db/Query.h"
 #include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/progress/ProgreSampleStart.h"
 #include "tests/app/tools/SampleProject.h"
 
 #include "app/shell/uRichNotes.h"
@@ -84,12 +85,7 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("unit");
   const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   QTemporaryDir dir;
-  // The program's start-up values (row colours among them), with the temporary folder as its folder.
-  LoadAPPInfo({dir.path(), dir.filePath(QStringLiteral("cache")), {}});
-  AppDir = dir.path() + QStringLiteral("/");
-  QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
-  if (!OpenSampleProject(dir.path())) return 1;
-  MakeSampleAnnexFolder(dir.path());
+  if (!progress_sample::StartSampleProgram(dir)) return 1;
   CreateGSListValue();
   OpenSystemConfigQuery();
 

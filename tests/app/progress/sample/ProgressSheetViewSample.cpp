@@ -14,6 +14,7 @@
 #include "app/tools/uSysConfig.h"
 #include "platform/widgets/Fonts.h"
 #include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/progress/ProgreSampleStart.h"
 #include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
@@ -29,11 +30,7 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("htn");
   const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   QTemporaryDir dir;
-  LoadAPPInfo({dir.path(), dir.filePath(QStringLiteral("cache")), {}});
-  AppDir = dir.path() + QStringLiteral("/");
-  QDir().mkpath(AppDir + QStringLiteral("Data/Moban"));
-  if (!OpenSampleProject(dir.path())) return 1;
-  MakeSampleAnnexFolder(dir.path());
+  if (!progress_sample::StartSampleProgram(dir)) return 1;
   CreateGSListValue();
   OpenSystemConfigQuery();
 

@@ -2,14 +2,20 @@
 // "竣工结算" under a virtual screen: two contracts chosen for the settlement, the window opening on
 // the node of the mode: "bill" (the settlement bill on the unit project "建筑工程"), "measures"
 // (its measures), "summary" (the project's summary), "labour", "material", "fees" (费用明细查看),
-// "notes" (结算编制说明). With a file name after the mode the main window is drawn into that PNG
-// file at 1024 x 728 and the program ends.
+// "notes" (结算编制说明), "visas" (签证汇总), and "wizard1" ... "wizard3" (the three steps of the
+// progress-payment quantity wizard over two periods). With a file name after the mode the main
+// window (or the wizard) is drawn into that PNG file at 1024 x 728 and the program ends.
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkDefs.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/settlement/uImportGCLByJD.h"
+#include "app/settlement/uSettledQuantities.h"
+#include "app/tools/uPartTable.h"
+#include "platform/widgets/TreeList.h"
 #include "app/settlement/uWorkMain.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
@@ -26,7 +32,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <tuple>
 
 using progress_sample::Exec;
 using namespace settlement;
@@ -38,6 +48,63 @@ QString Scalar(const QString& sql, const db::Params& params = {}) { return dmDat
 QString Node(const QString& contract, int kind) {
   return Scalar(QStringLiteral("Select GUIDA From FinishWork_Tree Where GUIDE = :c And IsType = :k"),
                 {{QStringLiteral("c"), contract}, {QStringLiteral("k"), kind}});
+}
+
+// Two periods of progress payment with approved quantities on every item of the contract's bill.
+void AddSamplePeriods(const QString& contract) {
+  QString table;
+  GetPartTableName(0, contract, 0, table);
+  for (int p = 1; p <= 2; ++p) {
+    const QString period = QStringLiteral("p%1").arg(p);
+    Exec(QStringLiteral("Insert Into ProgreTree (SID, GUIDA, GUIDE, Name, IsType, ProType, IsDel) Values (:s, :g, :c, :n, -1, 2, 0)"),
+         {{QStringLiteral("s"), 900 + p}, {QStringLiteral("g"), period}, {QStringLiteral("c"), contract},
+          {QStringLiteral("n"), QStringLiteral("第%1期（2024年%2月）").arg(p).arg(p)}});
+    Exec(QStringLiteral("Insert Into ProgreChildTree (GUIDA, GUIDB, GUIDC, GUIDE, IsDel) Select :p || GUIDA, :p, GUIDA, :c, 0 "
+                        "From CJZTree Where GUIDD = :c And Leve = 3"),
+         {{QStringLiteral("p"), period}, {QStringLiteral("c"), contract}});
+    Exec(QStringLiteral("Insert Into %1 (SID, GUIDA, GUIDB, GUIDC, Code, Name, Unit, ProID, IsDel, SDL) Select %2 + SID, :p || GUIDA, "
+                        ":p || GUIDE, GUIDA, Code, Name, Unit, 1, 0, Round(GCL * 0.4 * :p2, 2) From CJZDWFBFX "
+                        "Where GUIDD = :c And ProID = 1 And IsDel = 0")
+             .arg(db::QuoteIdentifier(table))
+             .arg(p * 100000),
+         {{QStringLiteral("p"), period}, {QStringLiteral("p2"), p}, {QStringLiteral("c"), contract}});
+  }
+}
+
+int ShowWizard(QApplication& app, int step, const QString& picture) {
+  AddSamplePeriods(QStringLiteral("c1"));
+  QString chosen;
+  const QStringList periods = ProgressPeriods(QStringLiteral("c1"), chosen);
+  db::Query tree, items, measures, source;
+  for (db::Query* q : {&tree, &source}) PrepareQuery(q);
+  tree.SetSQL(QStringLiteral("Select * From FinishWork_ChildTree Where IsType = 3 And GUIDE = 'c1' Order By SID"));
+  tree.Open();
+  source.SetSQL(QStringLiteral("Select * From CJZTree Where GUIDD = 'c1' Order By AutoID"));
+  source.Open();
+  OpenImportTargets(items, measures, QStringLiteral("c1"));
+  TfmImportGCLByJD wizard;
+  wizard.ImportStages(&periods, chosen);
+  wizard.ContractKey = QStringLiteral("c1");
+  GetPartTableName(0, QStringLiteral("c1"), 0, wizard.Option->ProgressItemTable);
+  BindUnitRelation(wizard.Option->UnitRelation, tree);
+  BindTargetRelation(wizard.Option->ItemRelation, items, true);
+  BindTargetRelation(wizard.Option->MeasureRelation, measures, false);
+  BindContractTree(wizard.Option->SourceTreeRelation, source);
+  wizard.Option->OnCompletes = [](db::DataSet&, db::DataSet&, const QString&, int, int) { return true; };
+  wizard.Option->BuildRelations(true);
+  wizard.show();
+  wizard.ClickStage(QStringLiteral("p1"));
+  if (step >= 2) wizard.plNextClick();
+  if (step >= 3) {
+    for (int i = 0; i < wizard.DBTreeSel->Count(); ++i) wizard.DBTreeSel->TopNode(i).SetCheckState(Qt::Checked);
+    wizard.plNextClick();
+  }
+  if (picture.isEmpty()) return app.exec();
+  QTimer::singleShot(600, [&] {
+    wizard.grab().save(picture);
+    app.quit();
+  });
+  return app.exec();
 }
 
 }  // namespace
@@ -71,7 +138,31 @@ int main(int argc, char** argv) {
   Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.08, 2), JSHJ = Round(YSHTHJ * 1.08, 2), "
                       "ZJHJ = Round(YSHTHJ * 0.08, 2), FXXS = '5', IsTZ = 0 Where ProID = 1"));
 
-  // "view-bill", "view-labour", "view-fees": the data-sheet view on that page instead.
+  // Row kinds and a fill colour on the first unit project; its first item priced beyond the risk
+  // range by a recomposition with two resource rows; one labour row over-allocated by its stages.
+  const QString first = Scalar(QStringLiteral("Select GUIDA From FinishWork_JSFBFX Where ProID = 1 Order By SID Limit 1"));
+  Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.3, 2), FXWGCL = Round(YSGCL * 0.15, 2), "
+                      "FXWZHDJ = Round(YSHTDJ * 1.12, 2), FXWPriceTag = 2, IsTZ = 1 Where GUIDA = :g"),
+       {{QStringLiteral("g"), first}});
+  Exec(QStringLiteral("Update FinishWork_JSFBFX Set gdBkColor = 'clYellow' Where SID = (Select SID From FinishWork_JSFBFX "
+                      "Where ProID = 1 Order By SID Limit 1 Offset 2)"));
+  for (const auto& [key, name, kind] : {std::tuple{"fxw1", "人工费（风险外）", 1}, std::tuple{"fxw2", "商品混凝土 C30", 3}})
+    Exec(QStringLiteral("Insert Into FinishWork_JSFBFX_FXW (GUIDA, GUIDD, GUIDE, Name, IsType, ColorID, FXWGCL, FXWZHDJ, "
+                        "FXWHJ, IsDel) Values (:k, :d, 'c1', :n, 0, :c, 2.5, 120, 300, 0)"),
+         {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("d"), first}, {QStringLiteral("n"), QString::fromUtf8(name)},
+          {QStringLiteral("c"), kind}});
+  Exec(QStringLiteral("Update FinishWork_RGFTC Set JSGCL = (Select b.JSGCL From FinishWork_JSFBFX b Where b.GUIDA = "
+                      "FinishWork_RGFTC.GUIDC) Where IsType = 0"));
+  Exec(QStringLiteral("Update FinishWork_RGFTC Set JSGCL_Label = JSGCL, ZBSL = JSGCL Where IsType = 0"));
+  Exec(QStringLiteral("Update FinishWork_RGFTC Set ZBSL = JSGCL + 12 Where IsType = 0 And SID = (Select Min(SID) From "
+                      "FinishWork_RGFTC Where IsType = 0)"));
+  Exec(QStringLiteral("Insert Into FinishWork_QTHZ (GUIDA, GUIDB, GUIDC, Code, Name, Money, IsType, IsDel) Values "
+                      "('v1', :n, 'l1', 'QZ-001', '地下室底板加厚签证', 58600, 1, 0), "
+                      "('v2', :n, 'l2', 'QZ-002', '外墙保温材料变更签证', 23450.5, 1, 0)"),
+       {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
+  if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
+
+  // "view-bill", "view-others", "view-labour", "view-fees": the data-sheet view on that page instead.
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -79,6 +170,7 @@ int main(int argc, char** argv) {
                    : page == QLatin1String("material") ? nkMaterial
                    : page == QLatin1String("fees")     ? nkFeeDetails
                    : page == QLatin1String("notes")    ? nkDescription
+                   : page == QLatin1String("visas")    ? nkVisas
                                                        : nkBill;
   const QString shown = Node(QStringLiteral("c1"), kind);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), QStringLiteral("NavBar"), shown);
@@ -90,6 +182,7 @@ int main(int argc, char** argv) {
   config.SaveFocused(QStringLiteral("qryChildTreeA"), shown, unit);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
+  if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
 
   RegisterContractForms();
   RegisterProgressForms();
@@ -113,6 +206,21 @@ int main(int argc, char** argv) {
   main.ShowProjectView();
   // The user clicks the tab "竣工结算".
   main.pcMenu->setCurrentIndex(4);
+  // On the bill: the composed item chosen and its beyond-risk page shown.
+  if (mode == QLatin1String("bill"))
+    QTimer::singleShot(300, [&] {
+      if (auto* w = main.findChild<TfmFinishWorkMain*>(); w && w->qryJSFBFX->Locate(QStringLiteral("GUIDA"), first)) {
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+          if (b->text() == QStringLiteral("风险外") && b->isVisible()) b->click();
+        w->ShowBeyondRiskPricing(true);
+      }
+    });
+  // On the labour sheet: scrolled to the settled and the staged quantities.
+  if (mode == QLatin1String("labour"))
+    QTimer::singleShot(300, [&] {
+      if (auto* w = main.findChild<TfmFinishWorkMain*>())
+        w->TreeList_RGFTC->FocusView()->horizontalScrollBar()->setValue(560);
+    });
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(600, [&] {
     main.grab().save(picture);

@@ -1,0 +1,179 @@
+// Single columns of the sheets filled from workbooks: the modeless matched import forms bound to a
+// sheet with the row recalculation as their completion, and the main window's edit imports.
+#include "app/import/uImportXLS.h"
+#include "app/import/uXLSImport.h"
+#include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/shell/uShowProgress.h"
+#include "app/tools/uCommon.h"
+#include "app/tools/uMemTableCopy.h"
+#include "platform/db/MemTable.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/TreeList.h"
+
+#include <optional>
+
+namespace {
+
+const QStringList kBillKeys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Unit")};
+const QStringList kMaterialKeys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")};
+
+int RowInt(const db::DataSet& rows, const char* field) {
+  return VarToIntDef(rows.FieldByName(QLatin1String(field)).Value());
+}
+
+struct TUndoBracket {
+  explicit TUndoBracket(TUndo& undo) : undo_(undo) { undo_.BeginChange(); }
+  ~TUndoBracket() { undo_.EndChange(); }
+  TUndo& undo_;
+};
+
+}  // namespace
+
+namespace settlement {
+bool IsPriceImportable(const db::DataSet& row) { return RowInt(row, "FXWPriceTag") != 2; }
+}  // namespace settlement
+
+using settlement::IsPriceImportable;
+
+// ---- the bill sheets -----------------------------------------------------------------------------
+
+void TfmFinishWorkMain::actImportJieSGCLExecute() {
+  TfmXLSImport* form = PriceImportForm();
+  form->ShowHint(QString());
+  form->Option->Run(qryJSFBFX, kBillKeys, {QStringLiteral("JSGCL")}, [this](db::DataSet&) {
+    RecalcImportedBillColumn(false, QStringLiteral("JSGCL"));
+  });
+}
+
+void TfmFinishWorkMain::actImportJieSPriceExecute() {
+  const int sheet = pcJSQD->ActivePageIndex();
+  if (sheet != 0 && sheet != 6) return;
+  const bool measures = sheet == 6;
+  TfmXLSImport* form = PriceImportForm();
+  form->ShowHint(QStringLiteral("如果清单存在风险外综合单价重组信息，导入操作将不会导入这些清单的风险外综合单价。"));
+  form->Option->Run(
+      measures ? qryJSDJCS : qryJSFBFX, kBillKeys, {QStringLiteral("FXWZHDJ")},
+      [this, measures](db::DataSet&) { RecalcImportedBillColumn(measures, QStringLiteral("FXWZHDJ")); },
+      [](db::DataSet&, db::DataSet& target) { return IsPriceImportable(target); });
+}
+
+void TfmFinishWorkMain::RecalcImportedBillColumn(bool measures, const QString& field) {
+  db::Query& sheet = measures ? *qryJSDJCS : *qryJSFBFX;
+  if (!sheet.Active()) return;
+  const bool price = field == QLatin1String("FXWZHDJ");
+  std::optional<TProgressShown> progress;
+  progress.emplace(sheet.RecordCount(), QStringLiteral("设置数据中"));
+  TUndoBracket undo(FUndo);
+  {
+    const db::ControlsDisabled off(sheet);
+    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+      progress->Step();
+      if (RowInt(sheet, "ProID") != 1) continue;
+      if (price) {
+        // Every item without a recomposition counts as priced by hand, whether the workbook held
+        // a price for it or not.
+        if (!IsPriceImportable(sheet)) continue;
+        sheet.Edit();
+        sheet.FieldByName(QStringLiteral("FXWPriceTag")).SetAsInteger(1);
+      }
+      if (measures) {
+        RecalcDJCSRow(sheet, field, 0);
+        if (sheet.State() != db::DataSetState::Browse) sheet.Post();
+        if (!DJCSBusy) SpreadJSDJCSEdit(field);
+      } else {
+        RecalcFBFXRow(sheet, field, 0);
+        if (sheet.State() != db::DataSetState::Browse) sheet.Post();
+        if (!FBFXBusy) SpreadJSFBFXEdit(field);
+      }
+    }
+    sheet.First();
+  }
+}
+
+// Messages 2068 and 2069: the rows matched by code and name take the workbook's values.
+void TfmFinishWorkMain::ImportBillSheetEdits() {
+  if (!qryJSFBFX->Active()) return;
+  if (!ImportExcelEdit(*qryJSFBFX)) return;
+  RecalcFBFXSheet();
+}
+
+// ---- the adjustments -----------------------------------------------------------------------------
+
+void TfmFinishWorkMain::actSelGCLExecute() {
+  const widgets::TreeNode unit = gdRGFTree->FocusedNode();
+  if (!unit.Valid() || unit.HasChildren() || !qryRGFTC->Active()) return;
+  TemplateImportForm()->Option->RunByTemplateStage(
+      qryRGFTC, QStringLiteral("MobanGUID"), qryChildTreeB->FieldByName(QStringLiteral("MouldGUID")).AsString(), kBillKeys,
+      {QStringLiteral("ZBSL")}, QStringLiteral("MobanSonGUID"), [this](db::DataSet&) { RecalcLabourStages(); });
+}
+
+void TfmFinishWorkMain::RecalcLabourStages() {
+  db::Query& sheet = *qryRGFTC;
+  if (!sheet.Active()) return;
+  std::optional<TProgressShown> progress;
+  progress.emplace(sheet.RecordCount(), QStringLiteral("数据处理中"));
+  for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+    progress->Step();
+    if (RowInt(sheet, "IsType") != 1) continue;
+    RecalcRGFTCRow(QStringLiteral("ZBSL"));
+    if (sheet.State() != db::DataSetState::Browse) sheet.Post();
+    RollUpRGFTC();
+  }
+  sheet.First();
+}
+
+void TfmFinishWorkMain::ImportMaterialColumn(const QString& field) {
+  if (!qryCLTC->Active()) return;
+  ClassImportForm()->Option->RunByTemplateStage(qryCLTC, QStringLiteral("MobanGUID"),
+                                                qryChildTreeC->FieldByName(QStringLiteral("MouldGUID")).AsString(),
+                                                kMaterialKeys, {field}, QStringLiteral("MobanGUID"),
+                                                [this, field](db::DataSet&) { RecalcMaterialStages(field); });
+}
+
+void TfmFinishWorkMain::RecalcMaterialStages(const QString& field) {
+  db::Query& sheet = *qryCLTC;
+  if (!sheet.Active()) return;
+  std::optional<TProgressShown> progress;
+  progress.emplace(sheet.RecordCount() + 3, QStringLiteral("数据处理中"));
+  for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+    progress->Step();
+    if (RowInt(sheet, "IsType") != 1) continue;
+    RecalcCLTCRow(field);
+    if (sheet.State() != db::DataSetState::Browse) sheet.Post();
+  }
+  // The class's material figures once, over all its stages.
+  RollUpCLTC();
+  progress->Step();
+}
+
+// Messages 2070-2072: the material rows take the workbook's values and hand them to their stages.
+void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
+  db::Query& sheet = *qryCLTC;
+  if (!sheet.Active()) return;
+  if (!ImportExcelEdit(sheet)) return;
+  std::vector<db::FieldDef> defs;
+  for (const char* name : {"GUIDA", "DataID"}) defs.push_back(sheet.FieldByName(QLatin1String(name)).Def());
+  defs.push_back(sheet.FieldByName(field).Def());
+  const std::unique_ptr<db::MemTable> materials = CreateMemTableFromFields(defs);
+  {
+    const db::ControlsDisabled off(sheet);
+    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+      if (RowInt(sheet, "IsDel") < 0) continue;
+      const QString dataID = sheet.FieldByName(QStringLiteral("DataID")).AsString();
+      if (RowInt(sheet, "IsType") == 0) {
+        materials->Append();
+        materials->FieldByName(QStringLiteral("GUIDA")).SetValue(sheet.FieldByName(QStringLiteral("GUIDA")).Value());
+        materials->FieldByName(QStringLiteral("DataID")).SetAsString(dataID);
+        materials->FieldByName(field).SetValue(sheet.FieldByName(field).Value());
+        materials->Post();
+        continue;
+      }
+      if (!materials->Locate(QStringLiteral("DataID"), sheet.FieldByName(QStringLiteral("Parent")).AsString())) continue;
+      sheet.Edit();
+      sheet.FieldByName(field).SetValue(materials->FieldByName(field).Value());
+      sheet.Post();
+    }
+  }
+  RecalcAllCLTCStages();
+}
