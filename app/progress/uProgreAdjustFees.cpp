@@ -1,6 +1,9 @@
 #include "app/progress/uProgreAdjustFees.h"
 
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreRecalc.h"
+#include "app/calc/uProgreRecalcTools.h"
+#include "app/calc/uProgrePaySheet.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
@@ -32,13 +35,14 @@ bool CreateAdjustFeeItems(int kind, const QString& node, bool deleteFirst, const
   const std::vector<QVariantList> templates =
       TPreparedStatement(QStringLiteral("Select GUIDA, Code, Name, MoneyType, JiShu, Tax From SetMoney Order By SID"))
           .Rows({});
+  // An empty template replaces nothing: the node keeps the items it has.
+  if (templates.empty()) return false;
   bool made = false;
   InProjectTransaction([&] {
     // The old rows go only together with the new ones coming in.
     if (deleteFirst)
       dmData().ConJS.Execute(QStringLiteral("Delete From ProgreTCQFB Where GUIDB = :n And GUIDE = :p"),
                              {{QStringLiteral("n"), node}, {QStringLiteral("p"), page}});
-    if (templates.empty()) return;
     TGSListValue& vars = Vars();
     vars.LoadVarNames();
     TPreparedStatement insert(QStringLiteral(
@@ -93,6 +97,33 @@ void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees) {
   const db::Bookmark at = fees.GetBookmark();
   vars->CalcFeeRows(context, fees);
   if (at) fees.GotoBookmark(at);
+}
+
+bool PostAdjustFeeTotal(int kind, db::DataSet& fees, const TSelfData& context,
+                        const std::function<void(TSelfData context)>& periodFeeSummary) {
+  if (IsPeriodClosed(context) || !fees.Active() || fees.IsEmpty()) return false;
+  const bool labour = kind == kLabourFeeItems;
+  const db::Bookmark at = fees.GetBookmark();
+  bool posted = false;
+  InProjectTransaction([&] {
+    // The labour tree names its page by GUIDB and hangs under "0"; the material classes by GUIDC
+    // under "00000000".
+    if (!StoreAdjustFeeTotal(fees, context, labour ? 2 : 5, labour ? QStringLiteral("GUIDB") : QStringLiteral("GUIDC")))
+      return;
+    posted = true;
+    const double total = progre::FYHZTopTotal(labour ? 2 : 5, labour ? QStringLiteral("0") : QStringLiteral("00000000"),
+                                              context.NavBarTreeGUIDA);
+    if (labour) {
+      progre::SyncUnitOutputs({context}, context, total, &TGSListValue::SyncDWGCPayment2);
+    } else {
+      TSelfData output = context;
+      output.SBMoney = total;
+      if (TGSListValue* vars = GSListValue()) vars->SyncDWGCPayment3(output);
+    }
+    if (periodFeeSummary) periodFeeSummary(context);
+  });
+  if (at) fees.GotoBookmark(at);
+  return posted;
 }
 
 }  // namespace progress

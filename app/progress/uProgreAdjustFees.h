@@ -6,6 +6,7 @@
 #include "app/tools/uDefine.h"
 
 #include <QString>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -36,5 +37,12 @@ void OpenMaterialFeeItems(TProgreSheets& sheets);
 
 // The fee items computed for the adjustment amount of the context; nothing on a closed dataset.
 void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees);
+
+// The node's fee total ("合计") of the items of the kind (kLabourFeeItems, kMaterialFeeItems) as
+// its approved FYHZ money, rolled up its tree, the period's adjustment output handed to the payment
+// figures, then the period fee summary. One project transaction; nothing in a closed period or
+// without a total row (false). The window's sheets and the data-sheet frames both post through it.
+bool PostAdjustFeeTotal(int kind, db::DataSet& fees, const TSelfData& context,
+                        const std::function<void(TSelfData context)>& periodFeeSummary);
 
 }  // namespace progress

@@ -7,6 +7,7 @@
 #include "app/calc/uProgreRecalcTools.h"
 #include "app/progress/uProgreAdjustFees.h"
 #include "app/progress/uProgreAdjustShared.h"
+#include "app/progress/uProgreAdjustSummary.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uRGFTCRange.h"
@@ -233,16 +234,7 @@ void TLabourAdjust::EditLabourFeeFormula() {
 void TLabourAdjust::RecalcLabourFees() { CalcAdjustFeeItems(s_.SelfData.RGFTC, *s_.qryRGFTCQF); }
 
 void TLabourAdjust::RollUpFees(db::DataSet& fees, TSelfData context) {
-  if (IsPeriodClosed(context) || !HasRows(fees)) return;
-  const db::Bookmark at = fees.GetBookmark();
-  if (fees.FindRow(QStringLiteral("Label"), kFeeTotal) < 0) return;
-  InProjectTransaction([&] {
-    if (!StoreAdjustFeeTotal(fees, context, 2, QStringLiteral("GUIDB"))) return;
-    const double total = progre::FYHZTopTotal(2, QStringLiteral("0"), context.NavBarTreeGUIDA);
-    progre::SyncUnitOutputs({context}, context, total, &TGSListValue::SyncDWGCPayment2);
-    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(context);
-  });
-  if (at) fees.GotoBookmark(at);
+  PostAdjustFeeTotal(kLabourFeeItems, fees, context, RecalcPeriodFeeSummary);
 }
 
 void TLabourAdjust::RollUpLabourAdjustFees() {
@@ -318,19 +310,9 @@ void TLabourAdjust::LoadLabourSummary() {
   const db::DataSet& tree = *s_.qryChildTreeTC;
   if (!HasRows(tree)) return;
   const TNavRow nav = s_.NavRow();
-  const bool project = Int(tree, "CJZLeve") == 1;
-  db::Params params{{QStringLiteral("nav"), nav.GUIDA},
-                    {QStringLiteral("k"), nav.GUIDB},
-                    {QStringLiteral("d"), Text(tree, "DataID")}};
-  if (project) params.push_back({QStringLiteral("p"), s_.Period});
-  s_.Form().OpenSQLData(qryRGFTCSumMoney,
-                        QStringLiteral("Select t.SID, t.GUIDA, t.GUIDB, t.GUIDC, t.GUIDD, t.Parent, t.DataID, t.Level, "
-                                       "t.CJZLeve, t.Name, f.SDMoney From ProgreChildTree t Left Join FYHZ f On "
-                                       "f.GUIDA = t.GUIDA And f.IsType = 2 And f.IsDel >= 0 And f.GUIDB = :nav Where "
-                                       "t.IsDel >= 0 And t.GUIDB = :k And substr(t.DataID, 1, length(:d)) = :d%1 "
-                                       "Order By t.DataID")
-                            .arg(project ? QStringLiteral(" And t.MID = :p") : QString()),
-                        params, true, QString());
+  const TAdjustSummaryStatement sql = AdjustSummaryStatement(
+      2, {nav.GUIDA, nav.GUIDB, QString(), Text(tree, "DataID"), s_.Period, Int(tree, "CJZLeve") == 1});
+  s_.Form().OpenSQLData(qryRGFTCSumMoney, sql.Sql, sql.Params, true, QString());
   db::Query& sum = *qryRGFTCSumMoney;
   if (!HasRows(sum)) return;
   const db::ControlsDisabled quiet(sum);

@@ -10,6 +10,8 @@
 #include "app/import/uXLSImport.h"
 #include "app/progress/uProgreAdjustFees.h"
 #include "app/progress/uProgreAdjustShared.h"
+#include "app/progress/uProgreAdjustSummary.h"
+#include "app/progress/uProgreAdjustTotals.h"
 #include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
@@ -117,20 +119,7 @@ void TMaterialAdjust::RecalcMaterialAdjustRow(const QString& field) {
   rows.Post();
 }
 
-void TMaterialAdjust::SumMaterialAdjust() {
-  db::Query& rows = *s_.qryCLTC;
-  double total = 0;
-  if (rows.Active()) {
-    rows.CheckBrowseMode();
-    const int money = rows.FieldIndex(QStringLiteral("JCHJ"));
-    for (int row = 0; row < rows.RecordCount(); ++row) total += rows.RowValue(row, money).toDouble();
-  }
-  TSelfData& context = s_.SelfData.CLFTC;
-  context.SBMoney = total;
-  context.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(context);
-  context.SaveState = 0;
-}
+void TMaterialAdjust::SumMaterialAdjust() { SumMaterialAdjustRows(*s_.qryCLTC, s_.SelfData.CLFTC); }
 
 void TMaterialAdjust::RecalcMaterialAdjustRows(const QString& field) {
   EachShownRow(*s_.qryCLTC, [&] { RecalcMaterialAdjustRow(field); });
@@ -243,16 +232,7 @@ void TMaterialAdjust::EditMaterialFeeFormula() {
 void TMaterialAdjust::RecalcMaterialFees() { CalcAdjustFeeItems(s_.SelfData.CLFTC, *s_.qryCLTCQF); }
 
 void TMaterialAdjust::RollUpFees(db::DataSet& fees, TSelfData context) {
-  if (IsPeriodClosed(context) || !HasRows(fees)) return;
-  const db::Bookmark at = fees.GetBookmark();
-  InProjectTransaction([&] {
-    if (!StoreAdjustFeeTotal(fees, context, 5, QStringLiteral("GUIDC"))) return;
-    TSelfData total = context;
-    total.SBMoney = progre::FYHZTopTotal(5, QStringLiteral("00000000"), context.NavBarTreeGUIDA);
-    if (TGSListValue* vars = GSListValue()) vars->SyncDWGCPayment3(total);
-    if (RecalcPeriodFeeSummary) RecalcPeriodFeeSummary(context);
-  });
-  if (at) fees.GotoBookmark(at);
+  PostAdjustFeeTotal(kMaterialFeeItems, fees, context, RecalcPeriodFeeSummary);
   RegisterDataSetName(*qryCLFTCSumMoney);
 }
 
@@ -603,23 +583,14 @@ void TMaterialAdjust::LoadMaterialSummary() {
   const db::DataSet& tree = *s_.qryCLTCTree;
   if (!HasRows(tree)) return;
   const TNavRow nav = s_.NavRow();
-  s_.Form().OpenSQLData(qryCLFTCSumMoney,
-                        QStringLiteral("Select t.SID, t.GUIDA, t.GUIDB, t.Parent, t.DataID, t.Level, t.Name, f.SDMoney "
-                                       "From ProgreChildTree t Left Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 5 And "
-                                       "f.IsDel >= 0 And f.GUIDC = :n Where t.IsDel >= 0 And t.GUIDE = :c And "
-                                       "t.Period = :p And t.GUIDC = :n And substr(t.DataID, 1, length(:d)) = :d Order By "
-                                       "t.DataID"),
-                        {{QStringLiteral("n"), nav.GUIDA},
-                         {QStringLiteral("c"), s_.ContractGUID},
-                         {QStringLiteral("p"), s_.Period},
-                         {QStringLiteral("d"), Text(tree, "DataID")}},
-                        true, QString());
+  const TAdjustSummaryStatement sql =
+      AdjustSummaryStatement(5, {nav.GUIDA, QString(), s_.ContractGUID, Text(tree, "DataID"), s_.Period, false});
+  s_.Form().OpenSQLData(qryCLFTCSumMoney, sql.Sql, sql.Params, true, QString());
   db::Query& sum = *qryCLFTCSumMoney;
   if (!HasRows(sum)) return;
-  const int top = Int(tree, "Level");
   {
     const db::ControlsDisabled quiet(sum);
-    IndentSummaryNames(sum, top);
+    IndentSummaryNames(sum, Int(tree, "Level"));
   }
   sum.First();
 }

@@ -26,6 +26,64 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 
 }  // namespace
 
+bool CarryOutsideItems(db::DataSet& sheet, const QString& contract, int period, const QString& page) {
+  if (period <= 1 || !sheet.Active()) return false;
+  const int previous = GetPreviousPeriod(contract, period);
+  if (previous <= 0) return false;
+  const std::vector<QVariantList> earlier =
+      TPreparedStatement(QStringLiteral("Select GUIDC, Code, Name, TaiType, FYMoney, LJBL, LJMoney, SYBL, SYMoney "
+                                        "From ProgreHTW Where IsDel >= 0 And GUIDE = :c And Period = :p Order By SID"))
+          .Rows({{QStringLiteral("c"), contract}, {QStringLiteral("p"), previous}});
+  bool carried = false;
+  db::ControlsDisabled off(sheet);
+  for (const QVariantList& row : earlier) {
+    if (sheet.FindRow(QStringLiteral("GUIDC"), row.value(0)) >= 0) continue;
+    sheet.Append();
+    const auto set = [&sheet](const char* field, const QVariant& value) {
+      sheet.FieldByName(QLatin1String(field)).SetValue(value);
+    };
+    set("GUIDA", NewGUIDString());
+    set("GUIDB", page);
+    set("GUIDC", row.value(0));
+    set("Code", row.value(1));
+    set("Name", row.value(2));
+    set("TaiType", row.value(3));
+    set("FYMoney", row.value(4));
+    set("LJBL", row.value(5));
+    set("LJMoney", row.value(6));
+    set("SYBL", row.value(7));
+    set("SYMoney", row.value(8));
+    set("UpLJMoney", row.value(6));
+    set("GUIDE", contract);
+    set("IsDel", 0);
+    set("Period", period);
+    set("ProID", 1);
+    sheet.Post();
+    carried = true;
+  }
+  sheet.First();
+  return carried;
+}
+
+void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
+                              const std::function<void(TSelfData context)>& periodFeeSummary) {
+  if (!rows.Active() || rows.IsEmpty()) return;
+  InProjectTransaction([&] {
+    ExecProjectSQLEx(QStringLiteral("Update ProgreFYHZToDWGC Set BQCZ = :m Where GUIDA = :g"),
+                     {{QStringLiteral("m"), rows.FieldByName(QStringLiteral("SDMoney")).AsFloat()},
+                      {QStringLiteral("g"), rows.FieldByName(QStringLiteral("GUIDA")).AsString()}});
+    double total = 0;
+    const int isDel = rows.FieldIndex(QStringLiteral("IsDel"));
+    const int approved = rows.FieldIndex(QStringLiteral("SDMoney"));
+    for (int row = 0; row < rows.RecordCount(); ++row)
+      if (rows.RowValue(row, isDel).toInt() >= 0) total += rows.RowValue(row, approved).toDouble();
+    TSelfData outside = context;
+    outside.SBMoney = total;
+    if (TGSListValue* vars = GSListValue()) vars->SetProgreHTWHJ(outside);
+    if (periodFeeSummary) periodFeeSummary(outside);
+  });
+}
+
 bool RecalcOutsideRow(calc::CalcRow& row, const QString& field) {
   row.Edit();
   if (Is(field, "SBBL")) {

@@ -23,6 +23,16 @@ class TProgreSheets;
 // changed (the period's total is due).
 bool RecalcOutsideRow(calc::CalcRow& row, const QString& field);
 
+// The entries of the contract's previous period not yet on the period's sheet (matched by GUIDC)
+// appended for the page node: their cumulative figures carried, UpLJMoney the earlier LJMoney,
+// nothing declared or approved. True when any came (the caller writes them).
+bool CarryOutsideItems(db::DataSet& sheet, const QString& contract, int period, const QString& page);
+// The current row's approved money as the output of its payment row, the live rows' sum into
+// "合同外合价", then the period fee summary; one project transaction. The window's sheet and the
+// data-sheet frame push through it.
+void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
+                              const std::function<void(TSelfData context)>& periodFeeSummary);
+
 class TOutsideItems {
  public:
   explicit TOutsideItems(TProgreSheets& sheets);

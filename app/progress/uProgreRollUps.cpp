@@ -6,6 +6,7 @@
 #include "app/progress/uProgreBillRollUp.h"
 #include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgreSheetCalc.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/calc/uProgreRows.h"
@@ -295,23 +296,10 @@ void TProgreSheetCalc::SumOwnerSuppliedMaterials() {
 }
 
 void TProgreSheetCalc::SumOutsideContractItems() {
-  db::Query& rows = *s_.qryHTW;
-  if (Closed() || !rows.Active() || rows.IsEmpty()) return;
-  InProjectTransaction([&] {
-    ExecProjectSQLEx(QStringLiteral("Update ProgreFYHZToDWGC Set BQCZ = :m Where GUIDA = :g"),
-                     {{QStringLiteral("m"), rows.FieldByName(QStringLiteral("SDMoney")).AsFloat()},
-                      {QStringLiteral("g"), rows.FieldByName(QStringLiteral("GUIDA")).AsString()}});
-    double total = 0;
-    const int isDel = rows.FieldIndex(QStringLiteral("IsDel"));
-    const int approved = rows.FieldIndex(QStringLiteral("SDMoney"));
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (IntAt(rows, row, isDel) >= 0) total += FloatAt(rows, row, approved);
-    TSelfData outside = s_.SelfData.HTW;
-    outside.SBMoney = total;
-    if (TGSListValue* vars = Vars()) vars->SetProgreHTWHJ(outside);
-    outside.NavBarTreeGUIDB = s_.NavRow().GUIDB;
-    fees_->RecalcPeriodFeeSummary(outside);
-  });
+  if (Closed()) return;
+  TSelfData outside = s_.SelfData.HTW;
+  outside.NavBarTreeGUIDB = s_.NavRow().GUIDB;
+  PushOutsideApprovedTotal(*s_.qryHTW, outside, [this](TSelfData c) { fees_->RecalcPeriodFeeSummary(c); });
 }
 
 // ---- after a sheet was written -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreSheetSelects.h"
 #include "app/progress/uProgreSheets.h"
+#include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uConfig.h"
@@ -367,49 +368,10 @@ void TProgreSheets::LoadOutsideContract() {
 
 void TProgreSheets::CarryOutsideContractItems() {
   db::Query& sheet = *qryHTW;
-  if (Period <= 1 || Closed() || !sheet.Active()) return;
-  const int previous = GetPreviousPeriod(Period);
-  if (previous <= 0) return;
-  const std::vector<QVariantList> earlier =
-      TPreparedStatement(QStringLiteral("Select GUIDC, Code, Name, TaiType, FYMoney, LJBL, LJMoney, SYBL, SYMoney "
-                                        "From ProgreHTW Where IsDel >= 0 And GUIDE = :c And Period = :p Order By SID"))
-          .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("p"), previous}});
-  const QString page = NavRow().GUIDA;
-  bool carried = false;
-  {
-    db::ControlsDisabled off(sheet);
-    for (const QVariantList& row : earlier) {
-      if (sheet.FindRow(QStringLiteral("GUIDC"), row.value(0)) >= 0) continue;
-      sheet.Append();
-      const auto set = [&sheet](const char* field, const QVariant& value) {
-        sheet.FieldByName(QLatin1String(field)).SetValue(value);
-      };
-      set("GUIDA", NewGUIDString());
-      set("GUIDB", page);
-      set("GUIDC", row.value(0));
-      set("Code", row.value(1));
-      set("Name", row.value(2));
-      set("TaiType", row.value(3));
-      set("FYMoney", row.value(4));
-      set("LJBL", row.value(5));
-      set("LJMoney", row.value(6));
-      set("SYBL", row.value(7));
-      set("SYMoney", row.value(8));
-      set("UpLJMoney", row.value(6));
-      set("GUIDE", ContractGUID);
-      set("IsDel", 0);
-      set("Period", Period);
-      set("ProID", 1);
-      sheet.Post();
-      carried = true;
-    }
-    sheet.First();
-  }
-  if (carried) {
-    // The rows are numbered in the order the sheet shows them.
-    sheet.SetTag(3);
-    form_.ZCSaveData(&sheet, QStringLiteral("ProgreHTW"));
-  }
+  if (Closed() || !CarryOutsideItems(sheet, ContractGUID, Period, NavRow().GUIDA)) return;
+  // The rows are numbered in the order the sheet shows them.
+  sheet.SetTag(3);
+  form_.ZCSaveData(&sheet, QStringLiteral("ProgreHTW"));
 }
 
 void TProgreSheets::OpenLabourPage() {

@@ -8,6 +8,10 @@
 #include "app/progress/uProGCSM.h"
 #include "app/progress/uProGLJHZ.h"
 #include "app/progress/uProQTXM.h"
+#include "app/progress/uProTCHZ.h"
+#include "app/progress/uProHTW.h"
+#include "app/progress/uProTCPar.h"
+#include "app/progress/uProCLFTC.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -59,6 +63,12 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProFYHZ")) return FrameClassOf<TfmProFYHZ>();
   if (name == QLatin1String("TfmProGLJHZ")) return FrameClassOf<TfmProGLJHZ>();
   if (name == QLatin1String("TfmProQTXM")) return FrameClassOf<TfmProQTXM>();
+  if (name == QLatin1String("TfmProRGFTCHZ")) return FrameClassOf<TfmProRGFTCHZ>();
+  if (name == QLatin1String("TfmCLFTCHZ")) return FrameClassOf<TfmCLFTCHZ>();
+  if (name == QLatin1String("TfmCLFTC")) return FrameClassOf<TfmCLFTC>();
+  if (name == QLatin1String("TfmProRGFTCPar")) return FrameClassOf<TfmProRGFTCPar>();
+  if (name == QLatin1String("TfmCLFTCPar")) return FrameClassOf<TfmCLFTCPar>();
+  if (name == QLatin1String("TfmProHTW")) return FrameClassOf<TfmProHTW>();
   return PendingFrameClass(name);
 }
 
