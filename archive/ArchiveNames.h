@@ -1,6 +1,6 @@
 #pragma once
 // Names inside and outside the archives: which files are stored without compression, which
-// members a file specification picks, and whether a listed file is the one a member stands for.
+// members a file pattern picks, and whether a listed file is the one a member stands for.
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +9,8 @@ namespace archive {
 // Files that are archives already are stored as they are.
 bool IsStoredOnly(const QString& fileName);
 
-// A member specification: "*.*", or a stored path (either separator, case ignored, wildcards
-// "*" and "?"). A specification without a folder picks members at the top; with recursion also
+// A member pattern: "*.*", or a stored path (either separator, case ignored, wildcards
+// "*" and "?"). A pattern without a folder picks members at the top; with recursion also
 // members of that name in any stored folder.
 bool MatchesSpec(const QString& spec, const QString& member, bool recursion);
 

@@ -24,7 +24,7 @@ QString FromAnsi(const char* text);
 QString WideArgument(const char16_t* text, sys::PathKind kind);
 QString AnsiArgument(const char* text, sys::PathKind kind);
 
-// What the entries of a caller's list are: member specifications of an archive, or files on the
+// What the entries of a caller's list are: member patterns of an archive, or files on the
 // disk, of which none may be a null pointer or a folder. Either way a text that is not valid in
 // its encoding refuses the list.
 enum class ListOf { Members, Files };

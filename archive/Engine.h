@@ -1,6 +1,6 @@
 #pragma once
 // The archive engine behind every export: packing folders and file lists, unpacking with member
-// specifications, and checking a written archive against the files it should hold. It needs no
+// patterns, and checking a written archive against the files it should hold. It needs no
 // widget; the window (Tmain) shows what it reports and answers its questions through EngineView.
 // Every extraction goes through zip::Unpack, with its checks of names, links and sizes.
 #include <QString>
@@ -49,12 +49,12 @@ class Engine {
   // A file that is gone when its turn comes is said once and ends the packing of later files;
   // the result is 0 all the same, the check of the archive finds the gap.
   int ZipFolder(const QString& archive, const QString& folder, bool recursion);
-  // One specification per entry (a file, or a name with wildcards in its folder). Files below
+  // One pattern per entry (a file, or a name with wildcards in its folder). Files below
   // `baseFolder` keep their path relative to it, others their name. An existing archive is
   // replaced only when noPrompt is set or the user agrees; declined: nothing packed, 1. A list of
   // which no file is found: nothing packed, 1.
   int ZipFileList(const QString& archive, const QStringList& files, bool noPrompt, const QString& baseFolder = {});
-  // Unpacks the members that the specifications pick (all, "*.*", for null) into the folder,
+  // Unpacks the members that the patterns pick (all, "*.*", for null) into the folder,
   // which is made when missing (one level). `offset` skips a header before the archive.
   int Unzip(const QString& archive, const QString& folder, const QStringList* files, bool recursion, qint64 offset = 0);
   // Every member with its stored folders, always replacing, telling Start the total size first.

@@ -57,7 +57,7 @@ class SummaryList {
 // The first entry of the name and unit whose base price is within 0.0001 of the price text.
 bool FindSummaryEntry(const QString& name, const QString& unit, const QString& price, const SummaryList& list,
                       int& index);
-// The tender code of the provisional material with this name (name and specification) and unit.
+// The tender code of the provisional material with this name (name and model) and unit.
 QString FindTenderCode(const QString& name, const QString& unit, const HeadlessGrid& provisionalGrid);
 // The distinct resources of one unit's resource summary, numbered on from the counter.
 void AddUnitResources(const HeadlessGrid& resourceGrid, const HeadlessGrid* provisionalGrid, SummaryList& list,

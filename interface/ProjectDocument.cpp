@@ -212,11 +212,11 @@ bool WriteReviewMaterials(pugi::xml_node root, const HeadlessGrid& grid, const S
     const QString name = FT(grid, row, 3);
     if (name.isEmpty()) continue;
     if (!section) section = Add(root, "需评审的材料及设备汇总");
-    const QString specification = FT(grid, row, 4);
+    const QString model = FT(grid, row, 4);
     const QString unit = FT(grid, row, 5);
     const QString code = FT(grid, row, 11);
     const TCLXX* entry = nullptr;
-    for (int index : materials.WithNameAndUnit(name + specification, unit))
+    for (int index : materials.WithNameAndUnit(name + model, unit))
       if (materials.At(index).ZBBM.compare(code, Qt::CaseInsensitive) == 0) {
         entry = &materials.At(index);
         break;
@@ -227,7 +227,7 @@ bool WriteReviewMaterials(pugi::xml_node root, const HeadlessGrid& grid, const S
     Set(item, "招标编码", code);
     Set(item, "关联材料代码", entry->GLCLDM);
     Set(item, "材料名称", name);
-    Set(item, "规格型号", specification);
+    Set(item, "规格型号", model);
     Set(item, "单位", unit);
     Set(item, "材料单价", PlainField(grid, row, 6));
     Set(item, "品种", FT(grid, row, 7));

@@ -28,7 +28,7 @@ class TPhbcl : public GridObject {
   QString FPhbh, FDbName, FMc, FDw, FGlclbh, FJj;
   void clear() { FList.clear(); }
   // Components from the pricing program's library nodes: consumptions and codes first, then names,
-  // units and prices matched by code or by name, specification, unit and quota price.
+  // units and prices matched by code or by name, model, unit and quota price.
   void GenPhbhMx(pugi::xml_node phbNode, pugi::xml_node rcjNode);
   QString GenPhbOldYl(const QString&, const QString&) const { return QString(); }
 };

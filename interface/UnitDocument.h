@@ -68,7 +68,7 @@ QString FeeRowAmount(const HeadlessGrid& grid, int row);
 // The last row a group's walk visits: its block's last row, unless that is the group's subtotal.
 int GroupWalkEnd(const HeadlessGrid& grid, int row);
 // 材料名称 and 规格型号 of a resource name.
-void SplitResourceName(const QString& name, QString& material, QString& specification);
+void SplitResourceName(const QString& name, QString& material, QString& model);
 int ResourceCategory(const HeadlessGrid& grid, int row);
 
 }  // namespace qvjsjk

@@ -21,10 +21,10 @@ const TCLXX* FoundEntry(const UnitContext& unit, const HeadlessGrid& grid, int r
 
 void SetNameSplit(pugi::xml_node node, const QString& name) {
   QString material;
-  QString specification;
-  SplitResourceName(name, material, specification);
+  QString model;
+  SplitResourceName(name, material, model);
   Set(node, "材料名称", material);
-  Set(node, "规格型号", specification);
+  Set(node, "规格型号", model);
 }
 
 QString IndexText(const QString& text) {
@@ -46,8 +46,8 @@ QString KeyOf(const QString& name, const QString& unit, const QString& price) {
 
 }  // namespace
 
-void SplitResourceName(const QString& name, QString& material, QString& specification) {
-  SplitAtLastBlank(name, material, specification);
+void SplitResourceName(const QString& name, QString& material, QString& model) {
+  SplitAtLastBlank(name, material, model);
 }
 
 int ResourceCategory(const HeadlessGrid& grid, int row) {

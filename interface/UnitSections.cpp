@@ -165,13 +165,13 @@ void WriteProvisionalSums(const HeadlessGrid& grid, int r, pugi::xml_node sums) 
   }
 }
 
-void WriteSpecialties(const HeadlessGrid& grid, int r, pugi::xml_node specialties) {
+void WriteTrades(const HeadlessGrid& grid, int r, pugi::xml_node trades) {
   int counter = 1;
   const int last = GroupWalkEnd(grid, r);
   for (int i = r + 1; i <= last; ++i) {
     const int kind = KindOf(grid, i);
     if (kind != paFy && kind != paJs) continue;
-    pugi::xml_node detail = Add(specialties, "专业工程暂估明细");
+    pugi::xml_node detail = Add(trades, "专业工程暂估明细");
     Set(detail, "序号", IntText(counter++));
     Set(detail, "招标编码", FT(grid, i, 3));
     Set(detail, "工程名称", FT(grid, i, 4));
@@ -434,8 +434,8 @@ bool WriteOtherItems(UnitContext& unit, pugi::xml_node root) {
     pugi::xml_node sums = Add(list, "暂列金额");
     Set(sums, "合计", U("0"));
     pugi::xml_node materials = Add(list, "材料及设备暂估价");
-    pugi::xml_node specialties = Add(list, "专业工程暂估价");
-    Set(specialties, "合计", U("0"));
+    pugi::xml_node trades = Add(list, "专业工程暂估价");
+    Set(trades, "合计", U("0"));
     pugi::xml_node dayWork = Add(list, "计日工");
     Set(dayWork, "合计", U("0"));
     pugi::xml_node services = Add(list, "总承包服务费");
@@ -474,8 +474,8 @@ bool WriteOtherItems(UnitContext& unit, pugi::xml_node root) {
           WriteProvisionalSums(grid, r, sums);
         } else if (name.contains(U("材料")) && name.contains(U("暂估价"))) {
         } else if (name.startsWith(U("专业工程暂估价"))) {
-          Set(specialties, "合计", PlainField(grid, end, 2004));
-          WriteSpecialties(grid, r, specialties);
+          Set(trades, "合计", PlainField(grid, end, 2004));
+          WriteTrades(grid, r, trades);
         } else if (name == U("计日工")) {
           Set(dayWork, "合计", PlainField(grid, end, 2004));
           WriteDayWork(grid, r, dayWork);
@@ -486,12 +486,12 @@ bool WriteOtherItems(UnitContext& unit, pugi::xml_node root) {
           for (int q = r; q <= end - 1;) {
             const QString qName = FT(grid, q, 4);
             const bool materials = qName.contains(U("材料")) && qName.contains(U("暂估价"));
-            const bool specialty = IsGroupRow(grid, q) && qName.startsWith(U("专业工程暂估价"));
-            if (specialty) {
-              Set(specialties, "合计", PlainField(grid, end, 2004));
-              WriteSpecialties(grid, q, specialties);
+            const bool trade = IsGroupRow(grid, q) && qName.startsWith(U("专业工程暂估价"));
+            if (trade) {
+              Set(trades, "合计", PlainField(grid, end, 2004));
+              WriteTrades(grid, q, trades);
             }
-            q = materials || specialty ? BlockEnd(grid, q) + 1 : q + 1;
+            q = materials || trade ? BlockEnd(grid, q) + 1 : q + 1;
           }
           r = end + 1;
           continue;

@@ -147,8 +147,8 @@ std::unique_ptr<db::Query> ContractMaterials(const TSelfData& context) {
 
 }  // namespace
 
-QString FinishMaterialKey(const QString& name, const QString& specification, const QString& unit) {
-  return name + QChar(1) + specification + QChar(1) + unit;
+QString FinishMaterialKey(const QString& name, const QString& model, const QString& unit) {
+  return name + QChar(1) + model + QChar(1) + unit;
 }
 
 void SyncFinishCLTCQuantities(const TSelfData& context, const QStringList* materialKeys) {

@@ -80,6 +80,6 @@ void PostFinishFYHZLine(const TSelfData& context, int kind);
 // row of kind 3, summed up the tree and into line "A"; false, with nothing written, without that
 // row. The fee rows keep their position; the caller holds the project transaction.
 bool PostFinishFeeSummaryTotal(db::DataSet& fees, TSelfData& node);
-QString FinishMaterialKey(const QString& name, const QString& specification, const QString& unit);
+QString FinishMaterialKey(const QString& name, const QString& model, const QString& unit);
 void SyncFinishCLTCQuantities(const TSelfData& context, const QStringList* materialKeys = nullptr);
 void RollUpFinishCLTCFees(const TSelfData& context, const QStringList* classRows = nullptr);

@@ -56,8 +56,8 @@ void RecalcFinishGLJHZ(TSelfData context, const TFinishUnits& units, const TCalc
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const QString unit = Text(*rows, "GUIDB");
     QString name = Text(*rows, "Name");
-    const QString specification = Text(*rows, "GGXH").trimmed();
-    if (!specification.isEmpty()) name += QLatin1Char(' ') + specification;
+    const QString model = Text(*rows, "GGXH").trimmed();
+    if (!model.isEmpty()) name += QLatin1Char(' ') + model;
     const QString key = unit + QChar(1) + name + QChar(1) + Text(*rows, "Unit");
     rows->Edit();
     if (const auto sum = items.constFind(key); sum != items.cend()) {

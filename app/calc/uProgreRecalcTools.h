@@ -82,7 +82,7 @@ void SyncUnitOutputs(const QList<TSelfData>& units, const TSelfData& context, do
                      void (TGSListValue::*sync)(const TSelfData&));
 
 // A resource summary row's name as the resource rows under the items carry it: the name, a blank
-// and the specification, or the name alone without one. Rows match by this name and their unit.
+// and the model, or the name alone without one. Rows match by this name and their unit.
 QString ResourceRowName(const QString& name, const QString& spec);
 // The summed declared and approved figures of resource rows under items or measures.
 struct TResourceSums {

@@ -137,7 +137,7 @@ class TCJZReader {
   QString curNodeGUID_;
   int unitNumber_ = 0;
   int lastReviewedItem_ = 0;
-  // Resource-summary rows of the read by code, name, unit, specification and unit project.
+  // Resource-summary rows of the read by code, name, unit, model and unit project.
   QHash<QString, db::Bookmark> resourceRows_;
   std::unique_ptr<THTTbDataModCount> modCount_;
   // Columns of the datasets found once per read.

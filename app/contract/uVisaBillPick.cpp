@@ -353,7 +353,7 @@ void TVisaBillPick::ToggleSelection(bool measures) {
 
 void TVisaBillPick::RefreshResourceSelection(const QString& unit) {
   if (!s_.GLJ.Active()) return;
-  // The resources the ticked rows' lines use, by name, specification and unit.
+  // The resources the ticked rows' lines use, by name, model and unit.
   QSet<QString> used;
   auto collect = [&](db::DataSet& rows, db::DataSet& lines, const QString& rowFilter, bool measure) {
     if (!rows.Active() || !lines.Active()) return;

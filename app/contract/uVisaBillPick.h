@@ -32,7 +32,7 @@ class TVisaBillPick {
   // and its tree node follow. The dataset's filter and row come back.
   void ToggleSelection(bool measures);
   // A resource of the unit project is ticked exactly when a ticked item or unit-price measure of the
-  // unit has a resource line (ProID 3) with its name, specification and unit.
+  // unit has a resource line (ProID 3) with its name, model and unit.
   void RefreshResourceSelection(const QString& unit);
   // The unit's tree row is ticked exactly when a bill item or unit-price measure of the unit is.
   void UpdateNodeSelection(const QString& unit);

@@ -140,8 +140,8 @@ bool PrepareExportFolder(const QString& folder) {
 
 }  // namespace
 
-QHash<QString, TSpecialityFigures> SpecialityItemFigures(const QString& contract, int period) {
-  QHash<QString, TSpecialityFigures> figures;
+QHash<QString, TTradeFigures> TradeItemFigures(const QString& contract, int period) {
+  QHash<QString, TTradeFigures> figures;
   const QString items = QuotedItemTable(contract);
   if (items.isEmpty()) return figures;
   auto rows = OpenRows(
@@ -238,7 +238,7 @@ bool ExportProgressWorkbooks(const QString& periodName, db::DataSet& tree, widge
   return true;
 }
 
-// ---- speciality statistics ----------------------------------------------------------------------------
+// ---- trade statistics ----------------------------------------------------------------------------
 
 namespace {
 
@@ -258,13 +258,13 @@ QString FigureText(double value) { return value == 0 ? QString() : rtl::FloatToS
 
 }  // namespace
 
-bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path) {
-  auto specialities = OpenRows(
+bool ExportTradeStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path) {
+  auto trades = OpenRows(
       QStringLiteral("Select a.GUIDA, a.Name From SetTJZY a Where a.IsDel = 0 And a.GUIDE = :c And Exists (Select 1 "
                      "From SetTJZYList b Where b.GUIDB = a.GUIDA And b.GUIDE = :c) Order By a.SID"),
       {{QStringLiteral("c"), contract}});
-  TProgressShown progress(specialities->RecordCount(), QStringLiteral("数据导出中"));
-  const QHash<QString, TSpecialityFigures> figures = SpecialityItemFigures(contract, period);
+  TProgressShown progress(trades->RecordCount(), QStringLiteral("数据导出中"));
+  const QHash<QString, TTradeFigures> figures = TradeItemFigures(contract, period);
 
   xls::Workbook book(path);
   const TExcelMetrics metrics = ExcelReferenceMetrics();
@@ -277,8 +277,8 @@ bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract
   }
   QSet<QString> usedNames;
   int written = 0;
-  for (specialities->First(); !specialities->Eof(); specialities->Next()) {
-    const QString name = UniqueSheetName(specialities->FieldByName(QStringLiteral("Name")).AsString(), usedNames);
+  for (trades->First(); !trades->Eof(); trades->Next()) {
+    const QString name = UniqueSheetName(trades->FieldByName(QStringLiteral("Name")).AsString(), usedNames);
     xls::Sheet& sheet = written++ == 0 ? book.SheetAt(0) : book.AddSheet(name);
     if (written == 1) {
       sheet.Clear();
@@ -308,13 +308,13 @@ bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract
                                           "On b.GUIDA = a.GUIDA And b.ProID = 1 And b.GUIDD = :c Where a.HBHide = 0 "
                                           "And a.MasterGroupID = :m And a.GUIDE = :c Order By a.SID"),
                            {{QStringLiteral("c"), contract},
-                            {QStringLiteral("m"), specialities->FieldByName(QStringLiteral("GUIDA")).AsString()}});
+                            {QStringLiteral("m"), trades->FieldByName(QStringLiteral("GUIDA")).AsString()}});
     int row = 2;
     for (groups->First(); !groups->Eof(); groups->Next(), ++row) {
       cell(0, row, 0, groups->Fields(1).AsString());
       cell(1, row, 1, groups->Fields(2).AsString());
       const auto found = figures.constFind(groups->Fields(0).AsString());
-      const TSpecialityFigures sums = found == figures.cend() ? TSpecialityFigures{} : *found;
+      const TTradeFigures sums = found == figures.cend() ? TTradeFigures{} : *found;
       const bool any = found != figures.cend();
       cell(2, row, 2, any && sums.HBCount != 0 ? QString::number(sums.HBCount) : QString());
       const double values[] = {sums.YSGCL, sums.QBGCL, sums.YSMoney, sums.SDL, sums.SDMoney,

@@ -1,7 +1,7 @@
 #pragma once
 // Progress-payment figures as workbooks: the six sheets of every unit project of a period, one
 // workbook each in a folder tree named after the project, and the quantity statistics of a period
-// by statistics specialty. Both read the project database; the grids only give columns and fonts.
+// by statistics trade. Both read the project database; the grids only give columns and fonts.
 #include <QHash>
 #include <QString>
 
@@ -14,13 +14,13 @@ class TreeList;
 
 // The sums of the bill items bound to one statistics item that have a row in the period: how many,
 // and their contract, cleared, approved, cumulative and remaining quantities and amounts.
-struct TSpecialityFigures {
+struct TTradeFigures {
   int HBCount = 0;
   double YSGCL = 0, QBGCL = 0, YSMoney = 0, SDL = 0, SDMoney = 0, LJL = 0, LJMoney = 0, SYL = 0, SYMoney = 0;
 };
 // By statistics item (the bindings' GroupID) over every binding of the contract; missing values
 // count as 0.
-QHash<QString, TSpecialityFigures> SpecialityItemFigures(const QString& contract, int period);
+QHash<QString, TTradeFigures> TradeItemFigures(const QString& contract, int period);
 
 // One workbook per unit project (CJZLeve 3 of the tree dataset) in
 // folder/<project>_<period name>/<the unit's ancestors>/<unit>.xls, each with the sheets "分部分项",
@@ -35,8 +35,8 @@ bool ExportProgressWorkbooks(const QString& periodName, db::DataSet& tree, widge
                              widgets::TreeList& resourceGrid, widgets::TreeList& otherGrid,
                              widgets::TreeList& lumpSumGrid, widgets::TreeList& unitPriceGrid);
 
-// The statistics of the contract's period: one sheet per live specialty that has unit works
+// The statistics of the contract's period: one sheet per live trade that has unit works
 // assigned, named after it (made a valid and unique sheet name), the item tree's band captions
 // merged in row 0, its shown columns but the tick column in row 1, one row per statistics item not
 // merged into another. Errors reach the caller; the file is replaced whole or left as it was.
-bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path);
+bool ExportTradeStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path);

@@ -113,7 +113,7 @@ void TGLJClass::ReadCells(const gcfx::GridRow& gridRow, TGLJ& row) const {
 
 bool TGLJClass::LoadGrid() {
   if (!TBaseGridInfo::LoadGrid()) return false;
-  // The first row of each resource by name, unit, specification and quota price.
+  // The first row of each resource by name, unit, model and quota price.
   QHash<QString, int> firstRows;
   int n = 0;
   for (const gcfx::GridRow& gridRow : Grid().Rows) {

@@ -24,7 +24,7 @@ const QString kDisplayName = QStringLiteral("DisplayName");
 const QString kFieldName = QStringLiteral("FieldName");
 const QString kColName = QStringLiteral("ColName");
 const QString kMaterialName = QStringLiteral("材料名称");
-const QString kSpecification = QStringLiteral("规格型号");
+const QString kModel = QStringLiteral("规格型号");
 
 QString RowText(const db::DataSet& table, int row, const QString& field) {
   const int index = table.FieldIndex(field);
@@ -319,8 +319,8 @@ bool TfmXLSImportOption::Check() {
       const QStringList& labels = labelsOfColumn[column];
       if (labels.size() == 1) continue;
       const bool pair = labels.size() == 2 &&
-                        ((labels[0].compare(kMaterialName, Qt::CaseInsensitive) == 0 && labels[1].compare(kSpecification, Qt::CaseInsensitive) == 0) ||
-                         (labels[1].compare(kMaterialName, Qt::CaseInsensitive) == 0 && labels[0].compare(kSpecification, Qt::CaseInsensitive) == 0));
+                        ((labels[0].compare(kMaterialName, Qt::CaseInsensitive) == 0 && labels[1].compare(kModel, Qt::CaseInsensitive) == 0) ||
+                         (labels[1].compare(kMaterialName, Qt::CaseInsensitive) == 0 && labels[0].compare(kModel, Qt::CaseInsensitive) == 0));
       if (!pair) {
         ShowMessageBox(QStringLiteral("【%1】 重复匹配多项").arg(column), 3);
         return false;
@@ -380,13 +380,13 @@ void TfmXLSImportOption::SaveToDataSet(db::DataSet& target) {
       // Key columns and the target fields they compare with.
       struct Key {
         QString sheetField;
-        QStringList targetFields;  // two for the shared name-and-specification column
+        QStringList targetFields;  // two for the shared name-and-model column
       };
       std::vector<Key> keys;
       Key pair;
       for (const ListRow& row : ListRows(MemTBMatch, true)) {
         const bool inPair = NamePairKey && (row.label.compare(kMaterialName, Qt::CaseInsensitive) == 0 ||
-                                            row.label.compare(kSpecification, Qt::CaseInsensitive) == 0);
+                                            row.label.compare(kModel, Qt::CaseInsensitive) == 0);
         if (!inPair) {
           keys.push_back({SheetFieldOf(row.column), {row.field}});
           continue;

@@ -71,7 +71,7 @@ void PutOwnerSuppliedTotals(const TSheetRows& resources, TSelfData& context);
 // The resource rows (ProID 3) of a sheet, of one kind (IsType) when kind >= 0, summed by name and unit.
 using TResourceSumsByKey = QHash<QString, progre::TResourceSums>;
 void SumResourceRows(const TSheetRows& rows, TResourceSumsByKey& sums, int kind = -1);
-// A resource summary row's key in those sums (its name with the specification, and its unit).
+// A resource summary row's key in those sums (its name with the model, and its unit).
 QString ResourceSumKey(const QString& name, const QString& spec, const QString& unit);
 
 }  // namespace progress

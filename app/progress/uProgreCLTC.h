@@ -81,6 +81,6 @@ class TfmProgreCLTC : public TfmBaseForm {
   bool OtherPeriodAdjusts(int period, const QString& name);
   void ApplyCandidateFilter();
 
-  int searchKind_ = -1;  // -1 none; 0 name, 1 specification, 2 unit
+  int searchKind_ = -1;  // -1 none; 0 name, 1 model, 2 unit
   QString searchText_;
 };

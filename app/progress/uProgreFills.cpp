@@ -45,7 +45,7 @@ QString UnitNodeJoin(const QString& unitColumn) {
       .arg(unitColumn);
 }
 
-// The stored name: a material row shows its name and specification.
+// The stored name: a material row shows its name and model.
 QString NameExpression(const QString& bill) {
   return QStringLiteral("Trim(Case When %1.ProID = 3 Then IfNull(%1.Name,'') || ' ' || IfNull(%1.GGXH,'') "
                         "Else IfNull(%1.Name,'') End)")

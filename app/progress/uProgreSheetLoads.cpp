@@ -258,7 +258,7 @@ void TProgreSheets::LoadMaterials() {
   SaveBookmarks(sheet, {QStringLiteral("GUIDC")});
   const QString focused = form_.GetConfig()->ReadValue(sheet.Name() + QStringLiteral("-Focused"), node);
   if (focused.isEmpty() || !GotoSavedBookmark(sheet, {focused})) sheet.First();
-  // The lookups of other sheets find materials by name, specification and unit; the row found
+  // The lookups of other sheets find materials by name, model and unit; the row found
   // above stays current.
   const db::Bookmark at = sheet.GetBookmark();
   SaveBookmarks(sheet, {QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("UNIT")});

@@ -17,25 +17,25 @@ void Run(const QString& sql, const db::Params& params) { Db().Execute(sql, param
 
 }  // namespace
 
-bool TSpecialtyStatistics::HasSpecialties() const {
+bool TTradeStatistics::HasTrades() const {
   return Db().ScalarValue(QStringLiteral("Select Count(*) From SetTJZY Where IsDel = 0 And GUIDE = :c"),
                           {{QStringLiteral("c"), ContractGUID}})
              .toInt() > 0;
 }
 
-std::vector<std::pair<QString, QString>> TSpecialtyStatistics::AssignedSpecialties() const {
-  std::vector<std::pair<QString, QString>> specialties;
+std::vector<std::pair<QString, QString>> TTradeStatistics::AssignedTrades() const {
+  std::vector<std::pair<QString, QString>> trades;
   for (const QVariantList& row :
        TPreparedStatement(QStringLiteral("Select a.GUIDA, a.Name From SetTJZY a Where a.IsDel = 0 And a.GUIDE = :c "
                                          "And Exists (Select 1 From SetTJZYList b Where b.GUIDB = a.GUIDA "
                                          "And b.GUIDE = :c) Order By a.SID"))
            .Rows({{QStringLiteral("c"), ContractGUID}}))
-    specialties.emplace_back(row[0].toString(), row[1].toString());
-  return specialties;
+    trades.emplace_back(row[0].toString(), row[1].toString());
+  return trades;
 }
 
-void TSpecialtyStatistics::InitDefaultSpecialties() {
-  if (HasSpecialties()) return;
+void TTradeStatistics::InitDefaultTrades() {
+  if (HasTrades()) return;
   const db::Params c{{QStringLiteral("c"), ContractGUID}};
   InProjectTransaction([&] {
     for (const char* table : {"SetTJZYList", "SetTJZY", "SetQDBindListA", "SetQDBindListB"})
@@ -58,13 +58,13 @@ void TSpecialtyStatistics::InitDefaultSpecialties() {
   });
 }
 
-// The live bill items of the specialty's unit works, by the contract.
-static const char* const kSpecialtyItems =
+// The live bill items of the trade's unit works, by the contract.
+static const char* const kTradeItems =
     "From CJZDWFBFX b Where b.GUIDD = :c And IfNull(b.IsDel, 0) = 0 And b.ProID = 1 And b.GUIDE In "
     "(Select l.GUIDC From SetTJZYList l Where l.GUIDB = :m And l.GUIDE = :c And IfNull(l.IsDel, 0) = 0)";
 
-void TSpecialtyStatistics::BuildStatisticsItems(const QString& specialty) {
-  const db::Params params{{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), specialty}};
+void TTradeStatistics::BuildStatisticsItems(const QString& trade) {
+  const db::Params params{{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), trade}};
   InProjectTransaction([&] {
     Run(QStringLiteral("Delete From SetQDBindListA Where MasterGroupID = :m And GUIDE = :c"), params);
     // The representative of each name and unit is its item of lowest SID.
@@ -74,13 +74,13 @@ void TSpecialtyStatistics::BuildStatisticsItems(const QString& specialty) {
                        "CJZDWFBFX o Where o.GUIDD = :c And IfNull(o.IsDel, 0) = 0 And o.ProID = 1 And o.Name Is b.Name "
                        "And o.Unit Is b.Unit And o.GUIDE In (Select l.GUIDC From SetTJZYList l Where l.GUIDB = :m "
                        "And l.GUIDE = :c And IfNull(l.IsDel, 0) = 0)) Order By b.SID")
-            .arg(QLatin1String(kSpecialtyItems)),
+            .arg(QLatin1String(kTradeItems)),
         params);
   });
 }
 
-void TSpecialtyStatistics::BuildItemBindings(const QString& specialty) {
-  const db::Params params{{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), specialty}};
+void TTradeStatistics::BuildItemBindings(const QString& trade) {
+  const db::Params params{{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), trade}};
   InProjectTransaction([&] {
     Run(QStringLiteral("Delete From SetQDBindListB Where MasterGroupID = :m And GUIDE = :c"), params);
     Run(QStringLiteral("Insert Or Replace Into SetQDBindListB (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, MasterGroupID, GroupID, "
@@ -94,20 +94,20 @@ void TSpecialtyStatistics::BuildItemBindings(const QString& specialty) {
   });
 }
 
-void TSpecialtyStatistics::RebuildAll() {
-  const std::vector<std::pair<QString, QString>> specialties = AssignedSpecialties();
-  if (specialties.empty()) return;
+void TTradeStatistics::RebuildAll() {
+  const std::vector<std::pair<QString, QString>> trades = AssignedTrades();
+  if (trades.empty()) return;
   InProjectTransaction([&] {
     for (const char* table : {"SetQDBindListA", "SetQDBindListB"})
       Run(QStringLiteral("Delete From %1 Where GUIDE = :c").arg(QLatin1String(table)), {{QStringLiteral("c"), ContractGUID}});
-    for (const auto& specialty : specialties) {
-      BuildStatisticsItems(specialty.first);
-      BuildItemBindings(specialty.first);
+    for (const auto& trade : trades) {
+      BuildStatisticsItems(trade.first);
+      BuildItemBindings(trade.first);
     }
   });
 }
 
-bool TSpecialtyStatistics::MergeItems(const QStringList& tickedKeys) {
+bool TTradeStatistics::MergeItems(const QStringList& tickedKeys) {
   if (tickedKeys.isEmpty()) return false;
   const QString target = tickedKeys.first();
   InProjectTransaction([&] {
@@ -123,7 +123,7 @@ bool TSpecialtyStatistics::MergeItems(const QStringList& tickedKeys) {
   return true;
 }
 
-bool TSpecialtyStatistics::ResetItems(const QStringList& tickedKeys, const QString& specialty) {
+bool TTradeStatistics::ResetItems(const QStringList& tickedKeys, const QString& trade) {
   if (tickedKeys.isEmpty()) return false;
   InProjectTransaction([&] {
     // Who was merged into whom, as the items stood before the reset.
@@ -131,7 +131,7 @@ bool TSpecialtyStatistics::ResetItems(const QStringList& tickedKeys, const QStri
     for (const QVariantList& row :
          TPreparedStatement(QStringLiteral("Select GUIDC, GUIDF From SetQDBindListA Where MasterGroupID = :m "
                                            "And GUIDE = :c And IfNull(GUIDF, '') <> '' Order By SID"))
-             .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), specialty}}))
+             .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), trade}}))
       mergedInto[row[1].toString()] << row[0].toString();
     TPreparedStatement item(QStringLiteral("Update SetQDBindListA Set GUIDF = '', HBTag = 0, HBHide = 0 "
                                            "Where GUIDC = ? And GUIDE = ?"));

@@ -79,7 +79,7 @@ TfmQryProgreByZYTJ::TfmQryProgreByZYTJ(const QString& contract, int period, QWid
     connect(b, &QPushButton::clicked, this, slot);
   };
   button(btnExport, "btnExport", "导出EXCEL", &TfmQryProgreByZYTJ::ExportExcel);
-  button(btnSetZY, "btnSetZY", "设置统计专业", &TfmQryProgreByZYTJ::SetSpecialties);
+  button(btnSetZY, "btnSetZY", "设置统计专业", &TfmQryProgreByZYTJ::SetTrades);
   button(btnMerge, "btnMerge", "合并勾选项清单", &TfmQryProgreByZYTJ::MergeTicked);
   button(btnReset, "btnReset", "重置勾选项清单", &TfmQryProgreByZYTJ::ResetTicked);
 
@@ -186,7 +186,7 @@ void TfmQryProgreByZYTJ::BuildTrees() {
 void TfmQryProgreByZYTJ::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (std::exchange(shown_, true)) return;
-  BuildSpecialtyTabs();
+  BuildTradeTabs();
   LoadPeriods();
   RunQuery();
 }
@@ -207,29 +207,29 @@ bool TfmQryProgreByZYTJ::Change(const std::function<void()>& work) {
   }
 }
 
-void TfmQryProgreByZYTJ::BuildSpecialtyTabs() {
-  Change([this] { stats_.InitDefaultSpecialties(); });
+void TfmQryProgreByZYTJ::BuildTradeTabs() {
+  Change([this] { stats_.InitDefaultTrades(); });
   for (QPushButton* tab : tabs_) delete tab;
   tabs_.clear();
-  specialtyKeys_.clear();
-  CurrentSpecialty.clear();
+  tradeKeys_.clear();
+  CurrentTrade.clear();
   tabShift_ = 0;
   auto* group = new QButtonGroup(plTabs);
   group->setExclusive(true);
-  for (const auto& [key, name] : stats_.AssignedSpecialties()) {
+  for (const auto& [key, name] : stats_.AssignedTrades()) {
     auto* tab = new QPushButton(name, plTabs);
     tab->setCheckable(true);
     const int index = int(tabs_.size());
     tab->setFixedSize(qMax(108, QFontMetrics(tab->font()).horizontalAdvance(name) + 10), 28);
     group->addButton(tab);
-    connect(tab, &QPushButton::clicked, this, [this, index] { ChooseSpecialty(index); });
+    connect(tab, &QPushButton::clicked, this, [this, index] { ChooseTrade(index); });
     tabs_.push_back(tab);
-    specialtyKeys_.push_back(key);
+    tradeKeys_.push_back(key);
     tab->show();
   }
   if (!tabs_.empty()) {
     tabs_.front()->setChecked(true);
-    CurrentSpecialty = specialtyKeys_.front();
+    CurrentTrade = tradeKeys_.front();
   }
   PlaceTabs();
 }
@@ -266,10 +266,10 @@ void TfmQryProgreByZYTJ::ScrollTabs(int direction) {
   PlaceTabs();
 }
 
-void TfmQryProgreByZYTJ::ChooseSpecialty(int index) {
-  if (index < 0 || index >= int(specialtyKeys_.size())) return;
+void TfmQryProgreByZYTJ::ChooseTrade(int index) {
+  if (index < 0 || index >= int(tradeKeys_.size())) return;
   tabs_[size_t(index)]->setChecked(true);
-  CurrentSpecialty = specialtyKeys_[size_t(index)];
+  CurrentTrade = tradeKeys_[size_t(index)];
   RunQuery();
 }
 
@@ -297,13 +297,13 @@ void TfmQryProgreByZYTJ::RunQuery() {
   {
     db::ControlsDisabled stopped(Items);
     Items.EmptyTable();
-    if (!CurrentSpecialty.isEmpty()) {
-      const auto figures = SpecialityItemFigures(ContractGUID, Period);
+    if (!CurrentTrade.isEmpty()) {
+      const auto figures = TradeItemFigures(ContractGUID, Period);
       const auto rows = progress::TPreparedStatement(
                             QStringLiteral("Select a.GUIDC, b.Name, b.Unit, a.SID, a.HBTag From SetQDBindListA a "
                                            "Join CJZDWFBFX b On b.GUIDA = a.GUIDA And b.ProID = 1 And b.GUIDD = :c "
                                            "Where a.HBHide = 0 And a.MasterGroupID = :m And a.GUIDE = :c Order By a.SID"))
-                            .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), CurrentSpecialty}});
+                            .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), CurrentTrade}});
       for (const QVariantList& row : rows) {
         Items.Append();
         Items.FieldByName(QStringLiteral("GUIDC")).SetAsString(row[0].toString());
@@ -315,7 +315,7 @@ void TfmQryProgreByZYTJ::RunQuery() {
         Items.FieldByName(QStringLiteral("HBTag")).SetAsInteger(row[4].toInt());
         const auto found = figures.constFind(row[0].toString());
         if (found != figures.cend()) {
-          const TSpecialityFigures& f = *found;
+          const TTradeFigures& f = *found;
           Items.FieldByName(QStringLiteral("HBCount")).SetAsInteger(f.HBCount);
           const double values[] = {f.YSGCL, f.QBGCL, f.YSMoney, f.SDL, f.SDMoney, f.LJL, f.LJMoney, f.SYL, f.SYMoney};
           for (int i = 0; i < 9; ++i) Items.FieldByName(QLatin1String(kFigures[i])).SetAsFloat(values[i]);
@@ -405,14 +405,14 @@ void TfmQryProgreByZYTJ::MergeTicked() {
 void TfmQryProgreByZYTJ::ResetTicked() {
   const QStringList keys = TickedKeys();
   if (keys.isEmpty()) return;
-  if (Change([&] { stats_.ResetItems(keys, CurrentSpecialty); })) RunQuery();
+  if (Change([&] { stats_.ResetItems(keys, CurrentTrade); })) RunQuery();
 }
 
-void TfmQryProgreByZYTJ::SetSpecialties() {
+void TfmQryProgreByZYTJ::SetTrades() {
   TfmSetProgreZY dialog(ContractGUID, this);
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
   Change([this] { stats_.RebuildAll(); });
-  BuildSpecialtyTabs();
+  BuildTradeTabs();
   RunQuery();
 }
 
@@ -430,7 +430,7 @@ void TfmQryProgreByZYTJ::ExportExcel() {
   if (QFileInfo::exists(path) && ShowMessageBox(QStringLiteral("导出工程量汇总文件已存在，是否继续？"), 6) != 1) return;
   bool written = false;
   try {
-    written = ExportSpecialityStatistics(*gdTreeList, ContractGUID, Period, path);
+    written = ExportTradeStatistics(*gdTreeList, ContractGUID, Period, path);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmQryProgreByZYTJ.ExportExcel"), ErrorText(e));
   }

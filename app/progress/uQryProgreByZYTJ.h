@@ -1,7 +1,7 @@
 #pragma once
 // "工程量汇总查询": a contract's bill items of one period summed by statistics item within a
-// statistics specialty, one tab per specialty; merging and resetting items, setting the
-// specialties and the export to a workbook. The rules live in TSpecialtyStatistics.
+// statistics trade, one tab per trade; merging and resetting items, setting the
+// trades and the export to a workbook. The rules live in TTradeStatistics.
 #include "app/progress/uProgreStatistics.h"
 #include "platform/db/MemTable.h"
 
@@ -22,22 +22,22 @@ class TfmQryProgreByZYTJ : public QDialog {
 
   QString ContractGUID;
   int Period = 0;
-  QString CurrentSpecialty;
+  QString CurrentTrade;
 
-  // The specialties with unit works as tabs (the defaults made first when the contract has none).
-  void BuildSpecialtyTabs();
+  // The trades with unit works as tabs (the defaults made first when the contract has none).
+  void BuildTradeTabs();
   void LoadPeriods();
-  // The current specialty's items with the period's sums, the first focused.
+  // The current trade's items with the period's sums, the first focused.
   void RunQuery();
   void ShowItemDetail();
   // direction 1 moves the tabs right (back to the start), -1 left.
   void ScrollTabs(int direction);
-  void ChooseSpecialty(int index);
+  void ChooseTrade(int index);
   void ChoosePeriod(int index);
   void MergeTicked();
   void ResetTicked();
   void TickAll(bool ticked);
-  void SetSpecialties();
+  void SetTrades();
   void ExportExcel();
   QStringList TickedKeys() const;
   int TabCount() const { return int(tabs_.size()); }
@@ -67,9 +67,9 @@ class TfmQryProgreByZYTJ : public QDialog {
   bool Change(const std::function<void()>& work);
   int TabsWidth() const;
 
-  progress::TSpecialtyStatistics stats_;
+  progress::TTradeStatistics stats_;
   std::vector<QPushButton*> tabs_;
-  std::vector<QString> specialtyKeys_;
+  std::vector<QString> tradeKeys_;
   std::vector<int> periods_;
   int tabShift_ = 0;
   bool filling_ = false;

@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-const QStringList kEngineeringSpecialties{
+const QStringList kEngineeringTrades{
     QStringLiteral("房屋建筑与装饰工程"), QStringLiteral("仿古建筑工程"),     QStringLiteral("通用安装工程"),
     QStringLiteral("市政公用工程"),       QStringLiteral("园林绿化工程"),     QStringLiteral("构筑物工程"),
     QStringLiteral("城市轨道交通工程"),   QStringLiteral("房屋建筑维修与加固工程"), QStringLiteral("爆破工程"),
@@ -70,9 +70,9 @@ TfmRGFTCRange::TfmRGFTCRange(QWidget* parent) : TfmBaseForm(parent) {
   widgets::GridColumn* name = TreeList->CreateColumn(QStringLiteral("ColumnName"), QStringLiteral("名称"),
                                                      QStringLiteral("Name"), 260, 0);
   name->SetEditing(false);
-  widgets::GridColumn* speciality = TreeList->CreateColumn(QStringLiteral("ColumnGCZY"), QStringLiteral("工程专业"),
+  widgets::GridColumn* trade = TreeList->CreateColumn(QStringLiteral("ColumnGCZY"), QStringLiteral("工程专业"),
                                                            QStringLiteral("GCZY"), 160);
-  speciality->SetProperties(widgets::EditorProperties::List(kEngineeringSpecialties));
+  trade->SetProperties(widgets::EditorProperties::List(kEngineeringTrades));
   widgets::GridColumn* action =
       TreeList->CreateColumn(QStringLiteral("ColumnCZ"), QStringLiteral("操作"), QString(), 90);
   widgets::EditorProperties button = widgets::EditorProperties::Of(widgets::EditorKind::Button);
@@ -80,14 +80,14 @@ TfmRGFTCRange::TfmRGFTCRange(QWidget* parent) : TfmBaseForm(parent) {
   button.buttonTextEditable = false;
   action->SetProperties(button);
   action->OnGetDisplayText = [](const QModelIndex&, QString& text) { text = QStringLiteral("批量应用"); };
-  // Only unit projects (rows without children) take coefficients and a specialty.
+  // Only unit projects (rows without children) take coefficients and a trade.
   TreeList->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn&,
                                          widgets::EditorProperties& properties) {
     const widgets::TreeNode node = TreeList->NodeOf(index);
     if (!node || node.HasChildren()) properties.readOnly = true;
   };
   connect(TreeList, &widgets::ColumnView::EditButtonClick, this, [this](const QModelIndex&, widgets::GridColumn* column) {
-    if (column && column->Name() == QLatin1String("ColumnCZ")) ApplyToSpecialty();
+    if (column && column->Name() == QLatin1String("ColumnCZ")) ApplyToTrade();
   });
   layout->addWidget(TreeList, 1);
 
@@ -209,13 +209,13 @@ void TfmRGFTCRange::LoadRange() {
   checkGroup->setFixedHeight(GroupHeight(int(periods_.size())));
   BuildMemTable();
 
-  // The contract tree; a node without children is a unit project with its specialty.
+  // The contract tree; a node without children is a unit project with its trade.
   const std::vector<QVariantList> nodes = progress::TPreparedStatement(
       QStringLiteral("Select GUIDA, GUIDB, Name From CJZTree Where IsDel = 0 And GUIDD = :c Order By SID"))
                                               .Rows({{QStringLiteral("c"), ContractGUID}});
   QHash<QString, int> children;
   for (const QVariantList& node : nodes) ++children[node.value(1).toString()];
-  progress::TPreparedStatement specialty(
+  progress::TPreparedStatement trade(
       QStringLiteral("Select Content From CJZDWGCXX Where IsDel = 0 And GUIDE = :n And Name = '工程专业' Order By SID "
                      "Limit 1"));
   for (const QVariantList& node : nodes) {
@@ -227,7 +227,7 @@ void TfmRGFTCRange::LoadRange() {
     kbmTable.FieldByName(QStringLiteral("GUIDB")).SetAsString(node.value(1).toString());
     kbmTable.FieldByName(QStringLiteral("SonCount")).SetAsInteger(sons);
     if (sons == 0) {
-      const std::vector<QVariantList> content = specialty.Rows({{QStringLiteral("n"), key}});
+      const std::vector<QVariantList> content = trade.Rows({{QStringLiteral("n"), key}});
       if (!content.empty()) kbmTable.FieldByName(QStringLiteral("GCZY")).SetValue(content.front().value(0));
     }
     kbmTable.Post();
@@ -335,11 +335,11 @@ bool TfmRGFTCRange::SetPeriodChecked(int n, bool checked) {
   return checked;
 }
 
-void TfmRGFTCRange::ApplyToSpecialty() {
+void TfmRGFTCRange::ApplyToTrade() {
   if (ReadOnlyFlag == 1 || kbmTable.IsEmpty()) return;
   kbmTable.CheckBrowseMode();
   const QString focused = kbmTable.FieldByName(QStringLiteral("GUIDA")).AsString();
-  const QString specialty = kbmTable.FieldByName(QStringLiteral("GCZY")).AsString();
+  const QString trade = kbmTable.FieldByName(QStringLiteral("GCZY")).AsString();
   std::unique_ptr<db::MemTable> copy;
   AppendToKbmTable(copy, kbmTable, true);
   if (!copy || !copy->Locate(QStringLiteral("GUIDA"), focused)) return;
@@ -347,7 +347,7 @@ void TfmRGFTCRange::ApplyToSpecialty() {
     const db::ControlsDisabled quiet(kbmTable);
     for (kbmTable.First(); !kbmTable.Eof(); kbmTable.Next()) {
       if (kbmTable.FieldByName(QStringLiteral("GUIDA")).AsString() == focused ||
-          kbmTable.FieldByName(QStringLiteral("GCZY")).AsString() != specialty)
+          kbmTable.FieldByName(QStringLiteral("GCZY")).AsString() != trade)
         continue;
       kbmTable.Edit();
       for (int n = 0; n < periods_.size(); ++n) {

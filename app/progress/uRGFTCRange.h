@@ -25,8 +25,8 @@ struct TGUIDInfo {
   QString Name;
 };
 
-// The engineering specialties the unit projects are told apart by, in their order.
-extern const QStringList kEngineeringSpecialties;
+// The engineering trades the unit projects are told apart by, in their order.
+extern const QStringList kEngineeringTrades;
 
 class TfmRGFTCRange : public TfmBaseForm {
   Q_OBJECT
@@ -52,8 +52,8 @@ class TfmRGFTCRange : public TfmBaseForm {
   // is taken only when the user confirms. The box's final state.
   bool SetPeriodChecked(int period, bool checked);
   // "批量应用": the focused unit project's coefficients of every period to the other rows of its
-  // specialty.
-  void ApplyToSpecialty();
+  // trade.
+  void ApplyToTrade();
   // Stores the range in one project transaction; false when it could not (nothing changed then).
   bool SaveRange();
   // After 确定: whether the range was stored.

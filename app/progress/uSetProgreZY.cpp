@@ -34,9 +34,9 @@ TfmSetProgreZY::TfmSetProgreZY(const QString& contract, QWidget* parent) : QDial
   setWindowTitle(QStringLiteral("设置统计专业"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(754, 480);
-  for (const char* f : {"GUIDA", "Name", "Remark", "GroupKey"}) Specialties.AddFieldDef(QLatin1String(f), db::FieldType::Text);
-  for (const char* f : {"IsDel", "Stored"}) Specialties.AddFieldDef(QLatin1String(f), db::FieldType::Integer);
-  Specialties.CreateDataSet();
+  for (const char* f : {"GUIDA", "Name", "Remark", "GroupKey"}) Trades.AddFieldDef(QLatin1String(f), db::FieldType::Text);
+  for (const char* f : {"IsDel", "Stored"}) Trades.AddFieldDef(QLatin1String(f), db::FieldType::Integer);
+  Trades.CreateDataSet();
   for (const char* f : {"GUIDA", "GUIDB", "Name", "ZYGUID", "ZYName", "ListGUID", "Batch", "Clear"})
     Nodes.AddFieldDef(QLatin1String(f), db::FieldType::Text);
   Nodes.AddFieldDef(QStringLiteral("Leve"), db::FieldType::Integer);
@@ -53,30 +53,30 @@ TfmSetProgreZY::TfmSetProgreZY(const QString& contract, QWidget* parent) : QDial
   gdZY->SetRowHeight(22);
   connect(gdZY, &widgets::GridView::EditValueChanged, this, [this](const QModelIndex&, widgets::GridColumn* column) {
     if (column->FieldName() != QLatin1String("Name")) return;
-    const QString key = Text(Specialties, "GUIDA");
-    const QString name = Text(Specialties, "Name").trimmed();
+    const QString key = Text(Trades, "GUIDA");
+    const QString name = Text(Trades, "Name").trimmed();
     // The refused name goes back to the one the tree still shows.
-    if (!RenameSpecialty(key, name)) {
+    if (!RenameTrade(key, name)) {
       const QString before = [this, &key] {
         for (Nodes.First(); !Nodes.Eof(); Nodes.Next())
           if (Text(Nodes, "ZYGUID") == key) return Text(Nodes, "ZYName");
         return QString();
       }();
-      LocateSpecialty(key);
-      Specialties.Edit();
-      SetText(Specialties, "Name", before);
-      Specialties.Post();
+      LocateTrade(key);
+      Trades.Edit();
+      SetText(Trades, "Name", before);
+      Trades.Post();
     }
   });
 
   btnAdd = new TPanelButton(QStringLiteral("新增专业"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
   btnAdd->setGeometry(8, 408, 86, 28);
-  connect(btnAdd, &TPanelButton::clicked, this, &TfmSetProgreZY::AddSpecialty);
+  connect(btnAdd, &TPanelButton::clicked, this, &TfmSetProgreZY::AddTrade);
   btnDelete = new TPanelButton(QStringLiteral("删除专业"), this);
   btnDelete->setObjectName(QStringLiteral("btnDelete"));
   btnDelete->setGeometry(102, 408, 86, 28);
-  connect(btnDelete, &TPanelButton::clicked, this, &TfmSetProgreZY::DeleteSpecialty);
+  connect(btnDelete, &TPanelButton::clicked, this, &TfmSetProgreZY::DeleteTrade);
 
   gdTree = new widgets::TreeList(this);
   gdTree->setObjectName(QStringLiteral("gdTree"));
@@ -100,7 +100,7 @@ TfmSetProgreZY::TfmSetProgreZY(const QString& contract, QWidget* parent) : QDial
     if (!unit) {
       properties = widgets::EditorProperties::Of(widgets::EditorKind::Label);
     } else if (&column == zy) {
-      properties = widgets::EditorProperties::List(QStringList{QString()} + SpecialtyNames());
+      properties = widgets::EditorProperties::List(QStringList{QString()} + TradeNames());
     } else {
       properties = widgets::EditorProperties::Of(widgets::EditorKind::Button);
       properties.buttonCaption = &column == batch ? QStringLiteral("批量设置") : QStringLiteral("清空");
@@ -141,12 +141,12 @@ void TfmSetProgreZY::Load() {
   for (const QVariantList& row : progress::TPreparedStatement(
            QStringLiteral("Select GUIDA, Name, Remark, GroupKey From SetTJZY Where IsDel = 0 And GUIDE = :c Order By SID"))
            .Rows(c)) {
-    Specialties.Append();
+    Trades.Append();
     for (int i = 0; i < 4; ++i)
-      SetText(Specialties, i == 0 ? "GUIDA" : i == 1 ? "Name" : i == 2 ? "Remark" : "GroupKey", row[i].toString());
-    Specialties.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-    Specialties.FieldByName(QStringLiteral("Stored")).SetAsInteger(1);
-    Specialties.Post();
+      SetText(Trades, i == 0 ? "GUIDA" : i == 1 ? "Name" : i == 2 ? "Remark" : "GroupKey", row[i].toString());
+    Trades.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
+    Trades.FieldByName(QStringLiteral("Stored")).SetAsInteger(1);
+    Trades.Post();
   }
   for (const QVariantList& row : progress::TPreparedStatement(
            QStringLiteral("Select t.GUIDA, IfNull(t.GUIDB, ''), t.Name, t.Leve, l.GUIDA, z.GUIDA, z.Name From CJZTree t "
@@ -164,17 +164,17 @@ void TfmSetProgreZY::Load() {
     SetText(Nodes, "ZYName", row[6].toString());
     Nodes.Post();
   }
-  Specialties.SetFilter(QStringLiteral("IsDel = 0"));
-  Specialties.SetFiltered(true);
-  Specialties.First();
-  gdZY->SetDataSet(&Specialties);
+  Trades.SetFilter(QStringLiteral("IsDel = 0"));
+  Trades.SetFiltered(true);
+  Trades.First();
+  gdZY->SetDataSet(&Trades);
   gdTree->SetDataSet(&Nodes, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
   gdTree->FullExpand();
 }
 
-QStringList TfmSetProgreZY::SpecialtyNames() const {
+QStringList TfmSetProgreZY::TradeNames() const {
   QStringList names;
-  db::MemTable& rows = const_cast<db::MemTable&>(Specialties);
+  db::MemTable& rows = const_cast<db::MemTable&>(Trades);
   const QString current = rows.Eof() || rows.IsEmpty() ? QString() : Text(rows, "GUIDA");
   for (rows.First(); !rows.Eof(); rows.Next())
     if (!Text(rows, "Name").trimmed().isEmpty()) names << Text(rows, "Name");
@@ -182,45 +182,45 @@ QStringList TfmSetProgreZY::SpecialtyNames() const {
   return names;
 }
 
-bool TfmSetProgreZY::LocateSpecialty(const QString& key) { return LocateFieldText(Specialties, QStringLiteral("GUIDA"), key); }
+bool TfmSetProgreZY::LocateTrade(const QString& key) { return LocateFieldText(Trades, QStringLiteral("GUIDA"), key); }
 
-QString TfmSetProgreZY::SpecialtyKey(const QString& name) {
-  const QString current = Specialties.IsEmpty() ? QString() : Text(Specialties, "GUIDA");
+QString TfmSetProgreZY::TradeKey(const QString& name) {
+  const QString current = Trades.IsEmpty() ? QString() : Text(Trades, "GUIDA");
   QString key;
-  for (Specialties.First(); !Specialties.Eof(); Specialties.Next())
-    if (!name.isEmpty() && Text(Specialties, "Name") == name) {
-      key = Text(Specialties, "GUIDA");
+  for (Trades.First(); !Trades.Eof(); Trades.Next())
+    if (!name.isEmpty() && Text(Trades, "Name") == name) {
+      key = Text(Trades, "GUIDA");
       break;
     }
-  if (!current.isEmpty()) LocateSpecialty(current);
+  if (!current.isEmpty()) LocateTrade(current);
   return key;
 }
 
-void TfmSetProgreZY::AddSpecialty() {
+void TfmSetProgreZY::AddTrade() {
   QString groupKey;
-  if (!Specialties.IsEmpty()) groupKey = Text(Specialties, "GroupKey");
-  for (Specialties.First(); !Specialties.Eof(); Specialties.Next())
-    if (Text(Specialties, "Name").trimmed().isEmpty()) return;
+  if (!Trades.IsEmpty()) groupKey = Text(Trades, "GroupKey");
+  for (Trades.First(); !Trades.Eof(); Trades.Next())
+    if (Text(Trades, "Name").trimmed().isEmpty()) return;
   if (groupKey.isEmpty() || groupKey == QLatin1String("0,0,0,0,0")) groupKey = kDefaultGroupKey;
-  Specialties.Append();
-  SetText(Specialties, "GUIDA", NewGUIDString());
-  SetText(Specialties, "Name", QString());
-  SetText(Specialties, "GroupKey", groupKey);
-  Specialties.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-  Specialties.FieldByName(QStringLiteral("Stored")).SetAsInteger(0);
-  Specialties.Post();
+  Trades.Append();
+  SetText(Trades, "GUIDA", NewGUIDString());
+  SetText(Trades, "Name", QString());
+  SetText(Trades, "GroupKey", groupKey);
+  Trades.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
+  Trades.FieldByName(QStringLiteral("Stored")).SetAsInteger(0);
+  Trades.Post();
 }
 
-bool TfmSetProgreZY::RenameSpecialty(const QString& key, const QString& name) {
-  const QString taken = SpecialtyKey(name);
+bool TfmSetProgreZY::RenameTrade(const QString& key, const QString& name) {
+  const QString taken = TradeKey(name);
   if (!taken.isEmpty() && taken != key) {
     ShowMessageBox(QStringLiteral("存在相同的名称！"), 1);
     return false;
   }
-  if (!LocateSpecialty(key)) return false;
-  Specialties.Edit();
-  SetText(Specialties, "Name", name);
-  Specialties.Post();
+  if (!LocateTrade(key)) return false;
+  Trades.Edit();
+  SetText(Trades, "Name", name);
+  Trades.Post();
   RenameInTree(key, name);
   return true;
 }
@@ -234,13 +234,13 @@ void TfmSetProgreZY::RenameInTree(const QString& key, const QString& name) {
     }
 }
 
-void TfmSetProgreZY::DeleteSpecialty() {
-  if (Specialties.IsEmpty()) return;
+void TfmSetProgreZY::DeleteTrade() {
+  if (Trades.IsEmpty()) return;
   if (ShowMessageBox(QStringLiteral("删除专业会一并删除相关专业已统计的成果数据，是否删除？"), 6) != 1) return;
-  const QString key = Text(Specialties, "GUIDA");
-  Specialties.Edit();
-  Specialties.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
-  Specialties.Post();
+  const QString key = Text(Trades, "GUIDA");
+  Trades.Edit();
+  Trades.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
+  Trades.Post();
   for (Nodes.First(); !Nodes.Eof(); Nodes.Next())
     if (Text(Nodes, "ZYGUID") == key) {
       Nodes.Edit();
@@ -248,16 +248,16 @@ void TfmSetProgreZY::DeleteSpecialty() {
       SetText(Nodes, "ZYName", QString());
       Nodes.Post();
     }
-  Specialties.First();
+  Trades.First();
 }
 
-void TfmSetProgreZY::AssignNode(const QString& node, const QString& specialtyName) {
-  const QString key = SpecialtyKey(specialtyName);
+void TfmSetProgreZY::AssignNode(const QString& node, const QString& tradeName) {
+  const QString key = TradeKey(tradeName);
   if (!LocateFieldText(Nodes, QStringLiteral("GUIDA"), node) || Nodes.FieldByName(QStringLiteral("Leve")).AsInteger() != 3)
     return;
   Nodes.Edit();
   SetText(Nodes, "ZYGUID", key);
-  SetText(Nodes, "ZYName", key.isEmpty() ? QString() : specialtyName);
+  SetText(Nodes, "ZYName", key.isEmpty() ? QString() : tradeName);
   Nodes.Post();
 }
 
@@ -278,20 +278,20 @@ bool TfmSetProgreZY::Confirm() {
     progress::InProjectTransaction([this] {
       db::Connection& db = dmData().ConJS;
       QSet<QString> live;
-      Specialties.SetFiltered(false);
-      for (Specialties.First(); !Specialties.Eof(); Specialties.Next()) {
-        const db::Params p{{QStringLiteral("k"), Text(Specialties, "GUIDA")}, {QStringLiteral("c"), ContractGUID},
-                           {QStringLiteral("n"), Text(Specialties, "Name").trimmed()},
-                           {QStringLiteral("r"), Text(Specialties, "Remark")},
-                           {QStringLiteral("g"), Text(Specialties, "GroupKey")}};
-        const bool stored = Specialties.FieldByName(QStringLiteral("Stored")).AsInteger() == 1;
-        const bool gone = Specialties.FieldByName(QStringLiteral("IsDel")).AsInteger() != 0 ||
-                          Text(Specialties, "Name").trimmed().isEmpty();
+      Trades.SetFiltered(false);
+      for (Trades.First(); !Trades.Eof(); Trades.Next()) {
+        const db::Params p{{QStringLiteral("k"), Text(Trades, "GUIDA")}, {QStringLiteral("c"), ContractGUID},
+                           {QStringLiteral("n"), Text(Trades, "Name").trimmed()},
+                           {QStringLiteral("r"), Text(Trades, "Remark")},
+                           {QStringLiteral("g"), Text(Trades, "GroupKey")}};
+        const bool stored = Trades.FieldByName(QStringLiteral("Stored")).AsInteger() == 1;
+        const bool gone = Trades.FieldByName(QStringLiteral("IsDel")).AsInteger() != 0 ||
+                          Text(Trades, "Name").trimmed().isEmpty();
         if (gone) {
           if (stored) db.Execute(QStringLiteral("Update SetTJZY Set IsDel = -1 Where GUIDA = :k And GUIDE = :c"), p);
           continue;
         }
-        live.insert(Text(Specialties, "GUIDA"));
+        live.insert(Text(Trades, "GUIDA"));
         if (stored)
           db.Execute(QStringLiteral("Update SetTJZY Set Name = :n, Remark = :r, GroupKey = :g Where GUIDA = :k And GUIDE = :c"), p);
         else
@@ -299,25 +299,25 @@ bool TfmSetProgreZY::Confirm() {
                                     "Values (:k, :k, :c, :n, :r, :g, 0, 0)"),
                      p);
       }
-      Specialties.SetFiltered(true);
+      Trades.SetFiltered(true);
       for (Nodes.First(); !Nodes.Eof(); Nodes.Next()) {
         if (Nodes.FieldByName(QStringLiteral("Leve")).AsInteger() != 3) continue;
-        // A unit work of a specialty dropped for its empty name has none.
-        QString specialty = Text(Nodes, "ZYGUID");
-        if (!specialty.isEmpty() && !live.contains(specialty)) specialty.clear();
+        // A unit work of a trade dropped for its empty name has none.
+        QString trade = Text(Nodes, "ZYGUID");
+        if (!trade.isEmpty() && !live.contains(trade)) trade.clear();
         const QString list = Text(Nodes, "ListGUID");
         if (!list.isEmpty())
           db.Execute(QStringLiteral("Update SetTJZYList Set GUIDB = :s Where GUIDA = :l And GUIDE = :c"),
-                     {{QStringLiteral("s"), specialty}, {QStringLiteral("l"), list}, {QStringLiteral("c"), ContractGUID}});
+                     {{QStringLiteral("s"), trade}, {QStringLiteral("l"), list}, {QStringLiteral("c"), ContractGUID}});
         else
           db.Execute(QStringLiteral("Insert Into SetTJZYList (GUIDA, GUIDB, GUIDC, GUIDE, IsDel, IsDrf) "
                                     "Values (:l, :s, :n, :c, 0, 0)"),
-                     {{QStringLiteral("l"), NewGUIDString()}, {QStringLiteral("s"), specialty},
+                     {{QStringLiteral("l"), NewGUIDString()}, {QStringLiteral("s"), trade},
                       {QStringLiteral("n"), Text(Nodes, "GUIDA")}, {QStringLiteral("c"), ContractGUID}});
       }
     });
   } catch (const std::exception& e) {
-    Specialties.SetFiltered(true);
+    Trades.SetFiltered(true);
     WriteLog(QStringLiteral("TfmSetProgreZY.Confirm"), ErrorText(e));
     ShowMessageBox(ErrorMessage(QStringLiteral("统计专业保存失败"), e), 3);
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// "设置统计专业": the contract's statistics specialties (name, remark) and which specialty each unit
+// "设置统计专业": the contract's statistics trades (name, remark) and which trade each unit
 // work of its bill tree belongs to. Nothing is written before 确定.
 #include "platform/db/MemTable.h"
 
@@ -18,23 +18,23 @@ class TfmSetProgreZY : public QDialog {
   ~TfmSetProgreZY() override;
 
   QString ContractGUID;
-  db::MemTable Specialties;  // GUIDA, Name, Remark, GroupKey, IsDel, Stored
+  db::MemTable Trades;  // GUIDA, Name, Remark, GroupKey, IsDel, Stored
   db::MemTable Nodes;        // GUIDA, GUIDB, Name, Leve, ZYGUID, ZYName, ListGUID
 
-  // "新增专业": nothing while a specialty without a name exists.
-  void AddSpecialty();
-  // A typed name: false with "存在相同的名称！" when another specialty has it; the unit works of the
-  // specialty show the new name.
-  bool RenameSpecialty(const QString& key, const QString& name);
-  // "删除专业" after its question: the focused specialty and its unit works' assignments.
-  void DeleteSpecialty();
-  // The specialty named on a unit work's row (empty clears it); 批量设置 gives every unit work
-  // the row's specialty.
-  void AssignNode(const QString& node, const QString& specialtyName);
+  // "新增专业": nothing while a trade without a name exists.
+  void AddTrade();
+  // A typed name: false with "存在相同的名称！" when another trade has it; the unit works of the
+  // trade show the new name.
+  bool RenameTrade(const QString& key, const QString& name);
+  // "删除专业" after its question: the focused trade and its unit works' assignments.
+  void DeleteTrade();
+  // The trade named on a unit work's row (empty clears it); 批量设置 gives every unit work
+  // the row's trade.
+  void AssignNode(const QString& node, const QString& tradeName);
   void AssignAll(const QString& fromNode);
-  // The specialty names offered on the unit works' rows.
-  QStringList SpecialtyNames() const;
-  // "确定": specialties without a name dropped, the rest and the unit works' rows written in one
+  // The trade names offered on the unit works' rows.
+  QStringList TradeNames() const;
+  // "确定": trades without a name dropped, the rest and the unit works' rows written in one
   // project transaction; false (its error shown) when that failed.
   bool Confirm();
 
@@ -45,6 +45,6 @@ class TfmSetProgreZY : public QDialog {
  private:
   void Load();
   void RenameInTree(const QString& key, const QString& name);
-  bool LocateSpecialty(const QString& key);
-  QString SpecialtyKey(const QString& name);
+  bool LocateTrade(const QString& key);
+  QString TradeKey(const QString& name);
 };

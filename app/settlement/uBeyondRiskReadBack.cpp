@@ -41,7 +41,7 @@ QList<TReturnedRow> RowsOf(const Loader& loader) {
     row.name = r.Text("Name");
     row.unit = r.Text("Unit");
     row.features = r.Text("XMTZ");
-    row.specification = r.Text("GGXH");
+    row.model = r.Text("GGXH");
     row.remarks = r.Text("Remarks");
     row.quantity = r.Number("GCL");
     row.quantityText = r.QuantityText.isEmpty() ? r.Text("GCL") : r.QuantityText;
@@ -212,8 +212,8 @@ TReadBackResult WriteBeyondRiskData(const TReadBackRun& run, const TReturnedFile
           const QString key = NewGUIDString();
           const QString dataID = parent->dataID + DataIDNumber(++parent->children);
           const bool quota = row.kind == 2;
-          const QString name = !quota && !row.specification.trimmed().isEmpty()
-                                   ? row.name + QLatin1Char(' ') + row.specification
+          const QString name = !quota && !row.model.trimmed().isEmpty()
+                                   ? row.name + QLatin1Char(' ') + row.model
                                    : row.name;
           detail.Run({key, itemUnit, quota ? item : parent->guida, item, run.contract, parent->dataID, dataID,
                       DataIDLevel(dataID), quota ? row.sonCount : 0, quota ? row.sonAll : 0, row.code, name, row.unit,

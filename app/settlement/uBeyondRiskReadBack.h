@@ -18,7 +18,7 @@ struct TReturnedRow {
   int kind = 0;  // 1 bill item, 2 quota, 3 resource; others are passed over
   int rowNo = -1, parentRow = -1;
   int level = 0, sonCount = 0, sonAll = 0;
-  QString code, name, unit, features, specification, quantityText, remarks;
+  QString code, name, unit, features, model, quantityText, remarks;
   double quantity = 0, price = 0, amount = 0, labourPrice = 0, labourAmount = 0;
 };
 

@@ -33,7 +33,7 @@ const QString kUnitJoin = QStringLiteral(
     "Join FinishWork_ChildTree t On t.GUIDC = b.GUIDE And t.GUIDE = :c And t.IsType = 3 And t.CJZLeve = 3 "
     "And t.IsDel >= 0");
 
-// The name of a main-material row carries its specification.
+// The name of a main-material row carries its model.
 const QString kItemName = QStringLiteral(
     "Trim(Case When b.ProID = 3 Then IfNull(b.Name, '') || ' ' || IfNull(b.GGXH, '') Else IfNull(b.Name, '') End)");
 // Headings are shown expanded.

@@ -345,7 +345,7 @@ void TfmFinishWorkMain::TakeSelectedMaterials(db::DataSet& list) {
     const auto key = [](const QString& code, const QString& name, const QString& ggxh, const QString& unit) {
       return code + QChar(1) + name + QChar(1) + ggxh + QChar(1) + unit;
     };
-    QHash<QString, int> materials;  // by code, name, specification and unit: the row
+    QHash<QString, int> materials;  // by code, name, model and unit: the row
     for (int row = 0; row < sheet.RecordCount(); ++row) {
       if (sheet.RowValue(row, sheet.FieldIndex(QStringLiteral("IsType"))).toInt() != 0) continue;
       materials.insert(key(RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Code"))),

@@ -343,7 +343,7 @@ void TfmFinishWorkMain::SumJSGLJHZ() {
                         row);
   }
   std::vector<double> itemQuantity(count, 0), itemMoney(count, 0), measureQuantity(count, 0), measureMoney(count, 0);
-  // The main materials of a sheet matched by name, specification (after the last blank) and unit.
+  // The main materials of a sheet matched by name, model (after the last blank) and unit.
   const auto gather = [&](const db::DataSet& sheet, const char* moneyColumn, bool items) {
     if (!HasRows(sheet)) return;
     const int proID = sheet.FieldIndex(QStringLiteral("ProID")), name = sheet.FieldIndex(QStringLiteral("Name"));

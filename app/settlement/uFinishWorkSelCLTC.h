@@ -1,7 +1,7 @@
 #pragma once
 // "选择调差内容": the materials of the contract's resource summary that the current material class
 // may adjust (those adjusted in no class or in this one), one row per code, name, unit and
-// specification with the settled quantity summed; those already in the class come ticked. The
+// model with the settled quantity summed; those already in the class come ticked. The
 // caller reads qryUnSel: Ver 1 and unticked to remove, ticked and Ver other than 1 to add.
 #include "app/shell/uBaseForm.h"
 

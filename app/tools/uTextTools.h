@@ -39,7 +39,7 @@ double CharSetSimilarity(const QString& a, const QString& b, bool caseSensitive)
 void GetDelimitedField(const QString& text, QChar delimiter, int index, QString& field,
                        int& fieldLength, int& offset);
 
-// A material text "name specification", split at its last blank.
+// A material text "name model", split at its last blank.
 QString SplitNamePart(const QString& text);
 QString SplitSpecPart(const QString& text);
 bool IsInStringArray(const QString& text, const QStringList& array);

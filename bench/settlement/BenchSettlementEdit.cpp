@@ -233,7 +233,7 @@ void LoopRecalc(TLoopSheet& sheet) {
       for (int c = 0; c < sums.size(); ++c) total[size_t(c)] += rows[child].Float(sums[c]);
     for (int c = 0; c < sums.size(); ++c) rows[h].Put(sums[c], total[size_t(c)]);
   }
-  // The re-sum: the main materials into the resource summary by name, specification and unit.
+  // The re-sum: the main materials into the resource summary by name, model and unit.
   QHash<QString, int> resourceOf;
   for (int r = int(sheet.resources.size()) - 1; r >= 0; --r) {
     const calc::MemRow& g = sheet.resources[r];

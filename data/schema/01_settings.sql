@@ -204,7 +204,7 @@ CREATE TABLE SetMoney (
   "UpdateB" TEXT
 );
 
--- Specialty statistics items, one row per item of a specialty.
+-- Trade statistics items, one row per item of a trade.
 CREATE TABLE SetQDBindListA (
   "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
   "GUIDA" TEXT,
@@ -270,7 +270,7 @@ CREATE TABLE SetSysConfig (
   "SetValue" TEXT
 );
 
--- Statistics specialties per contract.
+-- Statistics trades per contract.
 CREATE TABLE SetTJZY (
   "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
   "GUIDA" TEXT,
@@ -284,7 +284,7 @@ CREATE TABLE SetTJZY (
   "GroupKey" TEXT
 );
 
--- Assignment of unit works (level-3 CJZTree nodes) to specialties.
+-- Assignment of unit works (level-3 CJZTree nodes) to trades.
 CREATE TABLE SetTJZYList (
   "SID" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
   "GUIDA" TEXT,

@@ -27,7 +27,7 @@ enum class Role {
   Folder,    // a folder to read from or unpack into
   FileList,  // files the export packs; it needs at least one
   Filter,    // files that limit what is packed; none: no limit
-  Members,   // member specifications of an archive; none: every member
+  Members,   // member patterns of an archive; none: every member
 };
 
 std::vector<Spoilt> WaysToSpoil(Role role) {

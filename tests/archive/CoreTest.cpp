@@ -15,7 +15,7 @@
 namespace archivetest {
 namespace {
 
-TEST(ArchiveNames, SpecificationsPickMembers) {
+TEST(ArchiveNames, PatternsPickMembers) {
   struct Case {
     const char* spec;
     const char* member;

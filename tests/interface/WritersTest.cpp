@@ -138,15 +138,15 @@ TEST(UnitWriters, ResourceNamesAndCategories) {
   const struct {
     const char* name;
     const char* material;
-    const char* specification;
+    const char* model;
   } splits[] = {{"钢筋 HRB400", "钢筋", "HRB400"}, {"水泥", "水泥", ""}, {"碎石 5-40 mm", "碎石 5-40", "mm"},
                 {" 砂", " 砂", ""},                {"  x", "x", ""}};
   for (const auto& s : splits) {
     QString material;
-    QString specification;
-    SplitResourceName(QString::fromUtf8(s.name), material, specification);
+    QString model;
+    SplitResourceName(QString::fromUtf8(s.name), material, model);
     EXPECT_EQ(material, QString::fromUtf8(s.material)) << s.name;
-    EXPECT_EQ(specification, QString::fromUtf8(s.specification)) << s.name;
+    EXPECT_EQ(model, QString::fromUtf8(s.model)) << s.name;
   }
   HeadlessGrid resources;
   qvjsjktest::FillPlainGrid(resources, {{"R1", "综合工日", "", "工日"},

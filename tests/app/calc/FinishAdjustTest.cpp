@@ -255,7 +255,7 @@ TEST_F(FinishAdjust, MaterialNodesPriceTheirStagesAndAddUpToLineB2) {
     AddFeeTable(node, 6);
     AddFYHZ(node, 6);
   }
-  // m1: rebar settled 200 t (by code, name, specification and unit), a stage of 50 t at 103.5 - 100;
+  // m1: rebar settled 200 t (by code, name, model and unit), a stage of 50 t at 103.5 - 100;
   // sand of 10 m3 whose stage of 4 at 98 - 100. m2: a material whose code differs from the summary
   // keeps its quantity. m3: no rows, its fee table runs on the variable it already holds.
   Row("FinishWork_CLTC", {{"GUIDA", "rebar"}, {"GUIDB", "m1"}, {"IsType", 0}, {"DataID", "00000001"}, {"Parent", "0"},
@@ -302,7 +302,7 @@ TEST_F(FinishAdjust, MaterialNodesPriceTheirStagesAndAddUpToLineB2) {
 // ---- the resource summary -------------------------------------------------------------------------
 
 TEST_F(FinishAdjust, ResourceSummaryAddsTheItemAndMeasureLinesAndPricesTheOwnerSuppliedOnes) {
-  // Resource lines name the material with its specification; deleted and other units' lines stay out.
+  // Resource lines name the material with its model; deleted and other units' lines stay out.
   for (const auto& [q, money, isDel] : {std::tuple{2.5, 10.0, 0}, {1.5, 6.0, 0}, {100.0, 100.0, -1}})
     Row("FinishWork_JSFBFX", {{"GUIDB", "u1"}, {"ProID", 3}, {"Code", "R1"}, {"Name", "钢筋 Φ12"}, {"Unit", "t"},
                               {"JSGCL", q}, {"JSHJ", money}},

@@ -46,9 +46,9 @@ TEST_F(ProgreSummary, OtherItemSectionsSumDeepestFirstAndSetTheirKindsVariables)
   EXPECT_EQ(marks_.ChangedUnits, QSet<QString>{"u1"});
 }
 
-// A summary row takes the bill's resource rows named as it (with its specification after one
+// A summary row takes the bill's resource rows named as it (with its model after one
 // blank when it has one) of the same unit of measure; a key's share is taken once per call.
-TEST_F(ProgreSummary, ResourceRowsMatchByNameSpecificationAndUnitOnce) {
+TEST_F(ProgreSummary, ResourceRowsMatchByNameModelAndUnitOnce) {
   struct Resource {
     const char* unit;
     const char* name;

@@ -177,8 +177,8 @@ TEST_F(Clearance, TheOwnerSuppliedMarkMovesTheMaterialAndRevivesItsRow) {
   EXPECT_EQ(billtest::Value("CJZDWGLJHZ", "M1", "IsJGCL").toInt(), 1);
 }
 
-TEST_F(Clearance, AMaterialWithoutSpecificationMovesAndComesBack) {
-  // As the package reader stores it: no specification is null, in the materials and the price table.
+TEST_F(Clearance, AMaterialWithoutModelMovesAndComesBack) {
+  // As the package reader stores it: no model is null, in the materials and the price table.
   InsertRow("CJZDWGLJHZ", {{"GUIDA", "M2"}, {"GUIDD", "HT1"}, {"GUIDE", "U1"}, {"IsDel", 0}, {"AutoID", 4},
                            {"Code", "C02"}, {"Name", "砂"}, {"DW", "m3"}, {"SL", 2}, {"CLDJ", 90}, {"IsJGCL", 0}});
   InsertRow("CJZDWZZXXCE", {{"GUIDA", "Z2"}, {"GUIDD", "HT1"}, {"GUIDE", "U1"}, {"IsDel", 0}, {"GLCLCode", "C02"},

@@ -129,7 +129,7 @@ TEST_F(MatchedSheetImport, TheAutomaticImportWritesOnlyRowsOfTheChosenKeys) {
         {T("钢筋 Φ10"), T("t"), N(9999), N(9), T("重复行")},
         {T("水泥 P.O42.5"), T("kg"), N(500), N(2), T("单位不同")},
         {T("砂 中砂"), T("m3"), T("面议"), N(3), T("价格不是数")}});
-  // Name and specification share the first column.
+  // Name and model share the first column.
   Choose(option_.MemTBMatch, "规格型号", "第1列");
   int imported = 0;
   option_.OnImported = [&](db::DataSet&) { ++imported; };

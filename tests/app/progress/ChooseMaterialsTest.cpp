@@ -210,7 +210,7 @@ TEST_F(ChooseMaterialsTest, ThePreviousPeriodsChoiceTicksTheMaterialsOfItsClassO
   d.SetAllChecks(1);
   d.SelectAsPreviousPeriod();
   ASSERT_TRUE(d.qrySel->Locate("Code", "C002"));
-  EXPECT_EQ(d.qrySel->FieldByName("IsSel").AsInteger(), 1) << "by name, specification and unit";
+  EXPECT_EQ(d.qrySel->FieldByName("IsSel").AsInteger(), 1) << "by name, model and unit";
   ASSERT_TRUE(d.qrySel->Locate("Code", "C001"));
   EXPECT_EQ(d.qrySel->FieldByName("IsSel").AsInteger(), 0);
 }

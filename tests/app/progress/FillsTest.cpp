@@ -23,7 +23,7 @@ TEST_F(FillsTest, ItemsMeasuresAndLabourCopyTheBillUnderTheUnitNodes) {
   const TAddedPeriod p = NewPeriod("c1", "第1期");
   const QString u1 = UnitNode("c1", 1, "c1U1");
   ASSERT_FALSE(u1.isEmpty());
-  // Items start at the divisions; materials carry their specification in the name, trimmed.
+  // Items start at the divisions; materials carry their model in the name, trimmed.
   const auto items = Rows(QString("Select GUIDA, GUIDB, GUIDD, Name, ProID, IsType, ColorID, IsExpanded, YSHTGCL, "
                                   "YSHTHJ, SYL, SYMoney, SYBL, IsStatus From %1 Where GUIDE = 'c1' And GUIDC Like 'c1U1%' "
                                   "Order By SID")

@@ -161,7 +161,7 @@ TEST_F(InContractFeesTest, TheResourceSummarySplitsItemsAndMeasuresAndMatchesNam
   EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBL_CS"), 3);
   EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBL"), 5);
   EXPECT_DOUBLE_EQ(F(resources, "c1U1g1", "SBBL"), 125) << "5 of 4";
-  EXPECT_DOUBLE_EQ(F(resources, "c1U1g3", "SBL"), 4) << "彩色 瓷砖 without a specification";
+  EXPECT_DOUBLE_EQ(F(resources, "c1U1g3", "SBL"), 4) << "彩色 瓷砖 without a model";
   EXPECT_DOUBLE_EQ(F(resources, "c1U1g3", "SBMoney"), 40);
   EXPECT_DOUBLE_EQ(S().SelfData.HTNGLJHZ.SBMoney, F(resources, "c1U1g1", "SBMoney")) << "owner-supplied: 钢筋 only";
   EXPECT_TRUE(C().AdjustFeesPending);

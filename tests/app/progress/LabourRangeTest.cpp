@@ -1,5 +1,5 @@
 // The labour range dialog: the period boxes and their group, the repeated-adjustment question, the
-// range rows written per unit project and ticked period, the batch by specialty, and "设置范围"
+// range rows written per unit project and ticked period, the batch by trade, and "设置范围"
 // through the dialog: applied only after a stored range, nothing on a failed save or a closed
 // period.
 #include "app/progress/uRGFTCRange.h"
@@ -66,7 +66,7 @@ TEST_F(LabourRangeTest, ThePeriodsUpToTheAdjustingOneAreBoxesInTwoColumnsOverThe
   EXPECT_EQ(d->TreeList->Band(1)->Caption(), "第1期");
   EXPECT_EQ(d->TreeList->Band(4)->Caption(), "其他");
   for (int n = 0; n < 3; ++n) EXPECT_FALSE(BandShown(*d, n));
-  EXPECT_EQ(d->TreeList->ColumnByName("ColumnGCZY")->Properties().items, kEngineeringSpecialties);
+  EXPECT_EQ(d->TreeList->ColumnByName("ColumnGCZY")->Properties().items, kEngineeringTrades);
   // The contract tree: the unit projects are its rows without children.
   EXPECT_EQ(d->kbmTable.RecordCount(), 4);
   ASSERT_TRUE(d->kbmTable.Locate("GUIDA", "c1U1"));
@@ -129,21 +129,21 @@ TEST_F(LabourRangeTest, SavingWritesARowPerUnitProjectAndTickedPeriodAndSoftDele
   EXPECT_EQ(RangeRows(3, -1), 2) << "kept, soft-deleted";
 }
 
-TEST_F(LabourRangeTest, TheBatchCopiesEveryPeriodsCoefficientsToTheSameSpecialtyOnly) {
+TEST_F(LabourRangeTest, TheBatchCopiesEveryPeriodsCoefficientsToTheSameTradeOnly) {
   AddUnitWork("c1", "c1U3", 3);
   Exec("Update CJZTree Set IsDel = 0 Where GUIDA = 'c1U3'");
-  const auto specialty = [&](const QString& unit, const QString& name) {
+  const auto trade = [&](const QString& unit, const QString& name) {
     Insert("CJZDWGCXX", {{"GUIDA", unit + "x"}, {"GUIDE", unit}, {"Name", "工程专业"}, {"Content", name}, {"IsDel", 0}});
   };
-  specialty("c1U1", "市政公用工程");
-  specialty("c1U2", "市政公用工程");
-  specialty("c1U3", "园林绿化工程");
+  trade("c1U1", "市政公用工程");
+  trade("c1U2", "市政公用工程");
+  trade("c1U3", "园林绿化工程");
   auto d = Dialog(3);
   SetCoefficients(*d, "c1U1", 0, 100, 108);
   SetCoefficients(*d, "c1U1", 2, 95, 99);
   SetCoefficients(*d, "c1U3", 0, 1, 2);
   ASSERT_TRUE(d->kbmTable.Locate("GUIDA", "c1U1"));
-  d->ApplyToSpecialty();
+  d->ApplyToTrade();
   EXPECT_EQ(d->kbmTable.FieldByName("GUIDA").AsString(), "c1U1") << "back on the focused row";
   ASSERT_TRUE(d->kbmTable.Locate("GUIDA", "c1U2"));
   EXPECT_DOUBLE_EQ(d->kbmTable.FieldByName("TZQ0").AsFloat(), 108);

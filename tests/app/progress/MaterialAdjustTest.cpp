@@ -289,7 +289,7 @@ TEST(MaterialSearchTest, TickedFieldsMatchAPartOfTheirTextTakenAsItStands) {
   search.text = "硅酸盐";
   EXPECT_TRUE(search.Matches(value));
   search.text = "42.5%";
-  EXPECT_FALSE(search.Matches(value)) << "the specification is not ticked";
+  EXPECT_FALSE(search.Matches(value)) << "the model is not ticked";
   search.spec = true;
   EXPECT_TRUE(search.Matches(value)) << "a % is a character";
   search.text = "p.o";

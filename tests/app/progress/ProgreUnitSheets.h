@@ -40,7 +40,7 @@ class UnitSheetsTest : public ProgreProject {
     Insert("CJZDWFBFX", {{"GUIDA", "c1U1m3"}, {"GUIDB", "c1U1i2"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"ProID", 3},
                          {"DataID", "00000001000000010000000200000001"}, {"Parent", "000000010000000100000002"},
                          {"Level", 3}, {"Name", "砂"}, {"Unit", "m3"}, {"GCL", 5}, {"ZHDJ", 10}, {"IsDel", 0}});
-    // A resource row under a measure, and a material whose name holds a blank and has no specification.
+    // A resource row under a measure, and a material whose name holds a blank and has no model.
     measure("c1U1zm", "c1U1zg1", 3, "00000001000000020000000100000001", "钢筋", 0,
             {{"GGXH", "HRB400"}, {"Unit", "t"}, {"GCL", 10}});
     Insert("CJZDWFBFX", {{"GUIDA", "c1U1m4"}, {"GUIDB", "c1U1i2"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"ProID", 3},

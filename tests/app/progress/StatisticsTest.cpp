@@ -1,4 +1,4 @@
-// The statistics specialties of a contract: default specialties and their items and bindings,
+// The statistics trades of a contract: default trades and their items and bindings,
 // the sums of a period, merging and resetting items (a stored cycle too), and the workbook.
 #include "app/import/uProgressWorkbooks.h"
 #include "app/progress/uProgreStatistics.h"
@@ -44,14 +44,14 @@ class Statistics : public ProgreProject {
         .at(0);
   }
   static int Bound(const QString& item) { return Count("Select Count(*) From SetQDBindListB Where GroupID = :g", {{"g", item}}); }
-  TSpecialtyStatistics stats{"c1"};
+  TTradeStatistics stats{"c1"};
 };
 
-TEST_F(Statistics, DefaultSpecialtiesGroupTheBillItemsByNameAndUnit) {
-  stats.InitDefaultSpecialties();
-  const auto specialties = stats.AssignedSpecialties();
-  ASSERT_EQ(specialties.size(), 1u) << "one specialty per unit-work name";
-  EXPECT_EQ(specialties[0], (std::pair<QString, QString>{"c1U1", "建筑工程"}));
+TEST_F(Statistics, DefaultTradesGroupTheBillItemsByNameAndUnit) {
+  stats.InitDefaultTrades();
+  const auto trades = stats.AssignedTrades();
+  ASSERT_EQ(trades.size(), 1u) << "one trade per unit-work name";
+  EXPECT_EQ(trades[0], (std::pair<QString, QString>{"c1U1", "建筑工程"}));
   EXPECT_EQ(Count("Select Count(*) From SetTJZYList Where GUIDB = 'c1U1'"), 2);
   // 挖土方, 回填 of both units and the wall: three items, represented by the first unit's rows.
   EXPECT_EQ(Count("Select Count(*) From SetQDBindListA"), 3);
@@ -60,17 +60,17 @@ TEST_F(Statistics, DefaultSpecialtiesGroupTheBillItemsByNameAndUnit) {
   EXPECT_EQ(Scalar("Select GroupLabel From SetQDBindListB Where GUIDA = 'c1U2i1'").toString(), "单位工程2");
   // Two bill items with rows in the period: 合并清单数 2 and their sums.
   Exec(QStringLiteral("Update %1 Set IsDel = -1 Where GUIDC = 'c1U2i2'").arg(QuotedItemTable("c1")));
-  const auto figures = SpecialityItemFigures("c1", 1);
+  const auto figures = TradeItemFigures("c1", 1);
   EXPECT_EQ(figures.value("c1U1i10").HBCount, 2);
   EXPECT_DOUBLE_EQ(figures.value("c1U1i10").SDL, 1.0);
   EXPECT_EQ(figures.value("c1U1i20").HBCount, 1) << "a bill item without a live period row is not counted";
   // A second call keeps what is there.
-  stats.InitDefaultSpecialties();
+  stats.InitDefaultTrades();
   EXPECT_EQ(Count("Select Count(*) From SetTJZY"), 1);
 }
 
 TEST_F(Statistics, MergeAndResetMoveBindingsAndACycleEnds) {
-  stats.InitDefaultSpecialties();
+  stats.InitDefaultTrades();
   const QString a = Item("挖土方"), b = Item("回填"), c = Item("砌墙");
   EXPECT_FALSE(stats.MergeItems({}));
   ASSERT_TRUE(stats.MergeItems({a, b, c}));
@@ -78,7 +78,7 @@ TEST_F(Statistics, MergeAndResetMoveBindingsAndACycleEnds) {
   EXPECT_EQ(ItemState("回填"), (QVariantList{1, 1, a}));
   EXPECT_EQ(ItemState("砌墙"), (QVariantList{1, 1, a}));
   EXPECT_EQ(Bound(a), 5);
-  EXPECT_EQ(SpecialityItemFigures("c1", 1).value(a).HBCount, 5);
+  EXPECT_EQ(TradeItemFigures("c1", 1).value(a).HBCount, 5);
 
   ASSERT_TRUE(stats.ResetItems({a}, "c1U1"));
   for (const char* name : {"挖土方", "回填", "砌墙"}) EXPECT_EQ(ItemState(name), (QVariantList{0, 0, ""})) << name;
@@ -94,33 +94,33 @@ TEST_F(Statistics, MergeAndResetMoveBindingsAndACycleEnds) {
   EXPECT_EQ(ItemState("回填"), (QVariantList{0, 0, ""}));
 }
 
-TEST_F(Statistics, SettingTheSpecialtiesAgainDropsTheMerges) {
-  stats.InitDefaultSpecialties();
+TEST_F(Statistics, SettingTheTradesAgainDropsTheMerges) {
+  stats.InitDefaultTrades();
   ASSERT_TRUE(stats.MergeItems({Item("挖土方"), Item("回填")}));
-  // The second unit gets a specialty of its own; the rebuild knows no merge.
+  // The second unit gets a trade of its own; the rebuild knows no merge.
   Insert("SetTJZY", {{"GUIDA", "z2"}, {"GUIDE", "c1"}, {"Name", "装饰"}, {"IsDel", 0}});
   Exec("Update SetTJZYList Set GUIDB = 'z2' Where GUIDC = 'c1U2'");
   stats.RebuildAll();
-  EXPECT_EQ(stats.AssignedSpecialties().size(), 2u);
+  EXPECT_EQ(stats.AssignedTrades().size(), 2u);
   EXPECT_EQ(Count("Select Count(*) From SetQDBindListA Where HBTag <> 0 Or HBHide <> 0"), 0);
   EXPECT_EQ(Count("Select Count(*) From SetQDBindListA Where MasterGroupID = 'z2'"), 2);
-  // Deleting a specialty leaves its unit without one.
+  // Deleting a trade leaves its unit without one.
   Exec("Update SetTJZY Set IsDel = -1 Where GUIDA = 'z2'");
   Exec("Update SetTJZYList Set GUIDB = '' Where GUIDB = 'z2'");
   stats.RebuildAll();
-  EXPECT_EQ(stats.AssignedSpecialties().size(), 1u);
+  EXPECT_EQ(stats.AssignedTrades().size(), 1u);
   EXPECT_EQ(Count("Select Count(*) From SetQDBindListB Where GUIDD = 'c1U2'"), 0);
 }
 
-TEST_F(Statistics, AContractWithoutUnitWorksHasNoSpecialty) {
-  TSpecialtyStatistics none("nobody");
-  none.InitDefaultSpecialties();
-  EXPECT_TRUE(none.AssignedSpecialties().empty());
-  EXPECT_TRUE(SpecialityItemFigures("nobody", 1).isEmpty());
+TEST_F(Statistics, AContractWithoutUnitWorksHasNoTrade) {
+  TTradeStatistics none("nobody");
+  none.InitDefaultTrades();
+  EXPECT_TRUE(none.AssignedTrades().empty());
+  EXPECT_TRUE(TradeItemFigures("nobody", 1).isEmpty());
 }
 
-TEST_F(Statistics, TheWorkbookHasASheetPerSpecialtyWithTheBandsMerged) {
-  stats.InitDefaultSpecialties();
+TEST_F(Statistics, TheWorkbookHasASheetPerTradeWithTheBandsMerged) {
+  stats.InitDefaultTrades();
   Insert("SetTJZY", {{"GUIDA", "z2"}, {"GUIDE", "c1"}, {"Name", "装饰/安装:一"}, {"IsDel", 0}});
   Exec("Update SetTJZYList Set GUIDB = 'z2' Where GUIDC = 'c1U2'");
   stats.RebuildAll();
@@ -135,7 +135,7 @@ TEST_F(Statistics, TheWorkbookHasASheetPerSpecialtyWithTheBandsMerged) {
     tree.CreateColumn(QString("gd") + columns[i][0], QString::fromUtf8(columns[i][1]), columns[i][0], 80, bands[i]);
   QTemporaryDir dir;
   const QString path = dir.filePath("汇总.xls");
-  ASSERT_TRUE(ExportSpecialityStatistics(tree, "c1", 1, path));
+  ASSERT_TRUE(ExportTradeStatistics(tree, "c1", 1, path));
   xls::Workbook book(path, xls::Workbook::OpenMode::ReadExisting);
   ASSERT_EQ(book.SheetCount(), 2);
   EXPECT_EQ(book.SheetAt(0).Name(), "建筑工程");
@@ -179,7 +179,7 @@ class StatisticsWindow : public Statistics {
   }
 };
 
-TEST_F(StatisticsWindow, ShowsTheItemsOfTheSpecialtyMergesResetsAndExports) {
+TEST_F(StatisticsWindow, ShowsTheItemsOfTheTradeMergesResetsAndExports) {
   auto w = Open();
   ASSERT_EQ(w->TabCount(), 1);
   EXPECT_EQ(w->Tab(0)->text(), "建筑工程");
@@ -232,19 +232,19 @@ TEST_F(StatisticsWindow, WithoutUnitWorksTheTabsAndItemsStayEmpty) {
   EXPECT_EQ(w->Items.RecordCount(), 0);
 }
 
-TEST_F(StatisticsWindow, TheSpecialtyDialogNamesAssignsAndDeletes) {
-  stats.InitDefaultSpecialties();
+TEST_F(StatisticsWindow, TheTradeDialogNamesAssignsAndDeletes) {
+  stats.InitDefaultTrades();
   TfmSetProgreZY dialog("c1");
-  EXPECT_EQ(dialog.Specialties.RecordCount(), 1);
-  dialog.AddSpecialty();
-  dialog.AddSpecialty();
-  ASSERT_EQ(dialog.Specialties.RecordCount(), 2) << "one without a name at a time";
-  const QString added = dialog.Specialties.FieldByName("GUIDA").AsString();
-  EXPECT_EQ(dialog.Specialties.FieldByName("GroupKey").AsString(), "1,1,0,0,1");
+  EXPECT_EQ(dialog.Trades.RecordCount(), 1);
+  dialog.AddTrade();
+  dialog.AddTrade();
+  ASSERT_EQ(dialog.Trades.RecordCount(), 2) << "one without a name at a time";
+  const QString added = dialog.Trades.FieldByName("GUIDA").AsString();
+  EXPECT_EQ(dialog.Trades.FieldByName("GroupKey").AsString(), "1,1,0,0,1");
   shown_.clear();
-  EXPECT_FALSE(dialog.RenameSpecialty(added, "建筑工程"));
+  EXPECT_FALSE(dialog.RenameTrade(added, "建筑工程"));
   EXPECT_EQ(shown_, QStringList{"存在相同的名称！"});
-  EXPECT_TRUE(dialog.RenameSpecialty(added, "装饰"));
+  EXPECT_TRUE(dialog.RenameTrade(added, "装饰"));
   dialog.AssignNode("c1U2", "装饰");
   dialog.AssignNode("c1S", "装饰");  // no unit work: nothing
   ASSERT_TRUE(dialog.Confirm());
@@ -252,15 +252,15 @@ TEST_F(StatisticsWindow, TheSpecialtyDialogNamesAssignsAndDeletes) {
             "装饰");
 
   TfmSetProgreZY again("c1");
-  ASSERT_EQ(again.Specialties.RecordCount(), 2);
+  ASSERT_EQ(again.Trades.RecordCount(), 2);
   again.AssignAll("c1U2");
-  EXPECT_TRUE(again.Specialties.Locate("Name", "建筑工程"));
+  EXPECT_TRUE(again.Trades.Locate("Name", "建筑工程"));
   answer_ = 1;
-  again.DeleteSpecialty();
+  again.DeleteTrade();
   ASSERT_TRUE(again.Confirm());
   EXPECT_EQ(Count("Select Count(*) From SetTJZY Where IsDel = 0"), 1);
   EXPECT_EQ(Count("Select Count(*) From SetTJZYList Where GUIDB = :k", {{"k", added}}), 2);
-  // The window rebuilds after the dialog: one specialty, every merge gone.
+  // The window rebuilds after the dialog: one trade, every merge gone.
   auto w = Open();
   EXPECT_EQ(w->TabCount(), 1);
   EXPECT_EQ(w->Tab(0)->text(), "装饰");

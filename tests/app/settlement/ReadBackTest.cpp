@@ -50,7 +50,7 @@ class ReadBackTest : public SettleProject {
     item.features = "三类土";
     item.sonCount = 1;
     TReturnedRow steel = Row(3, 3, 2, "C001", "钢筋", 2);
-    steel.specification = "HRB400";
+    steel.model = "HRB400";
     file[3].items = {item, Row(2, 2, 1, "A1-1", "人工挖土", 24), steel, Row(3, 4, 2, "C002", "水泥", 3),
                      Row(1, 5, 0, "010101002", "回填", 6), Row(2, 6, 5, "A1-2", "夯实", 6),
                      Row(1, 7, 0, "999", "无此项", 1)};

@@ -22,7 +22,7 @@ class RollUpsTest : public SettleProject {
                          {"DataID", "00000001000000010000000300000001"}, {"Parent", "000000010000000100000003"},
                          {"Level", 3}, {"Name", "垫层"}, {"Unit", "m3"}, {"GCL", 30}, {"ZHDJ", 10}, {"ZHHJ", 300},
                          {"DERGF", 1}, {"IsDel", 0}});
-    // 水泥 has no specification: the material row's name has no blank.
+    // 水泥 has no model: the material row's name has no blank.
     Insert("CJZDWGLJHZ", {{"GUIDA", "c1U1g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "水泥"},
                           {"GGXH", ""}, {"DW", "t"}, {"SL", 3}, {"CLDJ", 500}, {"IsDel", 0}});
   }
@@ -142,8 +142,8 @@ TEST_F(RollUpsTest, MainMaterialsCarryTheirQuantitiesIntoTheResourceSummary) {
   struct TCase {
     const char* code;
     double quantity, money, price, difference;
-  } cases[] = {{"C001", 2.4, 9601.2, 4000.5, 0},  // "钢筋 HRB400": name and specification split at the blank
-               {"C003", 3.6, 1800, 500, 0},       // "水泥": the whole name, no specification
+  } cases[] = {{"C001", 2.4, 9601.2, 4000.5, 0},  // "钢筋 HRB400": name and model split at the blank
+               {"C003", 3.6, 1800, 500, 0},       // "水泥": the whole name, no model
                {"C002", 0, 0, 0, -80}};           // nothing settled: no price, the unit difference below 0
   for (const TCase& c : cases) {
     ASSERT_TRUE(resources.Locate("Code", c.code)) << c.code;

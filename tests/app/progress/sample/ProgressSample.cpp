@@ -248,10 +248,10 @@ int main(int argc, char** argv) {
     divide->gdTree->FullExpand();
     target = divide.get();
   }
-  // The statistics window, the specialty dialog and the measured-quantity picker.
+  // The statistics window, the trade dialog and the measured-quantity picker.
   std::unique_ptr<QWidget> extra;
   if (mode == QLatin1String("zytj") || mode == QLatin1String("setzy")) {
-    progress::TSpecialtyStatistics(QStringLiteral("c1")).InitDefaultSpecialties();
+    progress::TTradeStatistics(QStringLiteral("c1")).InitDefaultTrades();
     if (mode == QLatin1String("zytj"))
       extra = std::make_unique<TfmQryProgreByZYTJ>(QStringLiteral("c1"), 2, &page);
     else
