@@ -1,6 +1,7 @@
 // The widgets of the data-sheet view: the ribbon with its eight bars, the navigation tree, the
 // three page trees and the frame host with its button strips.
 #include "app/progress/frames/uFrameStyles.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProgreDisplay.h"
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgressPaymentA.h"
@@ -26,16 +27,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-QVBoxLayout* Column(QWidget* parent, int margin = 0) {
-  if (auto* existing = qobject_cast<QVBoxLayout*>(parent->layout())) return existing;
-  auto* layout = new QVBoxLayout(parent);
-  layout->setContentsMargins(margin, margin, margin, margin);
-  layout->setSpacing(0);
-  return layout;
-}
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
 // The images the trees name by number; unused numbers stay empty.
 QList<QIcon> TreeImages() {
@@ -68,39 +59,8 @@ widgets::TreeList* PageTree(const char* name, QWidget* panel, db::DataSet* dataS
   // The names take the panel's width.
   tree->Column(0)->SetWidth(192);
   tree->SetDataSet(dataSet, QLatin1String(key), QLatin1String(parent), QString());
-  Column(panel)->addWidget(tree, 1);
+  PanelColumn(panel)->addWidget(tree, 1);
   return tree;
-}
-
-QWidget* TreePanel(const char* name, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QLatin1String(name));
-  panel->setFixedWidth(200);
-  panel->hide();
-  return panel;
-}
-
-QWidget* Strip(const char* name, QWidget* parent) {
-  auto* strip = new QFrame(parent);
-  strip->setObjectName(QLatin1String(name));
-  auto* layout = new QHBoxLayout(strip);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-  strip->hide();
-  return strip;
-}
-
-// A page button: Tag is the sub-page it stands for.
-QToolButton* StripButton(const char* name, const char* caption, int tag, QWidget* strip) {
-  auto* button = new QToolButton(strip);
-  button->setObjectName(QLatin1String(name));
-  button->setText(QString::fromUtf8(caption));
-  button->setCheckable(true);
-  button->setAutoRaise(true);
-  button->setProperty("Tag", tag);
-  button->setMinimumWidth(80);
-  strip->layout()->addWidget(button);
-  return button;
 }
 
 }  // namespace
@@ -217,7 +177,7 @@ void TfmProgressPaymentA::BuildRibbon() {
   // One tab in three rows of groups, so that every group shows whole at 1024 pixels.
   RibbonTool = new widgets::Ribbon(plBaseTop);
   RibbonTool->setObjectName(QStringLiteral("RibbonTool"));
-  QVBoxLayout* top = Column(plBaseTop);
+  QVBoxLayout* top = PanelColumn(plBaseTop);
   const auto row = [&](widgets::Ribbon* ribbon, const char* name, std::initializer_list<QToolBar*> bars) {
     const int tab = ribbon->AddTab(QStringLiteral("进度支付"), QLatin1String(name));
     for (QToolBar* b : bars) ribbon->AddGroup(tab, b);
@@ -258,7 +218,7 @@ void TfmProgressPaymentA::BuildNavigation(QWidget* parent) {
     if (!node.Valid() || node.Value(QStringLiteral("ProType")).toInt() != -1) return;
     properties = node.Expanded() ? FrameEditors().repButtonNavbarUp : FrameEditors().repButtonNavbarDown;
   };
-  Column(parent)->addWidget(gdNavBar);
+  PanelColumn(parent)->addWidget(gdNavBar);
   pmNavBar = new QMenu(gdNavBar);
   pmNavBar->setObjectName(QStringLiteral("pmNavBar"));
   NavBarAdd = pmNavBar->addAction(QStringLiteral("新增"));
@@ -275,7 +235,7 @@ void TfmProgressPaymentA::BuildClient(QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  Column(parent)->addLayout(row, 1);
+  PanelColumn(parent)->addLayout(row, 1);
 
   plHTNTree = TreePanel("plHTNTree", parent);
   gdHTNTree = PageTree("gdHTNTree", plHTNTree, qryChildTreeHTN, "GUIDC", "GUIDD");
@@ -296,7 +256,7 @@ void TfmProgressPaymentA::BuildClient(QWidget* parent) {
   btnCLDel = classButton("btnCLDel", "删除");
   for (QToolButton* b : {btnCLAdd, btnCLEdit, btnCLDel}) classButtons->addWidget(b);
   classButtons->addStretch(1);
-  Column(plCLTree)->addLayout(classButtons);
+  PanelColumn(plCLTree)->addLayout(classButtons);
   gdCLFTree = PageTree("gdCLFTree", plCLTree, qryCLTCTree, "GUIDA", "GUIDB");
   for (QWidget* panel : {plHTNTree, plRGFTree, plCLTree}) row->addWidget(panel);
 
@@ -307,24 +267,24 @@ void TfmProgressPaymentA::BuildClient(QWidget* parent) {
   pal.setColor(QPalette::Window, kFrameBackground);
   plClient->setPalette(pal);
   row->addWidget(plClient, 1);
-  QVBoxLayout* client = Column(plClient);
-  pnlHTN = Strip("pnlHTN", plClient);
-  btnHTNFBFX = StripButton("btnHTNFBFX", "分部分项", 0, pnlHTN);
-  btnHTNCSXM = StripButton("btnHTNCSXM", "措施项目", 1, pnlHTN);
-  btnHTNQTXM = StripButton("btnHTNQTXM", "其他项目", 2, pnlHTN);
-  btnHTNGLJHZ = StripButton("btnHTNGLJHZ", "工料机汇总", 3, pnlHTN);
-  btnHTNFYHZ = StripButton("btnHTNFYHZ", "费用汇总表", 4, pnlHTN);
-  btnHTNParMoney = StripButton("btnHTNParMoney", "汇总", 5, pnlHTN);
+  QVBoxLayout* client = PanelColumn(plClient);
+  pnlHTN = PageStrip("pnlHTN", plClient);
+  btnHTNFBFX = PageStripButton("btnHTNFBFX", "分部分项", 0, pnlHTN);
+  btnHTNCSXM = PageStripButton("btnHTNCSXM", "措施项目", 1, pnlHTN);
+  btnHTNQTXM = PageStripButton("btnHTNQTXM", "其他项目", 2, pnlHTN);
+  btnHTNGLJHZ = PageStripButton("btnHTNGLJHZ", "工料机汇总", 3, pnlHTN);
+  btnHTNFYHZ = PageStripButton("btnHTNFYHZ", "费用汇总表", 4, pnlHTN);
+  btnHTNParMoney = PageStripButton("btnHTNParMoney", "汇总", 5, pnlHTN);
   static_cast<QHBoxLayout*>(pnlHTN->layout())->addStretch(1);
-  pnlRGFTC = Strip("pnlRGFTC", plClient);
-  btnRGFTCA = StripButton("btnRGFTCA", "人工费调差表", 0, pnlRGFTC);
-  btnRGFQF = StripButton("btnRGFQF", "人工费调差取费表", 1, pnlRGFTC);
-  btnRGFTCHZ = StripButton("btnRGFTCHZ", "汇总", 2, pnlRGFTC);
+  pnlRGFTC = PageStrip("pnlRGFTC", plClient);
+  btnRGFTCA = PageStripButton("btnRGFTCA", "人工费调差表", 0, pnlRGFTC);
+  btnRGFQF = PageStripButton("btnRGFQF", "人工费调差取费表", 1, pnlRGFTC);
+  btnRGFTCHZ = PageStripButton("btnRGFTCHZ", "汇总", 2, pnlRGFTC);
   static_cast<QHBoxLayout*>(pnlRGFTC->layout())->addStretch(1);
-  pnlCLTC = Strip("pnlCLTC", plClient);
-  btnCLTC = StripButton("btnCLTC", "材料调差表", 0, pnlCLTC);
-  btnCLQF = StripButton("btnCLQF", "材料费调差取费表", 1, pnlCLTC);
-  btnCLTCHZ = StripButton("btnCLTCHZ", "汇总", 2, pnlCLTC);
+  pnlCLTC = PageStrip("pnlCLTC", plClient);
+  btnCLTC = PageStripButton("btnCLTC", "材料调差表", 0, pnlCLTC);
+  btnCLQF = PageStripButton("btnCLQF", "材料费调差取费表", 1, pnlCLTC);
+  btnCLTCHZ = PageStripButton("btnCLTCHZ", "汇总", 2, pnlCLTC);
   static_cast<QHBoxLayout*>(pnlCLTC->layout())->addStretch(1);
   lblCLPeriod = new QLabel(QStringLiteral("当前选择支付期数："), pnlCLTC);
   lblCLPeriod->setObjectName(QStringLiteral("lblCLPeriod"));

@@ -1,6 +1,7 @@
 // The widgets of the settlement's data-sheet view: the ribbon with its bars, the navigation tree,
 // the three page trees and the frame host with its button strips.
 #include "app/progress/frames/uFrameStyles.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/shell/uFind.h"
@@ -25,16 +26,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-QVBoxLayout* Column(QWidget* parent, int margin = 0) {
-  if (auto* existing = qobject_cast<QVBoxLayout*>(parent->layout())) return existing;
-  auto* layout = new QVBoxLayout(parent);
-  layout->setContentsMargins(margin, margin, margin, margin);
-  layout->setSpacing(0);
-  return layout;
-}
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
 // The 16-pixel images the trees name by number; unused numbers stay empty.
 QList<QIcon> TreeImages() {
@@ -66,39 +57,8 @@ widgets::TreeList* PageTree(const char* name, QWidget* panel, db::DataSet* dataS
   tree->OnGetNodeImageIndex = PageTreeImage;
   if (widgets::GridColumn* nameColumn = tree->ColumnByFieldName(QStringLiteral("Name"))) nameColumn->SetWidth(150);
   tree->SetDataSet(dataSet, QLatin1String(key), QLatin1String(parent), QString());
-  Column(panel)->addWidget(tree, 1);
+  PanelColumn(panel)->addWidget(tree, 1);
   return tree;
-}
-
-QWidget* TreePanel(const char* name, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QLatin1String(name));
-  panel->setFixedWidth(200);
-  panel->hide();
-  return panel;
-}
-
-QWidget* Strip(const char* name, QWidget* parent) {
-  auto* strip = new QFrame(parent);
-  strip->setObjectName(QLatin1String(name));
-  auto* layout = new QHBoxLayout(strip);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-  strip->hide();
-  return strip;
-}
-
-// A page button: Tag is the sub-page it stands for (-1 for 汇总, which only shows the page).
-QToolButton* StripButton(const char* name, const char* caption, int tag, QWidget* strip) {
-  auto* button = new QToolButton(strip);
-  button->setObjectName(QLatin1String(name));
-  button->setText(QString::fromUtf8(caption));
-  button->setCheckable(true);
-  button->setAutoRaise(true);
-  button->setProperty("Tag", tag);
-  button->setMinimumWidth(80);
-  strip->layout()->addWidget(button);
-  return button;
 }
 
 QIcon Swatch(const QColor& colour) {
@@ -232,7 +192,7 @@ void TfmFinishWorkMainA::BuildRibbon() {
   // One tab in two rows of groups, so that every group shows whole at 1024 pixels.
   RibbonTool = new widgets::Ribbon(plBaseTop);
   RibbonTool->setObjectName(QStringLiteral("RibbonTool"));
-  QVBoxLayout* top = Column(plBaseTop);
+  QVBoxLayout* top = PanelColumn(plBaseTop);
   const auto row = [&](widgets::Ribbon* ribbon, const char* name, std::initializer_list<QToolBar*> bars) {
     const int tab = ribbon->AddTab(QStringLiteral("竣工结算"), QLatin1String(name));
     for (QToolBar* b : bars) ribbon->AddGroup(tab, b);
@@ -271,14 +231,14 @@ void TfmFinishWorkMainA::BuildNavigation(QWidget* parent) {
     if (!node.Valid() || node.Value(QStringLiteral("IsType")).toString() != QLatin1String("0")) return;
     properties = node.Expanded() ? FrameEditors().repButtonNavbarUp : FrameEditors().repButtonNavbarDown;
   };
-  Column(parent)->addWidget(gdNavBar);
+  PanelColumn(parent)->addWidget(gdNavBar);
 }
 
 void TfmFinishWorkMainA::BuildClient(QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
-  Column(parent)->addLayout(row, 1);
+  PanelColumn(parent)->addLayout(row, 1);
 
   plHTNTree = TreePanel("plHTNTree", parent);
   gdJSQDTree = PageTree("gdJSQDTree", plHTNTree, qryChildTreeA, "GUIDC", "GUIDD");
@@ -307,7 +267,7 @@ void TfmFinishWorkMainA::BuildClient(QWidget* parent) {
   btnCLDel = classButton("btnCLDel", actCLTCClassDel);
   for (QToolButton* b : {btnCLAdd, btnCLEdit, btnCLDel}) classButtons->addWidget(b);
   classButtons->addStretch(1);
-  Column(plCLTree)->addLayout(classButtons);
+  PanelColumn(plCLTree)->addLayout(classButtons);
   gdCLFTree = PageTree("gdCLFTree", plCLTree, qryChildTreeC, "GUIDA", "GUIDB");
   pmCLTree = new QMenu(gdCLFTree);
   pmCLTree->setObjectName(QStringLiteral("pmCLTree"));
@@ -327,24 +287,24 @@ void TfmFinishWorkMainA::BuildClient(QWidget* parent) {
   pal.setColor(QPalette::Window, kFrameBackground);
   plClient->setPalette(pal);
   row->addWidget(plClient, 1);
-  QVBoxLayout* client = Column(plClient);
-  plJSTop = Strip("plJSTop", plClient);
-  btnJSFBFX = StripButton("btnJSFBFX", "分部分项", 0, plJSTop);
-  btnJSCSXM = StripButton("btnJSCSXM", "措施项目", 1, plJSTop);
-  btnJSQTXM = StripButton("btnJSQTXM", "其他项目", 2, plJSTop);
-  btnJSGLJHZ = StripButton("btnJSGLJHZ", "工料机汇总", 3, plJSTop);
-  btnJSFYHZ = StripButton("btnJSFYHZ", "费用汇总表", 4, plJSTop);
-  btnJSQDHZ = StripButton("btnJSQDHZ", "汇总", -1, plJSTop);
+  QVBoxLayout* client = PanelColumn(plClient);
+  plJSTop = PageStrip("plJSTop", plClient);
+  btnJSFBFX = PageStripButton("btnJSFBFX", "分部分项", 0, plJSTop);
+  btnJSCSXM = PageStripButton("btnJSCSXM", "措施项目", 1, plJSTop);
+  btnJSQTXM = PageStripButton("btnJSQTXM", "其他项目", 2, plJSTop);
+  btnJSGLJHZ = PageStripButton("btnJSGLJHZ", "工料机汇总", 3, plJSTop);
+  btnJSFYHZ = PageStripButton("btnJSFYHZ", "费用汇总表", 4, plJSTop);
+  btnJSQDHZ = PageStripButton("btnJSQDHZ", "汇总", -1, plJSTop);
   static_cast<QHBoxLayout*>(plJSTop->layout())->addStretch(1);
-  plRGFTCTop = Strip("plRGFTCTop", plClient);
-  btnRGFTCB = StripButton("btnRGFTCB", "人工费调差表", 0, plRGFTCTop);
-  btnRGFTCQFB = StripButton("btnRGFTCQFB", "人工费调差取费表", 1, plRGFTCTop);
-  btnRGFHZ = StripButton("btnRGFHZ", "汇总", -1, plRGFTCTop);
+  plRGFTCTop = PageStrip("plRGFTCTop", plClient);
+  btnRGFTCB = PageStripButton("btnRGFTCB", "人工费调差表", 0, plRGFTCTop);
+  btnRGFTCQFB = PageStripButton("btnRGFTCQFB", "人工费调差取费表", 1, plRGFTCTop);
+  btnRGFHZ = PageStripButton("btnRGFHZ", "汇总", -1, plRGFTCTop);
   static_cast<QHBoxLayout*>(plRGFTCTop->layout())->addStretch(1);
-  plCLTCTop = Strip("plCLTCTop", plClient);
-  btnCLTCB = StripButton("btnCLTCB", "材料调差表", 0, plCLTCTop);
-  btnCLTCQFB = StripButton("btnCLTCQFB", "材料费调差取费表", 1, plCLTCTop);
-  btnCLFHZ = StripButton("btnCLFHZ", "汇总", -1, plCLTCTop);
+  plCLTCTop = PageStrip("plCLTCTop", plClient);
+  btnCLTCB = PageStripButton("btnCLTCB", "材料调差表", 0, plCLTCTop);
+  btnCLTCQFB = PageStripButton("btnCLTCQFB", "材料费调差取费表", 1, plCLTCTop);
+  btnCLFHZ = PageStripButton("btnCLFHZ", "汇总", -1, plCLTCTop);
   static_cast<QHBoxLayout*>(plCLTCTop->layout())->addStretch(1);
   for (QWidget* strip : {plJSTop, plRGFTCTop, plCLTCTop}) client->addWidget(strip);
   plClientA = new QWidget(plClient);

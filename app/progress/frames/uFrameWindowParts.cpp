@@ -1,0 +1,47 @@
+#include "app/progress/frames/uFrameWindowParts.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QVBoxLayout* PanelColumn(QWidget* panel, int margin) {
+  if (auto* existing = qobject_cast<QVBoxLayout*>(panel->layout())) return existing;
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->setSpacing(0);
+  return layout;
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+
+QWidget* TreePanel(const char* name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setFixedWidth(200);
+  panel->hide();
+  return panel;
+}
+
+QWidget* PageStrip(const char* name, QWidget* parent) {
+  auto* strip = new QFrame(parent);
+  strip->setObjectName(QLatin1String(name));
+  auto* layout = new QHBoxLayout(strip);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  strip->hide();
+  return strip;
+}
+
+QToolButton* PageStripButton(const char* name, const char* caption, int tag, QWidget* strip) {
+  auto* button = new QToolButton(strip);
+  button->setObjectName(QLatin1String(name));
+  button->setText(QString::fromUtf8(caption));
+  button->setCheckable(true);
+  button->setAutoRaise(true);
+  button->setProperty("Tag", tag);
+  button->setMinimumWidth(80);
+  strip->layout()->addWidget(button);
+  return button;
+}

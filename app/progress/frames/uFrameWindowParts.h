@@ -1,0 +1,20 @@
+#pragma once
+// The pieces both data-sheet view windows build their navigation from: a panel's vertical column,
+// the fixed-width tree panels, the strips of page buttons above the frames.
+#include <QIcon>
+#include <QStyle>
+
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// The panel's vertical layout, made without margins the first time.
+QVBoxLayout* PanelColumn(QWidget* panel, int margin = 0);
+QIcon StandardIcon(QStyle::StandardPixmap pixmap);
+// A hidden panel, 200 pixels wide, for a page's tree.
+QWidget* TreePanel(const char* name, QWidget* parent);
+// A hidden strip of page buttons.
+QWidget* PageStrip(const char* name, QWidget* parent);
+// A checkable page button at the end of the strip; its "Tag" is the sub-page it stands for (-1 for a
+// button that only shows the page).
+QToolButton* PageStripButton(const char* name, const char* caption, int tag, QWidget* strip);
