@@ -64,7 +64,7 @@ void EachRow(db::DataSet& d, Visit visit) {
 
 // ---- applying the range ----------------------------------------------------------------------------
 
-void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+void WriteLabourRangeRows(const TLabourRange& range, const TProgreProgress& progress) {
   const auto step = [&progress] {
     if (progress) progress(1);
   };
@@ -105,7 +105,10 @@ void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress
        {QStringLiteral("c"), range.Contract},
        {QStringLiteral("k"), range.PeriodRow}});
   step();
+}
 
+void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+  WriteLabourRangeRows(range, progress);
   TCalcCond cond;
   InitCalcCond(cond, modJDRGTC);
   cond.SumCount = 50;

@@ -37,6 +37,8 @@ struct TLabourRange {
 // (one upsert that leaves the rows' own columns, such as Remarks, alone), then the labour pass of
 // the recalculation. Runs inside the caller's project transaction; errors propagate.
 void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress = {});
+// Its rows alone: the fee items and the kind-1 rows, without the recalculation.
+void WriteLabourRangeRows(const TLabourRange& range, const TProgreProgress& progress = {});
 
 class TLabourAdjust {
  public:
