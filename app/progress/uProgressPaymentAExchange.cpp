@@ -14,6 +14,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -45,7 +46,9 @@ bool RunBusyJob(const std::function<void()>& work, TJobResult& result) {
 
 // The lock of the items sheet's cursor row on a side.
 int CursorLock(const TfmProFBFXA& items, const QString& column) {
-  return items.SheetGrid()->FocusedNode().Value(column).toInt();
+  const widgets::GridColumn* field = items.SheetGrid()->FieldColumn(column);
+  const widgets::TreeNode node = items.SheetGrid()->FocusedNode();
+  return field && node.Valid() ? node.Value(field->Id()).toInt() : 0;
 }
 
 }  // namespace
