@@ -130,10 +130,10 @@ void TfmProgressPaymentA::ImportExchangeData(TExchangeSide side) {
 
   TCalcCond cond;
   InitCalcCond(cond, declared ? modSSData : modSDData);
-  progress::TExchangeImportOutcome outcome = progress::TExchangeImportOutcome::Imported;
+  progress::TExchangeImportResult result;
   TJobResult job;
   const auto import = [&](const TProgreProgress& steps) {
-    outcome = progress::ImportExchangeDocument(document, side, period, cond, steps).outcome;
+    result = progress::ImportExchangeDocument(document, side, period, cond, steps);
   };
   if (declared) {
     // The declared file goes in on this thread under the progress window.
@@ -155,10 +155,12 @@ void TfmProgressPaymentA::ImportExchangeData(TExchangeSide side) {
     ShowMessageBox(QStringLiteral("导入失败"), 1);
     return;
   }
-  if (outcome == progress::TExchangeImportOutcome::TreeMismatch) {
+  if (result.outcome == progress::TExchangeImportOutcome::TreeMismatch) {
     ShowMessageBox(QStringLiteral("导入数据与所在期数工程树不匹配，取消导入"), 1);
     return;
   }
+  // What the file matched, for the one who asks later which rows a file reached.
+  WriteLog(kExchangeRoutine, QStringLiteral("%1 rows matched, %2 written").arg(result.rowsMatched).arg(result.rowsChanged));
   RefreshPeriodFrames();
   ShowMessageBox(QStringLiteral("导入成功"), 1);
 }
