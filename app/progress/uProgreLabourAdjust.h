@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 namespace db {
 class DataSet;
 class Query;
@@ -32,6 +33,10 @@ struct TLabourRange {
   QString Page;       // the period's labour page node (ProgreTree IsType 3)
   int Period = 0;
 };
+
+// "设置调差范围" for the period (read-only when closed): true when it was confirmed in an open period
+// and stored its range.
+bool ChooseLabourRange(QWidget* parent, const QString& contract, const QString& periodRow, int period, bool closed);
 
 // Fee items for the unit projects that have none, the kind-1 rows rebuilt from the stored range
 // (one upsert that leaves the rows' own columns, such as Remarks, alone), then the labour pass of

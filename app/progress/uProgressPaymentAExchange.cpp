@@ -8,7 +8,6 @@
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPaymentA.h"
-#include "app/progress/uRGFTCRange.h"
 #include "app/shell/uLoadBall.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uErrorText.h"
@@ -16,7 +15,6 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
-#include "platform/widgets/Dialogs.h"
 
 using progress::TExchangeSide;
 
@@ -171,13 +169,7 @@ void TfmProgressPaymentA::SetRGTC_FW() {
   const progress::TNavRowA nav = NavRow();
   if (nav.ProType != 2 || nav.IsType != progress::kNodeLabour) return;
   const bool closed = SelfData.IsEnd == 1 || progress::PeriodClosed(nav.GUIDE, nav.Period);
-  TfmRGFTCRange dialog(this);
-  dialog.ContractGUID = nav.GUIDE;
-  dialog.PeriodGUID = nav.GUIDB;
-  dialog.Period = nav.Period;
-  dialog.ReadOnlyFlag = closed ? 1 : 0;
-  dialog.LoadPeriods();
-  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || closed || !dialog.Saved()) return;
+  if (!progress::ChooseLabourRange(this, nav.GUIDE, nav.GUIDB, nav.Period, closed)) return;
   // The rows typed so far go in first, since the frames are read again afterwards.
   if (!SaveActivePanelFrame()) return;
   TJobResult job;
