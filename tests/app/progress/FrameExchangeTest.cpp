@@ -439,8 +439,17 @@ TEST_F(FrameExchange, TheLabourRangeBuildsItsRowsOncePerKey) {
   EXPECT_EQ(rows[0][4].toDouble(), 40);
   EXPECT_EQ(rows[1][4].toDouble(), 0) << "no row of the item in the range's period: no quantity";
 
-  // Cancelled, or in a closed period: nothing written.
+  // A failed write is said and leaves nothing; cancelled, or in a closed period: nothing written.
   Exec("Delete From ProgreRGFTC Where IsType = 1");
+  Exec("Create Trigger fail_rows Before Insert On ProgreRGFTC When New.IsType = 1 Begin Select Raise(Abort, 'locked'); End");
+  {
+    widgets::DialogHook dialogs;
+    dialogs.Push(confirm());
+    window->SetRGTC_FW();
+  }
+  Exec("Drop Trigger fail_rows");
+  ASSERT_EQ(shown_.size(), 1);
+  EXPECT_TRUE(shown_.front().contains("locked")) << shown_.front().toStdString();
   {
     widgets::DialogHook dialogs;
     dialogs.Push(widgets::DialogAnswer::Reject());
