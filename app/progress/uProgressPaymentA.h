@@ -177,7 +177,6 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ExportExchangeData(progress::TExchangeSide side);
   void ImportExchangeData(progress::TExchangeSide side);
   progress::TQuantityImportSetup QuantityImportSetup();
-  bool quantitiesImported_ = false;
   TCalcCond quantityCond_;
   void OpenPeriodTree(db::Query* tree, const QString& periodKey);
   // The page tree's remembered node (its setting under the key) becomes current, else its first.

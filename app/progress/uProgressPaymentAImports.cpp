@@ -58,10 +58,8 @@ void TfmProgressPaymentA::actImportFromJLGLExecute() {
   progress::ImportQuantitiesFromMeasurement(QuantityImportSetup());
 }
 
-void TfmProgressPaymentA::LoadFromGCLBegin() {
-  quantitiesImported_ = false;
-  InitCalcCond(quantityCond_, modGCLEnd);
-}
+// The stamp of the condition is every written row's UpdateA.
+void TfmProgressPaymentA::LoadFromGCLBegin() { InitCalcCond(quantityCond_, modGCLEnd); }
 
 bool TfmProgressPaymentA::LoadFromCJZorGCFXData(db::DataSet& items, db::DataSet& measures, int target, int keep) {
   if (target != 0 && target != 1) return true;
@@ -91,7 +89,6 @@ bool TfmProgressPaymentA::LoadFromCJZorGCFXData(db::DataSet& items, db::DataSet&
   }
   // Quantities equal to those already there: nothing written, nothing to say.
   if (written == 0) return true;
-  quantitiesImported_ = true;
   RefreshPeriodFrames();
   ShowMessageBox(QStringLiteral("导入成功"), 1);
   return true;
