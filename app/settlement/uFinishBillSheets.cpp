@@ -4,6 +4,9 @@
 #include "app/settlement/uFinishWorkFields.h"
 #include "platform/rtl/Numbers.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace settlement {
 
 using namespace fields;
@@ -51,6 +54,34 @@ void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QS
     SetI(sheet, "IsTZ", adjusted);
   }
   SumAncestors(sheet, index, parent, kItemSums, false);
+  sheet.CheckBrowseMode();
+}
+
+void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index) {
+  if (!HasRows(sheet)) return;
+  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), dataID = sheet.FieldIndex(QStringLiteral("DataID"));
+  QList<int> fieldIndex;
+  for (const QString& c : kItemSums) fieldIndex << sheet.FieldIndex(c);
+  std::vector<int> groups;
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    if (RowI(sheet, row, proID) < 1) groups.push_back(row);
+  std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) {
+    return RowT(sheet, a, dataID).size() > RowT(sheet, b, dataID).size();
+  });
+  for (int row : groups) {
+    const QList<int> children = index.Children(RowT(sheet, row, dataID));
+    if (children.isEmpty()) continue;
+    std::vector<double> sums(fieldIndex.size(), 0.0);
+    for (int child : children)
+      for (int c = 0; c < fieldIndex.size(); ++c) sums[size_t(c)] += RowF(sheet, child, fieldIndex[c]);
+    bool same = true;
+    for (int c = 0; c < fieldIndex.size() && same; ++c) same = RowF(sheet, row, fieldIndex[c]) == sums[size_t(c)];
+    // Sums as they stand leave the row unmarked.
+    if (same) continue;
+    GoTo(sheet, row);
+    sheet.Edit();
+    for (int c = 0; c < fieldIndex.size(); ++c) sheet.Fields(fieldIndex[c]).SetAsFloat(sums[size_t(c)]);
+  }
   sheet.CheckBrowseMode();
 }
 

@@ -26,6 +26,9 @@ using TResourceRowHook = std::function<void(db::DataSet& sheet)>;
 // cursor ends anywhere (callers restore it).
 void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QString& field, const TRowRecalc& recalc,
                           const TResourceRowHook& resourceRow = {});
+// Every heading (ProID below 1) of the itemised works summed from the rows right below it, the
+// deepest first; the cursor ends anywhere.
+void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index);
 // The eight amounts over the bill items, rounded, into the context, then "分部分项清单合计" and
 // "定额人工费" of the unit project.
 void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context);

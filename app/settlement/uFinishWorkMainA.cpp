@@ -8,6 +8,7 @@
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
@@ -60,6 +61,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
+  if (name == QLatin1String("TfmFinHTNFBFXA")) return FrameClassOf<TfmFinHTNFBFXA>();
   return PendingFrameClass(name);
 }
 

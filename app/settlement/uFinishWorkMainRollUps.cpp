@@ -5,6 +5,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishQTXMTotals.h"
+#include "app/settlement/uFinishResourceTakeOver.h"
 #include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
@@ -256,63 +257,10 @@ void TfmFinishWorkMain::SumJSGLJHZ() {
   TSheetPosition back(resources);
   resources.CheckBrowseMode();
   Unfilter(resources);
-  const int count = resources.RecordCount();
-  QHash<QString, int> byMaterial;
-  {
-    const int name = resources.FieldIndex(QStringLiteral("Name")), spec = resources.FieldIndex(QStringLiteral("GGXH"));
-    const int unit = resources.FieldIndex(QStringLiteral("Unit"));
-    for (int row = count - 1; row >= 0; --row)
-      byMaterial.insert(RowT(resources, row, name) + QChar(1) + RowT(resources, row, spec) + QChar(1) +
-                            RowT(resources, row, unit),
-                        row);
-  }
-  std::vector<double> itemQuantity(count, 0), itemMoney(count, 0), measureQuantity(count, 0), measureMoney(count, 0);
-  // The main materials of a sheet matched by name, model (after the last blank) and unit.
-  const auto gather = [&](const db::DataSet& sheet, const char* moneyColumn, bool items) {
-    if (!HasRows(sheet)) return;
-    const int proID = sheet.FieldIndex(QStringLiteral("ProID")), name = sheet.FieldIndex(QStringLiteral("Name"));
-    const int unit = sheet.FieldIndex(QStringLiteral("Unit")), settled = sheet.FieldIndex(QStringLiteral("JSGCL"));
-    const int money = sheet.FieldIndex(QLatin1String(moneyColumn));
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowI(sheet, row, proID) != 3) continue;
-      const QString text = RowT(sheet, row, name);
-      const auto match = byMaterial.constFind(SplitNamePart(text) + QChar(1) + SplitSpecPart(text) + QChar(1) +
-                                              RowT(sheet, row, unit));
-      if (match == byMaterial.cend()) continue;
-      if (items) {
-        itemQuantity[*match] = Q(itemQuantity[*match] + RowF(sheet, row, settled));
-        itemMoney[*match] = M(itemMoney[*match] + RowF(sheet, row, money));
-      } else {
-        measureQuantity[*match] += RowF(sheet, row, settled);
-        measureMoney[*match] += RowF(sheet, row, money);
-      }
-    }
-  };
-  gather(*qryJSFBFX, "JSHJ", true);
-  gather(*qryJSCSXM, "JSMoney", false);
-  gather(*qryJSDJCS, "JSMoney", false);
-  for (int row = 0; row < count; ++row) {
-    GoTo(resources, row);
-    resources.Edit();
-    SetF(resources, "SL_FB", itemQuantity[row]);
-    SetF(resources, "JSMoney_FB", itemMoney[row]);
-    SetF(resources, "SL_CS", measureQuantity[row]);
-    SetF(resources, "JSMoney_CS", measureMoney[row]);
-    SetF(resources, "SL", Q(itemQuantity[row] + measureQuantity[row]));
-    SetF(resources, "JSMoney", M(F(resources, "TJ_HT") * F(resources, "SL")));
-    RecalcGLJHZRow(QStringLiteral("JSMoney"));
-  }
-  resources.CheckBrowseMode();
+  TakeOverResources(resources, {qryJSFBFX}, TResourcePart::Items);
+  TakeOverResources(resources, {qryJSCSXM, qryJSDJCS}, TResourcePart::Measures);
+  SumResourceParts(resources);
   SumOwnerSuppliedMaterials();
 }
 
-void TfmFinishWorkMain::SumOwnerSuppliedMaterials() {
-  db::Query& resources = *qryJSGLJHZ;
-  TSelfData& context = SelfData.JSQDGLJHZ;
-  context.JSMoney = 0;
-  if (HasRows(resources)) {
-    const int owner = resources.FieldIndex(QStringLiteral("IsJGCL"));
-    context.JSMoney = SumWhere(resources, "JSMoney", [&](int row) { return RowI(resources, row, owner) == 1; });
-  }
-  if (TGSListValue* vars = GSListValue()) vars->SetFinishJGCLF(context);
-}
+void TfmFinishWorkMain::SumOwnerSuppliedMaterials() { PostOwnerSuppliedMaterials(*qryJSGLJHZ, SelfData.JSQDGLJHZ); }
