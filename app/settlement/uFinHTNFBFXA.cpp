@@ -5,6 +5,7 @@
 #include "app/calc/uProgreData.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinHTNCSXMA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinishBillSheets.h"
@@ -470,6 +471,11 @@ void TfmFinHTNFBFXA::AfterSaveDataSet(db::DataSet& dataSet) {
     resources->TakeOverItemisedWorks(*qryJSFBFX);
     resources->SaveData();
   }
+  // The rate-settled measures stand on the settled labour of the bill items.
+  if (TfmFinHTNCSXMA* measures = MeasuresFrame()) {
+    measures->ApplyLabourBase(settlement::MeasureLabourBase(qryJSFBFX, measures->qryJSCSXM));
+    measures->SaveData();
+  }
   if (TfmFinHTNFYHZ* fees = FeeSummaryFrame()) fees->RecalcAndSave();
   SyncLabourStages();
   if (qryJSFBFXFXW->Active() && qryJSFBFXFXW->UpdatesPending()) calc::SaveRows(*qryJSFBFXFXW);
@@ -523,4 +529,5 @@ void TfmFinHTNFBFXA::SyncLabourStages() {
 }
 
 TfmFinHTNGLJHZ* TfmFinHTNFBFXA::ResourceSummaryFrame() { return DependentFrame<TfmFinHTNGLJHZ>(*this); }
+TfmFinHTNCSXMA* TfmFinHTNFBFXA::MeasuresFrame() { return DependentFrame<TfmFinHTNCSXMA>(*this); }
 TfmFinHTNFYHZ* TfmFinHTNFBFXA::FeeSummaryFrame() { return DependentFrame<TfmFinHTNFYHZ>(*this); }

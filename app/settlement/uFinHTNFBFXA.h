@@ -3,8 +3,9 @@
 // tree. On a bill item the settled quantity, the risk coefficient and the beyond-risk price are
 // typed; the row splits its quantity into the part within the risk range (contract price) and the
 // part beyond it, the rows below take their share, the headings above and the sheet totals (into
-// "分部分项清单合计") follow. A save writes the sheet, then brings the item's labour stages in step
-// and hands the resource rows to the resource summary and the fee summary of the unit.
+// "分部分项清单合计") follow. A save writes the sheet, then hands the resource rows to the resource
+// summary, the settled labour to the rate-settled measures, recomputes the unit's fees and brings
+// the items' labour stages in step.
 #include "app/progress/frames/uBaseFarme.h"
 
 class QLabel;
@@ -12,6 +13,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+class TfmFinHTNCSXMA;
 class TfmFinHTNFYHZ;
 class TfmFinHTNGLJHZ;
 namespace widgets {
@@ -60,6 +62,7 @@ class TfmFinHTNFBFXA : public TfmBaseFarme {
 
   TfmFinHTNGLJHZ* ResourceSummaryFrame();
   TfmFinHTNFYHZ* FeeSummaryFrame();
+  TfmFinHTNCSXMA* MeasuresFrame();
 
  private:
   void BuildGrid();

@@ -8,6 +8,7 @@
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNCSXMA.h"
 #include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
@@ -62,6 +63,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
   if (name == QLatin1String("TfmFinHTNFBFXA")) return FrameClassOf<TfmFinHTNFBFXA>();
+  if (name == QLatin1String("TfmFinHTNCSXMA")) return FrameClassOf<TfmFinHTNCSXMA>();
   return PendingFrameClass(name);
 }
 
