@@ -2,6 +2,7 @@
 
 #include "app/calc/uFinishRecalc.h"
 #include "app/calc/uFinishRows.h"
+#include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProgreTables.h"
@@ -70,6 +71,9 @@ const std::vector<TBand>& Bands() {
   };
   return bands;
 }
+
+// The amounts of a bill item that the headings and the sheet totals sum.
+const char* const kAmountFields[] = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
 
 // The figures the bottom table shows for the focused row.
 const char* const kBottomFields[] = {"YSHTDJ", "YSHTHJ", "DERGF", "DERGFHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
@@ -145,6 +149,11 @@ TfmFinHTNFBFXA::TfmFinHTNFBFXA(QWidget* parent) : TfmBaseFarme(parent) {
   });
   connect(mmGCLJSS, &QPlainTextEdit::textChanged, this, [this] { MemoEdited(mmGCLJSS, QStringLiteral("GCLJSS")); });
   connect(mmRemarks, &QPlainTextEdit::textChanged, this, [this] { MemoEdited(mmRemarks, QStringLiteral("Remarks")); });
+}
+
+const settlement::TSheetIndex& TfmFinHTNFBFXA::Index() {
+  if (!index_ || !index_->Describes(*qryJSFBFX)) index_ = std::make_unique<settlement::TSheetIndex>(*qryJSFBFX);
+  return *index_;
 }
 
 TfmFinHTNFBFXA::~TfmFinHTNFBFXA() {
@@ -291,6 +300,8 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
   DebugOutput(QStringLiteral("RunTime：LoadData E >>>>> ") + NowText());
   SaveExpandState(kTable);
   LoadLabourContext();
+  index_.reset();
+  CollectBillTotals();
   if (!HasRows(*qryJSFBFX)) return;
   gdList->FullCollapse();
   const int expanded = qryJSFBFX->FieldIndex(QStringLiteral("IsExpanded"));
@@ -388,8 +399,11 @@ void TfmFinHTNFBFXA::RecalcAll(const QString& field) {
       if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
     });
     rows.CheckBrowseMode();
-    settlement::SpreadFinishFBFXEdit(rows, settlement::TSheetIndex(rows), field,
-                                     [this](db::DataSet&, const QString& f) { RecalcField(f); });
+    const settlement::TSheetIndex& index = Index();
+    const QString dataID = T(rows, "DataID");
+    UpdateBillTotals(rows.RecNo() - 1);
+    settlement::SpreadFinishFBFXEdit(rows, index, field, [this](db::DataSet&, const QString& f) { RecalcField(f); });
+    for (int row : index.Descendants(dataID)) UpdateBillTotals(row);
     PostTotals();
   }
 }
@@ -401,14 +415,35 @@ void TfmFinHTNFBFXA::RollUpGroupTotals() {
   {
     db::ControlsDisabled quiet(rows);
     rows.CheckBrowseMode();
-    settlement::SumFinishFBFXGroups(rows, settlement::TSheetIndex(rows));
+    settlement::SumFinishFBFXGroups(rows, Index());
+    CollectBillTotals();
     PostTotals();
   }
   if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
 }
 
+void TfmFinHTNFBFXA::CollectBillTotals() {
+  billTotals_.clear();
+  sums_ = {};
+  for (int row = 0; HasRows(*qryJSFBFX) && row < qryJSFBFX->RecordCount(); ++row) UpdateBillTotals(row);
+}
+
+void TfmFinHTNFBFXA::UpdateBillTotals(int row) {
+  const db::DataSet& rows = *qryJSFBFX;
+  if (RowI(rows, row, rows.FieldIndex(QStringLiteral("ProID"))) != 1) return;
+  TAmounts amounts{};
+  for (size_t i = 0; i < amounts.size(); ++i) amounts[i] = RowF(rows, row, rows.FieldIndex(QLatin1String(kAmountFields[i])));
+  TAmounts& entry = billTotals_[row];
+  for (size_t i = 0; i < amounts.size(); ++i) sums_[i] += amounts[i] - entry[i];
+  entry = amounts;
+}
+
 void TfmFinHTNFBFXA::PostTotals() {
-  settlement::PostFinishFBFXTotals(*qryJSFBFX, FSelfData);
+  // The sums over the items as the dictionary holds them, as the settlement window's totals give them.
+  double* figures[] = {&FSelfData.FXNMoney,   &FSelfData.FXWMoney,    &FSelfData.YSMoney,     &FSelfData.JSMoney,
+                       &FSelfData.ZJMoney,    &FSelfData.DE_FXNMoney, &FSelfData.DE_FXWMoney, &FSelfData.DE_JSMoney};
+  for (size_t i = 0; i < sums_.size(); ++i) *figures[i] = M(sums_[i]);
+  if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(FSelfData);
   FSelfData.SaveState = 0;
 }
 

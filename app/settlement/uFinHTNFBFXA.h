@@ -8,6 +8,10 @@
 // the items' labour stages in step.
 #include "app/progress/frames/uBaseFarme.h"
 
+#include <QHash>
+#include <array>
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -16,6 +20,9 @@ class QToolButton;
 class TfmFinHTNCSXMA;
 class TfmFinHTNFYHZ;
 class TfmFinHTNGLJHZ;
+namespace settlement {
+class TSheetIndex;
+}
 namespace widgets {
 class TreeList;
 }
@@ -74,6 +81,15 @@ class TfmFinHTNFBFXA : public TfmBaseFarme {
   void MemoEdited(QPlainTextEdit* memo, const QString& field);
   void RememberFocus();
 
+  const settlement::TSheetIndex& Index();
+  // The bill items' eight amounts by sheet row and their sums, kept in step with every edit.
+  using TAmounts = std::array<double, 8>;
+  void CollectBillTotals();
+  void UpdateBillTotals(int row);
+
   bool showingBottom_ = false;
   QString shownComposition_;
+  std::unique_ptr<settlement::TSheetIndex> index_;
+  QHash<int, TAmounts> billTotals_;
+  TAmounts sums_{};
 };
