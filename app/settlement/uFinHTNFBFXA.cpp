@@ -392,7 +392,7 @@ void TfmFinHTNFBFXA::RecalcAll(const QString& field) {
   const bool was = std::exchange(Busy, true);
   const db::Bookmark at = rows.GetBookmark();
   {
-    db::ControlsDisabled quiet(rows);
+    // The grid follows the few rows an edit touches one by one: cheaper than rebuilding its tree.
     const auto back = qScopeGuard([&] {
       Busy = was;
       rows.CheckBrowseMode();
