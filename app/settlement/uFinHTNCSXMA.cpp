@@ -65,7 +65,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
     const char* field;
     const char* caption;
     int width;
-  } columns[] = {{"Code", "编码", 100},       {"Name", "名称", 170},         {"Unit", "单位", 45},
+  } columns[] = {{"Code", "编码", 140},       {"Name", "名称", 170},         {"Unit", "单位", 45},
                  {"JSJC", "计算基础", 110},     {"FL", "费率(%)", 65},          {"JSFS", "结算方式", 85},
                  {"HTGCL", "合同工程量", 85},   {"QBGCL", "清标工程量", 85},     {"JSGCL", "结算工程量", 85},
                  {"LC", "量差", 75},           {"LCBL", "量差比例(%)", 85},     {"YSHTDJ", "合同单价", 80},

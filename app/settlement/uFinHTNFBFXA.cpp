@@ -57,7 +57,7 @@ struct TBand {
 
 const std::vector<TBand>& Bands() {
   static const std::vector<TBand> bands{
-      {"清单信息", true, {{"Code", "编码", 110}, {"Name", "名称", 180}, {"Unit", "单位", 45}, {"YSHTDJ", "合同单价", 80}}},
+      {"清单信息", true, {{"Code", "编码", 150}, {"Name", "名称", 170}, {"Unit", "单位", 45}, {"YSHTDJ", "合同单价", 80}}},
       {"工程量", false, {{"YSGCL", "预算", 80}, {"QBGCLB", "清标工程量", 85}, {"JSGCL", "结算", 80}, {"PCL", "偏差率(%)", 80}}},
       {"综合单价调整", false, {{"FXXS", "风险系数", 70}, {"IsTZ", "是否调整", 65}}},
       {"风险内",
