@@ -292,11 +292,7 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
     }
   }
   DebugOutput(QStringLiteral("RunTime：LoadData B >>>>> ") + NowText());
-  {
-    // Rows come in unfolded; only those remembered open are expanded below.
-    db::ControlsDisabled quiet(*qryJSFBFX);
-    if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(), params)) return;
-  }
+  if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(), params)) return;
   DebugOutput(QStringLiteral("RunTime：LoadData E >>>>> ") + NowText());
   SaveExpandState(kTable);
   LoadLabourContext();
@@ -370,6 +366,7 @@ bool TfmFinHTNFBFXA::EditField(const QString& field, const QString& text) {
   RecalcField(field);
   if (!Busy) RecalcAll(field);
   ShowBottom();
+  ShowBeyondRiskInfo();
   return true;
 }
 
