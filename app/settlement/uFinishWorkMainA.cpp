@@ -97,13 +97,13 @@ void TfmFinishWorkMainA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 
 
 void TfmFinishWorkMainA::WireCommands() {
   // The commands of the sheets come with the sheets they act on.
-  for (QAction* a : {actHTWJLook, actSetFXXS, actImportJieSPrice, actCLZJ, actImportFromJLGL, actImportFromJDZF,
-                     actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actSetRGFTC, actRGFTC_BL,
+  for (QAction* a : {actHTWJLook, actSetFXXS, actImportJieSPrice, actRGFTC_BL,
                      actImportJieDGCL, actSelCLTC, actJGJS_CLTC_FXXS, actSetTCJieD, actCLTC_BL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2, actJGJSSelQZ,
-                     btnSetGrid, btnDing, btnMu, btnD, btnQuan, actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
+                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2,
+                     actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
                      actCLTCTreeAddClass})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  WireRowCommands();
   for (QAction* a : btnShowDataLevel->menu()->actions())
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QAction* a : color)

@@ -7,6 +7,7 @@
 // The settlement window opens it (its command "数据表视图") once, modally, and keeps it; the trees
 // and rows it builds are the settlement builders'.
 #include "app/settlement/uFinishWorkMainAPages.h"
+#include "app/settlement/uSettledQuantityImports.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
 
@@ -23,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class TFind;
 class TfmBaseFarme;
+class TfmFinishWorkMain;
 namespace widgets {
 class BarManager;
 class Ribbon;
@@ -118,6 +120,40 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void SeedLabourAdjustRows(const QString& contract);
   void SeedAdjustFeeRows(int kind, const QString& unit, bool deleteFirst, const QString& page);
 
+  // ---- settled-quantity imports (uFinishWorkMainAImports.cpp) ----
+  // tag 1 "*.CJZ", 2 "*.GCFX".
+  void actImportFromCJZExecute(int tag);
+  void actImportFromEXCELExecute();
+  void actImportFromJDZFExecute();
+  void actImportFromJLGLExecute();
+  // The wizards' callbacks: a fresh start; the matches written back with the settlement's
+  // recalculation, all or nothing ("导入失败" when nothing stayed); the end: when rows were written
+  // the frames read them again and "导入成功" is said, else nothing.
+  void LoadFromGCLBegin();
+  bool LoadFromCJZorGCFXData(db::DataSet& items, db::DataSet* measures, int keepExisting);
+  void LoadFromGCLEnd();
+  TCalcCond ImportCond;
+  bool ImportWritten = false;
+  // The settlement window that made this view: the imports take its row rules (none: no import).
+  TfmFinishWorkMain* SettlementWindow() const;
+  // Rows of the contract were written behind the frames: each cached sheet frame of the contract
+  // reads them again when it comes to the front, the one at the front at once.
+  void RefreshSheetFrames(const QString& contract);
+
+  // ---- labour stages, recomposition, ledgers, levels (uFinishWorkMainACommands.cpp) ----
+  void setRGFJDTCNew();
+  void actSetRGFTCExecute() { setRGFJDTCNew(); }
+  void actCLZJExecute();
+  // 导入台账 by the page shown (16-19); the visa import leaves its total to the sheet's next save.
+  void actJGJSSelQZExecute();
+  void ImportVisaLedger();
+  void ImportChangeLedger();
+  void ImportClaimLedger();
+  void ImportOtherLedger();
+  // 顶 0, 目 1, 定 2, 全 3: only the other items open by level.
+  void ShowTreeLevel(int level);
+  void actJGJSSetGridExecute();
+
   // ---- base hooks ----
   sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
   void DoMsgInfo(const TMsgInfoEvent& event) override;
@@ -136,9 +172,12 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void BuildNavigation(QWidget* parent);
   void BuildClient(QWidget* parent);
   void WireCommands();
+  void WireRowCommands();  // uFinishWorkMainACommands.cpp
   void ShowStrips(const settlement::TFinPage& page);
   void RefreshOpenQueries();
   void UnderDevelopment();
+  settlement::TQuantityImportHost QuantityImportHost();
+  void ImportLedger(TfmBaseFarme* frame, int kind);
   TSelfData& ContextOf(settlement::TFinContext context);
   // 84 + the width of the longest name among the live rows (150 when there is none).
   int MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind);
