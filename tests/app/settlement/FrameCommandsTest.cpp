@@ -1,0 +1,213 @@
+// The commands of the settlement's data-sheet view that write the settlement's rows: the settled-
+// quantity imports, the labour stages, the ledger imports, the recomposition request and the display
+// levels; afterwards the cached frames of the contract show what the tables hold.
+#include "app/calc/uGSListValue.h"
+#include "app/progress/frames/uBaseFarme.h"
+#include "app/progress/frames/uFrameCache.h"
+#include "app/settlement/uFinHTNFYHZ.h"
+#include "app/settlement/uFinHTNGLJHZ.h"
+#include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinishWorkMainA.h"
+#include "app/settlement/uImportGCLByJD.h"
+#include "platform/db/MemTable.h"
+#include "platform/widgets/Dialogs.h"
+#include "tests/app/settlement/SettleTestProject.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QToolButton>
+
+namespace settle_test {
+namespace {
+
+using namespace settlement;
+
+void MakeResults(db::MemTable& t, const std::vector<std::pair<QString, double>>& rows) {
+  t.AddFieldDef("GUIDA", db::FieldType::Text, 100);
+  t.AddFieldDef("GCL", db::FieldType::Float);
+  t.CreateDataSet();
+  for (const auto& [key, gcl] : rows) {
+    t.Append();
+    t.FieldByName("GUIDA").SetAsString(key);
+    t.FieldByName("GCL").SetAsFloat(gcl);
+    t.Post();
+  }
+}
+
+class FrameCommandsTest : public SettleProject {
+ protected:
+  void SetUp() override {
+    SettleProject::SetUp();
+    UseImportedTreeRoots();
+    AddSettlementContract("c1", 11);
+    AddSettlementBill("c1");
+  }
+  void TearDown() override {
+    view.reset();
+    SettleProject::TearDown();
+  }
+  // The view as the settlement window makes it: owned by it.
+  TfmFinishWorkMainA& View() {
+    if (!view) {
+      view = std::make_unique<TfmFinishWorkMainA>(&Window());
+      view->resize(1024, 728);
+      view->show();
+    }
+    return *view;
+  }
+  void OpenNav(const QString& row) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
+    w.NavigateToNavRow();
+  }
+  void ChooseBill(const QString& cjzTree) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryChildTreeA->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewAClick();
+  }
+  void ChooseLabour(const QString& cjzTree) {
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
+    w.ChildTreeViewBClick();
+  }
+  static TfmBaseFarme* Front() { return ActivePlainPanelFrame(); }
+  static void AddPeriods() {
+    Insert("ProgreTree", {{"SID", 901}, {"GUIDA", "p1"}, {"GUIDE", "c1"}, {"Name", "第1期"}, {"IsType", -1},
+                          {"ProType", 2}, {"IsDel", 0}});
+    Insert("ProgreTree", {{"SID", 902}, {"GUIDA", "p2"}, {"GUIDE", "c1"}, {"Name", "第2期"}, {"IsType", -1},
+                          {"ProType", 2}, {"IsDel", 0}});
+  }
+  // "从进度支付导入" with the wizard handing over its matches (settlement row, quantity); true when
+  // the wizard was told the matches went in.
+  bool Import(const std::vector<std::pair<QString, double>>& items, int keep) {
+    TfmFinishWorkMainA& w = View();
+    widgets::DialogHook hook;
+    bool applied = false;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+      auto* wizard = qobject_cast<TfmImportGCLByJD*>(&d);
+      if (!wizard) return int(QDialog::Rejected);
+      db::MemTable results, measures;
+      MakeResults(results, items);
+      MakeResults(measures, {});
+      wizard->Option->OnStart();
+      applied = wizard->Option->OnCompletes(results, measures, QString(), 0, keep);
+      return int(QDialog::Accepted);
+    }));
+    w.actImportFromJDZF->trigger();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    return applied;
+  }
+  // The stored quantity and stamp of an item.
+  static QString Settled(const char* item) {
+    const auto row = Rows("Select JSGCL, IfNull(UpdateA, '') From FinishWork_JSFBFX Where GUIDC = :i And GUIDE = 'c1'",
+                          {{"i", QString::fromLatin1(item)}});
+    return row.at(0).at(0).toString() + " " + row.at(0).at(1).toString();
+  }
+  // The unit's fee summary follows its itemised works: 3% on them.
+  static void UseFeeFormulas() {
+    Exec("Update FinishWork_JSHYHZ Set JSGS = Case Code When 'F1' Then '分部分项清单合计' When 'F5' Then 'F1*费率' "
+         "When 'F_' Then '单价措施费合计' When 'F9' Then 'F1+F5+F_' Else '0' End, FL = Case Code When 'F5' Then 3 "
+         "Else 0 End");
+  }
+  static double UnitTotal() {
+    return Number("Select JSMoney From FinishWork_JSHYHZ Where Label = '1001' And GUIDF = 'c1U1' And IsDel = 0");
+  }
+  static QString Key(const char* item) {
+    return Scalar("Select GUIDA From FinishWork_JSFBFX Where GUIDC = :i And GUIDE = 'c1'", {{"i", QString::fromLatin1(item)}})
+        .toString();
+  }
+  std::unique_ptr<TfmFinishWorkMainA> view;
+};
+
+TEST_F(FrameCommandsTest, ImportsKeepOrOverwriteSayNothingWhenEqualAndTheFramesReadTheNewFigures) {
+  TfmFinishWorkMainA& w = View();
+  AddPeriods();
+  OpenNav(Node("c1", nkBill));
+  UseFeeFormulas();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 100 Where GUIDC = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 0 Where GUIDC = 'c1U1i2'");
+  RecalculateSettlement("c1");
+  ChooseBill("c1U1");
+  const QString itemsKey = ActivePlainPanelFrame()->FFrameKey;
+  w.btnJSFYHZ->click();
+  auto* fees = qobject_cast<TfmFinHTNFYHZ*>(Front());
+  ASSERT_NE(fees, nullptr);
+  ASSERT_TRUE(fees->qryJSFYHZ->Locate("Label", "1001"));
+  const double before = F(*fees->qryJSFYHZ, "JSMoney");
+  EXPECT_DOUBLE_EQ(before, UnitTotal());
+  // A rate typed and not saved yet: the import writes it first.
+  ASSERT_TRUE(fees->qryJSFYHZ->Locate("Code", "F5"));
+  Type(*fees->qryJSFYHZ, "FL", "4");
+
+  // 忽略导入: the item with a quantity keeps it, the one without takes the import.
+  shown_.clear();
+  EXPECT_TRUE(Import({{Key("c1U1i1"), 120}, {Key("c1U1i2"), 30}}, 1));
+  const QString stamp = w.ImportCond.UpdateA;
+  EXPECT_EQ(Settled("c1U1i1"), "100 ");
+  EXPECT_EQ(Settled("c1U1i2"), "30 " + stamp);
+  EXPECT_EQ(shown_, QStringList{"导入成功"});
+  EXPECT_DOUBLE_EQ(Number("Select FL From FinishWork_JSHYHZ Where Code = 'F5' And GUIDF = 'c1U1'"), 4);
+  const double kept = UnitTotal();
+  EXPECT_GT(kept, before) << "the settlement recalculated with the rate typed";
+  // The frame at the front shows the recalculated figures; the cached ones read theirs when shown.
+  ASSERT_EQ(Front(), fees);
+  ASSERT_TRUE(fees->qryJSFYHZ->Locate("Label", "1001"));
+  EXPECT_DOUBLE_EQ(F(*fees->qryJSFYHZ, "JSMoney"), kept);
+  TfmBaseFarme* items = FindFrame(itemsKey);
+  ASSERT_NE(items, nullptr);
+  QString itemsStamp = items->FLoadStamp;
+  EXPECT_TRUE(TfmBaseFarme::LookupKeyValue(itemsKey, itemsStamp)) << "marked for reading again";
+
+  // 覆盖导入 writes over the quantity.
+  shown_.clear();
+  EXPECT_TRUE(Import({{Key("c1U1i1"), 120}}, 0));
+  EXPECT_EQ(Settled("c1U1i1"), "120 " + w.ImportCond.UpdateA);
+  ASSERT_TRUE(fees->qryJSFYHZ->Locate("Label", "1001"));
+  EXPECT_DOUBLE_EQ(F(*fees->qryJSFYHZ, "JSMoney"), UnitTotal());
+  EXPECT_GT(UnitTotal(), kept);
+
+  // Every quantity as it is: nothing written, nothing said, the frame left alone.
+  const QString loaded = fees->FLoadStamp;
+  shown_.clear();
+  EXPECT_TRUE(Import({{Key("c1U1i1"), 120}, {Key("c1U1i2"), 30}}, 0));
+  EXPECT_TRUE(shown_.isEmpty());
+  EXPECT_EQ(fees->FLoadStamp, loaded);
+
+  // A failing apply leaves every row as it was and says so once.
+  Exec("Create Trigger fail_import Before Update Of JSGCL On FinishWork_JSFBFX When New.JSGCL = 77 Begin Select "
+       "Raise(Abort, 'refused'); End");
+  const double total = UnitTotal();
+  shown_.clear();
+  EXPECT_FALSE(Import({{Key("c1U1i2"), 55}, {Key("c1U1i1"), 77}}, 0));
+  EXPECT_EQ(shown_, QStringList{"导入失败"});
+  EXPECT_EQ(Settled("c1U1i2").section(' ', 0, 0), "30") << "the rows before the failure rolled back too";
+  EXPECT_DOUBLE_EQ(UnitTotal(), total);
+
+  // Leaving the page writes nothing the frame held before the import.
+  w.btnJSFBFX->click();
+  EXPECT_DOUBLE_EQ(UnitTotal(), total);
+}
+
+TEST_F(FrameCommandsTest, ThePeriodImportWantsPeriodsAndOffersTheLastOne) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  widgets::DialogHook hook;
+  shown_.clear();
+  w.actImportFromJDZF->trigger();
+  EXPECT_EQ(shown_, QStringList{"进度支付中对应未创建期数"});
+  EXPECT_TRUE(hook.Requests().empty()) << "no wizard";
+
+  AddPeriods();
+  QStringList chosen;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    if (auto* wizard = qobject_cast<TfmImportGCLByJD*>(&d)) chosen = wizard->Engine.ChosenStages;
+    return int(QDialog::Rejected);
+  }));
+  shown_.clear();
+  w.actImportFromJDZF->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(chosen, QStringList{"p2"});
+  EXPECT_TRUE(shown_.isEmpty()) << "a cancelled wizard says nothing";
+}
+}  // namespace
+}  // namespace settle_test
