@@ -7,15 +7,19 @@
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
+#include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/settlement/uFinishWorkSetRGTCJD.h"
 #include "app/settlement/uImportGCLByJD.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/MessAgeBox.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QToolButton>
+#include <tuple>
 
 namespace settle_test {
 namespace {
@@ -209,5 +213,88 @@ TEST_F(FrameCommandsTest, ThePeriodImportWantsPeriodsAndOffersTheLastOne) {
   EXPECT_EQ(chosen, QStringList{"p2"});
   EXPECT_TRUE(shown_.isEmpty()) << "a cancelled wizard says nothing";
 }
+
+// ---- labour stages ---------------------------------------------------------------------------------
+
+class FrameLabourStagesTest : public FrameCommandsTest {
+ protected:
+  void SetUp() override {
+    FrameCommandsTest::SetUp();
+    Insert("FinishWork_RGFTCMB", {{"GUIDA", "T1"}, {"IsType", 1}, {"UseType", 1}, {"IsDel", 0}, {"Name", "模板一"}});
+    for (const auto& [key, name, tz] : {std::tuple{"S1", "一期", 110}, std::tuple{"S2", "二期", 120}})
+      Insert("FinishWork_RGFTCMB", {{"GUIDA", key}, {"GUIDB", "T1"}, {"IsType", 3}, {"UseType", 1}, {"IsDel", 0},
+                                    {"Name", name}, {"JQXS", 100}, {"TZQXS", tz}, {"GUIDF", QString(key) + "f"}});
+    OpenNav(Node("c1", nkBill));
+    Exec("Update FinishWork_JSFBFX Set JSGCL = 10, JSDERGFHJ = 1000 Where GUIDC = 'c1U1i2' And GUIDE = 'c1'");
+    OpenNav(Node("c1", nkLabour));
+    // The labour recalculation reads the unit projects at level 2 of the labour tree.
+    Exec("Update FinishWork_ChildTree Set Level = 2 Where IsType = 4 And CJZLeve = 3 And GUIDE = 'c1'");
+    unit = TreeRow("c1", "c1U1", 4);
+  }
+  // 人工费分阶段调差 with the template applied to unit 1 ("全部应用").
+  void ApplyTemplate() {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+      auto& dialog = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+      EXPECT_TRUE(dialog.qryTree->Locate("GUIDA", "T1"));
+      dialog.trMobanClick();
+      const int row = dialog.kmtSelGC.FindRow("GUIDA", unit);
+      EXPECT_GE(row, 0);
+      if (dialog.kmtSelGC.RowValue(row, dialog.kmtSelGC.FieldIndex("IsSel")).toInt() != 1)
+        dialog.ToggleUnit(dialog.kmtSelGC.RowValue(row, dialog.kmtSelGC.FieldIndex("GUIDC")).toString());
+      dialog.BtnApplyClick();
+      return dialog.result();
+    }));
+    hook.Push(widgets::DialogAnswer::Result(TfmMessAgeBox::mrYes));
+    View().actSetRGFTC->trigger();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  static QString Sid(const char* stage) {
+    return Scalar("Select SID From FinishWork_RGFTCMB Where GUIDA = :s", {{"s", stage}}).toString();
+  }
+  QString unit;
+};
+
+TEST_F(FrameLabourStagesTest, StagesAppliedAgainKeepTheirRowsAndTheLabourFramesShowTheNewFigures) {
+  TfmFinishWorkMainA& w = View();
+  ChooseLabour("c1U1");
+  const QString labourKey = Front()->FFrameKey;
+  w.btnRGFTCQFB->click();
+  auto* fees = qobject_cast<TfmFinRGFHZ*>(Front());
+  ASSERT_NE(fees, nullptr);
+  ApplyTemplate();
+  const int labourRows =
+      Count("Select Count(*) From FinishWork_RGFTC Where IsType = 0 And IsDel >= 0 And GUIDB = :u", {{"u", unit}});
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTC Where IsType = 1 And IsDel = 0 And GUIDB = :u", {{"u", unit}}),
+            2 * labourRows);
+  EXPECT_EQ(w.ActivePage, 12) << "the labour page reopened on its sub-page";
+
+  // Shares typed into the stages of item 2 (4 and 6 of 10), a colour on one; applied again.
+  const QString s1 = "c1U1i2" + Sid("S1"), s2 = "c1U1i2" + Sid("S2");
+  Exec("Update FinishWork_RGFTC Set ZBSL = 4, Remarks = '甲', gdBkColor = 'clRed', IsDel = Null Where GUIDA = :k",
+       {{"k", s1}});
+  Exec("Update FinishWork_RGFTC Set ZBSL = 6 Where GUIDA = :k", {{"k", s2}});
+  const QString sid = Scalar("Select SID From FinishWork_RGFTC Where GUIDA = :k", {{"k", s1}}).toString();
+  ASSERT_TRUE(fees->Fees()->Locate("Label", "合计"));
+  const double before = F(*fees->Fees(), "Money");
+  ApplyTemplate();
+  QStringList row;
+  const auto stored = Rows("Select SID, ZBSL, Remarks, gdBkColor, IsDel, JCHJ From FinishWork_RGFTC Where GUIDA = :k",
+                           {{"k", s1}});
+  for (const QVariant& v : stored.at(0)) row << v.toString();
+  EXPECT_EQ(row, (QStringList{sid, "4", "甲", "clRed", "0", "40"}))
+      << "the row updated in place: its key, shares, remark and colour stay, it is live";
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40 + 120);
+  // The fee sheet at the front shows the table's figures; the labour sheet reads its own when shown.
+  ASSERT_EQ(Front(), fees);
+  ASSERT_TRUE(fees->Fees()->Locate("Label", "合计"));
+  const double after = F(*fees->Fees(), "Money");
+  EXPECT_NE(after, before);
+  EXPECT_DOUBLE_EQ(after, Number("Select Money From FinishWork_TCQFB Where GUIDB = :u And Label = '合计' And IsDel >= 0",
+                                 {{"u", unit}}));
+  QString stamp = FindFrame(labourKey)->FLoadStamp;
+  EXPECT_TRUE(TfmBaseFarme::LookupKeyValue(labourKey, stamp));
+}
+
 }  // namespace
 }  // namespace settle_test
