@@ -137,7 +137,8 @@ void TfmFinishWorkMainA::ImportLedger(TfmBaseFarme* frame, int kind) {
   TfmSelQZ chooser(this);
   chooser.Mode = TfmSelQZ::ModeSettlement;
   chooser.ContractGUID = contract;
-  chooser.OwnerGUID = NavText("GUIDA");
+  // The rows' owner: the entries this sheet holds are offered (ticked) beside the free ones.
+  chooser.OwnerGUID = summary->FSelfData.NavBarTreeGUIDA;
   try {
     chooser.InitFilter();
     chooser.LoadList();

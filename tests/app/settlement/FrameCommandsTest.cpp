@@ -4,10 +4,12 @@
 #include "app/calc/uGSListValue.h"
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uSelQZ.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
 #include "app/settlement/uImportGCLByJD.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QToolButton>
+#include <map>
 #include <tuple>
 
 namespace settle_test {
@@ -294,6 +297,80 @@ TEST_F(FrameLabourStagesTest, StagesAppliedAgainKeepTheirRowsAndTheLabourFramesS
                                  {{"u", unit}}));
   QString stamp = FindFrame(labourKey)->FLoadStamp;
   EXPECT_TRUE(TfmBaseFarme::LookupKeyValue(labourKey, stamp));
+}
+
+
+// ---- ledger imports --------------------------------------------------------------------------------
+
+TEST_F(FrameCommandsTest, LedgerEntriesComeInGoOutAndComeBackWithTheLedgersFigures) {
+  for (const auto& [key, code, money] : {std::tuple{"e1", "BG-1", 100}, std::tuple{"e2", "BG-2", 200},
+                                         std::tuple{"e3", "QZ-3", 30}})
+    Insert("ContractQZA", {{"GUIDA", key}, {"GLHTID", "c1"}, {"Code", code}, {"Name", QString("台账") + key},
+                           {"Money", money}, {"BSJZ", "已通过"}, {"IsDel", 0}});
+  TfmFinishWorkMainA& w = View();
+  const QString owner = Node("c1", nkFeeDetails);
+  const auto line = [&owner](int kind) {
+    return Number("Select IfNull(JSMoney, 0) From FinishWork_FYMX Where GUIDB = :o And IsType = :k",
+                  {{"o", owner}, {"k", kind}});
+  };
+  // The chooser answered with the entries ticked or unticked.
+  const auto choose = [&w](const std::map<QString, int>& ticks) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+      auto& chooser = dynamic_cast<TfmSelQZ&>(d);
+      for (const auto& [entry, tick] : ticks) {
+        EXPECT_TRUE(chooser.qrySel->Locate("GUIDA", entry)) << entry.toStdString();
+        chooser.qrySel->Edit();
+        chooser.qrySel->FieldByName("IsSel").SetAsInteger(tick);
+        chooser.qrySel->Post();
+      }
+      return int(QDialog::Accepted);
+    }));
+    w.actJGJSSelQZ->trigger();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  };
+  OpenNav(Node("c1", nkChanges));
+  auto* changes = qobject_cast<TfmFinQZ*>(Front());
+  ASSERT_NE(changes, nullptr);
+  db::Query& rows = *changes->Rows();
+  choose({{"e1", 1}, {"e2", 1}});
+  EXPECT_EQ(rows.RecordCount(), 2);
+  EXPECT_DOUBLE_EQ(line(7), 300) << "a change import posts its total at once";
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 2 And IsDel = 0 And GUIDB = :r And GUIDE = 'c1'",
+                  {{"r", Root("c1")}}),
+            2)
+      << "written with the sheet's save";
+  EXPECT_EQ(Count("Select Count(*) From ContractQZA Where IsApply = 1"), 2);
+
+  // Unticked: its row goes; ticked again: the same row comes back with the ledger's figures now;
+  // a live row stays as it is.
+  Exec("Update ContractQZA Set Money = 150 Where GUIDA = 'e1'");
+  Exec("Update ContractQZA Set Money = 999 Where GUIDA = 'e2'");
+  OpenNav(Node("c1", nkChanges));
+  ASSERT_TRUE(rows.Locate("GUIDC", "e1"));
+  const QString e1Row = T(rows, "GUIDA");
+  choose({{"e1", 0}});
+  EXPECT_EQ(rows.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(line(7), 200);
+  EXPECT_EQ(Count("Select Count(*) From ContractQZA Where IsApply = 1"), 1);
+  choose({{"e1", 1}});
+  ASSERT_EQ(rows.RecordCount(), 2);
+  ASSERT_TRUE(rows.Locate("GUIDC", "e1"));
+  EXPECT_EQ(T(rows, "GUIDA"), e1Row);
+  EXPECT_DOUBLE_EQ(F(rows, "Money"), 150);
+  ASSERT_TRUE(rows.Locate("GUIDC", "e2"));
+  EXPECT_DOUBLE_EQ(F(rows, "Money"), 200);
+  EXPECT_DOUBLE_EQ(line(7), 350);
+
+  // The visa import leaves its total to the sheet's next save.
+  OpenNav(Node("c1", nkVisas));
+  choose({{"e3", 1}});
+  EXPECT_EQ(qobject_cast<TfmFinQZ*>(Front())->Rows()->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(line(6), 0);
+  OpenNav(Node("c1", nkChanges));
+  EXPECT_DOUBLE_EQ(line(6), 30);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where GUIDC = 'e1'"), 1) << "one row per entry";
 }
 
 }  // namespace
