@@ -144,6 +144,11 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void setRGFJDTCNew();
   void actSetRGFTCExecute() { setRGFJDTCNew(); }
   void actCLZJExecute();
+  // 按比例设置工程量: the shares of the ticked stages on the labour unit shown, its stages from them.
+  void actRGFTC_BLExecute();
+  // 风险系数设置 on the itemised works shown: a number (rounded by the ratio format) on every item,
+  // priced again; any other text or a cancel changes nothing.
+  void actSetFXXSExecute();
   // 导入台账 by the page shown (16-19); the visa import leaves its total to the sheet's next save.
   void actJGJSSelQZExecute();
   void ImportVisaLedger();

@@ -3,6 +3,8 @@
 // outside-contract pages, the display levels and the grid settings. Rows are written by the
 // settlement's shared routines; afterwards the cached sheet frames read them again.
 #include "app/calc/uFinishRecalc.h"
+#include "app/calc/uFinishRows.h"
+#include "app/calc/uProgreData.h"
 #include "app/import/uExchangeTasks.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uSelQZ.h"
@@ -13,9 +15,11 @@
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
+#include "app/settlement/uFinishWorkStageRatios.h"
 #include "app/settlement/uLabourStaging.h"
 #include "app/settlement/uRecomposeRequest.h"
 #include "app/shell/uFind.h"
+#include "app/shell/uInputBox.h"
 #include "app/shell/uMainForm.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uSetgdField.h"
@@ -25,6 +29,7 @@
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
+#include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTreeListTools.h"
 #include "platform/db/Query.h"
@@ -89,6 +94,95 @@ void TfmFinishWorkMainA::setRGFJDTCNew() {
   }
   RefreshSheetFrames(contract);
   ChildTreeViewBClick();
+}
+
+// ---- 按比例设置工程量 ---------------------------------------------------------------------------------
+
+void TfmFinishWorkMainA::actRGFTC_BLExecute() {
+  const TSelfData& labour = JGJSSelfData.RGFTC;
+  if (labour.TreeGUIDA.isEmpty()) return;
+  SaveActivePlainPanelFrame();
+  const std::unique_ptr<db::Query> rows = calc::OpenProjectRows(
+      QStringLiteral("Select * From FinishWork_RGFTC Where GUIDB = :u And GUIDE = :c And IsDel >= 0 Order By SID"),
+      {{QStringLiteral("u"), labour.TreeGUIDA}, {QStringLiteral("c"), labour.HTGUID}});
+  rows->SetUpdateTable(QStringLiteral("FinishWork_RGFTC"));
+  if (rows->IsEmpty()) return;
+  TfmFinishWorkSetRGBL dialog(this);
+  dialog.Init(*rows);
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  const QHash<QString, double> ratios = dialog.TickedRatios();
+  if (ratios.isEmpty()) return;
+  {
+    TProgressShown progress(rows->RecordCount(), QStringLiteral("设置数据中"));
+    const db::ControlsDisabled off(*rows);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      progress.Step();
+      const auto ratio = ratios.constFind(Text(*rows, "MoBanSonGUID"));
+      if (rows->FieldByName(QStringLiteral("IsType")).AsInteger() != 1 || ratio == ratios.cend()) continue;
+      rows->Edit();
+      rows->FieldByName(QStringLiteral("ZBXS")).SetAsFloat(RoundByFormat4(*ratio));
+      // The stage quantity from the share; the recalculation sums the stages into their items.
+      CalcFinishRGFTCRow(*rows, QStringLiteral("ZBXS"));
+      rows->Post();
+    }
+  }
+  TCalcCond cond;
+  InitCalcCond(cond, modJGRGFTC);
+  TSelfData node;
+  InitSelfData(node);
+  node.NavBarTreeGUIDA = labour.NavBarTreeGUIDA;
+  node.NavBarTreeGUIDB = labour.NavBarTreeGUIDB;
+  node.HTGUID = labour.HTGUID;
+  QString error;
+  if (!RunInProjectTransaction(QStringLiteral("TfmFinishWorkMainA.actRGFTC_BLExecute"),
+                               [&] {
+                                 calc::SaveRows(*rows);
+                                 RecalcFinishSubTree(node, cond);
+                               },
+                               error))
+    ShowMessageBox(error, 3);
+  RefreshSheetFrames(labour.HTGUID);
+}
+
+// ---- 风险系数设置 -------------------------------------------------------------------------------------
+
+void TfmFinishWorkMainA::actSetFXXSExecute() {
+  // The itemised works of the unit shown.
+  if (ActivePage != 5) return;
+  const TSelfData& bill = JGJSSelfData.JSQDFBFX;
+  const db::Params unit{{QStringLiteral("b"), bill.TreeGUIDA}, {QStringLiteral("c"), bill.HTGUID}};
+  if (!dmData()
+           .ConJS
+           .ScalarValue(QStringLiteral("Select SID From FinishWork_JSFBFX Where GUIDB = :b And GUIDE = :c And "
+                                       "IsDel >= 0 Limit 1"),
+                        unit)
+           .isValid())
+    return;
+  QString text;
+  if (!ShowInputBox(QStringLiteral("统一设置风险系数"), QStringLiteral("风险系数"), QString(), true, false, text)) return;
+  bool number = false;
+  const double value = text.trimmed().toDouble(&number);
+  if (!number) return;
+  SaveActivePlainPanelFrame();
+  // The items stamped with the coefficient; the recalculation prices the stamped rows again.
+  TCalcCond cond;
+  InitCalcCond(cond, modJGGCLEnd);
+  cond.ProMod = {proModJGJS};
+  db::Params params = unit;
+  params.push_back({QStringLiteral("x"), RoundByFormat4(value)});
+  params.push_back({QStringLiteral("u"), cond.UpdateA});
+  QString error;
+  if (!RunInProjectTransaction(QStringLiteral("TfmFinishWorkMainA.actSetFXXSExecute"),
+                               [&] {
+                                 dmData().ConJS.Execute(
+                                     QStringLiteral("Update FinishWork_JSFBFX Set FXXS = :x, UpdateA = :u Where GUIDB = :b "
+                                                    "And GUIDE = :c And ProID = 1 And IsDel >= 0"),
+                                     params);
+                                 RecalcFinishTree(cond, bill.HTGUID);
+                               },
+                               error))
+    ShowMessageBox(error, 3);
+  RefreshSheetFrames(bill.HTGUID);
 }
 
 // ---- 综合单价重组 -------------------------------------------------------------------------------------
@@ -194,6 +288,8 @@ void TfmFinishWorkMainA::WireRowCommands() {
   connect(actImportFromJDZF, &QAction::triggered, this, [this] { actImportFromJDZFExecute(); });
   connect(actImportFromJLGL, &QAction::triggered, this, [this] { actImportFromJLGLExecute(); });
   connect(actSetRGFTC, &QAction::triggered, this, [this] { actSetRGFTCExecute(); });
+  connect(actRGFTC_BL, &QAction::triggered, this, [this] { actRGFTC_BLExecute(); });
+  connect(actSetFXXS, &QAction::triggered, this, [this] { actSetFXXSExecute(); });
   connect(actCLZJ, &QAction::triggered, this, [this] { actCLZJExecute(); });
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { actJGJSSelQZExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJGJSSetGridExecute(); });

@@ -12,6 +12,10 @@
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
+#include "app/settlement/uFinishWorkStageRatios.h"
+#include "app/shell/uInputBox.h"
+#include "app/shell/uWinMessages.h"
+#include "app/tools/uRadix.h"
 #include "app/settlement/uImportGCLByJD.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
@@ -20,6 +24,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QToolButton>
 #include <map>
 #include <tuple>
@@ -299,6 +304,81 @@ TEST_F(FrameLabourStagesTest, StagesAppliedAgainKeepTheirRowsAndTheLabourFramesS
   EXPECT_TRUE(TfmBaseFarme::LookupKeyValue(labourKey, stamp));
 }
 
+
+TEST_F(FrameLabourStagesTest, SharesByRatioGiveTheStagesTheirQuantitiesAndDifferences) {
+  TfmFinishWorkMainA& w = View();
+  ChooseLabour("c1U1");
+  ApplyTemplate();
+  const QString s1 = "c1U1i2" + Sid("S1"), s2 = "c1U1i2" + Sid("S2");
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGBL&>(d);
+    EXPECT_TRUE(dialog.kmtTabView.Locate("GUIDA", "S1"));
+    dialog.kmtTabView.Edit();
+    dialog.kmtTabView.FieldByName("IsSel").SetValue(1);
+    dialog.kmtTabView.FieldByName("ZB").SetValue(40.000004);
+    dialog.kmtTabView.Post();
+    return int(QDialog::Accepted);
+  }));
+  w.WndProc(WM_CMD_RGFTC_BL, 0, 0);  // the module command runs it too
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  // 40 % of 10 at 110 % on a quota labour of 1000; the stage not ticked keeps nothing.
+  EXPECT_EQ(Rows("Select ZBXS, ZBSL, JCHJ From FinishWork_RGFTC Where GUIDA = :k", {{"k", s1}}).at(0),
+            (QVariantList{RoundByFormat4(40.000004), 4.0, 40.0}));
+  EXPECT_DOUBLE_EQ(Number("Select IfNull(ZBSL, 0) From FinishWork_RGFTC Where GUIDA = :k", {{"k", s2}}), 0);
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40);
+}
+
+// ---- risk coefficient -------------------------------------------------------------------------------
+
+TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAgainAndTextChangesNothing) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 130 Where GUIDC = 'c1U1i1'");
+  RecalculateSettlement("c1");
+  ChooseBill("c1U1");
+  ASSERT_EQ(w.ActivePage, 5);
+  const auto rows = [] {
+    QStringList out;
+    for (const auto& r : Rows("Select GUIDC, IfNull(FXXS, 0), IfNull(FXWGCL, 0), IfNull(UpdateA, '') From "
+                              "FinishWork_JSFBFX Where GUIDE = 'c1' Order By GUIDC"))
+      out << r.at(0).toString() + "=" + r.at(1).toString() + "/" + r.at(2).toString() + "/" + r.at(3).toString();
+    return out;
+  };
+  const QStringList before = rows();
+  const QString loaded = Front()->FLoadStamp;
+  widgets::DialogHook hook;
+  for (const char* text : {"abc", ""}) {
+    hook.Push(widgets::DialogAnswer::Drive([text](QDialog& d) {
+      static_cast<TfmInputBox&>(d).edtInput->setText(QString::fromUtf8(text));
+      return int(QDialog::Accepted);
+    }));
+    w.actSetFXXS->trigger();
+    EXPECT_EQ(rows(), before) << text;
+  }
+  EXPECT_EQ(Front()->FLoadStamp, loaded) << "nothing to read again";
+
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    static_cast<TfmInputBox&>(d).edtInput->setText("5");
+    return int(QDialog::Accepted);
+  }));
+  w.actSetFXXS->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  const double contract = Number("Select YSGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'");
+  EXPECT_DOUBLE_EQ(Number("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"), 5);
+  EXPECT_DOUBLE_EQ(Number("Select FXWGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"),
+                   130 - contract * 1.05)
+      << "priced again: beyond 105 % of the contract quantity";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where GUIDB = :u And ProID = 1 And FXXS = 5",
+                  {{"u", TreeRow("c1", "c1U1", 3)}}),
+            Count("Select Count(*) From FinishWork_JSFBFX Where GUIDB = :u And ProID = 1",
+                  {{"u", TreeRow("c1", "c1U1", 3)}}));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where GUIDB <> :u And FXXS = 5",
+                  {{"u", TreeRow("c1", "c1U1", 3)}}),
+            0)
+      << "the other unit and the headings keep theirs";
+  EXPECT_NE(Front()->FLoadStamp, loaded) << "the sheet read again";
+}
 
 // ---- ledger imports --------------------------------------------------------------------------------
 
