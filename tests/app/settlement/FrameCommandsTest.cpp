@@ -2,6 +2,7 @@
 // quantity imports, the labour stages, the ledger imports, the recomposition request and the display
 // levels; afterwards the cached frames of the contract show what the tables hold.
 #include "app/calc/uGSListValue.h"
+#include "app/import/uExchangeTasks.h"
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uSelQZ.h"
@@ -9,6 +10,7 @@
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
@@ -20,10 +22,12 @@
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MessAgeBox.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
 #include <map>
@@ -451,6 +455,55 @@ TEST_F(FrameCommandsTest, LedgerEntriesComeInGoOutAndComeBackWithTheLedgersFigur
   OpenNav(Node("c1", nkChanges));
   EXPECT_DOUBLE_EQ(line(6), 30);
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where GUIDC = 'e1'"), 1) << "one row per entry";
+}
+
+
+// ---- display levels, recomposition ---------------------------------------------------------------
+
+TEST_F(FrameCommandsTest, DisplayLevelsOpenTheOtherItemsByLevelAndLeaveTheBillSheetsAlone) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  TfmBaseFarme* items = Front();
+  w.btnQuan->trigger();  // the itemised works: nothing to do
+  EXPECT_EQ(Front(), items);
+  w.btnJSQTXM->click();
+  ASSERT_EQ(w.ActivePage, 7);
+  auto* others = qobject_cast<TfmFinHTNQTXM*>(Front());
+  ASSERT_NE(others, nullptr);
+  widgets::TreeList& tree = *others->TreeList_JSQTSM;
+  // The nodes with children that show expanded, by level.
+  const auto expanded = [&tree] {
+    std::map<int, int> levels;
+    for (const widgets::TreeNode& node : tree.AllNodes())
+      if (node.HasChildren() && node.Expanded()) ++levels[node.Level()];
+    return levels;
+  };
+  int parents = 0;
+  for (const widgets::TreeNode& node : tree.AllNodes()) parents += node.HasChildren() ? 1 : 0;
+  ASSERT_GT(parents, 0);
+  w.btnDing->trigger();
+  EXPECT_TRUE(expanded().empty());
+  w.btnMu->trigger();
+  const std::map<int, int> top = expanded();
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top.begin()->first, 0) << "only the top rows open";
+  w.btnQuan->trigger();
+  int open = 0;
+  for (const auto& [level, count] : expanded()) open += count;
+  EXPECT_EQ(open, parents) << "three levels open every group of the sheet";
+}
+
+TEST_F(FrameCommandsTest, WithoutTheBudgetProgramTheRecompositionAsksNothingAndWritesNothing) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  widgets::DialogHook hook;
+  shown_.clear();
+  w.actCLZJ->trigger();
+  EXPECT_EQ(shown_.size(), 1) << "the check's own message";
+  EXPECT_TRUE(hook.Requests().empty()) << "no item choice";
+  EXPECT_FALSE(QFile::exists(PrepareExchangeFolder("c1", 5, 0) + kRecomposeFileName));
 }
 
 }  // namespace
