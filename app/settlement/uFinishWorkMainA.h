@@ -12,6 +12,8 @@
 #include "app/tools/uDefine.h"
 
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -149,6 +151,10 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   // 风险系数设置 on the itemised works shown: a number (rounded by the ratio format) on every item,
   // priced again; any other text or a cancel changes nothing.
   void actSetFXXSExecute();
+  // 导入结算单价 on the itemised works shown; 导入阶段工程量 (导入工程量, 2051) on the labour unit
+  // focused: the workbook form fills the rows, which are then written and priced again.
+  void actImportJieSPriceExecute();
+  void actSelGCLExecute();
   // 导入台账 by the page shown (16-19); the visa import leaves its total to the sheet's next save.
   void actJGJSSelQZExecute();
   void ImportVisaLedger();
@@ -183,6 +189,8 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void UnderDevelopment();
   settlement::TQuantityImportHost QuantityImportHost();
   void ImportLedger(TfmBaseFarme* frame, int kind);
+  void WriteImportedRows(db::DataSet& rows, const QString& contract, const std::function<void()>& recalculate);
+  std::unique_ptr<db::Query> importRows_;  // the rows a workbook form fills
   TSelfData& ContextOf(settlement::TFinContext context);
   // 84 + the width of the longest name among the live rows (150 when there is none).
   int MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind);

@@ -6,6 +6,8 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uProgreData.h"
 #include "app/import/uExchangeTasks.h"
+#include "app/import/uXLSImport.h"
+#include "app/import/uXLSImportOption.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uSelQZ.h"
 #include "app/settlement/uFinHTNQTXM.h"
@@ -15,6 +17,7 @@
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
+#include "app/settlement/uFinishWorkTools.h"
 #include "app/settlement/uFinishWorkStageRatios.h"
 #include "app/settlement/uLabourStaging.h"
 #include "app/settlement/uRecomposeRequest.h"
@@ -185,6 +188,95 @@ void TfmFinishWorkMainA::actSetFXXSExecute() {
   RefreshSheetFrames(bill.HTGUID);
 }
 
+// ---- 导入结算单价, 导入阶段工程量 ---------------------------------------------------------------------
+// The matched workbook forms stay open beside the window: they fill rows of the settlement read for
+// them, and what they took is written and priced again when they are done.
+
+namespace {
+
+const QStringList kBillKeys{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Unit")};
+
+}  // namespace
+
+void TfmFinishWorkMainA::actImportJieSPriceExecute() {
+  if (ActivePage != 5) return;
+  const TSelfData bill = JGJSSelfData.JSQDFBFX;
+  SaveActivePlainPanelFrame();
+  importRows_ = calc::OpenProjectRows(
+      QStringLiteral("Select * From FinishWork_JSFBFX Where GUIDB = :b And GUIDE = :c And IsDel >= 0 Order By SID"),
+      {{QStringLiteral("b"), bill.TreeGUIDA}, {QStringLiteral("c"), bill.HTGUID}});
+  importRows_->SetUpdateTable(QStringLiteral("FinishWork_JSFBFX"));
+  if (importRows_->IsEmpty()) return;
+  TfmXLSImport* form = PriceImportForm();
+  form->ShowHint(QStringLiteral("如果清单存在风险外综合单价重组信息，导入操作将不会导入这些清单的风险外综合单价。"));
+  form->Option->Run(
+      importRows_.get(), kBillKeys, {QStringLiteral("FXWZHDJ")},
+      [this, bill](db::DataSet& rows) {
+        // Every item without a recomposition is priced by hand now; the stamped rows are priced again.
+        TCalcCond cond;
+        InitCalcCond(cond, modJGGCLEnd);
+        cond.ProMod = {proModJGJS};
+        {
+          const db::ControlsDisabled off(rows);
+          for (rows.First(); !rows.Eof(); rows.Next()) {
+            if (rows.FieldByName(QStringLiteral("ProID")).AsInteger() != 1 || !IsPriceImportable(rows)) continue;
+            rows.Edit();
+            rows.FieldByName(QStringLiteral("FXWPriceTag")).SetAsInteger(1);
+            rows.FieldByName(QStringLiteral("UpdateA")).SetAsString(cond.UpdateA);
+            rows.Post();
+          }
+        }
+        WriteImportedRows(rows, bill.HTGUID, [&] { RecalcFinishTree(cond, bill.HTGUID); });
+      },
+      [](db::DataSet&, db::DataSet& target) { return IsPriceImportable(target); });
+}
+
+void TfmFinishWorkMainA::actSelGCLExecute() {
+  const widgets::TreeNode unit = gdRGFTree->FocusedNode();
+  if (!unit.Valid() || unit.HasChildren()) return;
+  const TSelfData labour = JGJSSelfData.RGFTC;
+  SaveActivePlainPanelFrame();
+  importRows_ = calc::OpenProjectRows(
+      QStringLiteral("Select * From FinishWork_RGFTC Where GUIDB = :u And GUIDE = :c And IsDel >= 0 Order By SID"),
+      {{QStringLiteral("u"), labour.TreeGUIDA}, {QStringLiteral("c"), labour.HTGUID}});
+  importRows_->SetUpdateTable(QStringLiteral("FinishWork_RGFTC"));
+  if (importRows_->IsEmpty()) return;
+  TemplateImportForm()->Option->RunByTemplateStage(
+      importRows_.get(), QStringLiteral("MobanGUID"), Text(*qryChildTreeB, "MouldGUID"), kBillKeys,
+      {QStringLiteral("ZBSL")}, QStringLiteral("MobanSonGUID"), [this, labour](db::DataSet& rows) {
+        {
+          const db::ControlsDisabled off(rows);
+          for (rows.First(); !rows.Eof(); rows.Next()) {
+            if (rows.FieldByName(QStringLiteral("IsType")).AsInteger() != 1) continue;
+            rows.Edit();
+            CalcFinishRGFTCRow(rows, QStringLiteral("ZBSL"));
+            rows.Post();
+          }
+        }
+        TSelfData node;
+        InitSelfData(node);
+        node.NavBarTreeGUIDA = labour.NavBarTreeGUIDA;
+        node.NavBarTreeGUIDB = labour.NavBarTreeGUIDB;
+        node.HTGUID = labour.HTGUID;
+        TCalcCond cond;
+        InitCalcCond(cond, modJGRGFTC);
+        WriteImportedRows(rows, labour.HTGUID, [&] { RecalcFinishSubTree(node, cond); });
+      });
+}
+
+void TfmFinishWorkMainA::WriteImportedRows(db::DataSet& rows, const QString& contract,
+                                           const std::function<void()>& recalculate) {
+  QString error;
+  if (!RunInProjectTransaction(QStringLiteral("TfmFinishWorkMainA.WriteImportedRows"),
+                               [&] {
+                                 calc::SaveRows(rows);
+                                 recalculate();
+                               },
+                               error))
+    ShowMessageBox(error, 3);
+  RefreshSheetFrames(contract);
+}
+
 // ---- 综合单价重组 -------------------------------------------------------------------------------------
 
 void TfmFinishWorkMainA::actCLZJExecute() {
@@ -290,6 +382,8 @@ void TfmFinishWorkMainA::WireRowCommands() {
   connect(actSetRGFTC, &QAction::triggered, this, [this] { actSetRGFTCExecute(); });
   connect(actRGFTC_BL, &QAction::triggered, this, [this] { actRGFTC_BLExecute(); });
   connect(actSetFXXS, &QAction::triggered, this, [this] { actSetFXXSExecute(); });
+  connect(actImportJieSPrice, &QAction::triggered, this, [this] { actImportJieSPriceExecute(); });
+  connect(actImportJieDGCL, &QAction::triggered, this, [this] { actSelGCLExecute(); });
   connect(actCLZJ, &QAction::triggered, this, [this] { actCLZJExecute(); });
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { actJGJSSelQZExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJGJSSetGridExecute(); });

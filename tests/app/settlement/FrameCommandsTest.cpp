@@ -3,6 +3,8 @@
 // levels; afterwards the cached frames of the contract show what the tables hold.
 #include "app/calc/uGSListValue.h"
 #include "app/import/uExchangeTasks.h"
+#include "app/import/uXLSImport.h"
+#include "app/import/uXLSImportOption.h"
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uSelQZ.h"
@@ -333,6 +335,27 @@ TEST_F(FrameLabourStagesTest, SharesByRatioGiveTheStagesTheirQuantitiesAndDiffer
   EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40);
 }
 
+TEST_F(FrameLabourStagesTest, StageQuantitiesFromAWorkbookAreWrittenAndPricedAgain) {
+  TfmFinishWorkMainA& w = View();
+  ChooseLabour("c1U1");
+  ApplyTemplate();
+  w.gdRGFTree->SetFocusedNode(w.gdRGFTree->FindNodeByKey("c1U1"));
+  w.WndProc(WM_CMD_ImportJieDGCL, 0, 0);
+  TfmXLSImportOption& form = *TemplateImportForm()->Option;
+  ASSERT_NE(form.Target, nullptr);
+  // The form took 4 for the first stage of item 2 from its workbook.
+  db::DataSet& rows = *form.Target;
+  const QString s1 = "c1U1i2" + Sid("S1");
+  ASSERT_TRUE(rows.Locate("GUIDA", s1));
+  rows.Edit();
+  rows.FieldByName("ZBSL").SetAsFloat(4);
+  rows.Post();
+  form.OnImported(rows);
+  EXPECT_EQ(Rows("Select ZBXS, ZBSL, JCHJ From FinishWork_RGFTC Where GUIDA = :k", {{"k", s1}}).at(0),
+            (QVariantList{40.0, 4.0, 40.0}));
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40);
+}
+
 // ---- risk coefficient -------------------------------------------------------------------------------
 
 TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAgainAndTextChangesNothing) {
@@ -381,6 +404,34 @@ TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAga
                   {{"u", TreeRow("c1", "c1U1", 3)}}),
             0)
       << "the other unit and the headings keep theirs";
+  EXPECT_NE(Front()->FLoadStamp, loaded) << "the sheet read again";
+}
+
+TEST_F(FrameCommandsTest, SettledPricesFromAWorkbookPriceTheItemsByHandBesideTheRecomposedOnes) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  // 130 of 100 with 15 % risk: 15 beyond the range.
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 130, FXXS = 15 Where GUIDC = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set FXWPriceTag = 2, FXWZHDJ = 99 Where GUIDC = 'c1U1i2'");
+  RecalculateSettlement("c1");
+  ChooseBill("c1U1");
+  w.actImportJieSPrice->trigger();
+  TfmXLSImportOption& form = *PriceImportForm()->Option;
+  ASSERT_NE(form.Target, nullptr);
+  db::DataSet& rows = *form.Target;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1i1"));
+  EXPECT_TRUE(form.OnCheckRow(rows, rows));
+  rows.Edit();
+  rows.FieldByName("FXWZHDJ").SetAsFloat(24);
+  rows.Post();
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1i2"));
+  EXPECT_FALSE(form.OnCheckRow(rows, rows)) << "a recomposed price is not taken";
+  const QString loaded = Front()->FLoadStamp;
+  form.OnImported(rows);
+  EXPECT_EQ(Rows("Select FXWPriceTag, FXWZHDJ, JSHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'").at(0),
+            (QVariantList{1, 24.0, 115 * 20 + 15 * 24.0}));
+  EXPECT_EQ(Rows("Select FXWPriceTag, FXWZHDJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i2' And GUIDE = 'c1'").at(0),
+            (QVariantList{2, 99.0}));
   EXPECT_NE(Front()->FLoadStamp, loaded) << "the sheet read again";
 }
 
