@@ -543,6 +543,15 @@ TEST_F(FrameCommandsTest, DisplayLevelsOpenTheOtherItemsByLevelAndLeaveTheBillSh
   int open = 0;
   for (const auto& [level, count] : expanded()) open += count;
   EXPECT_EQ(open, parents) << "three levels open every group of the sheet";
+  // 表格设置 on the sheet the find bar serves.
+  widgets::DialogHook hook;
+  QString settings;
+  hook.Push(widgets::DialogAnswer::Drive([&settings](QDialog& d) {
+    settings = d.metaObject()->className();
+    return int(QDialog::Rejected);
+  }));
+  w.btnSetGrid->trigger();
+  EXPECT_EQ(settings, "TfmSetgdField");
 }
 
 TEST_F(FrameCommandsTest, WithoutTheBudgetProgramTheRecompositionAsksNothingAndWritesNothing) {
