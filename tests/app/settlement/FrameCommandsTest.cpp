@@ -506,6 +506,17 @@ TEST_F(FrameCommandsTest, LedgerEntriesComeInGoOutAndComeBackWithTheLedgersFigur
   OpenNav(Node("c1", nkChanges));
   EXPECT_DOUBLE_EQ(line(6), 30);
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where GUIDC = 'e1'"), 1) << "one row per entry";
+
+  // A cancelled choice changes nothing.
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& chooser = dynamic_cast<TfmSelQZ&>(d);
+    chooser.SetAllChecks(0);
+    return int(QDialog::Rejected);
+  }));
+  w.actJGJSSelQZ->trigger();
+  EXPECT_EQ(rows.RecordCount(), 2);
+  EXPECT_DOUBLE_EQ(line(7), 350);
 }
 
 
