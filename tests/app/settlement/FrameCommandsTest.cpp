@@ -356,6 +356,34 @@ TEST_F(FrameLabourStagesTest, StageQuantitiesFromAWorkbookAreWrittenAndPricedAga
   EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40);
 }
 
+TEST_F(FrameLabourStagesTest, ATemplateInUseDeletedAndSavedInTheDialogRecalculatesTheLabourRows) {
+  TfmFinishWorkMainA& w = View();
+  ChooseLabour("c1U1");
+  ApplyTemplate();
+  Exec("Update FinishWork_RGFTC Set ZBSL = 4 Where GUIDA = :k", {{"k", "c1U1i2" + Sid("S1")}});
+  ApplyTemplate();
+  ASSERT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 40);
+  w.btnRGFTCQFB->click();
+  auto* fees = qobject_cast<TfmFinRGFHZ*>(Front());
+  ASSERT_NE(fees, nullptr);
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+    EXPECT_TRUE(dialog.qryTree->Locate("GUIDA", "T1"));
+    EXPECT_TRUE(dialog.D1Click());
+    EXPECT_TRUE(dialog.btnSaveClick());
+    EXPECT_EQ(dialog.TemplateState, 2);
+    return int(QDialog::Rejected);
+  }));
+  w.actSetRGFTC->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_DOUBLE_EQ(Number("Select IfNull(JCHJ, 0) From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 0);
+  ASSERT_TRUE(fees->Fees()->Locate("Label", "合计"));
+  EXPECT_DOUBLE_EQ(F(*fees->Fees(), "Money"),
+                   Number("Select Money From FinishWork_TCQFB Where GUIDB = :u And Label = '合计' And IsDel >= 0",
+                          {{"u", unit}}));
+}
+
 // ---- risk coefficient -------------------------------------------------------------------------------
 
 TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAgainAndTextChangesNothing) {
