@@ -12,6 +12,7 @@
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProTCPar.h"
 #include "app/progress/uProCLFTC.h"
+#include "app/progress/uProRGFTCA.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -69,6 +70,7 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProRGFTCPar")) return FrameClassOf<TfmProRGFTCPar>();
   if (name == QLatin1String("TfmCLFTCPar")) return FrameClassOf<TfmCLFTCPar>();
   if (name == QLatin1String("TfmProHTW")) return FrameClassOf<TfmProHTW>();
+  if (name == QLatin1String("TfmProRGFTCA")) return FrameClassOf<TfmProRGFTCA>();
   return PendingFrameClass(name);
 }
 
