@@ -1,0 +1,86 @@
+#include "app/progress/uProBQFYHZ.h"
+
+#include "app/calc/uProgrePaySheet.h"
+#include "app/progress/uProgreFeeSummary.h"
+#include "app/progress/uProgreSheetWalk.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/GridView.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("ProgreFYHZ");
+
+}  // namespace
+
+TfmProBQFYHZ::TfmProBQFYHZ(QWidget* parent) : TfmBaseFarme(parent) {
+  qryFYHZ = CreateQuery(QStringLiteral("qryFYHZ"));
+  qryFYHZB = CreateQuery(QStringLiteral("qryFYHZB"));
+  qryFYHZC = CreateQuery(QStringLiteral("qryFYHZC"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  progress::TFeeSummaryHost host;
+  host.Items = qryFYHZ;
+  host.Deductions = qryFYHZB;
+  host.Lines = qryFYHZC;
+  host.Open = [this](db::Query& sheet, const QString& sql, const db::Params& params) {
+    if (!OpenSQLData(&sheet, sql, params)) throw progress::TWriteFailed();
+  };
+  host.Write = [this](db::Query& sheet) {
+    if (!SaveDataSet(&sheet, kTable)) throw progress::TWriteFailed();
+  };
+  host.Reopen = [this](db::Query& sheet) { ReopenQuery(&sheet); };
+  host.Period = [this] {
+    return progress::TFeePeriod{FSelfData.HTGUID, FSelfData.Period, closed_ ? 1 : 0, FSelfData.NavBarTreeGUIDA,
+                                FSelfData.NavBarTreeGUIDB};
+  };
+  summary_ = std::make_unique<progress::TPeriodFeeSummary>(std::move(host));
+
+  View = progress::BuildFeeSummaryView(this, qryFYHZ, qryFYHZB, qryFYHZC);
+  progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; });
+  summary_->ShowMode = [this](int mode) { progress::ShowPayableModeColumns(View, mode); };
+  summary_->FitGrids = [this] { progress::FitFeeSummaryView(View); };
+}
+
+TfmProBQFYHZ::~TfmProBQFYHZ() {
+  for (widgets::GridView* grid : {View.A, View.B, View.C}) grid->SetDataSet(nullptr);
+}
+
+void TfmProBQFYHZ::LoadData(TSelfData context) {
+  TfmBaseFarme::LoadData(std::move(context));
+  closed_ = IsPeriodClosed(FSelfData);
+  if (FSelfData.TreeGUIDA.isEmpty()) return;
+  try {
+    summary_->LoadPeriodFeeSummary(FSelfData.TreeGUIDA);
+  } catch (const progress::TWriteFailed&) {
+    // The writer told the user; the sheets show what was read.
+  }
+}
+
+void TfmProBQFYHZ::SaveData() {
+  for (db::Query* sheet : {qryFYHZ, qryFYHZB, qryFYHZC})
+    if (sheet->Active()) SaveDataSet(sheet, kTable);
+}
+
+int TfmProBQFYHZ::Mode() const { return summary_->Mode(); }
+
+void TfmProBQFYHZ::SetPayMode(int mode, bool fromLoading) {
+  if (mode != 0 && mode != 1) return;
+  if (!fromLoading && closed_) return;
+  try {
+    summary_->ApplyPayableMode(mode, fromLoading);
+  } catch (const progress::TWriteFailed&) {
+    // The writer told the user.
+  }
+}
+
+void TfmProBQFYHZ::Recalculate() {
+  try {
+    summary_->ReSum();
+  } catch (const progress::TWriteFailed&) {
+    // The writer told the user.
+  }
+}
