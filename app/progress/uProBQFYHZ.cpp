@@ -41,8 +41,8 @@ TfmProBQFYHZ::TfmProBQFYHZ(QWidget* parent) : TfmBaseFarme(parent) {
 
   View = progress::BuildFeeSummaryView(this, qryFYHZ, qryFYHZB, qryFYHZC);
   progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; });
-  summary_->ShowMode = [this](int mode) { progress::ShowPayableModeColumns(View, mode); };
-  summary_->FitGrids = [this] { progress::FitFeeSummaryView(View); };
+  summary_->ShowMode = [this](int mode) { ShowMode(mode); };
+  summary_->FitGrids = [this] { Fit(); };
 }
 
 TfmProBQFYHZ::~TfmProBQFYHZ() {
@@ -63,6 +63,24 @@ void TfmProBQFYHZ::LoadData(TSelfData context) {
 void TfmProBQFYHZ::SaveData() {
   for (db::Query* sheet : {qryFYHZ, qryFYHZB, qryFYHZC})
     if (sheet->Active()) SaveDataSet(sheet, kTable);
+}
+
+void TfmProBQFYHZ::ShowMode(int mode) {
+  mode_ = mode;
+  progress::ShowPayableModeColumns(View, mode);
+  progress::FitFeeSummaryColumns(View);
+}
+
+void TfmProBQFYHZ::Fit() {
+  progress::FitFeeSummaryColumns(View);
+  progress::FitFeeSummaryView(View);
+}
+
+void TfmProBQFYHZ::resizeEvent(QResizeEvent* event) {
+  TfmBaseFarme::resizeEvent(event);
+  // The widths of the mode, then narrowed again to the new width.
+  progress::ShowPayableModeColumns(View, mode_);
+  Fit();
 }
 
 int TfmProBQFYHZ::Mode() const { return summary_->Mode(); }

@@ -36,7 +36,15 @@ class TfmProBQFYHZ : public TfmBaseFarme {
   // "重新计算汇总".
   void Recalculate();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The mode's columns, narrowed to the page where it is too narrow, and the grids fitted.
+  void ShowMode(int mode);
+  void Fit();
+
   std::unique_ptr<progress::TPeriodFeeSummary> summary_;
+  int mode_ = 0;
   bool closed_ = false;
 };

@@ -21,10 +21,11 @@ const QString kTable = QStringLiteral("ProgreRGFTC");
 
 const std::vector<TfmProSheetFrame::TBand>& Bands() {
   static const std::vector<TfmProSheetFrame::TBand> bands{
+      // Nothing fixed: the page beside the tree is too narrow for a fixed band this wide.
       {"合同清单信息",
-       true,
-       {{"Code", "项目编码", 110},
-        {"Name", "项目名称", 190},
+       false,
+       {{"Code", "项目编码", 185},
+        {"Name", "项目名称", 170},
         {"Unit", "单位", 45},
         {"HTGCL_Label", "工程量", 80},
         {"DERGFHJ_Label", "定额人工费合价", 105}}},

@@ -10,11 +10,13 @@
 #include "platform/widgets/GridView.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace progress {
 
@@ -40,6 +42,34 @@ void EditByRules(widgets::ColumnView& view) {
 
 void SetWidth(widgets::ColumnView* view, const char* field, int value) {
   if (widgets::GridColumn* column = view->ColumnByFieldName(QLatin1String(field))) column->SetWidth(value);
+}
+
+// The narrowest a column may be: its caption and every text of its rows.
+int NeededWidth(const widgets::GridView& grid, const widgets::GridColumn& column) {
+  const QFontMetrics metrics(grid.font());
+  int width = metrics.horizontalAdvance(column.Caption());
+  if (const db::DataSet* rows = grid.DataSet(); rows && rows->Active()) {
+    const int field = rows->FieldIndex(column.FieldName());
+    for (int row = 0; field >= 0 && row < rows->RecordCount(); ++row)
+      width = std::max(width, metrics.horizontalAdvance(rows->RowValue(row, field).toString()));
+  }
+  return width + 14;
+}
+
+void FitColumns(widgets::GridView* grid) {
+  int used = grid->IndicatorVisible() ? grid->IndicatorWidth() : 0;
+  for (int i = 0; i < grid->ColumnCount(); ++i)
+    if (grid->Column(i)->Visible()) used += grid->Column(i)->Width();
+  int excess = used - (grid->width() - 2 * grid->frameWidth() - 2);
+  for (const char* field : {"Remarks", "Name", "BQCZ", "TaxLabel", "BQCZYingFu", "LJCZ", "LJYiFu", "Money", "JSJC"}) {
+    if (excess <= 0) return;
+    widgets::GridColumn* column = grid->ColumnByFieldName(QLatin1String(field));
+    if (!column || !column->Visible()) continue;
+    const int spare = std::max(0, column->Width() - NeededWidth(*grid, *column));
+    const int cut = std::min(spare, excess);
+    column->SetWidth(column->Width() - cut);
+    excess -= cut;
+  }
 }
 
 }  // namespace
@@ -215,6 +245,10 @@ void FitFeeSummaryView(const TFeeSummaryView& view) {
   view.PanelB->setFixedHeight(view.B->height() + 26);
   view.C->setFixedHeight(height(view.C));
   view.PanelC->setFixedHeight(view.C->height() + 26);
+}
+
+void FitFeeSummaryColumns(const TFeeSummaryView& view) {
+  for (widgets::GridView* grid : {view.A, view.B, view.C}) FitColumns(grid);
 }
 
 }  // namespace progress

@@ -42,5 +42,8 @@ void WireFeeSummaryView(const TFeeSummaryView& view, TPeriodFeeSummary& fees, QW
 void ShowPayableModeColumns(const TFeeSummaryView& view, int mode);
 // Every row shows without a scroll bar inside a grid.
 void FitFeeSummaryView(const TFeeSummaryView& view);
+// Where the columns are wider than the grid, the remark, name and amount columns (in that order)
+// give up what they can spare of their texts so that every column shows whole.
+void FitFeeSummaryColumns(const TFeeSummaryView& view);
 
 }  // namespace progress
