@@ -9,6 +9,8 @@
 #include "platform/widgets/GridView.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 
 namespace progress_test {
@@ -96,6 +98,29 @@ TEST_F(PeriodFeesFrameTest, TheOutputIsPaidByRateInEitherModeAndATypedRateReache
 
   // Read again, the frame starts in the sheet's mode.
   EXPECT_EQ(Load().Mode(), 1);
+}
+
+TEST_F(PeriodFeesFrameTest, OnANarrowPageTheColumnsNarrowAndStillShowTheirTextsWhole) {
+  TfmProBQFYHZ& f = Load();
+  f.SetPayMode(1, false);
+  panel->resize(800, 700);
+  f.resize(800, 700);
+  panel->show();
+  QApplication::processEvents();
+  for (widgets::GridView* grid : {f.View.A, f.View.B, f.View.C}) {
+    const QFontMetrics metrics(grid->font());
+    int used = grid->IndicatorWidth();
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+      const widgets::GridColumn* column = grid->Column(i);
+      if (!column->Visible()) continue;
+      used += column->Width();
+      EXPECT_GT(column->Width(), metrics.horizontalAdvance(column->Caption())) << column->FieldName().toStdString();
+    }
+    EXPECT_LE(used, grid->width()) << grid->objectName().toStdString();
+  }
+  // "本期产值应付-预付款回扣合计" of C.4 whole.
+  const widgets::GridColumn* formula = f.View.C->ColumnByFieldName("JSJC");
+  EXPECT_GT(formula->Width(), QFontMetrics(f.View.C->font()).horizontalAdvance("本期产值应付-预付款回扣合计"));
 }
 
 TEST_F(PeriodFeesFrameTest, AClosedPeriodIsShownAndNeitherRecalculatedNorWritten) {
