@@ -40,7 +40,10 @@ TfmProBQFYHZ::TfmProBQFYHZ(QWidget* parent) : TfmBaseFarme(parent) {
   summary_ = std::make_unique<progress::TPeriodFeeSummary>(std::move(host));
 
   View = progress::BuildFeeSummaryView(this, qryFYHZ, qryFYHZB, qryFYHZC);
-  progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; });
+  progress::TFeeSummaryMenus menus;
+  menus.ReSum = QStringLiteral("重新计算费用汇总");
+  menus.SubRows = true;
+  progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; }, menus);
   summary_->ShowMode = [this](int mode) { ShowMode(mode); };
   summary_->FitGrids = [this] { Fit(); };
 }

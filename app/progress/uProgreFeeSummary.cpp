@@ -207,6 +207,23 @@ void TPeriodFeeSummary::AddDeductionRow() {
   if (FitGrids) FitGrids();
 }
 
+void TPeriodFeeSummary::AddDeductionChildRow() {
+  const TFeePeriod shown = host_.Period();
+  db::Query& deductions = *host_.Deductions;
+  if (shown.IsEnd == 1 || !deductions.Active() || deductions.IsEmpty()) return;
+  TFeeRowContext row;
+  row.NavBarGUIDA = shown.NavGUIDA;
+  row.HTGUID = shown.Contract;
+  row.Period = shown.Period;
+  row.ProID = 2;
+  row.TableName = kTable;
+  const QString added = AddFeeSummaryChildRow(deductions, row);
+  host_.Write(deductions);
+  host_.Reopen(deductions);
+  deductions.Locate(QStringLiteral("GUIDA"), added);
+  if (FitGrids) FitGrids();
+}
+
 void TPeriodFeeSummary::DeleteDeductionRow() {
   if (Closed() || !host_.Deductions->Active() || host_.Deductions->IsEmpty()) return;
   if (DeleteFeeSummaryRow(*host_.Deductions)) ReSum();

@@ -80,6 +80,8 @@ class TPeriodFeeSummary {
 
   // ---- commands and field edits ----
   void AddDeductionRow();
+  // A sub-row under the current deduction, written at once and then the current row.
+  void AddDeductionChildRow();
   void DeleteDeductionRow();
   void ReSum();
   void EditRate(const QString& text);

@@ -122,7 +122,7 @@ TFeeSummaryView BuildFeeSummaryView(QWidget* page, db::DataSet* a, db::DataSet* 
 }
 
 void WireFeeSummaryView(const TFeeSummaryView& view, TPeriodFeeSummary& fees, QWidget* owner,
-                        std::function<bool()> open) {
+                        std::function<bool()> open, const TFeeSummaryMenus& menus) {
   widgets::GridView* a = view.A;
   // Sheet A: the rate cell by mode and row kind, its button opening the rate dialog.
   EditByRules(*a);
@@ -187,20 +187,26 @@ void WireFeeSummaryView(const TFeeSummaryView& view, TPeriodFeeSummary& fees, QW
   }
 
   // The menus: the deductions' commands, and the re-sum on A and C.
-  const auto menu = [&fees, owner, open](widgets::GridView* grid, const char* name, bool commands) {
+  const auto menu = [&fees, owner, open, menus](widgets::GridView* grid, const char* name, bool commands) {
     auto* popup = new QMenu(grid);
     popup->setObjectName(QLatin1String(name));
     QAction* add = popup->addAction(QStringLiteral("插入费用项"));
+    QAction* child = menus.SubRows ? popup->addAction(QStringLiteral("增加费用子项")) : nullptr;
+    if (child && !commands) child->setVisible(false);
+    if (menus.SubRows) popup->addSeparator();
     QAction* remove = popup->addAction(QStringLiteral("删除"));
-    QAction* sum = popup->addAction(QStringLiteral("重新计算汇总"));
+    if (menus.SubRows) popup->addSeparator();
+    QAction* sum = popup->addAction(menus.ReSum);
     QObject::connect(add, &QAction::triggered, owner, [&fees] { fees.AddDeductionRow(); });
+    if (child) QObject::connect(child, &QAction::triggered, owner, [&fees] { fees.AddDeductionChildRow(); });
     QObject::connect(remove, &QAction::triggered, owner, [&fees] { fees.DeleteDeductionRow(); });
     QObject::connect(sum, &QAction::triggered, owner, [&fees] { fees.ReSum(); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
-                     [grid, popup, add, remove, sum, commands, open](const QPoint& at) {
+                     [grid, popup, add, child, remove, sum, commands, open](const QPoint& at) {
                        const bool editable = !open || open();
                        add->setEnabled(editable && commands);
+                       if (child) child->setEnabled(editable && commands);
                        remove->setEnabled(editable && commands);
                        sum->setEnabled(editable);
                        popup->popup(grid->mapToGlobal(at));

@@ -5,6 +5,7 @@
 // The progress window and the data-sheet view build and wire theirs through these routines.
 #include "app/progress/uProgreGridColumns.h"
 
+#include <QString>
 #include <functional>
 
 class QScrollArea;
@@ -34,10 +35,16 @@ widgets::GridView* CreateSheetGrid(const char* name, QWidget* parent, db::DataSe
 
 // The scrolling area with the three sheets of the summary (A, B, C), added to the page's layout.
 TFeeSummaryView BuildFeeSummaryView(QWidget* page, db::DataSet* a, db::DataSet* b, db::DataSet* c);
+// The sheets' menus: the progress window's, or the data-sheet view's with its sub-row command.
+struct TFeeSummaryMenus {
+  QString ReSum = QStringLiteral("重新计算汇总");
+  bool SubRows = false;  // "增加费用子项" on sheet B
+};
+
 // The cells' editors and texts, the rate dialog and the menus; open tells whether the period shown
 // takes changes.
 void WireFeeSummaryView(const TFeeSummaryView& view, TPeriodFeeSummary& fees, QWidget* owner,
-                        std::function<bool()> open);
+                        std::function<bool()> open, const TFeeSummaryMenus& menus = {});
 // The columns of a payable mode: the cumulative ones only in mode 1, widths that fill the page.
 void ShowPayableModeColumns(const TFeeSummaryView& view, int mode);
 // Every row shows without a scroll bar inside a grid.

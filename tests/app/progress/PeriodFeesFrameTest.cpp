@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QMenu>
 
 namespace progress_test {
 namespace {
@@ -121,6 +122,24 @@ TEST_F(PeriodFeesFrameTest, OnANarrowPageTheColumnsNarrowAndStillShowTheirTextsW
   // "本期产值应付-预付款回扣合计" of C.4 whole.
   const widgets::GridColumn* formula = f.View.C->ColumnByFieldName("JSJC");
   EXPECT_GT(formula->Width(), QFontMetrics(f.View.C->font()).horizontalAdvance("本期产值应付-预付款回扣合计"));
+}
+
+TEST_F(PeriodFeesFrameTest, TheDeductionsMenuAddsASubRowWrittenAtOnce) {
+  TfmProBQFYHZ& f = Load();
+  const auto action = [](QWidget* grid, const QString& text) -> QAction* {
+    for (QMenu* menu : grid->findChildren<QMenu*>())
+      for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+  };
+  ASSERT_NE(action(f.View.A, "重新计算费用汇总"), nullptr);
+  EXPECT_FALSE(action(f.View.A, "增加费用子项")->isVisible()) << "sheet A takes no sub-rows";
+  ASSERT_TRUE(f.qryFYHZB->Locate("Code", "B.1"));
+  action(f.View.B, "增加费用子项")->trigger();
+  EXPECT_EQ(f.qryFYHZB->FieldByName("Code").AsString(), "B.1.1") << "the new row is the current one";
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ Where IsDel >= 0 And ProID = 2 And Code = 'B.1.1' And GUIDB = :n",
+                  {{"n", PageNode("c1", 1, 5)}}),
+            1);
 }
 
 TEST_F(PeriodFeesFrameTest, AClosedPeriodIsShownAndNeitherRecalculatedNorWritten) {
