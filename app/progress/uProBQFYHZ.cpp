@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/GridView.h"
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +47,7 @@ TfmProBQFYHZ::TfmProBQFYHZ(QWidget* parent) : TfmBaseFarme(parent) {
   progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; }, menus);
   summary_->ShowMode = [this](int mode) { ShowMode(mode); };
   summary_->FitGrids = [this] { Fit(); };
+  for (widgets::GridView* grid : {View.A, View.B, View.C}) grid->installEventFilter(this);
 }
 
 TfmProBQFYHZ::~TfmProBQFYHZ() {
@@ -79,11 +81,16 @@ void TfmProBQFYHZ::Fit() {
   progress::FitFeeSummaryView(View);
 }
 
-void TfmProBQFYHZ::resizeEvent(QResizeEvent* event) {
-  TfmBaseFarme::resizeEvent(event);
-  // The widths of the mode, then narrowed again to the new width.
-  progress::ShowPayableModeColumns(View, mode_);
-  Fit();
+bool TfmProBQFYHZ::eventFilter(QObject* watched, QEvent* event) {
+  // A grid that changed its width takes the mode's widths, narrowed again to the new width.
+  if (event->type() == QEvent::Resize) {
+    const auto* resized = static_cast<QResizeEvent*>(event);
+    if (resized->oldSize().width() != resized->size().width()) {
+      progress::ShowPayableModeColumns(View, mode_);
+      Fit();
+    }
+  }
+  return TfmBaseFarme::eventFilter(watched, event);
 }
 
 int TfmProBQFYHZ::Mode() const { return summary_->Mode(); }

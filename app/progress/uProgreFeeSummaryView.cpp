@@ -53,7 +53,11 @@ int NeededWidth(const widgets::GridView& grid, const widgets::GridColumn& column
     for (int row = 0; field >= 0 && row < rows->RecordCount(); ++row)
       width = std::max(width, metrics.horizontalAdvance(rows->RowValue(row, field).toString()));
   }
-  return width + 14;
+  // Amounts grow with the figures: room for eight places and the decimals whatever they are now.
+  static const QStringList amounts{"BQCZ", "LJCZ", "LJYiFu", "BQCZYingFu", "Money"};
+  if (amounts.contains(column.FieldName(), Qt::CaseInsensitive))
+    width = std::max(width, metrics.horizontalAdvance(QStringLiteral("88888888.88")));
+  return width + 24;
 }
 
 void FitColumns(widgets::GridView* grid) {
