@@ -2,11 +2,11 @@
 // database, for looking at it under a virtual screen: a contract with two periods. Modes: "htn"
 // (the second period's "合同内" on the project node, with its posted amounts), "unit" (the same on
 // a unit work), "notes" (工程说明), "image" (the first, closed period's 形象进度编辑), "summary"
-// (进度费用汇总), "labour" and "labour-fees" (the second period's 人工费调差 of a unit work and its
-// 取费表), "material" and "material-fees" (a material class of it and its 取费表), "fees0" and
-// "fees1" (its 本期费用汇总 in either payable mode); "-right" after a mode scrolls the sheets to
-// their last columns. With a file name after the mode the window is
-// drawn into that PNG file and the program ends.
+// (进度费用汇总), "gcl" (the unit work with the menu 选用工程量 open), "labour" and "labour-fees" (the
+// second period's 人工费调差 of a unit work and its 取费表), "material" and "material-fees" (a material
+// class of it and its 取费表), "fees0" and "fees1" (its 本期费用汇总 in either payable mode); "-right"
+// after a mode scrolls the sheets to their last columns. With a file name after the mode the window
+// is drawn into that PNG file and the program ends.
 #include "app/calc/uGSListValue.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uProBQFYHZ.h"
@@ -29,7 +29,10 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
                            .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
                                                              "CJZLeve = :l Order By SID Limit 1"),
                                               {{QStringLiteral("p"), second.GUIDA},
-                                               {QStringLiteral("l"), mode == QLatin1String("unit") ? 3 : 1}})
+                                               {QStringLiteral("l"), mode == QLatin1String("unit") || mode == QLatin1String("gcl") ? 3 : 1}})
                            .toString();
   config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, node);
 
@@ -170,13 +173,22 @@ int main(int argc, char** argv) {
         window.cbFYHZModeCloseUp();
       }
     }
+  if (mode == QLatin1String("gcl"))
+    QTimer::singleShot(200, [&] {
+      if (QWidget* button = window.barHTN->widgetForAction(window.actSelGCL))
+        window.actSelGCL->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(400, [&] {
     // "-right": the sheet scrolled to its last columns.
     if (mode.endsWith(QLatin1String("-right")))
       for (widgets::ColumnView* view : window.findChildren<widgets::ColumnView*>())
         if (view->isVisible()) view->FocusView()->horizontalScrollBar()->setValue(view->FocusView()->horizontalScrollBar()->maximum());
-    window.grab().save(picture);
+    // The open menu is a window of its own: the screen is drawn.
+    if (mode == QLatin1String("gcl"))
+      window.screen()->grabWindow(0).save(picture);
+    else
+      window.grab().save(picture);
     app.quit();
   });
   return app.exec();
