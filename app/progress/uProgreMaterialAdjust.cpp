@@ -147,21 +147,17 @@ bool TMaterialAdjust::EditMaterialCell(const QString& field, const QString& text
   return true;
 }
 
-void TMaterialAdjust::SetPriceMode(const QString& mode) {
-  if (Closed()) return;
-  db::Query& rows = *s_.qryCLTC;
+void SetMaterialPriceMode(db::DataSet& rows, const QString& mode, const std::function<void(const QString&)>& priceRow) {
   EachShownRow(rows, [&] {
     if (rows.FieldByName(QStringLiteral("GS")).AsString() == mode) return;
     rows.Edit();
     rows.FieldByName(QStringLiteral("GS")).SetAsString(mode);
-    RecalcMaterialAdjustRow(QStringLiteral("CGPrice"));
+    priceRow(QStringLiteral("CGPrice"));
   });
-  SumMaterialAdjust();
 }
 
-void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
-  db::Query& rows = *s_.qryCLTC;
-  if (Closed() || !rows.Active()) return;
+void SetMaterialRiskCoefficients(db::DataSet& rows, double rise, double fall,
+                                 const std::function<void(const QString&)>& priceRow) {
   QString riseText, fallText;
   RoundTextByFormat4(riseText, rise);
   RoundTextByFormat4(fallText, fall);
@@ -170,8 +166,26 @@ void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
     rows.FieldByName(QStringLiteral("UpFXXS")).SetAsFloat(RoundByFormat4(rise));
     rows.FieldByName(QStringLiteral("DownFXXS")).SetAsFloat(RoundByFormat4(fall));
     rows.FieldByName(QStringLiteral("FXXSLabel")).SetAsString(fallText + QStringLiteral("% ; ") + riseText + QStringLiteral("%"));
-    RecalcMaterialAdjustRow(QStringLiteral("JPrice"));
+    priceRow(QStringLiteral("JPrice"));
   });
+}
+
+void ImportMaterialPrices(db::DataSet& rows, const QString& field, const std::function<void()>& priced) {
+  TfmXLSImport* form = PriceImportForm();
+  form->Option->Run(&rows, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
+                    {field}, [priced](db::DataSet&) { priced(); });
+}
+
+void TMaterialAdjust::SetPriceMode(const QString& mode) {
+  if (Closed()) return;
+  SetMaterialPriceMode(*s_.qryCLTC, mode, [this](const QString& field) { RecalcMaterialAdjustRow(field); });
+  SumMaterialAdjust();
+}
+
+void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
+  db::Query& rows = *s_.qryCLTC;
+  if (Closed() || !rows.Active()) return;
+  SetMaterialRiskCoefficients(rows, rise, fall, [this](const QString& field) { RecalcMaterialAdjustRow(field); });
   SumMaterialAdjust();
 }
 
@@ -189,9 +203,7 @@ void TMaterialAdjust::SetStageRatio(double ratio) {
 void TMaterialAdjust::ImportPricesFromWorkbook(const QString& field) {
   db::Query& rows = *s_.qryCLTC;
   if (Closed() || !rows.Active()) return;
-  TfmXLSImport* form = PriceImportForm();
-  form->Option->Run(&rows, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
-                    {field}, [this, field](db::DataSet&) { RecalcMaterialAdjustRows(field); });
+  ImportMaterialPrices(rows, field, [this, field] { RecalcMaterialAdjustRows(field); });
 }
 
 void TMaterialAdjust::ImportPricesByCodeAndName(const QString& field) {

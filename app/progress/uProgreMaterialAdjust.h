@@ -43,6 +43,19 @@ struct TMaterialSearch {
   bool Matches(const std::function<QString(const QString& field)>& value) const;
 };
 
+// The commands over every shown row of a material sheet, shared by the window's sheet and the
+// data-sheet frame; `priceRow` prices the current row for a change of the field (and posts it).
+// "按风险系数计算" / "直接录入": a row of another mode switches and is priced as for CGPrice; a row
+// already in the mode is left alone.
+void SetMaterialPriceMode(db::DataSet& rows, const QString& mode, const std::function<void(const QString&)>& priceRow);
+// Rise and fall coefficients (rounded by the ratio format) of every row, FXXSLabel the fall's text,
+// "% ; ", the rise's text and "%"; each row priced as for JPrice.
+void SetMaterialRiskCoefficients(db::DataSet& rows, double rise, double fall,
+                                 const std::function<void(const QString&)>& priceRow);
+// The shared price-import window on the rows, matched by Code, Name, GGXH and Unit, taking the one
+// price field; `priced` runs after every import it makes.
+void ImportMaterialPrices(db::DataSet& rows, const QString& field, const std::function<void()>& priced);
+
 class TMaterialAdjust {
  public:
   explicit TMaterialAdjust(TProgreSheets& sheets);

@@ -1,0 +1,84 @@
+// The material page of the data-sheet view: its class tree kept by the ordinary window's class
+// routines, and the material bar's commands on the material sheet frame shown (price modes, risk
+// coefficients, price imports).
+#include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProCLFTC.h"
+#include "app/progress/uProgreMaterialAdjust.h"
+#include "app/progress/uProgreMaterialClasses.h"
+#include "app/progress/uProgrePLSZXS.h"
+#include "app/progress/uProgressPaymentA.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
+
+namespace {
+
+// The material sheet at the front with its rows read; null otherwise or while its period is closed.
+TfmCLFTC* OpenMaterialSheet(const TfmProgressPaymentA& window) {
+  if (window.ActivePage != 16 || window.SelfData.IsEnd == 1) return nullptr;
+  auto* sheet = qobject_cast<TfmCLFTC*>(window.ShownFrame());
+  return sheet && !sheet->RowsLocked() && sheet->qryCLTC->Active() ? sheet : nullptr;
+}
+
+}  // namespace
+
+void TfmProgressPaymentA::BuildMaterialClasses() {
+  TfmProgressPaymentA& window = *this;
+  progress::TClassTreeSite site;
+  site.form = &window;
+  site.tree = window.qryCLTCTree;
+  site.page = [&window] { return window.NavRow().GUIDA; };
+  site.contract = [&window] { return window.SelfData.HTGUID; };
+  site.period = [&window] { return window.SelfData.Period; };
+  site.closed = [&window] { return window.SelfData.IsEnd == 1; };
+  // The class checks read the table: the material sheet at the front goes in first.
+  site.saveMaterials = [&window] { return window.ActivePage != 16 || SaveActivePanelFrame(); };
+  auto classes = std::make_unique<progress::TMaterialClasses>(std::move(site));
+  classes->ShowClass = [&window] {
+    const QString current = window.qryCLTCTree->FieldByName(QStringLiteral("GUIDA")).AsString();
+    if (const widgets::TreeNode node = window.gdCLFTree->FindNodeByKey(current)) window.gdCLFTree->SetFocusedNode(node);
+    window.tvCLTCClick();
+  };
+  materialClasses_ = std::move(classes);
+}
+
+void TfmProgressPaymentA::LoadCLTCTree() { materialClasses_->LoadMaterialClassTree(); }
+
+void TfmProgressPaymentA::actCLTCAddExecute() {
+  if (materialClasses_->actCLTCAddExecute()) gdCLFTree->FullExpand();
+}
+
+void TfmProgressPaymentA::actCLTCEditExecute() { materialClasses_->actCLTCEditExecute(); }
+
+void TfmProgressPaymentA::actCLTCDelExecute() { materialClasses_->actCLTCDelExecute(); }
+
+void TfmProgressPaymentA::actCLTCTreeAddClassExecute() {
+  if (materialClasses_->actCLTCTreeAddClassExecute()) gdCLFTree->FullExpand();
+}
+
+void TfmProgressPaymentA::SetMaterialPriceMode(const QString& mode) {
+  TfmCLFTC* sheet = OpenMaterialSheet(*this);
+  if (!sheet) return;
+  progress::SetMaterialPriceMode(*sheet->qryCLTC, mode, [sheet](const QString& field) { sheet->RecalcRow(field); });
+  sheet->SumAdjustment();
+}
+
+void TfmProgressPaymentA::actCLTCSetXSExecute() {
+  TfmCLFTC* sheet = OpenMaterialSheet(*this);
+  if (!sheet) return;
+  TfmProgrePLSZXS dialog(this);
+  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  progress::SetMaterialRiskCoefficients(*sheet->qryCLTC, dialog.Rise(), dialog.Fall(),
+                                        [sheet](const QString& field) { sheet->RecalcRow(field); });
+  sheet->SumAdjustment();
+}
+
+void TfmProgressPaymentA::ImportMaterialPrices(const QString& field) {
+  TfmCLFTC* sheet = OpenMaterialSheet(*this);
+  if (!sheet) return;
+  // The sheet may be gone when the import window reports.
+  QPointer<TfmCLFTC> target(sheet);
+  progress::ImportMaterialPrices(*sheet->qryCLTC, field, [target, field] {
+    if (target) target->RecalcAllRows(field);
+  });
+}
