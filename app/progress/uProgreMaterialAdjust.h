@@ -56,6 +56,22 @@ void SetMaterialRiskCoefficients(db::DataSet& rows, double rise, double fall,
 // price field; `priced` runs after every import it makes.
 void ImportMaterialPrices(db::DataSet& rows, const QString& field, const std::function<void()>& priced);
 
+// "选择材料" in parts, for both windows: the chosen range stored with the page row (table and the
+// navigation dataset); the dialog's materials (TfmProgreCLTC::qrySel) into the class's sheet: an
+// unticked one held (Ver 1) taken out, a ticked one revived with its quantity or added with its
+// prices, risk band and carry-over (no main-material entry: JPrice 0, no band), each ticked row
+// priced as for JPrice by `priceRow` and `step` run per material.
+void StoreMaterialRange(db::DataSet& navigation, const QString& page, const QString& range, const QString& names);
+void TakeChosenMaterialRows(db::DataSet& sheet, db::DataSet& candidates, const QString& cls, const QString& contract,
+                            int period, const std::function<void(const QString&)>& priceRow,
+                            const std::function<void()>& step);
+// A changed range: each listed material held in another class of the period (by its four keys in
+// that class) takes the range's approved quantity as JSSL, JCHJ = that quantity times its JC, and
+// the classes' totals go to "调差合价". In the caller's transaction.
+void RewriteOtherClassQuantities(db::DataSet& candidates, const QString& cls, const TSelfData& context);
+// The context of a material class of the period: its page's navigation keys and the class's tree keys.
+TSelfData MaterialClassContext(const TSelfData& context, const QString& cls);
+
 class TMaterialAdjust {
  public:
   explicit TMaterialAdjust(TProgreSheets& sheets);

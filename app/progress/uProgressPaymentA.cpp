@@ -105,7 +105,7 @@ void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment,
 
 void TfmProgressPaymentA::WireCommands() {
   for (QAction* a : {actImportSS, actExportSS, actImportSD, actExportSD, actSelGCLJL, actSelGCLCJZ, actSelGCLGCFX,
-                     actSelGCLXLS, actRGTCSetFW, actTCList})
+                     actSelGCLXLS, actRGTCSetFW})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireSheetCommands();
   connect(cbHideQD, &QCheckBox::toggled, this, [this] { cbHideQDCurChange(); });

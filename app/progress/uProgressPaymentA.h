@@ -146,6 +146,8 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   // 导入基准单价 (JPrice) / 导入采购单价 (CGPrice) into the shown material sheet.
   void ImportMaterialPrices(const QString& field);
   void actSelQZExecute();
+  // 选择材料: the materials of the contract and their range into the shown class's sheet.
+  void actTCListExecute();
   // One declared (1) or approved (2) rate for every bill row of the shown sheet.
   void SetAllRates(int side);
   void ShowTreeLevel(int kind, int value);

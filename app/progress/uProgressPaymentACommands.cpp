@@ -99,6 +99,7 @@ void TfmProgressPaymentA::WireSheetCommands() {
   connect(actCLTCJZDJ, &QAction::triggered, this, [this] { ImportMaterialPrices(QStringLiteral("JPrice")); });
   connect(actCLTCCGDJ, &QAction::triggered, this, [this] { ImportMaterialPrices(QStringLiteral("CGPrice")); });
   connect(actSelQZ, &QAction::triggered, this, [this] { actSelQZExecute(); });
+  connect(actTCList, &QAction::triggered, this, [this] { actTCListExecute(); });
 
   connect(actSetAllSBBL, &QAction::triggered, this, [this] { SetAllRates(1); });
   connect(actSetAllSDBL, &QAction::triggered, this, [this] { SetAllRates(2); });

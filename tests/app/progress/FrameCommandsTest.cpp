@@ -5,6 +5,7 @@
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uCLClass.h"
 #include "app/progress/uCLClassEdit.h"
+#include "app/progress/uProgreCLTC.h"
 #include "app/progress/uProCLFTC.h"
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProHTW.h"
@@ -22,6 +23,7 @@
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -216,6 +218,56 @@ TEST_F(FrameCommandsTest, PriceModesLeaveRowsOfTheModeAloneAndCoefficientsLabelF
   // Leaving the page, the frame writes the rows.
   Click(PageNode("c1", 2, 1));
   EXPECT_EQ(Count("Select Count(*) From ProgreCLTC Where GS = '直接录入' And FXXSLabel = '-5% ; 5%'"), 2);
+}
+
+TEST_F(FrameCommandsTest, ChosenMaterialsComeWithTheirBandAndARangeReachesOnlyOtherClasses) {
+  Insert("CJZDWZZXXCE", {{"GUIDA", "z1"}, {"GUIDD", "c1"}, {"GLCLCode", "C001"}, {"GGXH", "HRB400"}, {"Unit", "t"},
+                         {"FXXS", 5}, {"JZPrice", 3900}});
+  Insert("CJZDWGLJHZ", {{"GUIDA", "g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "石子"},
+                        {"DW", "m3"}, {"SL", 1}, {"CLDJ", 60}, {"IsDel", 0}});
+  Show();
+  Click(PageNode("c1", 2, 1));  // the period's sheets made
+  for (int period : {1, 2})
+    for (const auto& [code, quantity] : {std::pair{"C001", 10}, std::pair{"C002", 3}})
+      Exec("Update ProgreHTNGLJHZ Set SDL = :q Where Code = :c And Period = :p And GUIDB = :n",
+           {{"q", period * quantity}, {"c", code}, {"p", period}, {"n", UnitNode("c1", period, "c1U1")}});
+  TfmCLFTC& sheet = SteelSheet();
+  const QString root = ClassKey("材料自分类");
+  const QString sand = window->MaterialClasses().AddMaterialClass("砂石", root, root, PageNode("c1", 2, 4));
+  Insert("ProgreCLTC", {{"GUIDA", "s1"}, {"GUIDB", sand}, {"GUIDE", "c1"}, {"Period", 2}, {"Code", "C002"},
+                        {"Name", "砂"}, {"Unit", "m3"}, {"JC", 2}, {"JSSL", 1}, {"JCHJ", 2}, {"IsDel", 0}});
+  ChooseClass("钢材");
+  ASSERT_EQ(window->ShownFrame(), &sheet);
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& d = static_cast<TfmProgreCLTC&>(dialog);
+    for (int row : {0, 1}) d.SetPeriodTicked(row, true);
+    EXPECT_FALSE(d.qrySel->Locate("Code", "C002")) << "held by another class";
+    for (const char* code : {"C001", "C003"}) {
+      EXPECT_TRUE(d.qrySel->Locate("Code", code)) << code;
+      d.qrySel->Edit();
+      d.qrySel->FieldByName("IsSel").SetAsInteger(1);
+      d.qrySel->Post();
+    }
+    d.btnOKClick();
+    return dialog.result();
+  }));
+  window->actTCList->trigger();
+  db::Query& rows = *sheet.qryCLTC;
+  ASSERT_TRUE(rows.Locate("Code", "C001"));
+  EXPECT_EQ(rows.FieldByName("JPrice").AsFloat(), 3900);
+  EXPECT_EQ(rows.FieldByName("FXXSLabel").AsString(), "-5% ; 5%");
+  EXPECT_EQ(rows.FieldByName("JSSL").AsFloat(), 30);
+  ASSERT_TRUE(rows.Locate("Code", "C003"));
+  EXPECT_EQ(rows.FieldByName("JPrice").AsFloat(), 0) << "not a main material";
+  EXPECT_TRUE(rows.FieldByName("UpFXXS").IsNull());
+  EXPECT_EQ(rows.FieldByName("FXXSLabel").AsString(), "");
+  EXPECT_EQ(Scalar("Select GUIDG From ProgreTree Where GUIDA = :n", {{"n", PageNode("c1", 2, 4)}}).toString(), "1,2");
+  EXPECT_EQ(window->lblCLPeriod->text(), "当前选择支付期数：第1期,第2期");
+  // The range changed: the sand of the other class takes the range's quantity and its money.
+  const auto held = Rows("Select JSSL, JCHJ From ProgreCLTC Where GUIDA = 's1'");
+  EXPECT_EQ(held.front().value(0).toDouble(), 9);
+  EXPECT_EQ(held.front().value(1).toDouble(), 18);
 }
 
 // ---- one rate, levels and colours ----------------------------------------------------------------------
