@@ -2,6 +2,8 @@
 // their refusals, the price modes and risk coefficients, one rate for all bill rows with the
 // locks, tree levels, row colours, the ledger entries and the contract choice.
 #include "app/contract/uImportYSHT.h"
+#include "app/import/uXLSImport.h"
+#include "app/import/uXLSImportOption.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uCLClass.h"
 #include "app/progress/uCLClassEdit.h"
@@ -9,6 +11,7 @@
 #include "app/progress/uProCLFTC.h"
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProHTW.h"
+#include "app/progress/uProQTXM.h"
 #include "app/progress/uProgreMaterialClasses.h"
 #include "app/progress/uProgrePLSZXS.h"
 #include "app/progress/uProgressPaymentA.h"
@@ -215,9 +218,24 @@ TEST_F(FrameCommandsTest, PriceModesLeaveRowsOfTheModeAloneAndCoefficientsLabelF
   }
   EXPECT_NE(Field(rows, "m2", "JC"), 999) << "every row priced again";
 
+  // 导入基准单价: the shared import window on the sheet; what it imports prices every row again.
+  TfmXLSImport* form = PriceImportForm();
+  window->actCLTCJZDJ->trigger();
+  ASSERT_EQ(form->Option->Target, &rows);
+  form->hide();
+  ASSERT_TRUE(rows.Locate("GUIDA", "m1"));
+  const double before = Field(rows, "m1", "JSDJ");
+  rows.Edit();
+  rows.FieldByName("GS").SetAsString("按风险系数计算");
+  rows.FieldByName("JPrice").SetAsFloat(50);
+  rows.Post();
+  form->Option->OnImported(rows);
+  EXPECT_NE(Field(rows, "m1", "JSDJ"), before) << "priced for the new base";
+  EXPECT_DOUBLE_EQ(Field(rows, "m1", "JCHJ"), RoundByFormat3(Field(rows, "m1", "JC") * 10));
+
   // Leaving the page, the frame writes the rows.
   Click(PageNode("c1", 2, 1));
-  EXPECT_EQ(Count("Select Count(*) From ProgreCLTC Where GS = '直接录入' And FXXSLabel = '-5% ; 5%'"), 2);
+  EXPECT_EQ(Count("Select Count(*) From ProgreCLTC Where FXXSLabel = '-5% ; 5%' And JPrice In (50, 100)"), 2);
 }
 
 TEST_F(FrameCommandsTest, ChosenMaterialsComeWithTheirBandAndARangeReachesOnlyOtherClasses) {
@@ -299,6 +317,47 @@ TEST_F(FrameCommandsTest, OneRateReachesUnlockedBillRowsAndSpreadsBelowThem) {
   items.GotoNode(items.FindNode("GUIDC", "c1U1i2"));
   window->actSetAllSBBL->trigger();
   EXPECT_EQ(shown_, QStringList{"当前申报数据已锁定，不能修改。\r\n若要进行修改，请先进行解锁。"});
+}
+
+TEST_F(FrameCommandsTest, MeasuresAndOtherItemsTakeTheRateByTheirRulesAndAClosedPeriodAsksNothing) {
+  Show();
+  TfmProFBFXA& items = Items();
+  Q_UNUSED(items);
+  widgets::DialogHook hook;
+  window->btnHTNCSXM->click();
+  auto* measures = qobject_cast<TfmProSheetFrame*>(window->ShownFrame());
+  ASSERT_NE(measures, nullptr);
+  hook.Push(Typed("40"));
+  window->actSetAllSDBL->trigger();
+  const auto value = [](TfmProSheetFrame& f, const char* key, const char* field) {
+    return f.NodeValue(f.FindNode("GUIDC", key), field).toDouble();
+  };
+  EXPECT_EQ(value(*measures, "c1U1j1", "SDBL"), 40);
+  EXPECT_EQ(value(*measures, "c1U1jr", "SDBL"), 0) << "a group row";
+  EXPECT_EQ(value(*measures, "c1U1j1", "SDHJ"), 120) << "priced by the row rule: 40% of 10 at 30";
+
+  window->btnHTNQTXM->click();
+  auto* others = qobject_cast<TfmProQTXM*>(window->ShownFrame());
+  ASSERT_NE(others, nullptr);
+  db::Query& rows = *others->qryHTNQTXM;
+  ASSERT_TRUE(rows.Active());
+  int bills = 0;
+  for (int row = 0; row < rows.RecordCount(); ++row) bills += rows.RowValue(row, rows.FieldIndex("ProID")).toInt() == 1;
+  ASSERT_GT(bills, 0);
+  hook.Push(Typed("25"));
+  window->actSetAllSBBL->trigger();
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    const bool bill = rows.RowValue(row, rows.FieldIndex("ProID")).toInt() == 1;
+    EXPECT_EQ(rows.RowValue(row, rows.FieldIndex("SBBL")).toDouble() == 25, bill) << row;
+  }
+
+  // A closed period: no box, nothing written.
+  Click(PageNode("c1", 1, 1));
+  ASSERT_TRUE(window->qryChildTreeHTN->Locate("GUIDC", "c1U1"));
+  window->ChildTreeViewAClick();
+  shown_.clear();
+  window->actSetAllSBBL->trigger();
+  EXPECT_TRUE(shown_.isEmpty());
 }
 
 TEST_F(FrameCommandsTest, LevelsShowBillRowsAndColoursRoundTripAsTheirTexts) {
