@@ -54,7 +54,15 @@ void TfmProgressPaymentA::BuildMaterialClasses() {
   materialClasses_ = std::move(classes);
 }
 
-void TfmProgressPaymentA::LoadCLTCTree() { materialClasses_->LoadMaterialClassTree(); }
+void TfmProgressPaymentA::LoadCLTCTree() {
+  materialClasses_->LoadMaterialClassTree();
+  const QString names = dmData()
+                            .ConJS
+                            .ScalarValue(QStringLiteral("Select IfNull(HTQDJson, '') From ProgreTree Where GUIDA = :g"),
+                                         {{QStringLiteral("g"), NavRow().GUIDA}})
+                            .toString();
+  lblCLPeriod->setText(QStringLiteral("当前选择支付期数：") + names);
+}
 
 void TfmProgressPaymentA::actCLTCAddExecute() {
   if (materialClasses_->actCLTCAddExecute()) gdCLFTree->FullExpand();

@@ -2,9 +2,11 @@
 // database, for looking at it under a virtual screen: a contract with two periods. Modes: "htn"
 // (the second period's "合同内" on the project node, with its posted amounts), "unit" (the same on
 // a unit work), "notes" (工程说明), "image" (the first, closed period's 形象进度编辑), "summary"
-// (进度费用汇总). With a file name after the mode the window is drawn into that PNG file and the
+// (进度费用汇总), "material" (the second period's 材料费调差 on a class with its materials and the
+// menu 结算单价方式 open). With a file name after the mode the window is drawn into that PNG file and the
 // program ends.
 #include "app/calc/uGSListValue.h"
+#include "app/progress/uProgreMaterialClasses.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgressPaymentA.h"
 #include "app/shell/uConfig.h"
@@ -12,14 +14,19 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uSysConfig.h"
+#include "platform/db/Query.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreSampleBill.h"
 #include "tests/app/progress/ProgreSampleStart.h"
 #include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTimer>
 
 using progress_sample::Exec;
@@ -71,6 +78,8 @@ int main(int argc, char** argv) {
     shown = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = 1 And IsType = 1 "
                                                       "And GUIDE = 'c1'")).toString();
   if (mode == QLatin1String("image")) shown = page(first.GUIDA, 0);
+  const bool material = mode == QLatin1String("material");
+  if (material) shown = page(second.GUIDA, 4);
   config.WriteValue(QStringLiteral("qryTreeNavBar"), QStringLiteral("Navbar"), shown);
   const QString node = dmData()
                            .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
@@ -83,9 +92,32 @@ int main(int argc, char** argv) {
   TfmProgressPaymentA window;
   window.resize(1024, 728);
   window.show();
+  if (material) {
+    const QString root = window.qryCLTCTree->FieldByName(QStringLiteral("GUIDA")).AsString();
+    const QString steel = window.MaterialClasses().AddMaterialClass(QStringLiteral("钢材"), root, root, shown);
+    window.MaterialClasses().AddMaterialClass(QStringLiteral("水泥及混凝土"), root, root, shown);
+    for (const auto& [key, code, name, spec, contract, base, now] :
+         {std::tuple{"m1", "01010002", "热轧带肋钢筋", "HRB400 Φ16", 4120.0, 4050.0, 4680.0},
+          std::tuple{"m2", "01030001", "镀锌钢管", "DN100", 5630.0, 5700.0, 5120.0}})
+      Exec(QStringLiteral("Insert Into ProgreCLTC (GUIDA, GUIDB, GUIDE, Period, Code, Name, GGXH, Unit, HTDJ, JPrice, CGPrice, "
+                          "UpFXXS, DownFXXS, FXXSLabel, GS, JSSL, IsDel) Values (:a, :b, 'c1', 2, :c, :n, :g, 't', :h, :j, :p, "
+                          "5, -5, '-5% ; 5%', '按风险系数计算', 38.6, 0)"),
+           {{QStringLiteral("a"), QString::fromLatin1(key)}, {QStringLiteral("b"), steel},
+            {QStringLiteral("c"), QString::fromLatin1(code)}, {QStringLiteral("n"), QString::fromUtf8(name)},
+            {QStringLiteral("g"), QString::fromUtf8(spec)}, {QStringLiteral("h"), contract},
+            {QStringLiteral("j"), base}, {QStringLiteral("p"), now}});
+    window.qryCLTCTree->Locate(QStringLiteral("GUIDA"), steel);
+    window.tvCLTCClick();
+    window.gdCLFTree->FullExpand();
+    QTimer::singleShot(200, [&] {
+      if (QWidget* button = window.barCLTC->widgetForAction(window.actCLTCPriceType))
+        window.actCLTCPriceType->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+  }
   if (picture.isEmpty()) return app.exec();
-  QTimer::singleShot(400, [&] {
-    window.grab().save(picture);
+  QTimer::singleShot(600, [&] {
+    // The whole screen, so that an open menu shows too.
+    (material ? window.screen()->grabWindow(0) : window.grab()).save(picture);
     app.quit();
   });
   return app.exec();
