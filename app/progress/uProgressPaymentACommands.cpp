@@ -7,10 +7,9 @@
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uProCSXMA.h"
 #include "app/progress/uProFBFXA.h"
-#include "app/progress/uProFYHZ.h"
-#include "app/progress/uProGLJHZ.h"
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProQTXM.h"
+#include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgreOutsideItems.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreTables.h"
@@ -31,6 +30,7 @@
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/DataSetTreeModel.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TreeList.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -286,15 +286,18 @@ void TfmProgressPaymentA::actOutExcelExecute() {
           .ScalarValue(QStringLiteral("Select Name From ProgreTree Where GUIDA = :k And IsDel >= 0"),
                        {{QStringLiteral("k"), NavRow().GUIDB}})
           .toString();
-  // The sheets' grids give the columns; frames of their own, never shown, so that no sheet is needed.
-  TfmProFBFXA items;
-  TfmProCSXMA measures;
-  TfmProQTXM others;
-  TfmProGLJHZ resources;
-  TfmProFYHZ fees;
-  if (ExportProgressWorkbooks(periodName, *qryChildTreeHTN, *items.gdListFBFX, true, SelfData.Period, SelfData.HTGUID,
-                              folder, *fees.gdHTNFYHZ, *resources.gdHTNGLJHZ, *others.gdViewHTNQTXM, *measures.gdListCSXM,
-                              *measures.gdListCSXM))
+  // The columns are the progress window's sheets', so that both windows write the same workbooks.
+  const auto columns = [](progress::TGridColumns kind) {
+    auto tree = std::make_unique<widgets::TreeList>();
+    progress::CreateGridColumns(*tree, kind);
+    return tree;
+  };
+  using progress::TGridColumns;
+  const auto items = columns(TGridColumns::Items), fees = columns(TGridColumns::UnitFees),
+             resources = columns(TGridColumns::Materials), others = columns(TGridColumns::OtherItems),
+             lumpSums = columns(TGridColumns::Measures), unitPrices = columns(TGridColumns::Items);
+  if (ExportProgressWorkbooks(periodName, *qryChildTreeHTN, *items, true, SelfData.Period, SelfData.HTGUID, folder, *fees,
+                              *resources, *others, *lumpSums, *unitPrices))
     ShowMessageBox(QStringLiteral("导出成功！"), 4);
 }
 

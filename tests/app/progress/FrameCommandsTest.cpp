@@ -23,9 +23,11 @@
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/xls/Workbook.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -380,6 +382,36 @@ TEST_F(FrameCommandsTest, LevelsShowBillRowsAndColoursRoundTripAsTheirTexts) {
   window->btnOldColor->trigger();
   EXPECT_EQ(Cell(items, "c1U1i1", "gdBkColor").toString(), "");
   EXPECT_EQ(grid.RowsModified, 1) << "marked for the frame's next save";
+}
+
+TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_TRUE(items.EditCell(items.FindNode("GUIDC", "c1U1i1"), "SBL", "12.5"));
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({out.path()}));
+  shown_.clear();
+  window->actOutExcel->trigger();
+  EXPECT_EQ(shown_, QStringList{"导出成功！"});
+  const QString path = out.path() + "/项目_第2期/单项/单位工程1.xls";
+  ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+  xls::Workbook book(path, xls::Workbook::OpenMode::ReadExisting);
+  ASSERT_EQ(book.SheetCount(), 6);
+  const xls::Sheet& sheet = book.SheetAt(0);
+  bool found = false;
+  for (int row = 0; row < 40 && !found; ++row)
+    for (int column = 0; column < 60 && !found; ++column) {
+      const xls::CellValue v = sheet.Cell(row, column);
+      found = v.kind == xls::CellKind::Number && v.number == 12.5;
+    }
+  EXPECT_TRUE(found) << "the typed quantity, saved before the export";
+  EXPECT_EQ(Number(QString("Select SBL From %1 Where Period = 2 And GUIDC = 'c1U1i1'").arg(progress::QuotedItemTable("c1"))), 12.5);
+  hook.Push(widgets::DialogAnswer::Cancel());
+  shown_.clear();
+  window->actOutExcel->trigger();
+  EXPECT_TRUE(shown_.isEmpty()) << "no folder, no file";
 }
 
 // ---- ledger entries and contracts --------------------------------------------------------------------
