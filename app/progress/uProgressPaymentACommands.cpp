@@ -195,9 +195,17 @@ void TfmProgressPaymentA::SetAllRates(int side) {
   bool& busy = items ? items->Busy : measures->Busy;
   const bool wasBusy = std::exchange(busy, true);
   const auto idle = qScopeGuard([&] { busy = wasBusy; });
+  // The lump-sum measures take it as in the progress window: typed ones only, the safety fee not.
+  const auto lumpSum = [&] { return measures && TreeListGetInt(grid, QStringLiteral("IsType")) == 0; };
   EachTreeListRow(grid, [&](int) {
     progress.Step();
-    if (TreeListGetInt(grid, QStringLiteral("ProID")) != 1 || TreeListGetInt(grid, lock) == 1) return;
+    const int proID = TreeListGetInt(grid, QStringLiteral("ProID"));
+    const bool takes = lumpSum() ? progress::TProgreSheetCalc::LumpSumTakesRate(
+                                       proID, TreeListGetString(grid, QStringLiteral("Name")),
+                                       TreeListGetString(grid, QStringLiteral("SB_JSGSType")),
+                                       TreeListGetString(grid, QStringLiteral("FYLB")))
+                                 : proID == 1;
+    if (!takes || TreeListGetInt(grid, lock) == 1) return;
     SetTreeListFloat(grid, field, rate);
     if (items) {
       items->RecalcField(field);
@@ -207,7 +215,13 @@ void TfmProgressPaymentA::SetAllRates(int side) {
       measures->RecalcAll(field);
     }
   });
-  if (items) items->RollUpGroupTotals();
+  if (items) return items->RollUpGroupTotals();
+  // As in the progress window, the safety fee keeps no uniform rate.
+  EachTreeListRow(grid, [&](int) {
+    if (!lumpSum() || !progress::TProgreSheetCalc::IsSafetyFee(TreeListGetString(grid, QStringLiteral("Name")))) return;
+    if (declared) SetTreeListFloat(grid, QStringLiteral("SBBL"), 0);
+    SetTreeListFloat(grid, QStringLiteral("SDBL"), 0);
+  });
 }
 
 // ---- tree levels, grid settings --------------------------------------------------------------------------

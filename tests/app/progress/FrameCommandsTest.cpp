@@ -336,6 +336,7 @@ TEST_F(FrameCommandsTest, MeasuresAndOtherItemsTakeTheRateByTheirRulesAndAClosed
   };
   EXPECT_EQ(value(*measures, "c1U1j1", "SDBL"), 40);
   EXPECT_EQ(value(*measures, "c1U1jr", "SDBL"), 0) << "a group row";
+  EXPECT_EQ(value(*measures, "c1U1z1", "SDBL"), 0) << "the safety fee keeps none";
   EXPECT_EQ(value(*measures, "c1U1j1", "SDHJ"), 120) << "priced by the row rule: 40% of 10 at 30";
 
   window->btnHTNQTXM->click();
