@@ -104,10 +104,8 @@ TfmProgressPaymentA::~TfmProgressPaymentA() {
 void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
 
 void TfmProgressPaymentA::WireCommands() {
-  for (QAction* a : {actImportSS, actExportSS, actImportSD, actExportSD, actSelGCLJL, actSelGCLCJZ, actSelGCLGCFX,
-                     actSelGCLXLS, actRGTCSetFW})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireSheetCommands();
+  WireExchangeCommands();
   connect(cbHideQD, &QCheckBox::toggled, this, [this] { cbHideQDCurChange(); });
   connect(cbFYHZMode, qOverload<int>(&QComboBox::activated), this, [this] { cbFYHZModeCloseUp(); });
 
