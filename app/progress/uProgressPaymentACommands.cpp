@@ -156,12 +156,17 @@ void TfmProgressPaymentA::SetAllRates(int side) {
     TFrameTreeList& grid = *static_cast<TfmProSheetFrame*>(frame)->SheetGrid();
     if (grid.NodeCount() == 0) return;
     TreeListSyncToFocused(grid);
-    if (TreeListGetInt(grid, lock) == 1) return void(ShowMessageBox(progress::TProgreSheetCalc::LockedText(side), 1));
+    if (TreeListGetInt(grid, lock) == 1) {
+      ShowMessageBox(progress::TProgreSheetCalc::LockedText(side), 1);
+      return;
+    }
   } else if (others) {
     db::Query& rows = *others->qryHTNQTXM;
     if (!rows.Active()) return;
-    if (!rows.IsEmpty() && rows.FieldByName(lock).AsInteger() == 1)
-      return void(ShowMessageBox(progress::TProgreSheetCalc::LockedText(side), 1));
+    if (!rows.IsEmpty() && rows.FieldByName(lock).AsInteger() == 1) {
+      ShowMessageBox(progress::TProgreSheetCalc::LockedText(side), 1);
+      return;
+    }
   }
   const bool declared = side == 1;
   QString text;
@@ -215,7 +220,10 @@ void TfmProgressPaymentA::SetAllRates(int side) {
       measures->RecalcAll(field);
     }
   });
-  if (items) return items->RollUpGroupTotals();
+  if (items) {
+    items->RollUpGroupTotals();
+    return;
+  }
   // As in the progress window, the safety fee keeps no uniform rate.
   EachTreeListRow(grid, [&](int) {
     if (!lumpSum() || !progress::TProgreSheetCalc::IsSafetyFee(TreeListGetString(grid, QStringLiteral("Name")))) return;
