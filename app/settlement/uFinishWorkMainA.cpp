@@ -5,6 +5,7 @@
 #include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinCLFTCA.h"
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
@@ -13,6 +14,7 @@
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinQZ.h"
+#include "app/settlement/uFinRGFA.h"
 #include "app/settlement/uFinRGFPar.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
@@ -60,6 +62,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
+  if (name == QLatin1String("TfmFinRGFA")) return FrameClassOf<TfmFinRGFA>();
+  if (name == QLatin1String("TfmFinCLFTCA")) return FrameClassOf<TfmFinCLFTCA>();
   return PendingFrameClass(name);
 }
 
