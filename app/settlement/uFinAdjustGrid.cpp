@@ -28,6 +28,16 @@ void ShowFigureOf(TfmProSheetFrame& frame, const char* field, const char* shown)
   };
 }
 
+void TextColumns(TfmProSheetFrame& frame, const QStringList& fields) {
+  TFrameTreeList* grid = frame.SheetGrid();
+  for (const QString& field : fields)
+    if (widgets::GridColumn* column = grid->FieldColumn(field)) {
+      grid->ColumnProps(*column).ValueType = TColumnValueType::String;
+      column->SetProperties(widgets::EditorProperties::Of(widgets::EditorKind::Text));
+      column->OnGetDisplayText = nullptr;
+    }
+}
+
 QStringList ColumnsNotIn(const db::DataSet& sheet, const QString& table) {
   QSet<QString> stored;
   for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) stored.insert(c.name.toUpper());

@@ -16,6 +16,8 @@ namespace settlement {
 void ShowFigureTexts(TfmProSheetFrame& frame, const QStringList& fields, int kind);
 // The column of the field shows the figure of another field of its row (blank when zero).
 void ShowFigureOf(TfmProSheetFrame& frame, const char* field, const char* shown);
+// The columns of the fields carry texts (written as texts, shown left-aligned).
+void TextColumns(TfmProSheetFrame& frame, const QStringList& fields);
 // The fields of the dataset that the table has no column for.
 QStringList ColumnsNotIn(const db::DataSet& sheet, const QString& table);
 

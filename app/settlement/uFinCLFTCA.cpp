@@ -90,6 +90,7 @@ void TfmFinCLFTCA::LoadData(TSelfData context) {
   SaveExpandState(kTable);
   if (gdListCLTC->ColumnCount() == 0) {
     BuildBands(Bands());
+    settlement::TextColumns(*this, {"FXXSLabel", "JSGS"});
     AddHiddenColumns(*qryCLTC);
     settlement::ShowFigureTexts(*this, {"JSSL", "TBDJ", "JPrice", "CGPrice", "JSDJ", "JC", "JCHJ", "ZBSL"}, 0);
     settlement::ShowFigureTexts(*this, {"ZBXS"}, 4);

@@ -7,6 +7,7 @@
 #include "app/settlement/uAdjustSheetRows.h"
 #include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinAdjustGrid.h"
+#include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkSelects.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
@@ -98,6 +99,12 @@ void TfmFinRGFA::LoadData(TSelfData context) {
   TfmBaseFarme::LoadData(std::move(context));
   gdListRGFTC->SaveTableName = kTable;
   LoadTemplateNames();
+  // The unit's labour rows are made once, with their keys, by the settlement builder.
+  try {
+    settlement::ExtractRGFTC(FSelfData.HTGUID, false, FSelfData.TreeGUIDC, FSelfData.TreeGUIDA);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("TfmFinRGFA.LoadData"), ErrorText(e));
+  }
   const db::Params params{{QStringLiteral("c"), FSelfData.HTGUID},
                           {QStringLiteral("n"), FSelfData.TreeGUIDA},
                           {QStringLiteral("u"), FSelfData.TreeGUIDC}};
@@ -109,6 +116,7 @@ void TfmFinRGFA::LoadData(TSelfData context) {
     SetDisplayOnly(settlement::ColumnsNotIn(*qryRGFTC, kTable) +
                    QStringList{"GUIDA", "GUIDB", "GUIDC", "GUIDD", "GUIDE"});
     BuildBands(Bands());
+    settlement::TextColumns(*this, {"Mould", "JSGS"});
     AddHiddenColumns(*qryRGFTC);
     settlement::ShowFigureTexts(*this, {"JCHJ", "TZDERGFHJ", "ZBSL"}, 0);
     settlement::ShowFigureTexts(*this, {"RGFXS_JQ", "RGFXS_TZQ", "ZBXS"}, 4);
