@@ -286,6 +286,16 @@ double RecalcMaterialStages(TSheetRows& rows) {
   return RollUpMaterialStages(rows);
 }
 
+double RecalcMaterialField(TSheetRows& rows, const QString& field) {
+  const TColumns c(rows);
+  for (int r = 0; r < rows.Count(); ++r) {
+    if (rows.Int(r, c.isDel) < 0 || rows.Int(r, c.isType) != 1) continue;
+    CalcFinishCLTCRow(rows.Edit(r), field);
+    rows.Post();
+  }
+  return RollUpMaterialStages(rows);
+}
+
 QString RiskBandLabel(double up, double down) {
   return rtl::FloatToStr(RoundByFormat4(down)) + QStringLiteral("% ; ") + rtl::FloatToStr(RoundByFormat4(up)) +
          QStringLiteral("%");

@@ -77,6 +77,9 @@ double RollUpMaterialStages(progress::TSheetRows& rows);
 // Every live stage recalculated from its quantity; each material gets the running sums of its
 // stages (rounded at each addition) and JPrice 0; then RollUpMaterialStages, whose total is returned.
 double RecalcMaterialStages(progress::TSheetRows& rows);
+// Every live stage recalculated for a field that changed in it (an import), then
+// RollUpMaterialStages, whose total is returned.
+double RecalcMaterialField(progress::TSheetRows& rows, const QString& field);
 // 风险系数设置 on every row: the band rounded as ratios, its label (fall first) and the row rule
 // for JPrice.
 void SetMaterialRiskBand(progress::TSheetRows& rows, double up, double down,

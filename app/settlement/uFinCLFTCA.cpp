@@ -46,6 +46,7 @@ std::vector<TfmProSheetFrame::TBand> Bands() {
 
 TfmFinCLFTCA::TfmFinCLFTCA(QWidget* parent) : TfmProSheetFrame(parent, QStringLiteral("gdListCLTC"), progress::TSheetGrid::Summary) {
   qryCLTC = CreateQuery(QStringLiteral("qryCLTC"));
+  qryCLTCRows = CreateQuery(QStringLiteral("qryCLTCRows"));
   gdListCLTC = grid_;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -196,4 +197,38 @@ void TfmFinCLFTCA::SetPricing(const QString& method) {
     if (byBand) RecalcField(QStringLiteral("CGPrice"));
   }
   if (byBand) RecalcStages();
+}
+
+bool TfmFinCLFTCA::WriteRows() {
+  qryCLTCRows->CheckBrowseMode();
+  qryCLTCRows->SetFiltered(false);
+  return SaveDataSet(qryCLTCRows, kTable);
+}
+
+bool TfmFinCLFTCA::ChangeRows(const std::function<void(db::DataSet& rows)>& change) {
+  SaveData();
+  if (!OpenSQLData(qryCLTCRows, QStringLiteral("Select * From FinishWork_CLTC Where GUIDB = :n Order By SID"),
+                   {{QStringLiteral("n"), FSelfData.TreeGUIDA}}))
+    return false;
+  change(*qryCLTCRows);
+  const bool written = WriteRows();
+  LoadData(FSelfData);
+  ApplyRatio();
+  SaveData();
+  return written;
+}
+
+db::Query* TfmFinCLFTCA::ImportRows() {
+  SaveData();
+  if (!OpenSQLData(qryCLTCRows, settlement::CLTCSelect(), {{QStringLiteral("n"), FSelfData.TreeGUIDA}})) return nullptr;
+  return qryCLTCRows;
+}
+
+void TfmFinCLFTCA::AfterImport(const QString& field) {
+  if (!qryCLTCRows->Active()) return;
+  WriteRows();
+  LoadData(FSelfData);
+  progress::TTreeListRows rows(*gdListCLTC);
+  settlement::PostAdjustTotal(FSelfData, settlement::RecalcMaterialField(rows, field));
+  SaveData();
 }

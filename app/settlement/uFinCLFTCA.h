@@ -5,6 +5,8 @@
 // "调差合价", and a save has the class's fee sheet recomputed.
 #include "app/progress/uProSheetFrame.h"
 
+#include <functional>
+
 class TfmFinCLFTCA : public TfmProSheetFrame {
   Q_OBJECT
  public:
@@ -30,4 +32,16 @@ class TfmFinCLFTCA : public TfmProSheetFrame {
   void ApplyRatio();
   // 结算单价生产方式 of the cursor row; a material gives it to its stages.
   void SetPricing(const QString& method);
+
+  // The class's stored rows, deleted ones too, changed by a command and written at once; then the
+  // sheet is read again and its figures recalculated and written. False when a write failed.
+  bool ChangeRows(const std::function<void(db::DataSet& rows)>& change);
+  // The class's live rows as a spreadsheet import fills them (written and read again afterwards).
+  db::Query* ImportRows();
+  // After an import of the field: every stage recalculated for it, the figures written.
+  void AfterImport(const QString& field);
+  db::Query* qryCLTCRows;
+
+ private:
+  bool WriteRows();
 };

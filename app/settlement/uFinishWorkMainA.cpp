@@ -103,11 +103,9 @@ void TfmFinishWorkMainA::WireCommands() {
   // The commands of the sheets come with the sheets they act on.
   for (QAction* a : {actHTWJLook, actSetFXXS, actImportJieSPrice, actCLZJ, actImportFromJLGL, actImportFromJDZF,
                      actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actSetRGFTC, actRGFTC_BL,
-                     actImportJieDGCL, actSelCLTC, actJGJS_CLTC_FXXS, actSetTCJieD, actCLTC_BL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2, actJGJSSelQZ,
-                     btnSetGrid, btnDing, btnMu, btnD, btnQuan, actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
-                     actCLTCTreeAddClass})
+                     actImportJieDGCL, actJGJSSelQZ, btnSetGrid, btnDing, btnMu, btnD, btnQuan})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  WireMaterialCommands();
   for (QAction* a : btnShowDataLevel->menu()->actions())
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QAction* a : color)
@@ -163,10 +161,10 @@ void TfmFinishWorkMainA::done(int result) {
 sys::LResult TfmFinishWorkMainA::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
   switch (message) {
     case WM_CMD_ImportJieDGCL:
-    case WM_CMD_RGFTC_BL:
-    case WM_CMD_SelCLTC:
-    case WM_CMD_SetTCJieD:
-    case WM_CMD_JGJS_CLTC_FXXS: UnderDevelopment(); return 0;
+    case WM_CMD_RGFTC_BL: UnderDevelopment(); return 0;
+    case WM_CMD_SelCLTC: actSelCLTCExecute(); return 0;
+    case WM_CMD_SetTCJieD: actSetCLTCJDExecute(); return 0;
+    case WM_CMD_JGJS_CLTC_FXXS: actCLTC_FXXSExecute(); return 0;
     case WM_CONTRACTSCHOSEN_JGJS: InitNavBar(); return 0;
     default: return TfmBaseClassB::WndProc(message, wParam, lParam);
   }

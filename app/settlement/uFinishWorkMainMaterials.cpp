@@ -132,32 +132,7 @@ bool TfmFinishWorkMain::AddMaterialClass(const QString& typed, const QString& pa
   if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return false;
   bool added = false;
   try {
-    // A class of that name is there already: the pick is skipped.
-    if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_ChildTree Where IsType = 6 And IsDel >= 0 And GUIDE = "
-                                         ":c And Name = :n Limit 1"),
-                          {{QStringLiteral("c"), ContractKey}, {QStringLiteral("n"), name}})
-             .isNull())
-      return false;
-    InProjectTransaction([&] {
-      const int parentSID =
-          Db().ScalarValue(QStringLiteral("Select SID From FinishWork_ChildTree Where GUIDA = :p"), {{QStringLiteral("p"), parentClass}})
-              .toInt();
-      TTreeClass tree;
-      MakeTreeKeyForParent(parentSID, QStringLiteral("FinishWork_ChildTree"), tree);
-      const db::Params row{{QStringLiteral("a"), NewGUIDString()}, {QStringLiteral("b"), parentClass},
-                           {QStringLiteral("n"), navNode},          {QStringLiteral("c"), ContractKey},
-                           {QStringLiteral("name"), name},          {QStringLiteral("p"), tree.Parent},
-                           {QStringLiteral("d"), tree.DataID},      {QStringLiteral("l"), tree.Level}};
-      Db().Execute(QStringLiteral("Insert Into FinishWork_ChildTree (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, "
-                                  "IsDel, Parent, DataID, Level, SonCount, SonAll) Values (:a, :b, :n, '', :c, :name, 6, 0, "
-                                  ":p, :d, :l, 0, 0)"),
-                   row);
-      Db().Execute(QStringLiteral("Insert Into FYHZ (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, Period, Parent, "
-                                  "DataID, Level, SonCount, SonAll, IsDel) Values (:a, :b, :n, '', :c, :name, 6, 0, :p, :d, "
-                                  ":l, 0, 0, 0)"),
-                   row);
-      added = true;
-    });
+    added = InsertMaterialClass(ContractKey, name, parentClass, navNode);
   } catch (const std::exception& e) {
     Report("AddMaterialClass", e);
     added = false;
@@ -176,9 +151,7 @@ void TfmFinishWorkMain::actCLTCClassAddExecute() {
   if (!HasRows(*qryChildTreeC)) return;
   if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return;
   const QString cls = T(*qryChildTreeC, "GUIDA");
-  if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_CLTC Where GUIDB = :k And IsType = 0 And IsDel >= 0 Limit 1"),
-                        {{QStringLiteral("k"), cls}})
-           .isNull()) {
+  if (ClassHasMaterials(cls)) {
     ShowMessageBox(QStringLiteral("分类[") + T(*qryChildTreeC, "Name") + QStringLiteral("]已经导入材料数据，不允许分类！"), 3);
     return;
   }
@@ -193,8 +166,7 @@ void TfmFinishWorkMain::actCLTCClassAddExecute() {
 bool TfmFinishWorkMain::RenameMaterialClass(const QString& name) {
   if (!HasRows(*qryChildTreeC) || I(*qryChildTreeC, "IsDel") == kMaterialRootIsDel) return false;
   try {
-    Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set Name = :n Where GUIDA = :k"),
-                 {{QStringLiteral("n"), name}, {QStringLiteral("k"), T(*qryChildTreeC, "GUIDA")}});
+    settlement::RenameMaterialClass(T(*qryChildTreeC, "GUIDA"), name);
   } catch (const std::exception& e) {
     Report("actCLTCClassEdit", e);
     return false;
@@ -238,21 +210,12 @@ void TfmFinishWorkMain::actCLTCClassDelExecute() {
       return;
     }
     if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return;
-    if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_CLTC Where GUIDB = :k And IsType = 0 And IsDel >= 0 "
-                                         "Limit 1"),
-                          {{QStringLiteral("k"), cls}})
-             .isNull()) {
+    if (ClassHasMaterials(cls)) {
       ShowMessageBox(QStringLiteral("材料分类存在调差材料明细，不能删除。"), 3);
       return;
     }
-    // The class, what hangs under it, its money twin and its stage template go together.
-    InProjectTransaction([&] {
-      const db::Params k{{QStringLiteral("k"), cls}, {QStringLiteral("m"), mould}};
-      Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
-      Db().Execute(QStringLiteral("Update FYHZ Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
-      if (!mould.isEmpty())
-        Db().Execute(QStringLiteral("Update FinishWork_RGFTCMB Set IsDel = -1 Where GUIDA = :m Or GUIDB = :m"), k);
-    });
+    // The class, what hangs under it, its money twin and its unshared stage template go together.
+    DeleteMaterialClass(cls, mould);
   } catch (const std::exception& e) {
     Report("actCLTCClassDel", e);
   }

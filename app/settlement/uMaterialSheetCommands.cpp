@@ -4,6 +4,7 @@
 #include "app/progress/uProgreTables.h"
 #include "app/settlement/uAdjustSheetRows.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
@@ -287,6 +288,77 @@ void ApplyMaterialStages(db::DataSet& sheet, const TMaterialClass& cls, const QS
       sheet.Post();
     }
   }
+}
+
+// ---- the class tree ------------------------------------------------------------------------------
+
+namespace {
+
+db::Connection& Db() { return dmData().ConJS; }
+
+bool Exists(const QString& sql, const db::Params& params) { return !Db().ScalarValue(sql, params).isNull(); }
+
+}  // namespace
+
+bool ClassHasMaterials(const QString& classKey) {
+  return Exists(QStringLiteral("Select 1 From FinishWork_CLTC Where GUIDB = :k And IsType = 0 And IsDel >= 0 Limit 1"),
+                {{QStringLiteral("k"), classKey}});
+}
+
+bool ClassHasChildren(const QString& navNode, const QString& dataID) {
+  return Exists(QStringLiteral("Select 1 From FinishWork_ChildTree Where IsType = 6 And IsDel >= 0 And GUIDC = :n And "
+                               "Parent = :d Limit 1"),
+                {{QStringLiteral("n"), navNode}, {QStringLiteral("d"), dataID}});
+}
+
+bool InsertMaterialClass(const QString& contract, const QString& typed, const QString& parentClass,
+                         const QString& navNode) {
+  const QString name = typed.trimmed();
+  if (name.isEmpty()) return false;
+  // A class of that name is there already: the pick is skipped.
+  if (Exists(QStringLiteral("Select 1 From FinishWork_ChildTree Where IsType = 6 And IsDel >= 0 And GUIDE = :c And "
+                            "Name = :n Limit 1"),
+             {{QStringLiteral("c"), contract}, {QStringLiteral("n"), name}}))
+    return false;
+  progress::InProjectTransaction([&] {
+    const int parentSID = Db().ScalarValue(QStringLiteral("Select SID From FinishWork_ChildTree Where GUIDA = :p"),
+                                           {{QStringLiteral("p"), parentClass}})
+                              .toInt();
+    TTreeClass tree;
+    MakeTreeKeyForParent(parentSID, QStringLiteral("FinishWork_ChildTree"), tree);
+    const db::Params row{{QStringLiteral("a"), NewGUIDString()}, {QStringLiteral("b"), parentClass},
+                         {QStringLiteral("n"), navNode},          {QStringLiteral("c"), contract},
+                         {QStringLiteral("name"), name},          {QStringLiteral("p"), tree.Parent},
+                         {QStringLiteral("d"), tree.DataID},      {QStringLiteral("l"), tree.Level}};
+    Db().Execute(QStringLiteral("Insert Into FinishWork_ChildTree (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, "
+                                "IsDel, Parent, DataID, Level, SonCount, SonAll) Values (:a, :b, :n, '', :c, :name, 6, 0, "
+                                ":p, :d, :l, 0, 0)"),
+                 row);
+    Db().Execute(QStringLiteral("Insert Into FYHZ (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, Period, Parent, "
+                                "DataID, Level, SonCount, SonAll, IsDel) Values (:a, :b, :n, '', :c, :name, 6, 0, :p, :d, "
+                                ":l, 0, 0, 0)"),
+                 row);
+  });
+  return true;
+}
+
+void RenameMaterialClass(const QString& classKey, const QString& name) {
+  Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set Name = :n Where GUIDA = :k"),
+               {{QStringLiteral("n"), name}, {QStringLiteral("k"), classKey}});
+}
+
+void DeleteMaterialClass(const QString& classKey, const QString& mould) {
+  progress::InProjectTransaction([&] {
+    const db::Params k{{QStringLiteral("k"), classKey}, {QStringLiteral("m"), mould}};
+    Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
+    Db().Execute(QStringLiteral("Update FYHZ Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
+    // A template other classes still use stays theirs.
+    if (!mould.isEmpty() &&
+        !Exists(QStringLiteral("Select 1 From FinishWork_ChildTree Where IsType = 6 And IsDel >= 0 And MouldGUID = :m "
+                               "And GUIDA <> :k Limit 1"),
+                k))
+      Db().Execute(QStringLiteral("Update FinishWork_RGFTCMB Set IsDel = -1 Where GUIDA = :m Or GUIDB = :m"), k);
+  });
 }
 
 }  // namespace settlement

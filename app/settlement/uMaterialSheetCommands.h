@@ -48,4 +48,21 @@ std::vector<TMaterialStage> ChosenMaterialStages(db::DataSet& stages);
 void ApplyMaterialStages(db::DataSet& sheet, const TMaterialClass& cls, const QString& templateGUID,
                          const std::vector<TMaterialStage>& chosen, const std::function<void()>& step = {});
 
+// ---- the class tree (FinishWork_ChildTree kind 6 with its FYHZ twin) ----------------------------
+
+// Whether the class holds live materials.
+bool ClassHasMaterials(const QString& classKey);
+// Whether a live class of the navigation node hangs below the class's DataID.
+bool ClassHasChildren(const QString& navNode, const QString& dataID);
+// The class (trimmed name) as the next child of the parent class, with its FYHZ twin, in one project
+// transaction; false without a name or when a live class of the contract has it already. Errors
+// propagate (nothing is written then).
+bool InsertMaterialClass(const QString& contract, const QString& name, const QString& parentClass,
+                         const QString& navNode);
+// The class's name as given; its FYHZ twin keeps the old one.
+void RenameMaterialClass(const QString& classKey, const QString& name);
+// The class and what hangs under it marked deleted with their FYHZ twins; its stage template too,
+// unless another live class uses it. In one project transaction.
+void DeleteMaterialClass(const QString& classKey, const QString& mould);
+
 }  // namespace settlement

@@ -412,7 +412,7 @@ TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing)
   const int before = Count("Select Count(*) From FinishWork_ChildTree");
   shown_.clear();
   w.actSetFXXS->trigger();
-  w.WndProc(WM_CMD_SelCLTC, 0, 0);
+  w.WndProc(WM_CMD_RGFTC_BL, 0, 0);
   EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);
 }
