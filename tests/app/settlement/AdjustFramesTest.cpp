@@ -3,15 +3,22 @@
 // figures and their sums; material stages priced by the risk band, typed shares, the price method
 // of a material reaching its stages; and the material commands of the view.
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uCLClassEdit.h"
+#include "app/progress/uProgrePLSZXS.h"
+#include "app/settlement/uFinishWorkSelCLTC.h"
+#include "app/shell/uWinMessages.h"
+#include "platform/widgets/Dialogs.h"
 #include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinCLFTCA.h"
 #include "app/settlement/uFinRGFA.h"
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 namespace settle_test {
 namespace {
@@ -262,6 +269,150 @@ TEST_F(FinMaterialFrameTest, TheRiskBandSetsTheSettlementPriceAndTheStagesSumInt
   EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_CLTC Where GUIDA = 'm'"), 75);
   EXPECT_DOUBLE_EQ(Number("Select ZBSL From FinishWork_CLTC Where GUIDA = 's2'"), 7);
   EXPECT_NE(FindFrame(PlainFrameKey("TfmFinCLFTCHZ", s.FSelfData, 0)), nullptr);
+}
+
+
+// ---- the material commands -----------------------------------------------------------------------
+
+class FinMaterialCommandsTest : public FinMaterialFrameTest {
+ protected:
+  void SetUp() override {
+    FinMaterialFrameTest::SetUp();
+    // The class's template of two stages, and the evaluated price of 钢筋.
+    Insert("FinishWork_RGFTCMB", {{"GUIDA", "M1"}, {"IsType", 1}, {"UseType", 2}, {"IsDel", 0}, {"Name", "钢材"}});
+    for (const auto& [key, name, share] : {std::tuple{"MS1", "一期", 40.0}, std::tuple{"MS2", "二期", 60.0}})
+      Insert("FinishWork_RGFTCMB", {{"GUIDA", key}, {"GUIDB", "M1"}, {"IsType", 3}, {"UseType", 2}, {"IsDel", 0},
+                                    {"Name", name}, {"GCLZB", share}, {"Method", 1}});
+    Insert("CJZDWZZXXCE", {{"GUIDA", "e1"}, {"GUIDD", "c1"}, {"GLCLCode", "C001"}, {"GGXH", "HRB400"}, {"Unit", "t"},
+                           {"JZPrice", 3900.456}, {"FXXS", 5.123456}});
+    Exec("Update FinishWork_ChildTree Set MouldGUID = 'M1' Where GUIDA = 'leaf'");
+    Exec("Delete From FinishWork_CLTC");
+    ShowLeaf();
+  }
+  void ShowLeaf() {
+    TfmFinishWorkMainA& w = View();
+    OpenNav(material);
+    ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", "leaf"));
+    w.tvCLClassClick();
+    sheet = qobject_cast<TfmFinCLFTCA*>(ActivePlainPanelFrame());
+    ASSERT_NE(sheet, nullptr);
+  }
+  // 选择材料 with the codes ticked.
+  void Select(const QStringList& codes) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([codes](QDialog& d) {
+      db::Query& list = *dynamic_cast<TfmFinishWork_SelCLTC&>(d).qryUnSel;
+      for (list.First(); !list.Eof(); list.Next()) {
+        list.Edit();
+        list.FieldByName("IsSel").SetValue(codes.contains(list.FieldByName("Code").AsString()) ? 1 : 0);
+        list.Post();
+      }
+      return int(QDialog::Accepted);
+    }));
+    View().WndProc(WM_CMD_SelCLTC, 0, 0);
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  static int Rows(const QString& where) {
+    return Count("Select Count(*) From FinishWork_CLTC Where GUIDB = 'leaf' And " + where);
+  }
+};
+
+TEST_F(FinMaterialCommandsTest, ChosenMaterialsGetAStageRowPerTemplateStageAndComeBackWhenTickedAgain) {
+  Select({"C001"});
+  EXPECT_EQ(Rows("IsType = 0 And IsDel = 0 And Code = 'C001' And FXXS = 5 And ColorID = 1 And ProID = 3 And "
+                 "JSGS = '按风险系数计算' And SonCount = 2"),
+            1)
+      << "written at once";
+  const QString materialKey = Scalar("Select GUIDA From FinishWork_CLTC Where IsType = 0").toString();
+  const double settled = Number("Select JSSL From FinishWork_CLTC Where IsType = 0");
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_CLTC Where IsType = 1 And IsDel = 0 And GUIDD = :m And JPrice = :p",
+                  {{"m", materialKey}, {"p", RoundByFormat2(3900.456)}}),
+            2)
+      << "the base price of the evaluated material";
+  EXPECT_DOUBLE_EQ(Number("Select ZBSL From FinishWork_CLTC Where MoBanGUID = 'MS1'"), 40 * settled / 100);
+  ASSERT_TRUE(sheet->FindNode("GUIDA", materialKey).Valid());
+
+  Select({});
+  EXPECT_EQ(Rows("IsDel = -1"), 3) << "unticked: the material and its stages go";
+  EXPECT_FALSE(sheet->FindNode("GUIDA", materialKey).Valid());
+  ShowLeaf();
+  Select({"C001"});
+  EXPECT_EQ(Rows("IsDel = 0"), 3) << "ticked again, also after a reload: the same rows come back";
+  EXPECT_EQ(Rows("IsType = 0"), 1);
+  EXPECT_TRUE(sheet->FindNode("GUIDA", materialKey).Valid());
+
+  // The risk band (fall first in its label), the price method over every row.
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    auto& band = dynamic_cast<TfmProgrePLSZXS&>(d);
+    band.edtUpXS->setText("6");
+    band.edtDownXS->setText("-4");
+    return int(QDialog::Accepted);
+  }));
+  View().WndProc(WM_CMD_JGJS_CLTC_FXXS, 0, 0);
+  const QString stage = Scalar("Select GUIDA From FinishWork_CLTC Where MoBanGUID = 'MS1'").toString();
+  EXPECT_EQ(sheet->NodeValue(sheet->FindNode("GUIDA", stage), "FXXSLabel").toString(), "-4% ; 6%");
+  View().actCLFTCPriceType2->trigger();
+  EXPECT_EQ(sheet->NodeValue(sheet->FindNode("GUIDA", stage), "JSGS").toString(), "直接录入");
+  View().actCLFTCPriceType1->trigger();
+
+  // An imported purchase price is priced by the band at once: bid 4000.5 (the resource's), base
+  // 3900.46, up 6 % from the higher.
+  db::Query* rows = sheet->ImportRows();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(rows->Locate("GUIDA", stage));
+  rows->Edit();
+  rows->FieldByName("CGPrice").SetAsFloat(5000);
+  rows->Post();
+  sheet->AfterImport("CGPrice");
+  const double price = RoundByFormat2(5000 - 1.06 * 4000.5 + 4000.5);
+  EXPECT_DOUBLE_EQ(Number("Select JSDJ From FinishWork_CLTC Where GUIDA = :s", {{"s", stage}}), price);
+  EXPECT_DOUBLE_EQ(Figure(*sheet, stage, "JC"), price - 4000.5);
+}
+
+TEST_F(FinMaterialCommandsTest, ClassesAreRefusedWhereTheyWouldLoseDataAndASharedTemplateOutlivesItsClass) {
+  TfmFinishWorkMainA& w = View();
+  Select({"C001"});
+  shown_.clear();
+  w.actCLTCClassAdd->trigger();
+  EXPECT_EQ(shown_, QStringList{"分类[钢材]已经导入材料数据，不允许分类！"});
+  w.actCLTCClassDel->trigger();
+  EXPECT_EQ(shown_.last(), "材料分类存在调差材料明细，不能删除。");
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", root));
+  w.actCLTCClassDel->trigger();
+  EXPECT_EQ(shown_.last(), "系统数据，不能删除。");
+  w.actCLTCClassEdit->trigger();
+  EXPECT_EQ(shown_.last(), "系统数据，不能编辑。");
+
+  // Two classes added below the root through the dialog, one of them on the leaf's template.
+  widgets::DialogHook hook;
+  for (const char* name : {"型钢", "水泥"})
+    hook.Push(widgets::DialogAnswer::Drive([name](QDialog& d) {
+      auto& edit = dynamic_cast<TfmCLClassEdit&>(d);
+      edit.edtName->setText(QString::fromUtf8(name));
+      edit.btnOKClick();
+      return d.result();
+    }));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", root));
+    w.actCLTCClassAdd->trigger();
+  }
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where GUIDB = :r And Name In ('型钢', '水泥') And IsDel = 0",
+                  {{"r", root}}),
+            2);
+  EXPECT_EQ(Count("Select Count(*) From FYHZ Where IsType = 6 And Name In ('型钢', '水泥')"), 2);
+  Exec("Update FinishWork_ChildTree Set MouldGUID = 'M1' Where Name = '型钢'");
+  Exec("Insert Into FinishWork_RGFTCMB (GUIDA, IsType, UseType, IsDel, Name) Values ('M2', 1, 2, 0, '水泥')");
+  Exec("Update FinishWork_ChildTree Set MouldGUID = 'M2' Where Name = '水泥'");
+  w.LoadMaterialClassTree();
+  ASSERT_TRUE(w.qryChildTreeC->Locate("Name", "型钢"));
+  w.actCLTCClassDel->trigger();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '型钢' And IsDel = -1"), 1);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTCMB Where GUIDB = 'M1' And IsDel = 0"), 2)
+      << "钢材 still uses the template";
+  ASSERT_TRUE(w.qryChildTreeC->Locate("Name", "水泥"));
+  w.actCLTCClassDel->trigger();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTCMB Where GUIDA = 'M2' And IsDel = -1"), 1);
 }
 
 }  // namespace
