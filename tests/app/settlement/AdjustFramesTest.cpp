@@ -370,6 +370,23 @@ TEST_F(FinMaterialCommandsTest, ChosenMaterialsGetAStageRowPerTemplateStageAndCo
   EXPECT_DOUBLE_EQ(Figure(*sheet, stage, "JC"), price - 4000.5);
 }
 
+TEST_F(FinMaterialCommandsTest, TheStageCommandKeepsRowsOfKeptStagesAddsNewOnesAndDropsTheRest) {
+  Select({"C001"});
+  const QString kept = Scalar("Select GUIDA From FinishWork_CLTC Where MoBanGUID = 'MS1' And IsDel = 0").toString();
+  Exec("Update FinishWork_RGFTCMB Set IsDel = -1 Where GUIDA = 'MS2'");
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "MS3"}, {"GUIDB", "M1"}, {"IsType", 3}, {"UseType", 2}, {"IsDel", 0},
+                                {"Name", "三期"}, {"GCLZB", 10}, {"Method", 2}});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog&) { return int(QDialog::Accepted); }));
+  View().WndProc(WM_CMD_SetTCJieD, 0, 0);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(Scalar("Select GUIDA From FinishWork_CLTC Where MoBanGUID = 'MS1' And IsDel = 0").toString(), kept)
+      << "saved at once, the kept stage's row kept";
+  EXPECT_EQ(Rows("MoBanGUID = 'MS2' And IsDel >= 0"), 0);
+  EXPECT_EQ(Rows("MoBanGUID = 'MS3' And IsDel = 0 And Method = 2"), 1);
+  EXPECT_TRUE(sheet->FindNode("GUIDA", kept).Valid());
+}
+
 TEST_F(FinMaterialCommandsTest, ClassesAreRefusedWhereTheyWouldLoseDataAndASharedTemplateOutlivesItsClass) {
   TfmFinishWorkMainA& w = View();
   Select({"C001"});
