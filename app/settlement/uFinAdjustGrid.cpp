@@ -23,7 +23,13 @@ void ShowFigureOf(TfmProSheetFrame& frame, const char* field, const char* shown)
   const QString source = QLatin1String(shown);
   TFrameTreeList* grid = frame.SheetGrid();
   column->OnGetDisplayText = [&frame, grid, source](const QModelIndex& index, QString& text) {
-    text = rtl::FloatToStr(frame.NodeValue(grid->NodeOf(index), source).toDouble());
+    const widgets::TreeNode node = grid->NodeOf(index);
+    // A stage row shows its own figures only.
+    if (frame.NodeValue(node, QStringLiteral("IsType")).toInt() == 1) {
+      text.clear();
+      return;
+    }
+    text = rtl::FloatToStr(frame.NodeValue(node, source).toDouble());
     FormatRateText(text, 0);
   };
 }

@@ -14,7 +14,8 @@ namespace settlement {
 
 // FormatRateText of the kind for the columns of the fields.
 void ShowFigureTexts(TfmProSheetFrame& frame, const QStringList& fields, int kind);
-// The column of the field shows the figure of another field of its row (blank when zero).
+// The column of the field shows the figure of another field of its row (blank when zero, and on
+// stage rows).
 void ShowFigureOf(TfmProSheetFrame& frame, const char* field, const char* shown);
 // The columns of the fields carry texts (written as texts, shown left-aligned).
 void TextColumns(TfmProSheetFrame& frame, const QStringList& fields);

@@ -26,8 +26,8 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 std::vector<TfmProSheetFrame::TBand> Bands() {
   return {{"材料结算信息",
            true,
-           {{"Code", "材料编码", 90}, {"Name", "材料名称", 120}, {"GGXH", "规格型号", 80}, {"Unit", "单位", 44},
-            {"JSSL", "结算数量", 76}}},
+           {{"Code", "材料编码", 76}, {"Name", "材料名称", 96}, {"GGXH", "规格型号", 76}, {"Unit", "单位", 40},
+            {"JSSL", "结算数量", 70}}},
           {"分期信息", false, {{"ZBSL", "数量", 70, true}, {"ZBXS", "占比", 60, true}}},
           {"价差计算",
            false,

@@ -27,9 +27,9 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 
 std::vector<TfmProSheetFrame::TBand> Bands() {
   return {{"结算清单信息",
-           true,
-           {{"Code", "项目编码", 100},
-            {"Name", "项目名称", 160},
+           false,
+           {{"Code", "项目编码", 96},
+            {"Name", "项目名称", 130},
             {"Unit", "单位", 44},
             {"JSGCL_Label", "结算工程量", 80},
             {"JSDERGFHJ_Label", "定额人工费合价", 96},
