@@ -64,7 +64,7 @@ void EachRow(db::DataSet& d, Visit visit) {
 
 // ---- applying the range ----------------------------------------------------------------------------
 
-void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+void WriteLabourRangeRows(const TLabourRange& range, const TProgreProgress& progress) {
   const auto step = [&progress] {
     if (progress) progress(1);
   };
@@ -105,7 +105,20 @@ void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress
        {QStringLiteral("c"), range.Contract},
        {QStringLiteral("k"), range.PeriodRow}});
   step();
+}
 
+bool ChooseLabourRange(QWidget* parent, const QString& contract, const QString& periodRow, int period, bool closed) {
+  TfmRGFTCRange dialog(parent);
+  dialog.ContractGUID = contract;
+  dialog.PeriodGUID = periodRow;
+  dialog.Period = period;
+  dialog.ReadOnlyFlag = closed ? 1 : 0;
+  dialog.LoadPeriods();
+  return widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted && !closed && dialog.Saved();
+}
+
+void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+  WriteLabourRangeRows(range, progress);
   TCalcCond cond;
   InitCalcCond(cond, modJDRGTC);
   cond.SumCount = 50;
@@ -334,13 +347,7 @@ void TLabourAdjust::ApplyLabourAdjustRange(bool summaryShown) {
                                                 ":k Order By SID Limit 1"),
                                  {{QStringLiteral("k"), nav.GUIDB}})
                     .toString();
-  TfmRGFTCRange dialog(&s_.Form());
-  dialog.ContractGUID = nav.GUIDE;
-  dialog.PeriodGUID = nav.GUIDB;
-  dialog.Period = nav.Period;
-  dialog.ReadOnlyFlag = Closed() ? 1 : 0;
-  dialog.LoadPeriods();
-  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || Closed() || !dialog.Saved()) return;
+  if (!ChooseLabourRange(&s_.Form(), nav.GUIDE, nav.GUIDB, nav.Period, Closed())) return;
   // The rows typed so far go in first, since the sheets are read again afterwards; a failed write
   // has been shown and keeps them.
   if (!s_.Form().ZCArrSaveData({s_.qryRGFTC, s_.qryRGFTCQF}, {QStringLiteral("ProgreRGFTC"), QStringLiteral("ProgreTCQFB")},

@@ -7,6 +7,7 @@
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreDisplay.h"
 #include "app/progress/uProgreExchange.h"
+#include "app/progress/uProgreQuantityWizards.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
@@ -252,6 +253,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   // After an import: the period's datasets read again, the unit work shown again.
   void ReopenAfterImport();
   void WireQuantityImports();
+  progress::TQuantityImportSetup QuantityImportSetup();
   bool quantitiesImported_ = false;
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);

@@ -103,15 +103,14 @@ TfmProgressPaymentA::~TfmProgressPaymentA() {
 void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
 
 void TfmProgressPaymentA::WireCommands() {
-  for (QAction* a : {actHTWJSel, actImportSS, actExportSS, actImportSD, actExportSD, actSetAllSBBL, actSetAllSDBL,
-                     actSelGCLJL, actSelGCLCJZ, actSelGCLGCFX, actSelGCLXLS, actQrySumGCL, actOutExcel, actSelQZ,
-                     actRGTCSetFW, actTCList, actCLTCJZDJ, actCLTCCGDJ, actCLTCSetXS, actCLFTCPriceType1,
+  for (QAction* a : {actHTWJSel, actSetAllSBBL, actSetAllSDBL, actQrySumGCL, actOutExcel, actSelQZ, actTCList, actCLTCJZDJ, actCLTCCGDJ, actCLTCSetXS, actCLFTCPriceType1,
                      actCLFTCPriceType2, btnOldColor, btnSetGrid, btnDing, btnMu, btnD, btnQuan})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QAction* a : btnShowDataLevel->menu()->actions())
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QToolButton* b : {btnCLAdd, btnCLEdit, btnCLDel})
     connect(b, &QToolButton::clicked, this, [this] { UnderDevelopment(); });
+  WireExchangeCommands();
   connect(cbHideQD, &QCheckBox::toggled, this, [this] { cbHideQDCurChange(); });
   connect(cbFYHZMode, qOverload<int>(&QComboBox::activated), this, [this] { cbFYHZModeCloseUp(); });
 

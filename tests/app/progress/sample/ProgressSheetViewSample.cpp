@@ -2,7 +2,7 @@
 // database, for looking at it under a virtual screen: a contract with two periods. Modes: "htn"
 // (the second period's "合同内" on the project node, with its posted amounts), "unit" (the same on
 // a unit work), "notes" (工程说明), "image" (the first, closed period's 形象进度编辑), "summary"
-// (进度费用汇总). With a file name after the mode the window is drawn into that PNG file and the
+// (进度费用汇总), "gcl" (the unit work with the menu 选用工程量 open). With a file name after the mode the window is drawn into that PNG file and the
 // program ends.
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uProgrePeriods.h"
@@ -18,6 +18,9 @@
 #include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QToolBar>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,16 +79,25 @@ int main(int argc, char** argv) {
                            .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
                                                              "CJZLeve = :l Order By SID Limit 1"),
                                               {{QStringLiteral("p"), second.GUIDA},
-                                               {QStringLiteral("l"), mode == QLatin1String("unit") ? 3 : 1}})
+                                               {QStringLiteral("l"), mode == QLatin1String("unit") || mode == QLatin1String("gcl") ? 3 : 1}})
                            .toString();
   config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, node);
 
   TfmProgressPaymentA window;
   window.resize(1024, 728);
   window.show();
+  if (mode == QLatin1String("gcl"))
+    QTimer::singleShot(200, [&] {
+      if (QWidget* button = window.barHTN->widgetForAction(window.actSelGCL))
+        window.actSelGCL->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(400, [&] {
-    window.grab().save(picture);
+    // The open menu is a window of its own: the screen is drawn.
+    if (mode == QLatin1String("gcl"))
+      window.screen()->grabWindow(0).save(picture);
+    else
+      window.grab().save(picture);
     app.quit();
   });
   return app.exec();
