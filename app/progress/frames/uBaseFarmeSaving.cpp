@@ -237,14 +237,16 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
     // A table without the stamp column (the material adjustment's) is written without it.
     bool stamped = false;
     for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) stamped = stamped || IsNamed(c.name, "UpdateA");
-    const QString stampItem = stamped ? QStringLiteral(",\"UpdateA\" = ?") : QString();
+    if (stamped) {
+      names << QStringLiteral("\"UpdateA\"");
+      items << names.back() + QStringLiteral(" = ?");
+      marks << QStringLiteral("?");
+    }
     const QString updateSQL = QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + items.join(QLatin1Char(',')) +
-                              stampItem + QStringLiteral(" WHERE \"SID\" = ?");
+                              QStringLiteral(" WHERE \"SID\" = ?");
     TPreparedWrite insert(dmData().ConJS, QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") +
-                                              names.join(QLatin1Char(',')) +
-                                              (stamped ? QStringLiteral(",\"UpdateA\") VALUES (") : QStringLiteral(") VALUES (")) +
-                                              marks.join(QLatin1Char(',')) +
-                                              (stamped ? QStringLiteral(",?)") : QStringLiteral(")")));
+                                              names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                              marks.join(QLatin1Char(',')) + QStringLiteral(")"));
     TPreparedWrite update(dmData().ConJS, updateSQL);
     TreeListFirst(tree);
     for (int row = 0; row < tree.NodeCount(); ++row, TreeListNext(tree)) {
