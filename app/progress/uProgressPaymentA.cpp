@@ -12,6 +12,8 @@
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProTCPar.h"
 #include "app/progress/uProCLFTC.h"
+#include "app/progress/uProRGFTCA.h"
+#include "app/progress/uProBQFYHZ.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
@@ -69,6 +71,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProRGFTCPar")) return FrameClassOf<TfmProRGFTCPar>();
   if (name == QLatin1String("TfmCLFTCPar")) return FrameClassOf<TfmCLFTCPar>();
   if (name == QLatin1String("TfmProHTW")) return FrameClassOf<TfmProHTW>();
+  if (name == QLatin1String("TfmProRGFTCA")) return FrameClassOf<TfmProRGFTCA>();
+  if (name == QLatin1String("TfmProBQFYHZ")) return FrameClassOf<TfmProBQFYHZ>();
   return PendingFrameClass(name);
 }
 
@@ -292,4 +296,8 @@ void TfmProgressPaymentA::cbHideQDCurChange() {
   }
 }
 
-void TfmProgressPaymentA::cbFYHZModeCloseUp() { cbFYHZMode->setCurrentIndex(cbFYHZMode->currentIndex()); }
+void TfmProgressPaymentA::cbFYHZModeCloseUp() {
+  // The period fee summary shown takes the mode chosen.
+  if (ActivePage == 18)
+    if (auto* fees = qobject_cast<TfmProBQFYHZ*>(PageFrame(18, SelfData))) fees->SetPayMode(cbFYHZMode->currentIndex(), false);
+}

@@ -9,6 +9,8 @@
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNCSXMA.h"
+#include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
@@ -64,6 +66,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
   if (name == QLatin1String("TfmFinRGFA")) return FrameClassOf<TfmFinRGFA>();
   if (name == QLatin1String("TfmFinCLFTCA")) return FrameClassOf<TfmFinCLFTCA>();
+  if (name == QLatin1String("TfmFinHTNFBFXA")) return FrameClassOf<TfmFinHTNFBFXA>();
+  if (name == QLatin1String("TfmFinHTNCSXMA")) return FrameClassOf<TfmFinHTNCSXMA>();
   return PendingFrameClass(name);
 }
 
@@ -101,10 +105,8 @@ void TfmFinishWorkMainA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 
 
 void TfmFinishWorkMainA::WireCommands() {
   // The commands of the sheets come with the sheets they act on.
-  for (QAction* a : {actHTWJLook, actSetFXXS, actImportJieSPrice, actCLZJ, actImportFromJLGL, actImportFromJDZF,
-                     actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actSetRGFTC, actRGFTC_BL,
-                     actImportJieDGCL, actJGJSSelQZ, btnSetGrid, btnDing, btnMu, btnD, btnQuan})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  for (QAction* a : {actHTWJLook}) connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  WireRowCommands();
   WireMaterialCommands();
   for (QAction* a : btnShowDataLevel->menu()->actions())
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
@@ -160,8 +162,8 @@ void TfmFinishWorkMainA::done(int result) {
 
 sys::LResult TfmFinishWorkMainA::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
   switch (message) {
-    case WM_CMD_ImportJieDGCL:
-    case WM_CMD_RGFTC_BL: UnderDevelopment(); return 0;
+    case WM_CMD_RGFTC_BL: actRGFTC_BLExecute(); return 0;
+    case WM_CMD_ImportJieDGCL: actSelGCLExecute(); return 0;
     case WM_CMD_SelCLTC: actSelCLTCExecute(); return 0;
     case WM_CMD_SetTCJieD: actSetCLTCJDExecute(); return 0;
     case WM_CMD_JGJS_CLTC_FXXS: actCLTC_FXXSExecute(); return 0;
