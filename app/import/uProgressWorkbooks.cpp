@@ -76,7 +76,9 @@ QString OtherSheetSql() {
   return QStringLiteral("Select * From ProgreHTNQTXM Where GUIDB = :u And IsDel = 0 Order By SID");
 }
 
-// Every resource of the unit's bill with the period's figures where the period has its row.
+// Every resource of the unit's bill with the period's figures where the period has its row. The
+// unary plus keeps the join on the resource's own index: by contract, period and unit it would read
+// all the unit's rows for every resource.
 QString ResourceSheetSql() {
   static const char* const figures[] = {"YSHTHJ", "SBL", "SBBL", "SBMoney", "SDL", "SDBL", "SDHJ", "UpLJL", "UpLJMoney",
                                         "LJL", "LJBL", "LJMoney", "SYL", "SYBL", "SYMoney", "SHCELC", "SHCEHJC",
@@ -91,7 +93,7 @@ QString ResourceSheetSql() {
                         "Case When p.SID Is Null Then g.IsJGCL Else p.IsJGCL End As IsJGCL, "
                         "Case When p.SID Is Null Then g.TouchID Else p.TouchID End As TouchID "
                         "From CJZDWGLJHZ g Left Join ProgreHTNGLJHZ p On p.GUIDC = g.GUIDA And p.IsDel = 0 "
-                        "And p.Period = :p And p.GUIDB = :u And p.GUIDE = :c "
+                        "And p.Period = :p And p.GUIDB = :u And +p.GUIDE = :c "
                         "Where g.GUIDE = :g And IfNull(g.GUIDD, '') <> '' Order By g.Code")
       .arg(columns.join(QStringLiteral(", ")));
 }
