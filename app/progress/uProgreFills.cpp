@@ -66,14 +66,19 @@ void RunRowPass(const TRowPass& pass, const db::Params& params, const std::funct
   TPreparedStatement update(
       QStringLiteral("Update %1 Set %2 Where SID = ?").arg(pass.table, sets.join(QStringLiteral(", "))));
   QStringList all = pass.fields;
+  QStringList writtenOnly;
   for (const QString& column : pass.written)
-    if (!all.contains(column, Qt::CaseInsensitive)) all << column;
+    if (!all.contains(column, Qt::CaseInsensitive)) all << column, writtenOnly << column;
+  // One row for all stored rows, filled afresh for each: the rule sees what a new row would hold.
+  calc::MemRow row(all);
+  QVariantList out;
   TPreparedStatement select(pass.select);
   for (const QVariantList& stored : select.Rows(params)) {
-    calc::MemRow row(all);
     for (int i = 0; i < pass.fields.size(); ++i) row.Put(pass.fields[i], stored.value(i + 1));
+    for (const QString& column : writtenOnly) row.Put(column, QVariant());
+    row.Post();
     rule(row);
-    QVariantList out;
+    out.clear();
     for (const QString& column : pass.written) out << row.Value(column);
     out << stored.value(0);
     update.Run(out);
