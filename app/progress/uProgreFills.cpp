@@ -30,9 +30,11 @@ bool NodeHasRows(const QString& table, const QString& contract, const QString& n
 }
 
 // Stored projects key a copied row by the bill row's key followed by the period number; a key that
-// is taken already fails the fill rather than giving two rows one key.
+// is taken already fails the fill rather than giving two rows one key. Each new key is looked up in
+// the table's key index as it is made (an In list would be gathered and sorted first).
 void RequireFreeKeys(const QString& table, const QString& newKeys, const db::Params& params) {
-  if (HasRow(QStringLiteral("Select 1 From %1 Where GUIDA In (%2) Limit 1").arg(table, newKeys), params))
+  if (HasRow(QStringLiteral("With n(k) As (%2) Select 1 From n Join %1 x On x.GUIDA = n.k Limit 1").arg(table, newKeys),
+             params))
     throw db::DbError(QStringLiteral("期数数据的主键已存在: ") + table);
 }
 
