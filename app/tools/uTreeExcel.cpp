@@ -72,9 +72,32 @@ bool ReadFloatText(const QString& text, double& number) {
   return read.ec == std::errc() && read.ptr == end;
 }
 
+// What the text rule reads a float back as. A value whose shortest exact text has at most the 15
+// significant digits the text keeps comes back as itself (its text is that shortest text, as the
+// 18 digits the text starts from round to it); any other is written and read back.
+bool TextRuleNumber(double value, double& number) {
+  char shortest[40];
+  const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value);
+  int digits = 0, zeros = 0;
+  for (const char* p = shortest; p < written.ptr && *p != 'e'; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (*p == '0') {
+      if (digits > 0) ++zeros;
+      continue;
+    }
+    digits += zeros + 1;
+    zeros = 0;
+  }
+  if (written.ec == std::errc() && digits <= 15) {
+    number = value;
+    return true;
+  }
+  return ReadFloatText(rtl::FloatToStr(value), number);
+}
+
 // A number cell by the text rule (the field's text, empty when it rounds to 0 at eight places, else
-// read back as a number) with one format and one parse: what is read back is what the rule writes,
-// and from 1E-8 on nothing rounds to 0. False, with nothing written, for the values left to the
+// read back as a number) without the text: what is read back is what the rule writes, and from
+// 1E-8 on nothing rounds to 0. False, with nothing written, for the values left to the
 // rule itself (texts, those near but not at 0).
 bool WriteNumberCell(xls::Sheet& sheet, int column, int row, int format, const QVariant& value) {
   double number = 0;
@@ -82,7 +105,7 @@ bool WriteNumberCell(xls::Sheet& sheet, int column, int row, int format, const Q
     case QMetaType::UnknownType: break;
     case QMetaType::Double:
       if (value.toDouble() != 0 &&
-          (!ReadFloatText(rtl::FloatToStr(value.toDouble()), number) || !std::isfinite(number) || std::abs(number) < 1e-8))
+          (!TextRuleNumber(value.toDouble(), number) || !std::isfinite(number) || std::abs(number) < 1e-8))
         return false;
       break;
     case QMetaType::LongLong:
