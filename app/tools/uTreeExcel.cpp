@@ -278,3 +278,9 @@ bool WriteTreeSheet(xls::Workbook& book, db::DataSet& dataSet, widgets::TreeList
     return false;
   }
 }
+
+QStringList TreeSheetFields(widgets::TreeList& tree) {
+  QStringList fields{QStringLiteral("Level"), QStringLiteral("DataID")};
+  for (const widgets::GridColumn* column : ExportColumns(tree, true, true)) fields << column->FieldName();
+  return fields;
+}
