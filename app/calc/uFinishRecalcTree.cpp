@@ -136,7 +136,8 @@ void RecalcFinishSubTree(TSelfData context, TCalcCond cond, const TFinishProgres
 
 void RecalcFinishSubTree(TSelfData context, TCalcCond cond, int& state, const TFinishProgress& progress) {
   state = 0;
-  const TFinishUnits units = ReadUnits(context, QStringLiteral("IsType = 4 and Level = 2"));
+  // Unit projects by their bill level kind: their depth depends on whether the bill has single projects.
+  const TFinishUnits units = ReadUnits(context, QStringLiteral("IsType = 4 and CJZLeve = 3"));
   if (units.isEmpty()) return;
   state = 1;
   LogRunTime(QStringLiteral("DecimalFormatToJGJSIsNavBar 2.1"));

@@ -389,7 +389,8 @@ TExchangeImportResult ApplyExchangeDocument(const TExchangeValue& document, TExc
   TExchangeImportResult result;
   if (nodes->items.empty()) return result;
   const std::vector<TTreeRow> tree = PeriodTree(period, side);
-  if (nodes->items.size() > tree.size()) {
+  // A file of a tree with a node more or fewer is another period's, even where the names agree.
+  if (nodes->items.size() != tree.size()) {
     result.outcome = TExchangeImportOutcome::TreeMismatch;
     return result;
   }

@@ -65,7 +65,8 @@ struct TExchangeImportResult {
 };
 
 // The figures of a document written into the period inside the caller's project transaction:
-// the tree compared node by node (name and level) with the period's, every row object matched by
+// the tree compared node by node (as many nodes, each name as text and level) with the period's,
+// every row object matched by
 // its unit work's key, code, name, unit (items) or kind, and touch id, its figures written when one
 // differs (UpdateA = stamp), its lock of the side set. Throws TExchangeFileError for a document
 // without a project tree or with a figure that is no number, db::DbError for a failed write.

@@ -8,6 +8,8 @@
 #include "app/progress/uProgreAdjustFees.h"
 #include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreAdjustSummary.h"
+#include "app/progress/uProgreAdjustTotals.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uRGFTCRange.h"
@@ -54,17 +56,11 @@ void PaySheetOfPeriod(TProgreSheets& s, TSelfData context) {
   for (db::Query* sheet : {s.qryFYHZ, s.qryFYHZB, s.qryFYHZC}) RegisterDataSetName(*sheet);
 }
 
-// The rows of the dataset with their filter off, each visited on its own position.
-template <class Visit>
-void EachRow(db::DataSet& d, Visit visit) {
-  for (int row = 0; row < d.RecordCount(); ++row) visit(row);
-}
-
 }  // namespace
 
 // ---- applying the range ----------------------------------------------------------------------------
 
-void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+void WriteLabourRangeRows(const TLabourRange& range, const TProgreProgress& progress) {
   const auto step = [&progress] {
     if (progress) progress(1);
   };
@@ -105,7 +101,20 @@ void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress
        {QStringLiteral("c"), range.Contract},
        {QStringLiteral("k"), range.PeriodRow}});
   step();
+}
 
+bool ChooseLabourRange(QWidget* parent, const QString& contract, const QString& periodRow, int period, bool closed) {
+  TfmRGFTCRange dialog(parent);
+  dialog.ContractGUID = contract;
+  dialog.PeriodGUID = periodRow;
+  dialog.Period = period;
+  dialog.ReadOnlyFlag = closed ? 1 : 0;
+  dialog.LoadPeriods();
+  return widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted && !closed && dialog.Saved();
+}
+
+void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress) {
+  WriteLabourRangeRows(range, progress);
   TCalcCond cond;
   InitCalcCond(cond, modJDRGTC);
   cond.SumCount = 50;
@@ -148,40 +157,15 @@ void TLabourAdjust::SumLabourAdjustParent(db::DataSet& rows, TSelfData& context)
   if (!HasRows(rows)) return;
   rows.CheckBrowseMode();
   const QString parent = rows.FieldByName(QStringLiteral("Parent")).AsString();
-  double quantity = 0, money = 0, total = 0;
   {
     const db::ControlsDisabled quiet(rows);
     const db::Bookmark at = rows.GetBookmark();
     rows.SetFilter(QStringLiteral(" IsDel >= 0"));
     rows.SetFiltered(true);
-    const int parentField = rows.FieldIndex(QStringLiteral("Parent"));
-    const int idField = rows.FieldIndex(QStringLiteral("DataID"));
-    const int proField = rows.FieldIndex(QStringLiteral("ProID"));
-    const int moneyField = rows.FieldIndex(QStringLiteral("JCHJ"));
-    const int quantityField = rows.FieldIndex(QStringLiteral("JSGCL"));
-    int item = -1;
-    EachRow(rows, [&](int row) {
-      if (rows.RowValue(row, parentField).toString() == parent) {
-        quantity += rows.RowValue(row, quantityField).toDouble();
-        money += rows.RowValue(row, moneyField).toDouble();
-      }
-      if (item < 0 && !parent.isEmpty() && rows.RowValue(row, idField).toString() == parent) item = row;
-    });
-    // Only one level: the detail rows' item.
-    if (item >= 0) {
-      rows.GotoBookmark(rows.RowBookmark(item));
-      calc::DataSetRow itemRow(rows);
-      SumProgreRGFTCItem(itemRow, quantity, money);
-      rows.Post();
-    }
-    EachRow(rows, [&](int row) {
-      if (rows.RowValue(row, proField).toInt() == 1) total += rows.RowValue(row, moneyField).toDouble();
-    });
+    TDataSetRows sheet(rows);
+    progress::SumLabourAdjustParent(sheet, parent, context);
     if (at) rows.GotoBookmark(at);
   }
-  context.SBMoney = total;
-  context.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(context);
   s_.SelfData.RGFTCQF.SaveState = 0;
 }
 
@@ -334,13 +318,7 @@ void TLabourAdjust::ApplyLabourAdjustRange(bool summaryShown) {
                                                 ":k Order By SID Limit 1"),
                                  {{QStringLiteral("k"), nav.GUIDB}})
                     .toString();
-  TfmRGFTCRange dialog(&s_.Form());
-  dialog.ContractGUID = nav.GUIDE;
-  dialog.PeriodGUID = nav.GUIDB;
-  dialog.Period = nav.Period;
-  dialog.ReadOnlyFlag = Closed() ? 1 : 0;
-  dialog.LoadPeriods();
-  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted || Closed() || !dialog.Saved()) return;
+  if (!ChooseLabourRange(&s_.Form(), nav.GUIDE, nav.GUIDB, nav.Period, Closed())) return;
   // The rows typed so far go in first, since the sheets are read again afterwards; a failed write
   // has been shown and keeps them.
   if (!s_.Form().ZCArrSaveData({s_.qryRGFTC, s_.qryRGFTCQF}, {QStringLiteral("ProgreRGFTC"), QStringLiteral("ProgreTCQFB")},

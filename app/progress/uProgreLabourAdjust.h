@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 namespace db {
 class DataSet;
 class Query;
@@ -33,10 +34,16 @@ struct TLabourRange {
   int Period = 0;
 };
 
+// "设置调差范围" for the period (read-only when closed): true when it was confirmed in an open period
+// and stored its range.
+bool ChooseLabourRange(QWidget* parent, const QString& contract, const QString& periodRow, int period, bool closed);
+
 // Fee items for the unit projects that have none, the kind-1 rows rebuilt from the stored range
 // (one upsert that leaves the rows' own columns, such as Remarks, alone), then the labour pass of
 // the recalculation. Runs inside the caller's project transaction; errors propagate.
 void ApplyLabourRange(const TLabourRange& range, const TProgreProgress& progress = {});
+// Its rows alone: the fee items and the kind-1 rows, without the recalculation.
+void WriteLabourRangeRows(const TLabourRange& range, const TProgreProgress& progress = {});
 
 class TLabourAdjust {
  public:

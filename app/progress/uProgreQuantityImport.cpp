@@ -72,6 +72,17 @@ int WriteSheet(const QString& table, const QString& rowFilter, const QString& co
 
 }  // namespace
 
+int WriteQuantityRows(const QString& contract, int period, const std::vector<TImportedQuantity>& items,
+                      const std::vector<TImportedQuantity>* measures, bool keepFilled, TQuantityTarget target,
+                      const QString& stamp, const std::function<void()>& step) {
+  int written = WriteSheet(QuotedItemTable(contract), QStringLiteral(" And ProID = 1"), contract, period, items,
+                           keepFilled, target, false, stamp, step);
+  if (measures)
+    written += WriteSheet(QStringLiteral("ProgreHTNCSXM"), QStringLiteral(" And IsType = 1 And ProID = 1"), contract,
+                          period, *measures, keepFilled, target, true, stamp, step);
+  return written;
+}
+
 int WriteImportedQuantities(const QString& contract, int period, const std::vector<TImportedQuantity>& items,
                             const std::vector<TImportedQuantity>* measures, bool keepFilled, TQuantityTarget target,
                             TCalcCond& cond, const std::function<void(int step)>& progress) {
@@ -83,11 +94,7 @@ int WriteImportedQuantities(const QString& contract, int period, const std::vect
   BeginProjectTransaction(owner);
   int written = 0;
   try {
-    written = WriteSheet(QuotedItemTable(contract), QStringLiteral(" And ProID = 1"), contract, period, items, keepFilled,
-                         target, false, cond.UpdateA, step);
-    if (measures)
-      written += WriteSheet(QStringLiteral("ProgreHTNCSXM"), QStringLiteral(" And IsType = 1 And ProID = 1"), contract,
-                            period, *measures, keepFilled, target, true, cond.UpdateA, step);
+    written = WriteQuantityRows(contract, period, items, measures, keepFilled, target, cond.UpdateA, step);
     if (written > 0) {
       cond.SumCount = int(std::trunc(0.3 * handed));
       cond.ProMod = {proModJDZF};

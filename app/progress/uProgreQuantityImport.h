@@ -31,6 +31,12 @@ enum class TQuantityTarget { Declared = 0, Approved = 1 };
 // recalculated with the condition (its SumCount set to trunc(0.3 x matches)). All inside one
 // project transaction, rolled back when nothing changed and on any error (which reaches the
 // caller). The number of rows written.
+// The rows of WriteImportedQuantities written inside the caller's transaction, without the
+// recalculation; `step` once per match. The number of rows written.
+int WriteQuantityRows(const QString& contract, int period, const std::vector<TImportedQuantity>& items,
+                      const std::vector<TImportedQuantity>* measures, bool keepFilled, TQuantityTarget target,
+                      const QString& stamp, const std::function<void()>& step = {});
+
 int WriteImportedQuantities(const QString& contract, int period, const std::vector<TImportedQuantity>& items,
                             const std::vector<TImportedQuantity>* measures, bool keepFilled, TQuantityTarget target,
                             TCalcCond& cond, const std::function<void(int step)>& progress = {});

@@ -7,6 +7,7 @@
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreDisplay.h"
 #include "app/progress/uProgreExchange.h"
+#include "app/progress/uProgreQuantityWizards.h"
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
@@ -30,6 +31,7 @@ class TProgressShown;
 class TRichNotesMemo;
 class TFieldMemo;
 namespace progress {
+struct TFeeSummaryView;
 class TLabourAdjust;
 class TMaterialAdjust;
 class TOutsideItems;
@@ -252,6 +254,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   // After an import: the period's datasets read again, the unit work shown again.
   void ReopenAfterImport();
   void WireQuantityImports();
+  progress::TQuantityImportSetup QuantityImportSetup();
   bool quantitiesImported_ = false;
   void BuildNavigation(QWidget* parent);
   void BuildPages(QWidget* parent);
@@ -289,6 +292,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   void WireSheetGrid(widgets::TreeList* tree, progress::TSheetGrid grid);
   void WireInContractFees();
   void WireFeeSummary();
+  progress::TFeeSummaryView FeeSummaryView() const;
 
   std::unique_ptr<progress::TProgreSheets> sheets_;
   std::unique_ptr<progress::TProgreSheetCalc> calc_;

@@ -7,6 +7,8 @@
 //
 // The ordinary progress-payment window opens it (its command "数据表视图") once, modally, and keeps
 // it; the periods, fills and notes are those of the ordinary window's routines.
+#include "app/progress/uProgreExchange.h"
+#include "app/progress/uProgreQuantityWizards.h"
 #include "app/progress/uProgressPaymentAPages.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
@@ -126,6 +128,24 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   // The material page's class tree.
   void LoadCLTCTree();
 
+  // ---- exchange files, quantity imports and the labour range ----
+  // The buttons under 送审数据 and 审定数据; the imports test the lock of the items sheet's cursor row.
+  void actImportSSExecute();
+  void actImportSDExecute();
+  void ExportSSData();
+  void ExportSDData();
+  void ImportSSData();
+  void ImportSDData();
+  // 选用工程量: 从CJZ导入 (kind 1), 从GCFX导入 (kind 2), 从EXCEL导入, 从计量管理导入.
+  void actImportFromCJZExecute(int kind);
+  void actImportFromExcelExecute();
+  void actImportFromJLGLExecute();
+  // The wizards' start and their matches, written as a job of the busy window.
+  void LoadFromGCLBegin();
+  bool LoadFromCJZorGCFXData(db::DataSet& items, db::DataSet& measures, int target, int keep);
+  // 设置范围 of the labour page.
+  void SetRGTC_FW();
+
   // ---- bars ----
   void SetBarEnabled(QToolBar* bar, bool flag);
   void EnableViewTools(bool flag);
@@ -153,6 +173,11 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ShowStrips(const progress::TPageCode& page);
   void RefreshOpenQueries();
   void UnderDevelopment();
+  void WireExchangeCommands();
+  void ExportExchangeData(progress::TExchangeSide side);
+  void ImportExchangeData(progress::TExchangeSide side);
+  progress::TQuantityImportSetup QuantityImportSetup();
+  TCalcCond quantityCond_;
   void OpenPeriodTree(db::Query* tree, const QString& periodKey);
   // The page tree's remembered node (its setting under the key) becomes current, else its first.
   void FocusRemembered(widgets::TreeList* tree, db::Query* query, const QString& key);

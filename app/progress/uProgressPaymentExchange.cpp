@@ -2,6 +2,7 @@
 // the in-contract bar and the module commands 2043-2046. The files themselves are written and read
 // by uProgreExchange.
 #include "app/progress/uProgreExchange.h"
+#include "app/progress/uProgreExchangeDialogs.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uMainState.h"
@@ -14,16 +15,12 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PageControl.h"
 
-#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 
 using progress::TExchangeSide;
 
 namespace {
-
-// "送审数据(*.JSZFS)|*.JSZFS" as the file dialogs take it.
-QString DialogFilter(const QString& filter) { return filter.section(QLatin1Char('|'), 0, 0); }
 
 TExchangeSide SideOf(int isApproved) { return isApproved == 1 ? TExchangeSide::Approved : TExchangeSide::Declared; }
 
@@ -74,13 +71,8 @@ void TfmProgressPayment::BuildExchangeCommands() {
 bool TfmProgressPayment::ImportLockTest(TExchangeSide side) {
   db::Query& items = *sheets_->qryHTNFBFX;
   if (!items.Active() || items.IsEmpty()) return true;
-  const bool declared = side == TExchangeSide::Declared;
-  const db::Field* lock = items.FindField(declared ? QStringLiteral("SBLock") : QStringLiteral("SDLock"));
-  if (!lock || lock->AsInteger() != 1) return true;
-  ShowMessageBox(declared ? QStringLiteral("当前申报数据已锁定，不能修改。\r\n若要进行修改，请先进行解锁。")
-                          : QStringLiteral("当前审定数据已锁定，不能修改。\r\n若要进行修改，请先进行解锁。"),
-                 1);
-  return false;
+  const db::Field* lock = items.FindField(side == TExchangeSide::Declared ? QStringLiteral("SBLock") : QStringLiteral("SDLock"));
+  return !lock || progress::ExchangeImportAllowed(lock->AsInteger(), side);
 }
 
 void TfmProgressPayment::ExchangeDataFile(int isExport, int isApproved) {
@@ -102,16 +94,9 @@ void TfmProgressPayment::ExportExchangeData(TExchangeSide side) {
     return;
   }
   const bool declared = side == TExchangeSide::Declared;
-  const progress::TExchangeFileKind kind = progress::ExchangeFileKind(side);
   const progress::TExchangePeriod period = progress::ReadExchangePeriod(nav.GUIDE, nav.Period, nav.GUIDB);
-  QString path = widgets::Dialogs::GetSaveFileName(this, kind.title, progress::ProposedExchangeFileName(period, side),
-                                                   DialogFilter(kind.filter), false);
+  const QString path = progress::ChooseExchangeExportFile(this, period, side);
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().compare(kind.extension, Qt::CaseInsensitive) != 0) path += u'.' + kind.extension;
-  if (QFileInfo::exists(path) &&
-      ShowMessageBox(declared ? QStringLiteral("导出送审数据文件已存在，是否继续？") : QStringLiteral("导出审定数据文件已存在，是否继续？"),
-                     6) != 1)
-    return;
   if (!SaveDataLists()) return;
   const QString label = declared ? QStringLiteral("数据导出中") : QStringLiteral("设置数据中");
   // The message only follows a file that was written whole; the old file stays otherwise.
@@ -138,22 +123,9 @@ void TfmProgressPayment::ImportExchangeData(TExchangeSide side) {
   }
   // Nothing is written into a closed period, whichever side the file carries.
   if (nav.IsEnd == 1 || progress::PeriodClosed(nav.GUIDE, nav.Period)) return;
-  const progress::TExchangeFileKind kind = progress::ExchangeFileKind(side);
-  const QString path = widgets::Dialogs::GetOpenFileName(this, kind.title, QString(), DialogFilter(kind.filter));
-  if (path.isEmpty()) return;
   const progress::TExchangePeriod period = progress::ReadExchangePeriod(nav.GUIDE, nav.Period, nav.GUIDB);
-
   progress::TExchangeValue document;
-  try {
-    document = progress::ParseExchangeJson(progress::ReadExchangeFile(path));
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("TfmProgressPayment.ExchangeDataFile"), ErrorText(e));
-    ShowMessageBox(QStringLiteral("导入失败"), 1);
-    return;
-  }
-  // A file of another party is applied only once the user saw that it names something else.
-  if (progress::ExchangeDocumentNamesOther(document, period) &&
-      ShowMessageBox(QStringLiteral("导入文件的合同或期数与当前期数不一致，是否继续导入？"), 6) != 1)
+  if (!progress::ChooseExchangeImportFile(this, period, side, QStringLiteral("TfmProgressPayment.ExchangeDataFile"), document))
     return;
 
   progress::TExchangeImportOutcome outcome = progress::TExchangeImportOutcome::Imported;

@@ -8,6 +8,8 @@
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
+#include "app/settlement/uFinHTNCSXMA.h"
+#include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinHTNPar.h"
@@ -60,6 +62,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
+  if (name == QLatin1String("TfmFinHTNFBFXA")) return FrameClassOf<TfmFinHTNFBFXA>();
+  if (name == QLatin1String("TfmFinHTNCSXMA")) return FrameClassOf<TfmFinHTNCSXMA>();
   return PendingFrameClass(name);
 }
 
@@ -97,13 +101,13 @@ void TfmFinishWorkMainA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 
 
 void TfmFinishWorkMainA::WireCommands() {
   // The commands of the sheets come with the sheets they act on.
-  for (QAction* a : {actHTWJLook, actSetFXXS, actImportJieSPrice, actCLZJ, actImportFromJLGL, actImportFromJDZF,
-                     actImportFromCJZ, actImportFromGCFX, actImportFromEXCEL, actSetRGFTC, actRGFTC_BL,
-                     actImportJieDGCL, actSelCLTC, actJGJS_CLTC_FXXS, actSetTCJieD, actCLTC_BL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2, actJGJSSelQZ,
-                     btnSetGrid, btnDing, btnMu, btnD, btnQuan, actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
+  for (QAction* a : {actHTWJLook,
+                     actSelCLTC, actJGJS_CLTC_FXXS, actSetTCJieD, actCLTC_BL, actJGJSInJJDJ,
+                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2,
+                     actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
                      actCLTCTreeAddClass})
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  WireRowCommands();
   for (QAction* a : btnShowDataLevel->menu()->actions())
     connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QAction* a : color)
@@ -158,8 +162,8 @@ void TfmFinishWorkMainA::done(int result) {
 
 sys::LResult TfmFinishWorkMainA::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {
   switch (message) {
-    case WM_CMD_ImportJieDGCL:
-    case WM_CMD_RGFTC_BL:
+    case WM_CMD_RGFTC_BL: actRGFTC_BLExecute(); return 0;
+    case WM_CMD_ImportJieDGCL: actSelGCLExecute(); return 0;
     case WM_CMD_SelCLTC:
     case WM_CMD_SetTCJieD:
     case WM_CMD_JGJS_CLTC_FXXS: UnderDevelopment(); return 0;

@@ -129,6 +129,11 @@ void TfmFinishWorkMain::WireSheetDisplay() {
     BindDisplayTexts(*tree, l.kind, tree);
     BindCellEditors(*tree, l.kind, l.kind == TSheetList::Labour ? &RGFTCTemplateNames : nullptr);
   }
+  // The settled price's button explains the row's pricing method.
+  connect(TreeList_CLTZ, &widgets::ColumnView::EditButtonClick, this,
+          [this](const QModelIndex&, widgets::GridColumn* clicked) {
+            if (clicked && clicked->FieldName() == QLatin1String("JSDJ")) edtRepBtnCLTCHintClick();
+          });
   // The unit-price measures paint their indent as their data cells.
   widgets::TreeList* unitMeasures = gdListJSDJCS;
   unitMeasures->OnCustomDrawCell = [unitMeasures](widgets::CellDrawInfo& info) {

@@ -30,7 +30,7 @@ class FinishAdjust : public calc_test::ProgreProject {
     for (int kind = 1; kind <= 9; ++kind)
       Insert("FinishWork_Tree", {{"GUIDA", Node(kind)}, {"GUIDB", "r1"}, {"GUIDE", "c1"}, {"IsType", kind}, {"IsDel", 0}});
     Insert("FinishWork_ChildTree", {{"GUIDA", "u1"}, {"GUIDB", Node(3)}, {"GUIDE", "c1"}, {"IsType", 3}, {"CJZLeve", 3}, {"IsDel", 0}});
-    Insert("FinishWork_ChildTree", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 2}, {"IsDel", 0}});
+    Insert("FinishWork_ChildTree", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 3}, {"CJZLeve", 3}, {"IsDel", 0}});
     hook_ = SetMessageBoxHook([this](const QString& text, int) {
       messages_ << text;
       return 0;

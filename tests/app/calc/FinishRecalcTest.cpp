@@ -23,7 +23,12 @@ class FinishRecalc : public calc_test::ProgreProject {
       Insert("FinishWork_Tree", {{"GUIDA", Node(kind)}, {"GUIDB", "r1"}, {"GUIDE", "c1"}, {"IsType", kind}, {"IsDel", 0}});
     for (const char* unit : {"u1", "u2"})
       Insert("FinishWork_ChildTree", {{"GUIDA", unit}, {"GUIDB", Node(3)}, {"GUIDE", "c1"}, {"IsType", 3}, {"CJZLeve", 3}, {"IsDel", 0}});
-    Insert("FinishWork_ChildTree", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 2}, {"IsDel", 0}});
+    // The labour tree copies the bill tree: the unit project lies below its single project, as the builder
+    // writes it (depth in Level, the bill level kind in CJZLeve).
+    Insert("FinishWork_ChildTree", {{"GUIDA", "ls1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 2},
+                                    {"CJZLeve", 2}, {"IsDel", 0}});
+    Insert("FinishWork_ChildTree", {{"GUIDA", "lu1"}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4}, {"Level", 3},
+                                    {"CJZLeve", 3}, {"IsDel", 0}});
   }
   static QString Node(int kind) { return QStringLiteral("c1k%1").arg(kind); }
   static TSelfData NodeContext(int kind) {

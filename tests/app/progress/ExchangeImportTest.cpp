@@ -350,17 +350,17 @@ TEST_F(ExchangeImport, ATreeThatDoesNotFitRollsEverythingBack) {
   }
 }
 
-TEST_F(ExchangeImport, FewerNodesImportIntoWhatTheyCover) {
+TEST_F(ExchangeImport, ATreeWithANodeFewerIsRefused) {
   Exec(QStringLiteral("Update %1 Set SBL = 10 Where ProID = 1").arg(Items()));
   TExchangeValue document = Document(TExchangeSide::Declared);
   Exec(QStringLiteral("Update %1 Set SBL = 0").arg(Items()));
   auto& nodes = document.Member(u"ProgreHTNTree")->items;
   nodes.pop_back();  // the second unit work
 
-  EXPECT_EQ(Import(document, TExchangeSide::Declared, kFirst).outcome, TExchangeImportOutcome::Imported);
-  EXPECT_EQ(Item("c1U1i11", "SBL").toDouble(), 10);
-  EXPECT_EQ(Item("c1U2i11", "SBL").toDouble(), 0);
-  EXPECT_EQ(Item("c1U2i11", "SBLock").toInt(), 0);
+  EXPECT_EQ(Import(document, TExchangeSide::Declared, kFirst).outcome, TExchangeImportOutcome::TreeMismatch);
+  EXPECT_EQ(Item("c1U1i11", "SBL").toDouble(), 0);
+  EXPECT_EQ(Item("c1U1i11", "SBLock").toInt(), 0);
+  EXPECT_EQ(OtherItems(), 0);
 }
 
 TEST_F(ExchangeImport, OfTwoRowsWithOneKeyTheLaterTakesTheFigures) {

@@ -195,10 +195,13 @@ TEST_F(MaterialCommandsTest, RatiosGoInUnroundedAndTheRiskBandGetsItsLabel) {
   w.SetMaterialPriceMethod("直接录入");
   ASSERT_TRUE(w.qryCLTC->Locate("MoBanGUID", "MS2"));
   EXPECT_EQ(w.qryCLTC->FieldByName("JSGS").AsString(), "直接录入");
-  // The method's hint explains the row's method.
+  // The settled price's button explains the row's method; other buttons of the sheet do not.
   widgets::DialogHook hook;
   hook.Push(widgets::DialogAnswer::Reject());
-  w.edtRepBtnCLTCHintClick();
+  widgets::TreeList& sheet = *w.TreeList_CLTZ;
+  emit sheet.EditButtonClick(QModelIndex(), sheet.ColumnByFieldName("JPrice"));
+  EXPECT_TRUE(hook.Requests().empty());
+  emit sheet.EditButtonClick(QModelIndex(), sheet.ColumnByFieldName("JSDJ"));
   ASSERT_EQ(hook.Requests().size(), 1u);
   EXPECT_EQ(hook.Requests()[0].objectName, "TfmHint");
 }

@@ -411,7 +411,7 @@ TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing)
   OpenNav(Node("c1", nkBill));
   const int before = Count("Select Count(*) From FinishWork_ChildTree");
   shown_.clear();
-  w.actSetFXXS->trigger();
+  w.actHTWJLook->trigger();
   w.WndProc(WM_CMD_SelCLTC, 0, 0);
   EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);

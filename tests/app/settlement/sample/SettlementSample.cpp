@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
        {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  // "view-bill", "view-others", "view-labour", "view-fees": the data-sheet view on that page instead.
+  // "view-bill", "view-measures", "view-others", "view-labour", "view-fees": the data-sheet view on that page
+  // instead.
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
   if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
+  if (mode == QLatin1String("view-measures")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("1"));
 
   RegisterContractForms();
   RegisterProgressForms();
