@@ -69,8 +69,11 @@ void RunRowPass(const TRowPass& pass, const db::Params& params, const std::funct
       QStringLiteral("Update %1 Set %2 Where SID = ?").arg(pass.table, sets.join(QStringLiteral(", "))));
   QStringList all = pass.fields;
   QStringList writtenOnly;
-  for (const QString& column : pass.written)
-    if (!all.contains(column, Qt::CaseInsensitive)) all << column, writtenOnly << column;
+  for (const QString& column : pass.written) {
+    if (all.contains(column, Qt::CaseInsensitive)) continue;
+    all << column;
+    writtenOnly << column;
+  }
   // One row for all stored rows, filled afresh for each: the rule sees what a new row would hold.
   calc::MemRow row(all);
   QVariantList out;
