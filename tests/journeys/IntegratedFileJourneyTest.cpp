@@ -148,12 +148,14 @@ class IntegratedFileJourney : public ::testing::Test {
   void ExpectSameProject(const char* where) {
     SCOPED_TRACE(where);
     EXPECT_EQ(journey::FiguresDiffering(journey::ProjectFigures(dmData().ConJS, columns_), figures_), "");
-    EXPECT_EQ(LiveAnnexRows(), annexRows_);
-    EXPECT_EQ(journey::FolderDigests(AnnexFolder() + kModule), annexFiles_);
+    EXPECT_EQ(LiveAnnexRows().join('\n').toStdString(), annexRows_.join('\n').toStdString());
+    EXPECT_EQ(journey::FolderDigests(AnnexFolder() + kModule), annexFiles_)
+        << QStringList(journey::FolderDigests(AnnexFolder() + kModule).keys()).join(',').toStdString();
     EXPECT_EQ(dmData().ConJS.ScalarValue("Select Name From ContractHTA Where GUIDA = :g", {{"g", contract_}}).toString(),
               "滨江一号楼土建施工合同");
   }
 
+  journey::RuntimeFolder runtime_;
   journey::Machine first_, second_;
   QStringList shown;
   QString contract_;
@@ -236,8 +238,8 @@ TEST_F(IntegratedFileJourney, TheProjectTravelsAsOneFileAndOpensAfterTheUpdate) 
   TUpgradeInfo info;
   CheckOnlineUpgrade(info);
   EXPECT_TRUE(info.SiteConfigured);
-  EXPECT_EQ(info.Version, kNewVersion);
-  EXPECT_EQ(info.Memo, "新版本的说明");
+  EXPECT_EQ(info.Version.toStdString(), kNewVersion.toStdString());
+  EXPECT_EQ(info.Memo.toStdString(), "新版本的说明");
   {
     DialogHook dialogs;
     dialogs.Push(DialogAnswer::Drive([](QDialog&) { return int(QDialog::Accepted); }));
@@ -288,8 +290,8 @@ TEST_F(IntegratedFileJourney, TheProjectTravelsAsOneFileAndOpensAfterTheUpdate) 
     ASSERT_EQ(ShowNewProject(1), 1) << shown.join('|').toStdString();
   }
   EXPECT_EQ(OpenProjectName, kProject);
-  EXPECT_FALSE(dmData().ConJS.ScalarValue("Select count(*) From pragma_table_info('ContractHT') Where name = 'JourneyNote'")
-                   .toInt() == 0);
+  EXPECT_EQ(dmData().ConJS.ScalarValue("Select count(*) From pragma_table_info('ContractHT') Where name = 'JourneyNote'").toInt(),
+            1);
   ExpectSameProject("opened after the update");
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
 }

@@ -29,6 +29,21 @@ inline bool CopyTree(const QString& from, const QString& to) {
   return true;
 }
 
+// The per-user runtime folder of the journey, so that the program's mutexes and message channels
+// meet no other test process's.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() : previous_(qgetenv("XDG_RUNTIME_DIR")) {
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_.path()));
+  }
+  ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", previous_); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
+
 // A machine of its own: the staged program folder, its cache root and project folder written into
 // the program's configuration, as the installation and the user's settings leave them.
 class Machine {
