@@ -100,6 +100,35 @@ class IntegratedFileJourney : public ::testing::Test {
     return path;
   }
 
+  // The contract's annex window docked in a panel, as the contract page shows it.
+  static TfmContractFJ* OpenAnnexWindow(db::Query& annexRows, QWidget& panel, const QString& contract) {
+    annexRows.SetSQL("Select * From ContractFjList Where Source = 3");
+    annexRows.Open();
+    EnsureAnnexRootFolders(annexRows, contract, 3);
+    panel.resize(300, 400);
+    TfmContractFJ* annexes = EmbedAnnexForm(&annexRows, &panel, "fmContract", contract, kModule, "3");
+    panel.show();
+    return annexes;
+  }
+
+  // "导出文件夹" of the user folder in the annex window: every file comes out as it went in.
+  void ExpectAnnexesExport() {
+    db::Query annexRows(&dmData().ConJS);
+    QWidget panel;
+    TfmContractFJ* annexes = OpenAnnexWindow(annexRows, panel, contract_);
+    ASSERT_TRUE(annexRows.Locate("GUIDA", AnnexUserFolderID));
+    QTemporaryDir target;
+    DialogHook dialogs;
+    dialogs.Push(DialogAnswer::Files({target.path()}));
+    shown.clear();
+    annexes->ExportAnnex(0);
+    EXPECT_EQ(shown.join('|').toStdString(), "4:导出成功！");
+    // The folder comes out under its own name, as it lies in the annex folder.
+    EXPECT_EQ(journey::FolderDigests(target.path() + "/"), annexFiles_)
+        << QStringList(journey::FolderDigests(target.path() + "/").keys()).join(',').toStdString();
+    panel.hide();
+  }
+
   // A contract through the new-contract window, and files and a folder through its annex window.
   QString AddContractWithAnnexes() {
     TfmNewLedger ledger;
@@ -117,13 +146,8 @@ class IntegratedFileJourney : public ::testing::Test {
     }));
 
     db::Query annexRows(&dmData().ConJS);
-    annexRows.SetSQL("Select * From ContractFjList Where Source = 3");
-    annexRows.Open();
-    EnsureAnnexRootFolders(annexRows, contract, 3);
     QWidget panel;
-    panel.resize(300, 400);
-    TfmContractFJ* annexes = EmbedAnnexForm(&annexRows, &panel, "fmContract", contract, kModule, "3");
-    panel.show();
+    TfmContractFJ* annexes = OpenAnnexWindow(annexRows, panel, contract);
     EXPECT_TRUE(annexes->AddFileToUserFolder(Source("合同正文.pdf", "%PDF-1.4 合同正文")));
     EXPECT_TRUE(annexes->AddFileToUserFolder(Source("中标通知书.txt", "中标通知书")));
     Source("图纸/结构/梁.dwg", "梁");
@@ -294,6 +318,7 @@ TEST_F(IntegratedFileJourney, TheProjectTravelsAsOneFileAndOpensAfterTheUpdate) 
             1);
   ExpectSameProject("opened after the update");
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  ExpectAnnexesExport();
 }
 
 }  // namespace
