@@ -125,7 +125,7 @@ TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
       << "no measures were declared: the project's declared amount is its items'";
 
   // The project-wide recalculation changes no figure the window showed.
-  const TFigures before = ProgressFigures(contract);
+  const TRowFigures before = ProgressFigures(contract);
   ASSERT_FALSE(before.empty());
   QString error;
   ASSERT_TRUE(calc::RecalcAllContracts(ShellDriverServices(), &error)) << error.toStdString();

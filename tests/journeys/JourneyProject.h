@@ -33,7 +33,7 @@
 namespace journey {
 
 // Figures of a statement's rows, keyed by its first column.
-using TFigures = std::map<QString, QString>;
+using TRowFigures = std::map<QString, QString>;
 
 class JourneyProject : public projectfiles_test::ProjectFiles {
  protected:
@@ -215,8 +215,8 @@ class JourneyProject : public projectfiles_test::ProjectFiles {
   }
 
   // Every row of a statement, its first column the key, the others joined.
-  static TFigures Figures(const QString& sql, const db::Params& params = {}) {
-    TFigures figures;
+  static TRowFigures Figures(const QString& sql, const db::Params& params = {}) {
+    TRowFigures figures;
     for (const QVariantList& row : progress::TPreparedStatement(sql).Rows(params)) {
       QStringList values;
       // A blank figure shows as a zero does.
@@ -230,9 +230,9 @@ class JourneyProject : public projectfiles_test::ProjectFiles {
   }
   // The stored figures of the progress pages of a contract: items, measures, other items, fees, the
   // period fee summary and the payment records.
-  static TFigures ProgressFigures(const QString& contract) {
+  static TRowFigures ProgressFigures(const QString& contract) {
     const db::Params c{{"c", contract}};
-    TFigures all;
+    TRowFigures all;
     const auto add = [&](const QString& prefix, const QString& sql) {
       for (const auto& [key, value] : Figures(sql, c)) all[prefix + key] = value;
     };
@@ -248,7 +248,7 @@ class JourneyProject : public projectfiles_test::ProjectFiles {
   // selects key, figure and children's sum; `checked` counts the rows looked at.
   static QStringList Unbalanced(const QString& parents, const db::Params& params, int& checked) {
     QStringList wrong;
-    const TFigures rows = Figures(parents, params);
+    const TRowFigures rows = Figures(parents, params);
     checked = int(rows.size());
     for (const auto& [key, value] : rows) {
       const QStringList parts = value.split('|');
@@ -257,7 +257,7 @@ class JourneyProject : public projectfiles_test::ProjectFiles {
     return wrong;
   }
   // What differs between two readings, a few keys at most.
-  static QString Differences(const TFigures& before, const TFigures& after) {
+  static QString Differences(const TRowFigures& before, const TRowFigures& after) {
     QStringList lines;
     for (const auto& [key, value] : before) {
       const auto found = after.find(key);

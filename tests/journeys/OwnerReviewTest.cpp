@@ -11,7 +11,7 @@ namespace {
 class OwnerReview : public JourneyProject {
  protected:
   // The figures of the contract's items of a period: declared, approved, and the bill's.
-  static TFigures ItemFigures(const QString& contract, int period, const char* columns) {
+  static TRowFigures ItemFigures(const QString& contract, int period, const char* columns) {
     return Figures(QStringLiteral("Select GUIDA, %2 From %1 Where IsDel >= 0 And Period = :p")
                        .arg(progress::QuotedItemTable(contract), QLatin1String(columns)),
                    {{"p", period}});
@@ -54,8 +54,8 @@ TEST_F(OwnerReview, TheApprovedFileBringsTheOwnersFiguresBackAndChangesNothingEl
   const QString declaredFile = scratch_.filePath(QStringLiteral("第2期.JSZFS"));
   OpenUnit(contract, 2, units[0]);
   EXPECT_EQ(Exchange(Progress().actExportSS, declaredFile), QStringLiteral("导出完成"));
-  const TFigures declared = ItemFigures(contract, 2, "SBL, SBMoney");
-  const TFigures contractorBefore = ItemFigures(contract, 2, "SBL, SBMoney, YSHTGCL, YSHTDJ, YSHTHJ, UpLJL, UpLJMoney");
+  const TRowFigures declared = ItemFigures(contract, 2, "SBL, SBMoney");
+  const TRowFigures contractorBefore = ItemFigures(contract, 2, "SBL, SBMoney, YSHTGCL, YSHTDJ, YSHTHJ, UpLJL, UpLJMoney");
 
   // The owner takes the declared figures in and approves most of them, one item less.
   CloseThroughSwitch();
@@ -70,7 +70,7 @@ TEST_F(OwnerReview, TheApprovedFileBringsTheOwnersFiguresBackAndChangesNothingEl
     for (int i = 0; i < 12; ++i) Type(keys[i], "SDL", QString::number(i == 0 ? 0.5 : i));
   }
   SaveAll();
-  const TFigures approved = ItemFigures(contract, 2, "SDL, SDHJ");
+  const TRowFigures approved = ItemFigures(contract, 2, "SDL, SDHJ");
   EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From %1 Where IsDel >= 0 And Period = 2 And ProID = 1 And SDL > 0")
                        .arg(progress::QuotedItemTable(contract)))
                 .toInt(),
