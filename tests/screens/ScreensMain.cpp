@@ -21,6 +21,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PageControl.h"
+#include "report/windows/PreviewForm.h"
 #include "tests/app/contract/LedgerSampleRows.h"
 #include "tests/app/measure/MeterageSampleStages.h"
 #include "tests/app/progress/ProgreSampleBill.h"
@@ -77,8 +78,9 @@ void InstallReports() {
   ReportLibraryPath = QStringLiteral(QV_STAGE_DIR "/Report.so");
 }
 
-// The ledger of the sample rows with the two contracts of the bills placed in its section.
-void BuildProject() {
+// The ledger of the sample rows with the two contracts of the bills placed in its section. The
+// second progress period of the first contract.
+progress::TAddedPeriod BuildProject() {
   progress_sample::AddSampleContract(QStringLiteral("c1"), 1, QStringLiteral("1#综合楼施工总承包合同"), 4051640);
   progress_sample::AddSampleContract(QStringLiteral("c2"), 2, QStringLiteral("室外配套工程合同"), 1280000);
   ledger_sample::AddSampleLedgers();
@@ -90,6 +92,7 @@ void BuildProject() {
                            {QStringLiteral("m"), money}, {QStringLiteral("g"), QLatin1String(key)}});
   measure_sample::AddSampleMeasurement(0);
   const progress::TAddedPeriod second = progress_sample::AddSamplePeriods();
+  progress_sample::SumSamplePeriod(second);
   progress_sample::FocusSamplePeriod(second, progress_sample::SamplePeriodNode(second, 1), 3);
   settlement_sample::BuildSampleSettlement();
   TConfig config(QStringLiteral("TfmFinishWorkMain"));
@@ -99,6 +102,7 @@ void BuildProject() {
                      settlement_sample::Scalar(QStringLiteral("Select GUIDA From FinishWork_ChildTree Where GUIDC = 'c1U1' "
                                                               "And IsType = :k"),
                                                {{QStringLiteral("k"), settlement::kBillTree}}));
+  return second;
 }
 
 // The file name of a module page by its tab.
@@ -111,9 +115,40 @@ QString PageName(int index, const QString& caption) {
   return QStringLiteral("main-%1-%2").arg(index + 1).arg(names.value(caption.trimmed(), QStringLiteral("page")));
 }
 
-// The report centre on the progress page: the payment certificate of period 2 previewed; the preview
-// drawn while it shows and closed.
-void PreviewCertificate(TfmNewMain& main, int reportsTab) {
+// A report of the report centre's progress page, for period 2 of the first contract, previewed;
+// the preview drawn while it shows (at 70%, as the user zooms it out to see the page's width) and closed.
+void PreviewReport(TfmReportMain& reports, const QString& report, const QString& name) {
+  reports.Centre().CurrentModule = 1;
+  if (!reports.Centre().ReportList(1).Locate(QStringLiteral("ReportName"), report)) {
+    std::fprintf(stderr, "screens: no report %s\n", qPrintable(report));
+    ++failures;
+    return;
+  }
+  widgets::DialogHook hook;
+  bool shown = false;
+  hook.handler = [&](const widgets::DialogRequest& request) {
+    if (request.kind == widgets::DialogKind::Modal && request.objectName == QLatin1String("TPreviewFrm"))
+      return widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+        Settle(800);
+        static_cast<TPreviewFrm&>(dialog).ComboBox1->setCurrentText(QStringLiteral("70%"));
+        Settle(800);
+        Save(dialog, name);
+        shown = true;
+        return int(QDialog::Rejected);
+      });
+    std::fprintf(stderr, "screens: answered %s\n", qPrintable(request.objectName + u' ' + request.text));
+    return widgets::DialogAnswer::Cancel();
+  };
+  reports.actPreviewRpt_Less->trigger();
+  if (!shown) {
+    std::fprintf(stderr, "screens: the preview of %s did not show\n", qPrintable(report));
+    ++failures;
+  }
+}
+
+// The report centre on the progress page with period 2 of the first contract chosen, and two of its
+// reports previewed.
+void PreviewReports(TfmNewMain& main, int reportsTab) {
   main.pcMenu->setCurrentIndex(reportsTab);
   Settle();
   auto* reports = main.findChild<TfmReportMain*>();
@@ -126,29 +161,16 @@ void PreviewCertificate(TfmNewMain& main, int reportsTab) {
   reports->CbbSelFWHT[0]->setCurrentIndex(0);
   reports->CbbSelFWQS_JDZF->setCurrentIndex(reports->CbbSelFWQS_JDZF->count() - 1);
   Settle();
-  reports->Centre().CurrentModule = 1;
-  if (!reports->Centre().ReportList(1).Locate(QStringLiteral("ReportName"), QStringLiteral("进度款支付证书")))
-    std::fprintf(stderr, "screens: no report 进度款支付证书\n");
   Save(main, QStringLiteral("reports-progress"));
-  widgets::DialogHook hook;
-  bool shown = false;
-  hook.handler = [&](const widgets::DialogRequest& request) {
-    if (request.kind == widgets::DialogKind::Modal && request.objectName == QLatin1String("TPreviewFrm"))
-      return widgets::DialogAnswer::Drive([&](QDialog& preview) {
-        preview.resize(kScreen);
-        Settle(1500);
-        Save(preview, QStringLiteral("report-preview"));
-        shown = true;
-        return int(QDialog::Rejected);
-      });
-    std::fprintf(stderr, "screens: answered %s\n", qPrintable(request.objectName + u' ' + request.text));
-    return widgets::DialogAnswer::Cancel();
-  };
-  reports->actPreviewRpt_Less->trigger();
-  if (!shown) {
-    std::fprintf(stderr, "screens: the report preview did not show\n");
-    ++failures;
-  }
+  PreviewReport(*reports, QStringLiteral("进度款支付证书"), QStringLiteral("report-certificate"));
+  PreviewReport(*reports, QStringLiteral("合同内分部分项"), QStringLiteral("report-items"));
+}
+
+// A node of the progress page's navigation tree opened as a click would.
+void ClickNode(TfmProgressPayment& window, const QString& node) {
+  if (window.Sheets().qryTreeNavBar->Locate(QStringLiteral("GUIDA"), node)) window.OpenNavNode();
+  else std::fprintf(stderr, "screens: no progress node %s\n", qPrintable(node));
+  Settle();
 }
 
 // A dialog of a page shown beside the main window, drawn and closed.
@@ -175,7 +197,7 @@ int main(int argc, char** argv) {
   InstallReports();
   CreateGSListValue();
   OpenSystemConfigQuery();
-  BuildProject();
+  const progress::TAddedPeriod second = BuildProject();
 
   RegisterContractForms();
   RegisterMeterageForms();
@@ -199,17 +221,23 @@ int main(int argc, char** argv) {
     Save(main, PageName(i, caption));
   }
 
-  // The ledger with the contract card.
+  // The ledger with the card of the contract of the first section.
   main.pcMenu->setCurrentIndex(1);
   Settle();
   if (auto* ledger = main.findChild<TfmContract*>()) {
+    ledger->ReloadLedgers(QStringLiteral("A"));
     ledger->btnTaiInfo->click();
     Settle();
     Save(main, QStringLiteral("ledger-card"));
   }
 
-  // The new-period and the payment-rate dialogs of the progress page.
+  // The fee summary of period 2, then the new-period and the payment-rate dialogs of the progress page.
+  main.pcMenu->setCurrentIndex(3);
+  Settle();
   if (auto* progress = main.findChild<TfmProgressPayment*>()) {
+    ClickNode(*progress, progress_sample::SamplePeriodNode(second, 5));
+    Save(main, QStringLiteral("progress-fees"));
+    ClickNode(*progress, progress_sample::SamplePeriodNode(second, 1));
     TfmProgreAdd add(progress);
     add.RootKey = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = -1 And GUIDE = 'c1'"))
                       .toString();
@@ -225,7 +253,7 @@ int main(int argc, char** argv) {
     SaveDialog(divide, QStringLiteral("progress-payment-rates"));
   }
 
-  if (reportsTab >= 0) PreviewCertificate(main, reportsTab);
+  if (reportsTab >= 0) PreviewReports(main, reportsTab);
   main.hide();
   return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The progress payment of the sample contract "c1" (ProgreSampleBill.h): period 1 with approved
 // figures and period 2 with declared ones, and the page told to open on period 2's "合同内".
+#include "app/calc/uProgreData.h"
+#include "app/calc/uProgreRecalc.h"
+#include "app/progress/uProgreFills.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uConfig.h"
@@ -37,6 +40,19 @@ inline QString SamplePeriodNode(const progress::TAddedPeriod& period, int kind) 
       .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where GUIDB = :p And IsType = :k"),
                          {{QStringLiteral("p"), period.GUIDA}, {QStringLiteral("k"), kind}})
       .toString();
+}
+
+// Period 2 approved as declared, and the money rows of its tree as the first visit of "合同内"
+// makes them, the contract recalculated.
+inline void SumSamplePeriod(const progress::TAddedPeriod& period) {
+  Exec(QStringLiteral("Update %1 Set SDL = SBL Where ProID = 1 And Period = 2").arg(progress::QuotedItemTable(QStringLiteral("c1"))));
+  // The project is a root of the tree, as the bill imports make it.
+  Exec(QStringLiteral("Update ProgreChildTree Set Parent = '0' Where GUIDC = 'c1P'"));
+  const auto tree = calc::OpenProjectRows(QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And GUIDB = :p "
+                                                         "Order By SID"),
+                                          {{QStringLiteral("p"), period.GUIDA}});
+  progress::FillTreeSummary(*tree, 1, {SamplePeriodNode(period, 1), 2, 1}, QStringLiteral("c1"), 2);
+  RecalcProgreTree(TCalcCond{}, QStringLiteral("c1"), 0);
 }
 
 // The page reopens on `shown` (the node shown last) with the first tree row of level `level` of

@@ -99,15 +99,7 @@ int main(int argc, char** argv) {
   const auto node = [&](int kind) { return progress_sample::SamplePeriodNode(second, kind); };
   const bool fees = mode.startsWith(QLatin1String("main-fees")) || mode == QLatin1String("divide");
   if (fees) {
-    Exec(QStringLiteral("Update %1 Set SDL = SBL Where ProID = 1 And Period = 2").arg(items));
-    // The project is a root of the tree, as the bill imports make it.
-    Exec(QStringLiteral("Update ProgreChildTree Set Parent = '0' Where GUIDC = 'c1P'"));
-    // The money rows of the period's tree, as the first visit of "合同内" makes them.
-    const auto tree = calc::OpenProjectRows(QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And GUIDB = :p "
-                                                           "Order By SID"),
-                                            {{QStringLiteral("p"), second.GUIDA}});
-    progress::FillTreeSummary(*tree, 1, {node(1), 2, 1}, QStringLiteral("c1"), 2);
-    RecalcProgreTree(TCalcCond{}, QStringLiteral("c1"), 0);
+    progress_sample::SumSamplePeriod(second);
     // Two fee classes of the in-contract output: the unit works of the second period assigned to them.
     for (const auto& [sid, name] : {std::pair{1, "土建工程"}, std::pair{2, "安装工程"}})
       Exec(QStringLiteral("Insert Into CustomFYClass (SID, GUIDA, GUIDE, Name, IsType, Period, IsDel) Values "
