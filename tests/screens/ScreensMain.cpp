@@ -15,6 +15,7 @@
 #include "app/settlement/uWorkMain.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
+#include "app/shell/uNewProjectForm.h"
 #include "app/shell/uStartUp.h"
 #include "app/tools/uAppConfig.h"
 #include "app/tools/uSysConfig.h"
@@ -166,6 +167,28 @@ void PreviewReports(TfmNewMain& main, int reportsTab) {
   PreviewReport(*reports, QStringLiteral("合同内分部分项"), QStringLiteral("report-items"));
 }
 
+// The new-project dialog on its new-project page, drawn while it shows and cancelled.
+void SaveNewProjectDialog() {
+  widgets::DialogHook hook;
+  bool shown = false;
+  hook.handler = [&](const widgets::DialogRequest& request) {
+    if (request.kind == widgets::DialogKind::Modal)
+      return widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+        Settle();
+        Save(dialog, QStringLiteral("new-project"));
+        shown = true;
+        return int(QDialog::Rejected);
+      });
+    std::fprintf(stderr, "screens: answered %s\n", qPrintable(request.text));
+    return widgets::DialogAnswer::Cancel();
+  };
+  ShowNewProject(2);
+  if (!shown) {
+    std::fprintf(stderr, "screens: the new-project dialog did not show\n");
+    ++failures;
+  }
+}
+
 // A node of the progress page's navigation tree opened as a click would.
 void ClickNode(TfmProgressPayment& window, const QString& node) {
   if (window.Sheets().qryTreeNavBar->Locate(QStringLiteral("GUIDA"), node)) window.OpenNavNode();
@@ -254,6 +277,7 @@ int main(int argc, char** argv) {
   }
 
   if (reportsTab >= 0) PreviewReports(main, reportsTab);
+  SaveNewProjectDialog();
   main.hide();
   return failures == 0 ? 0 : 1;
 }
