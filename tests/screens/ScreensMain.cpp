@@ -276,7 +276,12 @@ int main(int argc, char** argv) {
     SaveDialog(divide, QStringLiteral("progress-payment-rates"));
   }
 
-  if (reportsTab >= 0) PreviewReports(main, reportsTab);
+  if (reportsTab >= 0) {
+    PreviewReports(main, reportsTab);
+  } else {
+    std::fprintf(stderr, "screens: no tab 报表中心\n");
+    ++failures;
+  }
   SaveNewProjectDialog();
   main.hide();
   return failures == 0 ? 0 : 1;
