@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
        {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  // "view-bill", "view-measures", "view-others", "view-labour", "view-fees": the data-sheet view on that page
-  // instead.
+  // "view-bill", "view-measures", "view-others", "view-resources", "view-feesheet", "view-labour",
+  // "view-fees": the data-sheet view on that page instead.
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
   if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
   if (mode == QLatin1String("view-measures")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("1"));
+  if (mode == QLatin1String("view-resources")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("3"));
+  if (mode == QLatin1String("view-feesheet")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("4"));
 
   RegisterContractForms();
   RegisterProgressForms();
