@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     return Scalar(QStringLiteral("Select GUIDA From FinishWork_ChildTree Where GUIDC = :t And IsType = :k"),
                   {{QStringLiteral("t"), cjz}, {QStringLiteral("k"), kind}});
   };
-  const QString unit = treeRow(mode == QLatin1String("summary") ? QStringLiteral("c1P") : QStringLiteral("c1U1"), kBillTree);
+  const QString unit = treeRow(page == QLatin1String("summary") ? QStringLiteral("c1P") : QStringLiteral("c1U1"), kBillTree);
   config.SaveFocused(QStringLiteral("qryChildTreeA"), shown, unit);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
