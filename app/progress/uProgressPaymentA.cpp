@@ -18,6 +18,7 @@
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/progress/uProXXJD.h"
+#include "app/progress/uProgreMaterialClasses.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgreZeroRows.h"
 #include "app/shell/uFind.h"
@@ -104,16 +105,9 @@ TfmProgressPaymentA::~TfmProgressPaymentA() {
   for (widgets::TreeList* tree : {gdNavBar, gdHTNTree, gdRGFTree, gdCLFTree}) tree->SetDataSet(nullptr, {}, {}, {});
 }
 
-void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
 
 void TfmProgressPaymentA::WireCommands() {
-  for (QAction* a : {actHTWJSel, actSetAllSBBL, actSetAllSDBL, actQrySumGCL, actOutExcel, actSelQZ, actTCList, actCLTCJZDJ, actCLTCCGDJ, actCLTCSetXS, actCLFTCPriceType1,
-                     actCLFTCPriceType2, btnOldColor, btnSetGrid, btnDing, btnMu, btnD, btnQuan})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
-  for (QAction* a : btnShowDataLevel->menu()->actions())
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
-  for (QToolButton* b : {btnCLAdd, btnCLEdit, btnCLDel})
-    connect(b, &QToolButton::clicked, this, [this] { UnderDevelopment(); });
+  WireSheetCommands();
   WireExchangeCommands();
   connect(cbHideQD, &QCheckBox::toggled, this, [this] { cbHideQDCurChange(); });
   connect(cbFYHZMode, qOverload<int>(&QComboBox::activated), this, [this] { cbFYHZModeCloseUp(); });

@@ -263,11 +263,3 @@ void TfmProgressPaymentA::ShowBQFYHZFrame() {
     cbFYHZMode->setCurrentIndex(fees->Mode());
   }
 }
-
-void TfmProgressPaymentA::LoadCLTCTree() {
-  // The classes of the page; the commands that make them come with the material sheets.
-  OpenSQLData(qryCLTCTree,
-              QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And IsType = 5 And GUIDC = :page "
-                             "Order By DataID, SID"),
-              {{QStringLiteral("page"), NavRow().GUIDA}}, true, QString());
-}

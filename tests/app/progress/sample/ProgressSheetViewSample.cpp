@@ -4,9 +4,9 @@
 // a unit work), "notes" (工程说明), "image" (the first, closed period's 形象进度编辑), "summary"
 // (进度费用汇总), "gcl" (the unit work with the menu 选用工程量 open), "labour" and "labour-fees" (the
 // second period's 人工费调差 of a unit work and its 取费表), "material" and "material-fees" (a material
-// class of it and its 取费表), "fees0" and "fees1" (its 本期费用汇总 in either payable mode),
-// "unit-measures", "unit-others", "unit-resources", "unit-fees", "unit-total" (the unit work's other
-// pages: 措施项目, 其他项目, 工料机汇总, 费用汇总表, 汇总); "-right"
+// class of it and its 取费表; "material-menu" with the menu 结算单价方式 open), "fees0" and "fees1" (its
+// 本期费用汇总 in either payable mode), "unit-measures", "unit-others", "unit-resources", "unit-fees",
+// "unit-total" (the unit work's other pages: 措施项目, 其他项目, 工料机汇总, 费用汇总表, 汇总); "-right"
 // after a mode scrolls the sheets to their last columns. With a file name after the mode the window
 // is drawn into that PNG file and the program ends.
 #include "app/calc/uGSListValue.h"
@@ -190,6 +190,11 @@ int main(int argc, char** argv) {
       if (QWidget* button = window.barHTN->widgetForAction(window.actSelGCL))
         window.actSelGCL->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
+  if (mode == QLatin1String("material-menu"))
+    QTimer::singleShot(200, [&] {
+      if (QWidget* button = window.barCLTC->widgetForAction(window.actCLTCPriceType))
+        window.actCLTCPriceType->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
   if (picture.isEmpty()) return app.exec();
   QTimer::singleShot(400, [&] {
     // "-right": the sheet scrolled to its last columns.
@@ -197,7 +202,7 @@ int main(int argc, char** argv) {
       for (widgets::ColumnView* view : window.findChildren<widgets::ColumnView*>())
         if (view->isVisible()) view->FocusView()->horizontalScrollBar()->setValue(view->FocusView()->horizontalScrollBar()->maximum());
     // The open menu is a window of its own: the screen is drawn.
-    if (mode == QLatin1String("gcl"))
+    if (mode == QLatin1String("gcl") || mode == QLatin1String("material-menu"))
       window.screen()->grabWindow(0).save(picture);
     else
       window.grab().save(picture);
