@@ -6,7 +6,6 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/GridView.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +46,7 @@ TfmProBQFYHZ::TfmProBQFYHZ(QWidget* parent) : TfmBaseFarme(parent) {
   progress::WireFeeSummaryView(View, *summary_, this, [this] { return !closed_; }, menus);
   summary_->ShowMode = [this](int mode) { ShowMode(mode); };
   summary_->FitGrids = [this] { Fit(); };
-  for (widgets::GridView* grid : {View.A, View.B, View.C}) grid->installEventFilter(this);
+  progress::KeepFeeSummaryFitted(View, [this] { return mode_; });
 }
 
 TfmProBQFYHZ::~TfmProBQFYHZ() {
@@ -76,22 +75,7 @@ void TfmProBQFYHZ::ShowMode(int mode) {
   progress::FitFeeSummaryColumns(View);
 }
 
-void TfmProBQFYHZ::Fit() {
-  progress::FitFeeSummaryColumns(View);
-  progress::FitFeeSummaryView(View);
-}
-
-bool TfmProBQFYHZ::eventFilter(QObject* watched, QEvent* event) {
-  // A grid that changed its width takes the mode's widths, narrowed again to the new width.
-  if (event->type() == QEvent::Resize) {
-    const auto* resized = static_cast<QResizeEvent*>(event);
-    if (resized->oldSize().width() != resized->size().width()) {
-      progress::ShowPayableModeColumns(View, mode_);
-      Fit();
-    }
-  }
-  return TfmBaseFarme::eventFilter(watched, event);
-}
+void TfmProBQFYHZ::Fit() { progress::FitFeeSummary(View); }
 
 int TfmProBQFYHZ::Mode() const { return summary_->Mode(); }
 

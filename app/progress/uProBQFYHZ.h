@@ -37,7 +37,6 @@ class TfmProBQFYHZ : public TfmBaseFarme {
   void Recalculate();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The mode's columns, narrowed to the page where it is too narrow, and the grids fitted.

@@ -25,7 +25,7 @@ const QString kTable = QStringLiteral("ProgreHTNCSXM");
 
 const std::vector<TfmProSheetFrame::TBand>& Bands() {
   static const std::vector<TfmProSheetFrame::TBand> bands{
-      {"清单名称", true, {{"Code", "编码", 110}, {"Name", "名称", 200}, {"Unit", "单位", 45}}},
+      {"清单名称", true, {{"Code", "编码", 150}, {"Name", "名称", 200}, {"Unit", "单位", 45}}},
       {"预算合同",
        false,
        {{"YSHTGCL", "预算合同工程量", 100}, {"YSHTDJ", "预算合同单价", 95}, {"YSHTHJ", "预算合同合价", 95},

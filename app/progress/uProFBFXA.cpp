@@ -34,7 +34,7 @@ namespace {
 
 const std::vector<TfmProSheetFrame::TBand>& Bands() {
   static const std::vector<TfmProSheetFrame::TBand> bands{
-      {"清单名称", true, {{"Code", "编码", 110}, {"Name", "名称", 200}, {"Unit", "单位", 45}}},
+      {"清单名称", true, {{"Code", "编码", 150}, {"Name", "名称", 200}, {"Unit", "单位", 45}}},
       {"预算合同",
        false,
        {{"YSHTGCL", "合同工程量", 85}, {"QBGCL", "清标工程量", 85}, {"YSHTDJ", "合同单价", 80}, {"YSHTHJ", "合同合价", 95}}},

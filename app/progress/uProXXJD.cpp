@@ -15,7 +15,7 @@
 TfmProXXJD::TfmProXXJD(QWidget* parent) : TfmBaseFarme(parent) {
   qryXXJDBJ = CreateQuery(QStringLiteral("qryXXJDBJ"), -1);
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setContentsMargins(8, 8, 8, 8);
   plXXJDBJ = new QGroupBox(QStringLiteral("形象进度编辑"), this);
   plXXJDBJ->setObjectName(QStringLiteral("plXXJDBJ"));
   outer->addWidget(plXXJDBJ);

@@ -10,6 +10,8 @@
 #include "platform/widgets/GridView.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -259,6 +261,41 @@ void FitFeeSummaryView(const TFeeSummaryView& view) {
 
 void FitFeeSummaryColumns(const TFeeSummaryView& view) {
   for (widgets::GridView* grid : {view.A, view.B, view.C}) FitColumns(grid);
+}
+
+void FitFeeSummary(const TFeeSummaryView& view) {
+  FitFeeSummaryColumns(view);
+  FitFeeSummaryView(view);
+}
+
+namespace {
+
+class TFeeSummaryFitter : public QObject {
+ public:
+  TFeeSummaryFitter(const TFeeSummaryView& view, std::function<int()> mode)
+      : QObject(view.A), view_(view), mode_(std::move(mode)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const auto* resized = static_cast<QResizeEvent*>(event);
+      if (resized->oldSize().width() != resized->size().width()) {
+        ShowPayableModeColumns(view_, mode_());
+        FitFeeSummary(view_);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TFeeSummaryView view_;
+  std::function<int()> mode_;
+};
+
+}  // namespace
+
+void KeepFeeSummaryFitted(const TFeeSummaryView& view, std::function<int()> mode) {
+  auto* fitter = new TFeeSummaryFitter(view, std::move(mode));
+  for (widgets::GridView* grid : {view.A, view.B, view.C}) grid->installEventFilter(fitter);
 }
 
 }  // namespace progress

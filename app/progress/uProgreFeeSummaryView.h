@@ -52,5 +52,10 @@ void FitFeeSummaryView(const TFeeSummaryView& view);
 // Where the columns are wider than the grid, the remark, name and amount columns (in that order)
 // give up what they can spare of their texts so that every column shows whole.
 void FitFeeSummaryColumns(const TFeeSummaryView& view);
+// Both: the columns narrowed to the grids, then the grids to their rows.
+void FitFeeSummary(const TFeeSummaryView& view);
+// Whenever a grid's width changes, it takes the widths of the payable mode mode() gives and is fitted
+// again, so that a narrow or a widened page shows every column whole.
+void KeepFeeSummaryFitted(const TFeeSummaryView& view, std::function<int()> mode);
 
 }  // namespace progress

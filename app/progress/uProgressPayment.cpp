@@ -223,7 +223,7 @@ void TfmProgressPayment::ModuleCommand(quint32 message) {
   ShowMessageBox(kUnderDevelopment, 1);
 }
 
-void TfmProgressPayment::SizeFeeSummaryGrids() { progress::FitFeeSummaryView(FeeSummaryView()); }
+void TfmProgressPayment::SizeFeeSummaryGrids() { progress::FitFeeSummary(FeeSummaryView()); }
 
 void TfmProgressPayment::ShowPeriodLoadError(const QString& routine, const std::exception& e) {
   WriteLog(routine, ErrorText(e));

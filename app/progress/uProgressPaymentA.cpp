@@ -241,9 +241,15 @@ void TfmProgressPaymentA::ShowTab(int code, const TSelfData& context) {
   if (page.frameClass.isEmpty()) return;  // the frame at the front stays
   TfmBaseFarme* frame = ShowFrameInPanel(FrameClassNamed(page.frameClass), plClientA, context);
   if (!page.findOn) return;
-  if (QWidget* grid = frame->findChild<QWidget*>(page.findGrid))
-    FFind->Register(grid, page.findFields, page.findKey);
-  else
+  if (QWidget* grid = frame->findChild<QWidget*>(page.findGrid)) {
+    // An unbound sheet is searched by column names, which its frame makes from the grid's name and
+    // the field: "gdListFBFX" + "Code".
+    QStringList fields = page.findFields;
+    if (auto* tree = qobject_cast<widgets::TreeList*>(grid); tree && !tree->Bound())
+      for (QString& field : fields)
+        if (!tree->ColumnByName(field)) field.prepend(grid->objectName());
+    FFind->Register(grid, fields, page.findKey);
+  } else
     FFind->SetEnabled(false);  // a sheet still to come has nothing to search
 }
 

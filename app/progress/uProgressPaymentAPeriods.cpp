@@ -2,6 +2,7 @@
 // (the period routines of uProgrePeriods.h), and the first fills of a period's sheets
 // (uProgreFills.h).
 #include "app/progress/frames/uBaseFarme.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uProBQFYHZ.h"
 #include "app/progress/uProXXJD.h"
@@ -48,6 +49,7 @@ void TfmProgressPaymentA::InitNavBar(int mode) {
   try {
     OpenSQLData(qryTreeNavBar, kNavigation, db::Params{}, true, QString());
     gdNavBar->FullExpand();
+    FitNavigationWidth(*gdNavBar, *plBaseLeft);
     if (!qryTreeNavBar->Active() || qryTreeNavBar->IsEmpty()) {
       // No contract chosen: no sheet shows.
       ShowTab(0, SelfData);

@@ -170,6 +170,7 @@ void TfmProgressPayment::WireFeeSummary() {
   });
 
   progress::WireFeeSummaryView(FeeSummaryView(), fees, this, [this] { return PeriodEditable(); });
+  progress::KeepFeeSummaryFitted(FeeSummaryView(), [this] { return cbFYHZMode->currentIndex(); });
 }
 
 progress::TFeeSummaryView TfmProgressPayment::FeeSummaryView() const {
@@ -189,6 +190,7 @@ void TfmProgressPayment::ShowPayableMode(int mode) {
     cbFYHZMode->setCurrentIndex(mode);
   }
   progress::ShowPayableModeColumns(FeeSummaryView(), mode);
+  progress::FitFeeSummaryColumns(FeeSummaryView());
 }
 
 // ---- locks and uniform rates --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // context and page), the three page trees with their first filling by the settlement builders, the
 // tree clicks that choose a page code, the contract choice and the two seeds of the adjustments.
 #include "app/contract/uImportYSHT.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkDefs.h"
@@ -62,6 +63,7 @@ void TfmFinishWorkMainA::InitNavBar() {
                 true, QString());
     if (!HasRows(*qryTreeNavBar)) return;
     gdNavBar->FullExpand();
+    FitNavigationWidth(*gdNavBar, *plBaseLeft);
     QString remembered;
     GetConfig()->LoadFocused(QStringLiteral("qryTreeNavBar"), QStringLiteral("NavBar"), remembered);
     if (remembered.isEmpty() || !qryTreeNavBar->Locate(QStringLiteral("GUIDA"), remembered)) qryTreeNavBar->First();

@@ -1,6 +1,12 @@
 #include "app/progress/frames/uFrameWindowParts.h"
 
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
+
 #include <QApplication>
+#include <QScrollBar>
+#include <QTreeView>
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -44,4 +50,15 @@ QToolButton* PageStripButton(const char* name, const char* caption, int tag, QWi
   button->setMinimumWidth(80);
   strip->layout()->addWidget(button);
   return button;
+}
+
+void FitNavigationWidth(widgets::TreeList& navigation, QWidget& pane) {
+  QTreeView* view = navigation.View();
+  const int frames = 2 * navigation.frameWidth() + 2 * view->frameWidth();
+  const int scroll = view->verticalScrollBar()->sizeHint().width();
+  // The tree view's own measure counts the indentation of every level.
+  const int needed = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0) + 12;
+  const int width = std::max(200, needed + scroll + frames);
+  pane.setMinimumWidth(width);
+  navigation.Column(0)->SetWidth(width - scroll - frames);
 }

@@ -5,6 +5,9 @@
 #include <QStyle>
 
 class QToolButton;
+namespace widgets {
+class TreeList;
+}
 class QVBoxLayout;
 class QWidget;
 
@@ -18,3 +21,7 @@ QWidget* PageStrip(const char* name, QWidget* parent);
 // A checkable page button at the end of the strip; its "Tag" is the sub-page it stands for (-1 for a
 // button that only shows the page).
 QToolButton* PageStripButton(const char* name, const char* caption, int tag, QWidget* strip);
+// The navigation's pane at least as wide as its widest name, indented, needs beside the room of a
+// vertical scroll bar, and its name column as wide as the pane shows: no name cut, no sideways
+// scrolling. Called after the navigation is filled and expanded.
+void FitNavigationWidth(widgets::TreeList& navigation, QWidget& pane);

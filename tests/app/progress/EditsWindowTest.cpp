@@ -16,8 +16,10 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +187,26 @@ TEST_F(EditsWindowTest, ThePeriodFeeSummaryShowsItsModeAndItsRateButtonOpensTheR
   a.EmitButtonClick(a.CellIndex(rows.RecNo() - 1, a.ColumnByFieldName("TaxLabel")));
   EXPECT_EQ(title, "支付比例设置方式(合同内)");
   EXPECT_EQ(hook.PendingAnswers(), 0);
+}
+
+TEST_F(EditsWindowTest, ThePeriodFeeSummaryKeepsEveryColumnOnThePageInEitherMode) {
+  Click(PageNode("c1", 1, 5));
+  for (int mode : {1, 0}) {
+    W().cbFYHZMode->setCurrentIndex(mode);
+    emit W().cbFYHZMode->activated(mode);
+    QApplication::processEvents();
+    for (widgets::GridView* grid : {W().gdFYHZ, W().gdFYHZB, W().gdFYHZC}) {
+      const QFontMetrics metrics(grid->font());
+      int used = grid->IndicatorWidth();
+      for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const widgets::GridColumn* column = grid->Column(i);
+        if (!column->Visible()) continue;
+        used += column->Width();
+        EXPECT_GT(column->Width(), metrics.horizontalAdvance(column->Caption())) << column->FieldName().toStdString();
+      }
+      EXPECT_LE(used, grid->width()) << grid->objectName().toStdString() << " in mode " << mode;
+    }
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/progress/uProgreStatistics.h"
 #include "app/progress/uQryProgreByZYTJ.h"
 #include "app/progress/uSetProgreZY.h"
+#include "app/shell/uBaseForm.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uNewMain.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     if (picture.isEmpty()) return app.exec();
     QTimer::singleShot(900, [&] {
       main->grab().save(picture);
+      // The figures of the fee modes are the sample's own: the temporary project closes unsaved.
+      ProjectModified = 0;
       app.quit();
     });
     return app.exec();

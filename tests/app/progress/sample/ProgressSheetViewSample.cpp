@@ -4,7 +4,9 @@
 // a unit work), "notes" (工程说明), "image" (the first, closed period's 形象进度编辑), "summary"
 // (进度费用汇总), "gcl" (the unit work with the menu 选用工程量 open), "labour" and "labour-fees" (the
 // second period's 人工费调差 of a unit work and its 取费表), "material" and "material-fees" (a material
-// class of it and its 取费表; "material-menu" with the menu 结算单价方式 open), "fees0" and "fees1" (its 本期费用汇总 in either payable mode); "-right"
+// class of it and its 取费表; "material-menu" with the menu 结算单价方式 open), "fees0" and "fees1" (its
+// 本期费用汇总 in either payable mode), "unit-measures", "unit-others", "unit-resources", "unit-fees",
+// "unit-total" (the unit work's other pages: 措施项目, 其他项目, 工料机汇总, 费用汇总表, 汇总); "-right"
 // after a mode scrolls the sheets to their last columns. With a file name after the mode the window
 // is drawn into that PNG file and the program ends.
 #include "app/calc/uGSListValue.h"
@@ -29,7 +31,9 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMap>
 #include <QMenu>
+#include <QToolButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
@@ -95,7 +99,7 @@ int main(int argc, char** argv) {
                            .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
                                                              "CJZLeve = :l Order By SID Limit 1"),
                                               {{QStringLiteral("p"), second.GUIDA},
-                                               {QStringLiteral("l"), mode == QLatin1String("unit") || mode == QLatin1String("gcl") ? 3 : 1}})
+                                               {QStringLiteral("l"), mode.startsWith(QLatin1String("unit")) || mode == QLatin1String("gcl") ? 3 : 1}})
                            .toString();
   config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, node);
 
@@ -173,6 +177,14 @@ int main(int argc, char** argv) {
         window.cbFYHZModeCloseUp();
       }
     }
+  // A page of the unit work: the user clicks its button above the sheet.
+  const QMap<QString, QToolButton*> unitPages{{QStringLiteral("unit-measures"), window.btnHTNCSXM},
+                                              {QStringLiteral("unit-others"), window.btnHTNQTXM},
+                                              {QStringLiteral("unit-resources"), window.btnHTNGLJHZ},
+                                              {QStringLiteral("unit-fees"), window.btnHTNFYHZ},
+                                              {QStringLiteral("unit-total"), window.btnHTNParMoney}};
+  for (auto it = unitPages.begin(); it != unitPages.end(); ++it)
+    if (mode.startsWith(it.key())) it.value()->click();
   if (mode == QLatin1String("gcl"))
     QTimer::singleShot(200, [&] {
       if (QWidget* button = window.barHTN->widgetForAction(window.actSelGCL))

@@ -195,8 +195,8 @@ int main(int argc, char** argv) {
   const QString first = settlement_sample::BuildSampleSettlement();
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  // "view-bill", "view-measures", "view-others", "view-labour", "view-material", "view-fees": the
-  // data-sheet view on that page instead (labour: a template of two stages on the first item;
+  // "view-bill", "view-measures", "view-others", "view-resources", "view-feesheet", "view-labour",
+  // "view-material", "view-fees": the data-sheet view on that page instead (labour: a template of two stages on the first item;
   // material: a class of steel with two stages).
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
@@ -213,12 +213,14 @@ int main(int argc, char** argv) {
     return Scalar(QStringLiteral("Select GUIDA From FinishWork_ChildTree Where GUIDC = :t And IsType = :k"),
                   {{QStringLiteral("t"), cjz}, {QStringLiteral("k"), kind}});
   };
-  const QString unit = treeRow(mode == QLatin1String("summary") ? QStringLiteral("c1P") : QStringLiteral("c1U1"), kBillTree);
+  const QString unit = treeRow(page == QLatin1String("summary") ? QStringLiteral("c1P") : QStringLiteral("c1U1"), kBillTree);
   config.SaveFocused(QStringLiteral("qryChildTreeA"), shown, unit);
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
   if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
   if (mode == QLatin1String("view-measures")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("1"));
+  if (mode == QLatin1String("view-resources")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("3"));
+  if (mode == QLatin1String("view-feesheet")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("4"));
 
   RegisterContractForms();
   RegisterProgressForms();
