@@ -43,7 +43,7 @@ namespace {
 
 using namespace journey;
 
-constexpr int kContracts = 50, kPeriods = 12;
+constexpr int kContracts = 50, kPeriods = 12, kSettled = 10;
 const QString kName = QStringLiteral("大工程");
 
 // The bill of each contract: kItems items of two unit works, each with its quota line.
@@ -170,18 +170,20 @@ int main(int argc, char** argv) {
     for (int p = 1; p <= kPeriods; ++p) benchprogre::PeriodWithFigures(p);
     // As a project opened once before: the repairs of its opening are done.
     calc::StartRepair(DataVersionText);
-    for (int n = 2; n <= kContracts; ++n) CopyContract(n);
+    SettleFirstContract();
+    for (int n = 2; n <= kContracts; ++n) CopyContract(n, n <= kSettled);
   });
   QStringList itemTables;
   for (int n = 1; n <= kContracts; ++n) itemTables << progress::QuotedItemTable(Contract(n));
   const int rows = dmData().ConJS.ScalarValue(QStringLiteral("Select Count(*) From CJZDWFBFX")).toInt();
+  const int settled = dmData().ConJS.ScalarValue(QStringLiteral("Select Count(*) From FinishWork_JSFBFX")).toInt();
   DisconnectProjectDB();
   gProjectFolder = NormalizeFolder(projects.path());
   const QString projectFile = gProjectFolder + kName + QStringLiteral(".JSF");
   QFile::rename(ProjectDBFileName(), projectFile);
   QDir().mkpath(gProjectFolder + kName + QStringLiteral("_附件"));
-  std::printf("project: %d contracts, %d periods each, %d bill rows, %.0f MB, built in %.0f s\n", kContracts, kPeriods, rows,
-              QFileInfo(projectFile).size() / 1048576.0, built);
+  std::printf("project: %d contracts, %d periods each, %d settled, %d bill rows, %d settlement rows, %.0f MB, built in %.0f s\n",
+              kContracts, kPeriods, kSettled, rows, settled, QFileInfo(projectFile).size() / 1048576.0, built);
   std::fflush(stdout);
 
   // Opening.
@@ -235,7 +237,9 @@ int main(int argc, char** argv) {
 
   // The project-wide recalculation.
   TStep recalc;
+  const QByteArray settledSum = "Select total(JSHJ), 0, 0, 0 From FinishWork_JSFBFX Where IsDel >= 0 And ProID = 1";
   const double before = OpenPeriodTotal(ProjectDBFileName(), itemTables, kPeriods + 1);
+  const double settledBefore = benchraw::Sums(ProjectDBFileName(), settledSum)[0];
   QString error;
   bool done = false;
   recalc.ours.push_back(Measured(recalc.oursMb, [&] { done = calc::RecalcAllContracts({}, &error); }));
@@ -244,11 +248,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double after = OpenPeriodTotal(ProjectDBFileName(), itemTables, kPeriods + 1);
+  const double settledAfter = benchraw::Sums(ProjectDBFileName(), settledSum)[0];
   long long changed = 0;
   recalc.yardstick.push_back(
-      Measured(recalc.yardstickMb, [&] { changed = RawRecalc(projectFile, itemTables, kPeriods + 1); }));
-  std::printf("recalculation: LJMoney of the open periods %.2f before, %.2f after; the yardstick changed %lld rows\n", before,
-              after, changed);
+      Measured(recalc.yardstickMb, [&] { changed = RawRecalc(projectFile, itemTables, kPeriods + 1, kSettled); }));
+  std::printf("recalculation: LJMoney of the open periods %.2f before, %.2f after; settled JSHJ %.2f before, %.2f after; "
+              "the yardstick wrote %lld rows\n",
+              before, after, settledBefore, settledAfter, changed);
   Print("journey_recalc_all_vs_raw_sums", recalc);
 
   main.actCloseProjectExecute();

@@ -3,6 +3,10 @@
 // and its periods set up by the program, then copied row by row into contracts c2 ... cN (every
 // key of a copied row gets the contract's suffix, so each copy is a contract of its own), and the
 // memory figures of the steps.
+#include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishWorkDefs.h"
+#include "app/settlement/uFinishWorkMain.h"
+#include "app/tools/uContractModules.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uPartTable.h"
 #include "app/tools/uProjectTransaction.h"
@@ -65,9 +69,10 @@ inline void CopyRows(db::Connection& db, const QString& from, const QString& int
                       all ? QString() : QStringLiteral(" Where ") + where.join(QStringLiteral(" Or "))));
 }
 
-// Contract n as a copy of c1: its rows of every table and its own progress bill table.
-inline bool CopyContract(int n) {
-  return RunInProjectTransaction(QStringLiteral("bench_journey"), [n] {
+// Contract n as a copy of c1: its rows of every table (of the settlement's only when `settled`)
+// and its own progress bill table.
+inline bool CopyContract(int n, bool settled) {
+  return RunInProjectTransaction(QStringLiteral("bench_journey"), [n, settled] {
     db::Connection& db = dmData().ConJS;
     const QString c1Items = progress::ItemTableName(benchprogre::kContract);
     db::Query tables(&db);
@@ -76,7 +81,9 @@ inline bool CopyContract(int n) {
     tables.Open();
     QStringList names;
     for (tables.First(); !tables.Eof(); tables.Next())
-      if (!IsPartTableName(tables.Fields(0).AsString())) names << tables.Fields(0).AsString();
+      if (!IsPartTableName(tables.Fields(0).AsString()) &&
+          (settled || !tables.Fields(0).AsString().startsWith(QLatin1String("FinishWork"))))
+        names << tables.Fields(0).AsString();
     for (const QString& table : names) CopyRows(db, table, table, n, false);
     CopyRows(db, c1Items, progress::ItemTableName(Contract(n)), n, true);
   });
@@ -95,6 +102,22 @@ inline void KeysEndInLetter() {
                    .arg(name, parents ? QStringLiteral(", GUIDB = Case When IfNull(GUIDB, '') = '' Then GUIDB Else GUIDB || 'k' End")
                                       : QString()));
   }
+}
+
+// The settlement of c1 made as its window's first opening makes it: the bill copied.
+inline void SettleFirstContract() {
+  CreateModuleDefaultNodes(benchprogre::kContract, 9);
+  dmData().ConJS.Execute(QStringLiteral("Update FinishWork_Tree Set IsShow = 1"));
+  CreateGSListValue();
+  {
+    TfmFinishWorkMain window;
+    window.show();
+    window.qryTreeNavBar->Locate(QStringLiteral("GUIDA"),
+                                 dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From FinishWork_Tree Where IsType = 3")));
+    window.OpenNavNode(settlement::nkBill);
+    window.close();
+  }
+  FreeGSListValue();
 }
 
 // ---- memory -------------------------------------------------------------------------------------

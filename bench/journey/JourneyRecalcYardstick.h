@@ -4,6 +4,7 @@
 // recalculation's own row formulas run on them in memory, the money summed per unit work and every
 // row written back by a bare prepared UPDATE, all in one transaction. The section roll-ups, fee
 // rows and payment record are ours alone.
+#include "app/calc/uFinishRows.h"
 #include "app/calc/uProgreRows.h"
 #include "bench/calc/RawSqlite.h"
 
@@ -24,8 +25,29 @@ inline const QStringList kRowWritten =
 // The labour share of the bill and of the measures.
 inline const QStringList kLabour{"SB_DERGFMoney", "SD_DERGFMoney", "LJ_DERGFMoney", "SY_DERGFMoney", "DERGF_SHCEHJC"};
 
-// Rows written; `itemTables` are the quoted bill tables of contracts c1 ... cN.
-inline long long RawRecalc(const QString& path, const QStringList& itemTables, int period) {
+// The settled itemised works of a contract: every column read, the row formula from the settled
+// quantity, the money and quantity columns written.
+inline long long RawSettlementRows(benchraw::Raw& raw, const QString& contract, double& total) {
+  QStringList columns;
+  sqlite3_stmt* info = nullptr;
+  sqlite3_prepare_v2(raw.db, "Select name From pragma_table_info('FinishWork_JSFBFX')", -1, &info, nullptr);
+  while (sqlite3_step(info) == SQLITE_ROW) columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+  sqlite3_finalize(info);
+  std::vector<calc::MemRow> rows = benchraw::ReadRows(
+      raw, QStringLiteral("FinishWork_JSFBFX"), columns,
+      QStringLiteral("IsDel >= 0 And ProID >= 1 And GUIDE = '%1'").arg(contract), true);
+  for (calc::MemRow& row : rows) {
+    CalcFinishFBFXRow(row, nullptr, QStringLiteral("JSGCL"));
+    total = RoundByFormat3(total + row.Float(QStringLiteral("JSHJ")));
+  }
+  benchraw::WriteRows(raw, QStringLiteral("FinishWork_JSFBFX"), rows,
+                      {"FXNGCL", "FXNHJ", "FXWGCL", "FXWHJ", "JSHJ", "ZJHJ", "JSDERGFHJ", "FXNDERGFHJ", "FXWDERGFHJ", "PCL"});
+  return static_cast<long long>(rows.size());
+}
+
+// Rows written; `itemTables` are the quoted bill tables of contracts c1 ... cN, the first
+// `settled` of them with a settlement.
+inline long long RawRecalc(const QString& path, const QStringList& itemTables, int period, int settled) {
   benchraw::Raw raw(path);
   raw.Exec("Begin");
   long long written = 0;
@@ -60,6 +82,8 @@ inline long long RawRecalc(const QString& path, const QStringList& itemTables, i
       written += static_cast<long long>(rows.size());
     }
   }
+  double settledTotal = 0;
+  for (int n = 1; n <= settled; ++n) written += RawSettlementRows(raw, QStringLiteral("c%1").arg(n), settledTotal);
   raw.Exec("Commit");
   return written;
 }
