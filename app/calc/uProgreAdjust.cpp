@@ -158,7 +158,8 @@ void SumProgreRGFTCItem(CalcRow& item, double quantity, double money) {
 
 void CalcProgreRGFTCFrameRow(CalcRow& row, const QString& field) {
   row.Edit();
-  row.SetInt(QStringLiteral("IsDrf"), 2);
+  // A row the next save inserts stays one.
+  if (row.Int(QStringLiteral("IsDrf")) != 1) row.SetInt(QStringLiteral("IsDrf"), 2);
   LabourQuantityAndMoney(row, field);
 }
 

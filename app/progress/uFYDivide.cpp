@@ -194,14 +194,14 @@ void ShowFeeClassEditor(int kind, int period, const QString& contract, QWidget* 
 namespace progress {
 
 void ChoosePaymentRates(TPeriodFeeSummary& fees, QWidget* parent) {
-  TProgreSheets& s = fees.Sheets();
-  db::Query& items = *s.qryFYHZ;
-  if (s.Closed() || !items.Active() || items.IsEmpty()) return;
+  db::Query& items = *fees.Host().Items;
+  const TFeePeriod shown = fees.PeriodShown();
+  if (shown.IsEnd == 1 || !items.Active() || items.IsEmpty()) return;
   const int kind = FeeKindOfRow(int(items.FieldByName(QStringLiteral("IsType")).AsInteger()));
   if (kind < 0) return;
   TfmFYDivide dialog(parent);
-  dialog.ContractGUID = s.ContractGUID;
-  dialog.Period = s.Period;
+  dialog.ContractGUID = shown.Contract;
+  dialog.Period = shown.Period;
   dialog.RateMode = int(items.FieldByName(QStringLiteral("ZFType")).AsInteger());
   dialog.FeeKind = kind;
   if (widgets::Dialogs::ShowModal(dialog) == QDialog::Accepted) ApplyRateMode(fees, dialog.RateMode, kind);

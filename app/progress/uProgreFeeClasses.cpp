@@ -239,12 +239,12 @@ bool SaveFeeClassList(TfmBaseForm& form, db::Query& classes, int kind, const QSt
 // ---- class rows of sheet A ---------------------------------------------------------------------------
 
 void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind) {
-  TProgreSheets& s = fees.Sheets();
-  db::Query& items = *s.qryFYHZ;
+  db::Query& items = *fees.Host().Items;
+  const TFeePeriod shown = fees.PeriodShown();
   const std::vector<QVariantList> classes =
       TPreparedStatement(QStringLiteral("Select SID, Name, ZFGroupID, IsDel From CustomFYClass Where IsType = :k "
                                         "And GUIDE = :c Order By SID"))
-          .Rows({{QStringLiteral("k"), kind}, {QStringLiteral("c"), s.ContractGUID}});
+          .Rows({{QStringLiteral("k"), kind}, {QStringLiteral("c"), shown.Contract}});
   if (classes.empty() || items.IsEmpty()) return;
   const QString row = items.FieldByName(QStringLiteral("GUIDA")).AsString();
   items.SetFiltered(false);
@@ -262,17 +262,17 @@ void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind) {
     } else if (c.value(3).toInt() == 0) {
       items.Locate(QStringLiteral("GUIDA"), row);
       TFeeRowContext context;
-      context.NavBarGUIDA = s.NavRow().GUIDA;
-      context.HTGUID = s.ContractGUID;
-      context.Period = s.Period;
+      context.NavBarGUIDA = shown.NavGUIDA;
+      context.HTGUID = shown.Contract;
+      context.Period = shown.Period;
       context.TableName = QStringLiteral("ProgreFYHZ");
       context.Name = c.value(1).toString();
       context.ProID = 1;
       context.ZFGroupID = c.value(2).toString();
       context.ZFID = c.value(0).toInt();
       AddFeeSummaryChildRow(items, context);
-      WriteSheet(s.Form(), items, QStringLiteral("ProgreFYHZ"));
-      s.Form().RefreshQuery(&items);
+      fees.Host().Write(items);
+      fees.Host().Reopen(items);
       items.SetFiltered(false);
     }
   }
@@ -282,11 +282,11 @@ void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind) {
 }
 
 void ApplyRateMode(TPeriodFeeSummary& fees, int mode, int kind) {
-  TProgreSheets& s = fees.Sheets();
-  db::Query& items = *s.qryFYHZ;
-  if (s.Closed() || !items.Active() || items.IsEmpty()) return;
+  db::Query& items = *fees.Host().Items;
+  const TFeePeriod shown = fees.PeriodShown();
+  if (shown.IsEnd == 1 || !items.Active() || items.IsEmpty()) return;
   // Rates by class need a class: without one the row keeps its one rate.
-  if (mode == 1 && FeeClassNames(kind, s.ContractGUID).isEmpty()) mode = 0;
+  if (mode == 1 && FeeClassNames(kind, shown.Contract).isEmpty()) mode = 0;
   if (mode == 1) {
     items.Edit();
     items.FieldByName(QStringLiteral("ZFType")).SetAsInteger(1);

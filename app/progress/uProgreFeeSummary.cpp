@@ -39,16 +39,38 @@ bool EarlierPeriodHasFeeSummary(const QString& contract, int period) {
               .isNull();
 }
 
-TPeriodFeeSummary::TPeriodFeeSummary(TProgreSheets& sheets)
-    : s_(sheets), groups_(std::make_unique<TPaySheetGroups>(*sheets.qryFYHZ, *sheets.qryFYHZB, *sheets.qryFYHZC)) {
-  InitSelfData(Context);
-  TfmBaseForm& form = s_.Form();
-  groups_->Open = [&form](db::Query& group, const QString& sql, const db::Params& params) {
-    if (!form.OpenSQLData(&group, sql, params, true, kTable)) throw TWriteFailed();
+namespace {
+
+// The window's sheets, written through its save routine.
+TFeeSummaryHost WindowHost(TProgreSheets& s) {
+  TFeeSummaryHost host;
+  host.Items = s.qryFYHZ;
+  host.Deductions = s.qryFYHZB;
+  host.Lines = s.qryFYHZC;
+  TfmBaseForm& form = s.Form();
+  host.Open = [&form](db::Query& sheet, const QString& sql, const db::Params& params) {
+    if (!form.OpenSQLData(&sheet, sql, params, true, kTable)) throw TWriteFailed();
   };
-  groups_->Save = [&form](db::Query& group) { WriteSheet(form, group, kTable); };
+  host.Write = [&form](db::Query& sheet) { WriteSheet(form, sheet, kTable); };
+  host.Reopen = [&form](db::Query& sheet) { form.RefreshQuery(&sheet); };
+  host.Period = [&s] {
+    const TNavRow nav = s.NavRow();
+    return TFeePeriod{s.ContractGUID, s.Period, s.IsEnd, nav.GUIDA, nav.GUIDB};
+  };
+  return host;
+}
+
+}  // namespace
+
+TPeriodFeeSummary::TPeriodFeeSummary(TFeeSummaryHost host)
+    : host_(std::move(host)), groups_(std::make_unique<TPaySheetGroups>(*host_.Items, *host_.Deductions, *host_.Lines)) {
+  InitSelfData(Context);
+  groups_->Open = host_.Open;
+  groups_->Save = host_.Write;
   BindEdits();
 }
+
+TPeriodFeeSummary::TPeriodFeeSummary(TProgreSheets& sheets) : TPeriodFeeSummary(WindowHost(sheets)) {}
 
 void TPeriodFeeSummary::BindEdits() {
   const auto bind = [](db::Query* sheet, std::vector<std::pair<QString, std::function<void(const QString&)>>> edits) {
@@ -61,19 +83,19 @@ void TPeriodFeeSummary::BindEdits() {
       }
     };
   };
-  bind(s_.qryFYHZ, {{QStringLiteral("TaxLabel"), [this](const QString& text) { EditRate(text); }}});
-  bind(s_.qryFYHZB, {{QStringLiteral("Money"), [this](const QString& text) { EditDeduction(text); }},
+  bind(host_.Items, {{QStringLiteral("TaxLabel"), [this](const QString& text) { EditRate(text); }}});
+  bind(host_.Deductions, {{QStringLiteral("Money"), [this](const QString& text) { EditDeduction(text); }},
                      {QStringLiteral("Code"), [this](const QString& text) { EditDeductionCode(text); }}});
 }
 
 TPeriodFeeSummary::~TPeriodFeeSummary() = default;
 
-bool TPeriodFeeSummary::Closed() const { return s_.Closed(); }
+bool TPeriodFeeSummary::Closed() const { return host_.Period().IsEnd == 1; }
 
 QString TPeriodFeeSummary::RateLabel(double rate) { return rtl::FloatToStr(rate); }
 
 bool TPeriodFeeSummary::OpenOn(const QString& node) const {
-  const db::Query& items = *s_.qryFYHZ;
+  const db::Query& items = *host_.Items;
   return !node.isEmpty() && node == loadedNode_ && items.Active() && items.SQL() == PayGroupSql(1, false);
 }
 
@@ -88,12 +110,13 @@ void TPeriodFeeSummary::LoadPeriodFeeSummary(const QString& node) {
   Context.NavBarTreeGUIDA = node;
   Context.NavBarTreeGUIDB = rows.front().value(1).toString();
   Context.Period = period;
-  Context.HTGUID = s_.ContractGUID;
+  const TFeePeriod shown = host_.Period();
+  Context.HTGUID = shown.Contract;
   Context.SaveState = 1;
   Context.NowPeriod = -1;
   // The window's closed period neither gets rows nor carries figures over.
   TSelfData load = Context;
-  load.IsEnd = s_.IsEnd;
+  load.IsEnd = shown.IsEnd;
   EnsureProgreFYHZRows(load, *groups_);
   loadedNode_ = node;
   const int mode = Mode();
@@ -102,26 +125,27 @@ void TPeriodFeeSummary::LoadPeriodFeeSummary(const QString& node) {
 }
 
 int TPeriodFeeSummary::Mode() const {
-  const db::Query& items = *s_.qryFYHZ;
+  const db::Query& items = *host_.Items;
   if (!items.Active() || items.RecordCount() == 0) return 0;
   return int(items.RowValue(0, items.FieldIndex(QStringLiteral("ModeType"))).toLongLong());
 }
 
 void TPeriodFeeSummary::RecalcPeriodFeeSummary(TSelfData context) {
-  if (Closed()) return;
+  const TFeePeriod shown = host_.Period();
+  if (shown.IsEnd == 1) return;
   const std::vector<QVariantList> node =
       TPreparedStatement(QStringLiteral("Select GUIDA, GUIDB, GUIDE, Period From ProgreTree Where IsDel >= 0 "
                                         "And IsType = 5 And Period = :p And GUIDE = :c Order By SID Limit 1"))
-          .Rows({{QStringLiteral("p"), s_.Period}, {QStringLiteral("c"), s_.ContractGUID}});
+          .Rows({{QStringLiteral("p"), shown.Period}, {QStringLiteral("c"), shown.Contract}});
   if (node.empty()) return;
   context.NavBarTreeGUIDA = node.front().value(0).toString();
   context.NavBarTreeGUIDB = node.front().value(1).toString();
   context.HTGUID = node.front().value(2).toString();
   context.Period = node.front().value(3).toInt();
   if (!OpenOn(context.NavBarTreeGUIDA)) LoadPeriodFeeSummary(context.NavBarTreeGUIDA);
-  if (s_.qryFYHZ->Active()) {
-    const TKeptRow kept(*s_.qryFYHZ);
-    FillPayItems(context, *s_.qryFYHZ);
+  if (host_.Items->Active()) {
+    const TKeptRow kept(*host_.Items);
+    FillPayItems(context, *host_.Items);
   }
   SumPeriodFeeSummary();
   SaveSheets();
@@ -129,14 +153,14 @@ void TPeriodFeeSummary::RecalcPeriodFeeSummary(TSelfData context) {
 }
 
 void TPeriodFeeSummary::SaveSheets() {
-  for (db::Query* sheet : {s_.qryFYHZ, s_.qryFYHZB, s_.qryFYHZC})
-    if (sheet->Active()) WriteSheet(s_.Form(), *sheet, kTable);
+  for (db::Query* sheet : {host_.Items, host_.Deductions, host_.Lines})
+    if (sheet->Active()) host_.Write(*sheet);
 }
 
 void TPeriodFeeSummary::CalcPayableRow() {
-  if (Closed() || !s_.qryFYHZ->Active() || s_.qryFYHZ->IsEmpty()) return;
-  CalcPayItemRow(*s_.qryFYHZ);
-  s_.qryFYHZ->Post();
+  if (Closed() || !host_.Items->Active() || host_.Items->IsEmpty()) return;
+  CalcPayItemRow(*host_.Items);
+  host_.Items->Post();
 }
 
 void TPeriodFeeSummary::SumPeriodFeeSummary() {
@@ -146,7 +170,7 @@ void TPeriodFeeSummary::SumPeriodFeeSummary() {
 
 void TPeriodFeeSummary::ApplyPayableMode(int mode, bool fromLoading) {
   if (ShowMode) ShowMode(mode);
-  db::Query& items = *s_.qryFYHZ;
+  db::Query& items = *host_.Items;
   if (!fromLoading && items.Active() && !Closed()) {
     {
       TSheetWalk walk(items);
@@ -171,31 +195,49 @@ void TPeriodFeeSummary::ApplyPayableMode(int mode, bool fromLoading) {
 // ---- commands ------------------------------------------------------------------------------------
 
 void TPeriodFeeSummary::AddDeductionRow() {
-  if (Closed() || !s_.qryFYHZB->Active()) return;
+  const TFeePeriod shown = host_.Period();
+  if (shown.IsEnd == 1 || !host_.Deductions->Active()) return;
   TFeeRowContext row;
-  row.NavBarGUIDA = s_.NavRow().GUIDA;
-  row.HTGUID = s_.ContractGUID;
-  row.Period = s_.Period;
+  row.NavBarGUIDA = shown.NavGUIDA;
+  row.HTGUID = shown.Contract;
+  row.Period = shown.Period;
   row.ProID = 2;
   row.TableName = kTable;
-  AddFeeSummaryRow(*s_.qryFYHZB, row);
+  AddFeeSummaryRow(*host_.Deductions, row);
+  if (FitGrids) FitGrids();
+}
+
+void TPeriodFeeSummary::AddDeductionChildRow() {
+  const TFeePeriod shown = host_.Period();
+  db::Query& deductions = *host_.Deductions;
+  if (shown.IsEnd == 1 || !deductions.Active() || deductions.IsEmpty()) return;
+  TFeeRowContext row;
+  row.NavBarGUIDA = shown.NavGUIDA;
+  row.HTGUID = shown.Contract;
+  row.Period = shown.Period;
+  row.ProID = 2;
+  row.TableName = kTable;
+  const QString added = AddFeeSummaryChildRow(deductions, row);
+  host_.Write(deductions);
+  host_.Reopen(deductions);
+  deductions.Locate(QStringLiteral("GUIDA"), added);
   if (FitGrids) FitGrids();
 }
 
 void TPeriodFeeSummary::DeleteDeductionRow() {
-  if (Closed() || !s_.qryFYHZB->Active() || s_.qryFYHZB->IsEmpty()) return;
-  if (DeleteFeeSummaryRow(*s_.qryFYHZB)) ReSum();
+  if (Closed() || !host_.Deductions->Active() || host_.Deductions->IsEmpty()) return;
+  if (DeleteFeeSummaryRow(*host_.Deductions)) ReSum();
   if (FitGrids) FitGrids();
 }
 
 void TPeriodFeeSummary::ReSum() {
-  const TNavRow nav = s_.NavRow();
+  const TFeePeriod shown = host_.Period();
   TSelfData context;
   InitSelfData(context);
-  context.NavBarTreeGUIDA = nav.GUIDA;
-  context.NavBarTreeGUIDB = nav.GUIDB;
-  context.HTGUID = nav.GUIDE;
-  context.Period = nav.Period;
+  context.NavBarTreeGUIDA = shown.NavGUIDA;
+  context.NavBarTreeGUIDB = shown.NavGUIDB;
+  context.HTGUID = shown.Contract;
+  context.Period = shown.Period;
   context.SaveState = 1;
   context.NowPeriod = -1;
   RecalcPeriodFeeSummary(context);
@@ -206,7 +248,7 @@ void TPeriodFeeSummary::ReSum() {
 void TPeriodFeeSummary::EditRate(const QString& text) {
   if (editing_ || Closed()) return;
   const QScopedValueRollback<bool> guard(editing_, true);
-  db::Query& items = *s_.qryFYHZ;
+  db::Query& items = *host_.Items;
   QString rate;
   StrRoundTextByFormat4(text, rate);
   items.Edit();
@@ -219,7 +261,7 @@ void TPeriodFeeSummary::EditRate(const QString& text) {
 void TPeriodFeeSummary::EditDeduction(const QString& text) {
   if (editing_ || Closed()) return;
   const QScopedValueRollback<bool> guard(editing_, true);
-  db::Query& deductions = *s_.qryFYHZB;
+  db::Query& deductions = *host_.Deductions;
   QString money;
   StrRoundTextByFormat3(text, money);
   deductions.Edit();
@@ -230,7 +272,7 @@ void TPeriodFeeSummary::EditDeduction(const QString& text) {
 
 bool TPeriodFeeSummary::EditDeductionCode(const QString& text) {
   if (Closed()) return false;
-  db::Query& sheet = *s_.qryFYHZB;
+  db::Query& sheet = *host_.Deductions;
   if (!ValidateLetterCode(text)) return false;
   const QString code = text.trimmed().toUpper();
   const QString key = TextOf(sheet, "GUIDA");
@@ -259,8 +301,8 @@ bool TPeriodFeeSummary::EditDeductionCode(const QString& text) {
       sheet.Post();
     }
   }
-  WriteSheet(s_.Form(), sheet, kTable);
-  s_.Form().RefreshQuery(&sheet);
+  host_.Write(sheet);
+  host_.Reopen(sheet);
   sheet.Locate(QStringLiteral("GUIDA"), key);
   return true;
 }

@@ -1,20 +1,47 @@
 #pragma once
-// The period fee summary "本期费用汇总" of the progress window: sheet A (what the period's output
-// makes payable, by rate or by fee class), sheet B (the deductions) and sheet C (the summary that
-// the contract's payment record takes). The three datasets of the window are the payment sheet of
-// the recalculation (app/calc/uProgrePaySheet.h), read and written through the window's routines,
-// so the figures are computed by one set of routines. Nothing of a closed period is written.
+// The period fee summary "本期费用汇总": sheet A (what the period's output makes payable, by rate
+// or by fee class), sheet B (the deductions) and sheet C (the summary that the contract's payment
+// record takes). The three datasets of whoever shows it (the progress window or the data-sheet
+// view) are the payment sheet of the recalculation (app/calc/uProgrePaySheet.h), read and written
+// through that holder's routines, so the figures are computed by one set of routines. Nothing of a
+// closed period is written.
 #include "app/tools/uDefine.h"
+#include "platform/db/Connection.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TPaySheetGroups;
+namespace db {
+class Query;
+}
 
 namespace progress {
 
 class TProgreSheets;
+
+// The period a summary is shown for.
+struct TFeePeriod {
+  QString Contract;
+  int Period = 0;
+  int IsEnd = 0;     // 1: the period is closed
+  QString NavGUIDA;  // the navigation node shown (the period's fee-summary page)
+  QString NavGUIDB;  // its period row
+};
+
+// What the summary needs of its holder: the three sheets, how they are opened (changed rows
+// written first), written into ProgreFYHZ and read again, and the period shown. Open and Write
+// throw TWriteFailed when the holder could not write.
+struct TFeeSummaryHost {
+  db::Query* Items = nullptr;       // A
+  db::Query* Deductions = nullptr;  // B
+  db::Query* Lines = nullptr;       // C
+  std::function<void(db::Query& sheet, const QString& sql, const db::Params& params)> Open;
+  std::function<void(db::Query& sheet)> Write;
+  std::function<void(db::Query& sheet)> Reopen;
+  std::function<TFeePeriod()> Period;
+};
 
 // The payable modes of sheet A, as the mode combo lists them.
 inline const QStringList kPayableModes{QStringLiteral("本期产值*支付比例"), QStringLiteral("累计产值*支付比例-累计已付")};
@@ -26,6 +53,8 @@ bool EarlierPeriodHasFeeSummary(const QString& contract, int period);
 
 class TPeriodFeeSummary {
  public:
+  explicit TPeriodFeeSummary(TFeeSummaryHost host);
+  // On the progress window's sheets.
   explicit TPeriodFeeSummary(TProgreSheets& sheets);
   ~TPeriodFeeSummary();
   TPeriodFeeSummary(const TPeriodFeeSummary&) = delete;
@@ -51,6 +80,8 @@ class TPeriodFeeSummary {
 
   // ---- commands and field edits ----
   void AddDeductionRow();
+  // A sub-row under the current deduction, written at once and then the current row.
+  void AddDeductionChildRow();
   void DeleteDeductionRow();
   void ReSum();
   void EditRate(const QString& text);
@@ -61,15 +92,16 @@ class TPeriodFeeSummary {
   // The rate of sheet A as its label shows it ("100", "80.5").
   static QString RateLabel(double rate);
   TPaySheetGroups& Groups() const { return *groups_; }
-  TProgreSheets& Sheets() const { return s_; }
+  const TFeeSummaryHost& Host() const { return host_; }
+  TFeePeriod PeriodShown() const { return host_.Period(); }
+  bool Closed() const;
 
  private:
-  bool Closed() const;
   void BindEdits();
   bool OpenOn(const QString& node) const;
   void SaveSheets();
 
-  TProgreSheets& s_;
+  TFeeSummaryHost host_;
   std::unique_ptr<TPaySheetGroups> groups_;
   QString loadedNode_;
   bool editing_ = false;

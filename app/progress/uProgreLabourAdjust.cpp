@@ -8,6 +8,8 @@
 #include "app/progress/uProgreAdjustFees.h"
 #include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreAdjustSummary.h"
+#include "app/progress/uProgreAdjustTotals.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uRGFTCRange.h"
@@ -52,12 +54,6 @@ bool HasRows(const db::DataSet& d) { return d.Active() && !d.IsEmpty(); }
 void PaySheetOfPeriod(TProgreSheets& s, TSelfData context) {
   CalcProgreFYHZ(context);
   for (db::Query* sheet : {s.qryFYHZ, s.qryFYHZB, s.qryFYHZC}) RegisterDataSetName(*sheet);
-}
-
-// The rows of the dataset with their filter off, each visited on its own position.
-template <class Visit>
-void EachRow(db::DataSet& d, Visit visit) {
-  for (int row = 0; row < d.RecordCount(); ++row) visit(row);
 }
 
 }  // namespace
@@ -161,40 +157,15 @@ void TLabourAdjust::SumLabourAdjustParent(db::DataSet& rows, TSelfData& context)
   if (!HasRows(rows)) return;
   rows.CheckBrowseMode();
   const QString parent = rows.FieldByName(QStringLiteral("Parent")).AsString();
-  double quantity = 0, money = 0, total = 0;
   {
     const db::ControlsDisabled quiet(rows);
     const db::Bookmark at = rows.GetBookmark();
     rows.SetFilter(QStringLiteral(" IsDel >= 0"));
     rows.SetFiltered(true);
-    const int parentField = rows.FieldIndex(QStringLiteral("Parent"));
-    const int idField = rows.FieldIndex(QStringLiteral("DataID"));
-    const int proField = rows.FieldIndex(QStringLiteral("ProID"));
-    const int moneyField = rows.FieldIndex(QStringLiteral("JCHJ"));
-    const int quantityField = rows.FieldIndex(QStringLiteral("JSGCL"));
-    int item = -1;
-    EachRow(rows, [&](int row) {
-      if (rows.RowValue(row, parentField).toString() == parent) {
-        quantity += rows.RowValue(row, quantityField).toDouble();
-        money += rows.RowValue(row, moneyField).toDouble();
-      }
-      if (item < 0 && !parent.isEmpty() && rows.RowValue(row, idField).toString() == parent) item = row;
-    });
-    // Only one level: the detail rows' item.
-    if (item >= 0) {
-      rows.GotoBookmark(rows.RowBookmark(item));
-      calc::DataSetRow itemRow(rows);
-      SumProgreRGFTCItem(itemRow, quantity, money);
-      rows.Post();
-    }
-    EachRow(rows, [&](int row) {
-      if (rows.RowValue(row, proField).toInt() == 1) total += rows.RowValue(row, moneyField).toDouble();
-    });
+    TDataSetRows sheet(rows);
+    progress::SumLabourAdjustParent(sheet, parent, context);
     if (at) rows.GotoBookmark(at);
   }
-  context.SBMoney = total;
-  context.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(context);
   s_.SelfData.RGFTCQF.SaveState = 0;
 }
 

@@ -43,6 +43,13 @@ bool TProgreSheetCalc::CurrentRowLocked(int pageIndex, int side) const {
          rows->FieldByName(LockField(side)).AsInteger() == 1;
 }
 
+bool TProgreSheetCalc::IsSafetyFee(const QString& name) { return name.contains(kSafetyFee); }
+
+bool TProgreSheetCalc::LumpSumTakesRate(int proID, const QString& name, const QString& calcKind, const QString& feeClass) {
+  return calcKind == kManualCalc &&
+         ((proID == 1 && !IsSafetyFee(name)) || feeClass.contains(QStringLiteral("200201")));
+}
+
 void TProgreSheetCalc::SetUniformRate(int pageIndex, int side, double rate) {
   const TInContractSheet sheet = TInContractSheet(pageIndex);
   db::Query* found = SheetOfPage(pageIndex);
@@ -70,8 +77,8 @@ void TProgreSheetCalc::SetUniformRate(int pageIndex, int side, double rate) {
       if (Hooks.ProgressStep) Hooks.ProgressStep();
       bool takes = IntAt(rows, row, proID) == 1;
       if (sheet == TInContractSheet::LumpSum)
-        takes = TextAt(rows, row, kind) == kManualCalc &&
-                ((takes && !TextAt(rows, row, name).contains(kSafetyFee)) || TextAt(rows, row, fylb).contains(QStringLiteral("200201")));
+        takes = LumpSumTakesRate(IntAt(rows, row, proID), TextAt(rows, row, name), TextAt(rows, row, kind),
+                                 TextAt(rows, row, fylb));
       // A row locked on this side keeps its figures.
       if (!takes || IntAt(rows, row, locked) == 1) continue;
       walk.Edit(row);
@@ -82,7 +89,7 @@ void TProgreSheetCalc::SetUniformRate(int pageIndex, int side, double rate) {
     }
     if (sheet == TInContractSheet::LumpSum)
       for (int row = 0; row < rows.RecordCount(); ++row) {
-        if (!TextAt(rows, row, name).contains(kSafetyFee)) continue;
+        if (!IsSafetyFee(TextAt(rows, row, name))) continue;
         walk.Edit(row);
         if (side == 1) rows.FieldByName(QStringLiteral("SBBL")).SetAsFloat(0);
         rows.FieldByName(QStringLiteral("SDBL")).SetAsFloat(0);

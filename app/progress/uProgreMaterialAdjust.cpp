@@ -147,21 +147,17 @@ bool TMaterialAdjust::EditMaterialCell(const QString& field, const QString& text
   return true;
 }
 
-void TMaterialAdjust::SetPriceMode(const QString& mode) {
-  if (Closed()) return;
-  db::Query& rows = *s_.qryCLTC;
+void SetMaterialPriceMode(db::DataSet& rows, const QString& mode, const std::function<void(const QString&)>& priceRow) {
   EachShownRow(rows, [&] {
     if (rows.FieldByName(QStringLiteral("GS")).AsString() == mode) return;
     rows.Edit();
     rows.FieldByName(QStringLiteral("GS")).SetAsString(mode);
-    RecalcMaterialAdjustRow(QStringLiteral("CGPrice"));
+    priceRow(QStringLiteral("CGPrice"));
   });
-  SumMaterialAdjust();
 }
 
-void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
-  db::Query& rows = *s_.qryCLTC;
-  if (Closed() || !rows.Active()) return;
+void SetMaterialRiskCoefficients(db::DataSet& rows, double rise, double fall,
+                                 const std::function<void(const QString&)>& priceRow) {
   QString riseText, fallText;
   RoundTextByFormat4(riseText, rise);
   RoundTextByFormat4(fallText, fall);
@@ -170,8 +166,26 @@ void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
     rows.FieldByName(QStringLiteral("UpFXXS")).SetAsFloat(RoundByFormat4(rise));
     rows.FieldByName(QStringLiteral("DownFXXS")).SetAsFloat(RoundByFormat4(fall));
     rows.FieldByName(QStringLiteral("FXXSLabel")).SetAsString(fallText + QStringLiteral("% ; ") + riseText + QStringLiteral("%"));
-    RecalcMaterialAdjustRow(QStringLiteral("JPrice"));
+    priceRow(QStringLiteral("JPrice"));
   });
+}
+
+void ImportMaterialPrices(db::DataSet& rows, const QString& field, const std::function<void()>& priced) {
+  TfmXLSImport* form = PriceImportForm();
+  form->Option->Run(&rows, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
+                    {field}, [priced](db::DataSet&) { priced(); });
+}
+
+void TMaterialAdjust::SetPriceMode(const QString& mode) {
+  if (Closed()) return;
+  SetMaterialPriceMode(*s_.qryCLTC, mode, [this](const QString& field) { RecalcMaterialAdjustRow(field); });
+  SumMaterialAdjust();
+}
+
+void TMaterialAdjust::SetRiskCoefficients(double rise, double fall) {
+  db::Query& rows = *s_.qryCLTC;
+  if (Closed() || !rows.Active()) return;
+  SetMaterialRiskCoefficients(rows, rise, fall, [this](const QString& field) { RecalcMaterialAdjustRow(field); });
   SumMaterialAdjust();
 }
 
@@ -189,9 +203,7 @@ void TMaterialAdjust::SetStageRatio(double ratio) {
 void TMaterialAdjust::ImportPricesFromWorkbook(const QString& field) {
   db::Query& rows = *s_.qryCLTC;
   if (Closed() || !rows.Active()) return;
-  TfmXLSImport* form = PriceImportForm();
-  form->Option->Run(&rows, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GGXH"), QStringLiteral("Unit")},
-                    {field}, [this, field](db::DataSet&) { RecalcMaterialAdjustRows(field); });
+  ImportMaterialPrices(rows, field, [this, field] { RecalcMaterialAdjustRows(field); });
 }
 
 void TMaterialAdjust::ImportPricesByCodeAndName(const QString& field) {
@@ -278,6 +290,10 @@ void TMaterialAdjust::ReloadMaterialFees() {
 // ---- refreshes from the in-contract sheets -------------------------------------------------------------
 
 TSelfData TMaterialAdjust::ClassContext(const TSelfData& context, const QString& cls) const {
+  return MaterialClassContext(context, cls);
+}
+
+TSelfData MaterialClassContext(const TSelfData& context, const QString& cls) {
   TSelfData fresh;
   InitSelfData(fresh);
   fresh.HTGUID = context.HTGUID;
@@ -426,22 +442,72 @@ void TMaterialAdjust::ChooseMaterials() {
   s_.Form().RefreshQuery(s_.qryCLTCQF);
 }
 
-void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& storedRange) {
-  db::Query& sheet = *s_.qryCLTC;
-  db::Query& candidates = *dialog.qrySel;
-  const TNavRow nav = s_.NavRow();
+void StoreMaterialRange(db::DataSet& navigation, const QString& page, const QString& range, const QString& names) {
+  // The range of the period, shared by all its classes.
+  dmData().ConJS.Execute(QStringLiteral("Update ProgreTree Set GUIDG = :g, HTQDJson = :j Where GUIDA = :k"),
+                         {{QStringLiteral("g"), range}, {QStringLiteral("j"), names}, {QStringLiteral("k"), page}});
+  navigation.Edit();
+  navigation.FieldByName(QStringLiteral("GUIDG")).SetAsString(range);
+  navigation.FieldByName(QStringLiteral("HTQDJson")).SetAsString(names);
+  navigation.Post();
+  navigation.CommitUpdates();
+}
+
+void RewriteOtherClassQuantities(db::DataSet& candidates, const QString& cls, const TSelfData& context) {
+  const bool filtered = candidates.Filtered();
+  candidates.SetFiltered(false);
+  QStringList classes;
+  for (int row = 0; row < candidates.RecordCount(); ++row) {
+    const auto value = [&](const char* field) { return candidates.RowValue(row, candidates.FieldIndex(QLatin1String(field))); };
+    const QString owner = value("TreeGUID").toString();
+    // Held in another class: the current class's rows took their quantities from the dialog.
+    if (owner.isEmpty() || owner == cls) continue;
+    const db::Params keys{{QStringLiteral("g"), owner},
+                          {QStringLiteral("p"), context.Period},
+                          {QStringLiteral("c"), context.HTGUID},
+                          {QStringLiteral("code"), value("Code")},
+                          {QStringLiteral("name"), value("Name")},
+                          {QStringLiteral("spec"), value("GGXH").toString()},
+                          {QStringLiteral("unit"), value("Unit").toString()}};
+    const std::vector<QVariantList> held = TPreparedStatement(
+        QStringLiteral("Select GUIDA, IfNull(JC, 0) From ProgreCLTC Where IsDel >= 0 And GUIDB = :g And Period = :p And "
+                       "GUIDE = :c And Code = :code And Name = :name And IfNull(GGXH, '') = :spec And "
+                       "IfNull(Unit, '') = :unit Order By SID Limit 1")).Rows(keys);
+    if (held.empty()) continue;
+    const double quantity = value("SDL").toDouble();
+    dmData().ConJS.Execute(QStringLiteral("Update ProgreCLTC Set JSSL = :q, JCHJ = :m Where GUIDA = :k"),
+                           {{QStringLiteral("q"), RoundByFormat1(quantity)},
+                            {QStringLiteral("m"), RoundByFormat3(quantity * held.front().value(1).toDouble())},
+                            {QStringLiteral("k"), held.front().value(0)}});
+    if (!classes.contains(owner)) classes << owner;
+  }
+  for (const QString& owner : std::as_const(classes)) {
+    TSelfData classContext = MaterialClassContext(context, owner);
+    classContext.SBMoney = RoundByFormat3(
+        dmData()
+            .ConJS
+            .ScalarValue(QStringLiteral("Select IfNull(Sum(JCHJ), 0) From ProgreCLTC Where IsDel >= 0 And GUIDB = :g And "
+                                        "Period = :p And GUIDE = :c"),
+                         {{QStringLiteral("g"), owner}, {QStringLiteral("p"), context.Period}, {QStringLiteral("c"), context.HTGUID}})
+            .toDouble());
+    if (TGSListValue* vars = GSListValue()) vars->SetProgreTCHJ(classContext);
+  }
+  candidates.SetFiltered(filtered);
+}
+
+void TakeChosenMaterialRows(db::DataSet& sheet, db::DataSet& candidates, const QString& cls, const QString& contract,
+                            int period, const std::function<void(const QString&)>& priceRow,
+                            const std::function<void()>& step) {
   sheet.SetFiltered(false);
-  TProgressShown progress(candidates.RecordCount() + 3, QStringLiteral("匹配数据中……"));
   QHash<QString, db::Bookmark> rows;
   for (int row = 0; row < sheet.RecordCount(); ++row) rows.insert(TfmProgreCLTC::KeyOf(sheet, row), sheet.RowBookmark(row));
-  const bool rangeChanged = dialog.BaseRange != storedRange;
   struct TMain {
     double price = 0, risk = 0;
   };
   QHash<QString, TMain> mains;
   for (const QVariantList& m : TPreparedStatement(QStringLiteral("Select GLCLCode, GGXH, Unit, JZPrice, FXXS From CJZDWZZXXCE "
                                                                  "Where GUIDD = :c Order By SID"))
-                                   .Rows({{QStringLiteral("c"), nav.GUIDE}})) {
+                                   .Rows({{QStringLiteral("c"), contract}})) {
     const QString key = m.value(0).toString() + QLatin1Char(';') + m.value(1).toString() + QLatin1Char(';') +
                         m.value(2).toString();
     if (!mains.contains(key)) mains.insert(key, {m.value(3).toDouble(), m.value(4).toDouble()});
@@ -453,31 +519,17 @@ void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& 
   for (const QVariantList& c : TPreparedStatement(
            QStringLiteral("Select Name, GGXH, Unit, LJTCL, LJTCMoney From ProgreCLTC Where IsDel >= 0 And GUIDE = :c And "
                           "Period < :p Order By Period, SID"))
-                                   .Rows({{QStringLiteral("c"), nav.GUIDE}, {QStringLiteral("p"), nav.Period}}))
+                                   .Rows({{QStringLiteral("c"), contract}, {QStringLiteral("p"), period}}))
     carried.insert(c.value(0).toString() + QLatin1Char(';') + c.value(1).toString() + QLatin1Char(';') +
                        c.value(2).toString(),
                    {c.value(3).toDouble(), c.value(4).toDouble()});
 
-  // The range of the period, shared by all its classes.
-  dmData().ConJS.Execute(QStringLiteral("Update ProgreTree Set GUIDG = :g, HTQDJson = :j Where GUIDA = :k"),
-                         {{QStringLiteral("g"), dialog.BaseRange},
-                          {QStringLiteral("j"), dialog.RangeNames},
-                          {QStringLiteral("k"), nav.GUIDA}});
-  db::Query& navigation = *s_.qryTreeNavBar;
-  navigation.Edit();
-  navigation.FieldByName(QStringLiteral("GUIDG")).SetAsString(dialog.BaseRange);
-  navigation.FieldByName(QStringLiteral("HTQDJson")).SetAsString(dialog.RangeNames);
-  navigation.Post();
-  navigation.CommitUpdates();
-  progress.Step();
-
-  const QString cls = Text(*s_.qryCLTCTree, "GUIDA");
   const auto number = [&candidates](const char* field) { return candidates.FieldByName(QLatin1String(field)).AsFloat(); };
   const auto text = [&candidates](const char* field) { return candidates.FieldByName(QLatin1String(field)).AsString(); };
   {
     const db::ControlsDisabled quiet(sheet);
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-      progress.Step();
+      step();
       const QString key = TfmProgreCLTC::KeyOf(candidates, candidates.RecNo() - 1);
       const bool ticked = candidates.FieldByName(QStringLiteral("IsSel")).AsInteger() == 1;
       const auto found = rows.constFind(key);
@@ -503,7 +555,7 @@ void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& 
         set("GUIDB", cls);
         set("GUIDC", text("GUIDA"));
         set("GUIDD", text("GUIDB"));
-        set("GUIDE", nav.GUIDE);
+        set("GUIDE", contract);
         for (const char* field : {"Code", "Name", "Unit", "GGXH"}) set(field, text(field));
         set("HTDJ", RoundByFormat2(number("CLDJ")));
         set("JSSL", RoundByFormat1(number("GCL")));
@@ -525,12 +577,25 @@ void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& 
         }
         set("JSDJ", 0);
         set("IsDel", 0);
-        set("Period", s_.Period);
+        set("Period", period);
         set("GS", kByRiskBand);
       }
-      RecalcMaterialAdjustRow(QStringLiteral("JPrice"));
+      priceRow(QStringLiteral("JPrice"));
     }
   }
+}
+
+void TMaterialAdjust::TakeChosenMaterials(TfmProgreCLTC& dialog, const QString& storedRange) {
+  db::Query& sheet = *s_.qryCLTC;
+  db::Query& candidates = *dialog.qrySel;
+  const TNavRow nav = s_.NavRow();
+  TProgressShown progress(candidates.RecordCount() + 3, QStringLiteral("匹配数据中……"));
+  const bool rangeChanged = dialog.BaseRange != storedRange;
+  StoreMaterialRange(*s_.qryTreeNavBar, nav.GUIDA, dialog.BaseRange, dialog.RangeNames);
+  progress.Step();
+
+  TakeChosenMaterialRows(sheet, candidates, Text(*s_.qryCLTCTree, "GUIDA"), nav.GUIDE, s_.Period,
+                         [this](const QString& field) { RecalcMaterialAdjustRow(field); }, [&progress] { progress.Step(); });
   progress.Step();
   SumMaterialAdjust();
   if (rangeChanged) {

@@ -43,6 +43,35 @@ struct TMaterialSearch {
   bool Matches(const std::function<QString(const QString& field)>& value) const;
 };
 
+// The commands over every shown row of a material sheet, shared by the window's sheet and the
+// data-sheet frame; `priceRow` prices the current row for a change of the field (and posts it).
+// "按风险系数计算" / "直接录入": a row of another mode switches and is priced as for CGPrice; a row
+// already in the mode is left alone.
+void SetMaterialPriceMode(db::DataSet& rows, const QString& mode, const std::function<void(const QString&)>& priceRow);
+// Rise and fall coefficients (rounded by the ratio format) of every row, FXXSLabel the fall's text,
+// "% ; ", the rise's text and "%"; each row priced as for JPrice.
+void SetMaterialRiskCoefficients(db::DataSet& rows, double rise, double fall,
+                                 const std::function<void(const QString&)>& priceRow);
+// The shared price-import window on the rows, matched by Code, Name, GGXH and Unit, taking the one
+// price field; `priced` runs after every import it makes.
+void ImportMaterialPrices(db::DataSet& rows, const QString& field, const std::function<void()>& priced);
+
+// "选择材料" in parts, for both windows: the chosen range stored with the page row (table and the
+// navigation dataset); the dialog's materials (TfmProgreCLTC::qrySel) into the class's sheet: an
+// unticked one held (Ver 1) taken out, a ticked one revived with its quantity or added with its
+// prices, risk band and carry-over (no main-material entry: JPrice 0, no band), each ticked row
+// priced as for JPrice by `priceRow` and `step` run per material.
+void StoreMaterialRange(db::DataSet& navigation, const QString& page, const QString& range, const QString& names);
+void TakeChosenMaterialRows(db::DataSet& sheet, db::DataSet& candidates, const QString& cls, const QString& contract,
+                            int period, const std::function<void(const QString&)>& priceRow,
+                            const std::function<void()>& step);
+// A changed range: each listed material held in another class of the period (by its four keys in
+// that class) takes the range's approved quantity as JSSL, JCHJ = that quantity times its JC, and
+// the classes' totals go to "调差合价". In the caller's transaction.
+void RewriteOtherClassQuantities(db::DataSet& candidates, const QString& cls, const TSelfData& context);
+// The context of a material class of the period: its page's navigation keys and the class's tree keys.
+TSelfData MaterialClassContext(const TSelfData& context, const QString& cls);
+
 class TMaterialAdjust {
  public:
   explicit TMaterialAdjust(TProgreSheets& sheets);

@@ -88,28 +88,40 @@ QString InsertMaterialClass(const TNewClass& cls) {
   return guid;
 }
 
-TMaterialClasses::TMaterialClasses(TProgreSheets& sheets) : s_(sheets) {
-  s_.Hooks.LoadMaterialClassTree = [this] { LoadMaterialClassTree(); };
+TMaterialClasses::TMaterialClasses(TProgreSheets& sheets) : sheets_(&sheets) {
+  TProgreSheets* s = &sheets;
+  site_.form = &sheets.Form();
+  site_.tree = sheets.qryCLTCTree;
+  site_.page = [s] { return s->NavRow().GUIDA; };
+  site_.contract = [s] { return s->ContractGUID; };
+  site_.period = [s] { return s->Period; };
+  site_.closed = [s] { return s->Closed(); };
+  site_.saveMaterials = [s] { return !s->qryCLTC->Active() || s->Form().ZCSaveData(s->qryCLTC, QStringLiteral("ProgreCLTC")); };
+  sheets.Hooks.LoadMaterialClassTree = [this] { LoadMaterialClassTree(); };
 }
 
-TMaterialClasses::~TMaterialClasses() { s_.Hooks.LoadMaterialClassTree = nullptr; }
+TMaterialClasses::TMaterialClasses(TClassTreeSite site) : site_(std::move(site)) {}
 
-bool TMaterialClasses::Closed() const { return s_.Closed(); }
+TMaterialClasses::~TMaterialClasses() {
+  if (sheets_) sheets_->Hooks.LoadMaterialClassTree = nullptr;
+}
+
+bool TMaterialClasses::Closed() const { return site_.closed(); }
 
 void TMaterialClasses::LoadMaterialClassTree() {
-  const TNavRow nav = s_.NavRow();
-  db::Query& tree = *s_.qryCLTCTree;
-  const db::Params byNode{{QStringLiteral("g"), nav.GUIDA}};
-  s_.Form().OpenSQLData(&tree, kTreeSql, byNode, true, QStringLiteral("ProgreChildTree"));
-  if (!tree.Active() || !tree.IsEmpty() || Closed() || !nav.Valid() || s_.Period <= 0) return;
+  const QString page = site_.page();
+  db::Query& tree = *site_.tree;
+  const db::Params byNode{{QStringLiteral("g"), page}};
+  Form().OpenSQLData(&tree, kTreeSql, byNode, true, QStringLiteral("ProgreChildTree"));
+  if (!tree.Active() || !tree.IsEmpty() || Closed() || page.isEmpty() || Period() <= 0) return;
   const bool made = Guarded(QStringLiteral("TfmProgressPayment.LoadMaterialClassTree"), [&] {
     InProjectTransaction([&] {
-      const QString root = InsertMaterialClass({kMaterialRootClass, nav.GUIDA, nav.GUIDA, QString(), s_.ContractGUID,
-                                                s_.Period, 7, 1, 0});
-      CopyMaterialClasses(root, nav.GUIDA, s_.Period, s_.ContractGUID);
+      const QString root =
+          InsertMaterialClass({kMaterialRootClass, page, page, QString(), Contract(), Period(), 7, 1, 0});
+      CopyMaterialClasses(root, page, Period(), Contract());
     });
   });
-  if (made) s_.Form().RefreshQuery(&tree);
+  if (made) Form().RefreshQuery(&tree);
 }
 
 void TMaterialClasses::CopyMaterialClasses(const QString& root, const QString& node, int period,
@@ -143,25 +155,23 @@ QString TMaterialClasses::AddMaterialClass(const QString& name, const QString& p
   QString key;
   Guarded(QStringLiteral("TfmProgressPayment.AddMaterialClass"), [&] {
     InProjectTransaction([&] {
-      key = InsertMaterialClass({name, parent, guidc, guidd, s_.ContractGUID, s_.Period, 0, 3, SIDOf(parent)});
+      key = InsertMaterialClass({name, parent, guidc, guidd, Contract(), Period(), 0, 3, SIDOf(parent)});
     });
   });
   if (key.isEmpty()) return key;
-  db::Query& tree = *s_.qryCLTCTree;
+  db::Query& tree = *site_.tree;
   const QString current = Text(tree, "GUIDA");
-  s_.Form().RefreshQuery(&tree);
+  Form().RefreshQuery(&tree);
   if (!current.isEmpty()) tree.Locate(QStringLiteral("GUIDA"), current);
   if (qryCLFTCSumMoney) RegisterDataSetName(*qryCLFTCSumMoney);
   if (ShowClass) ShowClass();
   return key;
 }
 
-bool TMaterialClasses::SaveMaterialRows() {
-  return !s_.qryCLTC->Active() || s_.Form().ZCSaveData(s_.qryCLTC, QStringLiteral("ProgreCLTC"));
-}
+bool TMaterialClasses::SaveMaterialRows() { return !site_.saveMaterials || site_.saveMaterials(); }
 
 bool TMaterialClasses::actCLTCAddExecute() {
-  db::Query& tree = *s_.qryCLTCTree;
+  db::Query& tree = *site_.tree;
   if (Closed() || !HasRows(tree) || !SaveMaterialRows()) return false;
   const QString cls = Text(tree, "GUIDA");
   if (!Db().ScalarValue(QStringLiteral("Select 1 From ProgreCLTC Where IsDel >= 0 And GUIDB = :g Limit 1"),
@@ -170,28 +180,28 @@ bool TMaterialClasses::actCLTCAddExecute() {
     ShowMessageBox(QStringLiteral("分类[") + Text(tree, "Name") + QStringLiteral("]已经导入材料数据，不允许分类！"), 3);
     return false;
   }
-  TfmCLClassEdit dialog(&s_.Form());
+  TfmCLClassEdit dialog(&Form());
   dialog.OwnerKind = TfmCLClassEdit::OwnerProgress;
   dialog.Action = TfmCLClassEdit::ActionAdd;
-  dialog.Period = s_.Period;
-  dialog.ContractGUID = s_.ContractGUID;
+  dialog.Period = Period();
+  dialog.ContractGUID = Contract();
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return false;
   return !AddMaterialClass(dialog.edtName->text().trimmed(), cls, cls, Text(tree, "GUIDC")).isEmpty();
 }
 
 bool TMaterialClasses::actCLTCEditExecute() {
-  db::Query& tree = *s_.qryCLTCTree;
+  db::Query& tree = *site_.tree;
   if (Closed() || !HasRows(tree)) return false;
   if (Int(tree, "IsDel") == 7) {
     ShowMessageBox(QStringLiteral("系统数据，不能编辑。"), 3);
     return false;
   }
   const QString cls = Text(tree, "GUIDA");
-  TfmCLClassEdit dialog(&s_.Form());
+  TfmCLClassEdit dialog(&Form());
   dialog.OwnerKind = TfmCLClassEdit::OwnerProgress;
   dialog.Action = TfmCLClassEdit::ActionEdit;
-  dialog.Period = s_.Period;
-  dialog.ContractGUID = s_.ContractGUID;
+  dialog.Period = Period();
+  dialog.ContractGUID = Contract();
   dialog.ClassGUID = cls;
   dialog.edtName->setText(Text(tree, "Name"));
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return false;
@@ -199,7 +209,7 @@ bool TMaterialClasses::actCLTCEditExecute() {
     Db().Execute(QStringLiteral("Update ProgreChildTree Set Name = :n Where GUIDA = :g"),
                  {{QStringLiteral("n"), dialog.edtName->text()}, {QStringLiteral("g"), cls}});
   });
-  s_.Form().RefreshQuery(&tree);
+  Form().RefreshQuery(&tree);
   tree.Locate(QStringLiteral("GUIDA"), cls);
   if (qryCLFTCSumMoney) RegisterDataSetName(*qryCLFTCSumMoney);
   if (ShowClass) ShowClass();
@@ -207,7 +217,7 @@ bool TMaterialClasses::actCLTCEditExecute() {
 }
 
 bool TMaterialClasses::actCLTCDelExecute() {
-  db::Query& tree = *s_.qryCLTCTree;
+  db::Query& tree = *site_.tree;
   if (Closed() || !HasRows(tree)) return false;
   if (Int(tree, "IsDel") == 7) {
     ShowMessageBox(QStringLiteral("系统数据，不能删除。"), 3);
@@ -245,7 +255,7 @@ bool TMaterialClasses::actCLTCDelExecute() {
       Db().Execute(QStringLiteral("Update ProgreChildTree Set IsDel = -1 Where GUIDB = :g"), key);
     });
   });
-  s_.Form().RefreshQuery(&tree);
+  Form().RefreshQuery(&tree);
   if (!tree.Locate(QStringLiteral("GUIDA"), deleted ? parent : cls)) tree.First();
   if (qryCLFTCSumMoney) RegisterDataSetName(*qryCLFTCSumMoney);
   if (ShowClass) ShowClass();
@@ -253,20 +263,20 @@ bool TMaterialClasses::actCLTCDelExecute() {
 }
 
 bool TMaterialClasses::actCLTCTreeAddClassExecute() {
-  db::Query& tree = *s_.qryCLTCTree;
+  db::Query& tree = *site_.tree;
   if (Closed() || !HasRows(tree)) return false;
-  TfmCLClass dialog(&s_.Form());
+  TfmCLClass dialog(&Form());
   dialog.OwnerKind = 1;
   dialog.LoadList();
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return false;
   tree.First();
   const QString root = Text(tree, "GUIDA");
-  const QString node = s_.NavRow().GUIDA;
+  const QString node = site_.page();
   bool added = false;
   for (const auto& [key, name] : dialog.TickedClasses()) {
     if (!Db().ScalarValue(QStringLiteral("Select 1 From ProgreChildTree Where IsType = 5 And IsDel >= 0 And GUIDE = :c "
                                          "And Period = :p And Name = :n Limit 1"),
-                          {{QStringLiteral("c"), s_.ContractGUID}, {QStringLiteral("p"), s_.Period},
+                          {{QStringLiteral("c"), Contract()}, {QStringLiteral("p"), Period()},
                            {QStringLiteral("n"), name}})
              .isNull())
       continue;

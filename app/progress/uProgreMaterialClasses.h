@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class TfmBaseForm;
 namespace db {
 class Query;
 }
@@ -36,9 +37,23 @@ struct TNewClass {
 };
 QString InsertMaterialClass(const TNewClass& cls);
 
+// What the class commands work on: the window whose routines open and write the tree, its tree
+// dataset, the page (the navigation row) with its contract and period, whether the period is
+// closed, and the writing of the material rows not yet saved (false stops a command).
+struct TClassTreeSite {
+  TfmBaseForm* form = nullptr;
+  db::Query* tree = nullptr;
+  std::function<QString()> page, contract;
+  std::function<int()> period;
+  std::function<bool()> closed;
+  std::function<bool()> saveMaterials;
+};
+
 class TMaterialClasses {
  public:
+  // The progress-payment window's datasets; its sheets' hook loads the tree.
   explicit TMaterialClasses(TProgreSheets& sheets);
+  explicit TMaterialClasses(TClassTreeSite site);
   ~TMaterialClasses();
   TMaterialClasses(const TMaterialClasses&) = delete;
   TMaterialClasses& operator=(const TMaterialClasses&) = delete;
@@ -67,8 +82,12 @@ class TMaterialClasses {
  private:
   bool Closed() const;
   bool SaveMaterialRows();
+  TfmBaseForm& Form() const { return *site_.form; }
+  QString Contract() const { return site_.contract(); }
+  int Period() const { return site_.period(); }
 
-  TProgreSheets& s_;
+  TProgreSheets* sheets_ = nullptr;
+  TClassTreeSite site_;
 };
 
 }  // namespace progress

@@ -144,20 +144,27 @@ void TOutsideItems::actSelQZExecute() {
   db::Query& sheet = *s_.qryHTW;
   const TNavRow nav = s_.NavRow();
   if (s_.Closed() || !sheet.Active() || !nav.Valid()) return;
+  TakeLedgerEntries(s_.Form(), sheet, nav.GUIDA, s_.ContractGUID, s_.Period, [this] {
+    if (SumOutsideContractItems) SumOutsideContractItems();
+  });
+}
+
+void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page, const QString& contract, int period,
+                       const std::function<void()>& afterwards) {
   const auto finish = [&] {
     sheet.SetFilter(QStringLiteral(" IsDel >= 0"));
     sheet.SetFiltered(true);
     try {
-      if (SumOutsideContractItems) SumOutsideContractItems();
+      if (afterwards) afterwards();
     } catch (const std::exception& e) {
       WriteLog(QStringLiteral("TfmProgressPayment.SumOutsideContractItems"), ErrorText(e));
       ShowMessageBox(ErrorMessage(QStringLiteral("TfmProgressPayment.SumOutsideContractItems"), e), 3);
     }
   };
-  TfmSelQZ dialog(&s_.Form());
+  TfmSelQZ dialog(&owner);
   dialog.Mode = TfmSelQZ::ModeProgress;
-  dialog.ContractGUID = nav.GUIDE;
-  dialog.OwnerGUID = nav.GUIDA;
+  dialog.ContractGUID = contract;
+  dialog.OwnerGUID = page;
   dialog.InitFilter();
   dialog.LoadList();
   dialog.ApplySelection(sheet);
@@ -170,7 +177,7 @@ void TOutsideItems::actSelQZExecute() {
     sheet.SetFiltered(false);
     const db::ControlsDisabled quiet(sheet);
     const auto mark = [&](const QString& entry, int flag) {
-      if (!MarkLedgerEntryApplied(entry, flag, s_.ContractGUID, s_.Period))
+      if (!MarkLedgerEntryApplied(entry, flag, contract, period))
         WriteLog(QStringLiteral("MarkLedgerEntryApplied"), entry);
     };
     for (list.First(); !list.Eof(); list.Next()) {
@@ -213,17 +220,17 @@ void TOutsideItems::actSelQZExecute() {
           sheet.FieldByName(QLatin1String(field)).SetValue(value);
         };
         set("GUIDA", NewGUIDString());
-        set("GUIDB", nav.GUIDA);
+        set("GUIDB", page);
         set("GUIDC", entry);
         set("Code", list.FieldByName(QStringLiteral("Code")).Value());
         set("Name", list.FieldByName(QStringLiteral("Name")).Value());
-        set("GUIDE", nav.GUIDE);
+        set("GUIDE", contract);
         set("TaiType", list.FieldByName(QStringLiteral("AOperType")).AsInteger() == 2
                            ? QVariant(QStringLiteral("签证台账"))
                            : list.FieldByName(QStringLiteral("TaiType")).Value());
         set("FYMoney", money);
         set("IsDel", 0);
-        set("Period", s_.Period);
+        set("Period", period);
         sheet.Post();
       }
       mark(entry, 1);

@@ -10,9 +10,11 @@
 #include <QString>
 #include <functional>
 
+class TfmBaseForm;
 namespace db {
 class DataSet;
-}
+class Query;
+}  // namespace db
 
 namespace progress {
 
@@ -32,6 +34,13 @@ bool CarryOutsideItems(db::DataSet& sheet, const QString& contract, int period, 
 // data-sheet frame push through it.
 void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
                               const std::function<void(TSelfData context)>& periodFeeSummary);
+
+// "导入台账" on a sheet of the page: the pick dialog (owned by the window) for the contract's ledger,
+// then its ticks into the sheet: an unticked entry held takes its row out, a ticked one revives or
+// refreshes its row (rows of ProID 1 stay as they are) or adds one; the ledger's applied marks
+// follow. `afterwards` runs always at the end, with the sheet filtered to its live rows again.
+void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page, const QString& contract, int period,
+                       const std::function<void()>& afterwards);
 
 class TOutsideItems {
  public:

@@ -103,6 +103,10 @@ class TProgreSheetCalc {
   static QString LockedText(int side);
   // Every bill row of the sheet takes the rate; rows locked on that side keep theirs.
   void SetUniformRate(int pageIndex, int side, double rate);
+  // Which lump-sum measure takes a uniform rate (a typed one that is no safety fee, or one of the
+  // 200201 class), and which has its rates cleared afterwards (the safety fee).
+  static bool LumpSumTakesRate(int proID, const QString& name, const QString& calcKind, const QString& feeClass);
+  static bool IsSafetyFee(const QString& name);
 
   // ---- in-contract fee summary ----
   void ReSumInContractFees();

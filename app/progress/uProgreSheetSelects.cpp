@@ -121,7 +121,7 @@ QString LabourSheetSelect() {
                           "Parent",   "DataID",  "Level",   "SonCount",     "SonAll",        "Code",
                           "Name",     "Unit",    "HTGCL_Label", "DERGFHJ_Label", "ZHDJ",     "DERGF",
                           "DERGFHJ",  "HTGCL",   "YSHTGCL", "YSHTDJ",       "YSHTHJ",        "IsExpanded",
-                          "ColorID",  "IsDrf",   "Period"};
+                          "ColorID",  "IsDrf",   "Period",  "ProID"};
   const auto treeColumn = [](const char* column) {
     return QStringLiteral("Case When IfNull(s.%1, 0) = 0 Or s.%1 = '' Then b.%1 Else s.%1 End As %1")
         .arg(QLatin1String(column));
@@ -137,6 +137,8 @@ QString LabourSheetSelect() {
              "b.GCL As HTGCL, b.GCL As YSHTGCL, b.ZHDJ As YSHTDJ, b.ZHHJ As YSHTHJ, IfNull(s.IsExpanded, 1) As "
              "IsExpanded, IfNull(s.ColorID, b.ProID) As ColorID, Case When s.SID Is Null Then -1 Else "
              "IfNull(s.IsDrf, 0) End As IsDrf, Case When IfNull(s.Period, 0) = 0 Then :p Else s.Period End As Period, "
+             // A bill item listed without its row is one (the row its first edit makes counts).
+             "Case When s.SID Is Null Then b.ProID Else IfNull(s.ProID, 0) End As ProID, "
              "%9 From CJZDWFBFX b Left Join ProgreRGFTC s On s.GUIDC = b.GUIDA And s.IsDel = 0 And s.Period = :p "
              "And +s.GUIDE = :c And s.GUIDB = :n Where b.ProID = 1 And IfNull(b.GUIDD, '') <> '' And b.GUIDE = :u "
              "Order By s.PID, b.SID")

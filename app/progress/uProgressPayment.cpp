@@ -1,3 +1,4 @@
+#include "app/progress/uProgreFeeSummaryView.h"
 #include "app/progress/uProgressPayment.h"
 
 #include "app/progress/uProgreGridColumns.h"
@@ -222,22 +223,7 @@ void TfmProgressPayment::ModuleCommand(quint32 message) {
   ShowMessageBox(kUnderDevelopment, 1);
 }
 
-void TfmProgressPayment::SizeFeeSummaryGrids() {
-  // Every row shows: the rows, the header, and the scroll bar of columns wider than the page.
-  const auto height = [](widgets::GridView* grid, db::DataSet* rows) {
-    int columns = grid->IndicatorVisible() ? grid->IndicatorWidth() : 0;
-    for (int i = 0; i < grid->ColumnCount(); ++i)
-      if (grid->Column(i)->Visible()) columns += grid->Column(i)->Width();
-    QScrollBar* bar = grid->FocusView()->horizontalScrollBar();
-    const int scroll = columns > grid->width() ? bar->sizeHint().height() : 0;
-    return 22 * (rows->Active() ? rows->RecordCount() : 0) + 25 + 2 * grid->frameWidth() + 2 + scroll;
-  };
-  gdFYHZ->setFixedHeight(height(gdFYHZ, sheets_->qryFYHZ));
-  gdFYHZB->setFixedHeight(height(gdFYHZB, sheets_->qryFYHZB));
-  plFYHZB->setFixedHeight(gdFYHZB->height() + 26);
-  gdFYHZC->setFixedHeight(height(gdFYHZC, sheets_->qryFYHZC));
-  plFYHZC->setFixedHeight(gdFYHZC->height() + 26);
-}
+void TfmProgressPayment::SizeFeeSummaryGrids() { progress::FitFeeSummaryView(FeeSummaryView()); }
 
 void TfmProgressPayment::ShowPeriodLoadError(const QString& routine, const std::exception& e) {
   WriteLog(routine, ErrorText(e));

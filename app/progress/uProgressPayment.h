@@ -31,6 +31,7 @@ class TProgressShown;
 class TRichNotesMemo;
 class TFieldMemo;
 namespace progress {
+struct TFeeSummaryView;
 class TLabourAdjust;
 class TMaterialAdjust;
 class TOutsideItems;
@@ -291,6 +292,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   void WireSheetGrid(widgets::TreeList* tree, progress::TSheetGrid grid);
   void WireInContractFees();
   void WireFeeSummary();
+  progress::TFeeSummaryView FeeSummaryView() const;
 
   std::unique_ptr<progress::TProgreSheets> sheets_;
   std::unique_ptr<progress::TProgreSheetCalc> calc_;

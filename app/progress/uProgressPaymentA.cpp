@@ -12,10 +12,13 @@
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProTCPar.h"
 #include "app/progress/uProCLFTC.h"
+#include "app/progress/uProRGFTCA.h"
+#include "app/progress/uProBQFYHZ.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/progress/uProXXJD.h"
+#include "app/progress/uProgreMaterialClasses.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgreZeroRows.h"
 #include "app/shell/uFind.h"
@@ -69,6 +72,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmProRGFTCPar")) return FrameClassOf<TfmProRGFTCPar>();
   if (name == QLatin1String("TfmCLFTCPar")) return FrameClassOf<TfmCLFTCPar>();
   if (name == QLatin1String("TfmProHTW")) return FrameClassOf<TfmProHTW>();
+  if (name == QLatin1String("TfmProRGFTCA")) return FrameClassOf<TfmProRGFTCA>();
+  if (name == QLatin1String("TfmProBQFYHZ")) return FrameClassOf<TfmProBQFYHZ>();
   return PendingFrameClass(name);
 }
 
@@ -103,13 +108,7 @@ TfmProgressPaymentA::~TfmProgressPaymentA() {
 void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
 
 void TfmProgressPaymentA::WireCommands() {
-  for (QAction* a : {actHTWJSel, actSetAllSBBL, actSetAllSDBL, actQrySumGCL, actOutExcel, actSelQZ, actTCList, actCLTCJZDJ, actCLTCCGDJ, actCLTCSetXS, actCLFTCPriceType1,
-                     actCLFTCPriceType2, btnOldColor, btnSetGrid, btnDing, btnMu, btnD, btnQuan})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
-  for (QAction* a : btnShowDataLevel->menu()->actions())
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
-  for (QToolButton* b : {btnCLAdd, btnCLEdit, btnCLDel})
-    connect(b, &QToolButton::clicked, this, [this] { UnderDevelopment(); });
+  WireSheetCommands();
   WireExchangeCommands();
   connect(cbHideQD, &QCheckBox::toggled, this, [this] { cbHideQDCurChange(); });
   connect(cbFYHZMode, qOverload<int>(&QComboBox::activated), this, [this] { cbFYHZModeCloseUp(); });
@@ -292,4 +291,8 @@ void TfmProgressPaymentA::cbHideQDCurChange() {
   }
 }
 
-void TfmProgressPaymentA::cbFYHZModeCloseUp() { cbFYHZMode->setCurrentIndex(cbFYHZMode->currentIndex()); }
+void TfmProgressPaymentA::cbFYHZModeCloseUp() {
+  // The period fee summary shown takes the mode chosen.
+  if (ActivePage == 18)
+    if (auto* fees = qobject_cast<TfmProBQFYHZ*>(PageFrame(18, SelfData))) fees->SetPayMode(cbFYHZMode->currentIndex(), false);
+}

@@ -14,8 +14,10 @@
 #include "app/tools/uDefine.h"
 
 #include <QPointer>
+#include <memory>
 
 class QAction;
+class QColor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,6 +27,9 @@ class QToolBar;
 class QToolButton;
 class TFind;
 class TfmBaseFarme;
+namespace progress {
+class TMaterialClasses;
+}
 namespace widgets {
 class BarManager;
 class Ribbon;
@@ -128,6 +133,33 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   // The material page's class tree.
   void LoadCLTCTree();
 
+  // ---- sheet commands of the ribbon ----
+  // The frame of the page shown, when it is made.
+  TfmBaseFarme* ShownFrame() const;
+  // The material classes of the page (the ordinary window's class routines on this window's tree).
+  progress::TMaterialClasses& MaterialClasses() { return *materialClasses_; }
+  void actCLTCAddExecute();
+  void actCLTCEditExecute();
+  void actCLTCDelExecute();
+  void actCLTCTreeAddClassExecute();
+  // "按风险系数计算" / "直接录入" and 设置风险系数 over the shown material sheet.
+  void SetMaterialPriceMode(const QString& mode);
+  void actCLTCSetXSExecute();
+  // 导入基准单价 (JPrice) / 导入采购单价 (CGPrice) into the shown material sheet.
+  void ImportMaterialPrices(const QString& field);
+  void actSelQZExecute();
+  // 选择材料: the materials of the contract and their range into the shown class's sheet.
+  void actTCListExecute();
+  // One declared (1) or approved (2) rate for every bill row of the shown sheet.
+  void SetAllRates(int side);
+  void ShowTreeLevel(int kind, int value);
+  void actJDZFSetGridExecute();
+  void actQrySumGCLExecute();
+  void actOutExcelExecute();
+  void actHTWJSelExecute();
+  void SetRowColor(const QColor& color);
+  void ClearRowColor();
+
   // ---- exchange files, quantity imports and the labour range ----
   // The buttons under 送审数据 and 审定数据; the imports test the lock of the items sheet's cursor row.
   void actImportSSExecute();
@@ -170,6 +202,8 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void BuildNavigation(QWidget* parent);
   void BuildClient(QWidget* parent);
   void WireCommands();
+  void WireSheetCommands();
+  void BuildMaterialClasses();
   void ShowStrips(const progress::TPageCode& page);
   void RefreshOpenQueries();
   void UnderDevelopment();
@@ -183,6 +217,7 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void FocusRemembered(widgets::TreeList* tree, db::Query* query, const QString& key);
 
   bool shown_ = false;
+  std::unique_ptr<progress::TMaterialClasses> materialClasses_;
 };
 
 // The one data-sheet view of the program, made by the ordinary window on first use.

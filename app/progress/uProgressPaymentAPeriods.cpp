@@ -3,6 +3,7 @@
 // (uProgreFills.h).
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProBQFYHZ.h"
 #include "app/progress/uProXXJD.h"
 #include "app/progress/uProgreAdd.h"
 #include "app/progress/uProgreFills.h"
@@ -23,6 +24,8 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 
 namespace {
@@ -252,12 +255,9 @@ void TfmProgressPaymentA::InitFYHZData(db::DataSet& tree, int kind) {
 void TfmProgressPaymentA::ShowBQFYHZFrame() {
   SelfData.TreeGUIDA = SelfData.NavBarTreeGUIDA;
   ShowTab(18, SelfData);
-}
-
-void TfmProgressPaymentA::LoadCLTCTree() {
-  // The classes of the page; the commands that make them come with the material sheets.
-  OpenSQLData(qryCLTCTree,
-              QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And IsType = 5 And GUIDC = :page "
-                             "Order By DataID, SID"),
-              {{QStringLiteral("page"), NavRow().GUIDA}}, true, QString());
+  // The mode combo shows the sheet's mode.
+  if (auto* fees = qobject_cast<TfmProBQFYHZ*>(PageFrame(18, SelfData))) {
+    const QSignalBlocker quiet(cbFYHZMode);
+    cbFYHZMode->setCurrentIndex(fees->Mode());
+  }
 }

@@ -5,6 +5,7 @@
 #include "app/progress/uFYDivide.h"
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreFeeSummary.h"
+#include "app/progress/uProgreFeeSummaryView.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uGSCom.h"
 #include "app/shell/uInputBox.h"
@@ -168,89 +169,18 @@ void TfmProgressPayment::WireFeeSummary() {
     if (PeriodEditable()) calc_->FeeSummary().ApplyPayableMode(mode, false);
   });
 
-  // Sheet A: the rate cell by mode and row kind, its button opening the rate dialog.
-  EditByRules(*gdFYHZ);
-  gdFYHZ->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
-                                       widgets::EditorProperties& properties) {
-    const progress::TRowValue row = GridRow(*gdFYHZ, index);
-    const QString field = column.FieldName();
-    if (field == QLatin1String("Remarks")) return;
-    if (field != QLatin1String("TaxLabel")) {
-      properties.readOnly = true;
-      return;
-    }
-    if (row(QStringLiteral("IsTotal")).toInt() == 1) {
-      properties = widgets::EditorProperties::Of(widgets::EditorKind::Label);
-    } else if (row(QStringLiteral("ModeType")).toInt() == 0 && row(QStringLiteral("IsType")).toInt() != 1000) {
-      properties = widgets::EditorProperties::Of(widgets::EditorKind::Button);
-      properties.buttonTextEditable = row(QStringLiteral("ZFType")).toInt() == 0;
-    }
-  };
-  for (int i = 0; i < gdFYHZ->ColumnCount(); ++i) {
-    widgets::GridColumn* column = gdFYHZ->Column(i);
-    column->OnGetDisplayText = [this, column](const QModelIndex& index, QString& text) {
-      const QString field = column->FieldName();
-      if (field == QLatin1String("TaxLabel")) {
-        const progress::TRowValue row = GridRow(*gdFYHZ, index);
-        if (row(QStringLiteral("ZFType")).toInt() == 1 && row(QStringLiteral("ModeType")).toInt() == 0 &&
-            row(QStringLiteral("IsType")).toInt() != 1000)
-          return;
-        FormatRateText(text, 4);
-      } else if (field == QLatin1String("BQCZ") || field == QLatin1String("LJCZ") || field == QLatin1String("LJYiFu") ||
-                 field == QLatin1String("BQCZYingFu")) {
-        FormatRateText(text, 0);
-      }
-    };
-  }
-  connect(gdFYHZ, &widgets::ColumnView::EditButtonClick, this, [this](const QModelIndex&, widgets::GridColumn* column) {
-    if (column && column->FieldName() == QLatin1String("TaxLabel")) progress::ChoosePaymentRates(calc_->FeeSummary(), this);
-  });
+  progress::WireFeeSummaryView(FeeSummaryView(), fees, this, [this] { return PeriodEditable(); });
+}
 
-  // Sheets B and C: amounts blank when zero; B's name, amount and code open except on its total.
-  for (widgets::GridView* grid : {gdFYHZB, gdFYHZC}) {
-    EditByRules(*grid);
-    for (int i = 0; i < grid->ColumnCount(); ++i) {
-      widgets::GridColumn* column = grid->Column(i);
-      column->OnGetDisplayText = [column](const QModelIndex&, QString& text) {
-        if (column->FieldName() == QLatin1String("Money")) FormatRateText(text, 0);
-      };
-    }
-    grid->OnGetEditProperties = [grid, this](const QModelIndex& index, widgets::GridColumn& column,
-                                             widgets::EditorProperties& properties) {
-      const QString field = column.FieldName();
-      if (field == QLatin1String("Remarks")) return;
-      const bool deductions = grid == gdFYHZB;
-      const bool total = GridRow(*grid, index)(QStringLiteral("IsTotal")).toInt() == 1;
-      if (deductions && (field == QLatin1String("Name") || field == QLatin1String("Money")) && total)
-        properties = widgets::EditorProperties::Of(widgets::EditorKind::Label);
-      else if (!deductions || !(field == QLatin1String("Name") || field == QLatin1String("Money") ||
-                                field == QLatin1String("Code")))
-        properties.readOnly = true;
-    };
-  }
-
-  // The menus: the deductions' commands, and the re-sum on A and C.
-  const auto menu = [this](widgets::GridView* grid, const char* name, bool commands) {
-    auto* popup = new QMenu(grid);
-    popup->setObjectName(QLatin1String(name));
-    QAction* add = popup->addAction(QStringLiteral("插入费用项"));
-    QAction* remove = popup->addAction(QStringLiteral("删除"));
-    QAction* sum = popup->addAction(QStringLiteral("重新计算汇总"));
-    connect(add, &QAction::triggered, this, [this] { calc_->FeeSummary().AddDeductionRow(); });
-    connect(remove, &QAction::triggered, this, [this] { calc_->FeeSummary().DeleteDeductionRow(); });
-    connect(sum, &QAction::triggered, this, [this] { calc_->FeeSummary().ReSum(); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, popup, add, remove, sum, commands](const QPoint& at) {
-      const bool open = PeriodEditable();
-      add->setEnabled(open && commands);
-      remove->setEnabled(open && commands);
-      sum->setEnabled(open);
-      popup->popup(grid->mapToGlobal(at));
-    });
-  };
-  menu(gdFYHZB, "pmBQFYHZ", true);
-  menu(gdFYHZ, "pmBQFYHZA", false);
-  menu(gdFYHZC, "pmBQFYHZA", false);
+progress::TFeeSummaryView TfmProgressPayment::FeeSummaryView() const {
+  progress::TFeeSummaryView view;
+  view.Area = sbBQFYHZ;
+  view.PanelB = plFYHZB;
+  view.PanelC = plFYHZC;
+  view.A = gdFYHZ;
+  view.B = gdFYHZB;
+  view.C = gdFYHZC;
+  return view;
 }
 
 void TfmProgressPayment::ShowPayableMode(int mode) {
@@ -258,24 +188,7 @@ void TfmProgressPayment::ShowPayableMode(int mode) {
     const QSignalBlocker quiet(cbFYHZMode);
     cbFYHZMode->setCurrentIndex(mode);
   }
-  const auto width = [](widgets::ColumnView* view, const char* field, int value) {
-    if (widgets::GridColumn* column = view->ColumnByFieldName(QLatin1String(field))) column->SetWidth(value);
-  };
-  const bool cumulative = mode == 1;
-  for (const char* field : {"LJCZ", "LJYiFu"})
-    if (widgets::GridColumn* column = gdFYHZ->ColumnByFieldName(QLatin1String(field))) column->SetVisible(cumulative);
-  width(gdFYHZ, "BQCZ", cumulative ? 120 : 162);
-  width(gdFYHZ, "TaxLabel", cumulative ? 125 : 162);
-  width(gdFYHZ, "BQCZYingFu", cumulative ? 120 : 161);
-  width(gdFYHZ, "Remarks", cumulative ? 270 : 390);
-  width(gdFYHZB, "Name", cumulative ? 690 : 529);
-  width(gdFYHZB, "Money", cumulative ? 120 : 161);
-  width(gdFYHZB, "Remarks", cumulative ? 270 : 390);
-  // The formula of C.4 shows whole: its column takes what the name column can spare.
-  width(gdFYHZC, "Name", cumulative ? 444 : 307);
-  width(gdFYHZC, "JSJC", cumulative ? 246 : 221);
-  width(gdFYHZC, "Money", cumulative ? 120 : 162);
-  width(gdFYHZC, "Remarks", cumulative ? 270 : 390);
+  progress::ShowPayableModeColumns(FeeSummaryView(), mode);
 }
 
 // ---- locks and uniform rates --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The widgets of the progress-payment window: the ribbon with its eight bars, the navigation tree and
 // the stack of pages with their grids.
 #include "app/progress/uProgreFeeSummary.h"
+#include "app/progress/uProgreFeeSummaryView.h"
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uBasePanels.h"
@@ -78,20 +79,7 @@ widgets::TreeList* SheetTree(const char* name, QWidget* parent, db::DataSet* dat
 }
 
 widgets::GridView* SheetGrid(const char* name, QWidget* parent, db::DataSet* dataSet, TGridColumns columns) {
-  auto* grid = new widgets::GridView(parent);
-  grid->setObjectName(QLatin1String(name));
-  progress::CreateGridColumns(*grid, columns);
-  grid->SetRowHeight(22);
-  grid->SetHeaderHeight(25);
-  grid->SetIndicatorVisible(true);
-  grid->SetIndicatorWidth(40);
-  widgets::ViewOptions options = grid->Options();
-  options.editing = false;
-  options.moving = false;
-  grid->SetOptions(options);
-  grid->OnCustomDrawIndicatorCell = [grid](widgets::IndicatorDrawInfo& info) { DrawGridIndicator(*grid, info); };
-  grid->SetDataSet(dataSet);
-  return grid;
+  return progress::CreateSheetGrid(name, parent, dataSet, columns);
 }
 
 // A button of a tab strip: checked while its page shows; Tag is the page's index.
@@ -559,30 +547,11 @@ void TfmProgressPayment::BuildAdjustPage() {
 
 void TfmProgressPayment::BuildFeeSummaryPage() {
   progress::TProgreSheets& s = *sheets_;
-  sbBQFYHZ = new QScrollArea(tsBQFYHZ);
-  sbBQFYHZ->setObjectName(QStringLiteral("sbBQFYHZ"));
-  sbBQFYHZ->setWidgetResizable(true);
-  sbBQFYHZ->setFrameShape(QFrame::NoFrame);
-  Column(tsBQFYHZ)->addWidget(sbBQFYHZ);
-  auto* content = new QWidget(sbBQFYHZ);
-  QVBoxLayout* sections = Column(content, 4);
-  sbBQFYHZ->setWidget(content);
-  sections->addWidget(new QLabel(QStringLiteral("A、本期产值应付表"), content));
-  gdFYHZ = SheetGrid("gdFYHZ", content, s.qryFYHZ, TGridColumns::PayableFees);
-  sections->addWidget(gdFYHZ);
-  plFYHZB = new QFrame(content);
-  plFYHZB->setObjectName(QStringLiteral("plFYHZB"));
-  QVBoxLayout* b = Column(plFYHZB);
-  b->addWidget(new QLabel(QStringLiteral("B、预付款回扣表"), plFYHZB));
-  gdFYHZB = SheetGrid("gdFYHZB", plFYHZB, s.qryFYHZB, TGridColumns::DeductionFees);
-  b->addWidget(gdFYHZB);
-  sections->addWidget(plFYHZB);
-  plFYHZC = new QFrame(content);
-  plFYHZC->setObjectName(QStringLiteral("plFYHZC"));
-  QVBoxLayout* c = Column(plFYHZC);
-  c->addWidget(new QLabel(QStringLiteral("C、费用汇总表"), plFYHZC));
-  gdFYHZC = SheetGrid("gdFYHZC", plFYHZC, s.qryFYHZC, TGridColumns::SummaryFees);
-  c->addWidget(gdFYHZC);
-  sections->addWidget(plFYHZC);
-  sections->addStretch(1);
+  const progress::TFeeSummaryView view = progress::BuildFeeSummaryView(tsBQFYHZ, s.qryFYHZ, s.qryFYHZB, s.qryFYHZC);
+  sbBQFYHZ = view.Area;
+  plFYHZB = view.PanelB;
+  plFYHZC = view.PanelC;
+  gdFYHZ = view.A;
+  gdFYHZB = view.B;
+  gdFYHZC = view.C;
 }

@@ -2,6 +2,7 @@
 
 #include "app/calc/uFinishRecalc.h"
 #include "app/calc/uFinishRows.h"
+#include "app/settlement/uFinishResourceTakeOver.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkSelects.h"
@@ -88,4 +89,35 @@ void TfmFinHTNGLJHZ::RecalcField(const QString& field) {
   if (rows.State() == db::DataSetState::Browse) rows.Edit();
   CalcFinishGLJHZRow(rows, field);
   rows.Post();
+}
+
+void TfmFinHTNGLJHZ::TakeOverItemisedWorks(const db::DataSet& sheet) {
+  if (!qryJSGLJHZ->Active() || qryJSGLJHZ->IsEmpty()) return;
+  {
+    db::ControlsDisabled quiet(*qryJSGLJHZ);
+    settlement::TakeOverResources(*qryJSGLJHZ, {&sheet}, settlement::TResourcePart::Items);
+  }
+  RecalcTotals();
+}
+
+void TfmFinHTNGLJHZ::TakeOverMeasures(const db::DataSet& sheet) {
+  if (!qryJSGLJHZ->Active() || qryJSGLJHZ->IsEmpty()) return;
+  {
+    db::ControlsDisabled quiet(*qryJSGLJHZ);
+    settlement::TakeOverResources(*qryJSGLJHZ, {&sheet}, settlement::TResourcePart::Measures);
+  }
+  RecalcTotals();
+}
+
+void TfmFinHTNGLJHZ::RecalcTotals() {
+  db::Query& rows = *qryJSGLJHZ;
+  if (!rows.Active() || rows.IsEmpty()) return;
+  const db::Bookmark at = rows.GetBookmark();
+  {
+    db::ControlsDisabled quiet(rows);
+    settlement::SumResourceParts(rows);
+  }
+  if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  FJGJSSelfData.JSQDGLJHZ = FSelfData;
+  settlement::PostOwnerSuppliedMaterials(rows, FJGJSSelfData.JSQDGLJHZ);
 }

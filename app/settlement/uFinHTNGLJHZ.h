@@ -24,4 +24,9 @@ class TfmFinHTNGLJHZ : public TfmBaseFarme {
   void AfterSaveDataSet(db::DataSet& dataSet) override;
   // The current row after a change of "JSMoney" or "TJ_JS"; other fields change nothing.
   void RecalcField(const QString& field);
+  // The resource rows of the itemised works or of the measures taken over, then RecalcTotals.
+  void TakeOverItemisedWorks(const db::DataSet& sheet);
+  void TakeOverMeasures(const db::DataSet& sheet);
+  // Quantities and amounts from both parts, then the owner-supplied materials' variable.
+  void RecalcTotals();
 };

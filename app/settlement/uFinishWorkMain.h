@@ -13,6 +13,7 @@
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkTools.h"
 #include "app/settlement/uSettledQuantities.h"
+#include "app/settlement/uSettledQuantityImports.h"
 #include "platform/rtl/Colors.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/shell/uUndo.h"
@@ -613,6 +614,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   bool ImportSettledQuantities(db::DataSet& items, db::DataSet* measures, int keepExisting);
   TCalcCond ImportCond;
   bool ImportWritten = false;
+  // The row rules of the write-back: a row as a settled-quantity import leaves it, the beyond-risk
+  // confirmation with its answer kept over the run.
+  settlement::TWriteBackRules ImportRowRules();
 
  protected:
   void LoadData() override;
@@ -648,10 +652,7 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QAction* Item(QToolBar* bar, const char* name, const char* caption, int category = -1);
   void UnderDevelopment() const;
   void SaveSheetsForImport(TProgressShown& progress);
-  void FinishImport(std::optional<db::Bookmark> bookmark);
-  void BindImportCallbacks(std::function<void()>& onStart,
-                           std::function<bool(db::DataSet&, db::DataSet&, const QString&, int, int)>& onCompletes);
-  settlement::TWriteBackRules ImportRowRules();
+  settlement::TQuantityImportHost ImportHost();
   void ReReadAfterImport(TProgressShown& progress);
 
   bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);

@@ -7,10 +7,13 @@
 // The settlement window opens it (its command "数据表视图") once, modally, and keeps it; the trees
 // and rows it builds are the settlement builders'.
 #include "app/settlement/uFinishWorkMainAPages.h"
+#include "app/settlement/uSettledQuantityImports.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
 
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class TFind;
 class TfmBaseFarme;
+class TfmFinishWorkMain;
 namespace widgets {
 class BarManager;
 class Ribbon;
@@ -114,9 +118,68 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void SetRowColor(const QColor& colour);
   void ClearRowColor();
 
+  // ---- material adjustment commands ----
+  void actCLTCClassAddExecute();
+  void actCLTCClassEditExecute();
+  void actCLTCClassDelExecute();
+  void actCLTCTreeAddClassExecute();
+  // The class below the parent class on the page's node, and the class tree read again.
+  bool AddCLTCClass(const QString& name, const QString& parentClass, const QString& page);
+  void actSelCLTCExecute();
+  void actSetCLTCJDExecute();
+  void actCLTC_BLExecute();
+  void actCLTC_FXXSExecute();
+  void SetCLTCPriceType(const QString& method);
+  // 导入基准单价 (JPrice), 导入采购单价 (CGPrice), 导入阶段工程量 (ZBSL).
+  void ImportCLTCField(const QString& field);
+  void WireMaterialCommands();
+
   // ---- seeds for the commands ----
   void SeedLabourAdjustRows(const QString& contract);
   void SeedAdjustFeeRows(int kind, const QString& unit, bool deleteFirst, const QString& page);
+
+  // ---- settled-quantity imports (uFinishWorkMainAImports.cpp) ----
+  // tag 1 "*.CJZ", 2 "*.GCFX".
+  void actImportFromCJZExecute(int tag);
+  void actImportFromEXCELExecute();
+  void actImportFromJDZFExecute();
+  void actImportFromJLGLExecute();
+  // The wizards' callbacks: a fresh start; the matches written back with the settlement's
+  // recalculation, all or nothing ("导入失败" when nothing stayed); the end: when rows were written
+  // the frames read them again and "导入成功" is said, else nothing.
+  void LoadFromGCLBegin();
+  bool LoadFromCJZorGCFXData(db::DataSet& items, db::DataSet* measures, int keepExisting);
+  void LoadFromGCLEnd();
+  TCalcCond ImportCond;
+  bool ImportWritten = false;
+  // The settlement window that made this view: the imports take its row rules (none: no import).
+  TfmFinishWorkMain* SettlementWindow() const;
+  // Rows of the contract were written behind the frames: each cached sheet frame of the contract
+  // reads them again when it comes to the front, the one at the front at once.
+  void RefreshSheetFrames(const QString& contract);
+
+  // ---- labour stages, recomposition, ledgers, levels (uFinishWorkMainACommands.cpp) ----
+  void setRGFJDTCNew();
+  void actSetRGFTCExecute() { setRGFJDTCNew(); }
+  void actCLZJExecute();
+  // 按比例设置工程量: the shares of the ticked stages on the labour unit shown, its stages from them.
+  void actRGFTC_BLExecute();
+  // 风险系数设置 on the itemised works shown: a number (rounded by the ratio format) on every item,
+  // priced again; any other text or a cancel changes nothing.
+  void actSetFXXSExecute();
+  // 导入结算单价 on the itemised works shown; 导入阶段工程量 (导入工程量, 2051) on the labour unit
+  // focused: the workbook form fills the rows, which are then written and priced again.
+  void actImportJieSPriceExecute();
+  void actSelGCLExecute();
+  // 导入台账 by the page shown (16-19); the visa import leaves its total to the sheet's next save.
+  void actJGJSSelQZExecute();
+  void ImportVisaLedger();
+  void ImportChangeLedger();
+  void ImportClaimLedger();
+  void ImportOtherLedger();
+  // 顶 0, 目 1, 定 2, 全 3: only the other items open by level.
+  void ShowTreeLevel(int level);
+  void actJGJSSetGridExecute();
 
   // ---- base hooks ----
   sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
@@ -136,9 +199,14 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void BuildNavigation(QWidget* parent);
   void BuildClient(QWidget* parent);
   void WireCommands();
+  void WireRowCommands();  // uFinishWorkMainACommands.cpp
   void ShowStrips(const settlement::TFinPage& page);
   void RefreshOpenQueries();
   void UnderDevelopment();
+  settlement::TQuantityImportHost QuantityImportHost();
+  void ImportLedger(TfmBaseFarme* frame, int kind);
+  void WriteImportedRows(db::DataSet& rows, const QString& contract, const std::function<void()>& recalculate);
+  std::unique_ptr<db::Query> importRows_;  // the rows a workbook form fills
   TSelfData& ContextOf(settlement::TFinContext context);
   // 84 + the width of the longest name among the live rows (150 when there is none).
   int MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind);

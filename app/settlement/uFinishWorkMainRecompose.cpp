@@ -5,7 +5,7 @@
 #include "app/settlement/uCLCZNoPair.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
-#include "app/settlement/uSelCZJQD.h"
+#include "app/settlement/uRecomposeRequest.h"
 #include "app/import/uExchangeTasks.h"
 #include "app/import/uGCFXProject.h"
 #include "app/shell/uShowProgress.h"
@@ -69,23 +69,5 @@ void TfmFinishWorkMain::actCLZJExecute() {
   for (const auto& [sheet, table] : {std::pair{qryJSFBFX, "FinishWork_JSFBFX"}, std::pair{qryJSCSXM, "FinishWork_JSCSXM"},
                                      std::pair{qryJSDJCS, "FinishWork_JSCSXM"}})
     if (sheet->Active() && !ZCSaveData(sheet, QLatin1String(table))) return;
-  TfmSelCZJQD dialog(this);
-  dialog.ContractGUID = ContractKey;
-  dialog.NavNodeGUID = NavText("GUIDA");
-  dialog.UnitGUID = HasRows(*qryJSFBFX) ? T(*qryJSFBFX, "GUIDB") : QString();
-  if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
-  // The ticks of every unit project go, not only those shown.
-  for (db::Query* list : {dialog.qryList, dialog.qryListDJCS}) {
-    list->CheckBrowseMode();
-    list->SetFiltered(false);
-  }
-  const QString folder = PrepareExchangeFolder(ContractKey, 5, 0);
-  const QString file = folder.isEmpty() ? QString() : folder + kRecomposeFileName;
-  TGCFXProject writer;
-  writer.SetFileName(file);
-  if (file.isEmpty() || !writer.SaveRecomposeProject(ContractKey, *dialog.qryTree, *dialog.qryListDJCS, *dialog.qryList)) {
-    ShowMessageBox(QStringLiteral("重组超量清单失败！"), 4);
-    return;
-  }
-  StartBudgetExchangeTask(ContractKey, QString(), 0, 5, 0, file);
+  RequestRecomposition(this, ContractKey, NavText("GUIDA"), HasRows(*qryJSFBFX) ? T(*qryJSFBFX, "GUIDB") : QString());
 }

@@ -3,7 +3,9 @@
 // fee-formula variables, and the common re-sum of the bill (the measures' labour base, the
 // resource summary, the owner-supplied materials).
 #include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishQTXMTotals.h"
+#include "app/settlement/uFinishResourceTakeOver.h"
 #include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
@@ -18,7 +20,6 @@ using namespace settlement::fields;
 
 namespace {
 
-bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // A busy mark set for the life of the guard, cleared however the scope ends.
 class TBusy {
@@ -56,6 +57,14 @@ void Unfilter(db::DataSet& sheet) {
   if (sheet.Filtered()) sheet.SetFiltered(false);
 }
 
+// Unfiltered, on the row it was on.
+void UnfilterOnRow(db::DataSet& sheet) {
+  if (!sheet.Filtered()) return;
+  const db::Bookmark at = sheet.GetBookmark();
+  sheet.SetFiltered(false);
+  if (at && sheet.BookmarkValid(at)) sheet.GotoBookmark(at);
+}
+
 // The figure summed over the visible rows that pass the test.
 template <class TTest>
 double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
@@ -80,9 +89,6 @@ void UpdateMainMaterialEntry(db::DataSet& list, const TSheetIndex& entries, cons
   list.Post();
 }
 
-const QStringList kItemSums = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
-const QStringList kTotalPriceSums = {"JSMoney", "JSDERGFHJ"};
-const QStringList kUnitPriceOtherSums = {"FXNHJ", "FXWHJ", "YSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ"};
 
 }  // namespace
 
@@ -120,34 +126,15 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
     db::ControlsDisabled quiet(sheet);
     TSheetPosition back(sheet);
     sheet.CheckBrowseMode();
-    const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
-    const double contract = F(sheet, "YSGCL"), settled = F(sheet, "JSGCL"), coefficient = N(sheet, "FXXS");
-    const int tag = I(sheet, "FXWPriceTag"), adjusted = I(sheet, "IsTZ");
-    Unfilter(sheet);
-    const TSheetIndex& index = IndexOf(sheet);
-    const bool quantity = Is(field, "JSGCL"), byCoefficient = Is(field, "FXXS");
-    for (int row : index.Descendants(dataID)) {
-      GoTo(sheet, row);
-      SetI(sheet, "FXWPriceTag", tag);
-      if (quantity) {
-        SetF(sheet, "JSGCL", contract == 0 ? 0 : Q(F(sheet, "YSGCL") / contract * settled));
-        RecalcFBFXRow(sheet, QStringLiteral("JSGCL"), 0);
-      } else if (byCoefficient) {
-        // A heading's coefficient that is no number goes down as 0.
-        SetT(sheet, "FXXS", rtl::FloatToStr(coefficient));
-        RecalcFBFXRow(sheet, QStringLiteral("JSGCL"), 0);
-      }
-      if (I(sheet, "ProID") == 3) {
-        const QString key = T(sheet, "GUIDC");
-        const double rowSettled = F(sheet, "JSGCL"), rowMoney = F(sheet, "JSHJ");
-        if (HasRows(*qryJSQDFBFXCL))
-          UpdateMainMaterialEntry(*qryJSQDFBFXCL, IndexOf(*qryJSQDFBFXCL, QString(), QStringLiteral("GUIDC")), key, "YSGCL",
-                                  rowSettled, "YSHJ", rowMoney);
-      }
-      SetI(sheet, "IsTZ", adjusted);
-    }
-    SumAncestors(sheet, index, parent, kItemSums, false);
-    sheet.CheckBrowseMode();
+    UnfilterOnRow(sheet);
+    const auto materialEntry = [this](db::DataSet& rows) {
+      if (HasRows(*qryJSQDFBFXCL))
+        UpdateMainMaterialEntry(*qryJSQDFBFXCL, IndexOf(*qryJSQDFBFXCL, QString(), QStringLiteral("GUIDC")),
+                                T(rows, "GUIDC"), "YSGCL", F(rows, "JSGCL"), "YSHJ", F(rows, "JSHJ"));
+    };
+    SpreadFinishFBFXEdit(
+        sheet, IndexOf(sheet), field, [this](db::DataSet& rows, const QString& f) { RecalcFBFXRow(rows, f, 0); },
+        materialEntry);
     // A bulk pass hands the totals on once, at its end.
     if (deferResum_ > 0)
       deferredFBFXTotals_ = true;
@@ -158,18 +145,8 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
 }
 
 void TfmFinishWorkMain::PushJSFBFXTotals() {
-  db::Query& sheet = *qryJSFBFX;
-  if (!HasRows(sheet)) return;
-  const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
-  const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
-  TSelfData& context = SelfData.JSQDFBFX;
-  context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
-  context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
-  context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
-  context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
-  context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
-  context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
-  if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
+  if (!HasRows(*qryJSFBFX)) return;
+  PostFinishFBFXTotals(*qryJSFBFX, SelfData.JSQDFBFX);
   SelfData.JSQDFYHZ.SaveState = 0;
 }
 
@@ -184,45 +161,22 @@ void TfmFinishWorkMain::SpreadMeasureEdit(const QString& field, bool unitPrice) 
     db::ControlsDisabled quiet(sheet);
     TSheetPosition back(sheet);
     sheet.CheckBrowseMode();
-    const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
-    const double contract = F(sheet, "HTGCL"), settled = F(sheet, "JSGCL");
-    const double settledPrice = F(sheet, "JSPrice"), contractPrice = F(sheet, "YSHTDJ");
-    const int adjusted = I(sheet, "IsTZ");
     kind = I(sheet, "IsType");
-    Unfilter(sheet);
-    const TSheetIndex& index = IndexOf(sheet, QStringLiteral("IsType"));
-    const bool quantity = Is(field, "JSGCL");
-    for (int row : index.Descendants(dataID, kind)) {
-      GoTo(sheet, row);
-      if (quantity) {
-        SetF(sheet, "JSGCL", contract == 0 ? 0 : Q(F(sheet, "HTGCL") / contract * settled));
-        // The current row's settled price divides and its contract price multiplies.
-        SetF(sheet, "JSPrice", settledPrice == 0 ? 0 : P(F(sheet, "YSHTDJ") / settledPrice * contractPrice));
-        if (unitPrice)
-          RecalcDJCSRow(sheet, QStringLiteral("JSGCL"), 0);
-        else
-          RecalcCSXMRow(QStringLiteral("JSGCL"));
-      }
-      if (unitPrice && (quantity || Is(field, "FXXS"))) SetI(sheet, "IsTZ", adjusted);
-      if (!unitPrice && I(sheet, "ProID") == 3) {
-        const QString key = T(sheet, "GUIDC");
-        const double rowSettled = Q(F(sheet, "JSGCL")), rowMoney = M(F(sheet, "JSMoney"));
-        if (HasRows(*qryJSQDDJCSCL))
-          UpdateMainMaterialEntry(*qryJSQDDJCSCL, IndexOf(*qryJSQDDJCSCL, QString(), QStringLiteral("GUIDC")), key, "HTGCL",
-                                  rowSettled, "YSHTHJ", rowMoney);
-      }
-    }
-    SumAncestors(sheet, index, parent, kTotalPriceSums, true, kind);
-    if (unitPrice) SumAncestors(sheet, index, parent, kUnitPriceOtherSums, false, kind);
-    sheet.CheckBrowseMode();
-    if (unitPrice) {
-      const int proID = sheet.FieldIndex(QStringLiteral("ProID")), isType = sheet.FieldIndex(QStringLiteral("IsType"));
-      const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1 && RowI(sheet, row, isType) == 1; };
-      TSelfData& context = SelfData.JSQDDJCSXM;
-      context.JSMoney = M(SumWhere(sheet, "JSMoney", bill));
-      context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
-      if (TGSListValue* vars = GSListValue()) vars->SetFinishDJCSF(context);
-    }
+    UnfilterOnRow(sheet);
+    const auto materialEntry = [this](db::DataSet& rows) {
+      if (HasRows(*qryJSQDDJCSCL))
+        UpdateMainMaterialEntry(*qryJSQDDJCSCL, IndexOf(*qryJSQDDJCSCL, QString(), QStringLiteral("GUIDC")),
+                                T(rows, "GUIDC"), "HTGCL", Q(F(rows, "JSGCL")), "YSHTHJ", M(F(rows, "JSMoney")));
+    };
+    const auto recalc = [this, unitPrice](db::DataSet& rows, const QString& f) {
+      if (unitPrice)
+        RecalcDJCSRow(rows, f, 0);
+      else
+        RecalcCSXMRow(f);
+    };
+    SpreadFinishMeasureEdit(sheet, IndexOf(sheet, QStringLiteral("IsType")), field, kind, recalc,
+                            unitPrice ? TResourceRowHook() : TResourceRowHook(materialEntry));
+    if (unitPrice) PostFinishDJCSTotals(sheet, SelfData.JSQDDJCSXM);
     SelfData.JSQDFYHZ.SaveState = 0;
   }
   ResumSettlementBill(kind);
@@ -280,43 +234,14 @@ void TfmFinishWorkMain::ResumSettlementBill(int kind) {
     }
   SumJSGLJHZ();
   // The labour base of the total-price measures: the itemised works' and the unit-price measures'.
-  const auto billItems = [](const db::DataSet& sheet, bool unitPrice) {
-    if (!HasRows(sheet)) return 0.0;
-    const int proID = sheet.FieldIndex(QStringLiteral("ProID")), isType = sheet.FieldIndex(QStringLiteral("IsType"));
-    return SumWhere(sheet, "JSDERGFHJ", [&](int row) {
-      return RowI(sheet, row, proID) == 1 && (!unitPrice || RowI(sheet, row, isType) == 1);
-    });
-  };
-  const double base = billItems(*qryJSFBFX, false) + billItems(*qryJSDJCS, true);
   db::Query& measures = *qryJSCSXM;
   if (HasRows(measures)) {
     Unfilter(measures);
-    const int proID = measures.FieldIndex(QStringLiteral("ProID")), isType = measures.FieldIndex(QStringLiteral("IsType"));
-    const int feeKind = measures.FieldIndex(QStringLiteral("FYLB"));
     if (kind == 1)
-      for (int row = 0; row < measures.RecordCount(); ++row) {
-        if (RowI(measures, row, isType) != 0) continue;
-        if (RowI(measures, row, proID) != 1 && !RowT(measures, row, feeKind).contains(QLatin1String("200201"))) continue;
-        GoTo(measures, row);
-        SetF(measures, "QFJSAMoney", M(base));
-        RecalcCSXMRow(QStringLiteral("QFJSAMoney"));
-        SumJSCSXMTree(T(measures, "Parent"));
-        GoTo(measures, row);
-      }
-    measures.CheckBrowseMode();
-    const int name = measures.FieldIndex(QStringLiteral("Name")), money = measures.FieldIndex(QStringLiteral("JSMoney"));
-    double total = 0, safety = 0;
-    for (int row = 0; row < measures.RecordCount(); ++row) {
-      if (RowI(measures, row, proID) != 1 || RowI(measures, row, isType) != 0) continue;
-      total += RowF(measures, row, money);
-      if (RowT(measures, row, name).contains(QStringLiteral("安全文明施工"))) safety = RowF(measures, row, money);
-    }
-    SelfData.JSQDZJCSXM.JSMoney = M(total);
-    SelfData.JSQDZJCSXM_AQWMSG.JSMoney = safety;
-    if (TGSListValue* vars = GSListValue()) {
-      vars->SetFinishZJCSF(SelfData.JSQDZJCSXM);
-      vars->SetFinishAQWMSGF(SelfData.JSQDZJCSXM_AQWMSG);
-    }
+      ApplyMeasureLabourBase(measures, IndexOf(measures, QStringLiteral("IsType")),
+                             MeasureLabourBase(qryJSFBFX, qryJSDJCS),
+                             [this](db::DataSet&, const QString& f) { RecalcCSXMRow(f); });
+    PostFinishZJCSTotals(measures, SelfData.JSQDZJCSXM, SelfData.JSQDZJCSXM_AQWMSG);
   }
   SumOwnerSuppliedMaterials();
   SelfData.JSQDFYHZ.SaveState = 0;
@@ -332,63 +257,10 @@ void TfmFinishWorkMain::SumJSGLJHZ() {
   TSheetPosition back(resources);
   resources.CheckBrowseMode();
   Unfilter(resources);
-  const int count = resources.RecordCount();
-  QHash<QString, int> byMaterial;
-  {
-    const int name = resources.FieldIndex(QStringLiteral("Name")), spec = resources.FieldIndex(QStringLiteral("GGXH"));
-    const int unit = resources.FieldIndex(QStringLiteral("Unit"));
-    for (int row = count - 1; row >= 0; --row)
-      byMaterial.insert(RowT(resources, row, name) + QChar(1) + RowT(resources, row, spec) + QChar(1) +
-                            RowT(resources, row, unit),
-                        row);
-  }
-  std::vector<double> itemQuantity(count, 0), itemMoney(count, 0), measureQuantity(count, 0), measureMoney(count, 0);
-  // The main materials of a sheet matched by name, model (after the last blank) and unit.
-  const auto gather = [&](const db::DataSet& sheet, const char* moneyColumn, bool items) {
-    if (!HasRows(sheet)) return;
-    const int proID = sheet.FieldIndex(QStringLiteral("ProID")), name = sheet.FieldIndex(QStringLiteral("Name"));
-    const int unit = sheet.FieldIndex(QStringLiteral("Unit")), settled = sheet.FieldIndex(QStringLiteral("JSGCL"));
-    const int money = sheet.FieldIndex(QLatin1String(moneyColumn));
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowI(sheet, row, proID) != 3) continue;
-      const QString text = RowT(sheet, row, name);
-      const auto match = byMaterial.constFind(SplitNamePart(text) + QChar(1) + SplitSpecPart(text) + QChar(1) +
-                                              RowT(sheet, row, unit));
-      if (match == byMaterial.cend()) continue;
-      if (items) {
-        itemQuantity[*match] = Q(itemQuantity[*match] + RowF(sheet, row, settled));
-        itemMoney[*match] = M(itemMoney[*match] + RowF(sheet, row, money));
-      } else {
-        measureQuantity[*match] += RowF(sheet, row, settled);
-        measureMoney[*match] += RowF(sheet, row, money);
-      }
-    }
-  };
-  gather(*qryJSFBFX, "JSHJ", true);
-  gather(*qryJSCSXM, "JSMoney", false);
-  gather(*qryJSDJCS, "JSMoney", false);
-  for (int row = 0; row < count; ++row) {
-    GoTo(resources, row);
-    resources.Edit();
-    SetF(resources, "SL_FB", itemQuantity[row]);
-    SetF(resources, "JSMoney_FB", itemMoney[row]);
-    SetF(resources, "SL_CS", measureQuantity[row]);
-    SetF(resources, "JSMoney_CS", measureMoney[row]);
-    SetF(resources, "SL", Q(itemQuantity[row] + measureQuantity[row]));
-    SetF(resources, "JSMoney", M(F(resources, "TJ_HT") * F(resources, "SL")));
-    RecalcGLJHZRow(QStringLiteral("JSMoney"));
-  }
-  resources.CheckBrowseMode();
+  TakeOverResources(resources, {qryJSFBFX}, TResourcePart::Items);
+  TakeOverResources(resources, {qryJSCSXM, qryJSDJCS}, TResourcePart::Measures);
+  SumResourceParts(resources);
   SumOwnerSuppliedMaterials();
 }
 
-void TfmFinishWorkMain::SumOwnerSuppliedMaterials() {
-  db::Query& resources = *qryJSGLJHZ;
-  TSelfData& context = SelfData.JSQDGLJHZ;
-  context.JSMoney = 0;
-  if (HasRows(resources)) {
-    const int owner = resources.FieldIndex(QStringLiteral("IsJGCL"));
-    context.JSMoney = SumWhere(resources, "JSMoney", [&](int row) { return RowI(resources, row, owner) == 1; });
-  }
-  if (TGSListValue* vars = GSListValue()) vars->SetFinishJGCLF(context);
-}
+void TfmFinishWorkMain::SumOwnerSuppliedMaterials() { PostOwnerSuppliedMaterials(*qryJSGLJHZ, SelfData.JSQDGLJHZ); }

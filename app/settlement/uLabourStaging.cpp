@@ -50,21 +50,28 @@ void WriteLabourStages(const TLabourStaging& s) {
     db.Execute(QStringLiteral("Update FinishWork_ChildTree Set MouldGUID = :t Where GUIDE = :c And IsType = 4 And "
                               "GUIDA In (%1)").arg(in),
                p);
-  // One row per labour row and live stage; the shares and remark of the row of that key stay.
+  // One row per labour row and live stage. A row of that key is updated in place: its SID, its
+  // shares and remark and every column not listed here stay, and it is live again.
+  static const QStringList kTaken{"GUIDB", "Code", "Name", "Unit", "Parent", "DataID", "Level", "SonCount", "SonAll",
+                                  "GUIDC", "GUIDD", "GUIDE", "GUIDF", "ProID", "DERGF", "DERGFHJ", "YSHTGCL", "YSHTDJ",
+                                  "YSHTHJ", "GCL", "ZHDJ", "JSGCL", "JSDERGFHJ", "RGFXS_JQ", "RGFXS_TZQ", "JSGS",
+                                  "MoBanGUID", "MoBanSonGUID", "ColorID", "IsType", "IsDel"};
+  QStringList updates;
+  for (const QString& column : kTaken) updates << column + QStringLiteral(" = excluded.") + column;
   db.Execute(QStringLiteral(
-                 "Insert Or Replace Into FinishWork_RGFTC (GUIDA, GUIDB, Code, Name, Unit, Parent, DataID, Level, "
+                 "Insert Into FinishWork_RGFTC (GUIDA, GUIDB, Code, Name, Unit, Parent, DataID, Level, "
                  "SonCount, SonAll, GUIDC, GUIDD, GUIDE, GUIDF, ProID, DERGF, DERGFHJ, YSHTGCL, YSHTDJ, YSHTHJ, GCL, "
                  "ZHDJ, JSGCL, JSDERGFHJ, RGFXS_JQ, RGFXS_TZQ, JSGS, MoBanGUID, MoBanSonGUID, ColorID, IsType, IsDel, "
                  "ZBSL, ZBXS, Remarks) "
                  "Select r.GUIDA || s.SID, r.GUIDB, s.Name, '', '', r.DataID, "
                  "r.DataID || Substr('00000000' || s.SID, -8, 8), 0, 0, 0, r.GUIDC, r.GUIDD, r.GUIDE, s.GUIDF, 0, "
                  "r.DERGF, r.DERGFHJ, r.YSHTGCL, r.YSHTDJ, r.YSHTHJ, r.GCL, r.ZHDJ, r.JSGCL, r.JSDERGFHJ, s.JQXS, "
-                 "s.TZQXS, :f, r.MoBanGUID, s.GUIDA, 3, 1, 0, IfNull(o.ZBSL, 0), IfNull(o.ZBXS, 0), o.Remarks "
+                 "s.TZQXS, :f, r.MoBanGUID, s.GUIDA, 3, 1, 0, 0, 0, Null "
                  "From FinishWork_RGFTC r Join FinishWork_RGFTCMB s On s.GUIDB = :t And s.IsType = 3 And s.IsDel = 0 "
-                 "Left Join FinishWork_RGFTC o On o.GUIDA = r.GUIDA || s.SID "
                  "Where r.IsType = 0 And r.IsDel >= 0 And r.GUIDE = :c And r.MoBanGUID = :t And r.GUIDB In (%1) "
-                 "Order By r.SID, s.SID")
-                 .arg(in),
+                 "Order By r.SID, s.SID "
+                 "On Conflict (GUIDA) Do Update Set %2")
+                 .arg(in, updates.join(QStringLiteral(", "))),
              [&] {
                db::Params q = p;
                q.push_back({QStringLiteral("f"), QStringLiteral("定额人工费合价*(调整系数-基期系数)")});

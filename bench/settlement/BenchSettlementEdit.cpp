@@ -11,6 +11,7 @@
 // Prints "ratio: settlement_sheet_recalc_7500_vs_loop <ours / loop>" and
 // "ms: settlement_single_edit_7500 <median of the typed edits>".
 #include "bench/settlement/BenchSettlementEdit.h"
+#include "bench/settlement/BenchSettlementFrames.h"
 
 #include "app/calc/uCalcRow.h"
 #include "app/calc/uFinishRows.h"
@@ -403,7 +404,7 @@ int RunSheetEditBenchmarks(const QString& built, const QString& work, const QStr
   std::printf("one settled quantity typed on an item at depth 4 (%d edits): median %.1f ms, slowest %.1f ms\n", kEdits,
               Median(edits), *std::max_element(edits.begin(), edits.end()));
   std::printf("ms: settlement_single_edit_7500 %.1f\n", Median(edits));
-  return 0;
+  return RunFrameSheetBenchmarks(edited, billNode);
 }
 
 }  // namespace bench_settlement

@@ -64,6 +64,9 @@ TEST(ProgreAdjustRows, LabourRowsPriceTheCoefficientDifferenceOfThePeriodsLabour
   MemRow frame = Row(kLabourColumns, with({{"JSGCL", 20}}));
   CalcProgreRGFTCFrameRow(frame, "JSGCL");
   Check(frame, {"frame row", {}, "", {{"IsDrf", 2}, {"OriDERGF", 1000}, {"JCHJ", 120}, {"LJTCMoney", 0}, {"LJTCL", 0}}});
+  MemRow added = Row(kLabourColumns, with({{"JSGCL", 20}, {"IsDrf", 1}}));
+  CalcProgreRGFTCFrameRow(added, "JSGCL");
+  Check(added, {"a row the save inserts stays one", {}, "", {{"IsDrf", 1}, {"OriDERGF", 1000}}});
 }
 
 TEST(ProgreAdjustRows, MaterialRowsPayWhatLiesOutsideTheRiskBand) {

@@ -283,10 +283,6 @@ TEST_F(SheetViewTest, RowsAndNodesShowTheirFramesStripsAndBars) {
   Click(PageNode("c1", 1, 5));
   EXPECT_FALSE(Enabled(w.barBQFYHZ)) << "a closed period's fee summary";
   EXPECT_EQ(w.ActivePage, 18);
-  // A command of a later sheet changes nothing yet.
-  shown_.clear();
-  w.actHTWJSel->trigger();
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
 
   // The remembered row is opened again with the next showing.
   Click(PageNode("c1", 2, 1));

@@ -28,6 +28,7 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -411,8 +412,8 @@ TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing)
   OpenNav(Node("c1", nkBill));
   const int before = Count("Select Count(*) From FinishWork_ChildTree");
   shown_.clear();
-  w.actSetFXXS->trigger();
-  w.WndProc(WM_CMD_SelCLTC, 0, 0);
+  w.actHTWJLook->trigger();
+  w.btnShowDataLevel->menu()->actions().front()->trigger();
   EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);
 }

@@ -6,6 +6,9 @@
 // progress-payment quantity wizard over two periods). With a file name after the mode the main
 // window (or the wizard) is drawn into that PNG file at 1024 x 728 and the program ends.
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/progress/frames/uFrameCache.h"
+#include "app/settlement/uFinCLFTCA.h"
+#include "app/settlement/uFinRGFA.h"
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
@@ -107,6 +110,74 @@ int ShowWizard(QApplication& app, int step, const QString& picture) {
   return app.exec();
 }
 
+// The labour sheet at the front: a template of two stages on its first item, shares typed.
+void StageFirstLabourItem() {
+  auto* sheet = qobject_cast<TfmFinRGFA*>(ActivePlainPanelFrame());
+  if (!sheet || sheet->gdListRGFTC->NodeCount() == 0) return;
+  Exec(QStringLiteral("Insert Into FinishWork_RGFTCMB (GUIDA, IsType, UseType, IsDel, Name) Values ('T1', 1, 1, 0, "
+                      "'按季度调差')"));
+  Exec(QStringLiteral("Insert Into FinishWork_RGFTCMB (GUIDA, GUIDB, IsType, UseType, IsDel, Name, JQXS, TZQXS) Values "
+                      "('T1a', 'T1', 3, 1, 0, '第一季度', 100, 108), ('T1b', 'T1', 3, 1, 0, '第二季度', 100, 112.5)"));
+  // Quota labour on the settled items.
+  Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSDERGFHJ = Round(JSGCL * 36.5, 2) Where ProID = 1"));
+  sheet->RefreshData();
+  const widgets::TreeNode item = sheet->gdListRGFTC->Nodes().front();
+  sheet->GotoNode(item);
+  sheet->ApplyTemplate(QStringLiteral("按季度调差"));
+  const widgets::TreeNode first = sheet->gdListRGFTC->Nodes().front();
+  first.Expand();
+  const std::vector<widgets::TreeNode> nodes = sheet->gdListRGFTC->Nodes();
+  if (nodes.size() > 2) {
+    sheet->EditCell(nodes[1], QStringLiteral("ZBXS"), QStringLiteral("40"));
+    sheet->EditCell(nodes[2], QStringLiteral("ZBXS"), QStringLiteral("60"));
+  }
+  // Scrolled to the stages' figures.
+  sheet->gdListRGFTC->FocusView()->horizontalScrollBar()->setValue(470);
+}
+
+// A class of steel below the root class with one material of two stages, shown.
+void ShowSteelClass(TfmFinishWorkMainA& view) {
+  const QString root = Scalar(QStringLiteral("Select GUIDA From FinishWork_ChildTree Where IsType = 6 And IsDel = 7"));
+  const QString data = Scalar(QStringLiteral("Select DataID From FinishWork_ChildTree Where GUIDA = :k"),
+                              {{QStringLiteral("k"), root}});
+  const QString nav = Scalar(QStringLiteral("Select GUIDC From FinishWork_ChildTree Where GUIDA = :k"),
+                             {{QStringLiteral("k"), root}});
+  const db::Params p{{QStringLiteral("r"), root}, {QStringLiteral("d"), data + QStringLiteral("00000001")},
+                     {QStringLiteral("p"), data}, {QStringLiteral("n"), nav}};
+  Exec(QStringLiteral("Insert Into FinishWork_ChildTree (GUIDA, GUIDB, GUIDC, GUIDE, Name, IsType, IsDel, Parent, DataID, "
+                      "Level) Values ('steel', :r, :n, 'c1', '钢材', 6, 0, :p, :d, 2)"),
+       p);
+  Exec(QStringLiteral("Insert Into FYHZ (GUIDA, GUIDB, GUIDC, GUIDE, Name, IsType, Period, Parent, DataID, IsDel) Values "
+                      "('steel', :r, :n, 'c1', '钢材', 6, 0, :p, :d, 0)"),
+       p);
+  Exec(QStringLiteral("Insert Into FinishWork_CLTC (GUIDA, GUIDB, GUIDE, IsType, IsDel, Code, Name, GGXH, Unit, JSSL, JSGS, "
+                      "Parent, DataID, ColorID) Values ('m1', 'steel', 'c1', 0, 0, 'C0101', '螺纹钢筋', 'HRB400 Φ20', 't', "
+                      "120, '按风险系数计算', '', '00000001', 1)"));
+  for (const auto& [key, name, number] : {std::tuple{"m1a", "第一季度", 1}, std::tuple{"m1b", "第二季度", 2}})
+    Exec(QStringLiteral("Insert Into FinishWork_CLTC (GUIDA, GUIDB, GUIDD, GUIDE, IsType, IsDel, Name, JSSL, TBDJ, JPrice, "
+                        "CGPrice, JSDJ, UpFXXS, DownFXXS, FXXSLabel, JSGS, Parent, DataID, ColorID) Values (:k, 'steel', "
+                        "'m1', 'c1', 1, 0, :n, 120, 4200, 4100, 4200, 4200, 5, -5, '-5% ; 5%', '按风险系数计算', "
+                        "'00000001', :d, 3)"),
+         {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("n"), QString::fromUtf8(name)},
+          {QStringLiteral("d"), QStringLiteral("0000000100000%1").arg(number, 3, 10, QChar('0'))}});
+  view.LoadMaterialClassTree();
+  if (!view.qryChildTreeC->Locate(QStringLiteral("GUIDA"), QStringLiteral("steel"))) return;
+  view.tvCLClassClick();
+  auto* sheet = qobject_cast<TfmFinCLFTCA*>(ActivePlainPanelFrame());
+  if (!sheet) return;
+  sheet->gdListCLTC->FullExpand();
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1a")), QStringLiteral("ZBXS"),
+                  QStringLiteral("45"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1a")), QStringLiteral("CGPrice"),
+                  QStringLiteral("4580"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1b")), QStringLiteral("ZBXS"),
+                  QStringLiteral("55"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1b")), QStringLiteral("CGPrice"),
+                  QStringLiteral("3800"));
+  // Scrolled to the prices.
+  sheet->gdListCLTC->FocusView()->horizontalScrollBar()->setValue(420);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +233,9 @@ int main(int argc, char** argv) {
        {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  // "view-bill", "view-others", "view-labour", "view-fees": the data-sheet view on that page instead.
+  // "view-bill", "view-measures", "view-others", "view-labour", "view-material", "view-fees": the
+  // data-sheet view on that page instead (labour: a template of two stages on the first item;
+  // material: a class of steel with two stages).
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -183,6 +256,7 @@ int main(int argc, char** argv) {
   config.SaveFocused(QStringLiteral("qryTreeNavBar"), Node(QStringLiteral("c1"), nkLabour), treeRow(QStringLiteral("c1U1"), kLabourTree));
   if (mode == QLatin1String("measures")) config.SaveFocused(QStringLiteral("pcJSQD"), unit, QStringLiteral("1"));
   if (mode == QLatin1String("view-others")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("2"));
+  if (mode == QLatin1String("view-measures")) config.SaveFocused(QStringLiteral("JGJS_JSQD"), unit, QStringLiteral("1"));
 
   RegisterContractForms();
   RegisterProgressForms();
@@ -193,6 +267,8 @@ int main(int argc, char** argv) {
     TfmFinishWorkMainA view;
     view.resize(1024, 728);
     view.show();
+    if (page == QLatin1String("labour")) QTimer::singleShot(200, [&] { StageFirstLabourItem(); });
+    if (page == QLatin1String("material")) QTimer::singleShot(200, [&] { ShowSteelClass(view); });
     if (picture.isEmpty()) return app.exec();
     QTimer::singleShot(600, [&] {
       view.grab().save(picture);

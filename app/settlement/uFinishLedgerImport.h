@@ -1,0 +1,20 @@
+#pragma once
+// The contract-ledger entries chosen for an outside-contract sheet of the settlement's data-sheet
+// view taken into its rows (FinishWork_QTHZ): an entry no longer ticked deletes its row, a ticked
+// one brings a deleted row back with the ledger's current figures or adds a row; a live row stays
+// as it is. The rows are written with the sheet's next save.
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+
+namespace settlement {
+
+// rows: the sheet's rows, unfiltered; entries: the chooser's list (GUIDA, Code, Name, Money, IsSel,
+// Ver 1 for an entry held before). kind: the rows' IsType (kQTHZVisa ...); root: the contract's
+// root navigation row; contract: the contract.
+void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const QString& root,
+                        const QString& contract);
+
+}  // namespace settlement
