@@ -1,16 +1,20 @@
 // A project as large as real ones, offscreen: contract c1 with its bill (itemised works with quota
-// lines, measures, resources, fee rows) and 12 progress periods set up by the program, copied into
-// kContracts contracts; then each step of a cost engineer's path against a yardstick of bare SQLite
-// statements over the same tables in the same run:
+// lines, measures, resources, fee rows), 12 progress periods set up by the program and its
+// settlement made by the settlement window's first opening, copied into 50 contracts of which the
+// first 10 keep the settlement. Bills of 3,000 items would make about 2 GB: 400 items keep the
+// database near 400 MB. Then each step of a cost engineer's path against a yardstick of bare
+// SQLite statements over the same tables in the same run:
 // - opening the project through the main window until its last page is ready, against reading
 //   every row of every table of the project file to its last column;
-// - setting up period 13 for every contract (AddProgressPeriod), against the progress benchmarks'
-//   bare INSERT ... SELECT and UPDATE statements for the same rows, all contracts in one
-//   transaction; the row counts and sums of both databases must agree;
+// - setting up period 13 for every contract (AddProgressPeriod, one command each), against the
+//   progress benchmarks' bare INSERT ... SELECT and UPDATE statements for the same rows, all
+//   contracts in one transaction; the row counts and sums of both databases must agree;
 // - the project-wide recalculation (RecalcAllContracts), against reading the rows of each
-//   contract's open period, the row amounts again, their sums and an UPDATE of the rows that changed.
+//   contract's open period and of the settled works, the recalculation's row formulas on them in
+//   memory, their sums and an UPDATE of every row.
 // Prints the database size, "ratio: <what> <ours / yardstick>" and the peak resident set of each side
-// of each step (VmHWM after clear_refs). The project lives in a temporary folder removed at the end.
+// of each step (VmHWM after clear_refs, and its rise over VmRSS at the start). The project lives in
+// temporary folders removed at the end.
 #include "app/calc/uProjectDrivers.h"
 #include "app/calc/uRepair.h"
 #include "app/progress/uProgrePeriods.h"
@@ -46,7 +50,7 @@ using namespace journey;
 constexpr int kContracts = 50, kPeriods = 12, kSettled = 10;
 const QString kName = QStringLiteral("大工程");
 
-// The bill of each contract: kItems items of two unit works, each with its quota line.
+// The bill of each contract: 400 items of two unit works, each with its quota line.
 benchprogre::TBillSizes BillSizes() {
   benchprogre::TBillSizes z;
   z.units = 2;
@@ -184,6 +188,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(gProjectFolder + kName + QStringLiteral("_附件"));
   std::printf("project: %d contracts, %d periods each, %d settled, %d bill rows, %d settlement rows, %.0f MB, built in %.0f s\n",
               kContracts, kPeriods, kSettled, rows, settled, QFileInfo(projectFile).size() / 1048576.0, built);
+  std::printf("note: bills of %d items, not 3,000, keep the database within 300-500 MB (3,000 make about 2 GB)\n",
+              BillSizes().units * BillSizes().itemsPerUnit);
   std::fflush(stdout);
 
   // Opening.
