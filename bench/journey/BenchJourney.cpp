@@ -11,7 +11,10 @@
 //   contracts in one transaction; the row counts and sums of both databases must agree;
 // - the project-wide recalculation (RecalcAllContracts), against reading the rows of each
 //   contract's open period and of the settled works, the recalculation's row formulas on them in
-//   memory, their sums and an UPDATE of every row.
+//   memory, their sums and an UPDATE of every row;
+// - the payment certificate of period 12 of every contract, built by the report centre to one PDF
+//   file each, against the same pages' text (read back with pdftotext) written glyph by glyph on
+//   cairo, each line closed by its border lines, one file per contract.
 // Prints the database size, "ratio: <what> <ours / yardstick>" and the peak resident set of each side
 // of each step (VmHWM after clear_refs, and its rise over VmRSS at the start). The project lives in
 // temporary folders removed at the end.
@@ -29,6 +32,7 @@
 #include "app/tools/uProjectOpen.h"
 #include "app/tools/uShowMessage.h"
 #include "bench/common/PairTimes.h"
+#include "bench/journey/JourneyCertificates.h"
 #include "bench/journey/JourneyProject.h"
 #include "bench/journey/JourneyRecalcYardstick.h"
 #include "bench/progress/ProgreBenchRun.h"
@@ -194,6 +198,7 @@ int main(int argc, char** argv) {
 
   // Opening.
   QDir().mkpath(appDir.filePath(QStringLiteral("Data/Moban")));
+  if (!InstallCertificate(appDir.path())) return 1;
   QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), appDir.filePath(QStringLiteral("Data/Moban/Contact.db")));
   SetProjectOpeningSteps(ModuleOpeningSteps());
   TMainWindowServices services;
@@ -262,6 +267,35 @@ int main(int argc, char** argv) {
               "the yardstick wrote %lld rows\n",
               before, after, settledBefore, settledAfter, changed);
   Print("journey_recalc_all_vs_raw_sums", recalc);
+
+  // The payment certificates of period 12 of every contract to PDF.
+  TStep certificates;
+  QStringList pdfs;
+  const QString pdfFolder = work.filePath(QStringLiteral("pdf"));
+  QDir().mkpath(pdfFolder);
+  certificates.ours.push_back(Measured(certificates.oursMb, [&] {
+    pdfs = CertificatesToPdf(pdfFolder, QStringLiteral("第12期"), kContracts);
+  }));
+  if (pdfs.size() != kContracts) {
+    std::fprintf(stderr, "bench_journey: %lld certificates of %d written\n", static_cast<long long>(pdfs.size()), kContracts);
+  } else {
+    // The yardstick writes a file for each contract, as ours does.
+    QList<QList<QStringList>> pages;
+    qint64 bytes = 0, pageCount = 0;
+    for (const QString& pdf : pdfs) {
+      pages << PdfPages(pdf);
+      pageCount += pages.last().size();
+      bytes += QFileInfo(pdf).size();
+    }
+    qint64 cairoBytes = 0;
+    certificates.yardstick.push_back(Measured(certificates.yardstickMb, [&] {
+      for (qsizetype i = 0; i < pages.size(); ++i) PagesOnCairo(pdfFolder + QStringLiteral("/cairo%1.pdf").arg(i + 1), pages[i]);
+    }));
+    for (qsizetype i = 0; i < pages.size(); ++i) cairoBytes += QFileInfo(pdfFolder + QStringLiteral("/cairo%1.pdf").arg(i + 1)).size();
+    std::printf("certificates: %d files, %lld pages, %.2f MB; cairo %.2f MB\n", kContracts, pageCount, bytes / 1048576.0,
+                cairoBytes / 1048576.0);
+    Print("journey_certificates_pdf_vs_cairo", certificates);
+  }
 
   main.actCloseProjectExecute();
   FinalizationEvent();
