@@ -101,15 +101,9 @@ TfmFinishWorkMainA::~TfmFinishWorkMainA() {
   for (widgets::TreeList* tree : {gdNavBar, gdJSQDTree, gdRGFTree, gdCLFTree}) tree->SetDataSet(nullptr, {}, {}, {});
 }
 
-void TfmFinishWorkMainA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
-
 void TfmFinishWorkMainA::WireCommands() {
-  // The commands of the sheets come with the sheets they act on.
-  for (QAction* a : {actHTWJLook}) connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireRowCommands();
   WireMaterialCommands();
-  for (QAction* a : btnShowDataLevel->menu()->actions())
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   for (QAction* a : color)
     connect(a, &QAction::triggered, this, [this, a] { SetRowColor(a->data().value<QColor>()); });
   connect(btnOldColor, &QAction::triggered, this, [this] { ClearRowColor(); });

@@ -202,7 +202,6 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void WireRowCommands();  // uFinishWorkMainACommands.cpp
   void ShowStrips(const settlement::TFinPage& page);
   void RefreshOpenQueries();
-  void UnderDevelopment();
   settlement::TQuantityImportHost QuantityImportHost();
   void ImportLedger(TfmBaseFarme* frame, int kind);
   void WriteImportedRows(db::DataSet& rows, const QString& contract, const std::function<void()>& recalculate);

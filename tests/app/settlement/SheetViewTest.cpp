@@ -407,15 +407,12 @@ TEST_F(FinSheetViewTest, ClosingSavesTheFrameAtTheFront) {
   EXPECT_EQ(counter->saves, 1);
 }
 
-TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing) {
+TEST_F(FinSheetViewTest, ItemsWithoutACommandAreNotShown) {
   TfmFinishWorkMainA& w = View();
   OpenNav(Node("c1", nkBill));
-  const int before = Count("Select Count(*) From FinishWork_ChildTree");
-  shown_.clear();
-  w.actHTWJLook->trigger();
-  w.btnShowDataLevel->menu()->actions().front()->trigger();
-  EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
-  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);
+  EXPECT_FALSE(w.actHTWJLook->isVisible());
+  EXPECT_FALSE(w.btnShowDataLevel->isVisible());
+  EXPECT_TRUE(w.btnDing->isVisible());
 }
 
 TEST_F(FinSheetViewTest, TheSettlementWindowOpensTheViewOnceAndReadsItsNavigationAfter) {
