@@ -173,15 +173,18 @@ inline void PeriodWithFigures(int period) {
 
 // ---- the yardstick of the period set-up ---------------------------------------------------------
 
-// The bare handle. Statements name the period set up as {P} and the one before it as {Q}.
+// The bare handle. Statements name the period set up as {P}, the one before it as {Q} and the
+// contract as 'c1', which `contract` replaces.
 struct Raw {
   sqlite3* db = nullptr;
   int period = 2;
+  QString contract = kContract;
   explicit Raw(const QString& path, int periodSetUp = 2) : period(periodSetUp) {
     sqlite3_open(path.toUtf8().constData(), &db);
   }
   ~Raw() { sqlite3_close(db); }
   QString Periods(QString sql) const {
+    if (contract != kContract) sql.replace(QStringLiteral("'c1'"), QLatin1Char('\'') + contract + QLatin1Char('\''));
     return sql.replace(QStringLiteral("{P}"), QString::number(period)).replace(QStringLiteral("{Q}"), QString::number(period - 1));
   }
   void Exec(const QString& text) {
