@@ -89,24 +89,11 @@ void TfmProCSXMA::LoadData(TSelfData context) {
   LumpSumContext() = UnitPriceContext() = SafetyContext() = FSelfData;
   if (FSelfData.Period <= 0) return;
   SetClosed(IsPeriodClosed(FSelfData));
-  const db::Params params{{QStringLiteral("c"), FSelfData.HTGUID},
-                          {QStringLiteral("p"), FSelfData.Period},
-                          {QStringLiteral("pt"), QString::number(FSelfData.Period)},
-                          {QStringLiteral("n"), FSelfData.TreeGUIDA},
-                          {QStringLiteral("u"), FSelfData.TreeGUIDC}};
+  const db::Params params = SheetParams();
   const QString focused = FocusedValue(QStringLiteral("GUIDC"));
   if (!OpenSQLData(qryHTNCSXM, BuildSheetSQL(params), params)) return;
   SaveExpandState(kTable);
-  if (gdListCSXM->ColumnCount() == 0) {
-    QSet<QString> stored;
-    for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(kTable)) stored.insert(c.name.toUpper());
-    QStringList billOnly;
-    for (const db::FieldDef& def : qryHTNCSXM->FieldDefs())
-      if (!stored.contains(def.name.toUpper())) billOnly << def.name;
-    SetDisplayOnly(billOnly);
-    BuildBands(Bands());
-    AddHiddenColumns(*qryHTNCSXM);
-  }
+  if (gdListCSXM->ColumnCount() == 0) BuildSheetColumns(*qryHTNCSXM, kTable, Bands());
   index_.reset();
   FillSheet(*qryHTNCSXM, QStringLiteral("GUIDD"), QStringLiteral("GUIDC"), QStringLiteral("GUIDC"), focused);
   MeasureTotals();

@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -149,25 +148,9 @@ void TfmProFBFXA::LoadData(TSelfData context) {
   const QString focused = GetConfig()->ReadFocused(qryHTNFBFX->Name(), focusKey);
 
   // Every bill row, hidden ones too: they stay out of sight and count.
-  if (!OpenQuery(qryHTNFBFX, progress::ItemSheetSelectAll(SheetTableName),
-                 {{QStringLiteral("c"), FSelfData.HTGUID},
-                  {QStringLiteral("p"), FSelfData.Period},
-                  {QStringLiteral("pt"), QString::number(FSelfData.Period)},
-                  {QStringLiteral("n"), FSelfData.TreeGUIDA},
-                  {QStringLiteral("u"), FSelfData.TreeGUIDC}}))
-    return;
+  if (!OpenQuery(qryHTNFBFX, progress::ItemSheetSelectAll(SheetTableName), SheetParams())) return;
   SaveExpandState(SheetTableName);
-  if (gdListFBFX->ColumnCount() == 0) {
-    // The bill's own columns are shown and never written back.
-    QSet<QString> stored;
-    for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(SheetTableName)) stored.insert(c.name.toUpper());
-    QStringList billOnly;
-    for (const db::FieldDef& def : qryHTNFBFX->FieldDefs())
-      if (!stored.contains(def.name.toUpper())) billOnly << def.name;
-    SetDisplayOnly(billOnly);
-    BuildBands(Bands());
-    AddHiddenColumns(*qryHTNFBFX);
-  }
+  if (gdListFBFX->ColumnCount() == 0) BuildSheetColumns(*qryHTNFBFX, SheetTableName, Bands());
   index_.reset();
   FillSheet(*qryHTNFBFX, QStringLiteral("Parent"), QStringLiteral("DataID"), QStringLiteral("GUIDC"), focused);
   qryHTNFBFX->Last();

@@ -7,12 +7,10 @@
 #include "app/progress/uProgreAdjustTotals.h"
 #include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreSheetSelects.h"
-#include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DataSet.h"
 
 #include <QScopeGuard>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,24 +60,11 @@ void TfmProRGFTCA::LoadData(TSelfData context) {
   gdListRGFTC->SaveTableName = kTable;
   if (FSelfData.Period <= 0) return;
   SetClosed(IsPeriodClosed(FSelfData));
-  const db::Params params{{QStringLiteral("c"), FSelfData.HTGUID},
-                          {QStringLiteral("p"), FSelfData.Period},
-                          {QStringLiteral("pt"), QString::number(FSelfData.Period)},
-                          {QStringLiteral("n"), FSelfData.TreeGUIDA},
-                          {QStringLiteral("u"), FSelfData.TreeGUIDC}};
+  const db::Params params = SheetParams();
   const QString focused = FocusedValue(QStringLiteral("GUIDA"));
   if (!OpenSQLData(qryRGFTC, progress::LabourSheetSelect(), params)) return;
   SaveExpandState(kTable);
-  if (gdListRGFTC->ColumnCount() == 0) {
-    QSet<QString> stored;
-    for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(kTable)) stored.insert(c.name.toUpper());
-    QStringList billOnly;
-    for (const db::FieldDef& def : qryRGFTC->FieldDefs())
-      if (!stored.contains(def.name.toUpper())) billOnly << def.name;
-    SetDisplayOnly(billOnly);
-    BuildBands(Bands());
-    AddHiddenColumns(*qryRGFTC);
-  }
+  if (gdListRGFTC->ColumnCount() == 0) BuildSheetColumns(*qryRGFTC, kTable, Bands());
   FillSheet(*qryRGFTC, QStringLiteral("Parent"), QStringLiteral("DataID"), QStringLiteral("GUIDA"), focused);
 }
 

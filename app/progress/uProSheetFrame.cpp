@@ -1,10 +1,13 @@
 #include "app/progress/uProSheetFrame.h"
 
+#include "app/tools/uDataModule.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uTreeListTools.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
+
+#include <QSet>
 
 namespace {
 
@@ -66,6 +69,26 @@ TfmProSheetFrame::TfmProSheetFrame(QWidget* parent, const QString& gridName, pro
   };
   connect(grid_, &widgets::TreeList::NodeExpanded, this, [expansion](const widgets::TreeNode& n) { expansion(n, true); });
   connect(grid_, &widgets::TreeList::NodeCollapsed, this, [expansion](const widgets::TreeNode& n) { expansion(n, false); });
+}
+
+void TfmProSheetFrame::BuildSheetColumns(const db::DataSet& sheet, const QString& table,
+                                         const std::vector<TBand>& bands) {
+  QSet<QString> stored;
+  for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) stored.insert(c.name.toUpper());
+  QStringList billOnly;
+  for (const db::FieldDef& def : sheet.FieldDefs())
+    if (!stored.contains(def.name.toUpper())) billOnly << def.name;
+  SetDisplayOnly(billOnly);
+  BuildBands(bands);
+  AddHiddenColumns(sheet);
+}
+
+db::Params TfmProSheetFrame::SheetParams() const {
+  return {{QStringLiteral("c"), FSelfData.HTGUID},
+          {QStringLiteral("p"), FSelfData.Period},
+          {QStringLiteral("pt"), QString::number(FSelfData.Period)},
+          {QStringLiteral("n"), FSelfData.TreeGUIDA},
+          {QStringLiteral("u"), FSelfData.TreeGUIDC}};
 }
 
 void TfmProSheetFrame::BuildBands(const std::vector<TBand>& bands) {

@@ -54,6 +54,11 @@ class TfmProSheetFrame : public TfmBaseFarme {
   // Bill columns the sheet table lacks: shown, never written back.
   void SetDisplayOnly(const QStringList& fields) { displayOnly_ = fields; }
   void BuildBands(const std::vector<TBand>& bands);
+  // The columns of a first fill: the bands, the sheet's fields the table lacks shown and never
+  // written back, its other fields hidden.
+  void BuildSheetColumns(const db::DataSet& sheet, const QString& table, const std::vector<TBand>& bands);
+  // The period's sheet parameters: contract, period (also as text), node and unit.
+  db::Params SheetParams() const;
   // Every field of the sheet without a column gets one in the hidden band.
   void AddHiddenColumns(const db::DataSet& sheet);
   // The grid filled from the sheet; a node whose row has IsExpanded 1 is expanded (alone), a row with
