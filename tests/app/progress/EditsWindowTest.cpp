@@ -29,25 +29,18 @@ namespace {
 
 using namespace progress;
 
-class EditsWindowTest : public ProgreProject {
+class EditsWindowTest : public ProgreAppProject {
  protected:
   void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
+    ProgreAppProject::SetUp();
+    AddMonthlyContract(1);
     window = std::make_unique<TfmProgressPayment>();
     window->resize(1024, 600);
     window->show();
   }
   void TearDown() override {
     window.reset();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
+    ProgreAppProject::TearDown();
   }
   TfmProgressPayment& W() { return *window; }
   void Click(const QString& node) {
@@ -76,8 +69,6 @@ class EditsWindowTest : public ProgreProject {
   }
 
   std::unique_ptr<TfmProgressPayment> window;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
 };
 
 TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigure) {

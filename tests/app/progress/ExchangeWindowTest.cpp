@@ -16,26 +16,18 @@ namespace {
 
 using namespace progress;
 
-class ExchangeWindow : public ProgreProject {
+class ExchangeWindow : public ProgreAppProject {
  protected:
   void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
-    NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
+    ProgreAppProject::SetUp();
+    AddMonthlyContract(2);
     window = std::make_unique<TfmProgressPayment>();
     window->resize(1024, 600);
     window->show();
   }
   void TearDown() override {
     window.reset();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
+    ProgreAppProject::TearDown();
   }
   void Open(const QString& node) {
     ASSERT_TRUE(window->Sheets().qryTreeNavBar->Locate("GUIDA", node)) << node.toStdString();
@@ -54,8 +46,6 @@ class ExchangeWindow : public ProgreProject {
   }
 
   std::unique_ptr<TfmProgressPayment> window;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
 };
 
 TEST_F(ExchangeWindow, ExportAsksForTheFileAndSaysDoneOnlyForAWrittenFile) {

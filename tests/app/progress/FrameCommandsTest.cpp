@@ -24,7 +24,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
-#include "tests/app/progress/ProgreTestProject.h"
+#include "tests/app/progress/ProgreWindowProject.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,36 +37,8 @@
 namespace progress_test {
 namespace {
 
-class FrameCommandsTest : public ProgreProject {
+class FrameCommandsTest : public ProgreWindowProject {
  protected:
-  void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    ReleaseProjectFrames();
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
-    NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
-  }
-  void TearDown() override {
-    window.reset();
-    ReleaseProjectFrames();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
-  }
-  TfmProgressPaymentA& Show() {
-    window = std::make_unique<TfmProgressPaymentA>();
-    window->resize(1024, 728);
-    window->show();
-    return *window;
-  }
-  void Click(const QString& row) {
-    ASSERT_TRUE(window->qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
-    window->NavigateToNavRow();
-  }
   void ChooseClass(const QString& name) {
     ASSERT_TRUE(window->qryCLTCTree->Locate("Name", name)) << name.toStdString();
     window->tvCLTCClick();
@@ -121,9 +93,6 @@ class FrameCommandsTest : public ProgreProject {
     return items.NodeValue(items.FindNode("GUIDC", bill), field);
   }
 
-  std::unique_ptr<TfmProgressPaymentA> window;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
 };
 
 // ---- material classes ------------------------------------------------------------------------------------

@@ -43,14 +43,10 @@ QVariant Shown(const TfmProFBFXA& frame, const char* item, const char* field) {
   return column && node.Valid() ? node.Value(column->Id()) : QVariant();
 }
 
-class FrameExchange : public ProgreProject {
+class FrameExchange : public ProgreAppProject {
  protected:
   void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
+    ProgreAppProject::SetUp();
     savedDelay_ = ShowLoadBall()->StartDelay();
     ShowLoadBall()->SetStartDelay(0);
     MakeProject();
@@ -59,15 +55,11 @@ class FrameExchange : public ProgreProject {
     window.reset();
     ReleaseProjectFrames();
     ShowLoadBall()->SetStartDelay(savedDelay_);
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
+    ProgreAppProject::TearDown();
   }
   // Contract c1 with its bill and two periods; the first is closed by the second.
   void MakeProject() {
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
-    NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
+    AddMonthlyContract(2);
     // A unit project named by digits alone, as a file may carry it as a number.
     Exec("Update ProgreChildTree Set Name = '12' Where GUIDC = 'c1U2'");
   }
@@ -133,8 +125,6 @@ class FrameExchange : public ProgreProject {
   }
 
   std::unique_ptr<TfmProgressPaymentA> window;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
   int savedDelay_ = 1000;
 };
 

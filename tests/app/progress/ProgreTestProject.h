@@ -17,6 +17,7 @@
 #include "app/tools/uSysConfig.h"
 #include "tests/platform/rtl/QStringPrinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -209,6 +210,32 @@ class ProgreProject : public ::testing::Test {
   QString savedWork_;
   TMessageBoxHook savedHook_;
   TRadixFormat savedRadix_;
+};
+
+// The project with the windows' settings and templates in a folder of the test's own.
+class ProgreAppProject : public ProgreProject {
+ protected:
+  void SetUp() override {
+    ProgreProject::SetUp();
+    ASSERT_TRUE(appDir_.isValid());
+    savedAppDir_ = AppDir;
+    AppDir = appDir_.path() + "/";
+    QDir().mkpath(AppDir + "Data/Moban");
+  }
+  void TearDown() override {
+    AppDir = savedAppDir_;
+    ProgreProject::TearDown();
+  }
+  // Contract c1 with its bill and monthly periods from January 2024 (one or two).
+  void AddMonthlyContract(int periods) {
+    AddContract("c1", 11);
+    AddBill("c1");
+    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
+    if (periods > 1) NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
+  }
+
+  QTemporaryDir appDir_;
+  QString savedAppDir_;
 };
 
 // A window base that is never shown: the sheets' queries are its queries, marked as the window's

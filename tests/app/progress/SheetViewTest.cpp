@@ -20,7 +20,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
-#include "tests/app/progress/ProgreTestProject.h"
+#include "tests/app/progress/ProgreWindowProject.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -136,36 +136,12 @@ TEST(SheetViewPagesTest, TheWindowContextFollowsTheNavigationRow) {
 
 // ---- the window ----------------------------------------------------------------------------------------
 
-class SheetViewTest : public ProgreProject {
+class SheetViewTest : public ProgreWindowProject {
  protected:
-  void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    ReleaseProjectFrames();
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
-    NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
-  }
   void TearDown() override {
     window.reset();
     ordinary.reset();
-    ReleaseProjectFrames();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
-  }
-  TfmProgressPaymentA& Show() {
-    window = std::make_unique<TfmProgressPaymentA>();
-    window->resize(1024, 728);
-    window->show();
-    return *window;
-  }
-  void Click(const QString& row) {
-    ASSERT_TRUE(window->qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
-    window->NavigateToNavRow();
+    ProgreWindowProject::TearDown();
   }
   // A node of the page's project tree clicked.
   void Node(const QString& billNode) {
@@ -194,10 +170,7 @@ class SheetViewTest : public ProgreProject {
     });
   }
 
-  std::unique_ptr<TfmProgressPaymentA> window;
   std::unique_ptr<TfmProgressPayment> ordinary;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
 };
 
 TEST_F(SheetViewTest, RowsAndNodesShowTheirFramesStripsAndBars) {

@@ -34,23 +34,15 @@ namespace {
 
 using namespace progress;
 
-class WindowTest : public ProgreProject {
+class WindowTest : public ProgreAppProject {
  protected:
   void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
-    NewPeriod("c1", "第2期", "2024-02-01", "2024-02-29");
+    ProgreAppProject::SetUp();
+    AddMonthlyContract(2);
   }
   void TearDown() override {
     window.reset();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
+    ProgreAppProject::TearDown();
   }
   TfmProgressPayment& Show() {
     window = std::make_unique<TfmProgressPayment>();
@@ -76,8 +68,6 @@ class WindowTest : public ProgreProject {
   }
 
   std::unique_ptr<TfmProgressPayment> window;
-  QTemporaryDir appDir_;
-  QString savedAppDir_;
 };
 
 TEST_F(WindowTest, TheModulePageDocksTheWindowAndPassesItsCommandsOn) {

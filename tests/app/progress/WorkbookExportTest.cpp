@@ -76,17 +76,11 @@ TEST(WriteTreeSheet, FirstSheetTakesTheDefaultNumbersRoundToEmptyNamesIndent) {
   EXPECT_EQ(book.SheetCount(), 2);
 }
 
-class WorkbookExport : public ProgreProject {
+class WorkbookExport : public ProgreAppProject {
  protected:
   void SetUp() override {
-    ProgreProject::SetUp();
-    ASSERT_TRUE(appDir_.isValid());
-    savedAppDir_ = AppDir;
-    AppDir = appDir_.path() + "/";
-    QDir().mkpath(AppDir + "Data/Moban");
-    AddContract("c1", 11);
-    AddBill("c1");
-    NewPeriod("c1", "第1期", "2024-01-01", "2024-01-31");
+    ProgreAppProject::SetUp();
+    AddMonthlyContract(1);
     Exec(QStringLiteral("Update %1 Set SBL = 0.5 Where GUIDA = 'c1U1i11'").arg(QuotedItemTable("c1")));
     window = std::make_unique<TfmProgressPayment>();
     window->resize(1024, 600);
@@ -99,8 +93,7 @@ class WorkbookExport : public ProgreProject {
   }
   void TearDown() override {
     window.reset();
-    AppDir = savedAppDir_;
-    ProgreProject::TearDown();
+    ProgreAppProject::TearDown();
   }
   // "导出Excel" with the folder given (empty: cancelled).
   void Export(const QString& folder) {
@@ -111,8 +104,7 @@ class WorkbookExport : public ProgreProject {
   QString Folder() const { return out_.path() + QStringLiteral("/项目_第1期"); }
 
   std::unique_ptr<TfmProgressPayment> window;
-  QTemporaryDir appDir_, out_;
-  QString savedAppDir_;
+  QTemporaryDir out_;
 };
 
 TEST_F(WorkbookExport, OneWorkbookPerUnitWorkWithSixSheetsInTheSingleProjectsFolder) {
