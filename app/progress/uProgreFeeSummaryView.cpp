@@ -81,9 +81,14 @@ void FitColumns(widgets::GridView* grid) {
 }  // namespace
 
 widgets::GridView* CreateSheetGrid(const char* name, QWidget* parent, db::DataSet* dataSet, TGridColumns columns) {
+  return CreateSheetGrid(name, parent, dataSet, [columns](widgets::ColumnView& view) { CreateGridColumns(view, columns); });
+}
+
+widgets::GridView* CreateSheetGrid(const char* name, QWidget* parent, db::DataSet* dataSet,
+                                   const std::function<void(widgets::ColumnView&)>& createColumns) {
   auto* grid = new widgets::GridView(parent);
   grid->setObjectName(QLatin1String(name));
-  CreateGridColumns(*grid, columns);
+  createColumns(*grid);
   grid->SetRowHeight(22);
   grid->SetHeaderHeight(25);
   grid->SetIndicatorVisible(true);

@@ -14,6 +14,7 @@ namespace db {
 class DataSet;
 }
 namespace widgets {
+class ColumnView;
 class GridView;
 }
 
@@ -32,6 +33,9 @@ struct TFeeSummaryView {
 
 // A read-only grid of the sheet's designed columns on the dataset, rows 22 high, row numbers shown.
 widgets::GridView* CreateSheetGrid(const char* name, QWidget* parent, db::DataSet* dataSet, TGridColumns columns);
+// The same grid with the columns another window designs.
+widgets::GridView* CreateSheetGrid(const char* name, QWidget* parent, db::DataSet* dataSet,
+                                   const std::function<void(widgets::ColumnView&)>& createColumns);
 
 // The scrolling area with the three sheets of the summary (A, B, C), added to the page's layout.
 TFeeSummaryView BuildFeeSummaryView(QWidget* page, db::DataSet* a, db::DataSet* b, db::DataSet* c);

@@ -1,5 +1,6 @@
 // The widgets of the settlement window: the ribbon with its groups, the navigation tree and the
 // pages with their trees, sub-pages and sheets.
+#include "app/progress/uProgreFeeSummaryView.h"
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uFind.h"
@@ -75,19 +76,8 @@ widgets::TreeList* Sheet(const char* name, QWidget* page, db::DataSet* dataSet, 
 }
 
 widgets::GridView* Grid(const char* name, QWidget* page, db::DataSet* dataSet, TGridColumns columns) {
-  auto* grid = new widgets::GridView(page);
-  grid->setObjectName(QLatin1String(name));
-  settlement::CreateGridColumns(*grid, columns);
-  grid->SetRowHeight(22);
-  grid->SetHeaderHeight(25);
-  grid->SetIndicatorVisible(true);
-  grid->SetIndicatorWidth(40);
-  widgets::ViewOptions options = grid->Options();
-  options.editing = false;
-  options.moving = false;
-  grid->SetOptions(options);
-  grid->OnCustomDrawIndicatorCell = [grid](widgets::IndicatorDrawInfo& info) { DrawGridIndicator(*grid, info); };
-  grid->SetDataSet(dataSet);
+  widgets::GridView* grid = progress::CreateSheetGrid(
+      name, page, dataSet, [columns](widgets::ColumnView& view) { settlement::CreateGridColumns(view, columns); });
   Column(page)->addWidget(grid);
   return grid;
 }
