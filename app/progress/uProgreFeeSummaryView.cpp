@@ -3,6 +3,7 @@
 #include "app/progress/uFYDivide.h"
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreFeeSummary.h"
+#include "app/tools/uChildColumn.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DataSet.h"
@@ -23,14 +24,6 @@
 namespace progress {
 
 namespace {
-
-QVBoxLayout* Column(QWidget* parent, int margin = 0) {
-  if (auto* existing = qobject_cast<QVBoxLayout*>(parent->layout())) return existing;
-  auto* layout = new QVBoxLayout(parent);
-  layout->setContentsMargins(margin, margin, margin, margin);
-  layout->setSpacing(2);
-  return layout;
-}
 
 TRowValue GridRow(const widgets::GridView& grid, const QModelIndex& index) {
   const int row = index.row();
@@ -108,9 +101,9 @@ TFeeSummaryView BuildFeeSummaryView(QWidget* page, db::DataSet* a, db::DataSet* 
   view.Area->setObjectName(QStringLiteral("sbBQFYHZ"));
   view.Area->setWidgetResizable(true);
   view.Area->setFrameShape(QFrame::NoFrame);
-  Column(page)->addWidget(view.Area);
+  ChildColumn(page)->addWidget(view.Area);
   auto* content = new QWidget(view.Area);
-  QVBoxLayout* sections = Column(content, 4);
+  QVBoxLayout* sections = ChildColumn(content, 4);
   view.Area->setWidget(content);
   sections->addWidget(new QLabel(QStringLiteral("A、本期产值应付表"), content));
   view.A = CreateSheetGrid("gdFYHZ", content, a, TGridColumns::PayableFees);
@@ -119,7 +112,7 @@ TFeeSummaryView BuildFeeSummaryView(QWidget* page, db::DataSet* a, db::DataSet* 
                          TGridColumns columns, widgets::GridView*& made) {
     auto* frame = new QFrame(content);
     frame->setObjectName(QLatin1String(name));
-    QVBoxLayout* layout = Column(frame);
+    QVBoxLayout* layout = ChildColumn(frame);
     layout->addWidget(new QLabel(QString::fromUtf8(caption), frame));
     made = CreateSheetGrid(grid, frame, rows, columns);
     layout->addWidget(made);

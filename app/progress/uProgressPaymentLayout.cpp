@@ -8,6 +8,7 @@
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uRichNotes.h"
+#include "app/tools/uChildColumn.h"
 #include "app/tools/uGridDraw.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridView.h"
@@ -35,15 +36,6 @@
 using progress::TGridColumns;
 
 namespace {
-
-// The widget's column of children (made on first use).
-QVBoxLayout* Column(QWidget* parent, int margin = 0) {
-  if (auto* existing = qobject_cast<QVBoxLayout*>(parent->layout())) return existing;
-  auto* layout = new QVBoxLayout(parent);
-  layout->setContentsMargins(margin, margin, margin, margin);
-  layout->setSpacing(2);
-  return layout;
-}
 
 widgets::PageControl* Pages(const char* name, QWidget* parent) {
   auto* pages = new widgets::PageControl(parent);
@@ -109,7 +101,7 @@ TFieldMemo* Memo(const char* name, QWidget* page, db::DataSet* dataSet, const ch
   memo->setObjectName(QLatin1String(name));
   memo->SetField(dataSet, QLatin1String(field));
   memo->setReadOnly(readOnly);
-  Column(page)->addWidget(memo);
+  ChildColumn(page)->addWidget(memo);
   return memo;
 }
 
@@ -261,7 +253,7 @@ void TfmProgressPayment::BuildRibbon() {
   const int view = rbView->AddTab(QStringLiteral("查找显示"), QStringLiteral("tsView"));
   for (QToolBar* b : {barSearch, barShow}) rbView->AddGroup(view, b);
   rbView->SetTabsVisible(false);
-  QVBoxLayout* top = Column(plBaseTop);
+  QVBoxLayout* top = ChildColumn(plBaseTop);
   top->addWidget(rbMain);
   top->addWidget(rbView);
   plBaseTop->show();
@@ -278,7 +270,7 @@ void TfmProgressPayment::BuildNavigation(QWidget* parent) {
   gdNavBar->SetOptions(options);
   gdNavBar->SetImages(TreeImages());
   gdNavBar->SetDataSet(sheets_->qryTreeNavBar, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
-  Column(parent)->addWidget(gdNavBar);
+  ChildColumn(parent)->addWidget(gdNavBar);
   pmNavBar = new QMenu(gdNavBar);
   pmNavBar->setObjectName(QStringLiteral("pmNavBar"));
   actNavBarEditPeriod = pmNavBar->addAction(QStringLiteral("修改期数信息"));
@@ -294,14 +286,14 @@ void TfmProgressPayment::BuildNavigation(QWidget* parent) {
 
 void TfmProgressPayment::BuildPages(QWidget* parent) {
   PageControlMain = Pages("PageControlMain", parent);
-  Column(parent)->addWidget(PageControlMain);
+  ChildColumn(parent)->addWidget(PageControlMain);
   cxTabSheet1 = Page(PageControlMain, "cxTabSheet1", "第一层");
   tsTwo = Page(PageControlMain, "tsTwo", "第二层");
   TbstDefault = Page(PageControlMain, "TbstDefault", "空");
   PageControlGCXM = Pages("PageControlGCXM", cxTabSheet1);
-  Column(cxTabSheet1)->addWidget(PageControlGCXM);
+  ChildColumn(cxTabSheet1)->addWidget(PageControlGCXM);
   PageControlChild = Pages("PageControlChild", tsTwo);
-  Column(tsTwo)->addWidget(PageControlChild);
+  ChildColumn(tsTwo)->addWidget(PageControlChild);
   BuildNotesPages();
   BuildPeriodPages();
   BuildInContractPage();
@@ -314,7 +306,7 @@ void TfmProgressPayment::BuildNotesPages() {
   progress::TProgreSheets& s = *sheets_;
   cxTabSheet3 = Page(PageControlGCXM, "cxTabSheet3", "工程说明");
   cxTabSheet4 = Page(PageControlGCXM, "cxTabSheet4", "进度费用汇总表");
-  QVBoxLayout* notes = Column(cxTabSheet3, 8);
+  QVBoxLayout* notes = ChildColumn(cxTabSheet3, 8);
   auto* parties = new QGridLayout;
   parties->setHorizontalSpacing(10);
   notes->addLayout(parties);
@@ -343,15 +335,15 @@ void TfmProgressPayment::BuildNotesPages() {
   notes->addWidget(moGCSMBZ, 1);
 
   gdJDFYHZ = SheetGrid("gdJDFYHZ", cxTabSheet4, s.qryJDFYHZ, TGridColumns::PaymentRecords);
-  Column(cxTabSheet4)->addWidget(gdJDFYHZ);
+  ChildColumn(cxTabSheet4)->addWidget(gdJDFYHZ);
 }
 
 void TfmProgressPayment::BuildPeriodPages() {
   tsXXJD = Page(PageControlChild, "tsXXJD", "形象进度编辑");
   plXXJDBJ = new QFrame(tsXXJD);
   plXXJDBJ->setObjectName(QStringLiteral("plXXJDBJ"));
-  Column(tsXXJD)->addWidget(plXXJDBJ);
-  QVBoxLayout* image = Column(plXXJDBJ, 8);
+  ChildColumn(tsXXJD)->addWidget(plXXJDBJ);
+  QVBoxLayout* image = ChildColumn(plXXJDBJ, 8);
   auto* head = new QGridLayout;
   image->addLayout(head);
   edtJLMC = new QLineEdit(plXXJDBJ);
@@ -376,7 +368,7 @@ void TfmProgressPayment::BuildPeriodPages() {
   tsHTW = Page(PageControlChild, "tsHTW", "合同外");
   gdHTW = SheetTree("gdHTW", tsHTW, sheets_->qryHTW, "GUIDA", "GUIDB", QStringLiteral("-1"), TGridColumns::Outside);
   gdHTW->SetIndicatorWidth(45);
-  Column(tsHTW)->addWidget(gdHTW);
+  ChildColumn(tsHTW)->addWidget(gdHTW);
   tsTC = Page(PageControlChild, "tsTC", "调差");
   tsBQFYHZ = Page(PageControlChild, "tsBQFYHZ", "本期费用汇总");
 }
@@ -385,13 +377,13 @@ void TfmProgressPayment::BuildInContractPage() {
   progress::TProgreSheets& s = *sheets_;
   auto* split = new QSplitter(Qt::Horizontal, tsHTN);
   split->setObjectName(QStringLiteral("spHTN"));
-  Column(tsHTN)->addWidget(split);
+  ChildColumn(tsHTN)->addWidget(split);
   gdHTNTree = SheetTree("gdHTNTree", split, s.qryChildTreeHTN, "GUIDC", "GUIDD", QString(), TGridColumns::PeriodTree);
   gdHTNTree->SetIndicatorVisible(false);
   gdHTNTree->SetHeaderVisible(false);
   gdHTNTree->SetImages(TreeImages());
   auto* right = new QWidget(split);
-  QVBoxLayout* rightLayout = Column(right);
+  QVBoxLayout* rightLayout = ChildColumn(right);
   pnlHTN = Strip("pnlHTN", right);
   rightLayout->addWidget(pnlHTN);
   pcHTN = Pages("pcHTN", right);
@@ -421,7 +413,7 @@ void TfmProgressPayment::BuildInContractPage() {
 
   gdHTNFBFX = SheetTree("gdHTNFBFX", tsHTNFBFX, s.qryHTNFBFX, "DataID", "Parent", QStringLiteral("00000000"),
                         TGridColumns::Items);
-  Column(tsHTNFBFX)->addWidget(gdHTNFBFX, 1);
+  ChildColumn(tsHTNFBFX)->addWidget(gdHTNFBFX, 1);
   pcFBFXBottom = BottomPages("pcFBFXBottom", tsHTNFBFX);
   tsHTNFBFX->layout()->addWidget(pcFBFXBottom);
   moXMTZ = Memo("moXMTZ", Page(pcFBFXBottom, "tsFBFXXMTZ", "项目特征"), s.qryHTNFBFX, "XMTZ", true);
@@ -431,7 +423,7 @@ void TfmProgressPayment::BuildInContractPage() {
   moRemarks = Memo("moRemarks", Page(pcFBFXBottom, "tsFBFXRemarks", "备注"), s.qryHTNFBFX, "Remarks");
 
   gdHTNCSXM = SheetTree("gdHTNCSXM", tsHTNCSXM, s.qryHTNCSXM, "GUIDC", "GUIDD", QString(), TGridColumns::Measures);
-  Column(tsHTNCSXM)->addWidget(gdHTNCSXM, 1);
+  ChildColumn(tsHTNCSXM)->addWidget(gdHTNCSXM, 1);
   pcCSXMBottom = BottomPages("pcCSXMBottom", tsHTNCSXM);
   tsHTNCSXM->layout()->addWidget(pcCSXMBottom);
   moCSXMXMTZ = Memo("moCSXMXMTZ", Page(pcCSXMBottom, "tsCSXMXMTZ", "项目特征"), s.qryHTNCSXM, "XMTZ", true);
@@ -441,7 +433,7 @@ void TfmProgressPayment::BuildInContractPage() {
   moCSXMRemarks = Memo("moCSXMRemarks", Page(pcCSXMBottom, "tsCSXMRemarks", "备注"), s.qryHTNCSXM, "Remarks");
 
   gdHTNDJCS = SheetTree("gdHTNDJCS", tsHTNDJCS, s.qryHTNDJCS, "GUIDC", "GUIDD", QString(), TGridColumns::Items);
-  Column(tsHTNDJCS)->addWidget(gdHTNDJCS, 1);
+  ChildColumn(tsHTNDJCS)->addWidget(gdHTNDJCS, 1);
   pcDJCSBottom = BottomPages("pcDJCSBottom", tsHTNDJCS);
   tsHTNDJCS->layout()->addWidget(pcDJCSBottom);
   moDJCSXMTZ = Memo("moDJCSXMTZ", Page(pcDJCSBottom, "tsDJCSXMTZ", "项目特征"), s.qryHTNDJCS, "XMTZ", true);
@@ -450,33 +442,33 @@ void TfmProgressPayment::BuildInContractPage() {
 
   gdViewHTNQTXM = SheetTree("gdViewHTNQTXM", tsHTNQTXM, s.qryHTNQTXM, "GUIDC", "GUIDD", QString(),
                             TGridColumns::OtherItems);
-  Column(tsHTNQTXM)->addWidget(gdViewHTNQTXM);
+  ChildColumn(tsHTNQTXM)->addWidget(gdViewHTNQTXM);
   gdHTNGLJHZ = SheetTree("gdHTNGLJHZ", tsHTNGLJHZ, s.qryHTNGLJHZ, "GUIDC", "GUIDD", QString(), TGridColumns::Materials);
-  Column(tsHTNGLJHZ)->addWidget(gdHTNGLJHZ);
+  ChildColumn(tsHTNGLJHZ)->addWidget(gdHTNGLJHZ);
   gdHTNFYHZ = SheetTree("gdHTNFYHZ", tsHTNFYHZ, s.qryHTNFYHZ, "GUIDA", "GUIDB", QString(), TGridColumns::UnitFees);
-  Column(tsHTNFYHZ)->addWidget(gdHTNFYHZ);
+  ChildColumn(tsHTNFYHZ)->addWidget(gdHTNFYHZ);
   cxDBTreeList1 = SheetTree("cxDBTreeList1", tsHTNParMoney, s.qryHTNParMoney, "GUIDA", "GUIDB", QString(),
                             TGridColumns::Summary);
   cxDBTreeList1->SetIndicatorWidth(45);
-  Column(tsHTNParMoney)->addWidget(cxDBTreeList1);
+  ChildColumn(tsHTNParMoney)->addWidget(cxDBTreeList1);
 }
 
 void TfmProgressPayment::BuildAdjustPage() {
   progress::TProgreSheets& s = *sheets_;
   pcTC = Pages("pcTC", tsTC);
-  Column(tsTC)->addWidget(pcTC);
+  ChildColumn(tsTC)->addWidget(pcTC);
   tsCLTC = Page(pcTC, "tsCLTC", "材料调差");
   tsRGFTC = Page(pcTC, "tsRGFTC", "人工费调差");
 
   // Labour: the period's tree, the tab strip and the sheets.
   auto* labourSplit = new QSplitter(Qt::Horizontal, tsRGFTC);
-  Column(tsRGFTC)->addWidget(labourSplit);
+  ChildColumn(tsRGFTC)->addWidget(labourSplit);
   gdRGFTree = SheetTree("gdRGFTree", labourSplit, s.qryChildTreeTC, "GUIDC", "GUIDD", QString(), TGridColumns::PeriodTree);
   gdRGFTree->SetIndicatorVisible(false);
   gdRGFTree->SetHeaderVisible(false);
   gdRGFTree->SetImages(TreeImages());
   auto* labourRight = new QWidget(labourSplit);
-  QVBoxLayout* labourLayout = Column(labourRight);
+  QVBoxLayout* labourLayout = ChildColumn(labourRight);
   QWidget* labourStrip = Strip("pnlRGFTC", labourRight);
   labourLayout->addWidget(labourStrip);
   // Kept in the settings and obeyed, but never offered.
@@ -497,10 +489,10 @@ void TfmProgressPayment::BuildAdjustPage() {
     connect(b, &QToolButton::clicked, this, [this, b] { SelectPageButton(b, pcRGFTC); });
   gdRGFTCList = SheetTree("gdRGFTCList", labourSheet, s.qryRGFTC, "DataID", "Parent", QStringLiteral("00000000"),
                           TGridColumns::Labour);
-  Column(labourSheet)->addWidget(gdRGFTCList);
+  ChildColumn(labourSheet)->addWidget(gdRGFTCList);
   TreeList_RGFTCQF = SheetTree("TreeList_RGFTCQF", labourFees, s.qryRGFTCQF, "GUIDA", "GUIDB", QString(),
                                TGridColumns::AdjustFees);
-  Column(labourFees)->addWidget(TreeList_RGFTCQF);
+  ChildColumn(labourFees)->addWidget(TreeList_RGFTCQF);
   labourSplit->addWidget(gdRGFTree);
   labourSplit->addWidget(labourRight);
   labourSplit->setStretchFactor(1, 1);
@@ -508,13 +500,13 @@ void TfmProgressPayment::BuildAdjustPage() {
 
   // Materials: the class tree and the sheets of a class.
   auto* materialSplit = new QSplitter(Qt::Horizontal, tsCLTC);
-  Column(tsCLTC)->addWidget(materialSplit);
+  ChildColumn(tsCLTC)->addWidget(materialSplit);
   gdCLFTree = SheetTree("gdCLFTree", materialSplit, s.qryCLTCTree, "GUIDA", "GUIDB", QString(), TGridColumns::PeriodTree);
   gdCLFTree->SetIndicatorVisible(false);
   gdCLFTree->SetHeaderVisible(false);
   gdCLFTree->SetImages(TreeImages());
   auto* materialRight = new QWidget(materialSplit);
-  QVBoxLayout* materialLayout = Column(materialRight);
+  QVBoxLayout* materialLayout = ChildColumn(materialRight);
   QWidget* materialStrip = Strip("pnlCLTC", materialRight);
   materialLayout->addWidget(materialStrip);
   // The chosen periods' names can be long: a line of their own under the page buttons, wrapped.
@@ -535,10 +527,10 @@ void TfmProgressPayment::BuildAdjustPage() {
   for (QToolButton* b : {btnCLTCA, btnCLTCQF, btnCLTCHZ})
     connect(b, &QToolButton::clicked, this, [this, b] { SelectPageButton(b, pcCLTC); });
   gdCLTCView = SheetGrid("gdCLTCView", materialSheet, s.qryCLTC, TGridColumns::MaterialAdjust);
-  Column(materialSheet)->addWidget(gdCLTCView);
+  ChildColumn(materialSheet)->addWidget(gdCLTCView);
   TreeList_CLTZQF = SheetTree("TreeList_CLTZQF", materialFees, s.qryCLTCQF, "GUIDA", "GUIDB", QString(),
                               TGridColumns::AdjustFees);
-  Column(materialFees)->addWidget(TreeList_CLTZQF);
+  ChildColumn(materialFees)->addWidget(TreeList_CLTZQF);
   materialSplit->addWidget(gdCLFTree);
   materialSplit->addWidget(materialRight);
   materialSplit->setStretchFactor(1, 1);
