@@ -32,15 +32,10 @@ class AdjustFramesTest : public AdjustProject {
     panel.reset();
     AdjustProject::TearDown();
   }
-  // Period 3 adjusts period 1 of unit work 1 (coefficients 100 / 110, labour 200); the window's
-  // sheet prices the item's row at 120, so the adjustment is 40.
+  // The labour of unit work 1 adjusted; the window's sheet prices the item's row at 120, so the
+  // adjustment is 40.
   void AdjustUnit1() {
-    SetApproved(1, "c1U1i1", 40, 200);
-    AddRange(3, "c1U1", 1, 100, 110, 0, 7);
-    ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
-    S().OpenLabourPage();
-    S().FillShownTreeSummary(2);
-    InProjectTransaction([&] { ApplyLabourRange(RangeOf(3)); });
+    ASSERT_NO_FATAL_FAILURE(AdjustLabourOfUnit1());
     RegisterDataSetName(*S().qryRGFTC);
     RegisterDataSetName(*S().qryRGFTCQF);
     OpenLabour(3, "c1U1");

@@ -24,13 +24,7 @@ class LabourFrameTest : public AdjustProject {
     AdjustProject::SetUp();
     ReleaseProjectFrames();
     panel = std::make_unique<QFrame>();
-    // Period 3 adjusts period 1 of unit work 1: approved 40 of item 1 with labour 200, 100 / 110.
-    SetApproved(1, "c1U1i1", 40, 200);
-    AddRange(3, "c1U1", 1, 100, 110, 0, 7);
-    ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
-    S().OpenLabourPage();
-    S().FillShownTreeSummary(2);
-    InProjectTransaction([&] { ApplyLabourRange(RangeOf(3)); });
+    ASSERT_NO_FATAL_FAILURE(AdjustLabourOfUnit1());
     OpenLabour(3, "c1U1");
     context = S().SelfData.RGFTC;
   }

@@ -127,6 +127,16 @@ class AdjustProject : public ProgreProject {
   progress::TLabourRange RangeOf(int period) {
     return {"c1", PeriodNode("c1", period), PageNode("c1", period, 3), period};
   }
+  // Period 3 adjusts period 1 of unit work 1 (approved 40 of item 1 with labour 200, coefficients
+  // 100 / 110), the range applied on the shown labour page.
+  void AdjustLabourOfUnit1() {
+    SetApproved(1, "c1U1i1", 40, 200);
+    AddRange(3, "c1U1", 1, 100, 110, 0, 7);
+    ASSERT_TRUE(Open(PageNode("c1", 3, 3)));
+    S().OpenLabourPage();
+    S().FillShownTreeSummary(2);
+    progress::InProjectTransaction([&] { progress::ApplyLabourRange(RangeOf(3)); });
+  }
   static void SetField(db::DataSet& d, const char* field, const QVariant& value) {
     d.Edit();
     d.FieldByName(field).SetValue(value);
