@@ -28,6 +28,17 @@ int IntOf(const db::DataSet& d, const char* field) { return int(d.FieldByName(QL
 double FloatOf(const db::DataSet& d, const char* field) { return d.FieldByName(QLatin1String(field)).AsFloat(); }
 QString TextOf(const db::DataSet& d, const char* field) { return d.FieldByName(QLatin1String(field)).AsString(); }
 
+// Where a deduction row of the shown period goes.
+TFeeRowContext DeductionRow(const TFeePeriod& shown) {
+  TFeeRowContext row;
+  row.NavBarGUIDA = shown.NavGUIDA;
+  row.HTGUID = shown.Contract;
+  row.Period = shown.Period;
+  row.ProID = 2;
+  row.TableName = kTable;
+  return row;
+}
+
 }  // namespace
 
 bool EarlierPeriodHasFeeSummary(const QString& contract, int period) {
@@ -197,13 +208,7 @@ void TPeriodFeeSummary::ApplyPayableMode(int mode, bool fromLoading) {
 void TPeriodFeeSummary::AddDeductionRow() {
   const TFeePeriod shown = host_.Period();
   if (shown.IsEnd == 1 || !host_.Deductions->Active()) return;
-  TFeeRowContext row;
-  row.NavBarGUIDA = shown.NavGUIDA;
-  row.HTGUID = shown.Contract;
-  row.Period = shown.Period;
-  row.ProID = 2;
-  row.TableName = kTable;
-  AddFeeSummaryRow(*host_.Deductions, row);
+  AddFeeSummaryRow(*host_.Deductions, DeductionRow(shown));
   if (FitGrids) FitGrids();
 }
 
@@ -211,13 +216,7 @@ void TPeriodFeeSummary::AddDeductionChildRow() {
   const TFeePeriod shown = host_.Period();
   db::Query& deductions = *host_.Deductions;
   if (shown.IsEnd == 1 || !deductions.Active() || deductions.IsEmpty()) return;
-  TFeeRowContext row;
-  row.NavBarGUIDA = shown.NavGUIDA;
-  row.HTGUID = shown.Contract;
-  row.Period = shown.Period;
-  row.ProID = 2;
-  row.TableName = kTable;
-  const QString added = AddFeeSummaryChildRow(deductions, row);
+  const QString added = AddFeeSummaryChildRow(deductions, DeductionRow(shown));
   host_.Write(deductions);
   host_.Reopen(deductions);
   deductions.Locate(QStringLiteral("GUIDA"), added);
