@@ -14,6 +14,7 @@
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/app/progress/GridFitCheck.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QApplication>
@@ -186,17 +187,8 @@ TEST_F(EditsWindowTest, ThePeriodFeeSummaryKeepsEveryColumnOnThePageInEitherMode
     W().cbFYHZMode->setCurrentIndex(mode);
     emit W().cbFYHZMode->activated(mode);
     QApplication::processEvents();
-    for (widgets::GridView* grid : {W().gdFYHZ, W().gdFYHZB, W().gdFYHZC}) {
-      const QFontMetrics metrics(grid->font());
-      int used = grid->IndicatorWidth();
-      for (int i = 0; i < grid->ColumnCount(); ++i) {
-        const widgets::GridColumn* column = grid->Column(i);
-        if (!column->Visible()) continue;
-        used += column->Width();
-        EXPECT_GT(column->Width(), metrics.horizontalAdvance(column->Caption())) << column->FieldName().toStdString();
-      }
-      EXPECT_LE(used, grid->width()) << grid->objectName().toStdString() << " in mode " << mode;
-    }
+    for (widgets::GridView* grid : {W().gdFYHZ, W().gdFYHZB, W().gdFYHZC})
+      ExpectColumnsFit(*grid, " in mode " + std::to_string(mode));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "tests/app/progress/GridFitCheck.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QApplication>
@@ -108,17 +109,7 @@ TEST_F(PeriodFeesFrameTest, OnANarrowPageTheColumnsNarrowAndStillShowTheirTextsW
   f.resize(800, 700);
   panel->show();
   QApplication::processEvents();
-  for (widgets::GridView* grid : {f.View.A, f.View.B, f.View.C}) {
-    const QFontMetrics metrics(grid->font());
-    int used = grid->IndicatorWidth();
-    for (int i = 0; i < grid->ColumnCount(); ++i) {
-      const widgets::GridColumn* column = grid->Column(i);
-      if (!column->Visible()) continue;
-      used += column->Width();
-      EXPECT_GT(column->Width(), metrics.horizontalAdvance(column->Caption())) << column->FieldName().toStdString();
-    }
-    EXPECT_LE(used, grid->width()) << grid->objectName().toStdString();
-  }
+  for (widgets::GridView* grid : {f.View.A, f.View.B, f.View.C}) ExpectColumnsFit(*grid);
   // "本期产值应付-预付款回扣合计" of C.4 whole.
   const widgets::GridColumn* formula = f.View.C->ColumnByFieldName("JSJC");
   EXPECT_GT(formula->Width(), QFontMetrics(f.View.C->font()).horizontalAdvance("本期产值应付-预付款回扣合计"));
