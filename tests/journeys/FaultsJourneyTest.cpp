@@ -1,0 +1,224 @@
+// Faults on the cost engineer's path, on a project with a contract, its bill and a progress period
+// with figures: a full disk at the save, the program killed half-way through a save, and damaged
+// exchange files at the progress window's imports. Each time the user is told, the project file
+// keeps its last saved figures and the project opens again.
+#include "app/calc/uGSListValue.h"
+#include "app/progress/uProgreExchange.h"
+#include "app/progress/uProgreTables.h"
+#include "app/progress/uProgressPayment.h"
+#include "app/shell/uMainCommands.h"
+#include "app/shell/uMessAgeBox.h"
+#include "app/shell/uShellHooks.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/MessAgeBox.h"
+#include "tests/app/tools/ProjectFilesTestUtil.h"
+#include "tests/journeys/JourneyFaultFiles.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <csignal>
+#include <memory>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using journey_faults::TContractBuilder;
+
+const QString kProject = QStringLiteral("过程工程");
+const char* const kFoldersVariable = "QV_JOURNEY_FAULT_FOLDERS";
+
+class FaultsJourney : public projectfiles_test::ProjectFiles {
+ protected:
+  void SetUp() override {
+    ProjectFiles::SetUp();
+    // Messages reach the program's own message window, answered here through the dialog hook.
+    InstallMessageBox();
+    dialogs_ = std::make_unique<widgets::DialogHook>();
+    dialogs_->handler = [this](const widgets::DialogRequest& request) {
+      if (request.kind == widgets::DialogKind::OpenFile) return widgets::DialogAnswer::Files({chosenFile_});
+      return widgets::DialogAnswer::Drive([this](QDialog& dialog) {
+        if (auto* box = dynamic_cast<TfmMessAgeBox*>(&dialog)) told_ << box->Text();
+        return int(TfmMessAgeBox::mrOk);
+      });
+    };
+    // A project opens with the steps the program's start-up installs.
+    savedSteps_ = SetProjectOpeningSteps(ModuleOpeningSteps());
+  }
+  void TearDown() override {
+    window_.reset();
+    FreeGSListValue();
+    dialogs_.reset();
+    ProjectFiles::TearDown();
+    SetProjectOpeningSteps(savedSteps_);
+  }
+
+  // The project of the journey, saved: contract c1 with its bill, period 1 with declared and
+  // approved figures.
+  void MakeSavedProject() {
+    ASSERT_TRUE(CreateProject(kProject));
+    builder_.AddContract("c1", 11);
+    builder_.AddBill("c1");
+    builder_.NewPeriod("c1", "第1期");
+    items_ = progress::QuotedItemTable("c1");
+    SetFigures(10, 9);
+    ASSERT_TRUE(SaveCurrentProject(true));
+    saved_ = FiguresInFile();
+    ASSERT_FALSE(saved_.isEmpty());
+  }
+  void SetFigures(double declared, double approved) const {
+    ExecProjectSQLEx(QStringLiteral("Update %1 Set SBL = :d, SBMoney = :d * YSHTDJ, SDL = :a Where ProID = 1").arg(items_),
+                     {{"d", declared}, {"a", approved}});
+  }
+  // The period's figures row by row, as a text to compare.
+  QString FiguresSql() const {
+    return QStringLiteral("Select group_concat(Line, ';') From (Select GUIDA || '=' || Ifnull(SBL, '') || '/' || "
+                          "Ifnull(SBMoney, '') || '/' || Ifnull(SDL, '') As Line From %1 Where ProID = 1 Order By GUIDA)")
+        .arg(items_);
+  }
+  QString FiguresInFile() const { return filetest::ReadValue(ProjectFile(kProject), FiguresSql()).toString(); }
+  QString FiguresOpen() const { return Scalar(FiguresSql()).toString(); }
+  // Files a save left beside the project file.
+  QStringList Leftovers() const {
+    QStringList found;
+    for (QDirIterator it(ExtSavePathDef, QDir::Files | QDir::Hidden); it.hasNext();) {
+      const QString name = QFileInfo(it.next()).fileName();
+      if (name.startsWith('.')) found << name;
+    }
+    return found;
+  }
+  // Closes the project and opens it again from its file, as the user does.
+  void Reopen() {
+    window_.reset();
+    CloseProject();
+    ASSERT_EQ(OpenProject(kProject), kOpenedProjectFile);
+    EXPECT_EQ(FiguresOpen(), saved_);
+  }
+
+  TContractBuilder builder_;
+  std::unique_ptr<widgets::DialogHook> dialogs_;
+  std::unique_ptr<TfmProgressPayment> window_;
+  QStringList told_;
+  QString chosenFile_;
+  QString saved_;
+  QString items_;  // the contract's item table
+  TProjectOpeningSteps savedSteps_;
+};
+
+TEST_F(FaultsJourney, AFullDiskAtTheSaveKeepsTheSavedProject) {
+  MakeSavedProject();
+  SetFigures(12, 11);
+  {
+    testsupport::FileSizeLimit full(QFileInfo(ProjectFile(kProject)).size() / 4);
+    EXPECT_FALSE(SaveCurrentProject(true));
+  }
+  ASSERT_EQ(told_.size(), 1);
+  EXPECT_TRUE(told_[0].startsWith("工程保存失败！")) << told_[0].toStdString();
+  EXPECT_EQ(ProjectModified, 1) << "the edit is still to be saved";
+  EXPECT_EQ(FiguresInFile(), saved_);
+  EXPECT_NE(FiguresOpen(), saved_) << "the edit stays in the open project";
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+  Reopen();
+}
+
+// The child half of the next test: opens the project the parent made, edits it and saves it with a
+// file size limit whose signal kills the process once the save has written part of the new file.
+TEST_F(FaultsJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
+  const QStringList folders = qEnvironmentVariable(kFoldersVariable).split('|');
+  ASSERT_EQ(folders.size(), 3);
+  AppDir = folders[0];
+  ConfigFileName = AppDir + "config.ini";
+  ExtSaveCachePath = folders[1];
+  ExtSavePathDef = folders[2];
+  ASSERT_EQ(OpenProject(kProject), kOpenedProjectFile);
+  items_ = progress::QuotedItemTable("c1");
+  SetFigures(20, 19);
+  const qint64 size = QFileInfo(ProjectFile(kProject)).size();
+  std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = rlim_t(size / 2);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  SaveCurrentProject(true);
+  ADD_FAILURE() << "the save ran to its end";
+}
+
+TEST_F(FaultsJourney, AProgramKilledDuringTheSaveLeavesTheSavedProjectThatOpens) {
+  MakeSavedProject();
+  CloseProject();
+  const QByteArray folders = (AppDir + '|' + ExtSaveCachePath + '|' + ExtSavePathDef).toUtf8();
+  qputenv(kFoldersVariable, folders);
+  QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+  QByteArray disabled("--gtest_also_run_disabled_tests");
+  QByteArray filter("--gtest_filter=FaultsJourney.DISABLED_ChildKilledHalfWayThroughTheSave");
+  char* arguments[] = {self.data(), disabled.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.constData(), nullptr, nullptr, arguments, environ), 0);
+  qunsetenv(kFoldersVariable);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_FALSE(Leftovers().isEmpty()) << "the save was cut short while writing its new file";
+  EXPECT_EQ(FiguresInFile(), saved_);
+
+  // The killed program's working copy and half-written file are in nobody's way.
+  ASSERT_EQ(OpenProject(kProject), kOpenedProjectFile);
+  EXPECT_EQ(FiguresOpen(), saved_);
+  SetFigures(30, 29);
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+  saved_ = FiguresInFile();
+  EXPECT_EQ(saved_, FiguresOpen());
+  Reopen();
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+}
+
+// Damaged declared and approved files at the progress window's imports: the user is told, nothing
+// is written, and what is saved afterwards is what was saved before.
+TEST_F(FaultsJourney, DamagedExchangeFilesAtTheImportsChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  struct TImport {
+    progress::TExchangeSide side;
+    const char* file;
+    QAction* TfmProgressPayment::*action;
+  };
+  const TImport imports[] = {{progress::TExchangeSide::Declared, "申报.JSZFS", &TfmProgressPayment::actImportSS},
+                             {progress::TExchangeSide::Approved, "审定.JSZFD", &TfmProgressPayment::actImportSD}};
+  window_ = std::make_unique<TfmProgressPayment>();
+  window_->resize(1024, 600);
+  window_->show();
+  ASSERT_TRUE(window_->Sheets().qryTreeNavBar->Locate("GUIDA", builder_.PageNode("c1", 1, 1)));
+  window_->OpenNavNode();
+  ASSERT_TRUE(window_->Sheets().qryChildTreeHTN->Locate("GUIDA", builder_.UnitNode("c1", 1, "c1U1")));
+  window_->ChildTreeViewAClick();
+  for (const TImport& import : imports) {
+    const QString good = files.filePath(QString::fromUtf8(import.file));
+    // The other party's file: other figures, so a damaged file that went in would show.
+    SetFigures(50, 49);
+    progress::WriteExchangeFile(good, progress::BuildExchangeJson(progress::ReadExchangePeriod(
+                                                                      "c1", 1, builder_.PeriodNode("c1", 1)),
+                                                                  import.side, progress::ExchangeDateTimer()));
+    SetFigures(10, 9);
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good)) {
+      SCOPED_TRACE(damage.toStdString() + " " + import.file);
+      told_.clear();
+      chosenFile_ = path;
+      (window_.get()->*import.action)->trigger();
+      EXPECT_EQ(told_, QStringList{"导入失败"});
+      EXPECT_EQ(FiguresOpen(), saved_);
+    }
+  }
+  window_.reset();
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
+}  // namespace
