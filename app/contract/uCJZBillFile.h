@@ -30,7 +30,8 @@ class TCJZBillFiles {
                       db::DataSet* annexList);
   // Kind 1 a package (*.CJZ), 2 a pricing-project file (*.GCFX): chosen by the user, unpacked
   // (confined), built by ImportCJZ or ImportGCFX, and with an annex list recorded as an annex of
-  // the contract. False when cancelled or nothing was built.
+  // the contract. False when cancelled or nothing was built; a file that does not unpack is told
+  // ("文件格式错误。请选择正确的CJZ文件！" or "Gcfx文件读取失败！", kind 3).
   bool SelectBillFile(db::DataSet& tree, db::DataSet& list, QString& fileName, int kind, const QString& contractKey,
                       db::DataSet* annexList);
   // The selection tree of an unpacked package folder. False, silently, without a readable

@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <memory>
+#include <vector>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,14 +39,21 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
  protected:
   void SetUp() override {
     ProjectFiles::SetUp();
+    // Pricing-project files are unpacked by the archive library of the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
     // Messages reach the program's own message window, answered here through the dialog hook.
     InstallMessageBox();
     dialogs_ = std::make_unique<widgets::DialogHook>();
     dialogs_->handler = [this](const widgets::DialogRequest& request) {
       if (request.kind == widgets::DialogKind::OpenFile) return widgets::DialogAnswer::Files({chosenFile_});
       return widgets::DialogAnswer::Drive([this](QDialog& dialog) {
-        if (auto* box = dynamic_cast<TfmMessAgeBox*>(&dialog)) told_ << box->Text();
-        return int(TfmMessAgeBox::mrOk);
+        if (auto* box = dynamic_cast<TfmMessAgeBox*>(&dialog)) {
+          told_ << box->Text();
+          return int(TfmMessAgeBox::mrOk);
+        }
+        // A wizard the import opens is closed without a choice.
+        opened_ << dialog.metaObject()->className();
+        return int(QDialog::Rejected);
       });
     };
     // A project opens with the steps the program's start-up installs.
@@ -93,6 +101,16 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
     }
     return found;
   }
+  // The progress-payment window on the in-contract page of period 1, unit work c1U1.
+  void OpenPeriodWindow() {
+    window_ = std::make_unique<TfmProgressPayment>();
+    window_->resize(1024, 600);
+    window_->show();
+    ASSERT_TRUE(window_->Sheets().qryTreeNavBar->Locate("GUIDA", builder_.PageNode("c1", 1, 1)));
+    window_->OpenNavNode();
+    ASSERT_TRUE(window_->Sheets().qryChildTreeHTN->Locate("GUIDA", builder_.UnitNode("c1", 1, "c1U1")));
+    window_->ChildTreeViewAClick();
+  }
   // Closes the project and opens it again from its file, as the user does.
   void Reopen() {
     window_.reset();
@@ -105,6 +123,7 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
   std::unique_ptr<widgets::DialogHook> dialogs_;
   std::unique_ptr<TfmProgressPayment> window_;
   QStringList told_;
+  QStringList opened_;  // the windows other than message boxes that were shown
   QString chosenFile_;
   QString saved_;
   QString items_;  // the contract's item table
@@ -191,22 +210,18 @@ TEST_F(FaultsJourney, DamagedExchangeFilesAtTheImportsChangeNothing) {
   };
   const TImport imports[] = {{progress::TExchangeSide::Declared, "申报.JSZFS", &TfmProgressPayment::actImportSS},
                              {progress::TExchangeSide::Approved, "审定.JSZFD", &TfmProgressPayment::actImportSD}};
-  window_ = std::make_unique<TfmProgressPayment>();
-  window_->resize(1024, 600);
-  window_->show();
-  ASSERT_TRUE(window_->Sheets().qryTreeNavBar->Locate("GUIDA", builder_.PageNode("c1", 1, 1)));
-  window_->OpenNavNode();
-  ASSERT_TRUE(window_->Sheets().qryChildTreeHTN->Locate("GUIDA", builder_.UnitNode("c1", 1, "c1U1")));
-  window_->ChildTreeViewAClick();
+  OpenPeriodWindow();
+  std::vector<QString> goodFiles;
   for (const TImport& import : imports) {
     const QString good = files.filePath(QString::fromUtf8(import.file));
+    goodFiles.push_back(good);
     // The other party's file: other figures, so a damaged file that went in would show.
     SetFigures(50, 49);
     progress::WriteExchangeFile(good, progress::BuildExchangeJson(progress::ReadExchangePeriod(
                                                                       "c1", 1, builder_.PeriodNode("c1", 1)),
                                                                   import.side, progress::ExchangeDateTimer()));
     SetFigures(10, 9);
-    for (const auto& [damage, path] : journey_faults::DamagedCopies(good)) {
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
       SCOPED_TRACE(damage.toStdString() + " " + import.file);
       told_.clear();
       chosenFile_ = path;
@@ -215,7 +230,60 @@ TEST_F(FaultsJourney, DamagedExchangeFilesAtTheImportsChangeNothing) {
       EXPECT_EQ(FiguresOpen(), saved_);
     }
   }
-  window_.reset();
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(FiguresInFile(), saved_);
+
+  // The good files go in: the damage, not the way in, refused the others.
+  for (size_t i = 0; i < goodFiles.size(); ++i) {
+    told_.clear();
+    chosenFile_ = goodFiles[i];
+    (window_.get()->*imports[i].action)->trigger();
+    EXPECT_EQ(told_, QStringList{"导入成功"}) << imports[i].file;
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("Select count(*) From %1 Where ProID = 1 And (SBL <> 50 Or SDL <> 49)").arg(items_))
+                .toInt(),
+            0)
+      << FiguresOpen().toStdString();
+  Reopen();
+}
+
+// Damaged bill files at the period's quantity imports (a cost-data package, a pricing-project
+// file): the user is told, no quantity changes, and the good file opens the matching wizard.
+TEST_F(FaultsJourney, DamagedBillFilesAtTheQuantityImportsChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  struct TImport {
+    const char* file;
+    QAction* TfmProgressPayment::*action;
+    QString told;
+  };
+  const TImport imports[] = {
+      {"清单.CJZ", &TfmProgressPayment::actImportFromCJZ, QStringLiteral("文件格式错误。请选择正确的CJZ文件！")},
+      {"计价.GCFX", &TfmProgressPayment::actImportFromGCFX, QStringLiteral("Gcfx文件读取失败！")}};
+  const QString package = files.filePath(QString::fromUtf8(imports[0].file));
+  journey_faults::WritePackage(files.filePath("package"), package);
+  const QString pricing = files.filePath(QString::fromUtf8(imports[1].file));
+  ASSERT_TRUE(journey_faults::WritePricingProject(files.filePath("pricing"), pricing));
+  OpenPeriodWindow();
+  for (const TImport& import : imports) {
+    const QString good = files.filePath(QString::fromUtf8(import.file));
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Middle)) {
+      SCOPED_TRACE(damage.toStdString() + " " + import.file);
+      told_.clear();
+      opened_.clear();
+      chosenFile_ = path;
+      (window_.get()->*import.action)->trigger();
+      EXPECT_EQ(told_, QStringList{import.told});
+      EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+      EXPECT_EQ(FiguresOpen(), saved_);
+    }
+    told_.clear();
+    opened_.clear();
+    chosenFile_ = good;
+    (window_.get()->*import.action)->trigger();
+    EXPECT_TRUE(told_.isEmpty()) << import.file << ": " << told_.join('\n').toStdString();
+    EXPECT_EQ(opened_, QStringList{"TfmImportJDGCLForCJZ"}) << import.file;
+  }
   ASSERT_TRUE(SaveCurrentProject(true));
   EXPECT_EQ(FiguresInFile(), saved_);
   Reopen();

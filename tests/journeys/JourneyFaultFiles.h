@@ -1,6 +1,8 @@
 #pragma once
 // What the fault journey is made of: the progress tests' contract and bill builders on the open
 // project, and damaged copies of a good input file.
+#include "tests/app/contract/CJZPackageBuilder.h"
+#include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QByteArray>
@@ -23,13 +25,29 @@ struct TContractBuilder : progress_test::ProgreProject {
   using ProgreProject::UnitNode;
 };
 
-// A good file cut in half, and one with a bit of its first byte flipped, each beside the good one.
-inline std::vector<std::pair<QString, QString>> DamagedCopies(const QString& good) {
+// A cost-data package of one unit project, packed as `file` from the folder `work`.
+inline void WritePackage(const QString& work, const QString& file) {
+  cjztest::Package package(work);
+  cjztest::WriteSamplePackage(package, 1, 3, 1, 4);
+  package.Zip(file);
+}
+// A pricing-project file, packed as `file` from the folder `work`.
+inline bool WritePricingProject(const QString& work, const QString& file) {
+  return import_test::SmallProject().WritePacked(work, file);
+}
+
+// Where a flipped bit spoils a file: the first byte of a text document, the middle of an archive
+// (its packed data, which its checksums guard).
+enum class TFlipAt { Start, Middle };
+
+// A good file cut in half, and one with a bit flipped, each beside the good one.
+inline std::vector<std::pair<QString, QString>> DamagedCopies(const QString& good, TFlipAt at) {
   QFile in(good);
   if (!in.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = in.readAll();
   QByteArray flipped = bytes;
-  if (!flipped.isEmpty()) flipped[0] = char(flipped[0] ^ 0x01);
+  const qsizetype offset = at == TFlipAt::Start ? 0 : bytes.size() / 2;
+  if (!flipped.isEmpty()) flipped[offset] = char(flipped[offset] ^ 0x10);
   const QFileInfo info(good);
   const auto write = [&](const QString& stem, const QByteArray& content) {
     const QString path = info.absolutePath() + "/" + stem + "." + info.suffix();
