@@ -3,6 +3,8 @@
 // exchange files at the progress window's imports. Each time the user is told, the project file
 // keeps its last saved figures and the project opens again.
 #include "app/calc/uGSListValue.h"
+#include "app/contract/uContractQZIptEpt.h"
+#include "app/contract/uVisaLedgerExport.h"
 #include "app/progress/uProgreExchange.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QPushButton>
 #include <QFileInfo>
 
 #include <csignal>
@@ -51,9 +54,9 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
           told_ << box->Text();
           return int(TfmMessAgeBox::mrOk);
         }
-        // A wizard the import opens is closed without a choice.
+        // A window the import opens is driven by the step, or closed without a choice.
         opened_ << dialog.metaObject()->className();
-        return int(QDialog::Rejected);
+        return driveWindow_ ? driveWindow_(dialog) : int(QDialog::Rejected);
       });
     };
     // A project opens with the steps the program's start-up installs.
@@ -124,6 +127,7 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
   std::unique_ptr<TfmProgressPayment> window_;
   QStringList told_;
   QStringList opened_;  // the windows other than message boxes that were shown
+  std::function<int(QDialog&)> driveWindow_;
   QString chosenFile_;
   QString saved_;
   QString items_;  // the contract's item table
@@ -286,6 +290,57 @@ TEST_F(FaultsJourney, DamagedBillFilesAtTheQuantityImportsChangeNothing) {
   }
   ASSERT_TRUE(SaveCurrentProject(true));
   EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
+// A damaged visa ledger file at the visa ledger's import: the import page says so and lists no
+// record, and the visa's fee rows stay as saved.
+TEST_F(FaultsJourney, DamagedVisaLedgerFilesAtTheImportChangeNothing) {
+  MakeSavedProject();
+  const QString section = "0000000000000001";
+  ExecProjectSQLEx("Insert Into ContractFYTaiCustom (GUIDA, Name, TaiType, IsDel) Values ('C2', '签证', 2, 0)", {});
+  ExecProjectSQLEx("Insert Into ContractHT (GUIDA, Parent, DataID, Level, TaiType, Name, Code, IsDel, SonCount, "
+                   "ProLabel, TaiTypeLabel, FYTaiTypeGUID) Values ('T', '00000000', :d, 1, 4, '标段', '', 0, 1, '费用类别台账', "
+                   "'费用类', ''), ('V1', :d, :v, 2, 2, '签证一', 'qz-1', 0, 0, '费用类别台账', '费用类', 'C2')",
+                   {{"d", section}, {"v", section + "00000001"}});
+  ExecProjectSQLEx("Insert Into ContractQZA (GUIDA, Code, Name, IsApply, IsDel) Values ('V1', 'qz-1', '签证一', 0, 0)", {});
+  ExecProjectSQLEx("Insert Into ContractQZB (GUIDA, GUIDB, FYName, SSMoney, SDMoney, SSZJMethod, SDZJMethod, AutoID, "
+                   "IsDel) Values ('V1-F1', 'V1', '人工', 1200, 1100, 1, 1, 1, 0)", {});
+  ASSERT_TRUE(SaveCurrentProject(true));
+  const QString feesSql = "Select group_concat(FYName || '=' || SSMoney || '/' || SDMoney, ';') From ContractQZB "
+                          "Where IsDel >= 0";
+  const QString fees = filetest::ReadValue(ProjectFile(kProject), feesSql).toString();
+  ASSERT_EQ(fees, "人工=1200.0/1100.0");
+
+  QTemporaryDir files;
+  const QString good = files.filePath("签证.JSTZS");
+  ASSERT_TRUE(visaexchange::ExportLedgers(good, 1, {}, {{"V1", QString()}}));
+  EXPECT_EQ(told_, QStringList{"导出成功！"});
+  int listed = -1;
+  driveWindow_ = [&](QDialog& dialog) {
+    auto& page = dynamic_cast<TfmContractQZIptEpt&>(dialog);
+    page.btnBrowse->click();
+    listed = page.kmtImport.RecordCount();
+    return int(QDialog::Rejected);
+  };
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Middle)) {
+    SCOPED_TRACE(damage.toStdString());
+    told_.clear();
+    chosenFile_ = path;
+    EXPECT_FALSE(ShowContractQZImport(nullptr, "导入送审数据", 2, 1));
+    EXPECT_EQ(told_, QStringList{"此文件不是正确的【送审文件】！"});
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(Scalar(feesSql).toString(), fees);
+  }
+  // The good file lists its record.
+  told_.clear();
+  chosenFile_ = good;
+  EXPECT_FALSE(ShowContractQZImport(nullptr, "导入送审数据", 2, 1));
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_EQ(listed, 1);
+
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(filetest::ReadValue(ProjectFile(kProject), feesSql).toString(), fees);
   Reopen();
 }
 
