@@ -5,6 +5,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uVisaLedgerExport.h"
+#include "app/import/uImportJDGCLByXLS.h"
 #include "app/progress/uProgreExchange.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
@@ -13,6 +14,7 @@
 #include "app/shell/uShellHooks.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MessAgeBox.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
 #include "tests/journeys/JourneyFaultFiles.h"
 #include "tests/support/FileSizeLimit.h"
@@ -341,6 +343,48 @@ TEST_F(FaultsJourney, DamagedVisaLedgerFilesAtTheImportChangeNothing) {
 
   ASSERT_TRUE(SaveCurrentProject(true));
   EXPECT_EQ(filetest::ReadValue(ProjectFile(kProject), feesSql).toString(), fees);
+  Reopen();
+}
+
+// A damaged workbook at the period's workbook import: the wizard says so and holds no workbook,
+// and no quantity changes; the good workbook opens in it.
+TEST_F(FaultsJourney, DamagedWorkbooksAtTheQuantityImportChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  const QString good = journey_faults::WriteQuantityBook(files.filePath("申报.xls"));
+  OpenPeriodWindow();
+  bool opened = false;
+  driveWindow_ = [&](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfmImportJDGCLByXLS&>(dialog);
+    const QString unit = builder_.UnitNode("c1", 1, "c1U1");
+    const QString unitKey =
+        Scalar(QStringLiteral("Select GUIDC From ProgreChildTree Where GUIDA = :u"), {{"u", unit}}).toString();
+    wizard.TreeUnitsSel->FindNodeByKey(unitKey).SetCheckState(Qt::Checked);
+    wizard.plNextClick();
+    wizard.TreeUnits->SetFocusedNode(wizard.TreeUnits->FindNodeByKey(unitKey));
+    EXPECT_TRUE(wizard.CurSelUnit());
+    wizard.OpenExcelClick();
+    opened = wizard.CurExcelBook() != nullptr;
+    return int(QDialog::Rejected);
+  };
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+    SCOPED_TRACE(damage.toStdString());
+    told_.clear();
+    opened = true;
+    chosenFile_ = path;
+    window_->actImportFromExcel->trigger();
+    ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+    EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(FiguresOpen(), saved_);
+  }
+  told_.clear();
+  chosenFile_ = good;
+  window_->actImportFromExcel->trigger();
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(FiguresInFile(), saved_);
   Reopen();
 }
 

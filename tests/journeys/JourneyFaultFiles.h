@@ -3,6 +3,7 @@
 // project, and damaged copies of a good input file.
 #include "tests/app/contract/CJZPackageBuilder.h"
 #include "tests/app/import/PricingProjectBuilder.h"
+#include "tests/app/import/SheetFixture.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QByteArray>
@@ -34,6 +35,16 @@ inline void WritePackage(const QString& work, const QString& file) {
 // A pricing-project file, packed as `file` from the folder `work`.
 inline bool WritePricingProject(const QString& work, const QString& file) {
   return import_test::SmallProject().WritePacked(work, file);
+}
+
+// A workbook of declared quantities for unit work c1U1 of the progress tests' bill.
+inline QString WriteQuantityBook(const QString& path) {
+  using import_test::N;
+  using import_test::T;
+  return import_test::WriteBook(path, {{"分部分项",
+                                        {{T("项目编码"), T("项目名称"), T("计量单位"), T("申报量")},
+                                         {T("010101001"), T("挖土方"), T("m3"), N(60)}},
+                                        0, 0}});
 }
 
 // Where a flipped bit spoils a file: the first byte of a text document, the middle of an archive
