@@ -24,10 +24,12 @@
 
 using namespace cjzread;
 
+const QString CJZUnpackFailedText = QStringLiteral("文件格式错误。请导入正确的CJZ文件！");
+const QString PricingFileUnpackFailedText = QStringLiteral("文件格式错误。请导入正确的计价文件！");
+
 namespace {
 
 const QString kLoadLog = QStringLiteral("读取任务列表错误CreateTaskListXML");
-const QString kGCFXUnreadableText = QStringLiteral("Gcfx文件读取失败！");
 
 const char* kSectionNames[] = {"分部分项清单", "总价措施清单表", "单价措施清单表"};
 
@@ -236,7 +238,7 @@ bool TCJZBillFiles::SelectBillFile(db::DataSet& tree, db::DataSet& list, QString
   // A file that cannot be unpacked is damaged or of another kind: the user chose it and is told.
   const bool unpacked = kind == 1 ? UnZipFiles(fileName, folder) : UnpackArchiveFile(fileName, folder);
   if (!unpacked) {
-    ShowMessageBox(kind == 1 ? CJZWrongFileText : kGCFXUnreadableText, 3);
+    ShowMessageBox(kind == 1 ? CJZUnpackFailedText : PricingFileUnpackFailedText, 3);
     return false;
   }
   const bool built =

@@ -3,6 +3,8 @@
 // exchange files at the progress window's imports. Each time the user is told, the project file
 // keeps its last saved figures and the project opens again.
 #include "app/calc/uGSListValue.h"
+#include "app/contract/uContract.h"
+#include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uVisaLedgerExport.h"
 #include "app/import/uImportJDGCLByXLS.h"
@@ -264,8 +266,8 @@ TEST_F(FaultsJourney, DamagedBillFilesAtTheQuantityImportsChangeNothing) {
     QString told;
   };
   const TImport imports[] = {
-      {"清单.CJZ", &TfmProgressPayment::actImportFromCJZ, QStringLiteral("文件格式错误。请选择正确的CJZ文件！")},
-      {"计价.GCFX", &TfmProgressPayment::actImportFromGCFX, QStringLiteral("Gcfx文件读取失败！")}};
+      {"清单.CJZ", &TfmProgressPayment::actImportFromCJZ, QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+      {"计价.GCFX", &TfmProgressPayment::actImportFromGCFX, QStringLiteral("文件格式错误。请导入正确的计价文件！")}};
   const QString package = files.filePath(QString::fromUtf8(imports[0].file));
   journey_faults::WritePackage(files.filePath("package"), package);
   const QString pricing = files.filePath(QString::fromUtf8(imports[1].file));
@@ -384,6 +386,57 @@ TEST_F(FaultsJourney, DamagedWorkbooksAtTheQuantityImportChangeNothing) {
   EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
   EXPECT_TRUE(opened);
   ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
+// A damaged cost-data package and pricing-project file at the ledger's bill import: the user is
+// told, the contract keeps no bill, and the good package opens the bill window.
+TEST_F(FaultsJourney, DamagedBillFilesAtTheLedgersBillImportChangeNothing) {
+  MakeSavedProject();
+  ledgertest::AddLedgerRow("S", "00000000", "00000002", 4, "二标段");
+  ledgertest::AddLedgerRow("A", "00000002", "0000000200000001", 1, "土建合同", "HT-1");
+  ASSERT_TRUE(EnsureContractModuleRoots("A"));
+  ASSERT_TRUE(SaveCurrentProject(true));
+  const QString billSql = "Select Count(*) || '/' || Ifnull(Max(IsHTQD), '') From ContractHT Where GUIDA = 'A' And "
+                          "IsDel >= 0 And (Select Count(*) From CJZDWFBFX Where GUIDD = 'A' And IsDel = 0) = 0";
+  const QString bill = filetest::ReadValue(ProjectFile(kProject), billSql).toString();
+  ASSERT_EQ(bill, "1/") << "the contract has no bill";
+
+  QTemporaryDir files;
+  const QString package = files.filePath("合同清单.CJZ");
+  journey_faults::WritePackage(files.filePath("package"), package);
+  const QString pricing = files.filePath("合同清单.GCFX");
+  ASSERT_TRUE(journey_faults::WritePricingProject(files.filePath("pricing"), pricing));
+  auto ledger = std::make_unique<TfmContract>();
+  ledger->resize(1200, 640);
+  ledger->show();
+  ASSERT_TRUE(ledger->qryTaiList->Locate("GUIDA", "A"));
+  ledger->gdTaiList->SetFocusedNode(ledger->gdTaiList->FindNodeByKey("0000000200000001"));
+  ledger->ShowCurrentLedger();
+  for (const auto& [good, told] : {std::pair{package, QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+                                   std::pair{pricing, QStringLiteral("文件格式错误。请导入正确的计价文件！")}}) {
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Middle)) {
+      SCOPED_TRACE(damage.toStdString() + " " + QFileInfo(good).fileName().toStdString());
+      told_.clear();
+      opened_.clear();
+      chosenFile_ = path;
+      ledger->FBillCommands->actHTQDImportExecute();
+      EXPECT_EQ(told_, QStringList{told});
+      EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+      EXPECT_EQ(Scalar(billSql).toString(), bill);
+    }
+  }
+  told_.clear();
+  opened_.clear();
+  chosenFile_ = package;
+  ledger->FBillCommands->actHTQDImportExecute();
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_FALSE(opened_.isEmpty()) << "the good package opens the bill window";
+  EXPECT_EQ(Scalar(billSql).toString(), bill) << "closed without a choice";
+  ledger.reset();
+  ASSERT_TRUE(SaveCurrentProject(true));
+  EXPECT_EQ(filetest::ReadValue(ProjectFile(kProject), billSql).toString(), bill);
   EXPECT_EQ(FiguresInFile(), saved_);
   Reopen();
 }

@@ -2,6 +2,7 @@
 // What the fault journey is made of: the progress tests' contract and bill builders on the open
 // project, and damaged copies of a good input file.
 #include "tests/app/contract/CJZPackageBuilder.h"
+#include "tests/app/contract/LedgerTestUtil.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/app/import/SheetFixture.h"
 #include "tests/app/progress/ProgreTestProject.h"

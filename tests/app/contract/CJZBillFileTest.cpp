@@ -146,9 +146,9 @@ TEST_F(CJZBillFileTest, AChosenFileThatDoesNotUnpackIsTold) {
     QByteArray content;
     QString told;
   };
-  const TCase cases[] = {{1, bytes.left(bytes.size() / 2), QStringLiteral("文件格式错误。请选择正确的CJZ文件！")},
-                         {1, "not an archive", QStringLiteral("文件格式错误。请选择正确的CJZ文件！")},
-                         {2, bytes.left(bytes.size() / 2), QStringLiteral("Gcfx文件读取失败！")}};
+  const TCase cases[] = {{1, bytes.left(bytes.size() / 2), QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+                         {1, "not an archive", QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+                         {2, bytes.left(bytes.size() / 2), QStringLiteral("文件格式错误。请导入正确的计价文件！")}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.kind);
     const QString damaged = scratch_.filePath(c.kind == 1 ? QStringLiteral("坏.CJZ") : QStringLiteral("坏.GCFX"));
