@@ -26,19 +26,32 @@ void DataSetRow::Edit() {
 bool DataSetRow::HasField(const QString& field) const { return dataSet_.FindField(field) != nullptr; }
 
 MemRow::MemRow(const QStringList& fields) {
-  for (const QString& field : fields) values_.insert(field.toCaseFolded(), QVariant());
+  for (const QString& field : fields) {
+    const QString folded = field.toCaseFolded();
+    if (byFolded_.contains(folded)) continue;
+    byFolded_.insert(folded, int(values_.size()));
+    values_.emplace_back();
+  }
+}
+
+int MemRow::SlotIndex(const QString& field) const {
+  const auto spelt = bySpelling_.constFind(field);
+  if (spelt != bySpelling_.constEnd()) return *spelt;
+  const int index = byFolded_.value(field.toCaseFolded(), -1);
+  if (index >= 0) bySpelling_.insert(field, index);
+  return index;
 }
 
 const QVariant& MemRow::Slot(const QString& field) const {
-  const auto it = values_.constFind(field.toCaseFolded());
-  if (it == values_.constEnd()) throw db::DbError(QStringLiteral("row: Field '%1' not found").arg(field));
-  return *it;
+  const int index = SlotIndex(field);
+  if (index < 0) throw db::DbError(QStringLiteral("row: Field '%1' not found").arg(field));
+  return values_[size_t(index)];
 }
 
 QVariant& MemRow::WritableSlot(const QString& field) {
-  const auto it = values_.find(field.toCaseFolded());
-  if (it == values_.end()) throw db::DbError(QStringLiteral("row: Field '%1' not found").arg(field));
-  return *it;
+  const int index = SlotIndex(field);
+  if (index < 0) throw db::DbError(QStringLiteral("row: Field '%1' not found").arg(field));
+  return values_[size_t(index)];
 }
 
 double MemRow::Float(const QString& field) const {
@@ -68,7 +81,7 @@ void MemRow::SetText(const QString& field, const QString& value) {
   WritableSlot(field) = value;
 }
 
-bool MemRow::HasField(const QString& field) const { return values_.contains(field.toCaseFolded()); }
+bool MemRow::HasField(const QString& field) const { return SlotIndex(field) >= 0; }
 
 void MemRow::Put(const QString& field, const QVariant& value) { WritableSlot(field) = value; }
 

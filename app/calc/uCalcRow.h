@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class DataSet;
@@ -73,10 +74,14 @@ class MemRow : public CalcRow {
   void Post() { editing_ = false; }
 
  private:
+  int SlotIndex(const QString& field) const;  // -1 when the row has no such field
   const QVariant& Slot(const QString& field) const;
   QVariant& WritableSlot(const QString& field);
 
-  QHash<QString, QVariant> values_;  // by folded name
+  std::vector<QVariant> values_;
+  QHash<QString, int> byFolded_;
+  // The names as the callers spell them, each folded once: rules read a row by the same few names.
+  mutable QHash<QString, int> bySpelling_;
   bool editing_ = false;
 };
 

@@ -51,24 +51,38 @@ const char* const kBillColumns =
     "a.YSHTHJ, a.SBL, a.SBBL, a.SBMoney, a.SDL, a.SDBL, a.SDHJ, a.LJL, a.LJBL, a.LJMoney, a.SYL, a.SYBL, a.SYMoney, "
     "a.SHCELC, a.SHCEHJC, a.Remarks";
 
-QString ItemSheetSql(const QString& items) {
-  return QStringLiteral("Select %1, a.GCLJSS, a.GCLJSSB, b.QBGCL, b.XMTZ From %2 a Join CJZDWFBFX b On a.GUIDC = b.GUIDA "
-                        "Where a.IsDel = 0 And a.GUIDB = :u And a.Period = :p And a.ProID In (0, 1) Order By b.SID, a.SID")
-      .arg(QLatin1String(kBillColumns), items);
+// Of a bill sheet's columns those the sheet writer reads (a sheet of thousands of rows need not
+// hold the keys and figures no column shows).
+QString ReadColumns(const QString& columns, const QStringList& read) {
+  QStringList kept;
+  for (const QString& column : columns.split(QStringLiteral(", "))) {
+    const QString name = column.mid(column.indexOf(u'.') + 1);
+    if (read.contains(name, Qt::CaseInsensitive)) kept << column;
+  }
+  return kept.join(QStringLiteral(", "));
 }
 
-QString UnitPriceSheetSql() {
-  return QStringLiteral("Select %1, a.GCLJSS, a.GCLJSSB, a.IsType, b.QBGCL, b.XMTZ From ProgreHTNCSXM a Join CJZDWDJCSXM b "
+QString ItemSheetSql(const QString& items, const QStringList& read) {
+  return QStringLiteral("Select %1 From %2 a Join CJZDWFBFX b On a.GUIDC = b.GUIDA "
+                        "Where a.IsDel = 0 And a.GUIDB = :u And a.Period = :p And a.ProID In (0, 1) Order By b.SID, a.SID")
+      .arg(ReadColumns(QLatin1String(kBillColumns) + QStringLiteral(", a.GCLJSS, a.GCLJSSB, b.QBGCL, b.XMTZ"), read),
+           items);
+}
+
+QString UnitPriceSheetSql(const QStringList& read) {
+  return QStringLiteral("Select %1 From ProgreHTNCSXM a Join CJZDWDJCSXM b "
                         "On a.GUIDC = b.GUIDA Where a.IsDel = 0 And a.IsType = 1 And a.GUIDB = :u And a.Period = :p "
                         "And a.ProID In (0, 1) Order By b.SID, a.SID")
-      .arg(QLatin1String(kBillColumns));
+      .arg(ReadColumns(QLatin1String(kBillColumns) + QStringLiteral(", a.GCLJSS, a.GCLJSSB, a.IsType, b.QBGCL, b.XMTZ"),
+                       read));
 }
 
-QString LumpSumSheetSql() {
-  return QStringLiteral("Select %1, a.IsType, a.SB_JSGS, a.SB_FL, a.SB_JSGSType, b.QBGCL From ProgreHTNCSXM a "
+QString LumpSumSheetSql(const QStringList& read) {
+  return QStringLiteral("Select %1 From ProgreHTNCSXM a "
                         "Join CJZDWZJCSXM b On a.GUIDC = b.GUIDA Where a.IsDel = 0 And a.IsType = 0 And a.GUIDB = :u "
                         "And a.Period = :p And a.ProID In (0, 1) Order By b.SID, a.SID")
-      .arg(QLatin1String(kBillColumns));
+      .arg(ReadColumns(QLatin1String(kBillColumns) + QStringLiteral(", a.IsType, a.SB_JSGS, a.SB_FL, a.SB_JSGSType, b.QBGCL"),
+                       read));
 }
 
 // Deleted rows and the tree's counter row are no other items of the unit.
@@ -76,7 +90,9 @@ QString OtherSheetSql() {
   return QStringLiteral("Select * From ProgreHTNQTXM Where GUIDB = :u And IsDel = 0 Order By SID");
 }
 
-// Every resource of the unit's bill with the period's figures where the period has its row.
+// Every resource of the unit's bill with the period's figures where the period has its row. The
+// unary plus keeps the join on the resource's own index: by contract, period and unit it would read
+// all the unit's rows for every resource.
 QString ResourceSheetSql() {
   static const char* const figures[] = {"YSHTHJ", "SBL", "SBBL", "SBMoney", "SDL", "SDBL", "SDHJ", "UpLJL", "UpLJMoney",
                                         "LJL", "LJBL", "LJMoney", "SYL", "SYBL", "SYMoney", "SHCELC", "SHCEHJC",
@@ -91,7 +107,7 @@ QString ResourceSheetSql() {
                         "Case When p.SID Is Null Then g.IsJGCL Else p.IsJGCL End As IsJGCL, "
                         "Case When p.SID Is Null Then g.TouchID Else p.TouchID End As TouchID "
                         "From CJZDWGLJHZ g Left Join ProgreHTNGLJHZ p On p.GUIDC = g.GUIDA And p.IsDel = 0 "
-                        "And p.Period = :p And p.GUIDB = :u And p.GUIDE = :c "
+                        "And p.Period = :p And p.GUIDB = :u And +p.GUIDE = :c "
                         "Where g.GUIDE = :g And IfNull(g.GUIDD, '') <> '' Order By g.Code")
       .arg(columns.join(QStringLiteral(", ")));
 }
@@ -194,9 +210,9 @@ bool ExportProgressWorkbooks(const QString& periodName, db::DataSet& tree, widge
     widgets::TreeList* grid;
   };
   const TSheetSpec sheets[] = {
-      {"分部分项", items.isEmpty() ? QString() : ItemSheetSql(items), &itemGrid},
-      {"单价措施", UnitPriceSheetSql(), &unitPriceGrid},
-      {"总价措施", LumpSumSheetSql(), &lumpSumGrid},
+      {"分部分项", items.isEmpty() ? QString() : ItemSheetSql(items, TreeSheetFields(itemGrid)), &itemGrid},
+      {"单价措施", UnitPriceSheetSql(TreeSheetFields(unitPriceGrid)), &unitPriceGrid},
+      {"总价措施", LumpSumSheetSql(TreeSheetFields(lumpSumGrid)), &lumpSumGrid},
       {"其他项目", OtherSheetSql(), &otherGrid},
       {"工料机汇总", ResourceSheetSql(), &resourceGrid},
       {"费用汇总", FeeSheetSql(), &feeGrid},

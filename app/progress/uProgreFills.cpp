@@ -30,9 +30,11 @@ bool NodeHasRows(const QString& table, const QString& contract, const QString& n
 }
 
 // Stored projects key a copied row by the bill row's key followed by the period number; a key that
-// is taken already fails the fill rather than giving two rows one key.
+// is taken already fails the fill rather than giving two rows one key. Each new key is looked up in
+// the table's key index as it is made (an In list would be gathered and sorted first).
 void RequireFreeKeys(const QString& table, const QString& newKeys, const db::Params& params) {
-  if (HasRow(QStringLiteral("Select 1 From %1 Where GUIDA In (%2) Limit 1").arg(table, newKeys), params))
+  if (HasRow(QStringLiteral("With n(k) As (%2) Select 1 From n Join %1 x On x.GUIDA = n.k Limit 1").arg(table, newKeys),
+             params))
     throw db::DbError(QStringLiteral("期数数据的主键已存在: ") + table);
 }
 
@@ -66,14 +68,22 @@ void RunRowPass(const TRowPass& pass, const db::Params& params, const std::funct
   TPreparedStatement update(
       QStringLiteral("Update %1 Set %2 Where SID = ?").arg(pass.table, sets.join(QStringLiteral(", "))));
   QStringList all = pass.fields;
-  for (const QString& column : pass.written)
-    if (!all.contains(column, Qt::CaseInsensitive)) all << column;
+  QStringList writtenOnly;
+  for (const QString& column : pass.written) {
+    if (all.contains(column, Qt::CaseInsensitive)) continue;
+    all << column;
+    writtenOnly << column;
+  }
+  // One row for all stored rows, filled afresh for each: the rule sees what a new row would hold.
+  calc::MemRow row(all);
+  QVariantList out;
   TPreparedStatement select(pass.select);
   for (const QVariantList& stored : select.Rows(params)) {
-    calc::MemRow row(all);
     for (int i = 0; i < pass.fields.size(); ++i) row.Put(pass.fields[i], stored.value(i + 1));
+    for (const QString& column : writtenOnly) row.Put(column, QVariant());
+    row.Post();
     rule(row);
-    QVariantList out;
+    out.clear();
     for (const QString& column : pass.written) out << row.Value(column);
     out << stored.value(0);
     update.Run(out);

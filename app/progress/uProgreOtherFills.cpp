@@ -58,7 +58,13 @@ double Ratio(double part, double whole) { return whole == 0 ? 0.0 : RoundByForma
 class TOtherItemWriter {
  public:
   TOtherItemWriter(const QString& contract, const QString& node, int period)
-      : contract_(contract), node_(node), period_(period), insert_(QLatin1String(kOtherInsert)) {}
+      : contract_(contract),
+        node_(node),
+        period_(period),
+        insert_(QLatin1String(kOtherInsert)),
+        sums_(QStringLiteral("Select Sum(SDL), Sum(SDHJ) From ProgreHTNQTXM Where IsDel >= 0 And GUIDC = :g")),
+        nested_(QStringLiteral("Select SID, GUIDA From ProgreHTNQTXM Where IsDel >= 0 And GUIDB = :n And GUIDC = :g "
+                               "Order By SID Limit 1")) {}
 
   void Category(const TOtherCategory& category, const QString& unit) {
     const QString unitColumn = *category.unit ? QLatin1String(category.unit) : QStringLiteral("''");
@@ -115,9 +121,7 @@ class TOtherItemWriter {
   bool NestUnder(const QString& billParent, TTreeClass& key) {
     if (billParent.isEmpty()) return false;
     const std::vector<QVariantList> found =
-        TPreparedStatement(QStringLiteral("Select SID, GUIDA From ProgreHTNQTXM Where IsDel >= 0 And GUIDB = :n "
-                                          "And GUIDC = :g Order By SID Limit 1"))
-            .Rows({{QStringLiteral("n"), node_}, {QStringLiteral("g"), billParent}});
+        nested_.Rows({{QStringLiteral("n"), node_}, {QStringLiteral("g"), billParent}});
     if (found.empty()) return false;
     ResetTreeClass(key);
     MakeTreeKeyForParent(found.front().value(0).toInt(), QStringLiteral("ProgreHTNQTXM"), key);
@@ -129,9 +133,7 @@ class TOtherItemWriter {
   void WriteItem(const TOtherCategory& category, const QVariantList& bill, const QString& billKey,
                  const QString& parentKey, const QString& name, int proID, const TTreeClass& key) {
     const double amount = bill.value(6).toDouble();
-    const std::vector<QVariantList> sums =
-        TPreparedStatement(QStringLiteral("Select Sum(SDL), Sum(SDHJ) From ProgreHTNQTXM Where IsDel >= 0 And GUIDC = :g"))
-            .Rows({{QStringLiteral("g"), billKey}});
+    const std::vector<QVariantList> sums = sums_.Rows({{QStringLiteral("g"), billKey}});
     const double done = RoundByFormat1(sums.empty() ? 0.0 : sums.front().value(0).toDouble());
     const double doneMoney = RoundByFormat3(sums.empty() ? 0.0 : sums.front().value(1).toDouble());
     const double quantity = bill.value(4).toDouble();
@@ -147,6 +149,9 @@ class TOtherItemWriter {
   QString node_;
   int period_;
   TPreparedStatement insert_;
+  // Read for every bill row: prepared once.
+  TPreparedStatement sums_;
+  TPreparedStatement nested_;
 };
 
 }  // namespace

@@ -105,7 +105,6 @@ TfmProgressPaymentA::~TfmProgressPaymentA() {
   for (widgets::TreeList* tree : {gdNavBar, gdHTNTree, gdRGFTree, gdCLFTree}) tree->SetDataSet(nullptr, {}, {}, {});
 }
 
-void TfmProgressPaymentA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
 
 void TfmProgressPaymentA::WireCommands() {
   WireSheetCommands();

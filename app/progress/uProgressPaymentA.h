@@ -206,7 +206,6 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void BuildMaterialClasses();
   void ShowStrips(const progress::TPageCode& page);
   void RefreshOpenQueries();
-  void UnderDevelopment();
   void WireExchangeCommands();
   void ExportExchangeData(progress::TExchangeSide side);
   void ImportExchangeData(progress::TExchangeSide side);

@@ -5,6 +5,7 @@
 #include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
+#include "app/settlement/uFinCLFTCA.h"
 #include "app/settlement/uFinCLFTCPar.h"
 #include "app/settlement/uFinFYMXView.h"
 #include "app/settlement/uFinGCSM.h"
@@ -15,6 +16,7 @@
 #include "app/settlement/uFinHTNPar.h"
 #include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinQZ.h"
+#include "app/settlement/uFinRGFA.h"
 #include "app/settlement/uFinRGFPar.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uMainState.h"
@@ -62,6 +64,8 @@ TFrameClass FrameClassNamed(const QString& name) {
   if (name == QLatin1String("TfmFinCLFTCPar")) return FrameClassOf<TfmFinCLFTCPar>();
   if (name == QLatin1String("TfmFinQZOther")) return FrameClassOf<TfmFinQZOther>();
   if (name == QLatin1String("TfmFinHTNQTXM")) return FrameClassOf<TfmFinHTNQTXM>();
+  if (name == QLatin1String("TfmFinRGFA")) return FrameClassOf<TfmFinRGFA>();
+  if (name == QLatin1String("TfmFinCLFTCA")) return FrameClassOf<TfmFinCLFTCA>();
   if (name == QLatin1String("TfmFinHTNFBFXA")) return FrameClassOf<TfmFinHTNFBFXA>();
   if (name == QLatin1String("TfmFinHTNCSXMA")) return FrameClassOf<TfmFinHTNCSXMA>();
   return PendingFrameClass(name);
@@ -97,19 +101,9 @@ TfmFinishWorkMainA::~TfmFinishWorkMainA() {
   for (widgets::TreeList* tree : {gdNavBar, gdJSQDTree, gdRGFTree, gdCLFTree}) tree->SetDataSet(nullptr, {}, {}, {});
 }
 
-void TfmFinishWorkMainA::UnderDevelopment() { ShowMessageBox(kUnderDevelopment, 1); }
-
 void TfmFinishWorkMainA::WireCommands() {
-  // The commands of the sheets come with the sheets they act on.
-  for (QAction* a : {actHTWJLook,
-                     actSelCLTC, actJGJS_CLTC_FXXS, actSetTCJieD, actCLTC_BL, actJGJSInJJDJ,
-                     actJGJSInCGDJ, actJGJSCLTCInGCL, actCLFTCPriceType1, actCLFTCPriceType2,
-                     actCLTCClassAdd, actCLTCClassEdit, actCLTCClassDel,
-                     actCLTCTreeAddClass})
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
   WireRowCommands();
-  for (QAction* a : btnShowDataLevel->menu()->actions())
-    connect(a, &QAction::triggered, this, [this] { UnderDevelopment(); });
+  WireMaterialCommands();
   for (QAction* a : color)
     connect(a, &QAction::triggered, this, [this, a] { SetRowColor(a->data().value<QColor>()); });
   connect(btnOldColor, &QAction::triggered, this, [this] { ClearRowColor(); });
@@ -164,9 +158,9 @@ sys::LResult TfmFinishWorkMainA::WndProc(quint32 message, sys::WParam wParam, sy
   switch (message) {
     case WM_CMD_RGFTC_BL: actRGFTC_BLExecute(); return 0;
     case WM_CMD_ImportJieDGCL: actSelGCLExecute(); return 0;
-    case WM_CMD_SelCLTC:
-    case WM_CMD_SetTCJieD:
-    case WM_CMD_JGJS_CLTC_FXXS: UnderDevelopment(); return 0;
+    case WM_CMD_SelCLTC: actSelCLTCExecute(); return 0;
+    case WM_CMD_SetTCJieD: actSetCLTCJDExecute(); return 0;
+    case WM_CMD_JGJS_CLTC_FXXS: actCLTC_FXXSExecute(); return 0;
     case WM_CONTRACTSCHOSEN_JGJS: InitNavBar(); return 0;
     default: return TfmBaseClassB::WndProc(message, wParam, lParam);
   }

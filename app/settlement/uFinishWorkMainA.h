@@ -118,6 +118,22 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void SetRowColor(const QColor& colour);
   void ClearRowColor();
 
+  // ---- material adjustment commands ----
+  void actCLTCClassAddExecute();
+  void actCLTCClassEditExecute();
+  void actCLTCClassDelExecute();
+  void actCLTCTreeAddClassExecute();
+  // The class below the parent class on the page's node, and the class tree read again.
+  bool AddCLTCClass(const QString& name, const QString& parentClass, const QString& page);
+  void actSelCLTCExecute();
+  void actSetCLTCJDExecute();
+  void actCLTC_BLExecute();
+  void actCLTC_FXXSExecute();
+  void SetCLTCPriceType(const QString& method);
+  // 导入基准单价 (JPrice), 导入采购单价 (CGPrice), 导入阶段工程量 (ZBSL).
+  void ImportCLTCField(const QString& field);
+  void WireMaterialCommands();
+
   // ---- seeds for the commands ----
   void SeedLabourAdjustRows(const QString& contract);
   void SeedAdjustFeeRows(int kind, const QString& unit, bool deleteFirst, const QString& page);
@@ -186,7 +202,6 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void WireRowCommands();  // uFinishWorkMainACommands.cpp
   void ShowStrips(const settlement::TFinPage& page);
   void RefreshOpenQueries();
-  void UnderDevelopment();
   settlement::TQuantityImportHost QuantityImportHost();
   void ImportLedger(TfmBaseFarme* frame, int kind);
   void WriteImportedRows(db::DataSet& rows, const QString& contract, const std::function<void()>& recalculate);

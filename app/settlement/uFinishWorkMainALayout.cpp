@@ -108,6 +108,7 @@ void TfmFinishWorkMainA::BuildRibbon() {
   };
   dxBarLargeButton1 = item(barHTWJ, "dxBarLargeButton1", "选择合同");
   actHTWJLook = item(barHTWJ, "actHTWJLook", "查看");
+  actHTWJLook->setVisible(false);  // no command in this window
 
   actSetFXXS = item(barJSQD, "actSetFXXS", "风险系数设置");
   actImportJieSPrice = item(barJSQD, "actImportJieSPrice", "导入结算单价");
@@ -184,6 +185,8 @@ void TfmFinishWorkMainA::BuildRibbon() {
   const char* levels[] = {"显示第一层级", "显示第二层级", "显示第三层级", "显示第四层级"};
   for (int i = 0; i < 4; ++i)
     subItem(btnShowDataLevel, QStringLiteral("actNodeShow%1").arg(i + 1).toLatin1().constData(), levels[i], 0);
+  // The settlement sheets take their depth from 顶/目/定/全 only: its levels have no command here.
+  btnShowDataLevel->setVisible(false);
   cbShowCLQD = new QCheckBox(QStringLiteral("只显示调整清单"), barShow);
   cbShowCLQD->setObjectName(QStringLiteral("cbShowCLQD"));
   // Linked among the display tools, enabled with 结算清单.

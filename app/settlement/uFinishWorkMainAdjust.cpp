@@ -5,7 +5,9 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uAdjustSheetRows.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uHint.h"
@@ -33,7 +35,6 @@ namespace {
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 const QString kRiskBandMethod = QStringLiteral("按风险系数计算");
-const QString kStageFormula = QStringLiteral("定额人工费合价*(调整系数-基期系数)");
 
 struct TUndoScope {
   explicit TUndoScope(TUndo& undo) : undo_(undo) { undo_.BeginChange(); }
@@ -346,34 +347,9 @@ void TfmFinishWorkMain::RollUpRGFTC() {
   sheet.CheckBrowseMode();
   const QString key = T(sheet, "Parent");
   sheet.SetFiltered(false);
-  const int parent = sheet.FieldIndex(QStringLiteral("Parent")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
-  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), dataID = sheet.FieldIndex(QStringLiteral("DataID"));
-  const int share = sheet.FieldIndex(QStringLiteral("ZBXS")), quantity = sheet.FieldIndex(QStringLiteral("ZBSL"));
-  const int difference = sheet.FieldIndex(QStringLiteral("JCHJ"));
-  double shares = 0, quantities = 0, differences = 0, total = 0;
-  int owner = -1;
-  for (int row = 0; row < sheet.RecordCount(); ++row) {
-    if (RowI(sheet, row, isDel) < 0) continue;
-    if (RowT(sheet, row, parent) == key) {
-      shares += RowF(sheet, row, share);
-      quantities += RowF(sheet, row, quantity);
-      differences += RowF(sheet, row, difference);
-    }
-    if (owner < 0 && RowT(sheet, row, dataID) == key) owner = row;
-  }
-  if (owner >= 0) {
-    GoTo(sheet, owner);
-    SetF(sheet, "JCHJ", M(differences));
-    SetF(sheet, "ZBSL", Q(quantities));
-    SetF(sheet, "ZBXS", R(shares));
-    sheet.Post();
-  }
-  // The labour rows (stage rows carry no ProID) give the sheet's difference total.
-  for (int row = 0; row < sheet.RecordCount(); ++row)
-    if (RowI(sheet, row, isDel) >= 0 && RowI(sheet, row, proID) == 1) total += RowF(sheet, row, difference);
-  SelfData.RGFTC.JSMoney = total;
-  SelfData.RGFTC.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(SelfData.RGFTC);
+  progress::TDataSetRows rows(sheet);
+  SumLabourStages(rows, key);
+  PostAdjustTotal(SelfData.RGFTC, LabourAdjustTotal(rows));
   SelfData.RGFTCQF.SaveState = 0;
 }
 
@@ -383,35 +359,8 @@ void TfmFinishWorkMain::RecalcAllRGFTCStages(bool byRatio) {
   {
     db::ControlsDisabled quiet(sheet);
     sheet.CheckBrowseMode();
-    struct TSums {
-      double quantity = 0, share = 0, difference = 0;
-    };
-    QHash<QString, TSums> sums;
-    QList<int> registered;
-    const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
-    const int dataID = sheet.FieldIndex(QStringLiteral("DataID"));
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowI(sheet, row, isDel) < 0) continue;
-      if (RowI(sheet, row, isType) != 1) {
-        // A parent comes before its stages.
-        sums.insert(RowT(sheet, row, dataID), TSums{});
-        registered << row;
-        continue;
-      }
-      GoTo(sheet, row);
-      RecalcRGFTCRow(byRatio ? QStringLiteral("ZBXS") : QStringLiteral("ZBSL"));
-      TSums& sum = sums[T(sheet, "Parent")];
-      sum.quantity += F(sheet, "ZBSL");
-      sum.share += F(sheet, "ZBXS");
-      sum.difference += F(sheet, "JCHJ");
-    }
-    for (int row : registered) {
-      const TSums sum = sums.value(RowT(sheet, row, dataID));
-      GoTo(sheet, row);
-      SetF(sheet, "ZBSL", sum.quantity);
-      SetF(sheet, "ZBXS", sum.share);
-      SetF(sheet, "JCHJ", sum.difference);
-    }
+    progress::TDataSetRows rows(sheet);
+    settlement::RecalcLabourStages(rows, byRatio);
     sheet.First();
   }
   RollUpRGFTC();
@@ -425,43 +374,31 @@ void TfmFinishWorkMain::editRepComboBoxIsRGFTCMBPropertiesCloseUp(const QString&
 void TfmFinishWorkMain::ApplyRGFTCTemplate(const QString& name) {
   db::Query& sheet = *qryRGFTC;
   if (!HasRows(sheet)) return;
-  std::vector<QVariantList> found, stages;
+  TLabourTemplate found;
   try {
-    found = TPreparedStatement(QStringLiteral("Select GUIDA From FinishWork_RGFTCMB Where IsDel >= 0 And IsType = 1 And "
-                                              "Name = :n Order By SID Limit 1"))
-                .Rows({{QStringLiteral("n"), name}});
-    if (!found.empty())
-      stages = TPreparedStatement(QStringLiteral("Select SID, GUIDA, GUIDB, Name, JQXS, TZQXS From FinishWork_RGFTCMB "
-                                                 "Where IsDel >= 0 And IsType = 3 And GUIDB = :t Order By SID"))
-                   .Rows({{QStringLiteral("t"), found.front().value(0)}});
+    if (!FindLabourTemplate(name, found)) return;
   } catch (const std::exception& e) {
     ReportAdjustFailure(QStringLiteral("ApplyRGFTCTemplate"), e);
     return;
   }
-  if (found.empty()) return;
-  const QString templateKey = found.front().value(0).toString();
   sheet.CheckBrowseMode();
-  const QString labourKey = T(sheet, "GUIDA"), labourDataID = T(sheet, "DataID");
-  const QString guidc = T(sheet, "GUIDC"), guidd = T(sheet, "GUIDD"), guide = T(sheet, "GUIDE");
-  const double settled = F(sheet, "JSGCL"), labour = F(sheet, "JSDERGFHJ"), quotaLabour = F(sheet, "DERGFHJ");
+  TLabourItem item{T(sheet, "GUIDA"), T(sheet, "DataID"), QString(), T(sheet, "GUIDC"), T(sheet, "GUIDD"),
+                   T(sheet, "GUIDE"), F(sheet, "JSGCL"), F(sheet, "JSDERGFHJ"), F(sheet, "DERGFHJ")};
+  item.unitRow = HasRows(*qryChildTreeB) ? T(*qryChildTreeB, "GUIDA") : T(sheet, "GUIDB");
   int children = I(sheet, "SonCount");
-  const QString unitRow = HasRows(*qryChildTreeB) ? T(*qryChildTreeB, "GUIDA") : T(sheet, "GUIDB");
   db::ControlsDisabled quiet(sheet);
   TLiveRowsAfter back(sheet, QStringLiteral(" IsDel >=0 "));
   sheet.SetFiltered(false);
   // The row's former stages go.
   const int parentField = sheet.FieldIndex(QStringLiteral("Parent"));
   for (int row = 0; row < sheet.RecordCount(); ++row) {
-    if (RowT(sheet, row, parentField) != labourDataID) continue;
+    if (RowT(sheet, row, parentField) != item.dataID) continue;
     GoTo(sheet, row);
     SetI(sheet, "IsDel", -1);
     sheet.Post();
   }
-  for (const QVariantList& stage : stages) {
-    // One key per labour row and stage, as the staging command writes them: a stage chosen again
-    // takes its row back instead of a second one.
-    const QString sid = stage.value(0).toString();
-    const QString key = labourKey + sid;
+  for (const TLabourStage& stage : found.stages) {
+    const QString key = LabourStageKey(item, stage);
     if (sheet.Locate(QStringLiteral("GUIDA"), key)) {
       sheet.Edit();
     } else {
@@ -470,42 +407,16 @@ void TfmFinishWorkMain::ApplyRGFTCTemplate(const QString& name) {
                        {{QStringLiteral("k"), key}});
       sheet.Append();
     }
-    const QString dataID = labourDataID + (QStringLiteral("00000000") + sid).right(8);
-    SetT(sheet, "GUIDA", key);
-    SetT(sheet, "GUIDB", unitRow);
-    SetT(sheet, "GUIDC", guidc);
-    SetT(sheet, "GUIDD", guidd);
-    SetT(sheet, "GUIDE", guide);
-    SetT(sheet, "Code", stage.value(3).toString());
-    SetT(sheet, "Unit", QString());
-    SetT(sheet, "Parent", labourDataID);
-    SetT(sheet, "DataID", dataID);
-    SetI(sheet, "Level", static_cast<int>(std::ceil(dataID.size() / 8.0)) - 1);
-    SetI(sheet, "SonCount", 0);
-    SetI(sheet, "SonAll", 0);
-    SetI(sheet, "IsType", 1);
-    SetI(sheet, "IsDel", 0);
-    SetF(sheet, "RGFXS_JQ", stage.value(4).toDouble());
-    SetF(sheet, "RGFXS_TZQ", stage.value(5).toDouble());
-    SetF(sheet, "JSGCL", settled);
-    SetF(sheet, "DERGFHJ", quotaLabour);
-    SetF(sheet, "JSDERGFHJ", labour);
-    SetT(sheet, "JSGS", kStageFormula);
-    SetT(sheet, "MoBanGUID", stage.value(2).toString());
-    SetT(sheet, "MoBanSonGUID", stage.value(1).toString());
-    SetI(sheet, "ColorID", 3);
-    // A new stage starts without a share.
-    SetF(sheet, "ZBSL", 0);
-    SetF(sheet, "ZBXS", 0);
-    RecalcRGFTCRow(QStringLiteral("RGFXS_JQ"));
+    calc::DataSetRow row(sheet);
+    FillLabourStageRow(row, item, stage);
     sheet.Post();
     ++children;
   }
-  if (!stages.empty()) RollUpRGFTC();
+  if (!found.stages.empty()) RollUpRGFTC();
   sheet.SetFiltered(false);
-  if (!sheet.Locate(QStringLiteral("DataID"), labourDataID)) return;
-  SetT(sheet, "MoBanGUID", templateKey);
-  SetT(sheet, "MoBanSonGUID", templateKey);
+  if (!sheet.Locate(QStringLiteral("DataID"), item.dataID)) return;
+  SetT(sheet, "MoBanGUID", found.key);
+  SetT(sheet, "MoBanSonGUID", found.key);
   SetT(sheet, "Mould", name);
   for (const char* column : {"ZBSL", "ZBXS", "TZDERGFHJ", "JCHJ"}) SetF(sheet, column, 0);
   SetI(sheet, "SonCount", children);
@@ -586,88 +497,35 @@ void TfmFinishWorkMain::RecalcCLTCRow(const QString& field) {
 void TfmFinishWorkMain::RollUpCLTC() {
   db::Query& sheet = *qryCLTC;
   if (!HasRows(sheet)) return;
-  db::ControlsDisabled quiet(sheet);
-  TLiveRowsAfter back(sheet, QStringLiteral(" IsDel>=0"));
-  sheet.CheckBrowseMode();
-  sheet.SetFiltered(false);
-  struct TSums {
-    double quantity = 0, share = 0, difference = 0;
-  };
-  QHash<QString, TSums> groups;
-  QStringList order;
-  const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
-  const int guidd = sheet.FieldIndex(QStringLiteral("GUIDD")), guida = sheet.FieldIndex(QStringLiteral("GUIDA"));
-  const int quantity = sheet.FieldIndex(QStringLiteral("ZBSL")), share = sheet.FieldIndex(QStringLiteral("ZBXS"));
-  const int difference = sheet.FieldIndex(QStringLiteral("JCHJ"));
   double total = 0;
-  for (int row = 0; row < sheet.RecordCount(); ++row) {
-    if (RowI(sheet, row, isDel) < 0 || RowI(sheet, row, isType) != 1) continue;
-    const QString key = RowT(sheet, row, guidd);
-    if (!groups.contains(key)) order << key;
-    TSums& sum = groups[key];
-    sum.quantity += RowF(sheet, row, quantity);
-    sum.share += RowF(sheet, row, share);
-    sum.difference += RowF(sheet, row, difference);
-    total += RowF(sheet, row, difference);
+  {
+    db::ControlsDisabled quiet(sheet);
+    TLiveRowsAfter back(sheet, QStringLiteral(" IsDel>=0"));
+    sheet.CheckBrowseMode();
+    sheet.SetFiltered(false);
+    progress::TDataSetRows rows(sheet);
+    total = settlement::RollUpMaterialStages(rows);
   }
-  // A material with stages carries their sums and no prices of its own.
-  for (const QString& key : order) {
-    const int row = sheet.FindRow(QStringLiteral("GUIDA"), key);
-    if (row < 0 || RowT(sheet, row, guida) != key) continue;
-    const TSums& sum = groups[key];
-    GoTo(sheet, row);
-    SetF(sheet, "ZBSL", Q(sum.quantity));
-    SetF(sheet, "ZBXS", R(sum.share));
-    SetF(sheet, "JCHJ", M(sum.difference));
-    for (const char* price : {"TBDJ", "JPrice", "CGPrice", "JSDJ", "JC"}) SetF(sheet, price, 0);
-    SetT(sheet, "FXXSLabel", QString());
-    sheet.Post();
-  }
-  SelfData.CLFTC.JSMoney = total;
-  SelfData.CLFTC.UpdateA = NowStamp();
-  if (TGSListValue* vars = GSListValue()) vars->SetFinishTCHJ(SelfData.CLFTC);
+  PostAdjustTotal(SelfData.CLFTC, total);
   SelfData.CLFTCQF.SaveState = 0;
 }
 
 void TfmFinishWorkMain::RecalcAllCLTCStages() {
   db::Query& sheet = *qryCLTC;
   if (!HasRows(sheet)) return;
+  double total = 0;
   {
     db::ControlsDisabled quiet(sheet);
+    TLiveRowsAfter back(sheet, QStringLiteral(" IsDel>=0"));
     sheet.CheckBrowseMode();
-    struct TSums {
-      double quantity = 0, share = 0, difference = 0;
-    };
-    QHash<QString, TSums> sums;
-    QList<int> registered;
-    const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
-    const int dataID = sheet.FieldIndex(QStringLiteral("DataID"));
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowI(sheet, row, isDel) < 0) continue;
-      if (RowI(sheet, row, isType) != 1) {
-        sums.insert(RowT(sheet, row, dataID), TSums{});
-        registered << row;
-        continue;
-      }
-      GoTo(sheet, row);
-      RecalcCLTCRow(QStringLiteral("ZBSL"));
-      // Running sums rounded at each addition; the class figures come again from the stages below.
-      TSums& sum = sums[T(sheet, "Parent")];
-      sum.quantity = Q(sum.quantity + F(sheet, "ZBSL"));
-      sum.share = R(sum.share + F(sheet, "ZBXS"));
-      sum.difference = M(sum.difference + F(sheet, "JCHJ"));
-    }
-    for (int row : registered) {
-      const TSums sum = sums.value(RowT(sheet, row, dataID));
-      GoTo(sheet, row);
-      SetF(sheet, "ZBSL", sum.quantity);
-      SetF(sheet, "ZBXS", sum.share);
-      SetF(sheet, "JCHJ", sum.difference);
-      SetF(sheet, "JPrice", 0);
-    }
-    sheet.First();
+    sheet.SetTag(1);
+    sheet.SetFiltered(false);
+    progress::TDataSetRows rows(sheet);
+    total = settlement::RecalcMaterialStages(rows);
   }
-  RollUpCLTC();
+  sheet.First();
+  PostAdjustTotal(SelfData.CLFTC, total);
+  SelfData.CLFTCQF.SaveState = 0;
 }
 
 // ---- material field rules ------------------------------------------------------------------------

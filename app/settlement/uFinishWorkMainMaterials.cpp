@@ -1,15 +1,18 @@
 // The material adjustment's commands of the settlement window: the class tree (click, add, rename,
 // delete), the materials of a class chosen from the resource summary, the class's stages, ratios,
 // risk band and settlement-price method.
+#include "app/settlement/uAdjustSheetRows.h"
 #include "app/settlement/uAdjustStages.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelCLTC.h"
 #include "app/settlement/uFinishWorkSetCLTCJD.h"
 #include "app/settlement/uFinishWorkStageRatios.h"
+#include "app/settlement/uMaterialSheetCommands.h"
 #include "app/progress/uCLClass.h"
 #include "app/progress/uCLClassEdit.h"
 #include "app/progress/uProgrePLSZXS.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uShowProgress.h"
@@ -37,9 +40,6 @@ using progress::TPreparedStatement;
 
 namespace {
 
-const QString kRiskMethod = QStringLiteral("按风险系数计算");
-const QString kTypedMethod = QStringLiteral("直接录入");
-
 db::Connection& Db() { return dmData().ConJS; }
 
 void Report(const char* routine, const std::exception& e) {
@@ -47,48 +47,18 @@ void Report(const char* routine, const std::exception& e) {
   ShowMessageBox(ErrorText(e), 3);
 }
 
-// The rows of the sheet, its filter aside, visited by the caller; the filter comes back as the
-// window keeps it (live rows).
-struct TAllRows {
-  explicit TAllRows(db::DataSet& d) : d(d), quiet(d) {
-    d.CheckBrowseMode();
-    d.SetFiltered(false);
-  }
-  ~TAllRows() {
-    d.CheckBrowseMode();
-    d.SetFilter(QStringLiteral(" IsDel >= 0"));
-    d.SetFiltered(true);
-  }
-  db::DataSet& d;
-  db::ControlsDisabled quiet;
-};
-
 }  // namespace
 
 // ---- lookups -------------------------------------------------------------------------------------
 
 double TfmFinishWorkMain::LookupMaterialRiskPrice(const QString& code, const QString& unit, const QString& ggxh,
                                                   double& fxxs) const {
-  fxxs = 0;
-  const std::vector<QVariantList> found =
-      TPreparedStatement(QStringLiteral("Select JZPrice, FXXS From CJZDWZZXXCE Where GUIDD = :c And GLCLCode = :code And "
-                                        "IfNull(GGXH, '') = :g And IfNull(Unit, '') = :u Order By SID Limit 1"))
-          .Rows({{QStringLiteral("c"), ContractKey}, {QStringLiteral("code"), code}, {QStringLiteral("g"), ggxh},
-                 {QStringLiteral("u"), unit}});
-  if (found.empty()) return 0;
-  fxxs = R(found[0].value(1).toDouble());
-  return P(found[0].value(0).toDouble());
+  return settlement::LookupMaterialRiskPrice(ContractKey, code, unit, ggxh, fxxs);
 }
 
 double TfmFinishWorkMain::LookupBidMaterialPrice(const QString& code, const QString& unit, const QString& ggxh,
                                                  const QString& name) const {
-  const std::vector<QVariantList> found =
-      TPreparedStatement(QStringLiteral("Select CLDJ From CJZDWGLJHZ Where GUIDD = :c And IfNull(Code, '') = :code And "
-                                        "IfNull(Name, '') = :n And IfNull(GGXH, '') = :g And IfNull(DW, '') = :u Order "
-                                        "By SID Limit 1"))
-          .Rows({{QStringLiteral("c"), ContractKey}, {QStringLiteral("code"), code}, {QStringLiteral("n"), name},
-                 {QStringLiteral("g"), ggxh}, {QStringLiteral("u"), unit}});
-  return found.empty() ? 0 : P(found[0].value(0).toDouble());
+  return settlement::LookupBidMaterialPrice(ContractKey, code, unit, ggxh, name);
 }
 
 // ---- the class tree ------------------------------------------------------------------------------
@@ -162,32 +132,7 @@ bool TfmFinishWorkMain::AddMaterialClass(const QString& typed, const QString& pa
   if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return false;
   bool added = false;
   try {
-    // A class of that name is there already: the pick is skipped.
-    if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_ChildTree Where IsType = 6 And IsDel >= 0 And GUIDE = "
-                                         ":c And Name = :n Limit 1"),
-                          {{QStringLiteral("c"), ContractKey}, {QStringLiteral("n"), name}})
-             .isNull())
-      return false;
-    InProjectTransaction([&] {
-      const int parentSID =
-          Db().ScalarValue(QStringLiteral("Select SID From FinishWork_ChildTree Where GUIDA = :p"), {{QStringLiteral("p"), parentClass}})
-              .toInt();
-      TTreeClass tree;
-      MakeTreeKeyForParent(parentSID, QStringLiteral("FinishWork_ChildTree"), tree);
-      const db::Params row{{QStringLiteral("a"), NewGUIDString()}, {QStringLiteral("b"), parentClass},
-                           {QStringLiteral("n"), navNode},          {QStringLiteral("c"), ContractKey},
-                           {QStringLiteral("name"), name},          {QStringLiteral("p"), tree.Parent},
-                           {QStringLiteral("d"), tree.DataID},      {QStringLiteral("l"), tree.Level}};
-      Db().Execute(QStringLiteral("Insert Into FinishWork_ChildTree (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, "
-                                  "IsDel, Parent, DataID, Level, SonCount, SonAll) Values (:a, :b, :n, '', :c, :name, 6, 0, "
-                                  ":p, :d, :l, 0, 0)"),
-                   row);
-      Db().Execute(QStringLiteral("Insert Into FYHZ (GUIDA, GUIDB, GUIDC, GUIDD, GUIDE, Name, IsType, Period, Parent, "
-                                  "DataID, Level, SonCount, SonAll, IsDel) Values (:a, :b, :n, '', :c, :name, 6, 0, :p, :d, "
-                                  ":l, 0, 0, 0)"),
-                   row);
-      added = true;
-    });
+    added = InsertMaterialClass(ContractKey, name, parentClass, navNode);
   } catch (const std::exception& e) {
     Report("AddMaterialClass", e);
     added = false;
@@ -206,9 +151,7 @@ void TfmFinishWorkMain::actCLTCClassAddExecute() {
   if (!HasRows(*qryChildTreeC)) return;
   if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return;
   const QString cls = T(*qryChildTreeC, "GUIDA");
-  if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_CLTC Where GUIDB = :k And IsType = 0 And IsDel >= 0 Limit 1"),
-                        {{QStringLiteral("k"), cls}})
-           .isNull()) {
+  if (ClassHasMaterials(cls)) {
     ShowMessageBox(QStringLiteral("分类[") + T(*qryChildTreeC, "Name") + QStringLiteral("]已经导入材料数据，不允许分类！"), 3);
     return;
   }
@@ -223,8 +166,7 @@ void TfmFinishWorkMain::actCLTCClassAddExecute() {
 bool TfmFinishWorkMain::RenameMaterialClass(const QString& name) {
   if (!HasRows(*qryChildTreeC) || I(*qryChildTreeC, "IsDel") == kMaterialRootIsDel) return false;
   try {
-    Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set Name = :n Where GUIDA = :k"),
-                 {{QStringLiteral("n"), name}, {QStringLiteral("k"), T(*qryChildTreeC, "GUIDA")}});
+    settlement::RenameMaterialClass(T(*qryChildTreeC, "GUIDA"), name);
   } catch (const std::exception& e) {
     Report("actCLTCClassEdit", e);
     return false;
@@ -268,21 +210,12 @@ void TfmFinishWorkMain::actCLTCClassDelExecute() {
       return;
     }
     if (qryCLTC->Active() && !ZCSaveData(qryCLTC, QStringLiteral("FinishWork_CLTC"))) return;
-    if (!Db().ScalarValue(QStringLiteral("Select 1 From FinishWork_CLTC Where GUIDB = :k And IsType = 0 And IsDel >= 0 "
-                                         "Limit 1"),
-                          {{QStringLiteral("k"), cls}})
-             .isNull()) {
+    if (ClassHasMaterials(cls)) {
       ShowMessageBox(QStringLiteral("材料分类存在调差材料明细，不能删除。"), 3);
       return;
     }
-    // The class, what hangs under it, its money twin and its stage template go together.
-    InProjectTransaction([&] {
-      const db::Params k{{QStringLiteral("k"), cls}, {QStringLiteral("m"), mould}};
-      Db().Execute(QStringLiteral("Update FinishWork_ChildTree Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
-      Db().Execute(QStringLiteral("Update FYHZ Set IsDel = -1 Where IsType = 6 And (GUIDA = :k Or GUIDB = :k)"), k);
-      if (!mould.isEmpty())
-        Db().Execute(QStringLiteral("Update FinishWork_RGFTCMB Set IsDel = -1 Where GUIDA = :m Or GUIDB = :m"), k);
-    });
+    // The class, what hangs under it, its money twin and its unshared stage template go together.
+    DeleteMaterialClass(cls, mould);
   } catch (const std::exception& e) {
     Report("actCLTCClassDel", e);
   }
@@ -324,132 +257,14 @@ void TfmFinishWorkMain::actSelCLTCExecute() {
 void TfmFinishWorkMain::TakeSelectedMaterials(db::DataSet& list) {
   db::Query& sheet = *qryCLTC;
   if (!HasRows(*qryChildTreeC) || !sheet.Active() || !list.Active()) return;
-  const QString cls = T(*qryChildTreeC, "GUIDA"), mould = T(*qryChildTreeC, "MouldGUID");
-  std::vector<QVariantList> stages;
+  const QString cls = T(*qryChildTreeC, "GUIDA");
   try {
-    stages = TPreparedStatement(QStringLiteral("Select GUIDA, GUIDB, Name, DateB, DateE, GCLZB, Remark, Method From "
-                                               "FinishWork_RGFTCMB Where IsDel = 0 And IsType = 3 And UseType = 2 And "
-                                               "GUIDB = :t Order By SID"))
-                 .Rows({{QStringLiteral("t"), mould}});
+    TProgressShown progress(list.RecordCount(), QStringLiteral("匹配数据中……"));
+    settlement::TakeSelectedMaterials(sheet, list, {ContractKey, cls, T(*qryChildTreeC, "MouldGUID")},
+                                      [&progress] { progress.Step(); });
   } catch (const std::exception& e) {
     Report("actSelCLTC", e);
     return;
-  }
-  TProgressShown progress(list.RecordCount(), QStringLiteral("匹配数据中……"));
-  TTreeClass top;
-  ResetTreeClass(top);
-  top.IsNew = true;
-  bool numbered = false;
-  {
-    TAllRows all(sheet);
-    const auto key = [](const QString& code, const QString& name, const QString& ggxh, const QString& unit) {
-      return code + QChar(1) + name + QChar(1) + ggxh + QChar(1) + unit;
-    };
-    QHash<QString, int> materials;  // by code, name, model and unit: the row
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (sheet.RowValue(row, sheet.FieldIndex(QStringLiteral("IsType"))).toInt() != 0) continue;
-      materials.insert(key(RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Code"))),
-                           RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Name"))),
-                           RowT(sheet, row, sheet.FieldIndex(QStringLiteral("GGXH"))),
-                           RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Unit")))),
-                       row);
-    }
-    // A material and its stage rows (Parent = its DataID) get the mark.
-    const auto markFamily = [&sheet](int row, int isDel) {
-      const QString dataID = RowT(sheet, row, sheet.FieldIndex(QStringLiteral("DataID")));
-      const int parent = sheet.FieldIndex(QStringLiteral("Parent"));
-      for (int r = 0; r < sheet.RecordCount(); ++r) {
-        if (r != row && RowT(sheet, r, parent) != dataID) continue;
-        GoTo(sheet, r);
-        SetI(sheet, "IsDel", isDel);
-        sheet.Post();
-      }
-    };
-    db::ControlsDisabled quietList(list);
-    for (int l = 0; l < list.RecordCount(); ++l) {
-      progress.Step();
-      const auto value = [&list, l](const char* field) { return list.RowValue(l, list.FieldIndex(QLatin1String(field))); };
-      const int ticked = value("IsSel").toInt(), marked = value("Ver").toInt();
-      const QString code = value("Code").toString(), name = value("Name").toString(), ggxh = value("GGXH").toString(),
-                    unit = value("Unit").toString();
-      const auto found = materials.constFind(key(code, name, ggxh, unit));
-      if (found != materials.cend()) {
-        if (marked == 1 && ticked == 0) markFamily(*found, -1);
-        else if (ticked == 1) markFamily(*found, 0);
-        continue;
-      }
-      if (ticked != 1) continue;
-      GetTreeInfo(top, QStringLiteral("FinishWork_CLTC"));
-      numbered = true;
-      const QString material = NewGUIDString();
-      const double settled = value("JSSL").toDouble();
-      sheet.Append();
-      SetT(sheet, "GUIDA", material);
-      SetT(sheet, "GUIDB", cls);
-      SetT(sheet, "GUIDC", value("GUIDA").toString());
-      SetT(sheet, "GUIDD", value("GUIDB").toString());
-      SetT(sheet, "GUIDE", ContractKey);
-      SetT(sheet, "MoBanGUID", mould);
-      SetT(sheet, "Code", code);
-      SetT(sheet, "Name", name);
-      SetT(sheet, "Unit", unit);
-      SetT(sheet, "GGXH", ggxh);
-      SetF(sheet, "JSSL", settled);
-      SetF(sheet, "JSSL_Label", settled);
-      SetF(sheet, "TBDJ", 0);
-      SetF(sheet, "JZDJ", value("DEJ").toDouble());
-      SetF(sheet, "TJMoney", value("TJMoney").toDouble());
-      SetI(sheet, "ColorID", 1);
-      SetI(sheet, "ProID", 3);
-      SetI(sheet, "IsDel", 0);
-      SetI(sheet, "IsType", 0);
-      SetF(sheet, "JPrice", 0);
-      SetF(sheet, "JSDJ", 0);
-      SetF(sheet, "FXXS", 5);
-      SetT(sheet, "JSGS", kRiskMethod);
-      SetT(sheet, "UpdateB", value("UpdateA").toString());
-      SetI(sheet, "IsSel", 1);
-      SetT(sheet, "Parent", top.Parent);
-      SetT(sheet, "DataID", top.DataID);
-      SetI(sheet, "Level", top.Level);
-      SetI(sheet, "SonCount", static_cast<qint64>(stages.size()));
-      sheet.Post();
-      double fxxs = 0;
-      const double base = LookupMaterialRiskPrice(code, unit, ggxh, fxxs);
-      int number = 0;
-      for (const QVariantList& stage : stages) {
-        const double share = stage.value(5).toDouble();
-        const QString dataID = top.DataID + DataIDNumber(++number);
-        sheet.Append();
-        SetT(sheet, "GUIDA", NewGUIDString());
-        SetT(sheet, "GUIDB", cls);
-        SetT(sheet, "GUIDD", material);
-        SetT(sheet, "GUIDE", ContractKey);
-        SetT(sheet, "Name", stage.value(2).toString());
-        SetI(sheet, "IsDel", 0);
-        SetI(sheet, "IsType", 1);
-        SetI(sheet, "ColorID", 3);
-        SetF(sheet, "JSSL", settled);
-        SetF(sheet, "ZBXS", share);
-        SetF(sheet, "ZBSL", share * settled / 100);
-        SetT(sheet, "JSGS", kRiskMethod);
-        SetT(sheet, "MoBanGUID", stage.value(0).toString());
-        SetI(sheet, "Method", stage.value(7).toInt());
-        SetF(sheet, "TBDJ", value("TJPrice").toDouble());
-        SetF(sheet, "JPrice", base);
-        SetF(sheet, "FXXS", fxxs);
-        SetT(sheet, "Parent", top.DataID);
-        SetT(sheet, "DataID", dataID);
-        SetI(sheet, "Level", DataIDLevel(dataID));
-        SetI(sheet, "SonCount", 0);
-        sheet.Post();
-      }
-    }
-  }
-  try {
-    if (numbered) UpdateSonCount(top);
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("actSelCLTC"), ErrorText(e));
   }
   RecalcAllCLTCStages();
   SelfData.CLFTCQF.SaveState = 0;
@@ -490,99 +305,11 @@ void TfmFinishWorkMain::RebuildMaterialStages(const QString& templateGUID, db::D
   progress.Step();
   if (!ZCSaveData(&sheet, QStringLiteral("FinishWork_CLTC"))) return;
   progress.Step();
-  struct TStage {
-    QString key, name;
-    double share;
-    int method;
-  };
-  std::vector<TStage> chosen;
-  for (int row = 0; row < stages.RecordCount(); ++row)
-    if (stages.RowValue(row, stages.FieldIndex(QStringLiteral("IsDel"))).toInt() == 0)
-      chosen.push_back({RowT(stages, row, stages.FieldIndex(QStringLiteral("GUIDA"))),
-                        RowT(stages, row, stages.FieldIndex(QStringLiteral("Name"))),
-                        RowF(stages, row, stages.FieldIndex(QStringLiteral("GCLZB"))),
-                        RowI(stages, row, stages.FieldIndex(QStringLiteral("Method")))});
-  {
-    TAllRows all(sheet);
-    const int isType = sheet.FieldIndex(QStringLiteral("IsType")), isDel = sheet.FieldIndex(QStringLiteral("IsDel"));
-    QHash<QString, int> existing;  // stage key + material key: the stage row
-    QList<int> materials;
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      if (RowT(sheet, row, sheet.FieldIndex(QStringLiteral("GUIDB"))) != cls) continue;
-      if (RowI(sheet, row, isType) == 0 && RowI(sheet, row, isDel) >= 0) materials << row;
-      if (RowI(sheet, row, isType) == 1 && RowI(sheet, row, isDel) == 0)
-        existing.insert(RowT(sheet, row, sheet.FieldIndex(QStringLiteral("MoBanGUID"))) + QChar(1) +
-                            RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Parent"))),
-                        row);
-    }
-    for (int materialRow : materials) {
-      GoTo(sheet, materialRow);
-      const QString material = T(sheet, "GUIDA"), dataID = T(sheet, "DataID"), code = T(sheet, "Code"),
-                    unit = T(sheet, "Unit"), ggxh = T(sheet, "GGXH"), name = T(sheet, "Name");
-      const bool hadTemplate = !T(sheet, "MoBanGUID").trimmed().isEmpty();
-      const double settled = F(sheet, "JSSL"), up = F(sheet, "UpFXXS"), down = F(sheet, "DownFXXS");
-      const QString method = T(sheet, "JSGS"), label = T(sheet, "FXXSLabel");
-      double fxxs = 0;
-      const double base = LookupMaterialRiskPrice(code, unit, ggxh, fxxs);
-      const double bid = LookupBidMaterialPrice(code, unit, ggxh, name);
-      int children = 0, highest = 0;
-      for (int row = 0; row < sheet.RecordCount(); ++row)
-        if (RowT(sheet, row, sheet.FieldIndex(QStringLiteral("Parent"))) == dataID)
-          highest = std::max(highest, RowT(sheet, row, sheet.FieldIndex(QStringLiteral("DataID"))).right(8).toInt());
-      for (const TStage& stage : chosen) {
-        progress.Step();
-        ++children;
-        const auto kept = hadTemplate ? existing.constFind(stage.key + QChar(1) + dataID) : existing.cend();
-        if (kept != existing.cend()) {
-          GoTo(sheet, *kept);
-          SetT(sheet, "Name", stage.name);
-          SetI(sheet, "Method", stage.method);
-          existing.erase(kept);
-          RecalcCLTCRow(QStringLiteral("CGPrice"));
-          sheet.Post();
-          continue;
-        }
-        const QString key = NewGUIDString(), childID = dataID + DataIDNumber(++highest);
-        sheet.Append();
-        SetT(sheet, "GUIDA", key);
-        SetT(sheet, "GUIDB", cls);
-        SetT(sheet, "GUIDC", key);
-        SetT(sheet, "GUIDD", material);
-        SetT(sheet, "GUIDE", ContractKey);
-        SetT(sheet, "Name", stage.name);
-        SetI(sheet, "IsDel", 0);
-        SetI(sheet, "IsType", 1);
-        SetI(sheet, "ColorID", 3);
-        SetF(sheet, "JSSL", settled);
-        SetF(sheet, "ZBXS", stage.share);
-        SetF(sheet, "ZBSL", stage.share * settled / 100);
-        SetT(sheet, "MoBanGUID", stage.key);
-        SetI(sheet, "Method", stage.method);
-        SetF(sheet, "TBDJ", bid);
-        SetF(sheet, "JPrice", base);
-        SetF(sheet, "UpFXXS", up);
-        SetF(sheet, "DownFXXS", down);
-        SetT(sheet, "FXXSLabel", label);
-        SetT(sheet, "JSGS", method);
-        SetT(sheet, "Parent", dataID);
-        SetT(sheet, "DataID", childID);
-        SetI(sheet, "Level", DataIDLevel(childID));
-        SetI(sheet, "SonCount", 0);
-        RecalcCLTCRow(hadTemplate ? QStringLiteral("CGPrice") : QStringLiteral("ZBSL"));
-        sheet.Post();
-      }
-      const int row = sheet.FindRow(QStringLiteral("GUIDA"), material);
-      GoTo(sheet, row);
-      SetI(sheet, "SonCount", children);
-      SetT(sheet, "MoBanGUID", templateGUID);
-      sheet.Post();
-    }
-    // Stage rows of stages that left the template go.
-    for (int row : std::as_const(existing)) {
-      GoTo(sheet, row);
-      SetI(sheet, "IsDel", -1);
-      sheet.Post();
-    }
+  try {
+    settlement::ApplyMaterialStages(sheet, {ContractKey, cls, templateGUID}, templateGUID, ChosenMaterialStages(stages),
+                                    [&progress] { progress.Step(); });
+  } catch (const std::exception& e) {
+    Report("actSetCLTCJD", e);
   }
   RecalcAllCLTCStages();
   progress.Step();
@@ -608,17 +335,9 @@ void TfmFinishWorkMain::SetMaterialRatios(const QHash<QString, double>& ratios) 
   {
     db::ControlsDisabled quiet(sheet);
     sheet.CheckBrowseMode();
-    const int stage = sheet.FieldIndex(QStringLiteral("MoBanGUID"));
-    for (int row = 0; row < sheet.RecordCount(); ++row) {
-      progress.Step();
-      const auto ratio = ratios.constFind(RowT(sheet, row, stage));
-      if (ratio == ratios.cend()) continue;
-      GoTo(sheet, row);
-      // Unlike the labour command, the ratio goes in as typed.
-      SetF(sheet, "ZBXS", *ratio);
-      RecalcCLTCRow(QStringLiteral("ZBXS"));
-      sheet.Post();
-    }
+    sheet.SetTag(1);
+    progress::TDataSetRows rows(sheet);
+    settlement::SetMaterialShares(rows, ratios, [&progress] { progress.Step(); });
   }
   RollUpCLTC();
   SelfData.CLFTCQF.SaveState = 0;
@@ -634,21 +353,13 @@ void TfmFinishWorkMain::actCLTC_FXXSExecute() {
 void TfmFinishWorkMain::SetMaterialRiskBand(double up, double down) {
   db::Query& sheet = *qryCLTC;
   if (!HasRows(sheet)) return;
-  up = R(up);
-  down = R(down);
-  const QString label = rtl::FloatToStr(down) + QStringLiteral("% ; ") + rtl::FloatToStr(up) + QStringLiteral("%");
   TProgressShown progress(sheet.RecordCount(), QStringLiteral("设置数据中"));
   {
     db::ControlsDisabled quiet(sheet);
     sheet.CheckBrowseMode();
-    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
-      progress.Step();
-      SetF(sheet, "UpFXXS", up);
-      SetF(sheet, "DownFXXS", down);
-      SetT(sheet, "FXXSLabel", label);
-      RecalcCLTCRow(QStringLiteral("JPrice"));
-      sheet.Post();
-    }
+    sheet.SetTag(1);
+    progress::TDataSetRows rows(sheet);
+    settlement::SetMaterialRiskBand(rows, up, down, [&progress] { progress.Step(); });
   }
   RollUpCLTC();
 }
@@ -661,13 +372,9 @@ void TfmFinishWorkMain::SetMaterialPriceMethod(const QString& method) {
   {
     db::ControlsDisabled quiet(sheet);
     sheet.CheckBrowseMode();
-    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
-      progress.Step();
-      if (T(sheet, "JSGS") == method) continue;
-      SetT(sheet, "JSGS", method);
-      if (method == kRiskMethod) RecalcCLTCRow(QStringLiteral("CGPrice"));
-      sheet.Post();
-    }
+    sheet.SetTag(1);
+    progress::TDataSetRows rows(sheet);
+    settlement::SetMaterialPricing(rows, method, [&progress] { progress.Step(); });
   }
   RollUpCLTC();
   if (sheet.BookmarkValid(at)) sheet.GotoBookmark(at);

@@ -3,6 +3,8 @@
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/progress/uProgreSheetRows.h"
+#include "app/settlement/uAdjustSheetRows.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uCommon.h"
@@ -136,15 +138,16 @@ void TfmFinishWorkMain::RecalcMaterialStages(const QString& field) {
   if (!sheet.Active()) return;
   std::optional<TProgressShown> progress;
   progress.emplace(sheet.RecordCount() + 3, QStringLiteral("数据处理中"));
-  for (sheet.First(); !sheet.Eof(); sheet.Next()) {
-    progress->Step();
-    if (RowInt(sheet, "IsType") != 1) continue;
-    RecalcCLTCRow(field);
-    if (sheet.State() != db::DataSetState::Browse) sheet.Post();
+  {
+    // The class's material figures once, over all its stages.
+    db::ControlsDisabled quiet(sheet);
+    sheet.CheckBrowseMode();
+    sheet.SetTag(1);
+    progress::TDataSetRows rows(sheet);
+    settlement::PostAdjustTotal(SelfData.CLFTC, settlement::RecalcMaterialField(rows, field));
+    SelfData.CLFTCQF.SaveState = 0;
   }
-  // The class's material figures once, over all its stages.
-  RollUpCLTC();
-  progress->Step();
+  progress->Step(sheet.RecordCount() + 1);
 }
 
 // Messages 2070-2072: the material rows take the workbook's values and hand them to their stages.

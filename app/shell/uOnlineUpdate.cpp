@@ -11,6 +11,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/widgets/Dialogs.h"
+#include "update/common/InstallFiles.h"
 #include "update/common/SiteAddress.h"
 #include "update/common/UpdateNames.h"
 
@@ -96,7 +97,8 @@ bool StartOnlineService(const QString& productId) {
 
 void CheckOnlineUpgrade(TUpgradeInfo& info) {
   info.SiteConfigured = true;
-  const QString siteConfig = AppDir + QStringLiteral("QvSiteConfig.INI");
+  // The installer and the update programs spell the name in their own letter case.
+  const QString siteConfig = update::PathNoCase(AppDir, QStringLiteral("QvSiteConfig.ini"));
   QString site, notesPage;
   if (QFileInfo(siteConfig).isFile()) {
     const sys::IniFile ini(siteConfig);

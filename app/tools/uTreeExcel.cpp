@@ -10,6 +10,7 @@
 #include "app/tools/uTreeKey.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/widgets/ColumnSet.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -17,7 +18,9 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,6 +59,64 @@ std::vector<widgets::GridColumn*> ExportColumns(widgets::TreeList& tree, bool wi
       columns.push_back(column);
   }
   return columns;
+}
+
+// The number a text of FloatToStr (ASCII, nothing around) reads as. Any correctly rounded reading
+// gives the same number, so this is what the cell writer's reading gives, without its locale work.
+bool ReadFloatText(const QString& text, double& number) {
+  char ascii[40];
+  if (text.size() > qsizetype(sizeof ascii)) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) ascii[i] = char(text[i].unicode());
+  const char* end = ascii + text.size();
+  const std::from_chars_result read = std::from_chars(ascii, end, number);
+  return read.ec == std::errc() && read.ptr == end;
+}
+
+// What the text rule reads a float back as. A value whose shortest exact text has at most the 15
+// significant digits the text keeps comes back as itself (its text is that shortest text, as the
+// 18 digits the text starts from round to it); any other is written and read back.
+bool TextRuleNumber(double value, double& number) {
+  char shortest[40];
+  const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value);
+  int digits = 0, zeros = 0;
+  for (const char* p = shortest; p < written.ptr && *p != 'e'; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (*p == '0') {
+      if (digits > 0) ++zeros;
+      continue;
+    }
+    digits += zeros + 1;
+    zeros = 0;
+  }
+  if (written.ec == std::errc() && digits <= 15) {
+    number = value;
+    return true;
+  }
+  return ReadFloatText(rtl::FloatToStr(value), number);
+}
+
+// A number cell by the text rule (the field's text, empty when it rounds to 0 at eight places, else
+// read back as a number) without the text: what is read back is what the rule writes, and from
+// 1E-8 on nothing rounds to 0. False, with nothing written, for the values left to the
+// rule itself (texts, those near but not at 0).
+bool WriteNumberCell(xls::Sheet& sheet, int column, int row, int format, const QVariant& value) {
+  double number = 0;
+  switch (value.isValid() ? value.typeId() : QMetaType::UnknownType) {
+    case QMetaType::UnknownType: break;
+    case QMetaType::Double:
+      if (value.toDouble() != 0 &&
+          (!TextRuleNumber(value.toDouble(), number) || !std::isfinite(number) || std::abs(number) < 1e-8))
+        return false;
+      break;
+    case QMetaType::LongLong:
+    case QMetaType::Int: number = static_cast<double>(value.toLongLong()); break;
+    default: return false;
+  }
+  if (number == 0)
+    WriteCellValue(sheet, column, row, format, 2, QString());
+  else
+    sheet.SetNumber(row, column, number, format);
+  return true;
 }
 
 // What a sheet of a tree's rows is written with.
@@ -116,6 +177,8 @@ void WriteRows(const TTreeSheet& out, db::DataSet& dataSet, bool skipUnselected,
     ++row;
     for (int c = 0; c < int(cells.size()); ++c) {
       const TCell& cell = cells[size_t(c)];
+      if (cell.number && !cell.name && WriteNumberCell(out.sheet, c, row, formats[cell.align], cell.field->Value()))
+        continue;
       QString text = cell.field ? cell.field->AsString() : QString();
       const int align = cell.align;
       if (cell.number && StrRoundTo8Places(text) == 0) text.clear();
@@ -214,4 +277,10 @@ bool WriteTreeSheet(xls::Workbook& book, db::DataSet& dataSet, widgets::TreeList
     WriteLog(QStringLiteral("WriteTreeSheet"), ErrorText(e));
     return false;
   }
+}
+
+QStringList TreeSheetFields(widgets::TreeList& tree) {
+  QStringList fields{QStringLiteral("Level"), QStringLiteral("DataID")};
+  for (const widgets::GridColumn* column : ExportColumns(tree, true, true)) fields << column->FieldName();
+  return fields;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A dataset written to an Excel 97 workbook through the columns of the tree list that shows it.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -38,3 +39,6 @@ bool UniQuerySaveToExcel(db::DataSet& dataSet, widgets::TreeList& tree, const QS
 // False (logged) when the sheet could not be written; the sheets written before stay.
 bool WriteTreeSheet(xls::Workbook& book, db::DataSet& dataSet, widgets::TreeList& tree, bool borders,
                     const QString& sheetName);
+// The fields WriteTreeSheet reads of a dataset shown by the tree: those of its shown columns, and
+// Level and DataID for the indentation. A caller may read only these.
+QStringList TreeSheetFields(widgets::TreeList& tree);

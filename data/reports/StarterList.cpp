@@ -1,17 +1,23 @@
 // The starter templates of the report centre, module by module (the folder under NREP).
 #include "data/reports/StarterTemplates.h"
 
+#include <algorithm>
+
 namespace reportstarters {
 
 namespace {
 
 // A measurement family: the template without stage columns and one variant per number of ticked
-// stages, 1 to 12. The stage columns share the width left of the page; a variant ends in a
-// remark column, which the heading "计量阶段" spans as well.
+// stages, 1 to 12. The stage columns share the width left of the page (80 at most); a variant
+// ends in a remark column, which the heading "计量阶段" spans as well.
 QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key) {
+  // A table between the margins of a landscape A4 page.
+  constexpr int kTableWidth = 960;
   QList<StarterTemplate> family;
   for (int stages = 0; stages <= 12; ++stages) {
-    const bool narrow = stages > 6;
+    const bool narrow = stages > 4;
+    const int others = 36 + 86 + (narrow ? 150 : 200) + 40 + 3 * 66 + 40;
+    const int stageWidth = stages > 0 ? std::min(80, (kTableWidth - others) / stages) : 0;
     QList<StarterColumn> columns{{QStringLiteral("序号"), QString(), 36, false},
                                  {QStringLiteral("项目编号"), QString(), 86, false},
                                  {QStringLiteral("项目名称"), QString(), narrow ? 150 : 200, false},
@@ -20,7 +26,7 @@ QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key
                                  {QStringLiteral("清标"), QString(), 66, false},
                                  {QStringLiteral("合计"), QString(), 66, false}};
     for (int i = 1; i <= stages; ++i)
-      columns.append({QStringLiteral("阶段%1").arg(i), QString(), narrow ? 490 / stages : 80, false});
+      columns.append({QStringLiteral("阶段%1").arg(i), QString(), stageWidth, false});
     if (stages > 0) columns.append({QStringLiteral("备注"), QString(), 40, false});
     family.append({QStringLiteral("计量管理"), stages == 0 ? name : name + QStringLiteral("_%1阶段").arg(stages), key, 13,
                    stages, QStringLiteral("MeterageA"), true,
@@ -31,13 +37,13 @@ QList<StarterTemplate> MeasurementFamily(const QString& name, const QString& key
 
 // The in-contract items and unit-price measures of a period.
 QList<StarterColumn> ProgressBillColumns() {
-  return {{QStringLiteral("序号"), QString(), 36, false},
-          {QStringLiteral("项目编码"), QStringLiteral("Code"), 80, false},
-          {QStringLiteral("项目名称"), QStringLiteral("Name"), 150, false},
-          {QStringLiteral("项目特征"), QStringLiteral("XMTZ"), 110, false},
-          {QStringLiteral("计量单位"), QStringLiteral("Unit"), 44, false},
+  return {{QStringLiteral("序号"), QString(), 28, false},
+          {QStringLiteral("项目编码"), QStringLiteral("Code"), 96, false},
+          {QStringLiteral("项目名称"), QStringLiteral("Name"), 130, false},
+          {QStringLiteral("项目特征"), QStringLiteral("XMTZ"), 50, false},
+          {QStringLiteral("计量单位"), QStringLiteral("Unit"), 36, false},
           {QStringLiteral("合同工程量"), QStringLiteral("YSHTGCL"), 64, true},
-          {QStringLiteral("综合单价"), QStringLiteral("YSHTDJ"), 60, false},
+          {QStringLiteral("综合单价"), QStringLiteral("YSHTDJ"), 52, false},
           {QStringLiteral("合同合价"), QStringLiteral("YSHTHJ"), 72, true},
           {QStringLiteral("本期申报量"), QStringLiteral("SBL"), 60, true},
           {QStringLiteral("本期申报金额"), QStringLiteral("SBMoney"), 72, true},
@@ -45,7 +51,7 @@ QList<StarterColumn> ProgressBillColumns() {
           {QStringLiteral("本期审定金额"), QStringLiteral("SDHJ"), 72, true},
           {QStringLiteral("累计完成量"), QStringLiteral("LJL"), 60, true},
           {QStringLiteral("累计完成金额"), QStringLiteral("LJMoney"), 72, true},
-          {QStringLiteral("备注"), QStringLiteral("Remarks"), 60, false}};
+          {QStringLiteral("备注"), QStringLiteral("Remarks"), 36, false}};
 }
 
 // A period's fee summary of a single project or of the whole project.
@@ -61,10 +67,10 @@ QList<StarterColumn> ProgressFeeSummaryColumns() {
 
 // The in-contract items and unit-price measures summed over the unit works.
 QList<StarterColumn> ProgressBillSummaryColumns() {
-  return {{QStringLiteral("项目编码"), QStringLiteral("Code"), 80, false},
-          {QStringLiteral("项目名称"), QStringLiteral("Name"), 160, false},
-          {QStringLiteral("计量单位"), QStringLiteral("Unit"), 50, false},
-          {QStringLiteral("综合单价"), QStringLiteral("YSHTDJ"), 64, false},
+  return {{QStringLiteral("项目编码"), QStringLiteral("Code"), 96, false},
+          {QStringLiteral("项目名称"), QStringLiteral("Name"), 130, false},
+          {QStringLiteral("计量单位"), QStringLiteral("Unit"), 36, false},
+          {QStringLiteral("综合单价"), QStringLiteral("YSHTDJ"), 52, false},
           {QStringLiteral("合同工程量"), QStringLiteral("YSHTGCL"), 70, true},
           {QStringLiteral("合同合价"), QStringLiteral("YSHTHJ"), 80, true},
           {QStringLiteral("累计完成量"), QStringLiteral("LJL"), 70, true},
@@ -73,7 +79,7 @@ QList<StarterColumn> ProgressBillSummaryColumns() {
           {QStringLiteral("本期申报金额"), QStringLiteral("SBMoney"), 80, true},
           {QStringLiteral("本期审定量"), QStringLiteral("SDL"), 70, true},
           {QStringLiteral("本期审定金额"), QStringLiteral("SDHJ"), 80, true},
-          {QStringLiteral("备注"), QStringLiteral("Remarks"), 60, false}};
+          {QStringLiteral("备注"), QStringLiteral("Remarks"), 36, false}};
 }
 
 // A period's labour adjustment of a unit work, and its summary.
@@ -250,7 +256,7 @@ const QList<StarterTemplate>& StarterTemplates() {
       {QStringLiteral("进度支付"), QStringLiteral("措施项目汇总"), QStringLiteral("进度支付_措施项目汇总"), 2, 17, QStringLiteral("ProgreHTNCSXM"), true,
        QStringLiteral("合同名称：{合同名称}　　分期：{分期名称}　　工程项目：{工程项目}　　单位：万元"), 1,
        {{QStringLiteral("项目类别"), QString(), 150, false},
-        {QStringLiteral("项目名称"), QString(), 260, false},
+        {QStringLiteral("项目名称"), QString(), 240, false},
         {QStringLiteral("合同金额"), QString(), 120, false},
         {QStringLiteral("累计完成"), QString(), 120, false},
         {QStringLiteral("本期申报"), QString(), 120, false},
@@ -279,7 +285,7 @@ const QList<StarterTemplate>& StarterTemplates() {
         {QStringLiteral("变更编号"), QStringLiteral("CODE"), 80, false},
         {QStringLiteral("变更名称"), QStringLiteral("Name"), 130, false},
         {QStringLiteral("清单编码"), QStringLiteral("QDCode"), 90, false},
-        {QStringLiteral("清单名称"), QStringLiteral("QDName"), 140, false},
+        {QStringLiteral("清单名称"), QStringLiteral("QDName"), 120, false},
         {QStringLiteral("单位"), QStringLiteral("QDUnit"), 44, false},
         {QStringLiteral("工程量"), QStringLiteral("YSHTGCL"), 70, true},
         {QStringLiteral("单价"), QStringLiteral("YSHTDJ"), 70, false},
@@ -381,10 +387,10 @@ const QList<StarterTemplate>& StarterTemplates() {
        {}},
       {QStringLiteral("竣工结算"), QStringLiteral("结算清单分部分项"), QStringLiteral("竣工结算_结算清单分部分项"), 9, 0, QStringLiteral("FinishWork_JSFBFX"), false,
        QStringLiteral("合同名称：{合同名称}　　单位工程：{单位工程全路径}"), 0,
-       {{QStringLiteral("序号"), QString(), 36, false},
-        {QStringLiteral("项目编码"), QStringLiteral("Code"), 80, false},
+       {{QStringLiteral("序号"), QString(), 32, false},
+        {QStringLiteral("项目编码"), QStringLiteral("Code"), 96, false},
         {QStringLiteral("项目名称"), QStringLiteral("Name"), 150, false},
-        {QStringLiteral("项目特征"), QStringLiteral("XMTZ"), 110, false},
+        {QStringLiteral("项目特征"), QStringLiteral("XMTZ"), 60, false},
         {QStringLiteral("计量单位"), QStringLiteral("Unit"), 44, false},
         {QStringLiteral("合同工程量"), QStringLiteral("YSGCL"), 66, true},
         {QStringLiteral("清标工程量"), QStringLiteral("QBGCL"), 66, true},

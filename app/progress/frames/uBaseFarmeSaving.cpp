@@ -234,11 +234,19 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
       marks << QStringLiteral("?");
       if (IsNamed(saved[i].name, "IsDrf")) markColumn = int(i);
     }
+    // A table without the stamp column (the material adjustment's) is written without it.
+    bool stamped = false;
+    for (const db::ColumnInfo& c : dmData().ConJS.TableInfo(table)) stamped = stamped || IsNamed(c.name, "UpdateA");
+    if (stamped) {
+      names << QStringLiteral("\"UpdateA\"");
+      items << names.back() + QStringLiteral(" = ?");
+      marks << QStringLiteral("?");
+    }
     const QString updateSQL = QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + items.join(QLatin1Char(',')) +
-                              QStringLiteral(",\"UpdateA\" = ? WHERE \"SID\" = ?");
+                              QStringLiteral(" WHERE \"SID\" = ?");
     TPreparedWrite insert(dmData().ConJS, QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") +
-                                              names.join(QLatin1Char(',')) + QStringLiteral(",\"UpdateA\") VALUES (") +
-                                              marks.join(QLatin1Char(',')) + QStringLiteral(",?)"));
+                                              names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                              marks.join(QLatin1Char(',')) + QStringLiteral(")"));
     TPreparedWrite update(dmData().ConJS, updateSQL);
     TreeListFirst(tree);
     for (int row = 0; row < tree.NodeCount(); ++row, TreeListNext(tree)) {
@@ -250,7 +258,7 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
       for (size_t i = 0; i < saved.size(); ++i)
         values << (int(i) == markColumn ? QVariant(qint64(mark == 1 ? 0 : 2))
                                         : BoundValue(node.Value(saved[i].columnId), saved[i].type));
-      values << stamp;
+      if (stamped) values << stamp;
       if (mark == 1) {
         insert.Run(values);
         // The row is updated by its key from now on.

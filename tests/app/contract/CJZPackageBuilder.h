@@ -154,9 +154,10 @@ inline El Summary(QList<El> details) { return El(QStringLiteral("工料机汇总
 
 // A whole package: one single project holding `units` unit projects, each with `items` bill items
 // (one quota and four resource lines each), `measures` measures of each kind, `details` resource
-// details, and a few rows of every other section.
+// details, and a few rows of every other section; `costSummary` replaces the unit cost summary's
+// one row when given.
 inline void WriteSamplePackage(Package& p, int units, int items, int measures, int details,
-                               Encoding encoding = Encoding::Utf8) {
+                               Encoding encoding = Encoding::Utf8, const QList<El>& costSummary = {}) {
   QList<El> unitNodes;
   for (int u = 1; u <= units; ++u)
     unitNodes << Node(QStringLiteral("单位工程"), QStringLiteral("单位工程%1").arg(u), QStringLiteral("DW%1.xml").arg(u));
@@ -211,7 +212,10 @@ inline void WriteSamplePackage(Package& p, int units, int items, int measures, i
                    row("项", {{QStringLiteral("排序号"), QStringLiteral("1.1")}, {QStringLiteral("项目名称"), QStringLiteral("其他费一")}})})});
     p.Write(QStringLiteral("DW%1.xml").arg(u),
             UnitDocument(QStringLiteral("单位工程%1").arg(u),
-                         {El(QStringLiteral("单位工程造价汇总"), {}, {row("行", {{QStringLiteral("序号"), QStringLiteral("1")}, {QStringLiteral("项目名称"), QStringLiteral("分部分项")}, {QStringLiteral("金额"), QStringLiteral("800")}})}),
+                         {El(QStringLiteral("单位工程造价汇总"), {},
+                             costSummary.isEmpty()
+                                 ? QList<El>{row("行", {{QStringLiteral("序号"), QStringLiteral("1")}, {QStringLiteral("项目名称"), QStringLiteral("分部分项")}, {QStringLiteral("金额"), QStringLiteral("800")}})}
+                                 : costSummary),
                           El(QStringLiteral("分部分项清单"), {{QStringLiteral("合计"), QStringLiteral("800")}}, bill),
                           El(QStringLiteral("措施项目清单"), {}, {El(QStringLiteral("总价措施清单表"), {}, total), El(QStringLiteral("单价措施清单表"), {}, unitPrice)}),
                           others,

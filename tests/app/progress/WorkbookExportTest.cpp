@@ -44,6 +44,8 @@ TEST(WriteTreeSheet, FirstSheetTakesTheDefaultNumbersRoundToEmptyNamesIndent) {
   };
   add("分部", 0.000000001, 1);
   add("清单\n第二行", 0.00000001, 3);
+  add("清单", 0.1 + 0.2, 3);
+  add("清单", 123456789012345.6, 3);
   widgets::TreeList tree;
   for (const char* field : {"Name", "Unit", "SBL"}) tree.Columns().CreateColumn(field, QString("列") + field, field, 80);
   tree.Columns().CreateColumn("hidden", "隐藏", "Level", 40)->SetVisible(false);
@@ -63,6 +65,9 @@ TEST(WriteTreeSheet, FirstSheetTakesTheDefaultNumbersRoundToEmptyNamesIndent) {
   EXPECT_EQ(CellText(sheet, 1, 2), QString());
   EXPECT_EQ(sheet.Cell(2, 2).kind, xls::CellKind::Number);
   EXPECT_EQ(sheet.Cell(2, 2).number, 0.00000001);
+  // The field's text, 15 digits, read back.
+  EXPECT_EQ(sheet.Cell(3, 2).number, 0.3);
+  EXPECT_EQ(sheet.Cell(4, 2).number, 123456789012346.0);
   // Widths a quarter wider than on the screen; the two-line row higher than the one-line row.
   EXPECT_EQ(sheet.ColumnWidth(0), ExcelColumnWidth(100, ExcelReferenceMetrics().averageCharWidth));
   EXPECT_GT(sheet.RowHeight(2), sheet.RowHeight(1));

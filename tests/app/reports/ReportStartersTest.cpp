@@ -1,5 +1,6 @@
 #include "data/reports/StarterTemplates.h"
 #include "platform/sys/IniFile.h"
+#include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
 #include "tests/app/reports/ReportsFixture.h"
 
@@ -46,6 +47,17 @@ TEST_F(Starters, EveryTemplateHasItsSectionTableFieldsAndFile) {
     EXPECT_EQ(header.dataSource, t.dataKey + QChar(0x20AC) + QStringLiteral("1"));
     EXPECT_EQ(header.reportStyle, t.kind);
     EXPECT_EQ(header.programIndex, t.programIndex);
+  }
+}
+
+// Each table fits between the margins of its landscape A4 page: no column is printed off the page.
+TEST_F(Starters, EveryTableFitsBetweenThePageMargins) {
+  const TReportControl page;
+  const int printable = qRound((297 - page.FLeftMargin1 - page.FRightMargin1) / 25.4 * 96);
+  for (const reportstarters::StarterTemplate& t : reportstarters::StarterTemplates()) {
+    int width = 0;
+    for (const auto& c : t.columns) width += c.width;
+    EXPECT_LE(width, printable) << t.name.toStdString();
   }
 }
 

@@ -28,6 +28,7 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -406,15 +407,12 @@ TEST_F(FinSheetViewTest, ClosingSavesTheFrameAtTheFront) {
   EXPECT_EQ(counter->saves, 1);
 }
 
-TEST_F(FinSheetViewTest, CommandsStillToComeSayUnderDevelopmentAndChangeNothing) {
+TEST_F(FinSheetViewTest, ItemsWithoutACommandAreNotShown) {
   TfmFinishWorkMainA& w = View();
   OpenNav(Node("c1", nkBill));
-  const int before = Count("Select Count(*) From FinishWork_ChildTree");
-  shown_.clear();
-  w.actHTWJLook->trigger();
-  w.WndProc(WM_CMD_SelCLTC, 0, 0);
-  EXPECT_EQ(shown_, (QStringList{kUnderDevelopment, kUnderDevelopment}));
-  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree"), before);
+  EXPECT_FALSE(w.actHTWJLook->isVisible());
+  EXPECT_FALSE(w.btnShowDataLevel->isVisible());
+  EXPECT_TRUE(w.btnDing->isVisible());
 }
 
 TEST_F(FinSheetViewTest, TheSettlementWindowOpensTheViewOnceAndReadsItsNavigationAfter) {

@@ -187,6 +187,22 @@ TEST_F(OnlineUpdateTest, TheNotesComeFromTheNewestVersionsFileListAndStayPlainTe
   EXPECT_EQ(asked[0].memo, info.Memo);  // shown as it came, never as markup
 }
 
+// The site file as the installer and the update programs write it ("QvSiteConfig.ini") is read too.
+TEST_F(OnlineUpdateTest, TheSiteFileIsFoundInTheLetterCaseItWasWrittenIn) {
+  LocalSite site(200, R"({"UpgradeMemo": "说明"})");
+  for (const char* name : {"QvSiteConfig.ini", "qvsiteconfig.INI"}) {
+    SCOPED_TRACE(name);
+    QDir(AppDir).remove("QvSiteConfig.INI");
+    ConfigureSite(site.Address());
+    ASSERT_TRUE(QFile::rename(AppDir + "QvSiteConfig.INI", AppDir + name));
+    TUpgradeInfo info;
+    CheckOnlineUpgrade(info);
+    EXPECT_TRUE(info.SiteConfigured);
+    EXPECT_EQ(info.Memo, "说明");
+    QFile::remove(AppDir + name);
+  }
+}
+
 TEST_F(OnlineUpdateTest, ASiteThatFailsOrIsNotConfiguredGivesNoNotes) {
   TUpgradeInfo info;
   CheckOnlineUpgrade(info);

@@ -37,6 +37,7 @@
 #include "platform/widgets/TreeList.h"
 #include "platform/db/Query.h"
 #include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/progress/ProgreSamplePeriods.h"
 #include "tests/app/progress/ProgreSampleStart.h"
 #include "tests/app/tools/SampleProject.h"
 
@@ -91,43 +92,14 @@ int main(int argc, char** argv) {
 
   progress_sample::AddSampleContract(QStringLiteral("c1"), 1, QStringLiteral("1#综合楼施工总承包合同"), 4051640);
   progress_sample::AddSampleContract(QStringLiteral("c2"), 2, QStringLiteral("室外配套工程合同"), 1280000);
-  const auto addRow = [] {
-    return dmData()
-        .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where IsDel >= 0 And ProType = 0 And GUIDE = 'c1'"))
-        .toString();
-  };
-  progress::AddProgressPeriod(addRow(), {QStringLiteral("第1期（2024年3月）"), QStringLiteral("2024-03-01"),
-                                         QStringLiteral("2024-03-31")});
+  const progress::TAddedPeriod second = progress_sample::AddSamplePeriods();
   const QString items = progress::QuotedItemTable(QStringLiteral("c1"));
-  Exec(QStringLiteral("Update %1 Set SBL = Round(YSHTGCL * 0.32, 2), SDL = Round(YSHTGCL * 0.3, 2), "
-                      "LJL = Round(YSHTGCL * 0.3, 2), SBBL = 32, SDBL = 30, LJBL = 30, "
-                      "SBMoney = Round(YSHTHJ * 0.32, 2), SDHJ = Round(YSHTHJ * 0.3, 2), LJMoney = Round(YSHTHJ * 0.3, 2) "
-                      "Where ProID = 1")
-           .arg(items));
-  const progress::TAddedPeriod second = progress::AddProgressPeriod(
-      addRow(), {QStringLiteral("第2期（2024年4月）"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30")});
-  Exec(QStringLiteral("Update %1 Set SBL = Round(YSHTGCL * 0.22, 2), SBBL = 22, SBMoney = Round(YSHTHJ * 0.22, 2) "
-                      "Where ProID = 1 And Period = 2")
-           .arg(items));
 
   // The window reopens the node shown last: the second period's "合同内", on the first unit work.
-  const auto node = [&](int kind) {
-    return dmData()
-        .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where GUIDB = :p And IsType = :k"),
-                           {{QStringLiteral("p"), second.GUIDA}, {QStringLiteral("k"), kind}})
-        .toString();
-  };
+  const auto node = [&](int kind) { return progress_sample::SamplePeriodNode(second, kind); };
   const bool fees = mode.startsWith(QLatin1String("main-fees")) || mode == QLatin1String("divide");
   if (fees) {
-    Exec(QStringLiteral("Update %1 Set SDL = SBL Where ProID = 1 And Period = 2").arg(items));
-    // The project is a root of the tree, as the bill imports make it.
-    Exec(QStringLiteral("Update ProgreChildTree Set Parent = '0' Where GUIDC = 'c1P'"));
-    // The money rows of the period's tree, as the first visit of "合同内" makes them.
-    const auto tree = calc::OpenProjectRows(QStringLiteral("Select * From ProgreChildTree Where IsDel >= 0 And GUIDB = :p "
-                                                           "Order By SID"),
-                                            {{QStringLiteral("p"), second.GUIDA}});
-    progress::FillTreeSummary(*tree, 1, {node(1), 2, 1}, QStringLiteral("c1"), 2);
-    RecalcProgreTree(TCalcCond{}, QStringLiteral("c1"), 0);
+    progress_sample::SumSamplePeriod(second);
     // Two fee classes of the in-contract output: the unit works of the second period assigned to them.
     for (const auto& [sid, name] : {std::pair{1, "土建工程"}, std::pair{2, "安装工程"}})
       Exec(QStringLiteral("Insert Into CustomFYClass (SID, GUIDA, GUIDE, Name, IsType, Period, IsDel) Values "
@@ -135,19 +107,11 @@ int main(int argc, char** argv) {
            {{QStringLiteral("s"), sid}, {QStringLiteral("g"), QStringLiteral("cls%1").arg(sid)},
             {QStringLiteral("n"), QString::fromUtf8(name)}});
   }
-  TConfig config(QStringLiteral("TfmProgressPayment"));
   QString shown = fees ? node(5) : node(1);
   if (mode == QLatin1String("notes"))
     shown = dmData().ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreTree Where ProType = 1 And IsType = 0 "
                                                       "And GUIDE = 'c1'")).toString();
-  config.WriteValue(QStringLiteral("qryTreeNavBar"), QStringLiteral("Navbar"), shown);
-  const QString unit = dmData()
-                           .ConJS.ScalarValue(QStringLiteral("Select GUIDA From ProgreChildTree Where GUIDB = :p And "
-                                                             "CJZLeve = :l Order By SID Limit 1"),
-                                              {{QStringLiteral("p"), second.GUIDA},
-                                               {QStringLiteral("l"), mode == QLatin1String("project") ? 1 : 3}})
-                           .toString();
-  config.WriteValue(QStringLiteral("qryChildTreeHTN-Focused"), second.GUIDA, unit);
+  progress_sample::FocusSamplePeriod(second, shown, mode == QLatin1String("project") ? 1 : 3);
 
   std::unique_ptr<TfmNewMain> main;
   if (mode.startsWith(QLatin1String("main"))) {

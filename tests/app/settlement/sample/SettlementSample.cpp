@@ -6,6 +6,9 @@
 // progress-payment quantity wizard over two periods). With a file name after the mode the main
 // window (or the wizard) is drawn into that PNG file at 1024 x 728 and the program ends.
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/progress/frames/uFrameCache.h"
+#include "app/settlement/uFinCLFTCA.h"
+#include "app/settlement/uFinRGFA.h"
 #include "app/calc/uGSListValue.h"
 #include "app/contract/uContractForms.h"
 #include "app/progress/uProgreMain.h"
@@ -27,6 +30,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PageControl.h"
 #include "tests/app/progress/ProgreSampleBill.h"
+#include "tests/app/settlement/SettleSampleBuild.h"
 #include "tests/app/tools/SampleProject.h"
 
 #include <QApplication>
@@ -40,15 +44,10 @@
 
 using progress_sample::Exec;
 using namespace settlement;
+using settlement_sample::Node;
+using settlement_sample::Scalar;
 
 namespace {
-
-QString Scalar(const QString& sql, const db::Params& params = {}) { return dmData().ConJS.ScalarValue(sql, params).toString(); }
-
-QString Node(const QString& contract, int kind) {
-  return Scalar(QStringLiteral("Select GUIDA From FinishWork_Tree Where GUIDE = :c And IsType = :k"),
-                {{QStringLiteral("c"), contract}, {QStringLiteral("k"), kind}});
-}
 
 // Two periods of progress payment with approved quantities on every item of the contract's bill.
 void AddSamplePeriods(const QString& contract) {
@@ -107,6 +106,74 @@ int ShowWizard(QApplication& app, int step, const QString& picture) {
   return app.exec();
 }
 
+// The labour sheet at the front: a template of two stages on its first item, shares typed.
+void StageFirstLabourItem() {
+  auto* sheet = qobject_cast<TfmFinRGFA*>(ActivePlainPanelFrame());
+  if (!sheet || sheet->gdListRGFTC->NodeCount() == 0) return;
+  Exec(QStringLiteral("Insert Into FinishWork_RGFTCMB (GUIDA, IsType, UseType, IsDel, Name) Values ('T1', 1, 1, 0, "
+                      "'按季度调差')"));
+  Exec(QStringLiteral("Insert Into FinishWork_RGFTCMB (GUIDA, GUIDB, IsType, UseType, IsDel, Name, JQXS, TZQXS) Values "
+                      "('T1a', 'T1', 3, 1, 0, '第一季度', 100, 108), ('T1b', 'T1', 3, 1, 0, '第二季度', 100, 112.5)"));
+  // Quota labour on the settled items.
+  Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSDERGFHJ = Round(JSGCL * 36.5, 2) Where ProID = 1"));
+  sheet->RefreshData();
+  const widgets::TreeNode item = sheet->gdListRGFTC->Nodes().front();
+  sheet->GotoNode(item);
+  sheet->ApplyTemplate(QStringLiteral("按季度调差"));
+  const widgets::TreeNode first = sheet->gdListRGFTC->Nodes().front();
+  first.Expand();
+  const std::vector<widgets::TreeNode> nodes = sheet->gdListRGFTC->Nodes();
+  if (nodes.size() > 2) {
+    sheet->EditCell(nodes[1], QStringLiteral("ZBXS"), QStringLiteral("40"));
+    sheet->EditCell(nodes[2], QStringLiteral("ZBXS"), QStringLiteral("60"));
+  }
+  // Scrolled to the stages' figures.
+  sheet->gdListRGFTC->FocusView()->horizontalScrollBar()->setValue(470);
+}
+
+// A class of steel below the root class with one material of two stages, shown.
+void ShowSteelClass(TfmFinishWorkMainA& view) {
+  const QString root = Scalar(QStringLiteral("Select GUIDA From FinishWork_ChildTree Where IsType = 6 And IsDel = 7"));
+  const QString data = Scalar(QStringLiteral("Select DataID From FinishWork_ChildTree Where GUIDA = :k"),
+                              {{QStringLiteral("k"), root}});
+  const QString nav = Scalar(QStringLiteral("Select GUIDC From FinishWork_ChildTree Where GUIDA = :k"),
+                             {{QStringLiteral("k"), root}});
+  const db::Params p{{QStringLiteral("r"), root}, {QStringLiteral("d"), data + QStringLiteral("00000001")},
+                     {QStringLiteral("p"), data}, {QStringLiteral("n"), nav}};
+  Exec(QStringLiteral("Insert Into FinishWork_ChildTree (GUIDA, GUIDB, GUIDC, GUIDE, Name, IsType, IsDel, Parent, DataID, "
+                      "Level) Values ('steel', :r, :n, 'c1', '钢材', 6, 0, :p, :d, 2)"),
+       p);
+  Exec(QStringLiteral("Insert Into FYHZ (GUIDA, GUIDB, GUIDC, GUIDE, Name, IsType, Period, Parent, DataID, IsDel) Values "
+                      "('steel', :r, :n, 'c1', '钢材', 6, 0, :p, :d, 0)"),
+       p);
+  Exec(QStringLiteral("Insert Into FinishWork_CLTC (GUIDA, GUIDB, GUIDE, IsType, IsDel, Code, Name, GGXH, Unit, JSSL, JSGS, "
+                      "Parent, DataID, ColorID) Values ('m1', 'steel', 'c1', 0, 0, 'C0101', '螺纹钢筋', 'HRB400 Φ20', 't', "
+                      "120, '按风险系数计算', '', '00000001', 1)"));
+  for (const auto& [key, name, number] : {std::tuple{"m1a", "第一季度", 1}, std::tuple{"m1b", "第二季度", 2}})
+    Exec(QStringLiteral("Insert Into FinishWork_CLTC (GUIDA, GUIDB, GUIDD, GUIDE, IsType, IsDel, Name, JSSL, TBDJ, JPrice, "
+                        "CGPrice, JSDJ, UpFXXS, DownFXXS, FXXSLabel, JSGS, Parent, DataID, ColorID) Values (:k, 'steel', "
+                        "'m1', 'c1', 1, 0, :n, 120, 4200, 4100, 4200, 4200, 5, -5, '-5% ; 5%', '按风险系数计算', "
+                        "'00000001', :d, 3)"),
+         {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("n"), QString::fromUtf8(name)},
+          {QStringLiteral("d"), QStringLiteral("0000000100000%1").arg(number, 3, 10, QChar('0'))}});
+  view.LoadMaterialClassTree();
+  if (!view.qryChildTreeC->Locate(QStringLiteral("GUIDA"), QStringLiteral("steel"))) return;
+  view.tvCLClassClick();
+  auto* sheet = qobject_cast<TfmFinCLFTCA*>(ActivePlainPanelFrame());
+  if (!sheet) return;
+  sheet->gdListCLTC->FullExpand();
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1a")), QStringLiteral("ZBXS"),
+                  QStringLiteral("45"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1a")), QStringLiteral("CGPrice"),
+                  QStringLiteral("4580"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1b")), QStringLiteral("ZBXS"),
+                  QStringLiteral("55"));
+  sheet->EditCell(sheet->FindNode(QStringLiteral("GUIDA"), QStringLiteral("m1b")), QStringLiteral("CGPrice"),
+                  QStringLiteral("3800"));
+  // Scrolled to the prices.
+  sheet->gdListCLTC->FocusView()->horizontalScrollBar()->setValue(420);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,45 +192,12 @@ int main(int argc, char** argv) {
 
   progress_sample::AddSampleContract(QStringLiteral("c1"), 1, QStringLiteral("1#综合楼施工总承包合同"), 4051640);
   progress_sample::AddSampleContract(QStringLiteral("c2"), 2, QStringLiteral("室外配套工程合同"), 1280000);
-  for (const QString& c : {QStringLiteral("c1"), QStringLiteral("c2")}) {
-    CreateModuleDefaultNodes(c, 9);
-    Exec(QStringLiteral("Update FinishWork_Tree Set IsShow = 1 Where GUIDE = :c"), {{QStringLiteral("c"), c}});
-  }
-  // The settlement of the first contract built, with settled quantities on the first unit project.
-  BuildChildTree(Node(QStringLiteral("c1"), nkBill), kBillTree);
-  BuildChildTree(Node(QStringLiteral("c1"), nkLabour), kLabourTree);
-  for (const auto& extract : {ExtractJSFBFX, ExtractJSCSXM, ExtractJSGLJHZ, ExtractJSHYHZ})
-    extract(QStringLiteral("c1"));
-  ExtractRGFTC(QStringLiteral("c1"), false, QString(), QString());
-  Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.08, 2), JSHJ = Round(YSHTHJ * 1.08, 2), "
-                      "ZJHJ = Round(YSHTHJ * 0.08, 2), FXXS = '5', IsTZ = 0 Where ProID = 1"));
-
-  // Row kinds and a fill colour on the first unit project; its first item priced beyond the risk
-  // range by a recomposition with two resource rows; one labour row over-allocated by its stages.
-  const QString first = Scalar(QStringLiteral("Select GUIDA From FinishWork_JSFBFX Where ProID = 1 Order By SID Limit 1"));
-  Exec(QStringLiteral("Update FinishWork_JSFBFX Set JSGCL = Round(YSGCL * 1.3, 2), FXWGCL = Round(YSGCL * 0.15, 2), "
-                      "FXWZHDJ = Round(YSHTDJ * 1.12, 2), FXWPriceTag = 2, IsTZ = 1 Where GUIDA = :g"),
-       {{QStringLiteral("g"), first}});
-  Exec(QStringLiteral("Update FinishWork_JSFBFX Set gdBkColor = 'clYellow' Where SID = (Select SID From FinishWork_JSFBFX "
-                      "Where ProID = 1 Order By SID Limit 1 Offset 2)"));
-  for (const auto& [key, name, kind] : {std::tuple{"fxw1", "人工费（风险外）", 1}, std::tuple{"fxw2", "商品混凝土 C30", 3}})
-    Exec(QStringLiteral("Insert Into FinishWork_JSFBFX_FXW (GUIDA, GUIDD, GUIDE, Name, IsType, ColorID, FXWGCL, FXWZHDJ, "
-                        "FXWHJ, IsDel) Values (:k, :d, 'c1', :n, 0, :c, 2.5, 120, 300, 0)"),
-         {{QStringLiteral("k"), QLatin1String(key)}, {QStringLiteral("d"), first}, {QStringLiteral("n"), QString::fromUtf8(name)},
-          {QStringLiteral("c"), kind}});
-  Exec(QStringLiteral("Update FinishWork_RGFTC Set JSGCL = (Select b.JSGCL From FinishWork_JSFBFX b Where b.GUIDA = "
-                      "FinishWork_RGFTC.GUIDC) Where IsType = 0"));
-  Exec(QStringLiteral("Update FinishWork_RGFTC Set JSGCL_Label = JSGCL, ZBSL = JSGCL Where IsType = 0"));
-  Exec(QStringLiteral("Update FinishWork_RGFTC Set ZBSL = JSGCL + 12 Where IsType = 0 And SID = (Select Min(SID) From "
-                      "FinishWork_RGFTC Where IsType = 0)"));
-  Exec(QStringLiteral("Insert Into FinishWork_QTHZ (GUIDA, GUIDB, GUIDC, Code, Name, Money, IsType, IsDel) Values "
-                      "('v1', :n, 'l1', 'QZ-001', '地下室底板加厚签证', 58600, 1, 0), "
-                      "('v2', :n, 'l2', 'QZ-002', '外墙保温材料变更签证', 23450.5, 1, 0)"),
-       {{QStringLiteral("n"), Node(QStringLiteral("c1"), nkVisas)}});
+  const QString first = settlement_sample::BuildSampleSettlement();
   if (mode.startsWith(QLatin1String("wizard"))) return ShowWizard(app, mode.right(1).toInt(), picture);
 
-  // "view-bill", "view-measures", "view-others", "view-labour", "view-fees": the data-sheet view on that page
-  // instead.
+  // "view-bill", "view-measures", "view-others", "view-labour", "view-material", "view-fees": the
+  // data-sheet view on that page instead (labour: a template of two stages on the first item;
+  // material: a class of steel with two stages).
   const bool sheetView = mode.startsWith(QLatin1String("view-"));
   const QString page = sheetView ? mode.mid(5) : mode;
   TConfig config(sheetView ? QStringLiteral("TfmFinishWorkMainA") : kFormName);
@@ -195,6 +229,8 @@ int main(int argc, char** argv) {
     TfmFinishWorkMainA view;
     view.resize(1024, 728);
     view.show();
+    if (page == QLatin1String("labour")) QTimer::singleShot(200, [&] { StageFirstLabourItem(); });
+    if (page == QLatin1String("material")) QTimer::singleShot(200, [&] { ShowSteelClass(view); });
     if (picture.isEmpty()) return app.exec();
     QTimer::singleShot(600, [&] {
       view.grab().save(picture);

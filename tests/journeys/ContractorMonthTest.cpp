@@ -1,0 +1,165 @@
+// The contractor's month: a new project, a contract with its bill read from a package, two
+// progress periods with declared quantities typed into the window, the project recalculated, saved,
+// closed and opened again; every figure the same throughout and every roll-up the sum of its rows.
+#include "app/shell/uCalcServices.h"
+
+#include "JourneyProject.h"
+#include "tests/platform/rtl/QStringPrinter.h"
+
+namespace journey {
+namespace {
+
+class ContractorMonth : public JourneyProject {
+ protected:
+  // Every page's totals are the sums of its rows: a unit work's "分部分项工程费" its items, its
+  // "工程造价" its fee rows above, the period tree's nodes their unit works'.
+  void CheckPageTotals(const QString& contract) {
+    const db::Params c{{"c", contract}};
+    int checked = 0;
+    QStringList wrong = Unbalanced(
+        QStringLiteral("Select f.GUIDA, f.SBMoney, (Select IfNull(Sum(i.SBMoney), 0) From %1 i Where i.IsDel >= 0 "
+                       "And i.ProID = 1 And i.GUIDB = f.GUIDB And i.Period = f.Period) From ProgreHTNFYHZ f "
+                       "Where f.IsDel >= 0 And f.GUIDE = :c And f.Label = '100'")
+            .arg(progress::QuotedItemTable(contract)),
+        c, checked);
+    EXPECT_EQ(checked, 4);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
+    wrong = Unbalanced(QStringLiteral("Select f.GUIDA, f.SBMoney, (Select IfNull(Sum(o.SBMoney), 0) From ProgreHTNFYHZ o "
+                                      "Where o.IsDel >= 0 And o.GUIDB = f.GUIDB And o.Period = f.Period "
+                                      "And o.Label <> '1001') From ProgreHTNFYHZ f "
+                                      "Where f.IsDel >= 0 And f.GUIDE = :c And f.Label = '1001'"),
+                       c, checked);
+    EXPECT_EQ(checked, 4);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
+    wrong = Unbalanced(QStringLiteral("Select t.GUIDA, f.SBMoney, (Select IfNull(Sum(k.SBMoney), 0) From FYHZ k "
+                                      "Join ProgreChildTree kt On kt.GUIDA = k.GUIDA Where k.IsDel >= 0 And k.IsType = 1 "
+                                      "And kt.IsDel >= 0 And kt.GUIDB = t.GUIDB And kt.Parent = t.DataID) "
+                                      "From ProgreChildTree t Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 1 "
+                                      "Where t.IsDel >= 0 And t.GUIDE = :c And t.CJZLeve < 3"),
+                       c, checked);
+    EXPECT_EQ(checked, 4) << "the project and the single project of each period";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
+    // A unit work's node carries its fee summary's "工程造价".
+    wrong = Unbalanced(QStringLiteral("Select t.GUIDA, f.SBMoney, (Select o.SBMoney From ProgreHTNFYHZ o Where "
+                                      "o.IsDel >= 0 And o.GUIDB = t.GUIDA And o.Label = '1001') "
+                                      "From ProgreChildTree t Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 1 "
+                                      "Where t.IsDel >= 0 And t.GUIDE = :c And t.CJZLeve = 3"),
+                       c, checked);
+    EXPECT_EQ(checked, 4);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
+  }
+};
+
+TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
+  NewProjectThroughDialog(QStringLiteral("一号楼"));
+  const QString contract = NewContract(QStringLiteral("HT-001"), QStringLiteral("土建施工合同"));
+  ASSERT_FALSE(contract.isEmpty());
+  ImportBill(contract, PackageFile(QStringLiteral("招标清单"), 2, 150));
+  EXPECT_EQ(Scalar("Select Count(*) From CJZDWFBFX Where GUIDD = :c And IsDel >= 0 And ProID = 1", {{"c", contract}})
+                .toInt(),
+            300);
+  const QStringList units = Units(contract);
+  ASSERT_EQ(units.size(), 2);
+  ChooseForProgress(contract);
+
+  // Period 1: the first twenty items of each unit work declared.
+  AddPeriod(contract, QStringLiteral("第1期"));
+  for (const QString& unit : units) {
+    OpenUnit(contract, 1, unit);
+    const QStringList keys = ShownItems();
+    ASSERT_EQ(keys.size(), 150);
+    for (int i = 0; i < 20; ++i) Type(keys[i], "SBL", QString::number(i % 5 + 1));
+  }
+  SaveAll();
+  // Period 2 closes period 1; ten more items and some of the same again.
+  AddPeriod(contract, QStringLiteral("第2期"));
+  for (const QString& unit : units) {
+    OpenUnit(contract, 2, unit);
+    const QStringList keys = ShownItems();
+    ASSERT_EQ(keys.size(), 150);
+    for (int i = 10; i < 30; ++i) Type(keys[i], "SBL", QStringLiteral("2"));
+  }
+  SaveAll();
+
+  const QString items = progress::QuotedItemTable(contract);
+  const db::Params c{{"c", contract}};
+  // Each typed quantity is priced at the bill's price.
+  EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From %1 Where IsDel >= 0 And ProID = 1 And SBL > 0").arg(items))
+                .toInt(),
+            80);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From %1 Where IsDel >= 0 And ProID = 1 And SBL > 0 "
+                                  "And Abs(SBMoney - Round(SBL * YSHTDJ, 2)) > 0.005")
+                       .arg(items))
+                .toInt(),
+            0);
+  CheckPageTotals(contract);
+  // Period 2 carries period 1's totals forward.
+  EXPECT_NEAR(Scalar(QStringLiteral("Select Sum(UpLJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items))
+                  .toDouble(),
+              Scalar(QStringLiteral("Select Sum(LJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 1").arg(items))
+                  .toDouble(),
+              0.005);
+  // The shown unit work's grid holds what is stored, and the project node's summary page shows the
+  // tree's totals.
+  db::Query& shown = *Progress().Sheets().qryHTNFBFX;
+  const QString shownUnit = shown.FieldByName("GUIDB").AsString();
+  double shownSum = 0;
+  for (int row = 0; row < shown.RecordCount(); ++row)
+    if (shown.RowValue(row, shown.FieldIndex("ProID")).toInt() == 1)
+      shownSum += shown.RowValue(row, shown.FieldIndex("SBMoney")).toDouble();
+  const double storedSum = Scalar(QStringLiteral("Select Sum(SBMoney) From %1 Where IsDel >= 0 And ProID = 1 "
+                                                 "And Period = 2 And GUIDB = :u").arg(items),
+                                  {{"u", shownUnit}})
+                               .toDouble();
+  EXPECT_GT(storedSum, 0);
+  EXPECT_NEAR(shownSum, storedSum, 0.005);
+  ASSERT_TRUE(Progress().Sheets().qryChildTreeHTN->Locate("CJZLeve", 1));
+  Progress().ChildTreeViewAClick();
+  db::Query& summary = *Progress().Sheets().qryHTNParMoney;
+  ASSERT_TRUE(summary.Active());
+  ASSERT_TRUE(summary.Locate("CJZLeve", 1));
+  EXPECT_NEAR(summary.FieldByName("SBMoney").AsFloat(),
+              Scalar(QStringLiteral("Select Sum(SBMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items))
+                  .toDouble(),
+              0.005)
+      << "no measures were declared: the project's declared amount is its items'";
+
+  // The project-wide recalculation changes no figure the window showed.
+  const TRowFigures before = ProgressFigures(contract);
+  ASSERT_FALSE(before.empty());
+  QString error;
+  ASSERT_TRUE(calc::RecalcAllContracts(ShellDriverServices(), &error)) << error.toStdString();
+  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  CheckPageTotals(contract);
+
+  // Saved, closed and opened again: the same figures.
+  SaveAll();
+  CloseThroughSwitch();
+  OpenThroughDialog(QStringLiteral("一号楼"));
+  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  OpenUnit(contract, 2, units[1]);
+  EXPECT_TRUE(Progress().Sheets().qryHTNFBFX->Active());
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+
+  // A third period added and deleted again: the ledger's payable and paid amounts are those of the
+  // payment sheets of the two periods left, which are their declared items.
+  AddPeriod(contract, QStringLiteral("第3期"));
+  ClickNode(PageNode(contract, 3, 1));
+  answer_ = 1;
+  Progress().actNavbarDelPeriodExecute();
+  ASSERT_TRUE(PageNode(contract, 3, 1).isEmpty());
+  const double declared =
+      Scalar(QStringLiteral("Select Sum(SBMoney) From %1 Where IsDel >= 0 And ProID = 1").arg(items)).toDouble();
+  EXPECT_GT(declared, 0);
+  const auto sheetSum = [&](int kind) {
+    return Scalar("Select Sum(Money) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 And IsType = :k And GUIDE = :c",
+                  {{"k", kind}, {"c", contract}})
+        .toDouble();
+  };
+  EXPECT_NEAR(sheetSum(23), declared, 0.005);
+  EXPECT_NEAR(Scalar("Select YingFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(23), 0.005);
+  EXPECT_NEAR(Scalar("Select ShiFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(21), 0.005);
+}
+
+}  // namespace
+}  // namespace journey
