@@ -24,6 +24,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
+#include "tests/app/progress/ClassNameAnswer.h"
 #include "tests/app/progress/ProgreWindowProject.h"
 
 #include <QDir>
@@ -46,14 +47,6 @@ class FrameCommandsTest : public ProgreWindowProject {
   QString ClassKey(const QString& name) const {
     return Scalar("Select GUIDA From ProgreChildTree Where IsType = 5 And IsDel >= 0 And Name = :n", {{"n", name}})
         .toString();
-  }
-  static widgets::DialogAnswer Named(const QString& name) {
-    return widgets::DialogAnswer::Drive([name](QDialog& dialog) {
-      auto& edit = static_cast<TfmCLClassEdit&>(dialog);
-      edit.edtName->setText(name);
-      edit.btnOK->click();
-      return dialog.result();
-    });
   }
   static widgets::DialogAnswer Typed(const QString& text) {
     return widgets::DialogAnswer::Drive([text](QDialog& box) {

@@ -4,6 +4,7 @@
 #include "app/progress/uCLClass.h"
 #include "app/progress/uCLClassEdit.h"
 #include "platform/widgets/Dialogs.h"
+#include "tests/app/progress/ClassNameAnswer.h"
 #include "tests/app/progress/ProgreAdjustProject.h"
 
 #include <QLineEdit>
@@ -26,14 +27,6 @@ class MaterialClassesTest : public AdjustProject {
               {{"p", period}}))
       pairs << row.value(1).toString() + ">" + row.value(0).toString();
     return pairs;
-  }
-  static widgets::DialogAnswer Named(const QString& name) {
-    return widgets::DialogAnswer::Drive([name](QDialog& dialog) {
-      auto& edit = static_cast<TfmCLClassEdit&>(dialog);
-      edit.edtName->setText(name);
-      edit.btnOK->click();
-      return dialog.result();
-    });
   }
 };
 
