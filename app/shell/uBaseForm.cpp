@@ -380,7 +380,7 @@ TStatementRunner TfmBaseForm::ProjectRunner(std::unique_ptr<db::Query>& holder) 
   };
 }
 
-void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
+void TfmBaseForm::ApplySaveMarks(TSaveMarks&& marks) {
   if (marks.Empty()) return;
   // Replaced annex files whose rows went in leave once those rows are committed.
   auto replaced = std::make_shared<std::vector<TReplacedAnnexFile>>();
@@ -410,15 +410,15 @@ void TfmBaseForm::ClearMarksAfterCommit(TSaveMarks&& marks) {
         keep();
     });
   }
-  ApplyMarksAfterCommit(std::move(marks), this, [this](TSaveMarks& pending) {
+  ApplyMarksUntilRollback(std::move(marks), this, [this](const std::function<void()>& work) {
     Suspend s(*this);
-    pending.Apply();
+    work();
   });
 }
 
 bool TfmBaseForm::EndSave(bool owner, int code, const QString& routine, TSaveMarks& marks) {
   if (code == 0)
-    ClearMarksAfterCommit(std::move(marks));
+    ApplySaveMarks(std::move(marks));
   else
     marks.Clear();
   return EndTransaction(owner, code, routine);
@@ -458,10 +458,8 @@ void TfmBaseForm::SaveDataList(const TDataList& list) {
     RunRowPass(*d, table, options, run, marks);
   }
   AfterSaveDataSet(*d);
-  if (pendingMarks_)
-    pendingMarks_->Merge(std::move(marks));
-  else
-    ClearMarksAfterCommit(std::move(marks));
+  // A later list that fails rolls this one back with it, and its marks come back then.
+  ApplySaveMarks(std::move(marks));
 }
 
 bool TfmBaseForm::SaveInTransaction(const QString& routine, const QString& reportRoutine,
@@ -493,9 +491,7 @@ bool TfmBaseForm::SaveInTransaction(const QString& routine, const QString& repor
 bool TfmBaseForm::SaveDataLists() {
   if (!CanSaveData()) return true;
   const QString routine = QStringLiteral("SaveDataLists");
-  const bool ok = SaveInTransaction(routine, routine, QString(), [this](TSaveMarks& marks, QString& failedName) {
-    pendingMarks_ = &marks;
-    const auto unset = qScopeGuard([this] { pendingMarks_ = nullptr; });
+  const bool ok = SaveInTransaction(routine, routine, QString(), [this](TSaveMarks&, QString& failedName) {
     DataLists.clear();
     CollectDataLists();
     if (DataLists.empty()) return;

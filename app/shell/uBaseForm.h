@@ -228,11 +228,11 @@ class TfmBaseForm : public QDialog {
   void BindMarking(db::Query* query, bool withDelete);
   void AfterQueryOpen(db::DataSet& dataSet);
   TStatementRunner ProjectRunner(std::unique_ptr<db::Query>& holder);
-  // Written marks are cleared when the project transaction commits, by whoever owns it; after a
-  // rollback every edit keeps its mark.
-  void ClearMarksAfterCommit(TSaveMarks&& marks);
+  // Written marks are cleared at once; should the project transaction roll back, every edit is
+  // marked again (ApplyMarksUntilRollback). Replaced annex files go once their rows commit.
+  void ApplySaveMarks(TSaveMarks&& marks);
   // Ends the writer's part: marks of a failed part are dropped (the rows stay marked), the others
-  // wait for the commit. True when the part succeeded and, for an owner, committed.
+  // are applied until a rollback. True when the part succeeded and, for an owner, committed.
   bool EndSave(bool owner, int code, const QString& routine, TSaveMarks& marks);
   // The frame of the writers: begins the project transaction (a failure is reported with
   // `dataSetName` and gives false before anything runs), calls `begun`, runs `body`, ends the
@@ -255,8 +255,6 @@ class TfmBaseForm : public QDialog {
   std::vector<db::Query*> queries_;
   QHash<db::DataSet*, QHash<QString, TFieldAttr>> fieldAttrs_;
   QHash<db::DataSet*, bool> tracked_;
-  // Marks of SaveDataList passes waiting for SaveDataLists' commit; null outside SaveDataLists.
-  TSaveMarks* pendingMarks_ = nullptr;
   // Files SaveAnnexFile replaced, each waiting for the commit of its row.
   struct TReplacedAnnexFile {
     db::DataSet* dataSet;

@@ -274,7 +274,7 @@ bool TfmBaseForm::SaveAnnexFile(db::DataSet& annexDataSet, int fyid, int method,
   WriteAnnexRow(annexDataSet, row, fields, nullptr);
   counter = newCounter;
   if (copying)
-    // The table names the replaced file until the row is committed (ClearMarksAfterCommit).
+    // The table names the replaced file until the row is committed (ApplySaveMarks).
     replacedAnnexFiles_.push_back({&annexDataSet, annexDataSet.GetBookmark(), std::move(swap)});
   else
     swap->Release();

@@ -263,25 +263,37 @@ void ApplyFieldAttrs(db::DataSet& d, const QHash<QString, TFieldAttr>& attrs) {
   }
 }
 
-void ApplyMarksAfterCommit(TSaveMarks&& marks, QObject* owner, std::function<void(TSaveMarks&)> apply) {
+void ApplyMarksUntilRollback(TSaveMarks&& marks, QObject* owner,
+                             std::function<void(const std::function<void()>&)> paused) {
   if (marks.Empty()) return;
-  // A writer inside another caller's transaction learns the outcome only when the owner ends it.
-  auto pending = std::make_shared<TSaveMarks>(std::move(marks));
+  auto run = [paused = std::move(paused)](const std::function<void()>& work) {
+    if (paused)
+      paused(work);
+    else
+      work();
+  };
+  // Cleared now, so that a second save in the same transaction finds the rows as the table holds them.
+  auto cleared = std::make_shared<TClearedMarks>();
+  run([&] { *cleared = marks.ApplyRestorable(); });
+  auto statuses = std::make_shared<TSaveMarks>(std::move(marks));
+  if (cleared->Empty() && statuses->Empty()) return;
   QPointer<QObject> self(owner);
-  AfterProjectTransaction([self, pending, apply = std::move(apply)](bool committed) {
-    if (!committed || !self) return;  // rolled back: every edit stays marked for the next save
-    auto run = [self, pending, apply] {
+  AfterProjectTransaction([self, cleared, statuses, run](bool committed) {
+    if (!self) return;
+    auto end = [self, cleared, statuses, run, committed] {
       if (!self) return;
-      if (apply)
-        apply(*pending);
-      else
-        pending->Apply();
+      run([&] {
+        if (committed)
+          statuses->Apply();
+        else
+          cleared->Restore();  // every edit is marked again for the next save
+      });
     };
     // The owner may end on a worker thread; the datasets belong to the owner's.
     if (QThread::currentThread() == self->thread())
-      run();
+      end();
     else
-      QMetaObject::invokeMethod(self.data(), run, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(self.data(), end, Qt::QueuedConnection);
   });
 }
 
@@ -438,26 +450,85 @@ void TSaveMarks::Merge(TSaveMarks&& other) {
   other.sets_.clear();
 }
 
+void TSaveMarks::ApplyEntry(Entry& e, TClearedMarks::Entry* cleared) {
+  db::DataSet& d = *e.dataSet;
+  if (!d.Active()) return;
+  if (cleared) {
+    cleared->dataSet = &d;
+    cleared->tag = d.Tag();
+  }
+  {
+    PassState state(d);
+    if (db::Field* isDrf = d.FindField(QStringLiteral("IsDrf"))) {
+      for (db::Bookmark row : e.rows) {
+        if (!d.GotoBookmark(row)) continue;
+        const int mark = int(isDrf->AsInteger());
+        if (mark == 0) continue;
+        if (cleared) cleared->rows.emplace_back(row, mark);
+        d.Edit();
+        isDrf->SetAsInteger(0);
+        d.Post();
+      }
+    }
+    // The rows' statuses told the progress writer what to write; what it wrote is now read.
+    if (e.commitUpdates) d.CommitUpdates();
+  }
+  if (e.clearMarks) {
+    if (cleared)
+      for (int i = 0; i < d.FieldCount(); ++i)
+        if (Changed(d.Fields(i))) cleared->changed << d.Fields(i).FieldName();
+    ClearFieldChangeMarks(d);
+  }
+  if (e.resetTag) d.SetTag(0);
+}
+
 void TSaveMarks::Apply() {
+  for (Entry& e : sets_) ApplyEntry(e, nullptr);
+  sets_.clear();
+}
+
+TClearedMarks TSaveMarks::ApplyRestorable() {
+  TClearedMarks cleared;
+  std::vector<Entry> kept;
+  for (Entry& e : sets_) {
+    if (e.commitUpdates) {
+      kept.push_back(std::move(e));
+      continue;
+    }
+    TClearedMarks::Entry entry;
+    ApplyEntry(e, &entry);
+    if (entry.dataSet) cleared.sets_.push_back(std::move(entry));
+  }
+  sets_ = std::move(kept);
+  return cleared;
+}
+
+void TClearedMarks::Restore() {
   for (Entry& e : sets_) {
     db::DataSet& d = *e.dataSet;
     if (!d.Active()) continue;
     {
       PassState state(d);
+      // A reopened dataset has rows of its own: none of the bookmarks is valid any more.
+      if (!e.rows.empty() &&
+          std::none_of(e.rows.begin(), e.rows.end(), [&d](const auto& row) { return d.BookmarkValid(row.first); }))
+        continue;
       if (db::Field* isDrf = d.FindField(QStringLiteral("IsDrf"))) {
-        for (db::Bookmark row : e.rows) {
+        for (const auto& [row, before] : e.rows) {
           if (!d.GotoBookmark(row)) continue;
-          if (isDrf->AsInteger() == 0) continue;
+          const int now = int(isDrf->AsInteger());
+          // A row the statements inserted is inserted again, edited since or not.
+          const int mark = (before == 1 && now != -1) ? 1 : (now == 0 ? before : now);
+          if (mark == now) continue;
           d.Edit();
-          isDrf->SetAsInteger(0);
+          isDrf->SetAsInteger(mark);
           d.Post();
         }
       }
-      // The rows' statuses told the progress writer what to write; what it wrote is now read.
-      if (e.commitUpdates) d.CommitUpdates();
     }
-    if (e.clearMarks) ClearFieldChangeMarks(d);
-    if (e.resetTag) d.SetTag(0);
+    for (const QString& name : e.changed)
+      if (db::Field* f = d.FindField(name)) f->SetChangeMark(QStringLiteral("1"));
+    d.SetTag(std::max(d.Tag(), e.tag));
   }
   sets_.clear();
 }

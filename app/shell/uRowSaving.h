@@ -1,8 +1,9 @@
 #pragma once
 // Writing the marked rows of a module window's datasets back to the project database. The pass over
 // a dataset builds one statement per row from its mark (IsDrf) and the field attributes, with every
-// value bound as a parameter; the in-memory marks are cleared only once the statements are
-// committed, so a rolled-back save leaves every edit to be written again.
+// value bound as a parameter. The in-memory marks are cleared as soon as the statements ran, so a
+// second save in the same open transaction writes only what changed since; a rollback marks every
+// edit again, so nothing is lost.
 //
 // Field attributes: required: Tag > 0; not stored: Origin "1"; key made on save: Origin "0" on
 // GUIDA; changed: change mark "1".
@@ -61,11 +62,31 @@ struct TRowPassOptions {
   std::function<QString()> newKey;
 };
 
-// What passes leave to be done once their statements are committed: written rows get IsDrf 0,
-// datasets Tag 0 and no change marks. The progress writer leaves IsDrf and change marks alone and
-// takes its rows' cached statuses as written instead, so a second call writes nothing new; a dataset
-// with rows left out that still have something to write keeps its Tag, marks and statuses for the
-// next save.
+// What Apply cleared (row marks, change marks, Tag), to mark again when the statements that wrote
+// the rows are rolled back.
+class TClearedMarks {
+ public:
+  bool Empty() const { return sets_.empty(); }
+  // Every row, change mark and Tag that Apply cleared is marked again, together with whatever was
+  // edited since: a row inserted by the statements is to be inserted again. Datasets that were
+  // closed or reopened since are left alone.
+  void Restore();
+
+ private:
+  friend class TSaveMarks;
+  struct Entry {
+    db::DataSet* dataSet = nullptr;
+    std::vector<std::pair<db::Bookmark, int>> rows;  // IsDrf before
+    QStringList changed;
+    int tag = 0;
+  };
+  std::vector<Entry> sets_;
+};
+
+// What passes leave to be done once their statements ran: written rows get IsDrf 0, datasets Tag 0
+// and no change marks. The progress writer leaves IsDrf and change marks alone and takes its rows'
+// cached statuses as written instead, so a second call writes nothing new; a dataset with rows left
+// out that still have something to write keeps its Tag, marks and statuses for the next save.
 class TSaveMarks {
  public:
   void AddRow(db::DataSet* dataSet, db::Bookmark row);
@@ -81,6 +102,9 @@ class TSaveMarks {
   void Merge(TSaveMarks&& other);
   // The dataset's position, filter and controls are left as they were.
   void Apply();
+  // Applies the marks of every dataset but those whose cached statuses are to be taken as written
+  // (the cleared statuses could not be put back), which stay; gives what was cleared.
+  TClearedMarks ApplyRestorable();
   void Clear() { sets_.clear(); }
 
  private:
@@ -93,13 +117,17 @@ class TSaveMarks {
     bool commitUpdates = false;
   };
   Entry& EntryOf(db::DataSet* dataSet);
+  static void ApplyEntry(Entry& e, TClearedMarks::Entry* cleared);
   std::vector<Entry> sets_;
 };
 
-// Once the project transaction in which the marks' statements ran has committed, `apply` gets them
-// on the owner's thread (it may hold the owner's marking handlers back around TSaveMarks::Apply).
-// After a rollback, or when the owner is gone by then, they are dropped: every edit stays marked.
-void ApplyMarksAfterCommit(TSaveMarks&& marks, QObject* owner, std::function<void(TSaveMarks& marks)> apply);
+// The marks of statements that just ran in the project transaction are applied at once (`paused`
+// runs the work with the owner's marking handlers held back). Should the
+// transaction roll back, what they cleared is marked again, on the owner's thread, unless the owner
+// is gone by then: every edit is written by the next save. The progress writer's cached statuses
+// are taken as written only once the transaction commits.
+void ApplyMarksUntilRollback(TSaveMarks&& marks, QObject* owner,
+                             std::function<void(const std::function<void()>& work)> paused);
 
 // Tag > 0, open, and its record count readable.
 bool IsDirtyDataSet(const db::DataSet& dataSet);

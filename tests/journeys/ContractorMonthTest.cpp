@@ -92,6 +92,18 @@ TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
                        .arg(items))
                 .toInt(),
             0);
+  // Each period's payment sheet holds its twelve rows once, however often the unit works' pages were
+  // saved while the sheet was made.
+  EXPECT_EQ(Scalar("Select Group_Concat(n) From (Select Count(*) n From ProgreFYHZ Where IsDel >= 0 And GUIDE = :c "
+                   "Group By GUIDB)",
+                   c)
+                .toString(),
+            "12,12");
+  EXPECT_EQ(Scalar("Select Count(*) From (Select 1 From ProgreFYHZ Where IsDel >= 0 And GUIDE = :c "
+                   "Group By GUIDB, Code Having Count(*) > 1)",
+                   c)
+                .toInt(),
+            0);
   CheckPageTotals(contract);
   // Period 2 carries period 1's totals forward.
   EXPECT_NEAR(Scalar(QStringLiteral("Select Sum(UpLJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items))

@@ -16,6 +16,7 @@
 #include "platform/widgets/GridColumn.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -179,9 +180,9 @@ bool TfmBaseFarme::ZCSaveDataEx(db::DataSet* d, const QString& tableName, const 
     error = ErrorText(e);
   }
   if (code == 0)
-    ApplyMarksAfterCommit(std::move(marks), this, [this](TSaveMarks& pending) {
+    ApplyMarksUntilRollback(std::move(marks), this, [this](const std::function<void()>& work) {
       const TMarkingPause pause(*this);
-      pending.Apply();
+      work();
     });
   return EndSave(owner, code, routine, d->Name(), error);
 }
@@ -281,17 +282,32 @@ bool TfmBaseFarme::ZCSaveData(TFrameTreeList& tree, const QString& tableName) {
   tree.EndUpdate();
   TreeListGotoRow(tree, remembered);
   if (code == 0) {
-    // The marks go once the rows are committed; after a rollback every edit is written again.
+    // The marks go at once, so that a second save in the same transaction writes only what changed
+    // since; after a rollback every edit is marked again (an inserted row to be inserted again).
+    std::vector<std::pair<widgets::TreeNode, int>> cleared;
+    if (const widgets::GridColumn* isDrf = FindTreeListColumn(tree, QStringLiteral("IsDrf"))) {
+      tree.BeginUpdate();
+      for (const widgets::TreeNode& node : written) {
+        cleared.emplace_back(node, node.Value(isDrf->Id()).toInt());
+        node.SetValue(isDrf->Id(), qint64(0));
+      }
+      tree.EndUpdate();
+    }
+    const int rowsModified = tree.RowsModified;
+    tree.RowsModified = 0;
     QPointer<TFrameTreeList> list(&tree);
-    AfterProjectTransaction([list, written](bool committed) {
-      if (!committed || !list) return;
+    AfterProjectTransaction([list, cleared, rowsModified](bool committed) {
+      if (committed || !list) return;
       if (const widgets::GridColumn* isDrf = FindTreeListColumn(*list, QStringLiteral("IsDrf"))) {
         list->BeginUpdate();
-        for (const widgets::TreeNode& node : written)
-          if (node.Valid()) node.SetValue(isDrf->Id(), qint64(0));
+        for (const auto& [node, before] : cleared) {
+          if (!node.Valid()) continue;
+          const int now = node.Value(isDrf->Id()).toInt();
+          node.SetValue(isDrf->Id(), qint64((before == 1 && now != -1) ? 1 : (now == 0 ? before : now)));
+        }
         list->EndUpdate();
       }
-      list->RowsModified = 0;
+      list->RowsModified = std::max(list->RowsModified, rowsModified);
     });
   }
   return EndSave(owner, code, routine, QString(), error);

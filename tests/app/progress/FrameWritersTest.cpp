@@ -203,16 +203,27 @@ TEST_F(FrameWriterTest, AFailureInsideAnOuterTransactionKeepsEveryMark) {
   EXPECT_EQ(Mark("a"), 0);
 }
 
-TEST_F(FrameWriterTest, MarksGoOnlyWhenTheOuterTransactionCommits) {
+TEST_F(FrameWriterTest, MarksGoAtOnceAndComeBackWhenTheOuterTransactionRollsBack) {
   Open();
   EditRow("a", "Name", "甲2");
   bool owner = false;
   BeginProjectTransaction(owner);
   ASSERT_TRUE(frame->ZCSaveDataEx(&Rows(), "FrameRows", {}));
-  EXPECT_EQ(Mark("a"), 2) << "not committed yet";
+  EXPECT_EQ(Mark("a"), 0) << "as the open transaction holds it";
+  EXPECT_EQ(Rows().Tag(), 0);
   EXPECT_TRUE(EndProjectTransaction(owner, 0));
   EXPECT_EQ(Mark("a"), 0);
-  EXPECT_EQ(Rows().Tag(), 0);
+
+  EditRow("a", "Name", "甲3");
+  BeginProjectTransaction(owner);
+  ASSERT_TRUE(frame->ZCSaveDataEx(&Rows(), "FrameRows", {}));
+  EXPECT_FALSE(EndProjectTransaction(owner, -1));
+  EXPECT_EQ(Stored("a", "Name"), "甲2");
+  EXPECT_EQ(Mark("a"), 2);
+  EXPECT_EQ(Rows().Tag(), 1);
+  EXPECT_EQ(Rows().FieldByName("Name").ChangeMark(), "1");
+  ASSERT_TRUE(frame->ZCSaveDataEx(&Rows(), "FrameRows", {}));
+  EXPECT_EQ(Stored("a", "Name"), "甲3");
 }
 
 TEST_F(FrameWriterTest, AClosedPeriodRefusesEditsAndWrites) {
@@ -311,6 +322,38 @@ TEST_F(TreeWriterTest, AFailureInsideAnOuterTransactionKeepsTheMarks) {
   EXPECT_TRUE(LogText().contains("ZCSaveData(2)"));
   At(2);
   EXPECT_EQ(TreeListRecNo(*tree), 2) << "the cursor comes back";
+}
+
+TEST_F(TreeWriterTest, ANewRowSavedTwiceInAnOuterTransactionIsOneRow) {
+  TFrameTreeList& t = *tree;
+  QVariantList values(t.ColumnCount());
+  values[FindTreeListColumn(t, "Name")->Id()] = "新";
+  values[FindTreeListColumn(t, "IsDrf")->Id()] = qint64(1);
+  t.AddNode({}, values);
+  t.RowsModified = 1;
+  const int last = t.NodeCount() - 1;
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  ASSERT_TRUE(frame->ZCSaveData(t, QString()));
+  EXPECT_EQ(TreeMark(last), 0);
+  EXPECT_EQ(t.RowsModified, 0);
+  t.RowsModified = 1;  // saved again with nothing new
+  ASSERT_TRUE(frame->ZCSaveData(t, QString()));
+  EXPECT_EQ(Count("Select Count(*) From FrameRows Where Name = '新'"), 1);
+  // Edited after its write: the same row, updated.
+  At(last);
+  SetTreeListString(t, "Name", "新2");
+  ASSERT_TRUE(frame->ZCSaveData(t, QString()));
+  EXPECT_EQ(Count("Select Count(*) From FrameRows Where Name Like '新%'"), 1);
+  EXPECT_EQ(Count("Select Count(*) From FrameRows Where Name = '新2'"), 1);
+  EXPECT_FALSE(EndProjectTransaction(owner, -1));
+  // Rolled back: to be inserted again, with its edit.
+  EXPECT_EQ(Count("Select Count(*) From FrameRows Where Name Like '新%'"), 0);
+  EXPECT_EQ(TreeMark(last), 1);
+  EXPECT_GT(t.RowsModified, 0);
+  ASSERT_TRUE(frame->ZCSaveData(t, QString()));
+  EXPECT_EQ(Count("Select Count(*) From FrameRows Where Name = '新2'"), 1);
+  EXPECT_EQ(TreeMark(last), 0);
 }
 
 // ---- expansion states -------------------------------------------------------------------------------

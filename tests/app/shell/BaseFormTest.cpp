@@ -216,20 +216,22 @@ TEST_F(BaseFormTest, SaveInsideAnOuterTransactionRollsBackWithIt) {
   EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
 }
 
-TEST_F(BaseFormTest, AWriterInsideAnOuterTransactionClearsItsMarksOnlyWhenTheOwnerCommits) {
-  struct Case {
-    const char* name;
-    std::function<bool(TfmTestItems&, db::Query*)> write;
-  } writers[] = {
-      {"SaveDataLists", [](TfmTestItems& f, db::Query*) { return f.SaveDataLists(); }},
-      {"SaveDataList", [](TfmTestItems& f, db::Query* d) {
-         f.SaveDataList(TDataList{d, "Item", {}});
-         return true;
-       }},
-      {"ZCSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCSaveData(d, "Item"); }},
-      {"ZCArrSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCArrSaveData({d}, {"Item"}, false); }},
-  };
-  for (const Case& w : writers) {
+struct TWriterCase {
+  const char* name;
+  std::function<bool(TfmTestItems&, db::Query*)> write;
+};
+const TWriterCase kWriters[] = {
+    {"SaveDataLists", [](TfmTestItems& f, db::Query*) { return f.SaveDataLists(); }},
+    {"SaveDataList", [](TfmTestItems& f, db::Query* d) {
+       f.SaveDataList(TDataList{d, "Item", {}});
+       return true;
+     }},
+    {"ZCSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCSaveData(d, "Item"); }},
+    {"ZCArrSaveData", [](TfmTestItems& f, db::Query* d) { return f.ZCArrSaveData({d}, {"Item"}, false); }},
+};
+
+TEST_F(BaseFormTest, AWriterInsideAnOuterTransactionClearsItsMarksAtOnceAndARollbackMarksThemAgain) {
+  for (const TWriterCase& w : kWriters) {
     for (const int ownerCode : {-1, 0}) {
       SCOPED_TRACE(std::string(w.name) + (ownerCode ? " rolled back" : " committed"));
       const double qty = ownerCode ? 42 : 43;
@@ -239,9 +241,10 @@ TEST_F(BaseFormTest, AWriterInsideAnOuterTransactionClearsItsMarksOnlyWhenTheOwn
       BeginProjectTransaction(owner);
       ASSERT_TRUE(owner);
       EXPECT_TRUE(w.write(*form_, d_));
-      // Nothing is known of the outcome yet: the marks are all still there.
-      EXPECT_EQ(Mark(0), 2);
-      EXPECT_EQ(d_->Tag(), 1);
+      // The dataset is as the open transaction holds it.
+      EXPECT_EQ(Mark(0), 0);
+      EXPECT_EQ(d_->Tag(), 0);
+      EXPECT_EQ(d_->FieldByName("Qty").ChangeMark(), "");
       EndProjectTransaction(owner, ownerCode);
       if (ownerCode) {
         EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
@@ -263,6 +266,46 @@ TEST_F(BaseFormTest, AWriterInsideAnOuterTransactionClearsItsMarksOnlyWhenTheOwn
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(BaseFormTest, ANewRowSavedTwiceInOneOuterTransactionIsOneRow) {
+  for (const TWriterCase& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    const QString name = QStringLiteral("新行 ") + w.name;
+    auto rows = [&] { return project_.Scalar("select count(*) from Item where Name = :n", {{"n", name}}).toInt(); };
+    auto qty = [&] { return project_.Scalar("select Qty from Item where Name = :n", {{"n", name}}).toDouble(); };
+    d_->Append();
+    d_->FieldByName("Name").SetAsString(name);
+    d_->FieldByName("Qty").SetAsFloat(1);
+    d_->Post();
+    const int last = d_->RecordCount() - 1;
+    bool owner = false;
+    BeginProjectTransaction(owner);
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(w.write(*form_, d_));
+    EXPECT_TRUE(w.write(*form_, d_));  // nothing left to write
+    EXPECT_EQ(rows(), 1);
+    // Edited after its write: the same row, updated.
+    Type(last, "Qty", 2);
+    model_->Post();
+    EXPECT_EQ(Mark(last), 2);
+    EXPECT_TRUE(w.write(*form_, d_));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_DOUBLE_EQ(qty(), 2);
+    Type(last, "Qty", 3);  // edited again, not saved before the rollback
+    model_->Post();
+    EndProjectTransaction(owner, -1);
+    EXPECT_EQ(rows(), 0);
+    // Rolled back: still to be inserted, with every edit.
+    EXPECT_EQ(Mark(last), 1);
+    EXPECT_EQ(d_->Tag(), 1);
+    EXPECT_EQ(d_->FieldByName("Name").ChangeMark(), "1");
+    EXPECT_TRUE(w.write(*form_, d_));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_DOUBLE_EQ(qty(), 3);
+    EXPECT_EQ(Mark(last), 0);
+  }
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(BaseFormTest, AWindowClosedBeforeTheOwnerEndsIsLeftAlone) {
   Type(0, "Qty", 7);
   model_->Post();
@@ -276,19 +319,20 @@ TEST_F(BaseFormTest, AWindowClosedBeforeTheOwnerEndsIsLeftAlone) {
   EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 7);
 }
 
-TEST_F(BaseFormTest, MarksOfATransactionOwnedOnAWorkerAreClearedOnTheWindowsThread) {
+TEST_F(BaseFormTest, MarksOfATransactionRolledBackOnAWorkerComeBackOnTheWindowsThread) {
   Type(0, "Qty", 9);
   model_->Post();
   bool owner = false;
   std::thread([&owner] { BeginProjectTransaction(owner); }).join();
   ASSERT_TRUE(owner);
   EXPECT_TRUE(form_->SaveDataLists());  // joins the worker's transaction
-  std::thread([owner] { EndProjectTransaction(owner, 0); }).join();
-  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 9);
-  EXPECT_EQ(Mark(0), 2);  // not touched from the worker
-  QCoreApplication::processEvents();
   EXPECT_EQ(Mark(0), 0);
-  EXPECT_EQ(d_->Tag(), 0);
+  std::thread([owner] { EndProjectTransaction(owner, -1); }).join();
+  EXPECT_DOUBLE_EQ(Db("{A}-C", "Qty").toDouble(), 10.5);
+  EXPECT_EQ(Mark(0), 0);  // not touched from the worker
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Mark(0), 2);
+  EXPECT_EQ(d_->Tag(), 1);
 }
 
 TEST_F(BaseFormTest, NothingToSaveWhenRefusedOrClean) {
