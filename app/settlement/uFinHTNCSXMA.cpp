@@ -48,6 +48,21 @@ bool TakesFigures(const db::DataSet& d) {
   return HasRows(d) && (I(d, "ProID") == 1 || T(d, "FYLB").contains(QLatin1String("200201")));
 }
 
+// A pass over the whole sheet: quiet, marked busy, and back on the row it started on.
+template <class TPass>
+void OverAllRows(db::Query& rows, bool& busy, TPass pass) {
+  const bool was = std::exchange(busy, true);
+  const db::Bookmark at = rows.GetBookmark();
+  db::ControlsDisabled quiet(rows);
+  const auto back = qScopeGuard([&] {
+    busy = was;
+    rows.CheckBrowseMode();
+    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  });
+  rows.CheckBrowseMode();
+  pass();
+}
+
 }  // namespace
 
 QStringList TfmFinHTNCSXMA::WaysOf(int kind) {
@@ -267,19 +282,12 @@ void TfmFinHTNCSXMA::RecalcField(const QString& field) {
 void TfmFinHTNCSXMA::RecalcAll(const QString& field) {
   db::Query& rows = *qryJSCSXM;
   if (!HasRows(rows)) return;
-  const bool was = std::exchange(Busy, true);
-  const db::Bookmark at = rows.GetBookmark();
-  db::ControlsDisabled quiet(rows);
-  const auto back = qScopeGuard([&] {
-    Busy = was;
-    rows.CheckBrowseMode();
-    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  OverAllRows(rows, Busy, [&] {
+    const int kind = I(rows, "IsType");
+    settlement::SpreadFinishMeasureEdit(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), field, kind,
+                                        [this](db::DataSet&, const QString& f) { RecalcField(f); });
+    PostTotals(kind);
   });
-  rows.CheckBrowseMode();
-  const int kind = I(rows, "IsType");
-  settlement::SpreadFinishMeasureEdit(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), field, kind,
-                                      [this](db::DataSet&, const QString& f) { RecalcField(f); });
-  PostTotals(kind);
 }
 
 void TfmFinHTNCSXMA::PostTotals(int kind) {
@@ -293,18 +301,11 @@ void TfmFinHTNCSXMA::PostTotals(int kind) {
 void TfmFinHTNCSXMA::ApplyLabourBase(double base) {
   db::Query& rows = *qryJSCSXM;
   if (!HasRows(rows)) return;
-  const bool was = std::exchange(Busy, true);
-  const db::Bookmark at = rows.GetBookmark();
-  db::ControlsDisabled quiet(rows);
-  const auto back = qScopeGuard([&] {
-    Busy = was;
-    rows.CheckBrowseMode();
-    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  OverAllRows(rows, Busy, [&] {
+    if (settlement::ApplyMeasureLabourBase(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), base,
+                                           [this](db::DataSet&, const QString& f) { RecalcField(f); }))
+      PostTotals(0);
   });
-  rows.CheckBrowseMode();
-  if (settlement::ApplyMeasureLabourBase(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), base,
-                                         [this](db::DataSet&, const QString& f) { RecalcField(f); }))
-    PostTotals(0);
 }
 
 // ---- the bottom pages ------------------------------------------------------------------------------
