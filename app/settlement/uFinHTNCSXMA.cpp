@@ -3,6 +3,7 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uProFrameLinks.h"
+#include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinishBillSheets.h"
@@ -129,13 +130,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   auto* buttons = new QHBoxLayout;
   pcBottom = new QStackedWidget(bottom);
   const auto pageButton = [&](const char* name, const char* caption, int page) {
-    auto* button = new QToolButton(bottom);
-    button->setObjectName(QLatin1String(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setChecked(page == 0);
-    connect(button, &QToolButton::clicked, this, [this, page] { pcBottom->setCurrentIndex(page); });
+    QToolButton* button = settlement::NewBottomPageButton(bottom, pcBottom, name, caption, page);
     buttons->addWidget(button);
     return button;
   };
@@ -145,9 +140,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   buttons->addStretch();
   v->addLayout(buttons);
   const auto memo = [&](const char* name, bool readOnly) {
-    auto* edit = new QPlainTextEdit(pcBottom);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
+    QPlainTextEdit* edit = settlement::NewBottomMemo(pcBottom, name, readOnly);
     pcBottom->addWidget(edit);
     return edit;
   };
