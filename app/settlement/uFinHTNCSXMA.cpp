@@ -6,6 +6,7 @@
 #include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
+#include "app/settlement/uFinRowKindGrid.h"
 #include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
@@ -100,19 +101,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
       column->OnGetDisplayText = [kind](const QModelIndex&, QString& text) { FormatRateText(text, kind); };
     }
   }
-  widgets::GridColumn* color = gdListCSXM->CreateColumn(QStringLiteral("gdListCSXMColorID"), QStringLiteral("ColorID"),
-                                                        QStringLiteral("ColorID"), 40);
-  color->SetVisible(false);
-  color->SetTag(7);
-  gdListCSXM->EndUpdate();
-  gdListCSXM->SetIndicatorVisible(true);
-  gdListCSXM->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) {
-    DrawTreeListIndicator(*gdListCSXM, info);
-  };
-  gdListCSXM->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    DrawTreeListCellByColorID(*gdListCSXM, info);
-    DrawTreeListCellBkColor(*gdListCSXM, info);
-  };
+  settlement::EndColumnsPaintingByRowKind(*gdListCSXM);
   gdListCSXM->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
                                           widgets::EditorProperties& properties) {
     const widgets::TreeNode node = gdListCSXM->NodeOf(index);

@@ -10,6 +10,7 @@
 #include "app/settlement/uFinHTNCSXMA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
+#include "app/settlement/uFinRowKindGrid.h"
 #include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
@@ -183,19 +184,8 @@ void TfmFinHTNFBFXA::BuildGrid() {
       }
     }
   }
-  // The painters find the row kind by this column's tag.
-  widgets::GridColumn* color = gdList->CreateColumn(QStringLiteral("gdListColorID"), QStringLiteral("ColorID"),
-                                                    QStringLiteral("ColorID"), 40);
-  color->SetVisible(false);
-  color->SetTag(7);
-  gdList->EndUpdate();
-  gdList->SetIndicatorVisible(true);
-  gdList->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) { DrawTreeListIndicator(*gdList, info); };
+  settlement::EndColumnsPaintingByRowKind(*gdList);
   gdList->OnCustomDrawIndentCell = [this](widgets::IndentDrawInfo& info) { DrawTreeListIndentByColorID(*gdList, info); };
-  gdList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    DrawTreeListCellByColorID(*gdList, info);
-    DrawTreeListCellBkColor(*gdList, info);
-  };
   gdList->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
                                       widgets::EditorProperties& properties) {
     // The cell rules read the row the editor opens on.
