@@ -24,6 +24,9 @@
 
 using namespace cjzread;
 
+const QString CJZUnpackFailedText = QStringLiteral("文件格式错误。请导入正确的CJZ文件！");
+const QString PricingFileUnpackFailedText = QStringLiteral("文件格式错误。请导入正确的计价文件！");
+
 namespace {
 
 const QString kLoadLog = QStringLiteral("读取任务列表错误CreateTaskListXML");
@@ -232,12 +235,14 @@ bool TCJZBillFiles::SelectBillFile(db::DataSet& tree, db::DataSet& list, QString
   const QString folder = NewBillWorkFolder(ModuleName);
   if (folder.isEmpty()) return false;
   const auto removeFolder = qScopeGuard([&] { DeleteFolder(folder); });
-  bool built = false;
-  if (kind == 1) {
-    built = UnZipFiles(fileName, folder) && ImportCJZ(tree, list, contractKey, folder);
-  } else {
-    built = UnpackArchiveFile(fileName, folder) && ImportGCFX(tree, list, contractKey, folder);
+  // A file that cannot be unpacked is damaged or of another kind: the user chose it and is told.
+  const bool unpacked = kind == 1 ? UnZipFiles(fileName, folder) : UnpackArchiveFile(fileName, folder);
+  if (!unpacked) {
+    ShowMessageBox(kind == 1 ? CJZUnpackFailedText : PricingFileUnpackFailedText, 3);
+    return false;
   }
+  const bool built =
+      kind == 1 ? ImportCJZ(tree, list, contractKey, folder) : ImportGCFX(tree, list, contractKey, folder);
   if (built && annexList && AnnexForm)
     AnnexForm->SaveAnnexRecord(QStringLiteral("MTA"), *annexList, fileName, contractKey, 7, -1);
   return built;

@@ -16,6 +16,10 @@ class TfmBaseForm;
 // stamp, made, with a trailing "/"; empty (logged) when none can be made.
 QString NewBillWorkFolder(const QString& moduleName);
 
+// What a bill import tells of a chosen file that does not unpack.
+extern const QString CJZUnpackFailedText;          // "文件格式错误。请导入正确的CJZ文件！"
+extern const QString PricingFileUnpackFailedText;  // "文件格式错误。请导入正确的计价文件！"
+
 class TCJZBillFiles {
  public:
   // The module whose annex folder holds the work folders (a module name as the annex sub-path).
@@ -30,7 +34,8 @@ class TCJZBillFiles {
                       db::DataSet* annexList);
   // Kind 1 a package (*.CJZ), 2 a pricing-project file (*.GCFX): chosen by the user, unpacked
   // (confined), built by ImportCJZ or ImportGCFX, and with an annex list recorded as an annex of
-  // the contract. False when cancelled or nothing was built.
+  // the contract. False when cancelled or nothing was built; a file that does not unpack is told
+  // (CJZUnpackFailedText or PricingFileUnpackFailedText, kind 3).
   bool SelectBillFile(db::DataSet& tree, db::DataSet& list, QString& fileName, int kind, const QString& contractKey,
                       db::DataSet* annexList);
   // The selection tree of an unpacked package folder. False, silently, without a readable

@@ -3,6 +3,7 @@
 #include "app/contract/uAnnexFocus.h"
 
 #include "app/contract/uContract.h"
+#include "app/contract/uCJZBillFile.h"
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uLedgerAmounts.h"
@@ -306,11 +307,11 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
 
   // Unpacked only through the confined routines.
   if (fileKind == 1 && (!UnZipFiles(file, workFolder) || !QFileInfo(workFolder).isDir())) {
-    ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的CJZ文件！"), 3);
+    ShowMessageBox(CJZUnpackFailedText, 3);
     return false;
   }
   if (fileKind == 2 && (!UnpackArchiveFile(file, workFolder) || !QFileInfo(workFolder).isDir())) {
-    ShowMessageBox(QStringLiteral("文件格式错误。请导入正确的计价文件！"), 3);
+    ShowMessageBox(PricingFileUnpackFailedText, 3);
     return false;
   }
 

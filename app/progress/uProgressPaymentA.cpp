@@ -2,6 +2,7 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProCSXMA.h"
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProFYHZ.h"
@@ -241,15 +242,9 @@ void TfmProgressPaymentA::ShowTab(int code, const TSelfData& context) {
   if (page.frameClass.isEmpty()) return;  // the frame at the front stays
   TfmBaseFarme* frame = ShowFrameInPanel(FrameClassNamed(page.frameClass), plClientA, context);
   if (!page.findOn) return;
-  if (QWidget* grid = frame->findChild<QWidget*>(page.findGrid)) {
-    // An unbound sheet is searched by column names, which its frame makes from the grid's name and
-    // the field: "gdListFBFX" + "Code".
-    QStringList fields = page.findFields;
-    if (auto* tree = qobject_cast<widgets::TreeList*>(grid); tree && !tree->Bound())
-      for (QString& field : fields)
-        if (!tree->ColumnByName(field)) field.prepend(grid->objectName());
-    FFind->Register(grid, fields, page.findKey);
-  } else
+  if (QWidget* grid = frame->findChild<QWidget*>(page.findGrid))
+    FFind->Register(grid, FindColumnNames(*grid, page.findFields), page.findKey);
+  else
     FFind->SetEnabled(false);  // a sheet still to come has nothing to search
 }
 

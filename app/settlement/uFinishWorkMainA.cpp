@@ -3,6 +3,7 @@
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/frames/uFrameTreeList.h"
+#include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
 #include "app/settlement/uFinCLFTCA.h"
@@ -249,7 +250,7 @@ void TfmFinishWorkMainA::ShowTab(int code, const TSelfData& context) {
   SetBarEnabled(barShow, grid != nullptr);
   cbShowCLQD->setEnabled(page.context == TFinContext::Bill);
   if (grid)
-    FFind->Register(grid, {QStringLiteral("Code"), QStringLiteral("Name")}, QStringLiteral("GUIDA"));
+    FFind->Register(grid, FindColumnNames(*grid, {QStringLiteral("Code"), QStringLiteral("Name")}), QStringLiteral("GUIDA"));
   else
     FFind->SetEnabled(false);
 }

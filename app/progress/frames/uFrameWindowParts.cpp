@@ -62,3 +62,11 @@ void FitNavigationWidth(widgets::TreeList& navigation, QWidget& pane) {
   pane.setMinimumWidth(width);
   navigation.Column(0)->SetWidth(width - scroll - frames);
 }
+
+QStringList FindColumnNames(QWidget& grid, const QStringList& fields) {
+  QStringList names = fields;
+  if (auto* tree = qobject_cast<widgets::TreeList*>(&grid); tree && !tree->Bound())
+    for (QString& name : names)
+      if (!tree->ColumnByName(name)) name.prepend(grid.objectName());
+  return names;
+}

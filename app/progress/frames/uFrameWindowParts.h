@@ -2,6 +2,7 @@
 // The pieces both data-sheet view windows build their navigation from: a panel's vertical column,
 // the fixed-width tree panels, the strips of page buttons above the frames.
 #include <QIcon>
+#include <QStringList>
 #include <QStyle>
 
 class QToolButton;
@@ -25,3 +26,6 @@ QToolButton* PageStripButton(const char* name, const char* caption, int tag, QWi
 // vertical scroll bar, and its name column as wide as the pane shows: no name cut, no sideways
 // scrolling. Called after the navigation is filled and expanded.
 void FitNavigationWidth(widgets::TreeList& navigation, QWidget& pane);
+// The names the find bar looks the fields up by in a sheet's grid: an unbound sheet names its
+// columns after the grid and the field ("gdListFBFX" + "Code").
+QStringList FindColumnNames(QWidget& grid, const QStringList& fields);

@@ -129,6 +129,43 @@ TEST_F(CJZBillFileTest, AChosenPackageIsUnpackedIntoAWorkFolderThatNeverOutlives
   EXPECT_FALSE(files_.ImportBillFile(tree_, list_, 1, QStringLiteral("{HT}"), nullptr));
 }
 
+// A chosen file that does not unpack, cut short or not an archive at all, is told and builds nothing.
+TEST_F(CJZBillFileTest, AChosenFileThatDoesNotUnpackIsTold) {
+  contracttest::ProgramFolderScope program;
+  Pkg().Write(QStringLiteral("Project"),
+              ProjectRoot(QStringLiteral("4"), QStringLiteral("学校"),
+                          Structure({Node(QStringLiteral("单位工程"), QStringLiteral("土建"), QStringLiteral("A.xml"))})));
+  Pkg().Write(QStringLiteral("A.xml"), UnitWithSections(QStringLiteral("土建"), QStringLiteral("A1")));
+  const QString good = scratch_.filePath(QStringLiteral("good.zip"));
+  Pkg().Zip(good);
+  QFile in(good);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  struct TCase {
+    int kind;
+    QByteArray content;
+    QString told;
+  };
+  const TCase cases[] = {{1, bytes.left(bytes.size() / 2), QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+                         {1, "not an archive", QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+                         {2, bytes.left(bytes.size() / 2), QStringLiteral("文件格式错误。请导入正确的计价文件！")}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const QString damaged = scratch_.filePath(c.kind == 1 ? QStringLiteral("坏.CJZ") : QStringLiteral("坏.GCFX"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.content);
+    out.close();
+    shown_.clear();
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Files({damaged}));
+    EXPECT_FALSE(files_.ImportBillFile(tree_, list_, c.kind, QStringLiteral("{HT}"), nullptr));
+    EXPECT_EQ(shown_, (std::vector<contracttest::Shown>{{c.told, 3}}));
+    EXPECT_EQ(tree_.RecordCount(), 0);
+    EXPECT_EQ(list_.RecordCount(), 0);
+  }
+}
+
 // ---- cleared quantities -----------------------------------------------------------------------
 
 namespace {

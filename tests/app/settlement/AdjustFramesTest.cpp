@@ -17,6 +17,7 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -141,6 +142,14 @@ TEST_F(FinAdjustFramesTest, ATemplateWritesItsStagesAtOnceAndTypedStagesSumIntoT
   Focus(sheet, "GUIDA", item);
   EXPECT_FALSE(sheet.ApplyTemplate("无此模板")) << "an unknown name changes nothing";
   EXPECT_TRUE(sheet.FindNode("GUIDA", StageKey("c1U1i1", "T2", "全期")).Valid());
+}
+
+TEST_F(FinAdjustFramesTest, TheFindBarSearchesTheLabourSheetByCodeAndName) {
+  LabourSheet();
+  const QComboBox& fields = *View().BarEdtFindCbb;
+  ASSERT_EQ(fields.count(), 2);
+  EXPECT_EQ(fields.itemText(0), "项目编码");
+  EXPECT_EQ(fields.itemText(1), "项目名称");
 }
 
 TEST_F(FinAdjustFramesTest, TheTemplateChosenInTheGridIsAppliedAndRatiosRecalculateEveryStage) {
