@@ -3,8 +3,10 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uProFrameLinks.h"
+#include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
+#include "app/settlement/uFinRowKindGrid.h"
 #include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
@@ -48,6 +50,21 @@ bool TakesFigures(const db::DataSet& d) {
   return HasRows(d) && (I(d, "ProID") == 1 || T(d, "FYLB").contains(QLatin1String("200201")));
 }
 
+// A pass over the whole sheet: quiet, marked busy, and back on the row it started on.
+template <class TPass>
+void OverAllRows(db::Query& rows, bool& busy, TPass pass) {
+  const bool was = std::exchange(busy, true);
+  const db::Bookmark at = rows.GetBookmark();
+  db::ControlsDisabled quiet(rows);
+  const auto back = qScopeGuard([&] {
+    busy = was;
+    rows.CheckBrowseMode();
+    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  });
+  rows.CheckBrowseMode();
+  pass();
+}
+
 }  // namespace
 
 QStringList TfmFinHTNCSXMA::WaysOf(int kind) {
@@ -84,19 +101,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
       column->OnGetDisplayText = [kind](const QModelIndex&, QString& text) { FormatRateText(text, kind); };
     }
   }
-  widgets::GridColumn* color = gdListCSXM->CreateColumn(QStringLiteral("gdListCSXMColorID"), QStringLiteral("ColorID"),
-                                                        QStringLiteral("ColorID"), 40);
-  color->SetVisible(false);
-  color->SetTag(7);
-  gdListCSXM->EndUpdate();
-  gdListCSXM->SetIndicatorVisible(true);
-  gdListCSXM->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) {
-    DrawTreeListIndicator(*gdListCSXM, info);
-  };
-  gdListCSXM->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    DrawTreeListCellByColorID(*gdListCSXM, info);
-    DrawTreeListCellBkColor(*gdListCSXM, info);
-  };
+  settlement::EndColumnsPaintingByRowKind(*gdListCSXM);
   gdListCSXM->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
                                           widgets::EditorProperties& properties) {
     const widgets::TreeNode node = gdListCSXM->NodeOf(index);
@@ -114,13 +119,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   auto* buttons = new QHBoxLayout;
   pcBottom = new QStackedWidget(bottom);
   const auto pageButton = [&](const char* name, const char* caption, int page) {
-    auto* button = new QToolButton(bottom);
-    button->setObjectName(QLatin1String(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setChecked(page == 0);
-    connect(button, &QToolButton::clicked, this, [this, page] { pcBottom->setCurrentIndex(page); });
+    QToolButton* button = settlement::NewBottomPageButton(bottom, pcBottom, name, caption, page);
     buttons->addWidget(button);
     return button;
   };
@@ -130,9 +129,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   buttons->addStretch();
   v->addLayout(buttons);
   const auto memo = [&](const char* name, bool readOnly) {
-    auto* edit = new QPlainTextEdit(pcBottom);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
+    QPlainTextEdit* edit = settlement::NewBottomMemo(pcBottom, name, readOnly);
     pcBottom->addWidget(edit);
     return edit;
   };
@@ -267,19 +264,12 @@ void TfmFinHTNCSXMA::RecalcField(const QString& field) {
 void TfmFinHTNCSXMA::RecalcAll(const QString& field) {
   db::Query& rows = *qryJSCSXM;
   if (!HasRows(rows)) return;
-  const bool was = std::exchange(Busy, true);
-  const db::Bookmark at = rows.GetBookmark();
-  db::ControlsDisabled quiet(rows);
-  const auto back = qScopeGuard([&] {
-    Busy = was;
-    rows.CheckBrowseMode();
-    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  OverAllRows(rows, Busy, [&] {
+    const int kind = I(rows, "IsType");
+    settlement::SpreadFinishMeasureEdit(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), field, kind,
+                                        [this](db::DataSet&, const QString& f) { RecalcField(f); });
+    PostTotals(kind);
   });
-  rows.CheckBrowseMode();
-  const int kind = I(rows, "IsType");
-  settlement::SpreadFinishMeasureEdit(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), field, kind,
-                                      [this](db::DataSet&, const QString& f) { RecalcField(f); });
-  PostTotals(kind);
 }
 
 void TfmFinHTNCSXMA::PostTotals(int kind) {
@@ -293,18 +283,11 @@ void TfmFinHTNCSXMA::PostTotals(int kind) {
 void TfmFinHTNCSXMA::ApplyLabourBase(double base) {
   db::Query& rows = *qryJSCSXM;
   if (!HasRows(rows)) return;
-  const bool was = std::exchange(Busy, true);
-  const db::Bookmark at = rows.GetBookmark();
-  db::ControlsDisabled quiet(rows);
-  const auto back = qScopeGuard([&] {
-    Busy = was;
-    rows.CheckBrowseMode();
-    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+  OverAllRows(rows, Busy, [&] {
+    if (settlement::ApplyMeasureLabourBase(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), base,
+                                           [this](db::DataSet&, const QString& f) { RecalcField(f); }))
+      PostTotals(0);
   });
-  rows.CheckBrowseMode();
-  if (settlement::ApplyMeasureLabourBase(rows, settlement::TSheetIndex(rows, QStringLiteral("IsType")), base,
-                                         [this](db::DataSet&, const QString& f) { RecalcField(f); }))
-    PostTotals(0);
 }
 
 // ---- the bottom pages ------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 #include "app/calc/uProgreData.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNCSXMA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
+#include "app/settlement/uFinRowKindGrid.h"
 #include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
@@ -182,19 +184,8 @@ void TfmFinHTNFBFXA::BuildGrid() {
       }
     }
   }
-  // The painters find the row kind by this column's tag.
-  widgets::GridColumn* color = gdList->CreateColumn(QStringLiteral("gdListColorID"), QStringLiteral("ColorID"),
-                                                    QStringLiteral("ColorID"), 40);
-  color->SetVisible(false);
-  color->SetTag(7);
-  gdList->EndUpdate();
-  gdList->SetIndicatorVisible(true);
-  gdList->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) { DrawTreeListIndicator(*gdList, info); };
+  settlement::EndColumnsPaintingByRowKind(*gdList);
   gdList->OnCustomDrawIndentCell = [this](widgets::IndentDrawInfo& info) { DrawTreeListIndentByColorID(*gdList, info); };
-  gdList->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    DrawTreeListCellByColorID(*gdList, info);
-    DrawTreeListCellBkColor(*gdList, info);
-  };
   gdList->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column,
                                       widgets::EditorProperties& properties) {
     // The cell rules read the row the editor opens on.
@@ -209,14 +200,8 @@ void TfmFinHTNFBFXA::BuildGrid() {
 void TfmFinHTNFBFXA::BuildBottom() {
   pcBottom = new QStackedWidget(this);
   pcBottom->setObjectName(QStringLiteral("pcBottom"));
-  const auto memo = [&](const char* name, bool readOnly) {
-    auto* edit = new QPlainTextEdit(pcBottom);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-  };
-  mmXMTZ = memo("mmXMTZ", true);
-  mmGCLJSS = memo("mmGCLJSS", false);
+  mmXMTZ = settlement::NewBottomMemo(pcBottom, "mmXMTZ", true);
+  mmGCLJSS = settlement::NewBottomMemo(pcBottom, "mmGCLJSS", false);
   auto* beyond = new QWidget(pcBottom);
   auto* beyondLayout = new QVBoxLayout(beyond);
   beyondLayout->setContentsMargins(0, 0, 0, 0);
@@ -239,25 +224,15 @@ void TfmFinHTNFBFXA::BuildBottom() {
   }
   TreeListJSFBFXFXW->SetDataSet(qryJSFBFXFXW, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
   beyondLayout->addWidget(TreeListJSFBFXFXW, 1);
-  mmRemarks = memo("mmRemarks", false);
+  mmRemarks = settlement::NewBottomMemo(pcBottom, "mmRemarks", false);
   pcBottom->addWidget(mmXMTZ);
   pcBottom->addWidget(mmGCLJSS);
   pcBottom->addWidget(beyond);
   pcBottom->addWidget(mmRemarks);
-  const auto pageButton = [&](const char* name, const char* caption, int page) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QLatin1String(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setChecked(page == 0);
-    connect(button, &QToolButton::clicked, this, [this, page] { pcBottom->setCurrentIndex(page); });
-    return button;
-  };
-  btnXMTZ = pageButton("btnXMTZ", "项目特征", 0);
-  btnGCLJSS = pageButton("btnGCLJSS", "工程量计算式", 1);
-  btnFXWZJXX = pageButton("btnFXWZJXX", "风险外组价信息", 2);
-  btnRemarks = pageButton("btnRemarks", "备注", 3);
+  btnXMTZ = settlement::NewBottomPageButton(this, pcBottom, "btnXMTZ", "项目特征", 0);
+  btnGCLJSS = settlement::NewBottomPageButton(this, pcBottom, "btnGCLJSS", "工程量计算式", 1);
+  btnFXWZJXX = settlement::NewBottomPageButton(this, pcBottom, "btnFXWZJXX", "风险外组价信息", 2);
+  btnRemarks = settlement::NewBottomPageButton(this, pcBottom, "btnRemarks", "备注", 3);
   gdBottom = new QTableWidget(1, int(std::size(kBottomFields)), this);
   gdBottom->setObjectName(QStringLiteral("gdBottom"));
   QStringList headers;

@@ -15,17 +15,6 @@ namespace {
 
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
-// The figure summed over the visible rows that pass the test.
-template <class TTest>
-double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
-  if (!HasRows(sheet)) return 0;
-  const int field = sheet.FieldIndex(QLatin1String(column));
-  double sum = 0;
-  for (int row = 0; row < sheet.RecordCount(); ++row)
-    if (test(row)) sum += RowF(sheet, row, field);
-  return sum;
-}
-
 const QStringList kItemSums = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
 const QStringList kMeasureSums = {"JSMoney", "JSDERGFHJ"};
 const QStringList kUnitPriceOtherSums = {"FXNHJ", "FXWHJ", "YSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ"};

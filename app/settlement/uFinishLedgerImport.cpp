@@ -24,7 +24,7 @@ void TakeFigures(db::DataSet& rows, const db::DataSet& entries) {
 }  // namespace
 
 void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const QString& root,
-                        const QString& contract) {
+                        const QString& contract, bool refreshLive) {
   const db::ControlsDisabled off(entries);
   for (entries.First(); !entries.Eof(); entries.Next()) {
     const QString entry = Text(entries, "GUIDA");
@@ -42,7 +42,7 @@ void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const
     }
     if (!ticked) continue;
     if (found) {
-      if (Int(rows, "IsDel") == -1) {
+      if (refreshLive || Int(rows, "IsDel") == -1) {
         rows.Edit();
         rows.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
         TakeFigures(rows, entries);

@@ -2,7 +2,7 @@
 // The contract-ledger entries chosen for an outside-contract sheet of the settlement's data-sheet
 // view taken into its rows (FinishWork_QTHZ): an entry no longer ticked deletes its row, a ticked
 // one brings a deleted row back with the ledger's current figures or adds a row; a live row stays
-// as it is. The rows are written with the sheet's next save.
+// as it is unless asked to take the figures again. The rows are written with the sheet's next save.
 #include <QString>
 
 namespace db {
@@ -13,8 +13,8 @@ namespace settlement {
 
 // rows: the sheet's rows, unfiltered; entries: the chooser's list (GUIDA, Code, Name, Money, IsSel,
 // Ver 1 for an entry held before). kind: the rows' IsType (kQTHZVisa ...); root: the contract's
-// root navigation row; contract: the contract.
+// root navigation row; contract: the contract; refreshLive: a live row takes the entry's figures again.
 void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const QString& root,
-                        const QString& contract);
+                        const QString& contract, bool refreshLive = false);
 
 }  // namespace settlement

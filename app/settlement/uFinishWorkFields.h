@@ -50,6 +50,17 @@ inline double RowF(const db::DataSet& d, int row, int field) { return d.RowValue
 inline int RowI(const db::DataSet& d, int row, int field) { return d.RowValue(row, field).toInt(); }
 inline QString RowT(const db::DataSet& d, int row, int field) { return d.RowValue(row, field).toString(); }
 
+// A figure summed over the visible rows (0-based) whose index passes the test.
+template <class TTest>
+double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
+  if (!HasRows(sheet)) return 0;
+  const int field = sheet.FieldIndex(QLatin1String(column));
+  double sum = 0;
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    if (test(row)) sum += RowF(sheet, row, field);
+  return sum;
+}
+
 // Moves to a visible row (0-based).
 inline void GoTo(db::DataSet& d, int row) { d.SetRecNo(row + 1); }
 

@@ -65,17 +65,6 @@ void UnfilterOnRow(db::DataSet& sheet) {
   if (at && sheet.BookmarkValid(at)) sheet.GotoBookmark(at);
 }
 
-// The figure summed over the visible rows that pass the test.
-template <class TTest>
-double SumWhere(const db::DataSet& sheet, const char* column, TTest test) {
-  if (!HasRows(sheet)) return 0;
-  const int field = sheet.FieldIndex(QLatin1String(column));
-  double sum = 0;
-  for (int row = 0; row < sheet.RecordCount(); ++row)
-    if (test(row)) sum += RowF(sheet, row, field);
-  return sum;
-}
-
 // The entry of a main material in its sheet's main-material list (indexed by GUIDC).
 void UpdateMainMaterialEntry(db::DataSet& list, const TSheetIndex& entries, const QString& guidc,
                              const char* quantityColumn, double quantity, const char* moneyColumn, double money) {

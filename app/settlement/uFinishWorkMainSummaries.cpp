@@ -1,6 +1,7 @@
 // The pages without a bill: the settlement description of a contract (its parties and the formatted
 // explanation), and the four summaries of ledger entries settled outside the bill (visas, changes,
 // claims, others), taken over from the contract's ledgers.
+#include "app/settlement/uFinishLedgerImport.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
@@ -27,16 +28,6 @@ using namespace settlement;
 namespace {
 
 bool HasRows(const db::DataSet& d) { return d.Active() && !d.IsEmpty(); }
-
-QString Text(const db::DataSet& d, const char* field) {
-  const db::Field* f = d.FindField(QLatin1String(field));
-  return f && HasRows(d) ? f->AsString() : QString();
-}
-
-int Int(const db::DataSet& d, const char* field) {
-  const db::Field* f = d.FindField(QLatin1String(field));
-  return f && HasRows(d) && !f->IsNull() ? int(f->AsInteger()) : 0;
-}
 
 const QString kLiveRows = QStringLiteral(" IsDel >= 0");
 
@@ -168,49 +159,8 @@ void TfmFinishWorkMain::ApplyLedgerChoice(int kind, db::DataSet& entries) {
     RegisterDataSetName(rows);
   });
   rows.SetFiltered(false);
-  const QString node = NavText("GUIDA");
-  db::ControlsDisabled off(entries);
-  for (entries.First(); !entries.Eof(); entries.Next()) {
-    const QString entry = Text(entries, "GUIDA");
-    const bool ticked = Int(entries, "IsSel") == 1;
-    const bool held = Int(entries, "Ver") == 1;
-    const bool found = rows.Locate(QStringLiteral("GUIDC"), entry);
-    if (held && !ticked) {
-      if (found) {
-        rows.Edit();
-        rows.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
-        rows.Post();
-        SetLedgerApplied(entry, 1, 0);
-      }
-      continue;
-    }
-    if (!ticked) continue;
-    if (found) {
-      // A live visa row is left as it is; the other summaries take the entry's figures again.
-      if (kind != nkVisas || Int(rows, "IsDel") == -1) {
-        rows.Edit();
-        rows.FieldByName(QStringLiteral("Code")).SetAsString(Text(entries, "Code"));
-        rows.FieldByName(QStringLiteral("Name")).SetAsString(Text(entries, "Name"));
-        rows.FieldByName(QStringLiteral("Money")).SetValue(entries.FieldByName(QStringLiteral("Money")).Value());
-        rows.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-        rows.Post();
-      }
-    } else {
-      rows.Append();
-      rows.FieldByName(QStringLiteral("GUIDA")).SetAsString(NewGUIDString());
-      rows.FieldByName(QStringLiteral("GUIDB")).SetAsString(node);
-      rows.FieldByName(QStringLiteral("GUIDC")).SetAsString(entry);
-      rows.FieldByName(QStringLiteral("GUIDE")).SetAsString(ContractKey);
-      rows.FieldByName(QStringLiteral("Code")).SetAsString(Text(entries, "Code"));
-      rows.FieldByName(QStringLiteral("Name")).SetAsString(Text(entries, "Name"));
-      rows.FieldByName(QStringLiteral("Money")).SetValue(entries.FieldByName(QStringLiteral("Money")).Value());
-      rows.FieldByName(QStringLiteral("IsDel")).SetAsInteger(0);
-      rows.FieldByName(QStringLiteral("IsType")).SetAsInteger(summary.isType);
-      if (kind == nkOthers) rows.FieldByName(QStringLiteral("IsStatus")).SetAsInteger(0);
-      rows.Post();
-    }
-    SetLedgerApplied(entry, 1, 1);
-  }
+  // A live visa row is left as it is; the other summaries take the entry's figures again.
+  ApplyLedgerEntries(rows, entries, summary.isType, NavText("GUIDA"), ContractKey, kind != nkVisas);
   if (Steps.SyncFeeDetailTotal) Steps.SyncFeeDetailTotal(summary.feeKind, rows, NavText("GUIDB"));
 }
 

@@ -15,7 +15,7 @@
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/TreeList.h"
-#include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,30 +26,8 @@ namespace {
 
 using namespace settlement;
 
-class FinAdjustFramesTest : public SettleProject {
+class FinAdjustFramesTest : public SheetViewProject {
  protected:
-  void SetUp() override {
-    SettleProject::SetUp();
-    AddSettlementContract("c1", 11);
-    AddSettlementBill("c1");
-  }
-  void TearDown() override {
-    view.reset();
-    SettleProject::TearDown();
-  }
-  TfmFinishWorkMainA& View() {
-    if (!view) {
-      view = std::make_unique<TfmFinishWorkMainA>();
-      view->resize(1024, 728);
-      view->show();
-    }
-    return *view;
-  }
-  void OpenNav(const QString& row) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
-    w.NavigateToNavRow();
-  }
   // A labour template of stages (name, base and adjustment coefficient).
   static void AddLabourTemplate(const QString& key, const QString& name,
                                 const std::vector<std::tuple<QString, double, double>>& stages) {
@@ -85,7 +63,6 @@ class FinAdjustFramesTest : public SettleProject {
     return LabourRow(item) +
            Scalar("Select SID From FinishWork_RGFTCMB Where GUIDA = :s", {{"s", templateKey + stage}}).toString();
   }
-  std::unique_ptr<TfmFinishWorkMainA> view;
 };
 
 TEST_F(FinAdjustFramesTest, ATemplateWritesItsStagesAtOnceAndTypedStagesSumIntoTheItemAndSurviveAReload) {

@@ -25,7 +25,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MessAgeBox.h"
 #include "platform/widgets/TreeList.h"
-#include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QAction>
 #include <QDialog>
@@ -40,54 +40,10 @@ namespace {
 
 using namespace settlement;
 
-void MakeResults(db::MemTable& t, const std::vector<std::pair<QString, double>>& rows) {
-  t.AddFieldDef("GUIDA", db::FieldType::Text, 100);
-  t.AddFieldDef("GCL", db::FieldType::Float);
-  t.CreateDataSet();
-  for (const auto& [key, gcl] : rows) {
-    t.Append();
-    t.FieldByName("GUIDA").SetAsString(key);
-    t.FieldByName("GCL").SetAsFloat(gcl);
-    t.Post();
-  }
-}
-
-class FrameCommandsTest : public SettleProject {
+class FrameCommandsTest : public SheetViewProject {
  protected:
-  void SetUp() override {
-    SettleProject::SetUp();
-    UseImportedTreeRoots();
-    AddSettlementContract("c1", 11);
-    AddSettlementBill("c1");
-  }
-  void TearDown() override {
-    view.reset();
-    SettleProject::TearDown();
-  }
-  // The view as the settlement window makes it: owned by it.
-  TfmFinishWorkMainA& View() {
-    if (!view) {
-      view = std::make_unique<TfmFinishWorkMainA>(&Window());
-      view->resize(1024, 728);
-      view->show();
-    }
-    return *view;
-  }
-  void OpenNav(const QString& row) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
-    w.NavigateToNavRow();
-  }
-  void ChooseBill(const QString& cjzTree) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryChildTreeA->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
-    w.ChildTreeViewAClick();
-  }
-  void ChooseLabour(const QString& cjzTree) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
-    w.ChildTreeViewBClick();
-  }
+  // Imported tree roots; the view owned by the settlement window, as it makes it.
+  FrameCommandsTest() : SheetViewProject(true, true) {}
   static TfmBaseFarme* Front() { return ActivePlainPanelFrame(); }
   static void AddPeriods() {
     Insert("ProgreTree", {{"SID", 901}, {"GUIDA", "p1"}, {"GUIDE", "c1"}, {"Name", "第1期"}, {"IsType", -1},
@@ -134,7 +90,6 @@ class FrameCommandsTest : public SettleProject {
     return Scalar("Select GUIDA From FinishWork_JSFBFX Where GUIDC = :i And GUIDE = 'c1'", {{"i", QString::fromLatin1(item)}})
         .toString();
   }
-  std::unique_ptr<TfmFinishWorkMainA> view;
 };
 
 TEST_F(FrameCommandsTest, ImportsKeepOrOverwriteSayNothingWhenEqualAndTheFramesReadTheNewFigures) {

@@ -12,7 +12,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
-#include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QRadioButton>
 #include <stdexcept>
@@ -22,18 +22,6 @@ namespace {
 
 using namespace settlement;
 using widgets::DialogAnswer;
-
-void MakeResults(db::MemTable& t, const std::vector<std::pair<QString, double>>& rows) {
-  t.AddFieldDef("GUIDA", db::FieldType::Text, 100);
-  t.AddFieldDef("GCL", db::FieldType::Float);
-  t.CreateDataSet();
-  for (const auto& [key, gcl] : rows) {
-    t.Append();
-    t.FieldByName("GUIDA").SetAsString(key);
-    t.FieldByName("GCL").SetAsFloat(gcl);
-    t.Post();
-  }
-}
 
 class SettledQuantitiesTest : public SettleProject {
  protected:

@@ -10,7 +10,7 @@
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "platform/db/Query.h"
-#include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -22,25 +22,8 @@ using namespace settlement;
 using settlement::fields::SetF;
 using settlement::fields::SetI;
 
-class FinSheetFramesTest : public SettleProject {
+class FinSheetFramesTest : public SheetViewProject {
  protected:
-  void SetUp() override {
-    SettleProject::SetUp();
-    AddSettlementContract("c1", 11);
-    AddSettlementBill("c1");
-  }
-  void TearDown() override {
-    view.reset();
-    SettleProject::TearDown();
-  }
-  TfmFinishWorkMainA& View() {
-    if (!view) {
-      view = std::make_unique<TfmFinishWorkMainA>();
-      view->resize(1024, 728);
-      view->show();
-    }
-    return *view;
-  }
   // The unit's page of the bill node, then the sub-page's button.
   template <class TFrame>
   TFrame* OpenSheet(const QString& unit, QToolButton* TfmFinishWorkMainA::*button) {
@@ -54,7 +37,6 @@ class FinSheetFramesTest : public SettleProject {
     (w.*button)->click();
     return qobject_cast<TFrame*>(ActivePlainPanelFrame());
   }
-  std::unique_ptr<TfmFinishWorkMainA> view;
 };
 
 // ---- itemised works --------------------------------------------------------------------------------

@@ -25,7 +25,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
-#include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -135,40 +135,8 @@ TEST(FinSheetViewPagesTest, TheWindowContextFollowsTheContractAndThePageKind) {
 
 // ---- the window ------------------------------------------------------------------------------------
 
-class FinSheetViewTest : public SettleProject {
+class FinSheetViewTest : public SheetViewProject {
  protected:
-  void SetUp() override {
-    SettleProject::SetUp();
-    AddSettlementContract("c1", 11);
-    AddSettlementBill("c1");
-  }
-  void TearDown() override {
-    view.reset();
-    SettleProject::TearDown();
-  }
-  TfmFinishWorkMainA& View() {
-    if (!view) {
-      view = std::make_unique<TfmFinishWorkMainA>();
-      view->resize(1024, 728);
-      view->show();
-    }
-    return *view;
-  }
-  void OpenNav(const QString& row) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row)) << row.toStdString();
-    w.NavigateToNavRow();
-  }
-  void ChooseBill(const QString& cjzTree) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryChildTreeA->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
-    w.ChildTreeViewAClick();
-  }
-  void ChooseLabour(const QString& cjzTree) {
-    TfmFinishWorkMainA& w = View();
-    ASSERT_TRUE(w.qryChildTreeB->Locate("GUIDC", cjzTree)) << cjzTree.toStdString();
-    w.ChildTreeViewBClick();
-  }
   static bool BarEnabled(TfmFinishWorkMainA& w, QToolBar* bar) {
     for (QAction* a : w.BarManager1->ItemsOfCategory(w.BarManager1->BarTag(bar)))
       if (a->isEnabled()) return true;
@@ -186,7 +154,6 @@ class FinSheetViewTest : public SettleProject {
                   {{"c", control}, {"k", key}})
         .toString();
   }
-  std::unique_ptr<TfmFinishWorkMainA> view;
 };
 
 TEST_F(FinSheetViewTest, OnlyTheContractChoiceIsOnUntilAPageOpensAndTheFirstRowOpensOnShowing) {

@@ -1,0 +1,24 @@
+#include "app/settlement/uFinRowKindGrid.h"
+
+#include "app/tools/uGridDraw.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
+
+namespace settlement {
+
+void EndColumnsPaintingByRowKind(widgets::TreeList& grid) {
+  widgets::GridColumn* color = grid.CreateColumn(grid.objectName() + QStringLiteral("ColorID"), QStringLiteral("ColorID"),
+                                                 QStringLiteral("ColorID"), 40);
+  color->SetVisible(false);
+  color->SetTag(7);
+  grid.EndUpdate();
+  grid.SetIndicatorVisible(true);
+  widgets::TreeList* tree = &grid;
+  grid.OnCustomDrawIndicatorCell = [tree](widgets::IndicatorDrawInfo& info) { DrawTreeListIndicator(*tree, info); };
+  grid.OnCustomDrawCell = [tree](widgets::CellDrawInfo& info) {
+    DrawTreeListCellByColorID(*tree, info);
+    DrawTreeListCellBkColor(*tree, info);
+  };
+}
+
+}  // namespace settlement
