@@ -2,6 +2,7 @@
 
 #include "app/calc/uProgreAdjust.h"
 #include "app/calc/uProgrePaySheet.h"
+#include "app/progress/frames/uFrameBottomPages.h"
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProGLJHZ.h"
@@ -73,13 +74,7 @@ TfmProFBFXA::TfmProFBFXA(QWidget* parent) : TfmProSheetFrame(parent, QStringLite
   auto* buttons = new QHBoxLayout;
   pcBottom = new QStackedWidget(bottom);
   const auto pageButton = [&](const char* name, const char* caption, int page) {
-    auto* button = new QToolButton(bottom);
-    button->setObjectName(QLatin1String(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setChecked(page == 0);
-    connect(button, &QToolButton::clicked, this, [this, page] { pcBottom->setCurrentIndex(page); });
+    QToolButton* button = NewBottomPageButton(bottom, pcBottom, name, caption, page);
     buttons->addWidget(button);
     return button;
   };
@@ -88,12 +83,7 @@ TfmProFBFXA::TfmProFBFXA(QWidget* parent) : TfmProSheetFrame(parent, QStringLite
   btnRemarks = pageButton("btnRemarks", "备注", 2);
   buttons->addStretch();
   bottomLayout->addLayout(buttons);
-  const auto memo = [&](const char* name, bool readOnly) {
-    auto* edit = new QPlainTextEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-  };
+  const auto memo = [&](const char* name, bool readOnly) { return NewBottomMemo(pcBottom, name, readOnly); };
   mmXMTZ = memo("mmXMTZ", true);
   pcBottom->addWidget(mmXMTZ);
   auto* quantities = new QSplitter(Qt::Horizontal);
@@ -169,31 +159,20 @@ void TfmProFBFXA::LoadLabourContext() {
   labour = TSelfData{};
   labour.HTGUID = FSelfData.HTGUID;
   labour.Period = FSelfData.Period;
-  const auto first = [this](const QString& sql, const db::Params& params) {
-    db::Query q;
-    q.SetConnection(&dmData().ConJS);
-    q.SetSQL(sql);
-    for (const auto& [name, value] : params) q.SetParam(name, value);
-    q.Open();
-    QVariantList values;
-    if (!q.IsEmpty())
-      for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i).Value();
-    return values;
-  };
-  const QVariantList page =
-      first(QStringLiteral("Select GUIDA, GUIDB From ProgreTree Where IsDel >= 0 And IsType = 3 And ProType = 2 "
-                           "And GUIDB = :b And Period = :p And GUIDE = :c"),
-            {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB},
-             {QStringLiteral("p"), FSelfData.Period},
-             {QStringLiteral("c"), FSelfData.HTGUID}});
+  const QVariantList page = ProjectFirstRow(
+      QStringLiteral("Select GUIDA, GUIDB From ProgreTree Where IsDel >= 0 And IsType = 3 And ProType = 2 "
+                     "And GUIDB = :b And Period = :p And GUIDE = :c"),
+      {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB},
+       {QStringLiteral("p"), FSelfData.Period},
+       {QStringLiteral("c"), FSelfData.HTGUID}});
   if (!page.isEmpty()) {
     labour.NavBarTreeGUIDA = page.value(0).toString();
     labour.NavBarTreeGUIDB = page.value(1).toString();
   }
   const QVariantList node =
-      first(QStringLiteral("Select GUIDA, GUIDB, GUIDC From ProgreChildTree Where IsDel >= 0 And GUIDB = :b "
-                           "And GUIDC = :u"),
-            {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB}, {QStringLiteral("u"), FSelfData.TreeGUIDC}});
+      ProjectFirstRow(QStringLiteral("Select GUIDA, GUIDB, GUIDC From ProgreChildTree Where IsDel >= 0 And GUIDB = :b "
+                                     "And GUIDC = :u"),
+                      {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB}, {QStringLiteral("u"), FSelfData.TreeGUIDC}});
   if (!node.isEmpty()) {
     labour.TreeGUIDA = node.value(0).toString();
     labour.TreeGUIDB = node.value(1).toString();

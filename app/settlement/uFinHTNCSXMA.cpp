@@ -2,8 +2,8 @@
 
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
+#include "app/progress/frames/uFrameBottomPages.h"
 #include "app/progress/uProFrameLinks.h"
-#include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
 #include "app/settlement/uFinRowKindGrid.h"
@@ -119,7 +119,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   auto* buttons = new QHBoxLayout;
   pcBottom = new QStackedWidget(bottom);
   const auto pageButton = [&](const char* name, const char* caption, int page) {
-    QToolButton* button = settlement::NewBottomPageButton(bottom, pcBottom, name, caption, page);
+    QToolButton* button = NewBottomPageButton(bottom, pcBottom, name, caption, page);
     buttons->addWidget(button);
     return button;
   };
@@ -129,7 +129,7 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   buttons->addStretch();
   v->addLayout(buttons);
   const auto memo = [&](const char* name, bool readOnly) {
-    QPlainTextEdit* edit = settlement::NewBottomMemo(pcBottom, name, readOnly);
+    QPlainTextEdit* edit = NewBottomMemo(pcBottom, name, readOnly);
     pcBottom->addWidget(edit);
     return edit;
   };

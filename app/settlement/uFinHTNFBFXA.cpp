@@ -4,9 +4,9 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
+#include "app/progress/frames/uFrameBottomPages.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProgreTables.h"
-#include "app/settlement/uFinBottomPages.h"
 #include "app/settlement/uFinHTNCSXMA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinHTNGLJHZ.h"
@@ -81,19 +81,6 @@ const char* const kAmountFields[] = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "
 const char* const kBottomFields[] = {"YSHTDJ", "YSHTHJ", "DERGF", "DERGFHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ"};
 
 bool TextColumn(const QString& field) { return Is(field, "Code") || Is(field, "Name") || Is(field, "Unit") || Is(field, "Remarks"); }
-
-// The first row of a statement, empty when none.
-QVariantList FirstRow(const QString& sql, const db::Params& params) {
-  db::Query q;
-  q.SetConnection(&dmData().ConJS);
-  q.SetSQL(sql);
-  for (const auto& [name, value] : params) q.SetParam(name, value);
-  q.Open();
-  QVariantList values;
-  if (!q.IsEmpty())
-    for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i).Value();
-  return values;
-}
 
 }  // namespace
 
@@ -200,8 +187,8 @@ void TfmFinHTNFBFXA::BuildGrid() {
 void TfmFinHTNFBFXA::BuildBottom() {
   pcBottom = new QStackedWidget(this);
   pcBottom->setObjectName(QStringLiteral("pcBottom"));
-  mmXMTZ = settlement::NewBottomMemo(pcBottom, "mmXMTZ", true);
-  mmGCLJSS = settlement::NewBottomMemo(pcBottom, "mmGCLJSS", false);
+  mmXMTZ = NewBottomMemo(pcBottom, "mmXMTZ", true);
+  mmGCLJSS = NewBottomMemo(pcBottom, "mmGCLJSS", false);
   auto* beyond = new QWidget(pcBottom);
   auto* beyondLayout = new QVBoxLayout(beyond);
   beyondLayout->setContentsMargins(0, 0, 0, 0);
@@ -224,15 +211,15 @@ void TfmFinHTNFBFXA::BuildBottom() {
   }
   TreeListJSFBFXFXW->SetDataSet(qryJSFBFXFXW, QStringLiteral("GUIDA"), QStringLiteral("GUIDB"), QString());
   beyondLayout->addWidget(TreeListJSFBFXFXW, 1);
-  mmRemarks = settlement::NewBottomMemo(pcBottom, "mmRemarks", false);
+  mmRemarks = NewBottomMemo(pcBottom, "mmRemarks", false);
   pcBottom->addWidget(mmXMTZ);
   pcBottom->addWidget(mmGCLJSS);
   pcBottom->addWidget(beyond);
   pcBottom->addWidget(mmRemarks);
-  btnXMTZ = settlement::NewBottomPageButton(this, pcBottom, "btnXMTZ", "项目特征", 0);
-  btnGCLJSS = settlement::NewBottomPageButton(this, pcBottom, "btnGCLJSS", "工程量计算式", 1);
-  btnFXWZJXX = settlement::NewBottomPageButton(this, pcBottom, "btnFXWZJXX", "风险外组价信息", 2);
-  btnRemarks = settlement::NewBottomPageButton(this, pcBottom, "btnRemarks", "备注", 3);
+  btnXMTZ = NewBottomPageButton(this, pcBottom, "btnXMTZ", "项目特征", 0);
+  btnGCLJSS = NewBottomPageButton(this, pcBottom, "btnGCLJSS", "工程量计算式", 1);
+  btnFXWZJXX = NewBottomPageButton(this, pcBottom, "btnFXWZJXX", "风险外组价信息", 2);
+  btnRemarks = NewBottomPageButton(this, pcBottom, "btnRemarks", "备注", 3);
   gdBottom = new QTableWidget(1, int(std::size(kBottomFields)), this);
   gdBottom->setObjectName(QStringLiteral("gdBottom"));
   QStringList headers;
@@ -295,16 +282,18 @@ void TfmFinHTNFBFXA::LoadLabourContext() {
             {{QStringLiteral("n"), FSelfData.TreeGUIDA}, {QStringLiteral("c"), FSelfData.HTGUID}});
   qryJSFBFXFXW->SetUpdateTable(kCompositionTable);
   shownComposition_.clear();
-  const QVariantList page = FirstRow(QStringLiteral("Select GUIDA, GUIDB From FinishWork_Tree Where IsDel >= 0 And IsType = 4 "
-                                                    "And GUIDB = :b And GUIDE = :c"),
-                                     {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB}, {QStringLiteral("c"), FSelfData.HTGUID}});
+  const QVariantList page =
+      ProjectFirstRow(QStringLiteral("Select GUIDA, GUIDB From FinishWork_Tree Where IsDel >= 0 And IsType = 4 "
+                                     "And GUIDB = :b And GUIDE = :c"),
+                      {{QStringLiteral("b"), FSelfData.NavBarTreeGUIDB}, {QStringLiteral("c"), FSelfData.HTGUID}});
   QVariantList node;
   if (!page.isEmpty()) {
     labour.NavBarTreeGUIDA = page.value(0).toString();
     labour.NavBarTreeGUIDB = page.value(1).toString();
-    node = FirstRow(QStringLiteral("Select GUIDA, GUIDB, GUIDC From FinishWork_ChildTree Where IsType = 4 And IsDel >= 0 "
-                                   "And GUIDB = :b And GUIDC = :u"),
-                    {{QStringLiteral("b"), labour.NavBarTreeGUIDA}, {QStringLiteral("u"), FSelfData.TreeGUIDC}});
+    node = ProjectFirstRow(
+        QStringLiteral("Select GUIDA, GUIDB, GUIDC From FinishWork_ChildTree Where IsType = 4 And IsDel >= 0 "
+                       "And GUIDB = :b And GUIDC = :u"),
+        {{QStringLiteral("b"), labour.NavBarTreeGUIDA}, {QStringLiteral("u"), FSelfData.TreeGUIDC}});
   }
   if (!node.isEmpty()) {
     labour.TreeGUIDA = node.value(0).toString();

@@ -142,6 +142,18 @@ void ExecProjectSQLEx(const QString& sql, const db::Params& params) { dmData().C
 
 void ExecProjectScript(const QString& sql) { dmData().ConJS.Execute(sql); }
 
+QVariantList ProjectFirstRow(const QString& sql, const db::Params& params) {
+  db::Query q;
+  q.SetConnection(&dmData().ConJS);
+  q.SetSQL(sql);
+  for (const auto& [name, value] : params) q.SetParam(name, value);
+  q.Open();
+  QVariantList values;
+  if (!q.IsEmpty())
+    for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i).Value();
+  return values;
+}
+
 void BeginProjectTransaction(bool& owner) {
   std::lock_guard lock(ProjectTxnLock);
   owner = false;

@@ -69,6 +69,8 @@ void ExecProjectSQL(const QString& sql);
 void ExecProjectSQLEx(const QString& sql, const db::Params& params);
 // A script or statements that return no rows. Errors propagate.
 void ExecProjectScript(const QString& sql);
+// The values of the first row a bound query yields on the project connection, empty when none.
+QVariantList ProjectFirstRow(const QString& sql, const db::Params& params);
 
 // The project transaction. Every writer calls BeginProjectTransaction, does its work, and calls
 // EndProjectTransaction with the owner flag it got and its error code (0 success, -1 usually

@@ -1,10 +1,8 @@
-#include "app/settlement/uFinBottomPages.h"
+#include "app/progress/frames/uFrameBottomPages.h"
 
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QToolButton>
-
-namespace settlement {
 
 QToolButton* NewBottomPageButton(QWidget* parent, QStackedWidget* pages, const char* name, const char* caption,
                                  int page) {
@@ -24,5 +22,3 @@ QPlainTextEdit* NewBottomMemo(QWidget* parent, const char* name, bool readOnly) 
   edit->setReadOnly(readOnly);
   return edit;
 }
-
-}  // namespace settlement
