@@ -157,7 +157,8 @@ TEST_F(FaultsJourney, AFullDiskAtTheSaveKeepsTheSavedProject) {
 // The child half of the next test: opens the project the parent made, edits it and saves it with a
 // file size limit whose signal kills the process once the save has written part of the new file.
 TEST_F(FaultsJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
-  if (qEnvironmentVariableIsEmpty(kFoldersVariable)) GTEST_SKIP() << "run by the kill test below as its child";
+  // Disabled, so that only the kill test runs it, with the folders of the project it made.
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty(kFoldersVariable)) << "started by the kill test below as its child";
   const QStringList folders = qEnvironmentVariable(kFoldersVariable).split('|');
   ASSERT_EQ(folders.size(), 3);
   AppDir = folders[0];
