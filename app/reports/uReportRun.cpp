@@ -454,13 +454,10 @@ void BuildReportQueryCache(const QString& scopeKey) {
     if (statement != ReportCacheStatements().end()) {
       auto query = std::make_unique<db::Query>();
       if (!PrepareQuery(query.get())) break;
-      // Its lines: a comment naming the entry, the statement, a closing comment.
+      // Its lines: a comment naming the entry, the statement, a closing comment. Read at its
+      // first use.
       const QString text = statement->second(scopeKey);
-      if (!text.isEmpty()) {
-        query->SetSQL(text);
-        query->Open();
-        c->StoreCachedQuery(key, std::move(query), scopeKey);
-      }
+      if (!text.isEmpty()) c->StoreCachedQuery(key, std::move(query), scopeKey, text);
     }
     progress.Step(1);
   }
