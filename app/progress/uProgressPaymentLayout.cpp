@@ -7,6 +7,7 @@
 #include "app/shell/uBasePanels.h"
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
+#include "app/shell/uFindBar.h"
 #include "app/shell/uRichNotes.h"
 #include "app/tools/uChildColumn.h"
 #include "app/tools/uGridDraw.h"
@@ -187,25 +188,14 @@ void TfmProgressPayment::BuildRibbon() {
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
   // The find bar.
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 7));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setMinimumWidth(110);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 7));
-  BarBtnBeginFind = item(barSearch, "BarBtnBeginFind", "查找");
-  BarBtnStopFind = item(barSearch, "BarBtnStopFind", "清除");
-  BarBtnLast = item(barSearch, "BarBtnLast", "上一条");
-  BarBtnNext = item(barSearch, "BarBtnNext", "下一条");
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 7);
+  BarEdtFindCbb = findBar.combo;
+  BarEdtFind = findBar.edit;
+  BarBtnBeginFind = findBar.find;
+  BarBtnStopFind = findBar.clear;
+  BarBtnLast = findBar.prev;
+  BarBtnNext = findBar.next;
+  FFind = WireFind(this, findBar);
 
   // The display bar.
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 8);

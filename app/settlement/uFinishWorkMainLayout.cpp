@@ -4,6 +4,7 @@
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uFind.h"
+#include "app/shell/uFindBar.h"
 #include "app/shell/uRichNotes.h"
 #include "app/tools/uGridDraw.h"
 #include "platform/widgets/BarManager.h"
@@ -218,25 +219,14 @@ void TfmFinishWorkMain::BuildRibbon() {
   actCLTC_FXXS = Item(barCLTC, "actCLTC_FXXS", "风险系数设置");
   actCLTC_BL = Item(barCLTC, "actCLTC_BL", "按比例设置量");
 
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 6));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setMinimumWidth(110);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 6));
-  BarBtnBeginFind = Item(barSearch, "BarBtnBeginFind", "查找");
-  BarBtnStopFind = Item(barSearch, "BarBtnStopFind", "清除");
-  BarBtnLast = Item(barSearch, "BarBtnLast", "上一条");
-  BarBtnNext = Item(barSearch, "BarBtnNext", "下一条");
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 6);
+  BarEdtFindCbb = findBar.combo;
+  BarEdtFind = findBar.edit;
+  BarBtnBeginFind = findBar.find;
+  BarBtnStopFind = findBar.clear;
+  BarBtnLast = findBar.prev;
+  BarBtnNext = findBar.next;
+  FFind = WireFind(this, findBar);
 
   btnSetGrid = Item(barShow, "btnSetGrid", "表格设置");
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 7);
