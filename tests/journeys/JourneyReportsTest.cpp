@@ -71,10 +71,11 @@ class JourneyReports : public JourneyProject {
       if (preview.section(u':', 0, 0) == title) return preview;
     return {};
   }
-  // A figure on a workbook sheet, in any cell.
+  // A figure in any cell of a report's workbook sheets (named by the report, with the unit work's
+  // path or a number after it).
   static bool InCells(const TReportOutputs& out, const QString& sheet, const QString& figure) {
     for (const QString& cell : out.cells)
-      if (cell.startsWith(sheet + u'!') && cell.section(u'=', 1) == figure) return true;
+      if (cell.section(u'!', 0, 0).startsWith(sheet) && cell.section(u'=', 1) == figure) return true;
     return false;
   }
 
@@ -185,9 +186,13 @@ TEST_F(JourneyReports, SettlementReportsCarryTheFiguresOfTheSettlementWindow) {
   int typed = 0;
   for (sheet.First(); !sheet.Eof() && typed < 10; sheet.Next()) {
     if (sheet.FieldByName("ProID").AsInteger() != 1) continue;
-    sheet.Edit();
-    sheet.FieldByName("JSGCL").SetText(QString::number(typed + 2));
-    sheet.CheckBrowseMode();
+    // A risk range of 10%, then a settled quantity 5% above the contract's, inside the range.
+    const QString settled = QString::number(qRound(sheet.FieldByName("YSGCL").AsFloat() * 105) / 100.0);
+    for (const auto& [field, text] : {std::pair{"FXXS", QStringLiteral("10")}, std::pair{"JSGCL", settled}}) {
+      sheet.Edit();
+      sheet.FieldByName(QString::fromLatin1(field)).SetText(text);
+      sheet.CheckBrowseMode();
+    }
     ++typed;
   }
   ASSERT_EQ(typed, 10);
@@ -202,7 +207,7 @@ TEST_F(JourneyReports, SettlementReportsCarryTheFiguresOfTheSettlementWindow) {
     itemsSum += amount;
     if (amount != 0) shownItems << Money(amount);
   }
-  ASSERT_EQ(shownItems.size(), 10) << Scalar("Select Group_Concat(JSGCL || '/' || JSHJ) From FinishWork_JSFBFX Where ProID = 1 And JSGCL <> 0").toString().toStdString();
+  ASSERT_EQ(shownItems.size(), 10);
   db::Query& fees = *w.qryJSFYHZ;
   ASSERT_TRUE(fees.Active());
   QStringList shownFees;
