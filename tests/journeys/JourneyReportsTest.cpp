@@ -66,6 +66,26 @@ class JourneyReports : public JourneyProject {
     titles.sort();
     return titles;
   }
+  // Every total of the previews, the PDF and the workbook is a figure, none the statistics tag.
+  static void ExpectTotalsSummed(const TReportOutputs& out) {
+    const QString tag = QStringLiteral("统计]");
+    EXPECT_FALSE(out.pdfText.contains(tag));
+    EXPECT_FALSE(out.previews.join(u'|').contains(tag));
+    EXPECT_FALSE(out.cells.join(u'|').contains(tag));
+  }
+  // The figures of the "合计" rows of a report's workbook sheets, as the figures are written.
+  static QStringList TotalRows(const TReportOutputs& out, const QString& sheet) {
+    QStringList rows, figures;
+    for (const QString& cell : out.cells)
+      if (cell.section(u'!', 0, 0).startsWith(sheet) && cell.section(u'=', 1) == QStringLiteral("合计"))
+        rows << cell.section(u',', 0, 0);  // "sheet!row"
+    for (const QString& cell : out.cells) {
+      bool number = false;
+      const double figure = cell.section(u'=', 1).toDouble(&number);
+      if (number && rows.contains(cell.section(u',', 0, 0))) figures << Money(figure);
+    }
+    return figures;
+  }
   static QString Preview(const TReportOutputs& out, const QString& title) {
     for (const QString& preview : out.previews)
       if (preview.section(u':', 0, 0) == title) return preview;
@@ -120,6 +140,7 @@ TEST_F(JourneyReports, PeriodReportsPreviewedPrintedAndExportedAreTheSameAfterRe
   EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
   EXPECT_EQ(Titles(first), ticked_);
   EXPECT_TRUE(ticked_.contains(QStringLiteral("进度款支付证书")) && ticked_.contains(QStringLiteral("合同内分部分项")));
+  ExpectTotalsSummed(first);
   EXPECT_EQ(first.sheets.size(), first.previews.size());
   EXPECT_TRUE(Preview(first, QStringLiteral("进度款支付证书")).contains(QStringLiteral("本期产值应付表")));
 
@@ -135,6 +156,9 @@ TEST_F(JourneyReports, PeriodReportsPreviewedPrintedAndExportedAreTheSameAfterRe
     EXPECT_NE(declared, "0");
     EXPECT_TRUE(first.pdfText.contains(declared)) << declared.toStdString();
     EXPECT_TRUE(InCells(first, QStringLiteral("合同内单位工程费用汇总"), declared)) << declared.toStdString();
+    // The itemised works' total row adds up the period's declared amounts.
+    EXPECT_TRUE(TotalRows(first, QStringLiteral("合同内分部分项")).contains(declared))
+        << TotalRows(first, QStringLiteral("合同内分部分项")).join(' ').toStdString();
   }
   const double periodAmount =
       Scalar(QStringLiteral("Select Sum(SBMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items)).toDouble();
@@ -224,6 +248,7 @@ TEST_F(JourneyReports, SettlementReportsCarryTheFiguresOfTheSettlementWindow) {
   EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
   EXPECT_EQ(Titles(out), ticked_);
   EXPECT_TRUE(ticked_.contains(QStringLiteral("结算清单单位工程费用汇总")));
+  ExpectTotalsSummed(out);
   EXPECT_EQ(out.sheets.size(), out.previews.size());
   for (const QString& amount : shownItems) {
     EXPECT_TRUE(out.pdfText.contains(amount)) << amount.toStdString();
