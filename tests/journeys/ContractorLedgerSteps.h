@@ -331,11 +331,19 @@ class LedgerJourney : public JourneyProject {
     // The ledger tree shows the stored amounts.
     QStringList rows = visas;
     rows << contract << section;
+    const int shownColumn = ledger_->gdTaiList->ColumnByFieldName("TaiMoney")->Id();
     for (const QString& row : rows) {
       const int at = ledger_->qryTaiList->FindRow("GUIDA", row);
       ASSERT_GE(at, 0);
-      EXPECT_NEAR(ledger_->qryTaiList->RowValue(at, ledger_->qryTaiList->FieldIndex("TaiMoney")).toDouble(),
-                  Scalar("Select TaiMoney From ContractHT Where GUIDA = :g", {{"g", row}}).toDouble(), 0.005);
+      const double stored = Scalar("Select TaiMoney From ContractHT Where GUIDA = :g", {{"g", row}}).toDouble();
+      EXPECT_NEAR(ledger_->qryTaiList->RowValue(at, ledger_->qryTaiList->FieldIndex("TaiMoney")).toDouble(), stored, 0.005);
+      const widgets::TreeNode node = ledger_->gdTaiList->FindNodeByKey(
+          ledger_->qryTaiList->RowValue(at, ledger_->qryTaiList->FieldIndex("DataID")).toString());
+      ASSERT_TRUE(node);
+      bool number = false;
+      const double shown = node.Text(shownColumn).toDouble(&number);
+      EXPECT_TRUE(number) << node.Text(shownColumn).toStdString();
+      EXPECT_NEAR(shown, stored, 0.005) << row.toStdString();
     }
   }
   // The selected visa's fee grid shows the stored amounts.
