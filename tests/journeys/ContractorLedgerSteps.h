@@ -372,7 +372,7 @@ class LedgerJourney : public JourneyProject {
     const auto add = [&](const QString& prefix, const QString& sql) {
       for (const auto& [key, value] : Figures(sql)) all[prefix + key] = value;
     };
-    add("ledger:", "Select GUIDA, Name, TaiMoney, HTMoney From ContractHT Where IsDel >= 0");
+    add("ledger:", "Select GUIDA, Name, Parent, TaiMoney, HTMoney, HTNMoney, HTWMoney From ContractHT Where IsDel >= 0");
     add("contract:", "Select GUIDA, Money, CBDW, FBDW From ContractHTA Where IsDel >= 0");
     add("fee:", "Select GUIDA, Name, Money From ContractHTB Where IsDel >= 0");
     add("visa:", "Select GUIDA, Money, GLHTID From ContractQZA Where IsDel >= 0");
