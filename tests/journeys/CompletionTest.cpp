@@ -5,6 +5,9 @@
 // the ledger holds the settlement's amount, a project-wide recalculation changes no figure, save,
 // close and reopen keep them all, and the data-sheet views show what the ordinary windows show.
 #include "app/import/uPromptDialog.h"
+#include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProFBFXA.h"
+#include "app/progress/uProgressPaymentA.h"
 #include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNFYHZ.h"
 #include "app/settlement/uFinishWorkMainA.h"
@@ -12,6 +15,8 @@
 #include "app/shell/uCalcServices.h"
 #include "app/shell/uInputBox.h"
 #include "platform/widgets/PageControl.h"
+
+#include <QToolButton>
 
 #include "JourneySettlement.h"
 #include "tests/platform/rtl/QStringPrinter.h"
@@ -140,9 +145,55 @@ class Completion : public JourneySettlement {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
   }
 
+  // The risk split of every bill item of a sheet: the within-risk part up to the contract quantity
+  // and the coefficient, the rest beyond it at its own price; the amounts are the parts'. The rows
+  // beyond the risk band are counted.
+  static QStringList WrongRiskSplits(db::DataSet& items, double coefficient, int& beyond) {
+    QStringList wrong;
+    beyond = 0;
+    const auto at = [&](int row, const char* field) { return items.RowValue(row, items.FieldIndex(field)).toDouble(); };
+    for (int row = 0; row < items.RecordCount(); ++row) {
+      if (items.RowValue(row, items.FieldIndex("ProID")).toInt() != 1) continue;
+      const QString key = items.RowValue(row, items.FieldIndex("GUIDC")).toString();
+      const double settled = at(row, "JSGCL"), contract = at(row, "YSGCL"), price = at(row, "YSHTDJ");
+      const double within = at(row, "FXNGCL"), outside = at(row, "FXWGCL");
+      const bool over = settled > contract * (1 + coefficient / 100) + 1e-9;
+      const bool under = settled < contract * (1 - coefficient / 100) - 1e-9;
+      beyond += over || under;
+      if (under && within != 0) wrong << key + " FXNGCL under";
+      if (at(row, "FXXS") != coefficient) wrong << key + " FXXS";
+      if (qAbs(within + outside - settled) > 1e-6) wrong << key + " FXNGCL+FXWGCL";
+      if (over && qAbs(within - contract * (1 + coefficient / 100)) > 0.0051) wrong << key + " FXNGCL";
+      if (qAbs(at(row, "FXNHJ") - qRound64(price * within * 100) / 100.0) > 0.0051) wrong << key + " FXNHJ";
+      if (qAbs(at(row, "FXWHJ") - qRound64(at(row, "FXWZHDJ") * outside * 100) / 100.0) > 0.0051) wrong << key + " FXWHJ";
+      if (qAbs(at(row, "JSHJ") - at(row, "FXNHJ") - at(row, "FXWHJ")) > 0.0051) wrong << key + " JSHJ";
+    }
+    return wrong;
+  }
+  // The shown rows of a sheet against other shown rows of the same table, by key.
+  static QString ShownDifferences(db::DataSet& left, db::DataSet& right, const QString& key, const QStringList& fields) {
+    TRowFigures a, b;
+    for (auto [set, figures] : {std::pair{&left, &a}, std::pair{&right, &b}})
+      for (int row = 0; row < set->RecordCount(); ++row) {
+        QStringList values;
+        for (const QString& field : fields)
+          values << QString::number(set->RowValue(row, set->FieldIndex(field)).toDouble(), 'g', 12);
+        (*figures)[set->RowValue(row, set->FieldIndex(key)).toString()] = values.join('|');
+      }
+    EXPECT_FALSE(a.empty());
+    return Differences(a, b);
+  }
+
   QString contract;
   QStringList units;
 };
+
+DialogAnswer Typed(const QString& text) {
+  return DialogAnswer::Drive([text](QDialog& d) {
+    static_cast<TfmInputBox&>(d).edtInput->setText(text);
+    return QDialog::Accepted;
+  });
+}
 
 TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   ContractWithTwoPeriods();
@@ -183,6 +234,118 @@ TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   EXPECT_NEAR(Scalar("Select JSMoney From ContractHTA Where GUIDA = :c", {{"c", contract}}).toDouble(),
               SettledTotal(contract), 0.005);
   EXPECT_GT(SettledTotal(contract), 0);
+
+  // Risk coefficients: 10% on the itemised works of both unit works, one beyond-risk price typed.
+  TfmFinishWorkMain& w = Settlement();
+  for (const QString& unit : units) {
+    ChooseSettledUnit(unit);
+    w.pcJSQD->SetActivePageIndex(0);
+    widgets::DialogHook hook;
+    hook.Push(Typed("10"));
+    w.actSetFXXSExecute();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+    int beyond = 0;
+    EXPECT_EQ(WrongRiskSplits(*w.qryJSFBFX, 10, beyond).join(' '), "");
+    EXPECT_GT(beyond, 0) << "some items outside the band";
+  }
+  db::Query& items = *w.qryJSFBFX;
+  QString priced;
+  for (items.First(); !items.Eof() && priced.isEmpty(); items.Next())
+    if (items.FieldByName("ProID").AsInteger() == 1 && items.FieldByName("FXWGCL").AsFloat() > 0)
+      priced = items.FieldByName("GUIDC").AsString();
+  ASSERT_FALSE(priced.isEmpty());
+  ASSERT_TRUE(items.Locate("GUIDC", priced));
+  const double newPrice = qRound64(items.FieldByName("YSHTDJ").AsFloat() * 125) / 100.0;
+  items.Edit();
+  items.FieldByName("FXWZHDJ").SetText(QString::number(newPrice));
+  items.CheckBrowseMode();
+  ASSERT_TRUE(items.Locate("GUIDC", priced));
+  EXPECT_NEAR(items.FieldByName("JSHJ").AsFloat(),
+              items.FieldByName("FXNHJ").AsFloat() + qRound64(items.FieldByName("FXWGCL").AsFloat() * newPrice * 100) / 100.0,
+              0.0051);
+  SaveWithSettlement();
+  for (const QString& unit : units) {
+    db::Query stored(&dmData().ConJS);
+    stored.SetSQL("Select f.* From FinishWork_JSFBFX f Join CJZDWFBFX b On b.GUIDA = f.GUIDC "
+                  "Where f.IsDel >= 0 And f.GUIDE = :c And b.GUIDE = :u");
+    stored.SetParam("c", contract);
+    stored.SetParam("u", unit);
+    stored.Open();
+    int beyond = 0;
+    EXPECT_EQ(WrongRiskSplits(stored, 10, beyond).join(' '), "") << "as stored";
+  }
+  EXPECT_NEAR(Scalar("Select FXWZHDJ From FinishWork_JSFBFX Where GUIDC = :g", {{"g", priced}}).toDouble(), newPrice,
+              1e-9);
+  CheckPageTotals();
+
+  // The fee summary shown is the one stored; the ledger holds the settlement's amount.
+  w.pcJSQD->SetActivePage(w.tsJSFYHZ);
+  db::Query& fees = *w.qryJSFYHZ;
+  ASSERT_TRUE(fees.Active());
+  ASSERT_GT(fees.RecordCount(), 0);
+  for (int row = 0; row < fees.RecordCount(); ++row)
+    EXPECT_NEAR(fees.RowValue(row, fees.FieldIndex("JSMoney")).toDouble(),
+                Scalar("Select JSMoney From FinishWork_JSHYHZ Where GUIDA = :a And GUIDB = :b",
+                       {{"a", fees.RowValue(row, fees.FieldIndex("GUIDA"))}, {"b", fees.RowValue(row, fees.FieldIndex("GUIDB"))}})
+                    .toDouble(),
+                0.005);
+  EXPECT_NEAR(Scalar("Select JSMoney From ContractHTA Where GUIDA = :c", {{"c", contract}}).toDouble(),
+              SettledTotal(contract), 0.005);
+
+  // The project-wide recalculation changes no figure.
+  const TRowFigures settled = SettlementFigures(contract), progressed = ProgressFigures(contract);
+  QString error;
+  ASSERT_TRUE(calc::RecalcAllContracts(ShellDriverServices(), &error)) << error.toStdString();
+  EXPECT_EQ(Differences(settled, SettlementFigures(contract)), "");
+  EXPECT_EQ(Differences(progressed, ProgressFigures(contract)), "");
+
+  // Saved, closed and opened again: the same figures.
+  SaveWithSettlement();
+  shown_.clear();
+  CloseWithSettlement();
+  OpenThroughDialog(QStringLiteral("二号楼"));
+  EXPECT_EQ(Differences(settled, SettlementFigures(contract)), "");
+  EXPECT_EQ(Differences(progressed, ProgressFigures(contract)), "");
+  CheckPageTotals();
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+
+  // The data-sheet views on the same data show what the ordinary windows show.
+  OpenSettlementNode(contract, nkBill);
+  ChooseSettledUnit(units[1]);
+  {
+    TfmFinishWorkMainA view;
+    view.resize(1024, 728);
+    view.show();
+    ASSERT_TRUE(view.qryTreeNavBar->Locate("GUIDA", SettlementNode(contract, nkBill)));
+    view.NavigateToNavRow();
+    ASSERT_TRUE(view.qryChildTreeA->Locate("GUIDC", units[1]));
+    view.ChildTreeViewAClick();
+    auto* sheet = qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(ShownDifferences(*sheet->qryJSFBFX, *Settlement().qryJSFBFX, "GUIDC",
+                               {"JSGCL", "FXXS", "FXNGCL", "FXWGCL", "FXWZHDJ", "JSHJ"}),
+              "");
+    view.btnJSFYHZ->click();
+    auto* feeSheet = qobject_cast<TfmFinHTNFYHZ*>(ActivePlainPanelFrame());
+    ASSERT_NE(feeSheet, nullptr);
+    EXPECT_EQ(ShownDifferences(*feeSheet->qryJSFYHZ, *Settlement().qryJSFYHZ, "GUIDA", {"FL", "JSMoney"}), "");
+  }
+  OpenUnit(contract, 2, units[1]);
+  {
+    TfmProgressPaymentA view;
+    view.resize(1024, 728);
+    view.show();
+    ASSERT_TRUE(view.qryTreeNavBar->Locate("GUIDA", PageNode(contract, 2, 1)));
+    view.NavigateToNavRow();
+    ASSERT_TRUE(view.qryChildTreeHTN->Locate("GUIDC", units[1]));
+    view.ChildTreeViewAClick();
+    auto* sheet = qobject_cast<TfmProFBFXA*>(ActivePanelFrame());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(ShownDifferences(*sheet->qryHTNFBFX, *Progress().Sheets().qryHTNFBFX, "GUIDA",
+                               {"SBL", "SBMoney", "SDL", "SDHJ", "LJL", "LJMoney"}),
+              "");
+  }
+  EXPECT_EQ(Differences(settled, SettlementFigures(contract)), "") << "looking changes nothing";
 }
 
 }  // namespace
