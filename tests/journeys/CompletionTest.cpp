@@ -13,7 +13,9 @@
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uImportGCLByJD.h"
 #include "app/shell/uCalcServices.h"
+#include "app/settlement/uFinishWorkSetRGTCJD.h"
 #include "app/shell/uInputBox.h"
+#include "app/shell/uMessAgeBox.h"
 #include "platform/widgets/PageControl.h"
 
 #include <QToolButton>
@@ -276,6 +278,81 @@ TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   }
   EXPECT_NEAR(Scalar("Select FXWZHDJ From FinishWork_JSFBFX Where GUIDC = :g", {{"g", priced}}).toDouble(), newPrice,
               1e-9);
+  CheckPageTotals();
+
+  // The labour adjusted by stages: a template of two stages applied to both unit works, an item's
+  // settled labour shared 40/60 between them.
+  OpenSettlementNode(contract, nkLabour);
+  ChooseLabourUnit(units[0]);
+  {
+    widgets::DialogHook hook;
+    hook.Push(DialogAnswer::Drive([](QDialog& d) {
+      auto& stages = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+      EXPECT_TRUE(stages.AddTemplate(QStringLiteral("两期调差")));
+      for (const auto& [name, rise] : {std::pair{"一期", "110"}, std::pair{"二期", "120"}}) {
+        EXPECT_TRUE(stages.btnAddClick());
+        EXPECT_TRUE(stages.SetStageName(QString::fromUtf8(name)));
+        stages.SetStageCoefficient(QStringLiteral("JQXS"), QStringLiteral("100"));
+        stages.SetStageCoefficient(QStringLiteral("TZQXS"), QString::fromUtf8(rise));
+      }
+      stages.btnSelAllClick();
+      stages.BtnApplyClick();  // "全部应用"
+      return stages.result();
+    }));
+    hook.Push(DialogAnswer::Drive([](QDialog&) { return int(TfmMessAgeBox::mrYes); }));
+    w.ApplyLabourStages();
+    ASSERT_EQ(hook.PendingAnswers(), 0) << ShownTexts().toStdString();
+  }
+  EXPECT_EQ(Scalar("Select Count(*) From FinishWork_RGFTC Where IsDel >= 0 And IsType = 1 And GUIDE = :c",
+                   {{"c", contract}})
+                .toInt(),
+            2 * Scalar("Select Count(*) From FinishWork_RGFTC Where IsDel >= 0 And IsType = 0 And GUIDE = :c",
+                       {{"c", contract}})
+                    .toInt())
+      << "two stage rows under each labour row";
+  ChooseLabourUnit(units[0]);
+  db::Query& labour = *w.qryRGFTC;
+  QString item;
+  for (labour.First(); !labour.Eof() && item.isEmpty(); labour.Next())
+    if (labour.FieldByName("IsType").AsInteger() == 0 && labour.FieldByName("JSDERGFHJ").AsFloat() > 0)
+      item = labour.FieldByName("GUIDA").AsString();
+  ASSERT_FALSE(item.isEmpty()) << "an item with settled labour";
+  ASSERT_TRUE(labour.Locate("GUIDA", item));
+  const QString itemData = labour.FieldByName("DataID").AsString();
+  int share = 40;
+  for (int row = 0; row < labour.RecordCount(); ++row)
+    if (labour.RowValue(row, labour.FieldIndex("Parent")).toString() == itemData) {
+      labour.SetRecNo(row + 1);
+      labour.Edit();
+      labour.FieldByName("ZBXS").SetText(QString::number(share));
+      labour.CheckBrowseMode();
+      share = 60;
+    }
+  ASSERT_EQ(share, 60);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_GT(Scalar("Select JCHJ From FinishWork_RGFTC Where GUIDA = :g", {{"g", item}}).toDouble(), 0);
+  EXPECT_NEAR(Scalar("Select JCHJ From FinishWork_RGFTC Where GUIDA = :g", {{"g", item}}).toDouble(),
+              Scalar("Select Sum(JCHJ) From FinishWork_RGFTC Where IsDel >= 0 And IsType = 1 And GUIDE = :c And "
+                     "Parent = :d And GUIDB = (Select GUIDB From FinishWork_RGFTC Where GUIDA = :g)",
+                     {{"c", contract}, {"d", itemData}, {"g", item}})
+                  .toDouble(),
+              0.0051)
+      << "the item's difference is its stages'";
+  // Line "B.1" carries the unit works' labour adjustment, "E" the lines above it.
+  const auto line = [&](const char* code) {
+    return Scalar("Select IfNull(JSMoney, 0) From FinishWork_FYMX Where IsDel >= 0 And GUIDE = :c And Code = :k",
+                  {{"c", contract}, {"k", QString::fromLatin1(code)}})
+        .toDouble();
+  };
+  EXPECT_GT(line("B.1"), 0);
+  EXPECT_NEAR(line("B.1"),
+              Scalar("Select Sum(f.SDMoney) From FYHZ f Join FinishWork_ChildTree t On t.GUIDA = f.GUIDA Where "
+                     "f.IsDel >= 0 And f.IsType = 4 And t.IsType = 4 And t.IsDel >= 0 And t.GUIDE = :c And t.CJZLeve = 3",
+                     {{"c", contract}})
+                  .toDouble(),
+              0.0051);
+  EXPECT_NEAR(line("E"), line("A") + line("B") + line("C") + line("D"), 0.0051);
+  SaveWithSettlement();
   CheckPageTotals();
 
   // The fee summary shown is the one stored; the ledger holds the settlement's amount.
