@@ -4,7 +4,12 @@
 // stages; the fee summary and the fee details follow. Every page's totals are the sums of its rows,
 // the ledger holds the settlement's amount, a project-wide recalculation changes no figure, save,
 // close and reopen keep them all, and the data-sheet views show what the ordinary windows show.
+#include "app/import/uImportJDGCLForJL.h"
 #include "app/import/uPromptDialog.h"
+#include "app/measure/uMeterage.h"
+#include "app/measure/uMeterageSetAttribute.h"
+#include "app/measure/uMeterageSums.h"
+#include "app/shell/uWinMessages.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uProFBFXA.h"
 #include "app/progress/uProgressPaymentA.h"
@@ -18,6 +23,7 @@
 #include "app/shell/uMessAgeBox.h"
 #include "platform/widgets/PageControl.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 #include "JourneySettlement.h"
@@ -56,6 +62,105 @@ class Completion : public JourneySettlement {
       SaveAll();
     }
     progress_.reset();
+  }
+  // Measurement: the contract chosen for it, its bill copied at the first click of its node, a stage
+  // added, and detail lines with formulas typed for the first items of a unit work.
+  void MeasureUnit(const QString& unit, int count) {
+    db::MemTable list;
+    CreateModuleContractList(list);
+    LoadModuleContracts(list, 7);
+    ASSERT_TRUE(list.Locate("GUIDA", contract));
+    list.Edit();
+    list.FieldByName("IsSel").SetAsInteger(1);
+    list.Post();
+    QString error;
+    ASSERT_TRUE(ApplyModuleContracts(list, 7, error)) << error.toStdString();
+    TfmMeterage meterage;
+    meterage.resize(1024, 600);
+    meterage.ModuleOpened();
+    meterage.show();
+    const QString node =
+        Scalar("Select GUIDA From MeterageTree Where ProType = 2 And GUIDE = :c", {{"c", contract}}).toString();
+    const widgets::TreeNode nav = meterage.gdNavBar->FindNodeByKey(node);
+    ASSERT_TRUE(nav);
+    meterage.gdNavBar->SetFocusedNode(nav);
+    meterage.gdNavBarClick(true);
+    {
+      widgets::DialogHook hook;
+      hook.Push(DialogAnswer::Drive([](QDialog& d) {
+        auto& stages = dynamic_cast<TfmMeterageSetAttribute&>(d);
+        stages.actAddStageExecute();
+        stages.qryList.Edit();
+        stages.qryList.FieldByName("Name").SetText(QStringLiteral("竣工计量"));
+        stages.done(QDialog::Accepted);
+        return stages.result();
+      }));
+      meterage.WndProc(WM_CMD_SetJieD, 0, 0);
+      ASSERT_EQ(hook.PendingAnswers(), 0);
+    }
+    // The quantities are the sums of their detail lines ("明细汇总").
+    if (meterage.InputMode() != measure::kDetailSum) meterage.SwitchInputMode(measure::kDetailSum);
+    ASSERT_EQ(meterage.InputMode(), measure::kDetailSum) << ShownTexts().toStdString();
+    for (const widgets::TreeNode& n : meterage.TreeGC->AllNodes())
+      if (n.Value("GUIDC").toString() == unit) meterage.TreeGC->SetFocusedNode(n);
+    meterage.TreeGCClick(true);
+    const QStringList keys = ShownBillItems(unit);
+    ASSERT_GE(keys.size(), count);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_TRUE(meterage.FmeMeterage1->FmeFBFX->qryList.Locate("GUIDA", keys[i])) << keys[i].toStdString();
+      meterage.FmeMeterage1->FmeFBFX->gdTreeListClick(true);
+      meterage.InsertOrAppendGCMX(false);
+      ASSERT_TRUE(meterage.qryGCLList->Locate("ParentSID", meterage.CurStageRowSID));
+      meterage.qryGCLList->Edit();
+      meterage.qryGCLList->FieldByName("JSS").SetText(QStringLiteral("2.5*%1+1").arg(i % 6 + 1));
+      QApplication::processEvents();
+    }
+    meterage.close();
+  }
+  // The bill items of a unit work in their order.
+  QStringList ShownBillItems(const QString& unit) const {
+    QStringList keys;
+    for (const QVariantList& row : progress::TPreparedStatement(
+             QStringLiteral("Select GUIDA From CJZDWFBFX Where GUIDD = :c And GUIDE = :u And IsDel >= 0 And ProID = 1 "
+                            "Order By SID"))
+             .Rows({{"c", contract}, {"u", unit}}))
+      keys << row.value(0).toString();
+    return keys;
+  }
+  // The measured quantities by contract-bill item.
+  QHash<QString, double> MeasuredQuantities() const {
+    QHash<QString, double> sums;
+    for (const QVariantList& row : progress::TPreparedStatement(
+             QStringLiteral("Select GUIDA, IfNull(SumGCL, 0) From MeterageA Where IfNull(IsDel, 0) = 0 And ProID = 1 "
+                            "And QDType = 1 And HTGUID = (Select GUIDA From MeterageTree Where ProType = 2 And GUIDE = :c)"))
+             .Rows({{"c", contract}}))
+      sums[row.value(0).toString()] = row.value(1).toDouble();
+    return sums;
+  }
+  // "从计量管理导入" of the unit work's measured quantities, the stage chosen, the units paired.
+  void ImportFromMeasurement(const QString& unit) {
+    widgets::DialogHook hook;
+    hook.Push(DialogAnswer::Drive([&](QDialog& d) {
+      auto& wizard = dynamic_cast<TfmImportJDGCLForJL&>(d);
+      wizard.plNextClick();
+      EXPECT_EQ(wizard.CurrentPageKind(), TWizardPage::Ticks) << ShownTexts().toStdString();
+      widgets::TreeNode node = wizard.DBTreeSel->FindNodeByKey(unit);
+      EXPECT_TRUE(node.Valid()) << unit.toStdString();
+      if (node.Valid()) node.SetCheckState(Qt::Checked);
+      // The unit works pair by themselves when their names match; the rule stays "项目编码".
+      for (int step = 0; step < 3 && wizard.CurrentPageKind() != TWizardPage::Preview; ++step) {
+        if (wizard.CurrentPageKind() == TWizardPage::Relations) wizard.AutoRelate();
+        wizard.plNextClick();
+      }
+      EXPECT_EQ(wizard.CurrentPageKind(), TWizardPage::Preview) << ShownTexts().toStdString();
+      wizard.plNextClick();  // the overwrite prompt: "覆盖导入"
+      return wizard.result();
+    }));
+    hook.Push(DialogAnswer::Accept());
+    shown_.clear();
+    Settlement().actImportFromJLGLExecute(nullptr);
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(ShownTexts(), "导入成功！");
   }
   // The approved quantities of both periods by contract-bill item.
   QHash<QString, double> ApprovedQuantities() const {
@@ -166,8 +271,9 @@ class Completion : public JourneySettlement {
       if (at(row, "FXXS") != coefficient) wrong << key + " FXXS";
       if (qAbs(within + outside - settled) > 1e-6) wrong << key + " FXNGCL+FXWGCL";
       if (over && qAbs(within - contract * (1 + coefficient / 100)) > 0.0051) wrong << key + " FXNGCL";
-      if (qAbs(at(row, "FXNHJ") - qRound64(price * within * 100) / 100.0) > 0.0051) wrong << key + " FXNHJ";
-      if (qAbs(at(row, "FXWHJ") - qRound64(at(row, "FXWZHDJ") * outside * 100) / 100.0) > 0.0051) wrong << key + " FXWHJ";
+      // Amounts are rounded to the cent (a half cent may go either way in binary).
+      if (qAbs(at(row, "FXNHJ") - price * within) > 0.0051) wrong << key + " FXNHJ";
+      if (qAbs(at(row, "FXWHJ") - at(row, "FXWZHDJ") * outside) > 0.0051) wrong << key + " FXWHJ";
       if (qAbs(at(row, "JSHJ") - at(row, "FXNHJ") - at(row, "FXWHJ")) > 0.0051) wrong << key + " JSHJ";
     }
     return wrong;
@@ -199,6 +305,7 @@ DialogAnswer Typed(const QString& text) {
 
 TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   ContractWithTwoPeriods();
+  MeasureUnit(units[1], 12);
   ChooseForSettlement(contract);
 
   // The first opening of the bill node copies the contract bill.
@@ -231,6 +338,18 @@ TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
     }
     EXPECT_EQ(positive, 24) << "the items approved in either period";
   }
+  // The second unit work's settled quantities from its measurement; the first keeps the periods'.
+  ImportFromMeasurement(units[1]);
+  const QHash<QString, double> measured = MeasuredQuantities();
+  int measuredItems = 0;
+  for (auto it = measured.begin(); it != measured.end(); ++it) measuredItems += it.value() > 0;
+  EXPECT_EQ(measuredItems, 12);
+  const QHash<QString, double> settledByMeasurement = SettledQuantities(units[1]);
+  ASSERT_EQ(settledByMeasurement.size(), 40);
+  for (auto it = settledByMeasurement.begin(); it != settledByMeasurement.end(); ++it)
+    EXPECT_NEAR(it.value(), measured.value(it.key()), 1e-9) << it.key().toStdString();
+  for (auto [key, quantity] : SettledQuantities(units[0]).asKeyValueRange())
+    EXPECT_NEAR(quantity, approved.value(key), 1e-9) << key.toStdString();
   SaveWithSettlement();
   CheckPageTotals();
   EXPECT_NEAR(Scalar("Select JSMoney From ContractHTA Where GUIDA = :c", {{"c", contract}}).toDouble(),
@@ -263,8 +382,7 @@ TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   items.CheckBrowseMode();
   ASSERT_TRUE(items.Locate("GUIDC", priced));
   EXPECT_NEAR(items.FieldByName("JSHJ").AsFloat(),
-              items.FieldByName("FXNHJ").AsFloat() + qRound64(items.FieldByName("FXWGCL").AsFloat() * newPrice * 100) / 100.0,
-              0.0051);
+              items.FieldByName("FXNHJ").AsFloat() + items.FieldByName("FXWGCL").AsFloat() * newPrice, 0.0051);
   SaveWithSettlement();
   for (const QString& unit : units) {
     db::Query stored(&dmData().ConJS);
