@@ -18,6 +18,9 @@
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/settlement/uImportGCLByJD.h"
 #include "app/shell/uCalcServices.h"
+#include "app/progress/uCLClassEdit.h"
+#include "app/settlement/uFinishWorkSelCLTC.h"
+#include "app/settlement/uFinishWorkSetCLTCJD.h"
 #include "app/settlement/uFinishWorkSetRGTCJD.h"
 #include "app/shell/uInputBox.h"
 #include "app/shell/uMessAgeBox.h"
@@ -472,6 +475,102 @@ TEST_F(Completion, TheContractSettledThroughTheWindowKeepsEveryFigure) {
   EXPECT_NEAR(line("E"), line("A") + line("B") + line("C") + line("D"), 0.0051);
   SaveWithSettlement();
   CheckPageTotals();
+
+  // The materials adjusted by stages: a class with two of the bill's materials, a template of two
+  // stages sharing the settled quantity 40/60, each stage bought above its base price.
+  OpenSettlementNode(contract, nkMaterial);
+  ASSERT_TRUE(w.qryChildTreeC->Locate("IsDel", 7)) << "the class root";
+  {
+    widgets::DialogHook hook;
+    hook.Push(DialogAnswer::Drive([](QDialog& d) {
+      auto& edit = dynamic_cast<TfmCLClassEdit&>(d);
+      edit.edtName->setText(QStringLiteral("主材"));
+      edit.btnOKClick();
+      return d.result();
+    }));
+    w.actCLTCClassAddExecute();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+  }
+  const QString materialClass = Scalar("Select GUIDA From FinishWork_ChildTree Where GUIDE = :c And IsType = 6 And "
+                                       "Name = '主材' And IsDel = 0",
+                                       {{"c", contract}})
+                                    .toString();
+  ASSERT_FALSE(materialClass.isEmpty());
+  w.LoadCLTCClassTree();
+  ASSERT_TRUE(w.qryChildTreeC->Locate("GUIDA", materialClass));
+  w.tvCLClassClick();
+  {
+    widgets::DialogHook hook;
+    hook.Push(DialogAnswer::Drive([](QDialog& d) {
+      auto& pick = dynamic_cast<TfmFinishWork_SelCLTC&>(d);
+      int ticked = 0;
+      for (pick.qryUnSel->First(); !pick.qryUnSel->Eof() && ticked < 2; pick.qryUnSel->Next(), ++ticked) {
+        pick.qryUnSel->Edit();
+        pick.qryUnSel->FieldByName("IsSel").SetValue(1);
+        pick.qryUnSel->Post();
+      }
+      EXPECT_EQ(ticked, 2);
+      return int(QDialog::Accepted);
+    }));
+    w.actSelCLTCExecute();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+  }
+  {
+    widgets::DialogHook hook;
+    hook.Push(DialogAnswer::Drive([](QDialog& d) {
+      auto& stages = dynamic_cast<TfmFinishWorkSetCLTCJD&>(d);
+      for (const auto& [name, share] : {std::pair{"一期", "40"}, std::pair{"二期", "60"}}) {
+        EXPECT_TRUE(stages.BtnAddClick());
+        EXPECT_TRUE(stages.SetStageName(QString::fromUtf8(name)));
+        stages.SetStageShare(QString::fromUtf8(share));
+      }
+      stages.btnApply->click();  // "应用"
+      return d.result();
+    }));
+    w.actSetCLTCJDExecute();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+  }
+  db::Query& materials = *w.qryCLTC;
+  ASSERT_TRUE(materials.Active());
+  QStringList stageRows;
+  for (int row = 0; row < materials.RecordCount(); ++row)
+    if (materials.RowValue(row, materials.FieldIndex("IsType")).toInt() != 0)
+      stageRows << materials.RowValue(row, materials.FieldIndex("GUIDA")).toString();
+  ASSERT_EQ(stageRows.size(), 4) << "two stages of two materials";
+  for (const QString& stage : stageRows) {
+    ASSERT_TRUE(materials.Locate("GUIDA", stage));
+    const double base = materials.FieldByName("JPrice").AsFloat();
+    materials.Edit();
+    materials.FieldByName("CGPrice").SetText(QString::number(base > 0 ? base * 1.2 : 10));
+    materials.CheckBrowseMode();
+  }
+  ASSERT_TRUE(w.SaveDataLists());
+  const auto materialRows = Figures("Select GUIDA, IsType, IfNull(GUIDD, ''), IfNull(ZBSL, 0), IfNull(ZBXS, 0), "
+                                    "IfNull(JCHJ, 0), IfNull(JSSL, 0) From FinishWork_CLTC Where IsDel >= 0 And GUIDB = :k",
+                                    {{"k", materialClass}});
+  double stagesTotal = 0;
+  for (const auto& [key, value] : materialRows) {
+    const QStringList parts = value.split('|');
+    if (parts[0] == "0") {
+      double sum = 0, shares = 0;
+      for (const auto& [stageKey, stageValue] : materialRows) {
+        const QStringList stage = stageValue.split('|');
+        if (stage[0] != "0" && stage[1] == key) sum += stage[4].toDouble(), shares += stage[3].toDouble();
+      }
+      EXPECT_NEAR(parts[4].toDouble(), sum, 0.0051) << "a material's difference is its stages'";
+      EXPECT_NEAR(shares, 100, 1e-9) << key.toStdString();
+    } else {
+      stagesTotal += parts[4].toDouble();
+    }
+  }
+  EXPECT_GT(stagesTotal, 0);
+  EXPECT_NEAR(line("B.2"), Scalar("Select SDMoney From FYHZ Where GUIDA = :k And IsType = 6", {{"k", materialClass}})
+                               .toDouble(),
+              0.0051);
+  EXPECT_GT(line("B.2"), 0);
+  EXPECT_NEAR(line("B"), line("B.1") + line("B.2"), 0.0051);
+  EXPECT_NEAR(line("E"), line("A") + line("B") + line("C") + line("D"), 0.0051);
+  SaveWithSettlement();
 
   // The fee summary shown is the one stored; the ledger holds the settlement's amount.
   w.pcJSQD->SetActivePage(w.tsJSFYHZ);
