@@ -1,7 +1,7 @@
 // Completion: the contract of the contractor's month settled through the settlement window. Its
 // first opening copies the bill; the settled quantities come from the progress periods' approved
-// quantities and from the measurement; risk coefficients price them; the labour is adjusted by
-// stages; the fee summary and the fee details follow. Every page's totals are the sums of its rows,
+// quantities and from the measurement; risk coefficients price them; the labour and the materials
+// are adjusted by stages; the fee summary and the fee details follow. Every page's totals are the sums of its rows,
 // the ledger holds the settlement's amount, a project-wide recalculation changes no figure, save,
 // close and reopen keep them all, and the data-sheet views show what the ordinary windows show.
 #include "app/import/uImportJDGCLForJL.h"
