@@ -4,12 +4,17 @@
 // window's imports that read a file. Each time the user is told, the settled figures on disk stay
 // as last saved and the project opens again.
 #include "app/calc/uGSListValue.h"
+#include "app/import/uImportJDGCLByXLS.h"
+#include "app/import/uImportXLS.h"
+#include "app/import/uXLSImport.h"
 #include "app/settlement/uFinishWorkMain.h"
+#include "app/shell/uWinMessages.h"
 #include "app/shell/uMainCommands.h"
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uShellHooks.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/MessAgeBox.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
 #include "tests/journeys/JourneyFaultFiles.h"
@@ -18,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <csignal>
 #include <memory>
@@ -41,6 +47,7 @@ struct TSettlementBuilder : settle_test::SettleProject {
   using SettleProject::AddSettlementBill;
   using SettleProject::AddSettlementContract;
   using SettleProject::Node;
+  using SettleProject::RecalculateSettlement;
   using SettleProject::UseImportedTreeRoots;
 };
 
@@ -276,6 +283,225 @@ TEST_F(FaultsSettlementJourney, AProgramKilledDuringTheSaveLeavesTheSavedSettlem
     edit += 10;
   }
   EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+}
+
+// Damaged bill files at "从CJZ导入" and "从GCFX导入" (a cost-data package, a pricing-project file):
+// the user is told, no settled figure changes, and the good file opens the matching wizard.
+TEST_F(FaultsSettlementJourney, DamagedBillFilesAtTheSettledQuantityImportsChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  const QString package = files.filePath("结算.CJZ");
+  journey_faults::WritePackage(files.filePath("package"), package);
+  const QString pricing = files.filePath("结算.GCFX");
+  ASSERT_TRUE(journey_faults::WritePricingProject(files.filePath("pricing"), pricing));
+  struct TImport {
+    QString good;
+    QAction* TfmFinishWorkMain::*action;
+    QString told;
+  };
+  const TImport imports[] = {
+      {package, &TfmFinishWorkMain::actImportFromCJZ, QStringLiteral("文件格式错误。请导入正确的CJZ文件！")},
+      {pricing, &TfmFinishWorkMain::actImportFromGCFX, QStringLiteral("文件格式错误。请导入正确的计价文件！")}};
+  for (const TImport& import : imports) {
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(import.good, journey_faults::TFlipAt::Middle)) {
+      SCOPED_TRACE(damage.toStdString() + " " + QFileInfo(import.good).fileName().toStdString());
+      told_.clear();
+      opened_.clear();
+      chosenFile_ = path;
+      (window_.get()->*import.action)->trigger();
+      EXPECT_EQ(told_, QStringList{import.told});
+      EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+      EXPECT_EQ(FiguresOpen(), saved_);
+      EXPECT_EQ(Shown("c1U1i1", "JSGCL"), 130);
+    }
+    told_.clear();
+    opened_.clear();
+    chosenFile_ = import.good;
+    (window_.get()->*import.action)->trigger();
+    EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+    EXPECT_EQ(opened_, QStringList{"TfmImportJDGCLForCJZ"}) << QFileInfo(import.good).fileName().toStdString();
+  }
+  ASSERT_TRUE(SaveAll());
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
+// A damaged workbook at "从EXCEL导入": the wizard says so and holds no workbook, no settled figure
+// changes; the good workbook opens in it.
+TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheSettledQuantityWizardChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  const QString good = journey_faults::WriteQuantityBook(files.filePath("结算.xls"));
+  bool opened = false;
+  driveWindow_ = [&](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfmImportJDGCLByXLS&>(dialog);
+    wizard.TreeUnitsSel->FindNodeByKey("c1U1").SetCheckState(Qt::Checked);
+    wizard.plNextClick();
+    wizard.TreeUnits->SetFocusedNode(wizard.TreeUnits->FindNodeByKey("c1U1"));
+    EXPECT_TRUE(wizard.CurSelUnit());
+    wizard.OpenExcelClick();
+    opened = wizard.CurExcelBook() != nullptr;
+    return int(QDialog::Rejected);
+  };
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+    SCOPED_TRACE(damage.toStdString());
+    told_.clear();
+    opened = true;
+    chosenFile_ = path;
+    window_->actImportFromEXCEL->trigger();
+    ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+    EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(FiguresOpen(), saved_);
+  }
+  told_.clear();
+  chosenFile_ = good;
+  window_->actImportFromEXCEL->trigger();
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(SaveAll());
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
+// Damaged workbooks at the bill sheet's column imports beside the window ("导入结算工程量",
+// "导入结算单价"): the import window says so and takes nothing; the good workbook's column goes
+// into the settled rows.
+TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheColumnImportsChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  struct TImport {
+    const char* column;
+    QAction* TfmFinishWorkMain::*action;
+    const char* field;
+    double value;
+  };
+  const TImport imports[] = {{"结算工程量", &TfmFinishWorkMain::actImportJieSGCL, "JSGCL", 125},
+                             {"风险外综合单价", &TfmFinishWorkMain::actImportJieSPrice, "FXWZHDJ", 22}};
+  for (const TImport& import : imports) {
+    using import_test::N;
+    using import_test::T;
+    const QString good = import_test::WriteBook(
+        files.filePath(QString::fromUtf8(import.column) + ".xls"),
+        {{"分部分项",
+          {{T("项目编码"), T("项目名称"), T("计量单位"), T(import.column)},
+           {T("010101001"), T("挖土方"), T("m3"), N(import.value)}},
+          0, 0}});
+    (window_.get()->*import.action)->trigger();
+    TfmXLSImport* form = PriceImportForm();
+    ASSERT_TRUE(form->isVisible()) << import.column;
+    const QString before = FiguresOpen();
+    const double shown = Shown("c1U1i1", import.field);
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+      SCOPED_TRACE(damage.toStdString() + " " + import.column);
+      told_.clear();
+      chosenFile_ = path;
+      form->btnOpen->click();
+      ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+      EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
+      EXPECT_EQ(form->Option->SheetCount(), 0);
+      told_.clear();
+      form->btnAutoImport->click();
+      EXPECT_EQ(told_, QStringList{"未匹配任何列"}) << "no workbook, no columns";
+      EXPECT_EQ(FiguresOpen(), before);
+      EXPECT_EQ(Shown("c1U1i1", import.field), shown);
+    }
+    // The good workbook: its headings matched to the sheet's captions, its column taken.
+    told_.clear();
+    chosenFile_ = good;
+    form->btnOpen->click();
+    form->btnAutoImport->click();
+    EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+    EXPECT_EQ(Shown("c1U1i1", import.field), import.value) << import.column;
+    form->close();
+  }
+  ASSERT_TRUE(SaveAll());
+  saved_ = FiguresInFile();
+  EXPECT_TRUE(saved_.contains("c1U1i1=125.0/")) << saved_.toStdString();
+  EXPECT_TRUE(saved_.contains("c1U1i1=125.0/2550.0/22.0")) << "25 of 125 beyond the risk range at 22: " << saved_.toStdString();
+  Reopen();
+}
+
+// Damaged workbooks at the main menu's "导入结算工程量" on the bill sheet (rows updated by code and
+// name): the user is told and no row changes; the good workbook's quantities go in.
+TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheMenusSheetImportChangeNothing) {
+  MakeSavedProject();
+  QTemporaryDir files;
+  using import_test::N;
+  using import_test::T;
+  const QString good = import_test::WriteBook(files.filePath("结算工程量.xls"),
+                                              {{"分部分项",
+                                                {{T("项目编码"), T("项目名称"), T("计量单位"), T("结算工程量")},
+                                                 {T("010101001"), T("挖土方"), T("m3"), N(135)}},
+                                                0, 0}});
+  driveWindow_ = [&](QDialog& dialog) {
+    auto& sheet = dynamic_cast<TfmImportXLS&>(dialog);
+    // Code and name find their columns by the sheet's captions; the quantity's is chosen.
+    EXPECT_TRUE(sheet.kmtField.Locate("Name", "JSGCL"));
+    sheet.kmtFieldSSColSetText("第4列");
+    sheet.cxButton2Click();  // the heading row marked as no data, and taken out
+    sheet.actDelExecute();
+    sheet.btnOK->click();
+    return sheet.result();
+  };
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+    SCOPED_TRACE(damage.toStdString());
+    told_.clear();
+    opened_.clear();
+    chosenFile_ = path;
+    SendMsg(window_->Handle(), WM_CMD_ImportJieSGCL);
+    ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+    EXPECT_TRUE(told_[0].startsWith("ImportExcelEdit\n读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+    EXPECT_EQ(FiguresOpen(), saved_);
+    EXPECT_EQ(Shown("c1U1i1", "JSGCL"), 130);
+  }
+  told_.clear();
+  opened_.clear();
+  chosenFile_ = good;
+  SendMsg(window_->Handle(), WM_CMD_ImportJieSGCL);
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_EQ(opened_, QStringList{"TfmImportXLS"});
+  EXPECT_EQ(Shown("c1U1i1", "JSGCL"), 135);
+  ASSERT_TRUE(SaveAll());
+  saved_ = FiguresInFile();
+  EXPECT_TRUE(saved_.contains("c1U1i1=135.0/")) << saved_.toStdString();
+  Reopen();
+}
+
+// A damaged recomposed pricing file at "选择综合单价重组工程文件": the user is told and no price
+// changes; the good file (no bill item to pair) is read and the contract recalculated, as after
+// the project-wide recalculation.
+TEST_F(FaultsSettlementJourney, DamagedRecomposedFilesChangeNothing) {
+  MakeSavedProject();
+  TSettlementBuilder::RecalculateSettlement("c1");
+  window_.reset();
+  OpenSettlement();
+  ASSERT_TRUE(SaveAll());
+  saved_ = FiguresInFile();
+  QTemporaryDir files;
+  const QString good = files.filePath("重组.GCFX");
+  ASSERT_TRUE(journey_faults::WritePricingProject(files.filePath("pricing"), good));
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Middle)) {
+    SCOPED_TRACE(damage.toStdString());
+    told_.clear();
+    opened_.clear();
+    chosenFile_ = path;
+    window_->actSelCLCZFile->trigger();
+    EXPECT_EQ(told_, QStringList{"文件格式错误。请导入正确的计价文件！"});
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+    EXPECT_EQ(FiguresOpen(), saved_);
+  }
+  told_.clear();
+  opened_.clear();
+  chosenFile_ = good;
+  window_->actSelCLCZFile->trigger();
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+  EXPECT_EQ(FiguresOpen(), saved_);
+  ASSERT_TRUE(SaveAll());
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
 }
 
 }  // namespace
