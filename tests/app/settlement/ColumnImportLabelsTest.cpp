@@ -7,6 +7,7 @@
 #include "platform/widgets/PageControl.h"
 #include "tests/app/import/SheetFixture.h"
 #include "tests/app/settlement/SettleTestProject.h"
+#include "tests/app/settlement/SheetViewProject.h"
 
 #include <QPushButton>
 
@@ -14,6 +15,24 @@ namespace settle_test {
 namespace {
 
 using namespace settlement;
+
+// A workbook as a user writes it: its own headings, item c1U1i1 with a value in the last column.
+QString Book(const QTemporaryDir& files, const char* heading, double value) {
+  using import_test::N;
+  const auto t = [](const char* text) { return import_test::T(text); };
+  return import_test::WriteBook(files.filePath(QString::fromUtf8(heading) + ".xls"),
+                                {{"分部分项",
+                                  {{t("项目编码"), t("项目名称"), t("计量单位"), t(heading)},
+                                   {t("010101001"), t("挖土方"), t("m3"), N(value)}},
+                                  0,
+                                  0}});
+}
+
+QStringList Labels(const db::MemTable& list) {
+  QStringList labels;
+  for (int r = 0; r < list.RecordCount(); ++r) labels << list.RowValue(r, list.FieldIndex("DisplayName")).toString();
+  return labels;
+}
 
 class ColumnImportLabelsTest : public SettleProject {
  protected:
@@ -24,22 +43,7 @@ class ColumnImportLabelsTest : public SettleProject {
     Open(Node("c1", nkBill));
     ChooseBillRow("c1U1");
   }
-  // A workbook as a user writes it: its own headings, item c1U1i1 with a value in the last column.
-  QString Book(const char* heading, double value) {
-    using import_test::N;
-    const auto t = [](const char* text) { return import_test::T(text); };
-    return import_test::WriteBook(files_.filePath(QString::fromUtf8(heading) + ".xls"),
-                                  {{"分部分项",
-                                    {{t("项目编码"), t("项目名称"), t("计量单位"), t(heading)},
-                                     {t("010101001"), t("挖土方"), t("m3"), N(value)}},
-                                    0,
-                                    0}});
-  }
-  static QStringList Labels(const db::MemTable& list) {
-    QStringList labels;
-    for (int r = 0; r < list.RecordCount(); ++r) labels << list.RowValue(r, list.FieldIndex("DisplayName")).toString();
-    return labels;
-  }
+  QString Book(const char* heading, double value) { return settle_test::Book(files_, heading, value); }
   double Item(const char* field) {
     EXPECT_TRUE(window->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
     return F(*window->qryJSFBFX, field);
@@ -99,6 +103,30 @@ TEST_F(ColumnImportLabelsTest, TheMenusSheetImportOffersTheSheetsFieldsUnderItsC
   EXPECT_TRUE(offered.contains("结算工程量")) << offered.join('|').toStdString();
   EXPECT_FALSE(offered.contains("GUIDA")) << offered.join('|').toStdString();
   EXPECT_DOUBLE_EQ(Item("JSGCL"), 135);
+}
+
+// The data-sheet view's price import: the rows it binds carry the captions of the sheet in front.
+class FrameColumnImportLabelsTest : public SheetViewProject {
+ protected:
+  FrameColumnImportLabelsTest() : SheetViewProject(true) {}
+  QTemporaryDir files_;
+};
+
+TEST_F(FrameColumnImportLabelsTest, ThePriceImportMatchesHeadingsToTheSheetsCaptions) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  w.actImportJieSPrice->trigger();
+  TfmXLSImport& form = *PriceImportForm();
+  ASSERT_NE(form.Option->Target, nullptr);
+  EXPECT_EQ(Labels(form.Option->MemTBMatch), (QStringList{"编码", "名称", "单位"}));
+  EXPECT_EQ(Labels(form.Option->MemTBImport), QStringList{"综合单价"}) << "its caption under the band 风险外";
+  form.OpenWorkbookFile(Book(files_, "风险外综合单价", 22));
+  shown_.clear();
+  form.btnAutoImportClick();
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join('|').toStdString();
+  EXPECT_DOUBLE_EQ(Number("Select FXWZHDJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"), 22);
+  form.close();
 }
 
 }  // namespace
