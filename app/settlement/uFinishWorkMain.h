@@ -280,6 +280,7 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void LoadRGFTC();
   void LoadRGFTCQF();
   void LoadCLTCQF();
+  void LoadAdjustFees(const db::DataSet& tree, db::Query* fees, int kind, TSelfData& context);
   void LoadCLTC();
   void LoadDescription();
   // The six sheets of the unit project chosen on the bill tree; a sheet whose statement fails stays
