@@ -504,4 +504,105 @@ TEST_F(FaultsSettlementJourney, DamagedRecomposedFilesChangeNothing) {
   Reopen();
 }
 
+// Damaged workbooks at the adjustments' stage imports: the labour's "导入工程量", the materials'
+// "导入阶段工程量" beside the sheet, and the main menu's "导入阶段工程量" (message 2070): the user is
+// told and no labour or material figure changes; the good workbook is read.
+TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheStageImportsChangeNothing) {
+  MakeSavedProject();
+  const QString stagesSql = QStringLiteral(
+      "Select Count(*) || ':' || Ifnull(group_concat(Line, ';'), '') From (Select GUIDA || '=' || Ifnull(ZBSL, '') || "
+      "'/' || Ifnull(JCHJ, '') As Line From FinishWork_RGFTC Where GUIDE = 'c1' Union All Select GUIDA || '=' || "
+      "Ifnull(ZBSL, '') || '/' || Ifnull(JPrice, '') || '/' || Ifnull(CGPrice, '') From FinishWork_CLTC Where GUIDE = "
+      "'c1' Order By 1)");
+  QTemporaryDir files;
+  using import_test::N;
+  using import_test::T;
+  const QString good =
+      import_test::WriteBook(files.filePath("阶段.xls"), {{"阶段", {{T("编码"), T("名称"), T("单位"), T("工程量")},
+                                                                   {T("010101001"), T("挖土方"), T("m3"), N(40)}},
+                                                           0, 0}});
+  const auto open = [this](int kind) {
+    ASSERT_TRUE(window_->qryTreeNavBar->Locate("GUIDA", TSettlementBuilder::Node("c1", kind)));
+    window_->ShowCurrentNavNode();
+  };
+  // A material of the class with one stage (the adjustment's rows as its chooser writes them).
+  open(settlement::nkMaterial);
+  const QString classRow =
+      Scalar("Select GUIDA From FinishWork_ChildTree Where GUIDE = 'c1' And IsType = 6 And IsDel = 7").toString();
+  ASSERT_FALSE(classRow.isEmpty());
+  ExecProjectSQLEx("Insert Into FinishWork_CLTC (GUIDA, GUIDB, GUIDD, GUIDE, IsType, Code, Name, GGXH, Unit, DataID, "
+                   "Parent, TBDJ, JPrice, UpFXXS, DownFXXS, JSGS, IsDel) Values ('mat', :b, '', 'c1', 0, 'C001', '钢筋', "
+                   "'HRB400', 't', '00000001', '00000000', 0, 0, 0, 0, '按风险系数计算', 0), ('st1', :b, 'mat', 'c1', 1, "
+                   "'', '', '', '', '0000000100000001', '00000001', 100, 110, 5, 5, '按风险系数计算', 0)",
+                   {{"b", classRow}});
+  // Labour: unit project c1U1 chosen and focused.
+  open(settlement::nkLabour);
+  ASSERT_TRUE(window_->qryChildTreeB->Locate("GUIDC", "c1U1"));
+  window_->ChildTreeViewBClick();
+  window_->gdRGFTree->SetFocusedNode(window_->gdRGFTree->FindNodeByKey("c1U1"));
+  ASSERT_TRUE(window_->qryRGFTC->Active());
+  const QString stages = Scalar(stagesSql).toString();
+  struct TStep {
+    const char* what;
+    std::function<void()> choose;
+    std::function<void()> run;  // the command
+    TfmXLSImport* (*form)();
+  };
+  const TStep steps[] = {
+      {"labour", [] {}, [this] { window_->actImportJieDGCL->trigger(); }, &TemplateImportForm},
+      {"materials",
+       [&] {
+         open(settlement::nkMaterial);
+         ASSERT_TRUE(window_->qryChildTreeC->Locate("GUIDA", classRow));
+         window_->LoadCLTC();
+         ASSERT_EQ(window_->qryCLTC->RecordCount(), 2);
+       },
+       // What "导入阶段工程量" runs, called as it is: the ribbon's material bar stays off on this class row.
+       [this] { window_->ImportMaterialColumn("ZBSL"); }, &ClassImportForm}};
+  for (const TStep& step : steps) {
+    step.choose();
+    step.run();
+    TfmXLSImport* form = step.form();
+    ASSERT_TRUE(form->isVisible()) << step.what;
+    for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+      SCOPED_TRACE(damage.toStdString() + " " + step.what);
+      told_.clear();
+      chosenFile_ = path;
+      form->btnOpen->click();
+      ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+      EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
+      EXPECT_EQ(form->Option->SheetCount(), 0);
+      EXPECT_EQ(Scalar(stagesSql).toString(), stages);
+    }
+    told_.clear();
+    chosenFile_ = good;
+    form->btnOpen->click();
+    EXPECT_TRUE(told_.isEmpty()) << step.what << ": " << told_.join('\n').toStdString();
+    EXPECT_EQ(form->Option->SheetCount(), 1) << step.what;
+    form->close();
+  }
+  // The menu's import of the material rows by code and name.
+  for (const auto& [damage, path] : journey_faults::DamagedCopies(good, journey_faults::TFlipAt::Start)) {
+    SCOPED_TRACE(damage.toStdString() + " menu");
+    told_.clear();
+    opened_.clear();
+    chosenFile_ = path;
+    SendMsg(window_->Handle(), WM_CMD_JGJSCLTCInGCL);
+    ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
+    EXPECT_TRUE(told_[0].startsWith("ImportExcelEdit\n读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
+  }
+  told_.clear();
+  opened_.clear();
+  chosenFile_ = good;
+  SendMsg(window_->Handle(), WM_CMD_JGJSCLTCInGCL);
+  EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+  EXPECT_EQ(opened_, QStringList{"TfmImportXLS"}) << "closed without a choice";
+  EXPECT_EQ(Scalar(stagesSql).toString(), stages);
+  ASSERT_TRUE(SaveAll());
+  EXPECT_EQ(filetest::ReadValue(ProjectFile(kProject), stagesSql).toString(), stages);
+  EXPECT_EQ(FiguresInFile(), saved_);
+  Reopen();
+}
+
 }  // namespace
