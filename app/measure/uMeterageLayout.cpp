@@ -3,7 +3,6 @@
 #include "app/measure/uMeterage.h"
 #include "app/shell/uBasePanels.h"
 #include "app/shell/uFind.h"
-#include "app/shell/uFindBar.h"
 #include "app/tools/uGridDraw.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridColumn.h"
@@ -80,14 +79,8 @@ void TfmMeterage::BuildRibbon() {
   BarBtnEdit = item(barCustom, "BarBtnEdit", "编辑", 2);
   BarBtnDel = item(barCustom, "BarBtnDel", "删除", 2);
 
-  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 3, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, false});
-  BarEdtFindCbb = findBar.combo;
-  BarEdtFind = findBar.edit;
-  BarBtnBeginFind = findBar.find;
-  BarBtnStopFind = findBar.clear;
-  BarBtnLast = findBar.prev;
-  BarBtnNext = findBar.next;
-  FFind = WireFind(this, findBar);
+  FindBar = AddFindBar(*BarManager1, barSearch, 3, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, false});
+  FFind = WireFind(this, FindBar);
 
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 4);
   BarManager1->LinkItem(barShow, btnSetColor);

@@ -6,7 +6,6 @@
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgressPaymentA.h"
 #include "app/shell/uFind.h"
-#include "app/shell/uFindBar.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/Ribbon.h"
@@ -136,14 +135,8 @@ void TfmProgressPaymentA::BuildRibbon() {
   cbFYHZMode->addItems({QStringLiteral("本期产值*支付比例"), QStringLiteral("累计产值*支付比例-累计已付")});
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
-  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 7, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, true});
-  BarEdtFindCbb = findBar.combo;
-  BarEdtFind = findBar.edit;
-  BarBtnBeginFind = findBar.find;
-  BarBtnStopFind = findBar.clear;
-  BarBtnLast = findBar.prev;
-  BarBtnNext = findBar.next;
-  FFind = WireFind(this, findBar);
+  FindBar = AddFindBar(*BarManager1, barSearch, 7, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, true});
+  FFind = WireFind(this, FindBar);
 
   btnSetColor = sub(barShow, "btnSetColor", "填充颜色");
   btnOldColor = subItem(btnSetColor, "btnOldColor", "恢复初始颜色");

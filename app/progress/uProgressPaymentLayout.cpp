@@ -7,7 +7,6 @@
 #include "app/shell/uBasePanels.h"
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
-#include "app/shell/uFindBar.h"
 #include "app/shell/uRichNotes.h"
 #include "app/shell/uPartyBoxes.h"
 #include "app/tools/uChildColumn.h"
@@ -189,14 +188,8 @@ void TfmProgressPayment::BuildRibbon() {
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
   // The find bar.
-  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 7);
-  BarEdtFindCbb = findBar.combo;
-  BarEdtFind = findBar.edit;
-  BarBtnBeginFind = findBar.find;
-  BarBtnStopFind = findBar.clear;
-  BarBtnLast = findBar.prev;
-  BarBtnNext = findBar.next;
-  FFind = WireFind(this, findBar);
+  FindBar = AddFindBar(*BarManager1, barSearch, 7);
+  FFind = WireFind(this, FindBar);
 
   // The display bar.
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 8);

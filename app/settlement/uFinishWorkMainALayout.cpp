@@ -5,7 +5,6 @@
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/shell/uFind.h"
-#include "app/shell/uFindBar.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/Ribbon.h"
@@ -139,14 +138,8 @@ void TfmFinishWorkMainA::BuildRibbon() {
 
   actJGJSSelQZ = item(barHTW, "actJGJSSelQZ", "导入台账");
 
-  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 6, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, true});
-  BarEdtFindCbb = findBar.combo;
-  BarEdtFind = findBar.edit;
-  BarBtnBeginFind = findBar.find;
-  BarBtnStopFind = findBar.clear;
-  BarBtnLast = findBar.prev;
-  BarBtnNext = findBar.next;
-  FFind = WireFind(this, findBar);
+  FindBar = AddFindBar(*BarManager1, barSearch, 6, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, true});
+  FFind = WireFind(this, FindBar);
 
   btnSetColor = sub(barShow, "btnSetColor", "填充颜色", 0);
   const struct {

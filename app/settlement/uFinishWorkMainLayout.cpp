@@ -4,7 +4,6 @@
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uFind.h"
-#include "app/shell/uFindBar.h"
 #include "app/shell/uRichNotes.h"
 #include "app/shell/uPartyBoxes.h"
 #include "app/tools/uGridDraw.h"
@@ -220,14 +219,8 @@ void TfmFinishWorkMain::BuildRibbon() {
   actCLTC_FXXS = Item(barCLTC, "actCLTC_FXXS", "风险系数设置");
   actCLTC_BL = Item(barCLTC, "actCLTC_BL", "按比例设置量");
 
-  const TFindBar findBar = AddFindBar(*BarManager1, barSearch, 6);
-  BarEdtFindCbb = findBar.combo;
-  BarEdtFind = findBar.edit;
-  BarBtnBeginFind = findBar.find;
-  BarBtnStopFind = findBar.clear;
-  BarBtnLast = findBar.prev;
-  BarBtnNext = findBar.next;
-  FFind = WireFind(this, findBar);
+  FindBar = AddFindBar(*BarManager1, barSearch, 6);
+  FFind = WireFind(this, FindBar);
 
   btnSetGrid = Item(barShow, "btnSetGrid", "表格设置");
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 7);
