@@ -179,7 +179,9 @@ TEST_F(FaultsSettlementJourney, AFullDiskAtTheSaveKeepsTheSavedSettlement) {
     MakeSavedProject();
     told_.clear();
     TypeSettled("c1U1i1", "140");
-    if (windowRowsWritten) ASSERT_TRUE(window_->SaveDataLists());
+    if (windowRowsWritten) {
+      ASSERT_TRUE(window_->SaveDataLists());
+    }
     {
       testsupport::FileSizeLimit full(QFileInfo(ProjectFile(kProject)).size() / 4);
       EXPECT_FALSE(SaveAll());
@@ -229,7 +231,9 @@ TEST_F(FaultsSettlementJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
   OpenSettlement();
   TypeSettled("c1U1i1", "150");
   ASSERT_TRUE(window_->SaveDataLists());
-  if (inTheFile) ASSERT_TRUE(SaveAllData());
+  if (inTheFile) {
+    ASSERT_TRUE(SaveAllData());
+  }
   const qint64 size = QFileInfo(ProjectFile(kProject)).size();
   std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
   rlimit limit{};
@@ -263,7 +267,9 @@ TEST_F(FaultsSettlementJourney, AProgramKilledDuringTheSaveLeavesTheSavedSettlem
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    if (QByteArray(at) == "file") EXPECT_FALSE(Leftovers().isEmpty()) << "the save was cut short writing its new file";
+    if (QByteArray(at) == "file") {
+      EXPECT_FALSE(Leftovers().isEmpty()) << "the save was cut short writing its new file";
+    }
     EXPECT_EQ(FiguresInFile(), saved_);
 
     // The killed program's working copy and any half-written file are in nobody's way.
