@@ -1,0 +1,370 @@
+// The contractor's month, the measurement and the period's work: two measurement stages with detail
+// lines whose quantities come from formulas, typed in the measurement window; period 1 declared
+// from the first stage through the progress window's "从计量管理导入", period 2 from the second stage,
+// from a workbook through "从EXCEL导入" and typed; the project recalculated, saved, closed and opened
+// again; every figure priced at the bill's price, every roll-up the sum of its rows throughout.
+#include "app/calc/uGSListValue.h"
+#include "app/import/uImportJDGCLByXLS.h"
+#include "app/import/uImportJDGCLForJL.h"
+#include "app/import/uPanelButton.h"
+#include "app/measure/uFmeMeterage.h"
+#include "app/measure/uMeterage.h"
+#include "app/measure/uMeterageSetAttribute.h"
+#include "app/measure/uMeterageSums.h"
+#include "app/shell/uCalcServices.h"
+#include "platform/widgets/TreeNode.h"
+#include "tests/app/import/SheetFixture.h"
+
+#include "JourneyProject.h"
+#include "tests/platform/rtl/QStringPrinter.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+namespace journey {
+namespace {
+
+class ContractorPeriodWork : public JourneyProject {
+ protected:
+  void TearDown() override {
+    measurement_.reset();
+    JourneyProject::TearDown();
+  }
+
+  // The contract chooser of a module (7 measurement, 8 progress payment) with the contract ticked.
+  static void ChooseForModule(const QString& contract, int module) {
+    db::MemTable list;
+    CreateModuleContractList(list);
+    LoadModuleContracts(list, module);
+    ASSERT_TRUE(list.Locate("GUIDA", contract));
+    list.Edit();
+    list.FieldByName("IsSel").SetAsInteger(1);
+    list.Post();
+    QString error;
+    ASSERT_TRUE(ApplyModuleContracts(list, module, error)) << error.toStdString();
+  }
+
+  // ---- measurement ----
+  TfmMeterage& Measurement() {
+    if (!measurement_) {
+      measurement_ = std::make_unique<TfmMeterage>();
+      measurement_->resize(1024, 600);
+      measurement_->ModuleOpened();
+      measurement_->show();
+      QApplication::processEvents();
+    }
+    return *measurement_;
+  }
+  static QString MeasurementNode(const QString& contract) {
+    return Scalar("Select GUIDA From MeterageTree Where IfNull(IsDel, 0) = 0 And ProType = 2 And GUIDE = :c",
+                  {{"c", contract}})
+        .toString();
+  }
+  // The contract's bill node clicked in the navigation (its bill is copied on the first visit).
+  void OpenMeasuredBill(const QString& contract) {
+    TfmMeterage& w = Measurement();
+    const widgets::TreeNode node = w.gdNavBar->FindNodeByKey(MeasurementNode(contract));
+    ASSERT_TRUE(node) << "the contract's measured bill";
+    w.gdNavBar->SetFocusedNode(node);
+    w.gdNavBarClick(true);
+  }
+  // "阶段维护" with the stages added and named.
+  void AddStages(const QStringList& names) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([names](QDialog& dialog) {
+      auto& stages = dynamic_cast<TfmMeterageSetAttribute&>(dialog);
+      for (const QString& name : names) {
+        stages.actAddStageExecute();
+        stages.qryList.Edit();
+        stages.qryList.FieldByName("Name").SetText(name);
+      }
+      stages.done(QDialog::Accepted);
+      return stages.result();
+    }));
+    Measurement().actStageMaintenance->trigger();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+  }
+  void ChooseStage(const QString& name) {
+    TfmMeterage& w = Measurement();
+    const int index = w.cbStage->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    w.cbStage->setCurrentIndex(index);
+    w.StageComboChanged(index);
+  }
+  // The unit work clicked in the project tree, then the item in the item sheet.
+  void ChooseMeasuredItem(const QString& unit, const QString& item) {
+    TfmMeterage& w = Measurement();
+    widgets::TreeNode unitNode;
+    for (const widgets::TreeNode& n : w.TreeGC->AllNodes())
+      if (n.Value("GUIDC").toString() == unit) unitNode = n;
+    ASSERT_TRUE(unitNode) << unit.toStdString();
+    w.TreeGC->SetFocusedNode(unitNode);
+    w.TreeGCClick(true);
+    TFmeMeterageQD& sheet = *w.FmeMeterage1->FmeFBFX;
+    ASSERT_TRUE(sheet.qryList.Locate("GUIDA", item)) << item.toStdString();
+    sheet.gdTreeListClick(true);
+  }
+  // "增加明细" on the current item and stage, the formula typed into the new line.
+  void AddDetailLine(const QString& formula) {
+    TfmMeterage& w = Measurement();
+    const int before = w.qryGCLList->RecordCount();
+    w.btnAddLine->click();
+    ASSERT_EQ(w.qryGCLList->RecordCount(), before + 1);
+    w.qryGCLList->Last();
+    ASSERT_GT(w.qryGCLList->FieldByName("ParentSID").AsInteger(), 0);
+    w.qryGCLList->Edit();
+    w.qryGCLList->FieldByName("JSS").SetText(formula);
+    QApplication::processEvents();
+  }
+  // The stage's measured quantity of a bill item (its stage row's result).
+  static double Measured(const QString& item, const QString& stageName) {
+    return Scalar("Select b.JieG From MeterageB b Join MeterageA a On a.GUIDA = b.XMGUID Join MeterageAttr s On "
+                  "s.GUIDA = b.AttribGUID Where IfNull(b.IsDel, 0) = 0 And b.Level = 0 And a.GUIDA = :i And s.Name = :s",
+                  {{"i", item}, {"s", stageName}})
+        .toDouble();
+  }
+
+  // ---- progress quantity imports ----
+  // "从计量管理导入" with the stage's tile chosen, every unit work ticked, the preview finished and
+  // the prompt confirmed.
+  void ImportFromMeasurement(const QString& stageName) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([stageName](QDialog& dialog) {
+      auto& wizard = dynamic_cast<TfmImportJDGCLForJL&>(dialog);
+      for (TPanelButton* tile : wizard.StageTiles)
+        if (tile->Chosen() != (tile->text() == stageName)) emit tile->clicked();
+      wizard.plNextClick();
+      EXPECT_EQ(wizard.CurrentPageKind(), TWizardPage::Ticks);
+      for (int i = 0; i < wizard.DBTreeSel->Count(); ++i) wizard.DBTreeSel->TopNode(i).SetCheckState(Qt::Checked);
+      wizard.plNextClick();
+      EXPECT_EQ(wizard.CurrentPageKind(), TWizardPage::Preview);
+      wizard.plNextClick();
+      return wizard.result();
+    }));
+    hook.Push(widgets::DialogAnswer::Accept());  // the prompt
+    shown_.clear();
+    Progress().actImportFromJLGL->trigger();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(ShownTexts(), "导入成功");
+  }
+  // "从EXCEL导入" on a unit work: the workbook opened for its item bill, its fourth column the
+  // declared quantity, confirmed.
+  void ImportFromWorkbook(const QString& unitNode, const QString& book) {
+    const QString unitKey = Scalar("Select GUIDC From ProgreChildTree Where GUIDA = :u", {{"u", unitNode}}).toString();
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([unitKey](QDialog& dialog) {
+      auto& wizard = dynamic_cast<TfmImportJDGCLByXLS&>(dialog);
+      wizard.TreeUnitsSel->FindNodeByKey(unitKey).SetCheckState(Qt::Checked);
+      wizard.plNextClick();
+      wizard.TreeUnits->SetFocusedNode(wizard.TreeUnits->FindNodeByKey(unitKey));
+      EXPECT_TRUE(wizard.CurSelUnit());
+      wizard.OpenExcelClick();
+      EXPECT_TRUE(wizard.CurExcelBook());
+      if (!wizard.CurExcelBook()) return int(QDialog::Rejected);
+      wizard.CurExcelBook()->TBImportJD.First();
+      wizard.ChooseImportColumn(4);
+      wizard.OKClick();
+      return wizard.result();
+    }));
+    hook.Push(widgets::DialogAnswer::Files({book}));
+    hook.Push(widgets::DialogAnswer::Accept());  // the prompt
+    shown_.clear();
+    Progress().actImportFromExcel->trigger();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(ShownTexts(), "导入成功");
+  }
+
+  // A period row of the item table by its bill item (GUIDC) and period: declared quantity and amount.
+  static QString Declared(const QString& contract, const QString& billItem, int period) {
+    return Scalar(QStringLiteral("Select SBL || '|' || SBMoney From %1 Where IsDel >= 0 And GUIDC = :i And Period = :p")
+                      .arg(progress::QuotedItemTable(contract)),
+                  {{"i", billItem}, {"p", period}})
+        .toString();
+  }
+
+  // The DataID (the grid's key) of a bill item's row in a period.
+  static QString PeriodRowID(const QString& contract, const QString& billItem, int period) {
+    return Scalar(QStringLiteral("Select DataID From %1 Where IsDel >= 0 And GUIDC = :i And Period = :p")
+                      .arg(progress::QuotedItemTable(contract)),
+                  {{"i", billItem}, {"p", period}})
+        .toString();
+  }
+  // The period's unit-work node of a bill unit work.
+  static QString PageUnit(const QString& contract, int period, const QString& unit) {
+    return Scalar("Select GUIDA From ProgreChildTree Where IsDel >= 0 And GUIDE = :c And Period = :p And GUIDC = :u",
+                  {{"c", contract}, {"p", period}, {"u", unit}})
+        .toString();
+  }
+  // The measured figures: each item's total, each stage row's and line's result.
+  static TRowFigures MeasuredFigures(const QString& contract) {
+    TRowFigures all;
+    const db::Params n{{"n", MeasurementNode(contract)}};
+    for (const auto& [key, value] : Figures("Select GUIDA, SumGCL From MeterageA Where HTGUID = :n And IfNull(IsDel, 0) = 0", n))
+      all["item:" + key] = value;
+    // A blank result shows as 0 does.
+    for (const auto& [key, value] : Figures("Select b.SID, b.JSS, Cast(IfNull(NullIf(b.JieG, ''), '0') As Real) From "
+                                            "MeterageB b Join MeterageA a On a.GUIDA = b.XMGUID Where a.HTGUID = :n "
+                                            "And IfNull(b.IsDel, 0) = 0",
+                                            n))
+      all["line:" + key] = value;
+    return all;
+  }
+
+  std::unique_ptr<TfmMeterage> measurement_;
+};
+
+TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) {
+  NewProjectThroughDialog(QStringLiteral("二号楼"));
+  const QString contract = NewContract(QStringLiteral("HT-002"), QStringLiteral("安装施工合同"));
+  ASSERT_FALSE(contract.isEmpty());
+  ImportBill(contract, PackageFile(QStringLiteral("施工清单"), 2, 40));
+  const QStringList units = Units(contract);
+  ASSERT_EQ(units.size(), 2);
+  const auto billItems = [&](const QString& unit) {
+    QStringList keys;
+    for (const QVariantList& row : progress::TPreparedStatement(
+             QStringLiteral("Select GUIDA From CJZDWFBFX Where GUIDD = :c And GUIDE = :u And IsDel >= 0 And ProID = 1 "
+                            "Order By DataID"))
+             .Rows({{"c", contract}, {"u", unit}}))
+      keys << row.value(0).toString();
+    return keys;
+  };
+  const QStringList first = billItems(units[0]), second = billItems(units[1]);
+  ASSERT_EQ(first.size(), 40);
+  ASSERT_EQ(second.size(), 40);
+
+  // Measurement: the bill copied on the first visit, two stages, lines with formulas.
+  ChooseForModule(contract, 7);
+  OpenMeasuredBill(contract);
+  ASSERT_EQ(Measurement().CurHTGUID, MeasurementNode(contract));
+  // Quantities summed from the detail lines ("明细汇总"), after the question.
+  answer_ = 1;
+  Measurement().actModeSum->trigger();
+  ASSERT_EQ(Measurement().InputMode(), measure::kDetailSum) << ShownTexts().toStdString();
+  shown_.clear();
+  AddStages({QStringLiteral("一期"), QStringLiteral("二期")});
+  ASSERT_EQ(Measurement().cbStage->count(), 2);
+  ChooseStage(QStringLiteral("一期"));
+  ChooseMeasuredItem(units[0], first[0]);
+  AddDetailLine(QStringLiteral("2*3.5+1"));
+  AddDetailLine(QStringLiteral("4.5*2"));
+  ChooseMeasuredItem(units[0], first[1]);
+  AddDetailLine(QStringLiteral("10/4"));
+  ChooseMeasuredItem(units[1], second[0]);
+  AddDetailLine(QStringLiteral("(1.2+0.8)*3"));
+  ChooseStage(QStringLiteral("二期"));
+  ChooseMeasuredItem(units[0], first[0]);
+  AddDetailLine(QStringLiteral("3*(2+1)"));
+  ChooseMeasuredItem(units[1], second[1]);
+  AddDetailLine(QStringLiteral("12.5-0.5*3"));
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+  EXPECT_DOUBLE_EQ(Measured(first[0], "一期"), 17);
+  EXPECT_DOUBLE_EQ(Measured(first[1], "一期"), 2.5);
+  EXPECT_DOUBLE_EQ(Measured(second[0], "一期"), 6);
+  EXPECT_DOUBLE_EQ(Measured(first[0], "二期"), 9);
+  EXPECT_DOUBLE_EQ(Measured(second[1], "二期"), 11);
+  EXPECT_DOUBLE_EQ(Scalar("Select SumGCL From MeterageA Where GUIDA = :i", {{"i", first[0]}}).toDouble(), 26);
+  // The sheet's stage cell shows the stage's quantity.
+  TFmeMeterageQD& sheet = *Measurement().FmeMeterage1->FmeFBFX;
+  ASSERT_TRUE(sheet.qryList.Locate("GUIDA", second[1]));
+  EXPECT_EQ(sheet.StageCellText(sheet.qryList.RecNo() - 1, 1), "11");
+  SaveAll();
+  measurement_.reset();
+
+  // Period 1: the first stage's quantities taken from measurement.
+  ChooseForModule(contract, 8);
+  AddPeriod(contract, QStringLiteral("第1期"));
+  OpenUnit(contract, 1, units[0]);
+  ImportFromMeasurement(QStringLiteral("一期"));
+  EXPECT_EQ(Declared(contract, first[0], 1), "17.0|212.5");
+  EXPECT_EQ(Declared(contract, first[1], 1), "2.5|31.25");
+  EXPECT_EQ(Declared(contract, second[0], 1), "6.0|75.0");
+  SaveAll();
+
+  // Period 2: the second stage from measurement, four items of the first unit work from a workbook,
+  // two of the second typed.
+  AddPeriod(contract, QStringLiteral("第2期"));
+  OpenUnit(contract, 2, units[0]);
+  ImportFromMeasurement(QStringLiteral("二期"));
+  const auto code = [](const QString& item) {
+    return Scalar("Select Code From CJZDWFBFX Where GUIDA = :i", {{"i", item}}).toString();
+  };
+  using import_test::N;
+  using import_test::T;
+  const QString book = import_test::WriteBook(
+      scratch_.filePath(QStringLiteral("申报工程量.xls")),
+      {{"分部分项",
+        {{T("项目编码"), T("项目名称"), T("计量单位"), T("申报量")},
+         {code(first[2]), T("清单项目3"), T("m3"), N(3)},
+         {code(first[3]), T("清单项目4"), T("m3"), N(4.5)},
+         {code(first[4]), T("清单项目5"), T("m3"), N(6)},
+         {code(first[5]), T("清单项目6"), T("m3"), N(7.25)}},
+        0, 0}});
+  ImportFromWorkbook(PageUnit(contract, 2, units[0]), book);
+  OpenUnit(contract, 2, units[1]);
+  Type(PeriodRowID(contract, second[5], 2), "SBL", QStringLiteral("5"));
+  Type(PeriodRowID(contract, second[6], 2), "SBL", QStringLiteral("2.4"));
+  SaveAll();
+  EXPECT_EQ(Declared(contract, first[0], 2), "9.0|112.5");
+  EXPECT_EQ(Declared(contract, second[1], 2), "11.0|137.5");
+  EXPECT_EQ(Declared(contract, first[2], 2), "3.0|37.5");
+  EXPECT_EQ(Declared(contract, first[5], 2), "7.25|90.63");
+  EXPECT_EQ(Declared(contract, second[5], 2), "5.0|62.5");
+  EXPECT_EQ(Declared(contract, second[6], 2), "2.4|30.0");
+
+  const QString items = progress::QuotedItemTable(contract);
+  const db::Params c{{"c", contract}};
+  // Every declared quantity is priced at the bill's price; eight in period 2, three in period 1.
+  EXPECT_EQ(Scalar(QStringLiteral("Select Group_Concat(n) From (Select Count(*) n From %1 Where IsDel >= 0 And "
+                                  "ProID = 1 And SBL > 0 Group By Period Order By Period)").arg(items))
+                .toString(),
+            "3,8");
+  EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From %1 Where IsDel >= 0 And ProID = 1 And SBL > 0 "
+                                  "And Abs(SBMoney - Round(SBL * YSHTDJ, 2)) > 0.005").arg(items))
+                .toInt(),
+            0);
+  CheckPageTotals(contract, 2);
+  // Period 2 carries period 1's totals forward.
+  EXPECT_NEAR(Scalar(QStringLiteral("Select Sum(UpLJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items))
+                  .toDouble(),
+              Scalar(QStringLiteral("Select Sum(LJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 1").arg(items))
+                  .toDouble(),
+              0.005);
+  // The grid of the unit work shown holds what is stored.
+  db::Query& shown = *Progress().Sheets().qryHTNFBFX;
+  double shownSum = 0;
+  for (int row = 0; row < shown.RecordCount(); ++row)
+    if (shown.RowValue(row, shown.FieldIndex("ProID")).toInt() == 1)
+      shownSum += shown.RowValue(row, shown.FieldIndex("SBMoney")).toDouble();
+  EXPECT_NEAR(shownSum, 62.5 + 30 + 137.5, 0.005);
+
+  // The project-wide recalculation changes no figure the windows showed.
+  shown_.clear();
+  const TRowFigures before = ProgressFigures(contract);
+  const TRowFigures measured = MeasuredFigures(contract);
+  QString error;
+  ASSERT_TRUE(calc::RecalcAllContracts(ShellDriverServices(), &error)) << error.toStdString();
+  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  EXPECT_EQ(Differences(measured, MeasuredFigures(contract)), "");
+  CheckPageTotals(contract, 2);
+
+  // Saved, closed and opened again: the same figures, in the windows as well.
+  SaveAll();
+  CloseThroughSwitch();
+  OpenThroughDialog(QStringLiteral("二号楼"));
+  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  EXPECT_EQ(Differences(measured, MeasuredFigures(contract)), "");
+  OpenMeasuredBill(contract);
+  ChooseStage(QStringLiteral("二期"));
+  ChooseMeasuredItem(units[1], second[1]);
+  TFmeMeterageQD& reopened = *Measurement().FmeMeterage1->FmeFBFX;
+  EXPECT_EQ(reopened.StageCellText(reopened.qryList.RecNo() - 1, 1), "11");
+  ASSERT_EQ(Measurement().qryGCLList->RecordCount(), 2) << "the stage row and its line";
+  ASSERT_TRUE(Measurement().qryGCLList->Locate("JSS", QStringLiteral("12.5-0.5*3")));
+  EXPECT_EQ(Measurement().qryGCLList->FieldByName("JieG").AsString(), "11");
+  OpenUnit(contract, 2, units[0]);
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+}
+
+}  // namespace
+}  // namespace journey
