@@ -1,8 +1,9 @@
 // The contractor's month, the measurement and the period's work: two measurement stages with detail
 // lines whose quantities come from formulas, typed in the measurement window; period 1 declared
 // from the first stage through the progress window's "从计量管理导入", period 2 from the second stage,
-// from a workbook through "从EXCEL导入" and typed; the project recalculated, saved, closed and opened
-// again; every figure priced at the bill's price, every roll-up the sum of its rows throughout.
+// from a workbook through "从EXCEL导入" and typed, with the labour adjustment of period 1 and the
+// period fee summary; the project recalculated, saved, closed and opened again; every figure priced
+// at the bill's price, every roll-up the sum of its rows throughout.
 #include "app/calc/uGSListValue.h"
 #include "app/import/uImportJDGCLByXLS.h"
 #include "app/import/uImportJDGCLForJL.h"
@@ -11,7 +12,9 @@
 #include "app/measure/uMeterage.h"
 #include "app/measure/uMeterageSetAttribute.h"
 #include "app/measure/uMeterageSums.h"
+#include "app/progress/uRGFTCRange.h"
 #include "app/shell/uCalcServices.h"
+#include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeNode.h"
 #include "tests/app/import/SheetFixture.h"
 
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 
 namespace journey {
 namespace {
@@ -182,6 +186,13 @@ class ContractorPeriodWork : public JourneyProject {
         .toString();
   }
 
+  // The labour page's unit work clicked.
+  void ClickLabourUnit(const QString& unit) {
+    widgets::TreeList& tree = *Progress().gdRGFTree;
+    ASSERT_TRUE(tree.FindNodeByKey(unit)) << unit.toStdString();
+    tree.SetFocusedNode(tree.FindNodeByKey(unit));
+    emit tree.CellClick(tree.FocusedNode(), nullptr);
+  }
   // The DataID (the grid's key) of a bill item's row in a period.
   static QString PeriodRowID(const QString& contract, const QString& billItem, int period) {
     return Scalar(QStringLiteral("Select DataID From %1 Where IsDel >= 0 And GUIDC = :i And Period = :p")
@@ -194,6 +205,23 @@ class ContractorPeriodWork : public JourneyProject {
     return Scalar("Select GUIDA From ProgreChildTree Where IsDel >= 0 And GUIDE = :c And Period = :p And GUIDC = :u",
                   {{"c", contract}, {"p", period}, {"u", unit}})
         .toString();
+  }
+  // Each measured item's total is the sum of its stage rows, each stage row the sum of its lines.
+  static void CheckMeasuredTotals(const QString& contract) {
+    const db::Params n{{"n", MeasurementNode(contract)}};
+    int checked = 0;
+    QStringList wrong = Unbalanced("Select a.GUIDA, a.SumGCL, (Select IfNull(Sum(b.JieG), 0) From MeterageB b Where "
+                                   "IfNull(b.IsDel, 0) = 0 And b.Level = 0 And b.XMGUID = a.GUIDA) From MeterageA a "
+                                   "Where a.HTGUID = :n And IfNull(a.IsDel, 0) = 0 And a.ProID = 1",
+                                   n, checked);
+    EXPECT_EQ(checked, 92) << "the 80 items and 12 measures of the bill";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
+    wrong = Unbalanced("Select s.SID, s.JieG, (Select IfNull(Sum(l.JieG), 0) From MeterageB l Where IfNull(l.IsDel, 0) = 0 "
+                       "And l.Level = 1 And l.ParentSID = s.SID) From MeterageB s Join MeterageA a On a.GUIDA = s.XMGUID "
+                       "Where a.HTGUID = :n And IfNull(s.IsDel, 0) = 0 And s.Level = 0",
+                       n, checked);
+    EXPECT_EQ(checked, 184) << "two stages of each";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
   }
   // The measured figures: each item's total, each stage row's and line's result.
   static TRowFigures MeasuredFigures(const QString& contract) {
@@ -264,6 +292,7 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   EXPECT_DOUBLE_EQ(Measured(first[0], "二期"), 9);
   EXPECT_DOUBLE_EQ(Measured(second[1], "二期"), 11);
   EXPECT_DOUBLE_EQ(Scalar("Select SumGCL From MeterageA Where GUIDA = :i", {{"i", first[0]}}).toDouble(), 26);
+  CheckMeasuredTotals(contract);
   // The sheet's stage cell shows the stage's quantity.
   TFmeMeterageQD& sheet = *Measurement().FmeMeterage1->FmeFBFX;
   ASSERT_TRUE(sheet.qryList.Locate("GUIDA", second[1]));
@@ -311,9 +340,72 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   EXPECT_EQ(Declared(contract, first[5], 2), "7.25|90.63");
   EXPECT_EQ(Declared(contract, second[5], 2), "5.0|62.5");
   EXPECT_EQ(Declared(contract, second[6], 2), "2.4|30.0");
+  shown_.clear();
+
+  // Labour adjustment in period 2 over period 1's approved quantities, coefficients 100 to 110 for
+  // both unit works; the fee items of each unit work shown.
+  ClickNode(PageNode(contract, 2, 3));
+  ASSERT_EQ(Progress().pcTC->ActivePage(), Progress().tsRGFTC);
+  ClickLabourUnit(units[0]);
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([units](QDialog& dialog) {
+      auto& range = dynamic_cast<TfmRGFTCRange&>(dialog);
+      EXPECT_TRUE(range.SetPeriodChecked(0, true));
+      for (const QString& unit : units) {
+        EXPECT_TRUE(range.kbmTable.Locate("GUIDA", unit)) << unit.toStdString();
+        range.kbmTable.Edit();
+        range.kbmTable.FieldByName("JQ0").SetValue(100);
+        range.kbmTable.FieldByName("TZQ0").SetValue(110);
+        range.kbmTable.Post();
+      }
+      range.btnOK->click();
+      return int(QDialog::Accepted);
+    }));
+    emit Progress().actRGTCSetFW->triggered();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  for (const QString& unit : units) {
+    ClickLabourUnit(unit);
+    Progress().btnRGFTCQF->click();
+  }
+  SaveAll();
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
 
   const QString items = progress::QuotedItemTable(contract);
   const db::Params c{{"c", contract}};
+  // Each adjustment row prices its share of period 1's quota labour at the coefficients' step; the
+  // items approved in period 1 have a share.
+  EXPECT_EQ(Scalar("Select Count(*) From ProgreRGFTC Where IsDel >= 0 And IsType = 1 And Period = 2 And GUIDE = :c "
+                   "And JSGCL > 0 And OriDERGF > 0",
+                   c)
+                .toInt(),
+            3);
+  EXPECT_EQ(Scalar("Select Count(*) From ProgreRGFTC Where IsDel >= 0 And IsType = 1 And Period = 2 And GUIDE = :c "
+                   "And Abs(IfNull(JCHJ, 0) - Round(IfNull(OriDERGF, 0) * (TZQRGFXS - JQRGFXS) / 100, 2)) > 0.005",
+                   c)
+                .toInt(),
+            0);
+  const double labour = Scalar("Select Sum(JCHJ) From ProgreRGFTC Where IsDel >= 0 And IsType = 1 And Period = 2 "
+                               "And GUIDE = :c",
+                               c)
+                            .toDouble();
+  EXPECT_GT(labour, 0);
+  // The fee items of the unit works carry the adjustment, and the period's fee summary their total.
+  EXPECT_NEAR(Scalar("Select Sum(f.Money) From ProgreTCQFB f Join ProgreChildTree t On t.GUIDA = f.GUIDB Where "
+                     "f.IsDel >= 0 And f.IsType = 3 And f.Code = 'A' And t.GUIDE = :c And t.Period = 2",
+                     c)
+                  .toDouble(),
+              labour, 0.005);
+  const double labourFees = Scalar("Select Sum(f.Money) From ProgreTCQFB f Join ProgreChildTree t On t.GUIDA = "
+                                   "f.GUIDB Where f.IsDel >= 0 And f.IsType = 3 And f.Label = '合计' And "
+                                   "t.GUIDE = :c And t.Period = 2",
+                                   c)
+                                .toDouble();
+  EXPECT_GT(labourFees, labour) << "the adjustment with its fees";
+  EXPECT_NEAR(Scalar("Select BQCZ From ProgreFYHZ Where IsDel >= 0 And IsType = 132 And Period = 2 And GUIDE = :c", c)
+                  .toDouble(),
+              labourFees, 0.005);
   // Every declared quantity is priced at the bill's price; eight in period 2, three in period 1.
   EXPECT_EQ(Scalar(QStringLiteral("Select Group_Concat(n) From (Select Count(*) n From %1 Where IsDel >= 0 And "
                                   "ProID = 1 And SBL > 0 Group By Period Order By Period)").arg(items))
@@ -323,7 +415,37 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
                                   "And Abs(SBMoney - Round(SBL * YSHTDJ, 2)) > 0.005").arg(items))
                 .toInt(),
             0);
+  // The quota labour of each declared quantity is its share of the bill's.
+  EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From %1 Where IsDel >= 0 And ProID = 1 And SBL > 0 "
+                                  "And Abs(SB_DERGFMoney - Round(SBL * DERGF, 2)) > 0.005").arg(items))
+                .toInt(),
+            0);
   CheckPageTotals(contract, 2);
+  // The period fee summary as its page shows it: 合同内 the unit works' "工程造价", 人工费调差 the
+  // adjustment with its fees, 合计 and 本期产值 their sum; the ledger's payable amount the sheet's.
+  ClickNode(PageNode(contract, 2, 5));
+  db::Query& payment = *Progress().Sheets().qryFYHZ;
+  ASSERT_TRUE(payment.Active());
+  const auto line = [&payment](const char* code, const char* field) {
+    EXPECT_TRUE(payment.Locate("Code", QString::fromLatin1(code))) << code;
+    return payment.FieldByName(QString::fromLatin1(field)).AsFloat();
+  };
+  const double inContract = Scalar("Select Sum(SBMoney) From ProgreHTNFYHZ Where IsDel >= 0 And Period = 2 And "
+                                   "GUIDE = :c And Label = '1001'",
+                                   c)
+                                .toDouble();
+  EXPECT_GT(inContract, 0);
+  EXPECT_NEAR(line("A.1", "BQCZ"), inContract, 0.005);
+  EXPECT_NEAR(line("A.3", "BQCZ"), labourFees, 0.005);
+  EXPECT_NEAR(line("A.5", "BQCZ"), line("A.1", "BQCZ") + line("A.2", "BQCZ") + line("A.3", "BQCZ") + line("A.4", "BQCZ"),
+              0.005);
+  const auto stored = [&](const char* code) {
+    return Scalar("Select Money From ProgreFYHZ Where IsDel >= 0 And Period = 2 And GUIDE = :c And Code = :k",
+                  {{"c", contract}, {"k", QString::fromLatin1(code)}})
+        .toDouble();
+  };
+  EXPECT_NEAR(stored("C.1"), line("A.5", "BQCZ"), 0.005) << "本期产值";
+  EXPECT_NEAR(stored("C.4"), stored("C.2") - stored("C.3"), 0.005) << "本期应付";
   // Period 2 carries period 1's totals forward.
   EXPECT_NEAR(Scalar(QStringLiteral("Select Sum(UpLJMoney) From %1 Where IsDel >= 0 And ProID = 1 And Period = 2").arg(items))
                   .toDouble(),
@@ -347,6 +469,7 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
   EXPECT_EQ(Differences(measured, MeasuredFigures(contract)), "");
   CheckPageTotals(contract, 2);
+  CheckMeasuredTotals(contract);
 
   // Saved, closed and opened again: the same figures, in the windows as well.
   SaveAll();
