@@ -17,6 +17,7 @@
 #include "app/shell/uConfig.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uFind.h"
+#include "app/shell/uFindBar.h"
 #include "app/shell/uLedgerMenu.h"
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uSetgdField.h"
@@ -156,13 +157,7 @@ TfmContract::TfmContract(QWidget* parent) : TfmBaseClassC(parent) {
   actFindPrev = tbFind->addAction(QStringLiteral("上一条"));
   actFindNext = tbFind->addAction(QStringLiteral("下一条"));
   display->addWidget(tbFind);
-  FFind = new TFind(this);
-  FFind->SetTextCombo(cbFindField);
-  FFind->SetFindEdit(edtFind);
-  FFind->SetFindButton(actFindRun);
-  FFind->SetClearButton(actFindClear);
-  FFind->SetPrevButton(actFindPrev);
-  FFind->SetNextButton(actFindNext);
+  FFind = WireFind(this, {cbFindField, edtFind, actFindRun, actFindClear, actFindPrev, actFindNext});
   FFind->SetEnabled(false);  // until the ledger has a named row
   display->addSpacing(12);
   display->addWidget(new QLabel(QStringLiteral("显示"), PnTopMenu));

@@ -4,6 +4,7 @@
 #include "app/contract/uDocumentStore.h"
 #include "app/contract/uEmbedAnnexForm.h"
 #include "app/shell/uFind.h"
+#include "app/shell/uFindBar.h"
 #include "app/shell/uInputBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
@@ -65,13 +66,7 @@ TfmDataMgMain::TfmDataMgMain(QWidget* parent) : TfmBaseClassD(parent) {
   BuildGrid();
   BuildRibbon();
   BuildPopup();
-  find_ = new TFind(this);
-  find_->SetTextCombo(cbFindField);
-  find_->SetFindEdit(edtFind);
-  find_->SetFindButton(btnFind);
-  find_->SetClearButton(btnClearFind);
-  find_->SetPrevButton(btnPrev);
-  find_->SetNextButton(btnNext);
+  find_ = WireFind(this, {cbFindField, edtFind, btnFind, btnClearFind, btnPrev, btnNext});
   find_->Register(gdListFile, {QStringLiteral("FJName")}, QStringLiteral("GUIDA"));
   InitModuleWindow();
 }

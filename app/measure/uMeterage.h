@@ -7,6 +7,7 @@
 // ...); this window wires views and commands to them.
 #include "app/measure/uFmeMeterage.h"
 #include "app/shell/uBaseClassC.h"
+#include "app/shell/uFindBar.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -50,9 +51,7 @@ class TfmMeterage : public TfmBaseClassC {
   widgets::Ribbon *rbMain, *rbView;
   QToolBar *barHT, *barTable, *barCustom, *barSearch, *barShow, *barMode, *barStage, *barImport;
   QAction *actImport, *BarBtnImportExcel, *BarBtnImportCJZ, *BarBtnImportGCFX, *BarBtnAdd, *BarBtnEdit, *BarBtnDel;
-  QComboBox* BarEdtFindCbb;
-  QLineEdit* BarEdtFind;
-  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  TFindBar FindBar;
   QAction *btnSetColor, *btnOldColor, *actJLGLSetColor, *lblShowLevel;
   QAction* actShowLevel[4];
   QAction *actShow2, *actShow3, *actShow4;

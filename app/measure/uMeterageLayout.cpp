@@ -79,25 +79,8 @@ void TfmMeterage::BuildRibbon() {
   BarBtnEdit = item(barCustom, "BarBtnEdit", "编辑", 2);
   BarBtnDel = item(barCustom, "BarBtnDel", "删除", 2);
 
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 3));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setMinimumWidth(100);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 3));
-  BarBtnBeginFind = item(barSearch, "BarBtnBeginFind", "执行查找", 3);
-  BarBtnStopFind = item(barSearch, "BarBtnStopFind", "取消查找", 3);
-  BarBtnLast = item(barSearch, "BarBtnLast", "上一条", 3);
-  BarBtnNext = item(barSearch, "BarBtnNext", "下一条", 3);
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  FindBar = AddFindBar(*BarManager1, barSearch, 3, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, false});
+  FFind = WireFind(this, FindBar);
 
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 4);
   BarManager1->LinkItem(barShow, btnSetColor);

@@ -3,6 +3,7 @@
 #include "app/progress/uProgrePageRows.h"
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uRichNotes.h"
+#include "app/shell/uPartyBoxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,26 +26,9 @@ TfmProGCSM::TfmProGCSM(QWidget* parent) : TfmBaseFarme(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   auto* info = new QGroupBox(QStringLiteral("工程信息"), this);
-  auto* grid = new QGridLayout(info);
-  grid->setHorizontalSpacing(10);
-  const struct {
-    QLineEdit** edit;
-    const char* name;
-    const char* label;
-  } boxes[] = {{&edtJSDW, "edtJSDW", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
-               {&edtSGDW, "edtSGDW", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
-               {&edtZXDW, "edtZXDW", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
-               {&edtJLDW, "edtJLDW", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
-  int i = 0;
-  for (const auto& box : boxes) {
-    *box.edit = new QLineEdit(info);
-    (*box.edit)->setObjectName(QLatin1String(box.name));
-    (*box.edit)->setMaxLength(200);
-    grid->addWidget(new QLabel(QString::fromUtf8(box.label) + QStringLiteral("："), info), i / 2, (i % 2) * 2);
-    grid->addWidget(*box.edit, i / 2, (i % 2) * 2 + 1);
-    connect(*box.edit, &QLineEdit::textEdited, this, [] { ProjectModified = 1; });
-    ++i;
-  }
+  const TPartyBoxSlots parties = {&edtJSDW, &edtJSSHR, &edtSGDW, &edtSGJBR, &edtZXDW, &edtZXSHR, &edtJLDW, &edtJLSHR};
+  info->setLayout(AddPartyBoxes(info, parties));
+  for (QLineEdit** box : parties) connect(*box, &QLineEdit::textEdited, this, [] { ProjectModified = 1; });
   layout->addWidget(info);
   auto* note = new QGroupBox(QStringLiteral("编制说明"), this);
   auto* noteLayout = new QVBoxLayout(note);

@@ -3,14 +3,13 @@
 #include "app/calc/uProgreAdjust.h"
 #include "app/calc/uProgrePaySheet.h"
 #include "app/calc/uProgreRecalcTools.h"
+#include "app/progress/uProgreBandedGrid.h"
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreRowRules.h"
 #include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreTables.h"
-#include "app/tools/uGridDraw.h"
 #include "platform/db/Query.h"
-#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QAction>
@@ -26,15 +25,7 @@ TfmProGLJHZ::TfmProGLJHZ(QWidget* parent) : TfmBaseFarme(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   gdHTNGLJHZ = new widgets::TreeList(this);
   gdHTNGLJHZ->setObjectName(QStringLiteral("gdHTNGLJHZ"));
-  struct TColumn {
-    const char* field;
-    const char* caption;
-    int width;
-  };
-  const struct {
-    const char* caption;
-    std::vector<TColumn> columns;
-  } bands[] = {
+  const std::vector<progress::TColumnBand> bands = {
       {"材料信息", {{"Code", "编码", 80}, {"Name", "名称", 140}, {"GGXH", "规格型号", 90}, {"Unit", "单位", 45}, {"Price", "单价", 0}}},
       {"预算合同", {{"YSHTGCL", "数量", 80}, {"YSHTDJ", "单价", 75}, {"YSHTHJ", "合价", 90}}},
       {"申报", {{"SBL", "申报量", 80}, {"SBBL", "申报比例(%)", 80}, {"SBMoney", "申报金额", 90}}},
@@ -44,39 +35,9 @@ TfmProGLJHZ::TfmProGLJHZ(QWidget* parent) : TfmBaseFarme(parent) {
       {"审核差额", {{"SHCELC", "审核差额量差", 95}, {"SHCEHJC", "审核差额合价差", 105}}},
       {"其它", {{"Remarks", "备注", 120}, {"GUIDC", "GUIDC", 0}, {"gdBkColor", "gdBkColor", 0}}},
   };
-  gdHTNGLJHZ->BeginUpdate();
-  for (const auto& band : bands) {
-    const int index = gdHTNGLJHZ->CreateBand(QString::fromUtf8(band.caption))->Index();
-    for (const TColumn& c : band.columns) {
-      const QString field = QLatin1String(c.field);
-      widgets::GridColumn* column = gdHTNGLJHZ->CreateColumn(QStringLiteral("gdHTNGLJHZ") + field,
-                                                             QString::fromUtf8(c.caption), field, c.width ? c.width : 60);
-      column->SetBandIndex(index);
-      column->SetEditing(field == QLatin1String("Remarks"));
-      if (!c.width) column->SetVisible(false);
-      column->OnGetDisplayText = [this, field](const QModelIndex& i, QString& text) {
-        const widgets::TreeNode node = gdHTNGLJHZ->NodeOf(i);
-        text = progress::CellDisplayText(TSheetGrid::Resources, field, text,
-                                         [node](const QString& f) { return node.Value(f); });
-      };
-    }
-  }
-  gdHTNGLJHZ->EndUpdate();
-  gdHTNGLJHZ->SetRowHeight(22);
-  gdHTNGLJHZ->SetIndicatorVisible(true);
-  gdHTNGLJHZ->SetIndicatorWidth(40);
-  gdHTNGLJHZ->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) {
-    DrawTreeListIndicator(*gdHTNGLJHZ, info);
-  };
-  gdHTNGLJHZ->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    if (info.column) {
-      const widgets::TreeNode node = gdHTNGLJHZ->NodeOf(info.index);
-      const progress::TCellEmphasis emphasis = progress::CellEmphasis(
-          TSheetGrid::Resources, info.column->FieldName(), [node](const QString& f) { return node.Value(f); });
-      if (emphasis.font.isValid()) info.textColor = emphasis.font;
-    }
-    DrawTreeListCellBkColor(*gdHTNGLJHZ, info);
-  };
+  const auto typed = [](const QString& field) { return field == QLatin1String("Remarks"); };
+  progress::BuildBandColumns(*gdHTNGLJHZ, bands, TSheetGrid::Resources, typed);
+  progress::PaintAsSheet(*gdHTNGLJHZ, TSheetGrid::Resources);
   gdHTNGLJHZ->SetDataSet(qryHTNGLJHZ, QStringLiteral("GUIDC"), QStringLiteral("GUIDD"), QStringLiteral("-1"));
   layout->addWidget(gdHTNGLJHZ);
 

@@ -4,11 +4,11 @@
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProgreBillRollUp.h"
+#include "app/progress/uProgreBandedGrid.h"
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreFills.h"
 #include "app/progress/uProgreRowRules.h"
 #include "app/progress/uProgreSheetWalk.h"
-#include "app/tools/uGridDraw.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/GridColumn.h"
@@ -41,15 +41,7 @@ TfmProQTXM::TfmProQTXM(QWidget* parent) : TfmBaseFarme(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   gdViewHTNQTXM = new widgets::TreeList(this);
   gdViewHTNQTXM->setObjectName(QStringLiteral("gdViewHTNQTXM"));
-  struct TColumn {
-    const char* field;
-    const char* caption;
-    int width;
-  };
-  const struct {
-    const char* caption;
-    std::vector<TColumn> columns;
-  } bands[] = {
+  const std::vector<progress::TColumnBand> bands = {
       {"清单名称", {{"Name", "名称", 200}, {"Unit", "单位", 45}, {"Code", "编码", 0}}},
       {"预算合同", {{"YSHTGCL", "合同工程量", 85}, {"YSHTDJ", "合同单价", 80}, {"YSHTHJ", "合同合价", 95}}},
       {"申报", {{"SBL", "申报量", 80}, {"SBBL", "申报比例(%)", 85}, {"SBMoney", "申报金额", 95}}},
@@ -59,40 +51,9 @@ TfmProQTXM::TfmProQTXM(QWidget* parent) : TfmBaseFarme(parent) {
       {"审核差额", {{"SHCELC", "审核差额量差", 95}, {"SHCEHJC", "审核差额合价差", 110}}},
       {"其它", {{"Remarks", "备注", 120}}},
   };
-  gdViewHTNQTXM->BeginUpdate();
-  for (const auto& band : bands) {
-    const int index = gdViewHTNQTXM->CreateBand(QString::fromUtf8(band.caption))->Index();
-    for (const TColumn& c : band.columns) {
-      const QString field = QLatin1String(c.field);
-      widgets::GridColumn* column = gdViewHTNQTXM->CreateColumn(QStringLiteral("gdViewHTNQTXM") + field,
-                                                                QString::fromUtf8(c.caption), field, c.width ? c.width : 60);
-      column->SetBandIndex(index);
-      column->SetEditing(kTyped.contains(field) || field == QLatin1String("Remarks"));
-      if (!c.width) column->SetVisible(false);
-      column->OnGetDisplayText = [this, field](const QModelIndex& i, QString& text) {
-        const widgets::TreeNode node = gdViewHTNQTXM->NodeOf(i);
-        text = progress::CellDisplayText(TSheetGrid::OtherItems, field, text,
-                                         [node](const QString& f) { return node.Value(f); });
-      };
-    }
-  }
-  gdViewHTNQTXM->EndUpdate();
-  gdViewHTNQTXM->SetRowHeight(22);
-  gdViewHTNQTXM->SetIndicatorVisible(true);
-  gdViewHTNQTXM->SetIndicatorWidth(40);
-  gdViewHTNQTXM->OnCustomDrawIndicatorCell = [this](widgets::IndicatorDrawInfo& info) {
-    DrawTreeListIndicator(*gdViewHTNQTXM, info);
-  };
-  gdViewHTNQTXM->OnCustomDrawCell = [this](widgets::CellDrawInfo& info) {
-    if (info.column) {
-      const widgets::TreeNode node = gdViewHTNQTXM->NodeOf(info.index);
-      const progress::TCellEmphasis emphasis = progress::CellEmphasis(
-          TSheetGrid::OtherItems, info.column->FieldName(), [node](const QString& f) { return node.Value(f); });
-      if (emphasis.bold) info.font.setBold(true);
-      if (emphasis.font.isValid()) info.textColor = emphasis.font;
-    }
-    DrawTreeListCellBkColor(*gdViewHTNQTXM, info);
-  };
+  const auto typed = [](const QString& field) { return kTyped.contains(field) || field == QLatin1String("Remarks"); };
+  progress::BuildBandColumns(*gdViewHTNQTXM, bands, TSheetGrid::OtherItems, typed);
+  progress::PaintAsSheet(*gdViewHTNQTXM, TSheetGrid::OtherItems);
   gdViewHTNQTXM->OnGetEditProperties = [this](const QModelIndex&, widgets::GridColumn& column,
                                               widgets::EditorProperties& properties) {
     if (!FieldEditable(column.FieldName())) properties.readOnly = true;

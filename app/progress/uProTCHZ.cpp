@@ -132,18 +132,7 @@ bool TfmAdjustFeeFrame::EditFee(const QString& field, const QString& text) {
   db::Query& fees = *qryFees;
   if (calculating_ || closed_ || !fees.Active() || fees.IsEmpty()) return false;
   const QScopedValueRollback<bool> guard(calculating_, true);
-  fees.Edit();
-  if (field == QLatin1String("JSJC")) {
-    fees.FieldByName(field).SetAsString(text);
-  } else if (field == QLatin1String("Tax")) {
-    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
-  } else {
-    fees.Cancel();
-    return false;
-  }
-  fees.Post();
-  progress::CalcAdjustFeeItems(FSelfData, fees);
-  return true;
+  return progress::TypeAdjustFeeItem(fees, FSelfData, field, text);
 }
 
 bool TfmAdjustFeeFrame::PostTotal() {

@@ -9,6 +9,7 @@
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uGuid.h"
+#include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 
 #include <stdexcept>
@@ -97,6 +98,19 @@ void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees) {
   const db::Bookmark at = fees.GetBookmark();
   vars->CalcFeeRows(context, fees);
   if (at) fees.GotoBookmark(at);
+}
+
+bool TypeAdjustFeeItem(db::DataSet& fees, const TSelfData& context, const QString& field, const QString& text) {
+  const bool base = field == QLatin1String("JSJC");
+  if (!base && field != QLatin1String("Tax")) return false;
+  fees.Edit();
+  if (base)
+    fees.FieldByName(field).SetAsString(text);
+  else
+    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+  fees.Post();
+  CalcAdjustFeeItems(context, fees);
+  return true;
 }
 
 bool PostAdjustFeeTotal(int kind, db::DataSet& fees, const TSelfData& context,

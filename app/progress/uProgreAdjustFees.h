@@ -38,6 +38,10 @@ void OpenMaterialFeeItems(TProgreSheets& sheets);
 // The fee items computed for the adjustment amount of the context; nothing on a closed dataset.
 void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees);
 
+// A text typed into the current fee item, its base (JSJC, a formula text) or its rate (Tax), then
+// every item computed again for the context; false, with the row unchanged, for another field.
+bool TypeAdjustFeeItem(db::DataSet& fees, const TSelfData& context, const QString& field, const QString& text);
+
 // The node's fee total ("合计") of the items of the kind (kLabourFeeItems, kMaterialFeeItems) as
 // its approved FYHZ money, rolled up its tree, the period's adjustment output handed to the payment
 // figures, then the period fee summary. One project transaction; nothing in a closed period or

@@ -195,16 +195,7 @@ bool TLabourAdjust::EditLabourFee(const QString& field, const QString& text) {
   db::Query& fees = *s_.qryRGFTCQF;
   if (editingFee_ || Closed() || !HasRows(fees)) return false;
   const QScopedValueRollback<bool> guard(editingFee_, true);
-  fees.Edit();
-  if (field == QLatin1String("JSJC"))
-    fees.FieldByName(field).SetAsString(text);
-  else if (field == QLatin1String("Tax"))
-    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
-  else
-    return false;
-  fees.Post();
-  RecalcLabourFees();
-  return true;
+  return TypeAdjustFeeItem(fees, s_.SelfData.RGFTC, field, text);
 }
 
 void TLabourAdjust::EditLabourFeeFormula() {

@@ -219,18 +219,7 @@ bool TMaterialAdjust::EditMaterialFee(const QString& field, const QString& text)
   db::Query& fees = *s_.qryCLTCQF;
   if (editingFee_ || Closed() || !HasRows(fees)) return false;
   const QScopedValueRollback<bool> guard(editingFee_, true);
-  fees.Edit();
-  if (field == QLatin1String("JSJC")) {
-    fees.FieldByName(field).SetAsString(text);
-  } else if (field == QLatin1String("Tax")) {
-    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
-  } else {
-    fees.Cancel();
-    return false;
-  }
-  fees.Post();
-  RecalcMaterialFees();
-  return true;
+  return TypeAdjustFeeItem(fees, s_.SelfData.CLFTC, field, text);
 }
 
 void TMaterialAdjust::EditMaterialFeeFormula() {

@@ -11,6 +11,7 @@
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/shell/uBaseClassB.h"
+#include "app/shell/uFindBar.h"
 #include "platform/widgets/TreeNode.h"
 
 #include <QPointer>
@@ -66,9 +67,7 @@ class TfmProgressPayment : public TfmBaseClassB {
   QAction *btnHTNSB, *btnHTNSD, *barLargeBtnGCLSum, *barLargeBtnExportXLS;
   QAction *actSelQZ, *actRGTCSetFW, *actTCList, *actInJJDJ, *actInCGDJ, *actCLTCSetXS, *actBQFYHZCalc;
   QAction *actCLFTCPriceType1, *actCLFTCPriceType2;
-  QComboBox* BarEdtFindCbb;
-  QLineEdit* BarEdtFind;
-  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  TFindBar FindBar;
   QAction *btnSetColor, *btnOldColor, *btnSetGrid, *lblShowLevel;
   QAction *actNodeXiang, *actNodeMu, *actNodeDing, *actNodeAll;
   QAction* btnShowDataLevel;

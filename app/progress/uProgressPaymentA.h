@@ -12,6 +12,7 @@
 #include "app/progress/uProgressPaymentAPages.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
+#include "app/shell/uFindBar.h"
 
 #include <QPointer>
 #include <memory>
@@ -56,9 +57,7 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   QAction *actTCList, *actCLTCPrice, *actCLTCJZDJ, *actCLTCCGDJ, *actCLTCSetXS, *actCLTCPriceType,
       *actCLFTCPriceType1, *actCLFTCPriceType2;
   QComboBox* cbFYHZMode;
-  QComboBox* BarEdtFindCbb;
-  QLineEdit* BarEdtFind;
-  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  TFindBar FindBar;
   QAction *btnSetColor, *btnOldColor, *btnSetGrid, *lblShowLevel, *btnDing, *btnMu, *btnD, *btnQuan;
   QAction* btnShowDataLevel;
   QCheckBox* cbHideQD;

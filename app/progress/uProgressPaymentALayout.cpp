@@ -135,27 +135,8 @@ void TfmProgressPaymentA::BuildRibbon() {
   cbFYHZMode->addItems({QStringLiteral("本期产值*支付比例"), QStringLiteral("累计产值*支付比例-累计已付")});
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setToolTip(QStringLiteral("查找条件"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 7));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setToolTip(QStringLiteral("查找内容"));
-  BarEdtFind->setMinimumWidth(100);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 7));
-  BarBtnBeginFind = item(barSearch, "BarBtnBeginFind", "执行查找");
-  BarBtnStopFind = item(barSearch, "BarBtnStopFind", "取消查找");
-  BarBtnLast = item(barSearch, "BarBtnLast", "上一条");
-  BarBtnNext = item(barSearch, "BarBtnNext", "下一条");
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  FindBar = AddFindBar(*BarManager1, barSearch, 7, {QStringLiteral("执行查找"), QStringLiteral("取消查找"), 100, true});
+  FFind = WireFind(this, FindBar);
 
   btnSetColor = sub(barShow, "btnSetColor", "填充颜色");
   btnOldColor = subItem(btnSetColor, "btnOldColor", "恢复初始颜色");

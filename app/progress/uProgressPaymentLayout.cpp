@@ -8,6 +8,7 @@
 #include "app/shell/uFieldMemo.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uRichNotes.h"
+#include "app/shell/uPartyBoxes.h"
 #include "app/tools/uChildColumn.h"
 #include "app/tools/uGridDraw.h"
 #include "platform/widgets/BarManager.h"
@@ -187,25 +188,8 @@ void TfmProgressPayment::BuildRibbon() {
   BarManager1->LinkItem(barBQFYHZ, BarManager1->AddControlItem(QStringLiteral("cbFYHZModeItem"), cbFYHZMode, 6));
 
   // The find bar.
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 7));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setMinimumWidth(110);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 7));
-  BarBtnBeginFind = item(barSearch, "BarBtnBeginFind", "查找");
-  BarBtnStopFind = item(barSearch, "BarBtnStopFind", "清除");
-  BarBtnLast = item(barSearch, "BarBtnLast", "上一条");
-  BarBtnNext = item(barSearch, "BarBtnNext", "下一条");
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  FindBar = AddFindBar(*BarManager1, barSearch, 7);
+  FFind = WireFind(this, FindBar);
 
   // The display bar.
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 8);
@@ -307,27 +291,9 @@ void TfmProgressPayment::BuildNotesPages() {
   cxTabSheet3 = Page(PageControlGCXM, "cxTabSheet3", "工程说明");
   cxTabSheet4 = Page(PageControlGCXM, "cxTabSheet4", "进度费用汇总表");
   QVBoxLayout* notes = ChildColumn(cxTabSheet3, 8);
-  auto* parties = new QGridLayout;
-  parties->setHorizontalSpacing(10);
-  notes->addLayout(parties);
-  const struct {
-    QLineEdit** edit;
-    const char* name;
-    const char* label;
-  } boxes[] = {{&edtJSDW, "edtJSDW", "建设单位"},   {&edtJSSHR, "edtJSSHR", "建设审核人"},
-               {&edtSGDW, "edtSGDW", "施工单位"},   {&edtSGJBR, "edtSGJBR", "经 办 人"},
-               {&edtZXDW, "edtZXDW", "咨询单位"},   {&edtZXSHR, "edtZXSHR", "咨询审核人"},
-               {&edtJLDW, "edtJLDW", "监理单位"},   {&edtJLSHR, "edtJLSHR", "监理审核人"}};
-  int i = 0;
-  for (const auto& box : boxes) {
-    *box.edit = new QLineEdit(cxTabSheet3);
-    (*box.edit)->setObjectName(QLatin1String(box.name));
-    (*box.edit)->setMaxLength(200);
-    parties->addWidget(new QLabel(QString::fromUtf8(box.label) + QStringLiteral("："), cxTabSheet3), i / 2, (i % 2) * 2);
-    parties->addWidget(*box.edit, i / 2, (i % 2) * 2 + 1);
-    connect(*box.edit, &QLineEdit::editingFinished, this, [] { ProjectModified = 1; });
-    ++i;
-  }
+  const TPartyBoxSlots parties = {&edtJSDW, &edtJSSHR, &edtSGDW, &edtSGJBR, &edtZXDW, &edtZXSHR, &edtJLDW, &edtJLSHR};
+  notes->addLayout(AddPartyBoxes(cxTabSheet3, parties));
+  for (QLineEdit** box : parties) connect(*box, &QLineEdit::editingFinished, this, [] { ProjectModified = 1; });
   notes->addWidget(new QLabel(QStringLiteral("编制说明："), cxTabSheet3));
   moGCSMBZ = new TRichNotesMemo(cxTabSheet3);
   moGCSMBZ->setObjectName(QStringLiteral("moGCSMBZ"));

@@ -18,6 +18,7 @@
 #include "app/shell/uBaseClassB.h"
 #include "app/shell/uUndo.h"
 #include "app/tools/uDefine.h"
+#include "app/shell/uFindBar.h"
 
 #include <QHash>
 #include <QList>
@@ -199,9 +200,7 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   QAction *actSetRGFTC, *actImportJieDGCL, *actRGFTC_BL;
   QAction *actSelCLTC, *actSetCLTCJD, *actJGJSCLTCInGCL, *btnJGJSPrice, *actJGJSInJJDJ, *actJGJSInCGDJ,
       *actCLTC_FXXS, *actCLTC_BL;
-  QComboBox* BarEdtFindCbb;
-  QLineEdit* BarEdtFind;
-  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  TFindBar FindBar;
   QAction *btnSetGrid, *btnSetColor, *btnOldColor, *lblShowLevel;
   QAction *btnDing, *btnMu, *btnD, *btnQuan, *btnShowDataLevel;
   QAction *actNodeShow1, *actNodeShow2, *actNodeShow3, *actNodeShow4;
@@ -280,6 +279,7 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void LoadRGFTC();
   void LoadRGFTCQF();
   void LoadCLTCQF();
+  void LoadAdjustFees(const db::DataSet& tree, db::Query* fees, int kind, TSelfData& context);
   void LoadCLTC();
   void LoadDescription();
   // The six sheets of the unit project chosen on the bill tree; a sheet whose statement fails stays

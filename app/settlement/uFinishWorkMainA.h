@@ -10,6 +10,7 @@
 #include "app/settlement/uSettledQuantityImports.h"
 #include "app/shell/uBaseClassB.h"
 #include "app/tools/uDefine.h"
+#include "app/shell/uFindBar.h"
 
 #include <QPointer>
 #include <functional>
@@ -51,9 +52,7 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   QAction *actSelCLTC, *actJGJS_CLTC_FXXS, *actSetTCJieD, *actCLTC_BL, *btnJGJSPrice, *actJGJSInJJDJ, *actJGJSInCGDJ,
       *actJGJSCLTCInGCL, *actCLTCPriceType, *actCLFTCPriceType1, *actCLFTCPriceType2;
   QAction* actJGJSSelQZ;
-  QComboBox* BarEdtFindCbb;
-  QLineEdit* BarEdtFind;
-  QAction *BarBtnBeginFind, *BarBtnStopFind, *BarBtnLast, *BarBtnNext;
+  TFindBar FindBar;
   QAction *btnSetColor, *btnOldColor, *btnSetGrid, *lblShowLevel, *btnDing, *btnMu, *btnD, *btnQuan, *btnShowDataLevel;
   QList<QAction*> color;  // the colour gallery of 填充颜色
   TFind* FFind = nullptr;

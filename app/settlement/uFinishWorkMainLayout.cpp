@@ -5,6 +5,7 @@
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uFind.h"
 #include "app/shell/uRichNotes.h"
+#include "app/shell/uPartyBoxes.h"
 #include "app/tools/uGridDraw.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/GridView.h"
@@ -218,25 +219,8 @@ void TfmFinishWorkMain::BuildRibbon() {
   actCLTC_FXXS = Item(barCLTC, "actCLTC_FXXS", "风险系数设置");
   actCLTC_BL = Item(barCLTC, "actCLTC_BL", "按比例设置量");
 
-  BarEdtFindCbb = new QComboBox(barSearch);
-  BarEdtFindCbb->setObjectName(QStringLiteral("BarEdtFindCbb"));
-  BarEdtFindCbb->setMinimumWidth(80);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindCbbItem"), BarEdtFindCbb, 6));
-  BarEdtFind = new QLineEdit(barSearch);
-  BarEdtFind->setObjectName(QStringLiteral("BarEdtFind"));
-  BarEdtFind->setMinimumWidth(110);
-  BarManager1->LinkItem(barSearch, BarManager1->AddControlItem(QStringLiteral("BarEdtFindItem"), BarEdtFind, 6));
-  BarBtnBeginFind = Item(barSearch, "BarBtnBeginFind", "查找");
-  BarBtnStopFind = Item(barSearch, "BarBtnStopFind", "清除");
-  BarBtnLast = Item(barSearch, "BarBtnLast", "上一条");
-  BarBtnNext = Item(barSearch, "BarBtnNext", "下一条");
-  FFind = new TFind(this);
-  FFind->SetTextCombo(BarEdtFindCbb);
-  FFind->SetFindEdit(BarEdtFind);
-  FFind->SetFindButton(BarBtnBeginFind);
-  FFind->SetClearButton(BarBtnStopFind);
-  FFind->SetPrevButton(BarBtnLast);
-  FFind->SetNextButton(BarBtnNext);
+  FindBar = AddFindBar(*BarManager1, barSearch, 6);
+  FFind = WireFind(this, FindBar);
 
   btnSetGrid = Item(barShow, "btnSetGrid", "表格设置");
   btnSetColor = BarManager1->AddSubItem(QStringLiteral("btnSetColor"), QStringLiteral("填充颜色"), 7);
@@ -320,26 +304,8 @@ void TfmFinishWorkMain::BuildPages(QWidget* parent) {
 void TfmFinishWorkMain::BuildDescriptionPage() {
   QVBoxLayout* page = Column(tsBZSM, 8);
   page->addWidget(new QLabel(QStringLiteral("工程信息"), tsBZSM));
-  auto* parties = new QGridLayout;
-  parties->setHorizontalSpacing(10);
-  page->addLayout(parties);
-  const struct {
-    QLineEdit** edit;
-    const char* name;
-    const char* label;
-  } boxes[] = {{&edtJSDW, "edtJSDW", "建设单位"}, {&edtJSSHR, "edtJSSHR", "建设审核人"},
-               {&edtSGDW, "edtSGDW", "施工单位"}, {&edtSGJBR, "edtSGJBR", "经 办 人"},
-               {&edtZXDW, "edtZXDW", "咨询单位"}, {&edtZXSHR, "edtZXSHR", "咨询审核人"},
-               {&edtJLDW, "edtJLDW", "监理单位"}, {&edtJLSHR, "edtJLSHR", "监理审核人"}};
-  int i = 0;
-  for (const auto& box : boxes) {
-    *box.edit = new QLineEdit(tsBZSM);
-    (*box.edit)->setObjectName(QLatin1String(box.name));
-    (*box.edit)->setMaxLength(200);
-    parties->addWidget(new QLabel(QString::fromUtf8(box.label) + QStringLiteral("："), tsBZSM), i / 2, (i % 2) * 2);
-    parties->addWidget(*box.edit, i / 2, (i % 2) * 2 + 1);
-    ++i;
-  }
+  page->addLayout(
+      AddPartyBoxes(tsBZSM, {&edtJSDW, &edtJSSHR, &edtSGDW, &edtSGJBR, &edtZXDW, &edtZXSHR, &edtJLDW, &edtJLSHR}));
   page->addWidget(new QLabel(QStringLiteral("编制说明"), tsBZSM));
   edtBZSMContent = new TRichNotesMemo(tsBZSM);
   edtBZSMContent->setObjectName(QStringLiteral("edtBZSMContent"));

@@ -325,35 +325,23 @@ void TfmFinishWorkMain::LoadRGFTC() {
   TreeList_RGFTC->setUpdatesEnabled(true);
 }
 
-void TfmFinishWorkMain::LoadRGFTCQF() {
-  const db::DataSet& tree = *qryChildTreeB;
+void TfmFinishWorkMain::LoadRGFTCQF() { LoadAdjustFees(*qryChildTreeB, qryRGFTCQF, kLabourTree, SelfData.RGFTCQF); }
+
+void TfmFinishWorkMain::LoadCLTCQF() { LoadAdjustFees(*qryChildTreeC, qryCLTCQF, kMaterialClasses, SelfData.CLFTCQF); }
+
+// The fee rows of the adjustment row focused in tree (made on first look), the focused fee row kept.
+void TfmFinishWorkMain::LoadAdjustFees(const db::DataSet& tree, db::Query* fees, int kind, TSelfData& context) {
   if (!HasRows(tree)) return;
   const QString row = Text(tree, "GUIDA");
-  const db::Params p{{QStringLiteral("n"), row}, {QStringLiteral("k"), kLabourTree}};
-  const QString focused = Text(*qryRGFTCQF, "GUIDA");
-  OpenSheet(qryRGFTCQF, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
-  PrepareContext(SelfData.RGFTCQF, row, Text(tree, "GUIDC"));
-  if (qryRGFTCQF->Active() && qryRGFTCQF->IsEmpty()) {
-    if (CreateTCQFBRows(kLabourTree, row, false, NavText("GUIDA")))
-      OpenSheet(qryRGFTCQF, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
-  } else if (HasRows(*qryRGFTCQF) && (focused.isEmpty() || !qryRGFTCQF->Locate(QStringLiteral("GUIDA"), focused))) {
-    qryRGFTCQF->First();
-  }
-}
-
-void TfmFinishWorkMain::LoadCLTCQF() {
-  const db::DataSet& classes = *qryChildTreeC;
-  if (!HasRows(classes)) return;
-  const QString row = Text(classes, "GUIDA");
-  const db::Params p{{QStringLiteral("n"), row}, {QStringLiteral("k"), kMaterialClasses}};
-  const QString focused = Text(*qryCLTCQF, "GUIDA");
-  OpenSheet(qryCLTCQF, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
-  PrepareContext(SelfData.CLFTCQF, row, Text(classes, "GUIDC"));
-  if (qryCLTCQF->Active() && qryCLTCQF->IsEmpty()) {
-    if (CreateTCQFBRows(kMaterialClasses, row, false, NavText("GUIDA")))
-      OpenSheet(qryCLTCQF, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
-  } else if (HasRows(*qryCLTCQF) && (focused.isEmpty() || !qryCLTCQF->Locate(QStringLiteral("GUIDA"), focused))) {
-    qryCLTCQF->First();
+  const db::Params p{{QStringLiteral("n"), row}, {QStringLiteral("k"), kind}};
+  const QString focused = Text(*fees, "GUIDA");
+  OpenSheet(fees, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
+  PrepareContext(context, row, Text(tree, "GUIDC"));
+  if (fees->Active() && fees->IsEmpty()) {
+    if (CreateTCQFBRows(kind, row, false, NavText("GUIDA")))
+      OpenSheet(fees, TCQFBSelect(), p, QStringLiteral("FinishWork_TCQFB"));
+  } else if (HasRows(*fees) && (focused.isEmpty() || !fees->Locate(QStringLiteral("GUIDA"), focused))) {
+    fees->First();
   }
 }
 

@@ -105,7 +105,8 @@ void WriteStarterTemplate(const StarterTemplate& t, const QString& path) {
         line->FCells[0]->SetCellText(QStringLiteral("合计"));
         for (int c = 0; c < columns; ++c)
           if (t.columns[c].figure) {
-            line->FCells[c]->SetCellText(QStringLiteral("[统计]:2"));
+            // The bare tag: the Report library, which prints and exports, knows no other.
+            line->FCells[c]->SetCellText(QStringLiteral("[统计]"));
             line->FCells[c]->FHorzAlign = 2;
           }
         break;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -40,13 +41,17 @@ void ForEachPlacedGlyph(const TTextRec& rec, int firstLine, int endLine, const T
   const int first = std::max(firstLine, 0);
   const int end = (endLine != -1 && endLine < rec.Lines.size()) ? endLine : int(rec.Lines.size());
   const int y0 = -firstLine * rec.TextHeight;
+  const int rightPad = report::Round(rec.AsciiWidth[uint8_t('0')] / 2.0);
   int gap = 0;
   double fraction = 0;
   for (int r = first; r < end; ++r) {
     const TTextRow& row = rec.Lines[r];
     const int width = clientRect.Width();
+    const int room = width - row.TextWidth;
+    // A right-aligned row keeps half a digit's width from the cell's right edge where it has the
+    // room, or it runs into the text of the cell beside it.
     const int offset = rec.FHAlign == amCenter ? report::Round((width - row.TextWidth) / 2.0)
-                       : rec.FHAlign == amRight ? width - row.TextWidth
+                       : rec.FHAlign == amRight ? room - std::clamp(rightPad, 0, std::max(room, 0))
                                                 : 0;
     const int y = clientRect.Top + row.YValue + y0 + gap;
     for (int g = 0; g < row.XValues.size(); ++g) {

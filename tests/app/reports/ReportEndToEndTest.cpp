@@ -81,7 +81,7 @@ TEST_F(EndToEnd, PreviewWorkbookPdfAndPrintout) {
   ASSERT_EQ(previewed.size(), 2) << driver.messages.join(u'\n').toStdString();
   EXPECT_TRUE(previewed[0].startsWith(QStringLiteral("合同台账:")));
   EXPECT_TRUE(previewed[0].contains(QStringLiteral("土建施工合同"))) << previewed[0].toStdString();
-  EXPECT_TRUE(previewed[0].contains(QStringLiteral("2000.50"))) << "the total of the contract amounts";
+  EXPECT_TRUE(previewed[0].contains(QStringLiteral("2000.5"))) << "the total of the contract amounts";
   EXPECT_FALSE(previewed[0].contains(QStringLiteral("作废合同")));
   EXPECT_TRUE(previewed[1].contains(QStringLiteral("工程预付款")));
 
@@ -101,6 +101,9 @@ TEST_F(EndToEnd, PreviewWorkbookPdfAndPrintout) {
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("土建施工合同"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("工程预付款")));
+  // The library sums the totals as the preview does.
+  EXPECT_TRUE(text.contains(QStringLiteral("2000.5")));
+  EXPECT_FALSE(text.contains(QStringLiteral("统计"))) << text.toStdString();
   const QStringList fonts = Tool(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_FALSE(fonts.isEmpty());
   for (const QString& line : fonts)

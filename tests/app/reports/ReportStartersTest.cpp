@@ -61,4 +61,25 @@ TEST_F(Starters, EveryTableFitsBetweenThePageMargins) {
   }
 }
 
+// The totals are statistics cells with the bare tag, which the Report library's engine sums too:
+// the printed and exported totals are those of the preview.
+TEST_F(Starters, TotalsAreStatisticsCellsThePrintingLibraryKnows) {
+  int totals = 0;
+  for (const reportstarters::StarterTemplate& t : reportstarters::StarterTemplates()) {
+    SCOPED_TRACE(t.name.toStdString());
+    TReportControl control;
+    ASSERT_TRUE(control.LoadFromFileXE(QStringLiteral(QV_STAGE_DIR "/NREP/") + t.folder + QStringLiteral("/标准报表/") +
+                                           t.name + QStringLiteral(".rpt"),
+                                       1, 0));
+    for (const TReportLine* line : control.FLineList)
+      if (line->FLineStyle == lsTotal)
+        for (const TReportCell* cell : line->FCells)
+          if (cell->FCellText.contains(QStringLiteral("统计"))) {
+            EXPECT_EQ(cell->FCellText, QStringLiteral("[统计]"));
+            ++totals;
+          }
+  }
+  EXPECT_GT(totals, 0);
+}
+
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(FinAdjustFramesTest, ATemplateWritesItsStagesAtOnceAndTypedStagesSumIntoT
 
 TEST_F(FinAdjustFramesTest, TheFindBarSearchesTheLabourSheetByCodeAndName) {
   LabourSheet();
-  const QComboBox& fields = *View().BarEdtFindCbb;
+  const QComboBox& fields = *View().FindBar.combo;
   ASSERT_EQ(fields.count(), 2);
   EXPECT_EQ(fields.itemText(0), "项目编码");
   EXPECT_EQ(fields.itemText(1), "项目名称");
