@@ -12,8 +12,12 @@
 #include "app/measure/uMeterage.h"
 #include "app/measure/uMeterageSetAttribute.h"
 #include "app/measure/uMeterageSums.h"
+#include "app/progress/uCLClassEdit.h"
+#include "app/progress/uProgreCLTC.h"
 #include "app/progress/uRGFTCRange.h"
 #include "app/shell/uCalcServices.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeNode.h"
 #include "tests/app/import/SheetFixture.h"
@@ -186,6 +190,20 @@ class ContractorPeriodWork : public JourneyProject {
         .toString();
   }
 
+  // The progress figures with those of the adjustment pages and of the period fee summary.
+  static TRowFigures PeriodFigures(const QString& contract) {
+    TRowFigures all = ProgressFigures(contract);
+    const db::Params c{{"c", contract}};
+    const auto add = [&](const QString& prefix, const char* sql) {
+      for (const auto& [key, value] : Figures(QString::fromUtf8(sql), c)) all[prefix + key] = value;
+    };
+    add("labour:", "Select GUIDA, JSGCL, OriDERGF, JQRGFXS, TZQRGFXS, JCHJ From ProgreRGFTC Where IsDel >= 0 And GUIDE = :c");
+    add("material:", "Select GUIDA, JSSL, HTDJ, CGPrice, JSDJ, JC, JCHJ From ProgreCLTC Where IsDel >= 0 And GUIDE = :c");
+    add("adjustment fees:", "Select f.GUIDA, f.Money From ProgreTCQFB f Where f.IsDel >= 0 And (f.GUIDB In (Select GUIDA "
+                            "From ProgreChildTree Where GUIDE = :c))");
+    add("payment:", "Select GUIDA, BQCZ, BQCZYingFu, LJCZ From ProgreFYHZ Where IsDel >= 0 And GUIDE = :c");
+    return all;
+  }
   // The labour page's unit work clicked.
   void ClickLabourUnit(const QString& unit) {
     widgets::TreeList& tree = *Progress().gdRGFTree;
@@ -372,6 +390,88 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   SaveAll();
   EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
 
+  // Material adjustment in period 2 over period 1: a class "钢材" added under the root, two
+  // resources of items declared in period 1 chosen for it.
+  ClickNode(PageNode(contract, 2, 4));
+  ASSERT_EQ(Progress().pcTC->ActivePage(), Progress().tsCLTC);
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+      auto& edit = dynamic_cast<TfmCLClassEdit&>(dialog);
+      edit.edtName->setText(QStringLiteral("钢材"));
+      edit.btnOK->click();
+      return edit.result();
+    }));
+    Progress().btnCLTCAdd->click();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  const QString steel = Scalar("Select GUIDA From ProgreChildTree Where IsDel >= 0 And IsType = 5 And GUIDE = :c "
+                               "And Period = 2 And Name = '钢材'",
+                               {{"c", contract}})
+                            .toString();
+  ASSERT_FALSE(steel.isEmpty()) << ShownTexts().toStdString();
+  {
+    widgets::TreeList& classes = *Progress().gdCLFTree;
+    ASSERT_TRUE(classes.FindNodeByKey(steel)) << "the class in the tree";
+    classes.SetFocusedNode(classes.FindNodeByKey(steel));
+    emit classes.CellClick(classes.FocusedNode(), nullptr);
+  }
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+      auto& choose = dynamic_cast<TfmProgreCLTC&>(dialog);
+      EXPECT_TRUE(choose.SetPeriodTicked(0, true));
+      for (const char* code : {"R5", "R9"}) {
+        EXPECT_TRUE(choose.qrySel->Locate("Code", QString::fromLatin1(code))) << code;
+        choose.qrySel->Edit();
+        choose.qrySel->FieldByName("IsSel").SetAsInteger(1);
+        choose.qrySel->Post();
+      }
+      choose.btnOKClick();
+      return dialog.result();
+    }));
+    Progress().actTCListExecute();
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+  // Their purchase prices typed into the material grid.
+  {
+    widgets::GridView& materials = *Progress().gdCLTCView;
+    ASSERT_EQ(materials.RowCount(), 2);
+    for (int row = 0; row < materials.RowCount(); ++row) {
+      materials.SetFocusedRow(row);
+      const QString price = materials.Value(row, "Code").toString() == "R5" ? QStringLiteral("7.5") : QStringLiteral("9");
+      ASSERT_TRUE(materials.ItemModel()->setData(materials.CellIndex(row, materials.ColumnByFieldName("CGPrice")), price,
+                                                 Qt::EditRole));
+      ASSERT_TRUE(materials.PostEditor());
+    }
+  }
+  Progress().btnCLTCQF->click();
+  SaveAll();
+  EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+  // Each material's quantity is period 1's approved resource quantity, its difference the settled
+  // less the contract price, its amount the difference on the quantity; the class's fee items
+  // carry the amounts, the period fee summary their total.
+  const db::Params cs{{"c", contract}, {"s", steel}};
+  EXPECT_EQ(Scalar("Select Count(*) From ProgreCLTC m Where m.IsDel >= 0 And m.GUIDB = :s And m.GUIDE = :c And m.JSSL > 0 "
+                   "And Abs(m.JSSL - (Select Round(Sum(g.SDL), 3) From ProgreHTNGLJHZ g Where g.IsDel >= 0 And "
+                   "g.GUIDE = m.GUIDE And g.Period = 1 And g.Code = m.Code)) < 0.0005 "
+                   "And Abs(m.JC - (m.JSDJ - m.HTDJ)) < 0.005 And Abs(m.JCHJ - m.JC * m.JSSL) <= 0.0051",
+                   cs)
+                .toInt(),
+            2);
+  const double material = Scalar("Select Sum(JCHJ) From ProgreCLTC Where IsDel >= 0 And GUIDB = :s And GUIDE = :c", cs)
+                              .toDouble();
+  EXPECT_GT(material, 0);
+  EXPECT_NEAR(Scalar("Select Money From ProgreTCQFB Where IsDel >= 0 And GUIDB = :s And Code = 'A'", cs).toDouble(),
+              material, 0.005);
+  const double materialFees =
+      Scalar("Select Money From ProgreTCQFB Where IsDel >= 0 And GUIDB = :s And Label = '合计'", cs).toDouble();
+  EXPECT_GT(materialFees, material) << "the adjustment with its tax";
+  EXPECT_NEAR(Scalar("Select BQCZ From ProgreFYHZ Where IsDel >= 0 And IsType = 131 And Period = 2 And GUIDE = :c",
+                     {{"c", contract}})
+                  .toDouble(),
+              materialFees, 0.005);
+
   const QString items = progress::QuotedItemTable(contract);
   const db::Params c{{"c", contract}};
   // Each adjustment row prices its share of period 1's quota labour at the coefficients' step; the
@@ -437,6 +537,7 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   EXPECT_GT(inContract, 0);
   EXPECT_NEAR(line("A.1", "BQCZ"), inContract, 0.005);
   EXPECT_NEAR(line("A.3", "BQCZ"), labourFees, 0.005);
+  EXPECT_NEAR(line("A.4", "BQCZ"), materialFees, 0.005);
   EXPECT_NEAR(line("A.5", "BQCZ"), line("A.1", "BQCZ") + line("A.2", "BQCZ") + line("A.3", "BQCZ") + line("A.4", "BQCZ"),
               0.005);
   const auto stored = [&](const char* code) {
@@ -462,11 +563,11 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
 
   // The project-wide recalculation changes no figure the windows showed.
   shown_.clear();
-  const TRowFigures before = ProgressFigures(contract);
+  const TRowFigures before = PeriodFigures(contract);
   const TRowFigures measured = MeasuredFigures(contract);
   QString error;
   ASSERT_TRUE(calc::RecalcAllContracts(ShellDriverServices(), &error)) << error.toStdString();
-  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  EXPECT_EQ(Differences(before, PeriodFigures(contract)), "");
   EXPECT_EQ(Differences(measured, MeasuredFigures(contract)), "");
   CheckPageTotals(contract, 2);
   CheckMeasuredTotals(contract);
@@ -475,7 +576,7 @@ TEST_F(ContractorPeriodWork, MeasuredImportedAndTypedQuantitiesKeepEveryFigure) 
   SaveAll();
   CloseThroughSwitch();
   OpenThroughDialog(QStringLiteral("二号楼"));
-  EXPECT_EQ(Differences(before, ProgressFigures(contract)), "");
+  EXPECT_EQ(Differences(before, PeriodFigures(contract)), "");
   EXPECT_EQ(Differences(measured, MeasuredFigures(contract)), "");
   OpenMeasuredBill(contract);
   ChooseStage(QStringLiteral("二期"));
