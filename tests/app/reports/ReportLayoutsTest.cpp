@@ -249,7 +249,8 @@ TEST(Layouts, CertificateModeOneBlanksZerosAndKeepsTheData) {
 TEST(Layouts, CertificateCover) {
   TReportInfo entry;
   TReportSheet sheet;
-  entry.OrganizeCertificateCover(sheet);
+  db::MemTable none;
+  entry.OrganizeCertificateCover(none, sheet);
   EXPECT_EQ(sheet.RowCount(), 15);
   ExpectCells(sheet, {{0, 1, "工程名称|1|-1..-1|-1,-1"}, {1, 1, "|1|1..6|0,1"}, {6, 2, "元（人民币）|1|-1..-1|-1,-1"},
                       {0, 3, "承包单位|1|0..0|0,1"}, {3, 4, "合同内暂列金及专业暂估价|1|-1..-1|-1,-1"},
