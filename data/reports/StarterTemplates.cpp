@@ -64,6 +64,8 @@ bool HasTotalLine(const StarterTemplate& t) {
   // The settlement's bill reports mark no row for a total but the resource summary's: a total line
   // there would print empty.
   if (t.kind == 9) return t.table.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
+  // The settlement's fee details and the period's fee totals end in their own total row.
+  if (t.kind == 8 || (t.kind == 6 && t.programIndex == 3)) return false;
   return !t.layout;
 }
 

@@ -86,7 +86,8 @@ TEST_F(Starters, TotalsAreStatisticsCellsThePrintingLibraryKnows) {
 
 // A template has a total line exactly where the report data mark rows to be summed: a top row
 // (its first level, a summary row) counts for every kind but the settlement's bill reports, whose
-// totals only the resource summary feeds.
+// totals only the resource summary feeds. The fee details of a settlement and the fee totals of a
+// period bring their own total row: a total line would count it twice.
 TEST_F(Starters, ATotalLineWhereTheRowsFeedIt) {
   db::MemTable topRow;
   topRow.AddFieldDef(QStringLiteral("ProID"), db::FieldType::Integer);
@@ -111,10 +112,11 @@ TEST_F(Starters, ATotalLineWhereTheRowsFeedIt) {
     entry.Level = t.kind;
     entry.ProgramIndex = t.programIndex;
     entry.ReportTable = t.table;
-    EXPECT_EQ(total, !t.layout && IsReportSummaryRow(entry, topRow));
+    const bool ownTotal = t.dataKey == u"竣工结算_费用明细" || t.dataKey == u"进度支付_费用汇总";
+    EXPECT_EQ(total, !t.layout && !ownTotal && IsReportSummaryRow(entry, topRow));
     if (!t.layout && !total) ++without;
   }
-  EXPECT_EQ(without, 6) << "the settlement's bill reports";
+  EXPECT_EQ(without, 8) << "the settlement's bill reports and the two with their own total";
 }
 
 }  // namespace
