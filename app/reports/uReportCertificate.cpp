@@ -1,4 +1,5 @@
-// The payment certificate of a period, its cover with the period's figures, and the fee-summary kind that chooses them.
+// The payment certificate of a period, its cover with the period's figures, and the fee-summary
+// kind that chooses them.
 #include "app/reports/uEventPump.h"
 #include "app/reports/uReportInfo.h"
 #include "app/reports/uReportLayouts.h"
