@@ -167,6 +167,21 @@ void StoreFinishSettledAmount(const TSelfData& context, double total) {
   if (!written) throw db::DbError(QStringLiteral("结算金额未能写入合同台账: ") + context.HTGUID);
 }
 
+void StoreFinishSettledLine(const TSelfData& context) {
+  const QString owner = FinishFeeLineOwner(context);
+  if (owner.isEmpty()) return;
+  const QVariant total = calc::ProjectScalar(
+      QStringLiteral("Select IfNull(JSMoney, 0) From FinishWork_FYMX Where IsDel >= 0 and GUIDB = :o and IsType = :k "
+                     "Order By SID Limit 1"),
+      {{QStringLiteral("o"), owner}, {QStringLiteral("k"), fylTotal}});
+  if (!total.isValid()) return;
+  const double held = calc::ProjectScalar(QStringLiteral("Select IfNull(JSMoney, 0) From ContractHTA Where GUIDA = :c"),
+                                          {{QStringLiteral("c"), context.HTGUID}})
+                          .toDouble();
+  if (qAbs(held - total.toDouble()) < 0.005) return;
+  StoreFinishSettledAmount(context, total.toDouble());
+}
+
 void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context) {
   const db::Bookmark position = summary.GetBookmark();
   db::ControlsDisabled quiet(summary);

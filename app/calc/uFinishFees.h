@@ -51,6 +51,9 @@ QString EnsureFinishFYMXRows(db::Query& lines, const TSelfData& context);
 void SetFinishFYMXAmount(const TSelfData& context, int kind, double amount);
 // Line "E" of the context's contract as its settled amount in the ledger. A failed write throws.
 void StoreFinishSettledAmount(const TSelfData& context, double total);
+// The stored line "E" of the owner of the context's root (NavBarTreeGUIDB) into the ledger of the
+// context's contract, when it differs from what the ledger holds; nothing without the line.
+void StoreFinishSettledLine(const TSelfData& context);
 
 // The sum of Money of the summary rows (live ones when the set has IsDel) as the line of that kind,
 // unrounded, the lines added up (only "E" rounded) and saved; the ledger is left alone. The summary

@@ -228,8 +228,21 @@ void TReportCentre::ReopenRptFieldIni() {
 
 void TReportCentre::ClearQueryCache() { QueryCache.clear(); }
 
-void TReportCentre::StoreCachedQuery(FReportQueryDicType key, std::unique_ptr<db::Query> query, const QString& scope) {
-  QueryCache[key] = TCachedQuery{std::move(query), scope};
+void TReportCentre::StoreCachedQuery(FReportQueryDicType key, std::unique_ptr<db::Query> query, const QString& scope,
+                                     const QString& statement) {
+  QueryCache[key] = TCachedQuery{std::move(query), scope, statement};
+}
+
+db::Query* TReportCentre::CachedQuery(FReportQueryDicType key, const QString& scope) {
+  const auto found = QueryCache.find(key);
+  if (found == QueryCache.end() || !found->second.query || found->second.scope != scope) return nullptr;
+  TCachedQuery& cached = found->second;
+  if (!cached.statement.isEmpty()) {
+    cached.query->SetSQL(cached.statement);
+    cached.statement.clear();
+    cached.query->Open();
+  }
+  return cached.query.get();
 }
 
 // ---- system fields ----

@@ -62,10 +62,12 @@ struct TEntryCombo {
   QString Text() const { return Index >= 0 && Index < Items.size() ? Items[Index] : QString(); }
 };
 
-// A query of the cache with the scope it was built for.
+// A query of the cache with the scope it was built for; one stored with its statement is read at
+// its first use, so a run whose reports read none of the cache reads nothing for it.
 struct TCachedQuery {
   std::unique_ptr<db::Query> query;
   QString scope;
+  QString statement;  // still to be opened; empty once open, or for a query stored open
 };
 
 class TReportCentre {
@@ -156,8 +158,12 @@ class TReportCentre {
   void ReopenRptFieldIni();
   // Every cached query freed.
   void ClearQueryCache();
-  // Stores a query under a key, freeing the one it replaces.
-  void StoreCachedQuery(FReportQueryDicType key, std::unique_ptr<db::Query> query, const QString& scope);
+  // Stores a query under a key, freeing the one it replaces; with a statement, the query (on the
+  // project) is opened on it by its first CachedQuery.
+  void StoreCachedQuery(FReportQueryDicType key, std::unique_ptr<db::Query> query, const QString& scope,
+                        const QString& statement = QString());
+  // The query cached under the key for the scope, opened now if it was not yet; nullptr without one.
+  db::Query* CachedQuery(FReportQueryDicType key, const QString& scope);
 
  private:
   std::array<db::MemTable, kReportModuleCount> lists_;

@@ -158,10 +158,10 @@ bool TReportInfo::Organize(bool showProgress) {
       QCoreApplication::processEvents();
     }
     db::DataSet* data = nullptr;
-    const auto cached = CacheKey == DicNull ? centre->QueryCache.end() : centre->QueryCache.find(CacheKey);
     // A cache entry of another scope holds another contract's rows: the statement runs instead.
-    if (cached != centre->QueryCache.end() && cached->second.query && cached->second.scope == CacheScope) {
-      data = cached->second.query.get();
+    db::Query* cached = CacheKey == DicNull ? nullptr : centre->CachedQuery(CacheKey, CacheScope);
+    if (cached) {
+      data = cached;
       FilterFirst(*data, CacheFilter);
     } else if (OwnData) {
       owned = std::move(OwnData);

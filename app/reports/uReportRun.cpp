@@ -8,7 +8,6 @@
 #include "app/reports/uReportJlgl.h"
 #include "app/reports/uReportLibrary.h"
 #include "app/reports/uReportPanels.h"
-#include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uFileUtils.h"
 #include "app/tools/uLog.h"
@@ -448,21 +447,18 @@ void BuildReportQueryCache(const QString& scopeKey) {
     keys = {DicJLGL};
   else
     return;
-  TProgressShown progress(3, QStringLiteral("正在准备数据，请稍后..."));
+  // Only statements are made here (each is read at its first use, under the organising's own
+  // progress): no progress window for it.
   for (FReportQueryDicType key : keys) {
     const auto statement = ReportCacheStatements().find(key);
     if (statement != ReportCacheStatements().end()) {
       auto query = std::make_unique<db::Query>();
       if (!PrepareQuery(query.get())) break;
-      // Its lines: a comment naming the entry, the statement, a closing comment.
+      // Its lines: a comment naming the entry, the statement, a closing comment. Read at its
+      // first use.
       const QString text = statement->second(scopeKey);
-      if (!text.isEmpty()) {
-        query->SetSQL(text);
-        query->Open();
-        c->StoreCachedQuery(key, std::move(query), scopeKey);
-      }
+      if (!text.isEmpty()) c->StoreCachedQuery(key, std::move(query), scopeKey, text);
     }
-    progress.Step(1);
   }
 }
 

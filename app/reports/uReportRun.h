@@ -47,8 +47,8 @@ bool PreparePoolCurrent(TReportRunHost& host);
 // table; stored as the entry's statement. A table the project lacks gives no statement.
 QString PoolStatement(TReportInfo& entry, int typeIndex, bool showSon);
 
-// The query cache of the active module for a scope: a new query per entry, its SQL between two
-// comment lines, stored under its key (the query it replaces freed).
+// The query cache of the active module for a scope: a query per entry with its SQL between two
+// comment lines, stored under its key (the query it replaces freed) and read at its first use.
 void BuildReportQueryCache(const QString& scopeKey);
 // The statements of the cache entries by key, from the scope key; the data builders register them.
 using TCacheStatement = std::function<QString(const QString& scopeKey)>;

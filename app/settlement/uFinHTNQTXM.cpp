@@ -7,6 +7,7 @@
 #include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/settlement/uFinishWorkSelects.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
@@ -23,7 +24,7 @@ namespace {
 
 const QString kTable = QStringLiteral("FinishWork_JSQTXM");
 // Deleted rows are no part of the sheet.
-const QString kSelect = QStringLiteral("Select * From FinishWork_JSQTXM Where GUIDB = :n And IfNull(IsDel, 0) >= 0 Order By SID");
+const QString kSelect = settlement::JSQTXMSelect();
 
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 

@@ -600,6 +600,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // Messages 2068/2069 and 2070-2072: rows updated from a workbook by code and name.
   void ImportBillSheetEdits();
   void ImportMaterialSheetEdits(const QString& field);
+  // The sheet's fields labelled with its grid's captions, which those imports match headings to.
+  void LabelSheetFields(db::DataSet& sheet) const;
 
   // ---- settled-quantity imports (uFinishWorkMainImports.cpp) ----
   // "从CJZ导入" and "从GCFX导入" (told apart by the sender's Tag), "从EXCEL导入", "从进度支付导入",

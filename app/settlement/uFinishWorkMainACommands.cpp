@@ -10,7 +10,9 @@
 #include "app/import/uXLSImportOption.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/uSelQZ.h"
+#include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNQTXM.h"
+#include "app/settlement/uFinRGFA.h"
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinishLedgerImport.h"
 #include "app/settlement/uFinishOtherCosts.h"
@@ -38,6 +40,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/ColumnView.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QDialog>
@@ -207,6 +210,9 @@ void TfmFinishWorkMainA::actImportJieSPriceExecute() {
       {{QStringLiteral("b"), bill.TreeGUIDA}, {QStringLiteral("c"), bill.HTGUID}});
   importRows_->SetUpdateTable(QStringLiteral("FinishWork_JSFBFX"));
   if (importRows_->IsEmpty()) return;
+  // The import matches workbook headings against the captions the sheet shows.
+  if (auto* sheet = dynamic_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame()))
+    widgets::LabelFieldsByColumns(*sheet->gdList, *importRows_);
   TfmXLSImport* form = PriceImportForm();
   form->ShowHint(QStringLiteral("如果清单存在风险外综合单价重组信息，导入操作将不会导入这些清单的风险外综合单价。"));
   form->Option->Run(
@@ -241,6 +247,8 @@ void TfmFinishWorkMainA::actSelGCLExecute() {
       {{QStringLiteral("u"), labour.TreeGUIDA}, {QStringLiteral("c"), labour.HTGUID}});
   importRows_->SetUpdateTable(QStringLiteral("FinishWork_RGFTC"));
   if (importRows_->IsEmpty()) return;
+  if (auto* sheet = dynamic_cast<TfmFinRGFA*>(ActivePlainPanelFrame()))
+    widgets::LabelFieldsByColumns(*sheet->gdListRGFTC, *importRows_);
   TemplateImportForm()->Option->RunByTemplateStage(
       importRows_.get(), QStringLiteral("MobanGUID"), Text(*qryChildTreeB, "MouldGUID"), kBillKeys,
       {QStringLiteral("ZBSL")}, QStringLiteral("MobanSonGUID"), [this, labour](db::DataSet& rows) {

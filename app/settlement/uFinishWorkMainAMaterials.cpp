@@ -26,6 +26,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QAction>
@@ -282,6 +283,7 @@ void TfmFinishWorkMainA::ImportCLTCField(const QString& field) {
   if (!sheet || !sheet->qryCLTC->Active()) return;
   db::Query* rows = sheet->ImportRows();
   if (!rows) return;
+  widgets::LabelFieldsByColumns(*sheet->gdListCLTC, *rows);
   QPointer<TfmFinCLFTCA> target(sheet);
   try {
     ClassImportForm()->Option->RunByTemplateStage(

@@ -129,6 +129,9 @@ void TfmFinishWorkMainA::OpenNavPage(int kind) {
                            : kind == nkClaims  ? JGJSSelfData.SPHZ
                                                : JGJSSelfData.QTHZ;
       context = SelfData;
+      // The summary's rows hang under its own navigation row, as the settlement window, the
+      // recalculation and the reports keep them; the fee-detail lines stay the root's.
+      context.NavBarTreeGUIDA = NavText("GUIDA");
       if (kind != nkOthers) context.IsType = LedgerKindOfNav(kind);
       ShowTab(NavPageCode(kind), context);
       SetBarEnabled(barHTW, true);

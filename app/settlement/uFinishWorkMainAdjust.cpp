@@ -1,6 +1,7 @@
 // The two adjustments of the settlement window: the labour rows that follow the itemised works, the
 // labour and material stage rows with their sums, the stage templates of a labour row, the fee
 // tables' rules, and the material quantities that follow the resource summary.
+#include "app/calc/uFinishFees.h"
 #include "app/calc/uFinishRecalc.h"
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
@@ -243,6 +244,16 @@ void TfmFinishWorkMain::WithFeeDetailsSaved(const std::function<void()>& work) {
     }
   } reread{*this, open, at};
   work();
+  // The fee details' total is the contract's settled amount in the ledger.
+  TSelfData context;
+  context.NavBarTreeGUIDB = ContractRootKey;
+  context.HTGUID = ContractKey;
+  try {
+    StoreFinishSettledLine(context);
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("StoreFinishSettledLine"), ErrorText(e));
+    ShowMessageBox(ErrorMessage(QStringLiteral("合同台账"), e), 3);
+  }
 }
 
 void TfmFinishWorkMain::RecalcRGFTCFees(const QString& root, const QString& treeRow) {

@@ -10,6 +10,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uMemTableCopy.h"
 #include "platform/db/MemTable.h"
+#include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 
@@ -40,7 +41,16 @@ using settlement::IsPriceImportable;
 
 // ---- the bill sheets -----------------------------------------------------------------------------
 
+// The spreadsheet imports match headings against the fields' labels: the sheet's own captions.
+void TfmFinishWorkMain::LabelSheetFields(db::DataSet& sheet) const {
+  const std::pair<db::DataSet*, widgets::ColumnView*> views[] = {
+      {qryJSFBFX, TreeList_JSFBFX}, {qryJSDJCS, gdListJSDJCS}, {qryRGFTC, TreeList_RGFTC}, {qryCLTC, TreeList_CLTZ}};
+  for (const auto& [data, view] : views)
+    if (data == &sheet && view) widgets::LabelFieldsByColumns(*view, sheet);
+}
+
 void TfmFinishWorkMain::actImportJieSGCLExecute() {
+  LabelSheetFields(*qryJSFBFX);
   TfmXLSImport* form = PriceImportForm();
   form->ShowHint(QString());
   form->Option->Run(qryJSFBFX, kBillKeys, {QStringLiteral("JSGCL")}, [this](db::DataSet&) {
@@ -52,6 +62,7 @@ void TfmFinishWorkMain::actImportJieSPriceExecute() {
   const int sheet = pcJSQD->ActivePageIndex();
   if (sheet != 0 && sheet != 6) return;
   const bool measures = sheet == 6;
+  LabelSheetFields(measures ? *qryJSDJCS : *qryJSFBFX);
   TfmXLSImport* form = PriceImportForm();
   form->ShowHint(QStringLiteral("如果清单存在风险外综合单价重组信息，导入操作将不会导入这些清单的风险外综合单价。"));
   form->Option->Run(
@@ -96,6 +107,7 @@ void TfmFinishWorkMain::RecalcImportedBillColumn(bool measures, const QString& f
 // Messages 2068 and 2069: the rows matched by code and name take the workbook's values.
 void TfmFinishWorkMain::ImportBillSheetEdits() {
   if (!qryJSFBFX->Active()) return;
+  LabelSheetFields(*qryJSFBFX);
   if (!ImportExcelEdit(*qryJSFBFX)) return;
   RecalcFBFXSheet();
 }
@@ -105,6 +117,7 @@ void TfmFinishWorkMain::ImportBillSheetEdits() {
 void TfmFinishWorkMain::actSelGCLExecute() {
   const widgets::TreeNode unit = gdRGFTree->FocusedNode();
   if (!unit.Valid() || unit.HasChildren() || !qryRGFTC->Active()) return;
+  LabelSheetFields(*qryRGFTC);
   TemplateImportForm()->Option->RunByTemplateStage(
       qryRGFTC, QStringLiteral("MobanGUID"), qryChildTreeB->FieldByName(QStringLiteral("MouldGUID")).AsString(), kBillKeys,
       {QStringLiteral("ZBSL")}, QStringLiteral("MobanSonGUID"), [this](db::DataSet&) { RecalcLabourStages(); });
@@ -127,6 +140,7 @@ void TfmFinishWorkMain::RecalcLabourStages() {
 
 void TfmFinishWorkMain::ImportMaterialColumn(const QString& field) {
   if (!qryCLTC->Active()) return;
+  LabelSheetFields(*qryCLTC);
   ClassImportForm()->Option->RunByTemplateStage(qryCLTC, QStringLiteral("MobanGUID"),
                                                 qryChildTreeC->FieldByName(QStringLiteral("MouldGUID")).AsString(),
                                                 kMaterialKeys, {field}, QStringLiteral("MobanGUID"),
@@ -154,6 +168,7 @@ void TfmFinishWorkMain::RecalcMaterialStages(const QString& field) {
 void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
   db::Query& sheet = *qryCLTC;
   if (!sheet.Active()) return;
+  LabelSheetFields(sheet);
   if (!ImportExcelEdit(sheet)) return;
   std::vector<db::FieldDef> defs;
   for (const char* name : {"GUIDA", "DataID"}) defs.push_back(sheet.FieldByName(QLatin1String(name)).Def());

@@ -66,7 +66,9 @@ QString JSDJCSSelect() {
              .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed));
 }
 
-QString JSQTXMSelect() { return QStringLiteral("Select * From FinishWork_JSQTXM Where GUIDB = :n Order By SID"); }
+QString JSQTXMSelect() {
+  return QStringLiteral("Select * From FinishWork_JSQTXM Where GUIDB = :n And IfNull(IsDel, 0) >= 0 Order By SID");
+}
 
 QString JSGLJHZSelect() {
   const QStringList named{"IsDel", "IsDrf", "GUIDA", "GUIDB", "GUIDC", "GUIDD",  "GUIDE", "Parent", "DataID",

@@ -17,7 +17,7 @@ QString JSCSXMSelect();
 QString JSCSXMMaterialSelect();
 // Unit-price measures: the bill rows that have a live, visible settlement row.
 QString JSDJCSSelect();
-// Other items, deleted rows included (the sheet exists once any row was made).
+// Other items: the live rows (the sheet is built once, deleted rows count for that: ExtractJSQTXM).
 QString JSQTXMSelect();
 // Resource summary: every bill row of the unit project by code, joined with its settlement row.
 QString JSGLJHZSelect();

@@ -8,6 +8,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uRadix.h"
 #include "app/tools/uTreeKey.h"
 #include "platform/db/Query.h"
 
@@ -170,7 +171,8 @@ void TakeSelectedMaterials(db::DataSet& sheet, db::DataSet& list, const TMateria
         SetI(sheet, "ColorID", 3);
         SetF(sheet, "JSSL", settled);
         SetF(sheet, "ZBXS", share);
-        SetF(sheet, "ZBSL", share * settled / 100);
+        // Rounded as the recalculation rounds a stage quantity.
+        SetF(sheet, "ZBSL", RoundByFormat1(share * settled / 100));
         SetT(sheet, "JSGS", kRiskBandPricing);
         SetT(sheet, "MoBanGUID", stage.value(0).toString());
         SetI(sheet, "Method", stage.value(7).toInt());
@@ -259,7 +261,7 @@ void ApplyMaterialStages(db::DataSet& sheet, const TMaterialClass& cls, const QS
         SetI(sheet, "ColorID", 3);
         SetF(sheet, "JSSL", settled);
         SetF(sheet, "ZBXS", stage.share);
-        SetF(sheet, "ZBSL", stage.share * settled / 100);
+        SetF(sheet, "ZBSL", RoundByFormat1(stage.share * settled / 100));
         SetT(sheet, "MoBanGUID", stage.key);
         SetI(sheet, "Method", stage.method);
         SetF(sheet, "TBDJ", bid);

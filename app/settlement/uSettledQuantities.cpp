@@ -117,13 +117,14 @@ bool WriteBackPass(db::DataSet& results, const TPass& pass, int keepExisting, co
   progress::TPreparedStatement write(QStringLiteral("Update %1 Set JSGCL = ?, FXWPriceTag = ?, FXWZHDJ = ?, UpdateA = ? "
                                                     "Where SID = ?")
                                          .arg(QLatin1String(pass.table)));
-  const db::ControlsDisabled off(results);
-  for (results.First(); !results.Eof(); results.Next()) {
+  // The results are the wizard's, shown in its views: read by row, their cursor left alone.
+  const int keyField = results.FieldIndex(QStringLiteral("GUIDA")), quantityField = results.FieldIndex(QStringLiteral("GCL"));
+  for (int row = 0; row < results.RecordCount(); ++row) {
     if (rules.Step) rules.Step();
-    const auto at = byKey.constFind(results.FieldByName(QStringLiteral("GUIDA")).AsString());
+    const auto at = byKey.constFind(db::ValueToText(results.RowValue(row, keyField)));
     if (at == byKey.constEnd()) continue;
     rows.SetRecNo(*at);
-    const double quantity = results.FieldByName(QStringLiteral("GCL")).AsFloat();
+    const double quantity = results.RowValue(row, quantityField).toDouble();
     const double old = rows.FieldByName(QStringLiteral("JSGCL")).AsFloat();
     if (quantity == old) continue;
     rows.Edit();

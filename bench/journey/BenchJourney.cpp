@@ -14,7 +14,11 @@
 //   memory, their sums and an UPDATE of every row;
 // - the payment certificate of period 12 of every contract, built by the report centre to one PDF
 //   file each, against the same pages' text (read back with pdftotext) written glyph by glyph on
-//   cairo, each line closed by its border lines, one file per contract.
+//   cairo, each line closed by its border lines, one file per contract;
+// - the settlement reports of the settled contracts exported by the report centre to workbooks
+//   (one run and one workbook per contract, as the settlement page makes them), against the cells
+//   read back from ours (values and merged areas) written by libxlsxwriter, one .xlsx per
+//   contract; the yardstick's workbooks read back must hold the same cells.
 // Prints the database size, "ratio: <what> <ours / yardstick>" and the peak resident set of each side
 // of each step (VmHWM after clear_refs, and its rise over VmRSS at the start). The project lives in
 // temporary folders removed at the end.
@@ -35,6 +39,7 @@
 #include "bench/journey/JourneyCertificates.h"
 #include "bench/journey/JourneyProject.h"
 #include "bench/journey/JourneyRecalcYardstick.h"
+#include "bench/journey/JourneySettlementBooks.h"
 #include "bench/progress/ProgreBenchRun.h"
 #include "platform/widgets/Fonts.h"
 
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
 
   // Opening.
   QDir().mkpath(appDir.filePath(QStringLiteral("Data/Moban")));
-  if (!InstallCertificate(appDir.path())) return 1;
+  if (!InstallCertificate(appDir.path()) || !InstallSettlementReports(appDir.path())) return 1;
   QFile::copy(QStringLiteral(QV_STAGE_DIR "/Data/Moban/Contact.db"), appDir.filePath(QStringLiteral("Data/Moban/Contact.db")));
   SetProjectOpeningSteps(ModuleOpeningSteps());
   TMainWindowServices services;
@@ -296,6 +301,43 @@ int main(int argc, char** argv) {
                 cairoBytes / 1048576.0);
     Print("journey_certificates_pdf_vs_cairo", certificates);
   }
+
+  // The settlement reports of the settled contracts to workbooks: ours through the settlement
+  // page's export, one workbook per contract; the yardstick writes the cells read back from ours.
+  TStep books;
+  QStringList xlsFiles;
+  const QString bookFolder = work.filePath(QStringLiteral("xls"));
+  QDir().mkpath(bookFolder);
+  books.ours.push_back(Measured(books.oursMb, [&] { xlsFiles = SettlementBooks(bookFolder, kSettled); }));
+  if (xlsFiles.size() != kSettled) {
+    std::fprintf(stderr, "bench_journey: %lld settlement workbooks of %d written\n", static_cast<long long>(xlsFiles.size()),
+                 kSettled);
+    return 1;
+  }
+  std::vector<TBook> read;
+  for (const QString& file : xlsFiles) read.push_back(ReadBook(file));
+  bool written = true;
+  books.yardstick.push_back(Measured(books.yardstickMb, [&] {
+    for (size_t i = 0; i < read.size(); ++i)
+      written = WriteWithXlsxwriter(bookFolder + QStringLiteral("/yardstick%1.xlsx").arg(i + 1), read[i]) && written;
+  }));
+  long long cells = 0, sheets = 0;
+  TFigures figures;
+  for (size_t i = 0; i < read.size(); ++i) {
+    QString why;
+    if (!written || !SameCells(read[i], ReadBook(bookFolder + QStringLiteral("/yardstick%1.xlsx").arg(i + 1)), why)) {
+      std::fprintf(stderr, "bench_journey: settlement workbook %zu differs: %s\n", i + 1, why.toUtf8().constData());
+      return 1;
+    }
+    cells += CellCount(read[i]);
+    sheets += static_cast<long long>(read[i].size());
+    const TFigures own = Figures(read[i]);
+    figures.count += own.count;
+    figures.sum += own.sum;
+  }
+  std::printf("settlement workbooks: %d files, %lld sheets, %lld cells, %lld figures summing to %.2f, the same in both\n",
+              kSettled, sheets, cells, figures.count, figures.sum);
+  Print("journey_settlement_workbook_vs_libxlsxwriter", books);
 
   main.actCloseProjectExecute();
   FinalizationEvent();

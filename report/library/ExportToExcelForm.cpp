@@ -319,7 +319,7 @@ void TExportToExcelFrm::ExportToExcel(const QString& sheetName) {
   writer.Stopped = [] { return Library().ExcelStopped; };
   writer.LineDone = [this] {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
-    QApplication::processEvents();
+    LineWritten();
   };
   library.ExcelSheet = writer.ExportToExcel(library.ExcelBook, sheetName, library.OneWorkbook, SheetNames);
 }

@@ -142,7 +142,7 @@ void TPdfFrm::BuildFinished(bool terminated) {
         PdfDocument, *RepCtl, RepCount, RepCount,
         [this] {
           ProgressBar1->setValue(ProgressBar1->value() + 1);
-          QApplication::processEvents();
+          LineWritten();
         },
         pagesWritten_);
     writing_ = false;

@@ -1,5 +1,6 @@
 #include "report/library/ReportRunForm.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "platform/sys/DailyLog.h"
@@ -52,6 +53,13 @@ bool TReportRunForm::PrepareListed(const TListedReport& report, const report::Pr
 }
 
 bool TReportRunForm::HasLines() const { return !RepCtl->FLineList.isEmpty(); }
+
+void TReportRunForm::LineWritten() {
+  constexpr qint64 kFrameMs = 16;
+  if (pumped_.isValid() && pumped_.elapsed() < kFrameMs) return;
+  QApplication::processEvents();
+  pumped_.start();
+}
 
 void TReportRunForm::Guarded(const char* routine, const std::function<void()>& body) {
   QString failure;

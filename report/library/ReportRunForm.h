@@ -3,6 +3,7 @@
 // templates a report-list callback names, its editor, the animation, and handlers that end the
 // run when an error escapes them.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 
 #include "report/engine/ReportCallbacks.h"
@@ -39,5 +40,11 @@ class TReportRunForm : public QDialog {
   virtual void BuildFinished(bool terminated) = 0;
   // The built template has lines to print or write.
   bool HasLines() const;
+  // After a line written: the queue runs (the progress shows, the stop button answers), at most
+  // once a frame, so that thousands of lines do not spend their time in the event loop.
+  void LineWritten();
   QWidget* HiddenPanel;
+
+ private:
+  QElapsedTimer pumped_;
 };

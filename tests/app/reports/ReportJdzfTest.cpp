@@ -206,8 +206,11 @@ TEST_F(Jdzf, TheCacheStatementsOverTheWholeContract) {
   centre->ScopeKey = QStringLiteral("htA");
   BuildReportQueryCache(QStringLiteral("htA"));
   ASSERT_EQ(centre->QueryCache.size(), 3u);
-  db::Query& cached = *centre->QueryCache[DicJDZF_FBFX].query;
   EXPECT_EQ(centre->QueryCache[DicJDZF_FBFX].scope, QStringLiteral("htA"));
+  for (const auto& [key, entry] : centre->QueryCache) EXPECT_FALSE(entry.query->Active()) << "read at its first use";
+  EXPECT_EQ(centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htB")), nullptr) << "another contract's cache";
+  ASSERT_NE(centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htA")), nullptr);
+  db::Query& cached = *centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htA"));
   EXPECT_EQ(cached.RecordCount(), 7);
   cached.SetFilter(QStringLiteral(" GUIDB='u1' And Period=1"));
   cached.SetFiltered(true);

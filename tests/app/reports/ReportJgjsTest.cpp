@@ -44,14 +44,14 @@ class Jgjs : public ReportDataTest {
 TEST_F(Jgjs, TheStatementOfEachFamilyAndKey) {
   const QString bill = QStringLiteral(
       "Select CJZDWFBFX.QBGCL AS QBGCL,CJZDWFBFX.XMTZ,FinishWork_JSFBFX.* From FinishWork_JSFBFX LEFT JOIN (Select * From "
-      "CJZDWFBFX Where ProID>=0 And GUIDD<>'' And GUIDE='cu1') CJZDWFBFX ON CJZDWFBFX.GUIDA=FinishWork_JSFBFX.GUIDC Where "
+      "CJZDWFBFX Where ProID>=0 And GUIDD<>'' And +GUIDE='cu1') CJZDWFBFX ON CJZDWFBFX.GUIDA=FinishWork_JSFBFX.GUIDC Where "
       "FinishWork_JSFBFX.IsDel=0 And FinishWork_JSFBFX.GUIDE='htA' And FinishWork_JSFBFX.GUIDB='j-u1' And "
       "(FinishWork_JSFBFX.ProID=0 or FinishWork_JSFBFX.ProID=1) Order By "
       "FinishWork_JSFBFX.DataID,FinishWork_JSFBFX.Parent,FinishWork_JSFBFX.SID");
   const auto measure = [](const char* bill, int kind) {
     return QStringLiteral(
                "Select %1.QBGCL AS QBGCL,IFNULL(%1.XMTZ,'') AS XMTZ,FinishWork_JSCSXM.* From FinishWork_JSCSXM LEFT JOIN (Select * "
-               "From %1 Where ProID>=0 And GUIDD<>'' And GUIDE='cu1') %1 ON %1.GUIDA=FinishWork_JSCSXM.GUIDC Where "
+               "From %1 Where ProID>=0 And GUIDD<>'' And +GUIDE='cu1') %1 ON %1.GUIDA=FinishWork_JSCSXM.GUIDC Where "
                "FinishWork_JSCSXM.IsDel=0 And FinishWork_JSCSXM.GUIDE='htA' And FinishWork_JSCSXM.GUIDB='j-u1' And "
                "(FinishWork_JSCSXM.ProID=0 or FinishWork_JSCSXM.ProID=1) And FinishWork_JSCSXM.IsType=%2 Order By "
                "FinishWork_JSCSXM.DataID,FinishWork_JSCSXM.Parent,FinishWork_JSCSXM.SID")
@@ -144,10 +144,17 @@ TEST_F(Jgjs, TheCacheStatementsAndAContractWithAnApostrophe) {
   EXPECT_EQ(JgjsCacheStatement(DicJGJS_FBFX, QStringLiteral("htA")),
             QStringLiteral("---------竣工结算_结算清单分部分项---------\nSelect CJZDWFBFX.QBGCL AS QBGCL,CJZDWFBFX.XMTZ,"
                            "FinishWork_JSFBFX.* From FinishWork_JSFBFX LEFT JOIN (Select * From CJZDWFBFX Where ProID>=0 And "
-                           "GUIDD<>'' And GUIDD='htA') CJZDWFBFX ON CJZDWFBFX.GUIDA=FinishWork_JSFBFX.GUIDC Where "
+                           "GUIDD<>'' And +GUIDD='htA') CJZDWFBFX ON CJZDWFBFX.GUIDA=FinishWork_JSFBFX.GUIDC Where "
                            "FinishWork_JSFBFX.IsDel=0 And FinishWork_JSFBFX.GUIDE='htA' And (FinishWork_JSFBFX.ProID=0 or "
                            "FinishWork_JSFBFX.ProID=1) Order By FinishWork_JSFBFX.DataID,FinishWork_JSFBFX.Parent,"
                            "FinishWork_JSFBFX.SID\n-----------------------------------------"));
+  // Each settled row looks its bill row up by the key, rather than walking the contract's whole bill.
+  db::Query plan;
+  ASSERT_TRUE(OpenProjectQuery(&plan, QStringLiteral("Explain Query Plan ") + JgjsCacheStatement(DicJGJS_FBFX, QStringLiteral("htA"))));
+  QStringList steps;
+  for (plan.First(); !plan.Eof(); plan.Next()) steps << plan.FieldByName(QStringLiteral("detail")).AsString();
+  EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH CJZDWFBFX USING INDEX IX_CJZDWFBFX_GUIDA (GUIDA=?) LEFT-JOIN")))
+      << steps.join(u'\n').toStdString();
   EXPECT_TRUE(JgjsCacheStatement(DicJGJS_DJCS, QStringLiteral("htA")).startsWith(QStringLiteral("---------竣工结算_结算清单措施项目---------\n")));
   EXPECT_TRUE(JgjsCacheStatement(DicJGJS_ZJCS, QStringLiteral("htA")).startsWith(QStringLiteral("---------竣工结算_结算清单总价措施---------\n")));
   for (FReportQueryDicType key : {DicJGJS_FBFX, DicJGJS_DJCS, DicJGJS_ZJCS}) {

@@ -115,6 +115,8 @@ TEST_F(EndToEndTest, FiguresTypedInTheWindowAreTheFiguresOfTheRecalculation) {
   EXPECT_DOUBLE_EQ(Line("B.2"), 9.81);
   EXPECT_DOUBLE_EQ(Line("B"), 43.82);
   EXPECT_DOUBLE_EQ(Line("E"), 4132.42);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From ContractHTA Where GUIDA = 'c1'"), 4132.42)
+      << "the window's fee details reach the ledger";
 
   // The project-wide recalculation finds the same figures.
   const auto figures = [&] {

@@ -456,9 +456,9 @@ TEST_F(FrameCommandsTest, LedgerEntriesComeInGoOutAndComeBackWithTheLedgersFigur
   EXPECT_DOUBLE_EQ(line(7), 300) << "a change import posts its total at once";
   OpenNav(Node("c1", nkVisas));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 2 And IsDel = 0 And GUIDB = :r And GUIDE = 'c1'",
-                  {{"r", Root("c1")}}),
+                  {{"r", Node("c1", nkChanges)}}),
             2)
-      << "written with the sheet's save";
+      << "written with the sheet's save, under the summary's node";
   EXPECT_EQ(Count("Select Count(*) From ContractQZA Where IsApply = 1"), 2);
 
   // Unticked: its row goes; ticked again: the same row comes back with the ledger's figures now;

@@ -124,6 +124,27 @@ TEST_F(LoadTest, OtherItemsAreBuiltAtTheFirstLoadOfTheirUnit) {
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM"), 18) << "each unit built once";
 }
 
+TEST_F(LoadTest, OtherItemsMarkedDeletedAreNeitherShownNorSummed) {
+  TfmFinishWorkMain& w = OpenUnit("c1U2");
+  ASSERT_EQ(w.qryJSQTXM->RecordCount(), 9);
+  // A second provisional sum under the first group, deleted.
+  const QString unitRow = TreeRow("c1", "c1U2", 3);
+  Insert("FinishWork_JSQTXM", {{"GUIDA", "gone"}, {"GUIDB", unitRow}, {"GUIDC", "gone"}, {"GUIDE", "c1"},
+                               {"Name", "已删暂列金额"}, {"IsType", 11}, {"ProID", 1}, {"Parent", "00000001"},
+                               {"DataID", "0000000100000002"}, {"Level", 2}, {"JSMoney", 999}, {"IsDel", -1}});
+  OpenUnit("c1U1");
+  OpenUnit("c1U2");
+  db::Query& rows = *w.qryJSQTXM;
+  EXPECT_EQ(rows.RecordCount(), 9);
+  EXPECT_FALSE(Locate(rows, "GUIDA", "gone"));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM Where GUIDB = :u", {{"u", unitRow}}), 10) << "not built again";
+  // The group sums its live item only.
+  ASSERT_TRUE(Locate(rows, "DataID", "0000000100000001"));
+  Type(rows, "JSMoney", "600");
+  ASSERT_TRUE(Locate(rows, "DataID", "00000001"));
+  EXPECT_DOUBLE_EQ(F(rows, "JSMoney"), 600);
+}
+
 TEST_F(LoadTest, TheLabourSheetLeavesOutHiddenItemsWithTheirStages) {
   Open(Node("c1", nkLabour));
   TfmFinishWorkMain& w = Window();

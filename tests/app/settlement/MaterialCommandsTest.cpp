@@ -180,6 +180,24 @@ TEST_F(MaterialCommandsTest, TheStageRebuildKeepsTypedValuesOfKeptStages) {
   EXPECT_EQ(Count("Select SonCount From FinishWork_CLTC Where GUIDB = :k And IsType = 0", {{"k", steel}}), 2);
 }
 
+TEST_F(MaterialCommandsTest, StageQuantitiesAreRoundedAsTheRecalculationRoundsThem) {
+  TfmFinishWorkMain& w = Window();
+  Select({"C001"});
+  // The material settled at 1.373, its stages to be made anew.
+  Exec("Update FinishWork_CLTC Set JSSL = 1.373 Where GUIDB = :k And IsType = 0", {{"k", steel}});
+  Exec("Delete From FinishWork_CLTC Where GUIDB = :k And IsType = 1", {{"k", steel}});
+  w.LoadCLTC();
+  db::Query stages;
+  ASSERT_TRUE(PrepareQuery(&stages));
+  stages.SetSQL("Select * From FinishWork_RGFTCMB Where IsType = 3 And GUIDB = 'M1' And IsDel = 0 Order By SID");
+  stages.Open();
+  w.RebuildMaterialStages("M1", stages);
+  // 40% and 60% of 1.373 in the quantity format, not 0.5492 and 0.8238.
+  EXPECT_EQ(Rows("Select ZBSL From FinishWork_CLTC Where GUIDB = :k And IsType = 1 And IsDel = 0 Order By SID",
+                 {{"k", steel}}),
+            (std::vector<QVariantList>{{RoundByFormat1(0.5492)}, {RoundByFormat1(0.8238)}}));
+}
+
 TEST_F(MaterialCommandsTest, RatiosGoInUnroundedAndTheRiskBandGetsItsLabel) {
   TfmFinishWorkMain& w = Window();
   Select({"C001"});

@@ -12,6 +12,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
 #include <QRadioButton>
@@ -100,6 +101,22 @@ TEST_F(SettledQuantitiesTest, WritesOnlyTheFourColumnsStampedAndRecalculatesFrom
   // (3 + 0) / 2 rounded: the half count; the mode stays the start callback's.
   EXPECT_EQ(recalcs, QStringList{QStringLiteral("%1 JGJS 2 c1").arg(int(modJGGCLEnd))});
   EXPECT_EQ(stamped, 3);
+}
+
+TEST_F(SettledQuantitiesTest, TheWizardsResultRowsKeepTheirCursorAndTheirViews) {
+  // The results are shown in the wizard's preview while they are written back.
+  db::MemTable items;
+  MakeResults(items, {{"c1U1i1", 120}, {"c1U1i2", 30}, {"nowhere", 5}});
+  widgets::TreeList view;
+  view.SetDataSet(&items, QStringLiteral("GUIDA"), QString(), QString());
+  view.resize(400, 200);
+  view.show();
+  items.SetRecNo(2);
+  const TWriteBackResult r = WriteBackSettledQuantities(items, nullptr, 0, "c1", cond, rules);
+  EXPECT_EQ(r.outcome, TWriteBackOutcome::Written);
+  EXPECT_EQ(r.written, 2);
+  EXPECT_EQ(items.RecNo(), 2);
+  EXPECT_EQ(view.FocusedNode().Value("GUIDA").toString(), "c1U1i2");
 }
 
 TEST_F(SettledQuantitiesTest, KeepExistingKeepsAPositiveQuantityAndFillsAZeroOne) {

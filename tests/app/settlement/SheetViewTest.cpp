@@ -496,18 +496,23 @@ TEST_F(FinSheetViewTest, TheNotesPageKeepsOnePartyRowAndItsNotesOnTheNotesNode) 
 }
 
 TEST_F(FinSheetViewTest, VisaRowsTakeOnlyRemarksAndTheirTotalReachesTheFeeDetailOnSaving) {
-  const QString root = Root("c1");
-  Insert("FinishWork_QTHZ", {{"GUIDA", "v1"}, {"GUIDB", root}, {"GUIDC", "led1"}, {"GUIDE", "c1"}, {"Code", "QZ1"},
+  // The rows hang under their summary's node, as the settlement window and the reports keep them.
+  const QString visaNode = Node("c1", nkVisas), changeNode = Node("c1", nkChanges);
+  Insert("FinishWork_QTHZ", {{"GUIDA", "v1"}, {"GUIDB", visaNode}, {"GUIDC", "led1"}, {"GUIDE", "c1"}, {"Code", "QZ1"},
                              {"Name", "签证一"}, {"Money", 100.5}, {"IsType", 1}, {"IsDel", 0}});
-  Insert("FinishWork_QTHZ", {{"GUIDA", "v2"}, {"GUIDB", root}, {"GUIDC", "led2"}, {"GUIDE", "c1"}, {"Code", "QZ2"},
+  Insert("FinishWork_QTHZ", {{"GUIDA", "v2"}, {"GUIDB", visaNode}, {"GUIDC", "led2"}, {"GUIDE", "c1"}, {"Code", "QZ2"},
                              {"Name", "签证二"}, {"Money", 900}, {"IsType", 1}, {"IsDel", -1}});
-  Insert("FinishWork_QTHZ", {{"GUIDA", "b1"}, {"GUIDB", root}, {"GUIDE", "c1"}, {"Code", "BG1"}, {"Money", 7},
+  Insert("FinishWork_QTHZ", {{"GUIDA", "b1"}, {"GUIDB", changeNode}, {"GUIDE", "c1"}, {"Code", "BG1"}, {"Money", 7},
                              {"IsType", 2}, {"IsDel", 0}});
+  // A row under the contract's root belongs to no summary.
+  Insert("FinishWork_QTHZ", {{"GUIDA", "v3"}, {"GUIDB", Root("c1")}, {"GUIDE", "c1"}, {"Code", "QZ3"}, {"Money", 5},
+                             {"IsType", 1}, {"IsDel", 0}});
   TfmFinishWorkMainA& w = View();
   OpenNav(Node("c1", nkVisas));
   auto* visas = qobject_cast<TfmFinQZ*>(Front());
   ASSERT_NE(visas, nullptr);
   EXPECT_EQ(visas->Rows()->RecordCount(), 1) << "live visas only";
+  EXPECT_EQ(T(*visas->Rows(), "GUIDA"), "v1");
   EXPECT_TRUE(visas->Grid()->ColumnByFieldName("Remark")->Editing());
   for (const char* field : {"Code", "Name", "Money"}) EXPECT_FALSE(visas->Grid()->ColumnByFieldName(field)->Editing());
   Type(*visas->Rows(), "Remark", "已核");
