@@ -2,7 +2,6 @@
 // with figures: a full disk at the save, the program killed half-way through a save, and damaged
 // exchange files at the progress window's imports. Each time the user is told, the project file
 // keeps its last saved figures and the project opens again.
-#include "app/calc/uGSListValue.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "app/contract/uContractQZIptEpt.h"
@@ -12,67 +11,30 @@
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uMainCommands.h"
-#include "app/shell/uMessAgeBox.h"
 #include "app/shell/uShellHooks.h"
 #include "platform/widgets/Dialogs.h"
-#include "platform/widgets/MessAgeBox.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
+#include "tests/journeys/FaultJourney.h"
 #include "tests/journeys/JourneyFaultFiles.h"
 #include "tests/support/FileSizeLimit.h"
 
-#include <QCoreApplication>
-#include <QDirIterator>
 #include <QPushButton>
 #include <QFileInfo>
 
-#include <csignal>
 #include <memory>
 #include <vector>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-extern char** environ;
 
 namespace {
 
 using journey_faults::TContractBuilder;
 
 const QString kProject = QStringLiteral("过程工程");
-const char* const kFoldersVariable = "QV_JOURNEY_FAULT_FOLDERS";
 
-class FaultsJourney : public projectfiles_test::ProjectFiles {
+class FaultsJourney : public journey_faults::FaultJourney {
  protected:
-  void SetUp() override {
-    ProjectFiles::SetUp();
-    // Pricing-project files are unpacked by the archive library of the program folder.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
-    // Messages reach the program's own message window, answered here through the dialog hook.
-    InstallMessageBox();
-    dialogs_ = std::make_unique<widgets::DialogHook>();
-    dialogs_->handler = [this](const widgets::DialogRequest& request) {
-      if (request.kind == widgets::DialogKind::OpenFile) return widgets::DialogAnswer::Files({chosenFile_});
-      return widgets::DialogAnswer::Drive([this](QDialog& dialog) {
-        if (auto* box = dynamic_cast<TfmMessAgeBox*>(&dialog)) {
-          told_ << box->Text();
-          return int(TfmMessAgeBox::mrOk);
-        }
-        // A window the import opens is driven by the step, or closed without a choice.
-        opened_ << dialog.metaObject()->className();
-        return driveWindow_ ? driveWindow_(dialog) : int(QDialog::Rejected);
-      });
-    };
-    // A project opens with the steps the program's start-up installs.
-    savedSteps_ = SetProjectOpeningSteps(ModuleOpeningSteps());
-  }
-  void TearDown() override {
-    window_.reset();
-    FreeGSListValue();
-    dialogs_.reset();
-    ProjectFiles::TearDown();
-    SetProjectOpeningSteps(savedSteps_);
-  }
+  void CloseWindow() override { window_.reset(); }
 
   // The project of the journey, saved: contract c1 with its bill, period 1 with declared and
   // approved figures.
@@ -99,15 +61,6 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
   }
   QString FiguresInFile() const { return filetest::ReadValue(ProjectFile(kProject), FiguresSql()).toString(); }
   QString FiguresOpen() const { return Scalar(FiguresSql()).toString(); }
-  // Files a save left beside the project file.
-  QStringList Leftovers() const {
-    QStringList found;
-    for (QDirIterator it(ExtSavePathDef, QDir::Files | QDir::Hidden); it.hasNext();) {
-      const QString name = QFileInfo(it.next()).fileName();
-      if (name.startsWith('.')) found << name;
-    }
-    return found;
-  }
   // The progress-payment window on the in-contract page of period 1, unit work c1U1.
   void OpenPeriodWindow() {
     window_ = std::make_unique<TfmProgressPayment>();
@@ -127,15 +80,8 @@ class FaultsJourney : public projectfiles_test::ProjectFiles {
   }
 
   TContractBuilder builder_;
-  std::unique_ptr<widgets::DialogHook> dialogs_;
   std::unique_ptr<TfmProgressPayment> window_;
-  QStringList told_;
-  QStringList opened_;  // the windows other than message boxes that were shown
-  std::function<int(QDialog&)> driveWindow_;
-  QString chosenFile_;
-  QString saved_;
   QString items_;  // the contract's item table
-  TProjectOpeningSteps savedSteps_;
 };
 
 TEST_F(FaultsJourney, AFullDiskAtTheSaveKeepsTheSavedProject) {
@@ -158,22 +104,12 @@ TEST_F(FaultsJourney, AFullDiskAtTheSaveKeepsTheSavedProject) {
 // file size limit whose signal kills the process once the save has written part of the new file.
 TEST_F(FaultsJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
   // Disabled, so that only the kill test runs it, with the folders of the project it made.
-  ASSERT_FALSE(qEnvironmentVariableIsEmpty(kFoldersVariable)) << "started by the kill test below as its child";
-  const QStringList folders = qEnvironmentVariable(kFoldersVariable).split('|');
-  ASSERT_EQ(folders.size(), 3);
-  AppDir = folders[0];
-  ConfigFileName = AppDir + "config.ini";
-  ExtSaveCachePath = folders[1];
-  ExtSavePathDef = folders[2];
+  TakeParentsFolders();
+  if (HasFatalFailure()) return;
   ASSERT_EQ(OpenProject(kProject), kOpenedProjectFile);
   items_ = progress::QuotedItemTable("c1");
   SetFigures(20, 19);
-  const qint64 size = QFileInfo(ProjectFile(kProject)).size();
-  std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = rlim_t(size / 2);
-  setrlimit(RLIMIT_FSIZE, &limit);
+  KillAtHalfTheProjectFile(ProjectFile(kProject));
   SaveCurrentProject(true);
   ADD_FAILURE() << "the save ran to its end";
 }
@@ -181,18 +117,7 @@ TEST_F(FaultsJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
 TEST_F(FaultsJourney, AProgramKilledDuringTheSaveLeavesTheSavedProjectThatOpens) {
   MakeSavedProject();
   CloseProject();
-  const QByteArray folders = (AppDir + '|' + ExtSaveCachePath + '|' + ExtSavePathDef).toUtf8();
-  qputenv(kFoldersVariable, folders);
-  QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-  QByteArray disabled("--gtest_also_run_disabled_tests");
-  QByteArray filter("--gtest_filter=FaultsJourney.DISABLED_ChildKilledHalfWayThroughTheSave");
-  char* arguments[] = {self.data(), disabled.data(), filter.data(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, self.constData(), nullptr, nullptr, arguments, environ), 0);
-  qunsetenv(kFoldersVariable);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  ASSERT_TRUE(ChildKilled("FaultsJourney.DISABLED_ChildKilledHalfWayThroughTheSave"));
   EXPECT_FALSE(Leftovers().isEmpty()) << "the save was cut short while writing its new file";
   EXPECT_EQ(FiguresInFile(), saved_);
 

@@ -3,40 +3,30 @@
 // save, the program killed half-way through a save, and damaged files at each of the settlement
 // window's imports that read a file. Each time the user is told, the settled figures on disk stay
 // as last saved and the project opens again.
-#include "app/calc/uGSListValue.h"
 #include "app/import/uImportJDGCLByXLS.h"
 #include "app/import/uImportXLS.h"
 #include "app/import/uXLSImport.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uMainCommands.h"
-#include "app/shell/uMessAgeBox.h"
 #include "app/shell/uShellHooks.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/Dialogs.h"
-#include "platform/widgets/MessAgeBox.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 #include "tests/app/tools/ProjectFilesTestUtil.h"
+#include "tests/journeys/FaultJourney.h"
 #include "tests/journeys/JourneyFaultFiles.h"
 #include "tests/support/FileSizeLimit.h"
 
-#include <QCoreApplication>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QPushButton>
 
-#include <csignal>
 #include <memory>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-extern char** environ;
 
 namespace {
 
 const QString kProject = QStringLiteral("结算工程");
-const char* const kFoldersVariable = "QV_JOURNEY_SETTLEMENT_FAULT_FOLDERS";
 // Where the child dies: "commit" while the save writes the edits into the working database,
 // "file" while it writes the new project file.
 const char* const kKillVariable = "QV_JOURNEY_SETTLEMENT_KILL_AT";
@@ -51,34 +41,9 @@ struct TSettlementBuilder : settle_test::SettleProject {
   using SettleProject::UseImportedTreeRoots;
 };
 
-class FaultsSettlementJourney : public projectfiles_test::ProjectFiles {
+class FaultsSettlementJourney : public journey_faults::FaultJourney {
  protected:
-  void SetUp() override {
-    ProjectFiles::SetUp();
-    // Pricing-project files are unpacked by the archive library of the program folder.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), AppDir + "UnZip.so"));
-    InstallMessageBox();
-    dialogs_ = std::make_unique<widgets::DialogHook>();
-    dialogs_->handler = [this](const widgets::DialogRequest& request) {
-      if (request.kind == widgets::DialogKind::OpenFile) return widgets::DialogAnswer::Files({chosenFile_});
-      return widgets::DialogAnswer::Drive([this](QDialog& dialog) {
-        if (auto* box = dynamic_cast<TfmMessAgeBox*>(&dialog)) {
-          told_ << box->Text();
-          return int(TfmMessAgeBox::mrOk);
-        }
-        opened_ << dialog.metaObject()->className();
-        return driveWindow_ ? driveWindow_(dialog) : int(QDialog::Rejected);
-      });
-    };
-    savedSteps_ = SetProjectOpeningSteps(ModuleOpeningSteps());
-  }
-  void TearDown() override {
-    window_.reset();
-    FreeGSListValue();
-    dialogs_.reset();
-    ProjectFiles::TearDown();
-    SetProjectOpeningSteps(savedSteps_);
-  }
+  void CloseWindow() override { window_.reset(); }
 
   // The project of the journey, saved: contract c1 with its bill, its settlement opened in the
   // settlement window and the settled quantity of item c1U1i1 typed there.
@@ -141,15 +106,6 @@ class FaultsSettlementJourney : public projectfiles_test::ProjectFiles {
   }
   QString FiguresInFile() const { return filetest::ReadValue(ProjectFile(kProject), FiguresSql()).toString(); }
   static QString FiguresOpen() { return Scalar(FiguresSql()).toString(); }
-  // Files a save left beside the project file.
-  QStringList Leftovers() const {
-    QStringList found;
-    for (QDirIterator it(ExtSavePathDef, QDir::Files | QDir::Hidden); it.hasNext();) {
-      const QString name = QFileInfo(it.next()).fileName();
-      if (name.startsWith('.')) found << name;
-    }
-    return found;
-  }
   // Closes the project and opens it again from its file; the settlement shows what was saved.
   void Reopen() {
     window_.reset();
@@ -161,14 +117,7 @@ class FaultsSettlementJourney : public projectfiles_test::ProjectFiles {
   }
 
   TSettlementBuilder builder_;
-  std::unique_ptr<widgets::DialogHook> dialogs_;
   std::unique_ptr<TfmFinishWorkMain> window_;
-  QStringList told_;
-  QStringList opened_;  // the windows other than message boxes that were shown
-  std::function<int(QDialog&)> driveWindow_;
-  QString chosenFile_;
-  QString saved_;
-  TProjectOpeningSteps savedSteps_;
 };
 
 // The disk fills while the window's settled quantity is written into the project's working
@@ -219,13 +168,8 @@ TEST_F(FaultsSettlementJourney, AFullDiskAtTheSaveKeepsTheSavedSettlement) {
 // and the save has written part of the new project file.
 TEST_F(FaultsSettlementJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
   // Disabled, so that only the kill test runs it, with the folders of the project it made.
-  ASSERT_FALSE(qEnvironmentVariableIsEmpty(kFoldersVariable)) << "started by the kill test below as its child";
-  const QStringList folders = qEnvironmentVariable(kFoldersVariable).split('|');
-  ASSERT_EQ(folders.size(), 3);
-  AppDir = folders[0];
-  ConfigFileName = AppDir + "config.ini";
-  ExtSaveCachePath = folders[1];
-  ExtSavePathDef = folders[2];
+  TakeParentsFolders();
+  if (HasFatalFailure()) return;
   const bool inTheFile = qEnvironmentVariable(kKillVariable) == "file";
   ASSERT_EQ(OpenProject(kProject), kOpenedProjectFile);
   OpenSettlement();
@@ -234,12 +178,7 @@ TEST_F(FaultsSettlementJourney, DISABLED_ChildKilledHalfWayThroughTheSave) {
   if (inTheFile) {
     ASSERT_TRUE(SaveAllData());
   }
-  const qint64 size = QFileInfo(ProjectFile(kProject)).size();
-  std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = rlim_t(size / 2);
-  setrlimit(RLIMIT_FSIZE, &limit);
+  KillAtHalfTheProjectFile(ProjectFile(kProject));
   if (inTheFile)
     SaveProject(ProjectName, 1);
   else
@@ -254,19 +193,9 @@ TEST_F(FaultsSettlementJourney, AProgramKilledDuringTheSaveLeavesTheSavedSettlem
   int edit = 140;
   for (const char* at : {"commit", "file"}) {
     SCOPED_TRACE(at);
-    qputenv(kFoldersVariable, (AppDir + '|' + ExtSaveCachePath + '|' + ExtSavePathDef).toUtf8());
     qputenv(kKillVariable, at);
-    QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    QByteArray disabled("--gtest_also_run_disabled_tests");
-    QByteArray filter("--gtest_filter=FaultsSettlementJourney.DISABLED_ChildKilledHalfWayThroughTheSave");
-    char* arguments[] = {self.data(), disabled.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.constData(), nullptr, nullptr, arguments, environ), 0);
-    qunsetenv(kFoldersVariable);
+    ASSERT_TRUE(ChildKilled("FaultsSettlementJourney.DISABLED_ChildKilledHalfWayThroughTheSave"));
     qunsetenv(kKillVariable);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     if (QByteArray(at) == "file") {
       EXPECT_FALSE(Leftovers().isEmpty()) << "the save was cut short writing its new file";
     }
