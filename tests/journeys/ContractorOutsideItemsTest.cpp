@@ -244,6 +244,26 @@ TEST_F(ContractorOutsideItems, AnApprovedVisaTakenIntoTwoPeriodsReachesTheFeeSum
   CheckFeeSummary(contract, 2, inContract2, 1000);
   EXPECT_EQ(Differences(before, AllFigures(contract)), "");
   EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
+
+  // A third period carrying the visa, deleted again: its row goes, the visa stays applied, the
+  // other periods keep every figure, and the ledger's payable amount is the payment sheets'
+  // 本期产值应付 of the two periods left, the outside items in it.
+  AddPeriod(contract, QStringLiteral("第3期"));
+  ClickNode(PageNode(contract, 3, 2));
+  ASSERT_TRUE(OutsideNode(visa));
+  ClickNode(PageNode(contract, 3, 1));
+  answer_ = 1;
+  Progress().actNavbarDelPeriodExecute();
+  ASSERT_TRUE(PageNode(contract, 3, 1).isEmpty());
+  EXPECT_EQ(Scalar("Select IsApply From ContractQZA Where GUIDA = :v", {{"v", visa}}).toInt(), 1);
+  EXPECT_EQ(Differences(before, AllFigures(contract)), "");
+  const double payable = Scalar("Select Sum(Money) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 And IsType = 23 "
+                                "And GUIDE = :c",
+                                {{"c", contract}})
+                             .toDouble();
+  EXPECT_NEAR(payable, inContract1 + inContract2 + 750 + 1000, 0.005);
+  EXPECT_NEAR(Scalar("Select YingFuMoney From ContractHTA Where GUIDA = :c", {{"c", contract}}).toDouble(), payable,
+              0.005);
 }
 
 }  // namespace
