@@ -146,7 +146,8 @@ TEST_F(ContractorOutsideItems, AnApprovedVisaTakenIntoTwoPeriodsReachesTheFeeSum
       AddEntry(QStringLiteral("合同台账"), QStringLiteral("HT-301"), QStringLiteral("安装施工合同"), true);
   ASSERT_FALSE(contract.isEmpty());
   ImportBillHere(contract, StandardCodesPackage(QStringLiteral("安装清单"), 2, 40));
-  // The visa priced by quantities, approved at 2000 as typed, then approved in the ledger.
+  // The visa priced by quantities with 2000 typed as its approved amount, then passed in the
+  // ledger tree's audit state: only passed entries are offered to a period.
   const QString visa = AddVisa(contract, QStringLiteral("QZ-301"), QStringLiteral("管线改移签证"));
   AddVisaFee(QStringLiteral("管线改移"));
   PriceByQuantities(WriteQuantityWorkbook(scratch_.filePath(QStringLiteral("管线改移.xls"))));
