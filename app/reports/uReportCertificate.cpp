@@ -1,4 +1,5 @@
-// The payment certificate of a period, its cover, and the fee-summary kind that chooses them.
+// The payment certificate of a period, its cover with the period's figures, and the fee-summary
+// kind that chooses them.
 #include "app/reports/uEventPump.h"
 #include "app/reports/uReportInfo.h"
 #include "app/reports/uReportLayouts.h"
@@ -58,7 +59,8 @@ QString CellText(const db::DataSet& data, int section, const char* field) {
   return text;
 }
 
-// A cover cell; one that spans nothing has no rows either.
+// A cover cell; one that spans nothing has no rows either. A figure cell shows its column of the
+// cover's data.
 struct CoverCell {
   int col;
   const char* text;
@@ -66,6 +68,7 @@ struct CoverCell {
   int first = -1;
   int last = -1;
   int rows = 1;
+  const char* field = nullptr;
 };
 
 }  // namespace
@@ -102,25 +105,35 @@ void OrganizeCertificate(db::DataSet& data, const QStringList& keys, TReportShee
   }
 }
 
-void TReportInfo::OrganizeCertificateCover(TReportSheet& sheet) {
+void TReportInfo::OrganizeCertificateCover(db::DataSet& data, TReportSheet& sheet) {
   using Row = std::initializer_list<CoverCell>;
   static const Row rows[] = {
-      {{0, "工程名称", 1}, {1, "", 1, 1, 6}},
+      {{0, "工程名称", 1}, {1, "", 1, 1, 6, 1, "HTName"}},
       {{0, "发包单位", 1}, {1, "", 1, 1, 4}, {5, "金额单位", 1}, {6, "元（人民币）", 1}},
-      {{0, "承包单位", 1, 0, 0}, {1, "", 1, 1, 4}, {5, "合同编号", 1}, {6, "", 1}},
-      {{0, "合同及支付基本情况", 1}, {1, "合同金额", 1}, {2, "", 2}, {3, "合同内暂列金及专业暂估价", 1}, {4, "", 2},
-       {5, "进度款支付比例", 1}, {6, "", 2}},
-      {{0, "", 0, 0, 0, 2}, {1, "累计已支付金额", 1}, {2, "", 2, 2, 3}, {4, "累计已支付金额占合同百分比", 1}, {5, "", 2, 5, 6}},
+      {{0, "承包单位", 1, 0, 0}, {1, "", 1, 1, 4}, {5, "合同编号", 1}, {6, "", 1, -1, -1, 1, "HTCode"}},
+      {{0, "合同及支付基本情况", 1}, {1, "合同金额", 1}, {2, "", 2, -1, -1, 1, "HTMoney"}, {3, "合同内暂列金及专业暂估价", 1},
+       {4, "", 2, -1, -1, 1, "HTNZLJZYZGJ"}, {5, "进度款支付比例", 1}, {6, "", 2, -1, -1, 1, "JDKZFBL"}},
+      {{0, "", 0, 0, 0, 2}, {1, "累计已支付金额", 1}, {2, "", 2, 2, 3, 1, "LJMoney"}, {4, "累计已支付金额占合同百分比", 1},
+       {5, "", 2, 5, 6, 1, "LJBL"}},
       {{0, "进度款审核情况", 1}, {1, "项目名称", 1}, {2, "上期累计", 1}, {3, "本期完成", 1}, {4, "本期累计", 1},
        {5, "累计金额占合同百分比", 1}, {6, "备注", 1}},
-      {{0, "", 0}, {1, "施工进度产值", 1}, {2, "", 2}, {3, "", 2}, {4, "", 2}, {5, "", 2}, {6, "", 1}},
-      {{0, "", 0, 0, 0, 3}, {1, "按合同约定应付款", 1}, {2, "", 2}, {3, "", 2}, {4, "", 2}, {5, "", 2}, {6, "", 1}},
+      {{0, "", 0}, {1, "施工进度产值", 1}, {2, "", 2, -1, -1, 1, "UpLJ"}, {3, "", 2, -1, -1, 1, "BQWC"},
+       {4, "", 2, -1, -1, 1, "BQLJ"}, {5, "", 2, -1, -1, 1, "BQBL"}, {6, "", 1, -1, -1, 1, "Remark"}},
+      {{0, "", 0, 0, 0, 3}, {1, "按合同约定应付款", 1}, {2, "", 2, -1, -1, 1, "UpLJYF"}, {3, "", 2, -1, -1, 1, "BQYF"},
+       {4, "", 2, -1, -1, 1, "BQLJYF"}, {5, "", 2, -1, -1, 1, "BQYFBL"}, {6, "", 1}},
       {{0, "承包单位", 1, 0, 2}, {3, "造价咨询单位", 1, 3, 4}, {5, "发包单位", 1, 5, 6}},
       {{0, "", 1, 0, 2}, {3, "", 1, 3, 4}, {5, "", 1, 5, 6}},
       {{0, "", 1, 0, 2}, {3, "", 1, 3, 4}, {5, "", 1, 5, 6}},
       {{0, "", 1, 0, 2}, {3, "", 1, 3, 4}, {5, "", 1, 5, 6}},
       {{0, "", 1, 0, 2, 4}, {3, "", 1, 3, 4, 4}, {5, "", 1, 5, 6, 4}},
       {{0, "经办人：        负责人：", 0, 0, 2}, {3, "经办人：      负责人：", 0, 3, 4}, {5, "经办人：      负责人：", 0, 5, 6}},
+  };
+  const bool figures = data.Active() && !data.IsEmpty();
+  if (figures) data.First();
+  const auto text = [&](const CoverCell& c) {
+    if (!c.field) return QString::fromUtf8(c.text);
+    const db::Field* field = figures ? data.FindField(QString::fromLatin1(c.field)) : nullptr;
+    return field ? field->AsString() : QString();
   };
   int row = 1;
   for (const Row& cells : rows) {
@@ -129,7 +142,7 @@ void TReportInfo::OrganizeCertificateCover(TReportSheet& sheet) {
     for (const CoverCell& c : cells) {
       const bool span = c.first != -1;
       const int lineWidth = signature ? 0 : -1;
-      PutSheetCell(c.align, c.first, c.last, -1, -1, span ? 0 : -1, span ? c.rows : -1, c.col, row, QString::fromUtf8(c.text),
+      PutSheetCell(c.align, c.first, c.last, -1, -1, span ? 0 : -1, span ? c.rows : -1, c.col, row, text(c),
                    sheet, 0, -1, -1, signature ? 0 : -1, signature ? 0 : -1, signature ? 1 : -1, lineWidth, lineWidth,
                    lineWidth, lineWidth);
     }
@@ -141,7 +154,7 @@ void TReportInfo::OrganizeFeeSummary(db::DataSet& data, const QStringList& keys,
   if (ProgramIndex == 1)
     OrganizeCertificate(data, keys, sheet, progress_);
   else if (ProgramIndex == 2)
-    OrganizeCertificateCover(sheet);
+    OrganizeCertificateCover(data, sheet);
   else if (ProgramIndex == 3)
     OrganizeDefault(data, keys, sheet);
 }

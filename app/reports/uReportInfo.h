@@ -70,7 +70,8 @@ class TReportInfo {
   void OrganizeContractSummary(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
   // Kind 6: 1 the payment certificate, 2 its cover, 3 one row per record, else nothing.
   void OrganizeFeeSummary(db::DataSet& data, const QStringList& keys, TReportSheet& sheet);
-  void OrganizeCertificateCover(TReportSheet& sheet);
+  // The cover's fixed cells, its figure cells from the data's first row (empty without one).
+  void OrganizeCertificateCover(db::DataSet& data, TReportSheet& sheet);
   // Kind 13: the items with one column per ticked stage (the stage details of DataInfo).
   void OrganizeMeasurementStages(db::DataSet& data, TReportSheet& sheet);
   // A copy of the dataset's rows as the entry's own data (a second call replaces the first); null

@@ -7,6 +7,7 @@
 #include "app/reports/uTreePositions.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uPartTable.h"
+#include "app/tools/uRadix.h"
 #include "app/tools/uDataSetFilter.h"
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Numbers.h"
@@ -415,18 +416,74 @@ void TReportModule_Jdzf::QueryPaymentCertificate(TReportInfo& entry) {
                         .arg(SqlText(node), suffix);
 }
 
+namespace {
+
+// A figure of the cover: blank for zero, as on the certificate.
+QString CoverFigure(const TDecimal& value) { return value.IsZero() ? QString() : value.Text(); }
+
+// A share of the contract amount in per cent, two places; blank without a contract amount.
+QString CoverShare(const TDecimal& part, const TDecimal& whole) {
+  if (whole.IsZero() || part.IsZero()) return {};
+  return RoundTextByMask(QStringLiteral("0.##"), part.Value() / whole.Value() * 100);
+}
+
+}  // namespace
+
+std::unique_ptr<db::MemTable> TReportModule_Jdzf::CertificateCoverTable(db::DataSet& contract) {
+  static const char* const kColumns[] = {"HTCode", "HTName", "HTMoney", "HTNZLJZYZGJ", "JDKZFBL", "LJMoney", "LJBL",
+                                         "UpLJ",   "BQWC",   "BQLJ",    "BQBL",        "UpLJYF",  "BQYF", "BQLJYF",
+                                         "BQYFBL", "Remark"};
+  auto table = std::make_unique<db::MemTable>();
+  table->AddFieldDef(QStringLiteral("SID"), db::FieldType::Integer);
+  for (const char* name : kColumns) table->AddFieldDef(QString::fromLatin1(name), db::FieldType::Text, 255);
+  table->CreateDataSet();
+  contract.First();
+  if (!contract.Active() || contract.Eof()) return table;
+  // The period's output and payable amounts: the total row of the certificate's first section and
+  // the payment ratio of its in-contract row.
+  const QString node = SqlText(PeriodNode(5));
+  const QStringList total = FirstRow(QStringLiteral("Select BQCZ,LJCZ,BQCZYingFu,LJYiFu From ProgreFYHZ Where IsDel=0 And "
+                                                    "GUIDB=%1 And ProID=1 And IsTotal=1")
+                                         .arg(node));
+  const QString ratio = FirstValue(
+      QStringLiteral("Select TaxLabel From ProgreFYHZ Where IsDel=0 And GUIDB=%1 And ProID=1 And IsType=11").arg(node));
+  const TDecimal amount = TDecimal::FromText(Text(contract, "HTMoney"));
+  const TDecimal output = TDecimal::FromText(total.value(0)), outputToDate = TDecimal::FromText(total.value(1));
+  const TDecimal payable = TDecimal::FromText(total.value(2)), paidToDate = TDecimal::FromText(total.value(3));
+  const QHash<QString, QString> values{
+      {QStringLiteral("HTCode"), Text(contract, "Code")},
+      {QStringLiteral("HTName"), Text(contract, "Name")},
+      {QStringLiteral("HTMoney"), CoverFigure(amount)},
+      {QStringLiteral("JDKZFBL"), IsNonZeroText(ratio) ? ratio : QString()},
+      {QStringLiteral("LJMoney"), CoverFigure(paidToDate)},
+      {QStringLiteral("LJBL"), CoverShare(paidToDate, amount)},
+      {QStringLiteral("UpLJ"), CoverFigure(outputToDate - output)},
+      {QStringLiteral("BQWC"), CoverFigure(output)},
+      {QStringLiteral("BQLJ"), CoverFigure(outputToDate)},
+      {QStringLiteral("BQBL"), CoverShare(outputToDate, amount)},
+      {QStringLiteral("UpLJYF"), CoverFigure(paidToDate - payable)},
+      {QStringLiteral("BQYF"), CoverFigure(payable)},
+      {QStringLiteral("BQLJYF"), CoverFigure(paidToDate)},
+      {QStringLiteral("BQYFBL"), CoverShare(paidToDate, amount)},
+  };
+  table->Append();
+  table->FieldByName(QStringLiteral("SID")).SetValue(contract.FieldByName(QStringLiteral("SID")).Value());
+  for (const char* name : kColumns) table->FieldByName(QString::fromLatin1(name)).SetValue(values.value(QString::fromLatin1(name)));
+  table->Post();
+  table->First();
+  return table;
+}
+
 bool TReportModule_Jdzf::BuildCertificateCoverData(TReportInfo& entry) {
   auto query = std::make_unique<db::Query>();
   if (!PrepareQuery(query.get())) {
     FreeDataSet(query);
     return false;
   }
-  query->SetSQL(QStringLiteral("Select SID,'' as HTCode,'' as HTName,'' as HTMoney,'' as HTNZLJZYZGJ,'' as JDKZFBL,'' as "
-                               "LJMoney,'' as LJBL,'' as UpLJ,'' as BQWC,'' as BQLJ,'' as BQBL,'' as Remark From ContractHT "
-                               "Where IsDel>=0 And GUIDA=%1")
-                    .arg(SqlText(contract_.GUIDA)));
+  query->SetSQL(QStringLiteral("Select SID,Code,Name,HTMoney From ContractHT Where IsDel>=0 And GUIDA=%1").arg(SqlText(contract_.GUIDA)));
   query->Open();
-  entry.SetDataSet(query.get());
+  const std::unique_ptr<db::MemTable> table = CertificateCoverTable(*query);
+  entry.SetDataSet(table.get());
   FreeDataSet(query);
   return true;
 }

@@ -53,6 +53,10 @@ class TReportModule_Jdzf {
   // The own data of the measure summary and the labour adjustment, as they are handed over.
   std::unique_ptr<db::MemTable> MeasureSummaryTable();
   std::unique_ptr<db::MemTable> LabourAdjustTable();
+  // The certificate cover's one row: the contract's code, name and amount (from its ContractHT
+  // row) and the period's output and payable amounts up to the previous period, of the period and
+  // up to it, with their shares of the contract amount. No row without the contract's row.
+  std::unique_ptr<db::MemTable> CertificateCoverTable(db::DataSet& contract);
 
   // The period's ProgreTree node of a kind (0, 1, 3, 4, 5); empty without one.
   QString PeriodNode(int isType) const;

@@ -60,12 +60,21 @@ void NoBorders(TReportCell* cell) {
 
 }  // namespace
 
+bool HasTotalLine(const StarterTemplate& t) {
+  // The settlement's bill reports mark no row for a total but the resource summary's: a total line
+  // there would print empty.
+  if (t.kind == 9) return t.table.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
+  // The settlement's fee details and the period's fee totals end in their own total row.
+  if (t.kind == 8 || (t.kind == 6 && t.programIndex == 3)) return false;
+  return !t.layout;
+}
+
 void WriteStarterTemplate(const StarterTemplate& t, const QString& path) {
   TReportControl design;
   design.SetPageSize(210, 297, true);
   const int columns = int(t.columns.size());
   const bool heading = !t.heading.isEmpty();
-  design.NewTable(heading ? 2 : 1, 1, t.layout ? 0 : 1, columns, 1, columns, 1, 1, 0, 0, t.layout ? 0 : 1, columns);
+  design.NewTable(heading ? 2 : 1, 1, t.layout ? 0 : 1, columns, 1, columns, 1, 1, 0, 0, HasTotalLine(t) ? 1 : 0, columns);
   design.FDataSource = t.dataKey + QChar(0x20AC) + QString::number(kDataSourceIndex);
   design.FReportStyle = t.kind;
   design.FProgramIndex = t.programIndex;

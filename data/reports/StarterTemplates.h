@@ -2,8 +2,8 @@
 // The installed starter report templates of the report centre: for each module's group "标准报表"
 // a title, a heading of system fields, a column head, a detail line of references to the data
 // source's columns (an automatic number where the caption is "序号"), a total line summing the
-// figures and a page foot with the page numbers. Templates of the special layouts have no column
-// head: their rows carry their own headings, labels and spans.
+// figures (where the report's rows feed one) and a page foot with the page numbers. Templates of
+// the special layouts have no column head: their rows carry their own headings, labels and spans.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +32,8 @@ struct StarterTemplate {
 };
 
 const QList<StarterTemplate>& StarterTemplates();
+// Whether the template ends in a total line: only where the report's rows feed one.
+bool HasTotalLine(const StarterTemplate& starter);
 // Writes one template with the engine's writer.
 void WriteStarterTemplate(const StarterTemplate& starter, const QString& path);
 

@@ -21,6 +21,8 @@ class PartView : public View {
     updateGeometries();
   }
   void Relayout() { updateGeometries(); }
+  // The layout a model change left pending, done now (nothing when none is pending).
+  void LayOutPending() { this->executeDelayedItemsLayout(); }
 
  protected:
   // The item views set their margins for their headers here and clear the bottom one.
@@ -53,12 +55,19 @@ inline void ShareSelection(QAbstractItemView& scrolling, QAbstractItemView& fixe
   delete own;
 }
 
-// Both parts scroll together vertically, whichever of them is scrolled.
-inline void FollowVertically(QAbstractItemView& scrolling, QAbstractItemView& fixed) {
-  QObject::connect(fixed.verticalScrollBar(), &QScrollBar::valueChanged, scrolling.verticalScrollBar(),
-                   &QScrollBar::setValue);
-  QObject::connect(scrolling.verticalScrollBar(), &QScrollBar::valueChanged, fixed.verticalScrollBar(),
-                   &QScrollBar::setValue);
+// Both parts scroll together vertically, whichever of them is scrolled. The part that follows lays
+// out first what a model change left pending: a tree part reads the rows it laid out when its
+// position moves, and those may be rows the model has dropped since.
+template <class View>
+void FollowVertically(PartView<View>& scrolling, PartView<View>& fixed) {
+  const auto follow = [](PartView<View>& part) {
+    return [&part](int value) {
+      part.LayOutPending();
+      part.verticalScrollBar()->setValue(value);
+    };
+  };
+  QObject::connect(fixed.verticalScrollBar(), &QScrollBar::valueChanged, &scrolling, follow(scrolling));
+  QObject::connect(scrolling.verticalScrollBar(), &QScrollBar::valueChanged, &fixed, follow(fixed));
 }
 
 // The height the scrolling part's horizontal bar takes (0 while it is not shown).

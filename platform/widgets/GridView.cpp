@@ -47,7 +47,7 @@ GridView::GridView(QWidget* parent) : ColumnView(parent), model_(new DataSetMode
   selection_ = main_->selectionModel();
   for (QTableView* fixed : {left_, right_}) {
     ShareSelection(*main_, *fixed);
-    FollowVertically(*main_, *fixed);
+    FollowVertically<QTableView>(static_cast<GridTableView&>(*main_), static_cast<GridTableView&>(*fixed));
   }
   connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridView::UpdateMargins);
   link_ = new CursorLink(*main_, *model_);

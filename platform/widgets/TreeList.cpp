@@ -109,7 +109,7 @@ TreeList::TreeList(QWidget* parent)
   for (QTreeView* fixed : {left_, right_}) {
     fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FollowVertically(*view_, *fixed);
+    FollowVertically<QTreeView>(static_cast<TreeListView&>(*view_), static_cast<TreeListView&>(*fixed));
     fixed->hide();
   }
   indicator_ = new TreeIndicator(*this, *view_);

@@ -9,46 +9,7 @@
 namespace journey {
 namespace {
 
-class ContractorMonth : public JourneyProject {
- protected:
-  // Every page's totals are the sums of its rows: a unit work's "分部分项工程费" its items, its
-  // "工程造价" its fee rows above, the period tree's nodes their unit works'.
-  void CheckPageTotals(const QString& contract) {
-    const db::Params c{{"c", contract}};
-    int checked = 0;
-    QStringList wrong = Unbalanced(
-        QStringLiteral("Select f.GUIDA, f.SBMoney, (Select IfNull(Sum(i.SBMoney), 0) From %1 i Where i.IsDel >= 0 "
-                       "And i.ProID = 1 And i.GUIDB = f.GUIDB And i.Period = f.Period) From ProgreHTNFYHZ f "
-                       "Where f.IsDel >= 0 And f.GUIDE = :c And f.Label = '100'")
-            .arg(progress::QuotedItemTable(contract)),
-        c, checked);
-    EXPECT_EQ(checked, 4);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
-    wrong = Unbalanced(QStringLiteral("Select f.GUIDA, f.SBMoney, (Select IfNull(Sum(o.SBMoney), 0) From ProgreHTNFYHZ o "
-                                      "Where o.IsDel >= 0 And o.GUIDB = f.GUIDB And o.Period = f.Period "
-                                      "And o.Label <> '1001') From ProgreHTNFYHZ f "
-                                      "Where f.IsDel >= 0 And f.GUIDE = :c And f.Label = '1001'"),
-                       c, checked);
-    EXPECT_EQ(checked, 4);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
-    wrong = Unbalanced(QStringLiteral("Select t.GUIDA, f.SBMoney, (Select IfNull(Sum(k.SBMoney), 0) From FYHZ k "
-                                      "Join ProgreChildTree kt On kt.GUIDA = k.GUIDA Where k.IsDel >= 0 And k.IsType = 1 "
-                                      "And kt.IsDel >= 0 And kt.GUIDB = t.GUIDB And kt.Parent = t.DataID) "
-                                      "From ProgreChildTree t Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 1 "
-                                      "Where t.IsDel >= 0 And t.GUIDE = :c And t.CJZLeve < 3"),
-                       c, checked);
-    EXPECT_EQ(checked, 4) << "the project and the single project of each period";
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
-    // A unit work's node carries its fee summary's "工程造价".
-    wrong = Unbalanced(QStringLiteral("Select t.GUIDA, f.SBMoney, (Select o.SBMoney From ProgreHTNFYHZ o Where "
-                                      "o.IsDel >= 0 And o.GUIDB = t.GUIDA And o.Label = '1001') "
-                                      "From ProgreChildTree t Join FYHZ f On f.GUIDA = t.GUIDA And f.IsType = 1 "
-                                      "Where t.IsDel >= 0 And t.GUIDE = :c And t.CJZLeve = 3"),
-                       c, checked);
-    EXPECT_EQ(checked, 4);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(' ').toStdString();
-  }
-};
+class ContractorMonth : public JourneyProject {};
 
 TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
   NewProjectThroughDialog(QStringLiteral("一号楼"));

@@ -10,6 +10,9 @@
 #include "JourneyReports.h"
 #include "tests/platform/rtl/QStringPrinter.h"
 
+#include <QMap>
+#include <QRegularExpression>
+
 namespace journey {
 namespace {
 
@@ -85,6 +88,37 @@ class JourneyReports : public JourneyProject {
       if (number && rows.contains(cell.section(u',', 0, 0))) figures << Money(figure);
     }
     return figures;
+  }
+  // Each "合计" row of the workbook (its label in the first column) under rows with figures holds
+  // figures, and each of them is the sum of the figures above it in its column: a total of a flat
+  // list never stays empty and never counts a row twice.
+  static void ExpectTotalRowsAreSums(const TReportOutputs& out) {
+    static const QRegularExpression cellPattern(QStringLiteral("^([^!]*)!(\\d+),(\\d+)=(.*)$"));
+    QMap<QString, QMap<int, QMap<int, QString>>> sheets;  // sheet, row, column: text
+    for (const QString& cell : out.cells) {
+      const QRegularExpressionMatch m = cellPattern.match(cell);
+      if (m.hasMatch()) sheets[m.captured(1)][m.captured(2).toInt()][m.captured(3).toInt()] = m.captured(4).trimmed();
+    }
+    for (auto sheet = sheets.cbegin(); sheet != sheets.cend(); ++sheet)
+      for (auto row = sheet->cbegin(); row != sheet->cend(); ++row) {
+        if (row->value(0) != u"合计") continue;
+        QMap<int, double> sums;
+        for (auto above = sheet->cbegin(); above != row; ++above)
+          for (auto cell = above->cbegin(); cell != above->cend(); ++cell) {
+            bool number = false;
+            const double figure = cell.value().toDouble(&number);
+            if (number && cell.key() > 0 && figure != 0) sums[cell.key()] += figure;
+          }
+        int figures = 0;
+        for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
+          bool number = false;
+          const double total = cell.value().toDouble(&number);
+          if (!number || cell.key() == 0) continue;
+          ++figures;
+          EXPECT_EQ(Money(total), Money(sums.value(cell.key()))) << sheet.key().toStdString() << " column " << cell.key();
+        }
+        EXPECT_TRUE(sums.isEmpty() || figures > 0) << sheet.key().toStdString() << ": an empty total under figures";
+      }
   }
   static QString Preview(const TReportOutputs& out, const QString& title) {
     for (const QString& preview : out.previews)
@@ -176,6 +210,37 @@ TEST_F(JourneyReports, PeriodReportsPreviewedPrintedAndExportedAreTheSameAfterRe
   }
   EXPECT_GT(certificateRows, 0);
 
+  // The certificate's cover: the contract amount, the period's output (the declared amount of the
+  // period), the payable amount and what they come to before and up to the period.
+  const QStringList total = [&] {
+    QStringList figures;
+    const auto rows = progress::TPreparedStatement(QStringLiteral("Select BQCZ, LJCZ, BQCZYingFu, LJYiFu From ProgreFYHZ Where "
+                                                                  "IsDel = 0 And GUIDE = :c And Period = 2 And ProID = 1 And "
+                                                                  "IsTotal = 1"))
+                          .Rows({{"c", contract}});
+    if (!rows.empty())
+      for (const QVariant& v : rows.front()) figures << Money(v.toDouble());
+    return figures;
+  }();
+  ASSERT_EQ(total.size(), 4);
+  EXPECT_EQ(total[0], Money(periodAmount));
+  const QString coverTitle = QStringLiteral("进度款支付证书封面");
+  const QString cover = Preview(first, coverTitle);
+  const QString outputBefore = Money(total[1].toDouble() - total[0].toDouble());
+  const QString paidBefore = Money(total[3].toDouble() - total[2].toDouble());
+  ASSERT_NE(outputBefore, "0");
+  const QString amount = Money(Scalar(QStringLiteral("Select HTMoney From ContractHT Where GUIDA = :c"), {{"c", contract}}).toDouble());
+  for (const QString& figure : QStringList{amount, outputBefore, total[0], total[1], paidBefore, total[2], total[3]}) {
+    EXPECT_TRUE(cover.contains(u'|' + figure + u'|')) << figure.toStdString() << " " << cover.toStdString();
+    EXPECT_TRUE(first.pdfText.contains(figure)) << figure.toStdString();
+    EXPECT_TRUE(InCells(first, coverTitle, figure)) << figure.toStdString();
+  }
+  // The payable amount as the certificate's row C.4 of the period shows it.
+  EXPECT_EQ(total[2], Money(Scalar(QStringLiteral("Select Money From ProgreFYHZ Where IsDel = 0 And GUIDE = :c And Period = 2 "
+                                                  "And ProID = 3 And IsTotal = 1"),
+                                   {{"c", contract}})
+                                .toDouble()));
+
   // Saved, closed and opened again: the same previews, text and cells.
   SaveAll();
   CloseThroughSwitch();
@@ -249,6 +314,11 @@ TEST_F(JourneyReports, SettlementReportsCarryTheFiguresOfTheSettlementWindow) {
   EXPECT_EQ(Titles(out), ticked_);
   EXPECT_TRUE(ticked_.contains(QStringLiteral("结算清单单位工程费用汇总")));
   ExpectTotalsSummed(out);
+  ExpectTotalRowsAreSums(out);
+  // The settlement's bill reports and its fee details have no total line: their rows feed none.
+  for (const QString& cell : out.cells)
+    if (cell.section(u'!', 0, 0).startsWith(QStringLiteral("结算清单")) || cell.section(u'!', 0, 0) == u"费用明细")
+      EXPECT_NE(cell.section(u'=', 1), QStringLiteral("合计")) << cell.toStdString();
   EXPECT_EQ(out.sheets.size(), out.previews.size());
   for (const QString& amount : shownItems) {
     EXPECT_TRUE(out.pdfText.contains(amount)) << amount.toStdString();

@@ -184,7 +184,8 @@ inline void WriteSamplePackage(Package& p, int units, int items, int measures, i
       El item = BillItem(QStringLiteral("0101%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("清单项目%1").arg(i), QStringLiteral("m3"),
                          QString::number(10 + i % 7), QStringLiteral("12.5"), QStringLiteral("0"),
                          {El(QStringLiteral("项目特征"), {}, {El(QStringLiteral("特征"), {{QStringLiteral("内容"), QStringLiteral("1.土壤类别：三类")}})}),
-                          El(QStringLiteral("费用组成"), {{QStringLiteral("人工费"), QStringLiteral("3.5")}, {QStringLiteral("定额人工费"), QStringLiteral("3")}}),
+                          El(QStringLiteral("费用组成"), {{QStringLiteral("人工费"), QStringLiteral("3.5")}, {QStringLiteral("定额人工费"), QStringLiteral("3")},
+                                                          {QStringLiteral("定额人工费合价"), QString::number(3 * (10 + i % 7))}}),
                           El(QStringLiteral("组价内容"), {}, {Quota(QStringLiteral("1-%1").arg(i), QStringLiteral("2"), lines)})});
       bill << item;
     }

@@ -2,6 +2,7 @@
 // pairing, the rule, the preview with a manual link, and the hand-over after the prompt.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRadioButton>
 
 #include "app/import/uBillMatchTree.h"
@@ -123,6 +124,46 @@ TEST_F(QuantityWizardWindow, PricingFileWizardWalksItsPagesAndHandsOverAfterTheP
   }));
   w.plNextClick();
   EXPECT_EQ(calls, (QStringList{"before:closed", "2/1 [] 1 1", "A-s1=10"}));
+}
+
+// The callers walk the matches they are handed while the preview's trees still hold them.
+// The callers walk the matches they are handed while the preview's trees still show the rows of
+// one unit project: the trees follow the walk over the matches of every unit project.
+TEST_F(QuantityWizardWindow, CallbacksMayWalkMoreMatchesThanThePreviewShowed) {
+  Data d;
+  std::vector<Bill> source, imported;
+  for (int i = 0; i < 120; ++i) {
+    const QString code = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+    const char* unit = i < 10 ? "U1" : "U2";
+    const char* importedUnit = i < 10 ? "V1" : "V2";
+    source.push_back({QStringLiteral("s%1").arg(i), unit, code, QStringLiteral("项%1").arg(i), "m3"});
+    imported.push_back({QStringLiteral("i%1").arg(i), importedUnit, code, QStringLiteral("项%1").arg(i), "m3", 1, double(i + 1)});
+  }
+  MakeBills(d.sourceItems, source);
+  MakeBills(d.sourceMeasures, {});
+  MakeBills(d.importItems, imported);
+  MakeBills(d.importMeasures, {});
+  TfmImportJDGCLForCJZ w;
+  w.resize(1024, 600);
+  d.Bind(w.Engine);
+  int walked = 0;
+  w.Option->OnCompletes = [&](db::DataSet& fbfx, db::DataSet&, const QString&, int, int) {
+    for (fbfx.First(); !fbfx.Eof(); fbfx.Next()) ++walked;
+    return true;
+  };
+  w.Option->SetActive(true);
+  w.show();
+  TickAll(*w.DBTreeSel);
+  w.plNextClick();
+  w.AutoRelate();
+  w.plNextClick();
+  w.plNextClick();
+  ASSERT_EQ(w.CurrentPageKind(), TWizardPage::Preview);
+  QApplication::processEvents();
+  widgets::DialogHook hook;
+  hook.Push(DialogAnswer::Accept());
+  w.plNextClick();
+  EXPECT_EQ(walked, 120);
 }
 
 TEST_F(QuantityWizardWindow, MessagesSwitchControlsAndRematch) {

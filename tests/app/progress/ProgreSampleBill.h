@@ -103,15 +103,15 @@ inline void AddSampleContract(const QString& c, int sid, const QString& name, do
          {{QStringLiteral("a"), unit + "g1"}, {QStringLiteral("b"), unit + "g2"}, {QStringLiteral("c"), c},
           {QStringLiteral("u"), unit}});
     Exec(QStringLiteral("Insert Into CJZDWGCZJHZ (GUIDA, GUIDD, GUIDE, HDH, XMMC, JSGSB, FL, FYLB, Money, IsDel) Values "
-                        "(:a, :c, :u, '1', '分部分项工程费', '分部分项合计', 100, '100', 1800000, 0), "
-                        "(:b, :c, :u, '2', '措施项目费', '措施项目合计', 100, '200', 164620, 0), "
-                        "(:d, :c, :u, '4', '规费', '定额人工费', 8.5, '500', 61200, 0), "
-                        "(:e, :c, :u, '6', '工程造价', '1+2+4', 100, '1001', 2025820, 0)"),
+                        "(:a, :c, :u, 'F1', '分部分项工程费', '分部分项清单合计', 100, '100', 1800000, 0), "
+                        "(:b, :c, :u, 'F2', '措施项目费', '总价措施费合计+单价措施费合计', 100, '200', 164620, 0), "
+                        "(:d, :c, :u, 'F4', '规费', '定额人工费*费率', 8.5, '500', 61200, 0), "
+                        "(:e, :c, :u, 'F6', '工程造价', 'F1+F2+F4', 100, '1001', 2025820, 0)"),
          {{QStringLiteral("a"), unit + "f1"}, {QStringLiteral("b"), unit + "f2"}, {QStringLiteral("d"), unit + "f4"},
           {QStringLiteral("e"), unit + "f6"}, {QStringLiteral("c"), c}, {QStringLiteral("u"), unit}});
     Exec(QStringLiteral("Insert Into CJZDWGFSJQD (GUIDA, GUIDD, GUIDE, HDH, Name, JSGSB, FL, FYLB, Money, IsDel) Values "
-                        "(:a, :c, :u, '4.1', '社会保险费', '定额人工费', 6.2, '501', 44640, 0), "
-                        "(:b, :c, :u, '4.2', '住房公积金', '定额人工费', 2.3, '502', 16560, 0)"),
+                        "(:a, :c, :u, 'F4.1', '社会保险费', '定额人工费*费率', 6.2, '501', 44640, 0), "
+                        "(:b, :c, :u, 'F4.2', '住房公积金', '定额人工费*费率', 2.3, '502', 16560, 0)"),
          {{QStringLiteral("a"), unit + "l1"}, {QStringLiteral("b"), unit + "l2"}, {QStringLiteral("c"), c},
           {QStringLiteral("u"), unit}});
     Exec(QStringLiteral("Insert Into CJZDWQTXM_ZLJE (GUIDA, GUIDD, GUIDE, Name, Unit, Money) Values "

@@ -358,6 +358,40 @@ TEST_F(Jdzf, TheLabourAdjustmentAndTheFeeTotals) {
                          "七、合计工程造价|16423.1|16314.7|-108.4"}));
 }
 
+// The cover of the certificate: the contract's amount and the period's output and payable amounts
+// of the certificate's total row, before, of and up to the period, with their shares in per cent.
+TEST_F(Jdzf, TheCertificateCoverCarriesThePeriodsFigures) {
+  Exec(QStringLiteral("Update ContractHT Set HTMoney=10000 Where GUIDA='htA'"));
+  Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", "A5"}, {"Name", "合计"}, {"ProID", 1},
+                        {"IsTotal", 1}, {"BQCZ", 750}, {"LJCZ", 1325}, {"BQCZYingFu", 675}, {"LJYiFu", 1190}, {"IsDel", 0}});
+  Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", "A0"}, {"Name", "合同内合价"},
+                        {"ProID", 1}, {"IsType", 11}, {"IsTotal", 0}, {"TaxLabel", "90"}, {"IsDel", 0}});
+  // Another period's and a deleted total stay out.
+  Insert("ProgreFYHZ", {{"GUIDB", Node(2, 5)}, {"GUIDE", "htA"}, {"Period", 2}, {"ProID", 1}, {"IsTotal", 1}, {"BQCZ", 9},
+                        {"IsDel", 0}});
+  Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"ProID", 1}, {"IsTotal", 1}, {"BQCZ", 8},
+                        {"IsDel", -1}});
+  TReportModule_Jdzf module = Module();
+  db::Query contract;
+  ASSERT_TRUE(OpenProjectQuery(&contract, QStringLiteral("Select SID,Code,Name,HTMoney From ContractHT Where GUIDA='htA'")));
+  const std::unique_ptr<db::MemTable> cover = module.CertificateCoverTable(contract);
+  const QStringList columns{"HTCode", "HTName", "HTMoney", "JDKZFBL", "LJMoney", "LJBL", "UpLJ", "BQWC", "BQLJ", "BQBL",
+                            "UpLJYF", "BQYF", "BQLJYF", "BQYFBL", "HTNZLJZYZGJ"};
+  EXPECT_EQ(Rows(*cover, columns),
+            (QStringList{"A-01|土建合同|10000|90|1190|11.9|575|750|1325|13.25|515|675|1190|11.9|"}));
+  // Without a contract amount no share; without the contract's row no figures.
+  Exec(QStringLiteral("Update ContractHT Set HTMoney=0"));
+  ASSERT_TRUE(OpenProjectQuery(&contract, QStringLiteral("Select SID,Code,Name,HTMoney From ContractHT Where GUIDA='htA'")));
+  EXPECT_EQ(Rows(*module.CertificateCoverTable(contract), {"HTMoney", "LJBL", "BQWC"}), (QStringList{"||750"}));
+  ASSERT_TRUE(OpenProjectQuery(&contract, QStringLiteral("Select SID,Code,Name,HTMoney From ContractHT Where GUIDA='none'")));
+  EXPECT_EQ(module.CertificateCoverTable(contract)->RecordCount(), 0);
+  // The run builder hands the cover its figures.
+  TReportInfo entry;
+  module.BuildCertificateCoverData(Entry(entry, "进度支付_支付证书封面"));
+  ASSERT_TRUE(entry.OwnData);
+  EXPECT_EQ(Rows(*entry.OwnData, {"HTName", "BQYF"}), (QStringList{"土建合同|675"}));
+}
+
 TEST(ReportDecimal, SumsAndShiftsAsDecimals) {
   TDecimal sum;
   for (const char* text : {"0.1", "0.2", "1E-5", "-0.00001", "12345", "x"}) sum += TDecimal::FromText(QString::fromLatin1(text));

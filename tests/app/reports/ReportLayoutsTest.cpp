@@ -249,7 +249,8 @@ TEST(Layouts, CertificateModeOneBlanksZerosAndKeepsTheData) {
 TEST(Layouts, CertificateCover) {
   TReportInfo entry;
   TReportSheet sheet;
-  entry.OrganizeCertificateCover(sheet);
+  db::MemTable none;
+  entry.OrganizeCertificateCover(none, sheet);
   EXPECT_EQ(sheet.RowCount(), 15);
   ExpectCells(sheet, {{0, 1, "工程名称|1|-1..-1|-1,-1"}, {1, 1, "|1|1..6|0,1"}, {6, 2, "元（人民币）|1|-1..-1|-1,-1"},
                       {0, 3, "承包单位|1|0..0|0,1"}, {3, 4, "合同内暂列金及专业暂估价|1|-1..-1|-1,-1"},
@@ -269,6 +270,22 @@ TEST(Layouts, CertificateCover) {
   EXPECT_TRUE(above->TopLine && above->BottomLine);
   EXPECT_EQ(above->VertAlign, -1);
   EXPECT_EQ(above->LeftLineWidth, -1);
+
+  // With the cover's data its figure cells show the row's columns; the cells keep their settings.
+  auto data = Table({Col{"HTName", db::FieldType::Text}, Col{"HTCode", db::FieldType::Text}, Col{"HTMoney", db::FieldType::Text},
+                     Col{"LJMoney", db::FieldType::Text}, Col{"LJBL", db::FieldType::Text}, Col{"UpLJ", db::FieldType::Text},
+                     Col{"BQWC", db::FieldType::Text}, Col{"BQLJ", db::FieldType::Text}, Col{"BQBL", db::FieldType::Text},
+                     Col{"UpLJYF", db::FieldType::Text}, Col{"BQYF", db::FieldType::Text}, Col{"BQLJYF", db::FieldType::Text},
+                     Col{"BQYFBL", db::FieldType::Text}},
+                    {{"土建合同", "A-01", "10000", "1190", "11.9", "575", "750", "1325", "13.25", "515", "675", "1190", "11.9"}});
+  TReportSheet filled;
+  entry.OrganizeCertificateCover(*data, filled);
+  EXPECT_EQ(filled.RowCount(), 15);
+  ExpectCells(filled, {{1, 1, "土建合同|1|1..6|0,1"}, {6, 3, "A-01|1|-1..-1|-1,-1"}, {2, 4, "10000|2|-1..-1|-1,-1"},
+                       {4, 4, "|2|-1..-1|-1,-1"}, {2, 5, "1190|2|2..3|0,1"}, {5, 5, "11.9|2|5..6|0,1"}});
+  EXPECT_EQ(RowTexts(filled, 7), (QStringList{"", "施工进度产值", "575", "750", "1325", "13.25"}));
+  EXPECT_EQ(RowTexts(filled, 8), (QStringList{"", "按合同约定应付款", "515", "675", "1190", "11.9"}));
+  EXPECT_EQ(RowTexts(filled, 6), RowTexts(sheet, 6));
 }
 
 using MeasurementLayout = ReportCentreTest;

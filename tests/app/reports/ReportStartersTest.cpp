@@ -1,4 +1,6 @@
+#include "app/reports/uReportInfo.h"
 #include "data/reports/StarterTemplates.h"
+#include "platform/db/MemTable.h"
 #include "platform/sys/IniFile.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ReportFile.h"
@@ -80,6 +82,41 @@ TEST_F(Starters, TotalsAreStatisticsCellsThePrintingLibraryKnows) {
           }
   }
   EXPECT_GT(totals, 0);
+}
+
+// A template has a total line exactly where the report data mark rows to be summed: a top row
+// (its first level, a summary row) counts for every kind but the settlement's bill reports, whose
+// totals only the resource summary feeds. The fee details of a settlement and the fee totals of a
+// period bring their own total row: a total line would count it twice.
+TEST_F(Starters, ATotalLineWhereTheRowsFeedIt) {
+  db::MemTable topRow;
+  topRow.AddFieldDef(QStringLiteral("ProID"), db::FieldType::Integer);
+  topRow.AddFieldDef(QStringLiteral("CJZLeve"), db::FieldType::Integer);
+  topRow.AddFieldDef(QStringLiteral("DataID"), db::FieldType::Text, 20);
+  topRow.CreateDataSet();
+  topRow.Append();
+  topRow.FieldByName(QStringLiteral("ProID")).SetValue(1);
+  topRow.FieldByName(QStringLiteral("CJZLeve")).SetValue(1);
+  topRow.FieldByName(QStringLiteral("DataID")).SetValue(QStringLiteral("00000001"));
+  topRow.Post();
+  int without = 0;
+  for (const reportstarters::StarterTemplate& t : reportstarters::StarterTemplates()) {
+    SCOPED_TRACE(t.name.toStdString());
+    TReportControl control;
+    ASSERT_TRUE(control.LoadFromFileXE(QStringLiteral(QV_STAGE_DIR "/NREP/") + t.folder + QStringLiteral("/标准报表/") +
+                                           t.name + QStringLiteral(".rpt"),
+                                       1, 0));
+    bool total = false;
+    for (const TReportLine* line : control.FLineList) total = total || line->FLineStyle == lsTotal;
+    TReportInfo entry;
+    entry.Level = t.kind;
+    entry.ProgramIndex = t.programIndex;
+    entry.ReportTable = t.table;
+    const bool ownTotal = t.dataKey == u"竣工结算_费用明细" || t.dataKey == u"进度支付_费用汇总";
+    EXPECT_EQ(total, !t.layout && !ownTotal && IsReportSummaryRow(entry, topRow));
+    if (!t.layout && !total) ++without;
+  }
+  EXPECT_EQ(without, 8) << "the settlement's bill reports and the two with their own total";
 }
 
 }  // namespace
