@@ -163,8 +163,12 @@ TEST_F(EndToEndTest, TheRecalculationKeepsTheMeasuresTheWindowPriced) {
   const QString unit = TreeRow("c1", "c1U1", 3);
   const QString before = Scalar(sql, {{"u", unit}}).toString();
   EXPECT_TRUE(before.contains("c1U1z1=0.0/16.25/16.25/")) << before.toStdString();
+  const TSelfData context = w.SelfData.JSQDZJCSXM_AQWMSG;
+  const double variable = GSListValue()->GetVarValue("安全文明施工费", context, "SBMoney");
+  EXPECT_DOUBLE_EQ(variable, w.SelfData.JSQDZJCSXM_AQWMSG.JSMoney);
   RecalculateSettlement("c1");
   EXPECT_EQ(Scalar(sql, {{"u", unit}}).toString(), before);
+  EXPECT_DOUBLE_EQ(GSListValue()->GetVarValue("安全文明施工费", context, "SBMoney"), variable);
 }
 
 }  // namespace
