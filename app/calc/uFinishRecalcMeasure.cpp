@@ -129,11 +129,13 @@ void RecalcFinishCSXM(TSelfData context, const TFinishUnits& units, const TCalcC
       CalcFinishZJCSRow(*bills, QStringLiteral("QFJSAMoney"));
       CalcFinishZJCSRow(*bills, QStringLiteral("LC"));
       if (Text(*bills, "Name").contains(QStringLiteral("安全文明施工"))) {
-        // Each safety measure sums the unit's sub-items afresh.
+        // Each safety measure sums the unit's sub-items afresh; one without sub-items keeps the
+        // amount of its own rate, as the settlement window prices it.
         const QString safetyKey = unit + Text(*bills, "IsType");
         TPair& total = safety[safetyKey];
         total = TPair();
-        for (db::Bookmark at : subItemsOfUnit.value(unit)) {
+        const QList<db::Bookmark> unitSubItems = subItemsOfUnit.value(unit);
+        for (db::Bookmark at : unitSubItems) {
           subItems->GotoBookmark(at);
           subItems->Edit();
           SetFloat(*subItems, "QFJSAMoney", unitBase);
@@ -141,8 +143,12 @@ void RecalcFinishCSXM(TSelfData context, const TFinishUnits& units, const TCalcC
           total.Add(Float(*subItems, "JSMoney"), Float(*subItems, "JSDERGFHJ"));
           subItems->Post();
         }
-        SetFloat(*bills, "JSMoney", total.money);
-        SetFloat(*bills, "JSDERGFHJ", total.labour);
+        if (unitSubItems.isEmpty()) {
+          total.Add(Float(*bills, "JSMoney"), Float(*bills, "JSDERGFHJ"));
+        } else {
+          SetFloat(*bills, "JSMoney", total.money);
+          SetFloat(*bills, "JSDERGFHJ", total.labour);
+        }
       }
       Snapshot(snapshots, *bills);
       totalPrice[unit + Text(*bills, "IsType")].Add(Float(*bills, "JSMoney"), Float(*bills, "JSDERGFHJ"));

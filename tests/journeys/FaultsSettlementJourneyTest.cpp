@@ -409,11 +409,19 @@ TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheMenusSheetImportChangeNothi
 // the project-wide recalculation.
 TEST_F(FaultsSettlementJourney, DamagedRecomposedFilesChangeNothing) {
   MakeSavedProject();
+  // The recalculation moves no figure of the unit the window priced; it prices the measures of the
+  // unit never opened ("安全文明施工" settles quantity 1 by its method), as the window does at the
+  // first edit there. The file's figures are therefore taken after it.
+  QString priced = saved_;
+  priced.replace("c1U2z2=0.0/0.0;", "c1U2z2=1.0/0.0;");
+  ASSERT_NE(priced, saved_);
   TSettlementBuilder::RecalculateSettlement("c1");
+  EXPECT_EQ(FiguresOpen(), priced);
   window_.reset();
   OpenSettlement();
   ASSERT_TRUE(SaveAll());
   saved_ = FiguresInFile();
+  ASSERT_EQ(saved_, priced);
   QTemporaryDir files;
   const QString good = files.filePath("重组.GCFX");
   ASSERT_TRUE(journey_faults::WritePricingProject(files.filePath("pricing"), good));

@@ -239,6 +239,17 @@ TEST_F(FinishRecalc, EverySafetyMeasureSumsTheSubItemsOnce) {
   EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSCSXM Where DataID = '00000002'"), 24);
 }
 
+TEST_F(FinishRecalc, ASafetyMeasureWithoutSubItemsKeepsTheAmountOfItsRate) {
+  AddBill();  // quota labour base of u1: 240
+  Row("FinishWork_JSCSXM", {{"GUIDB", "u1"}, {"ProID", 1}, {"IsType", 0}, {"DataID", "00000001"}, {"Parent", "0"},
+                            {"Name", "安全文明施工费"}, {"JSFS", "按实结算"}, {"FL", 2.5}, {"YSHTDJ", 800}});
+  RecalcFinishTree(Cond(modAll), "c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_JSCSXM Where DataID = '00000001'"), 6);  // 2.5% of 240
+  TSelfData u1 = NodeContext(3);
+  u1.TreeGUIDA = "u1";
+  EXPECT_DOUBLE_EQ(vars_->GetVarValue("安全文明施工费", u1, "SBMoney"), 6);
+}
+
 TEST_F(FinishRecalc, OtherItemHeadingsAreSummedDeepestFirst) {
   // The sub-heading was created before its heading.
   Row("FinishWork_JSQTXM", {{"GUIDB", "u1"}, {"ProID", 0}, {"IsType", 1}, {"DataID", "0000000100000001"}, {"Parent", "00000001"}});

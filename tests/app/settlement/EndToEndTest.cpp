@@ -142,5 +142,34 @@ TEST_F(EndToEndTest, FiguresTypedInTheWindowAreTheFiguresOfTheRecalculation) {
   EXPECT_DOUBLE_EQ(Number("Select JSMoney From ContractHTA Where GUIDA = 'c1'"), 4132.42) << "the ledger by then";
 }
 
+
+// The measures the window priced at its first opening, saved, are those of the recalculation: a
+// safe-construction measure without sub-items keeps the amount of its own rate.
+TEST_F(EndToEndTest, TheRecalculationKeepsTheMeasuresTheWindowPriced) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  db::Query& items = *w.qryJSFBFX;
+  At(items, "GUIDC", "c1U1i1");
+  Type(items, "JSGCL", "130");
+  db::Query& measures = *w.qryJSCSXM;
+  At(measures, "GUIDC", "c1U1z1");
+  ASSERT_DOUBLE_EQ(F(measures, "JSMoney"), 16.25) << "2.5% of 650";
+  ASSERT_TRUE(w.SaveDataLists());
+  const QString sql = QStringLiteral(
+      "Select group_concat(GUIDC || '=' || IfNull(JSGCL, '') || '/' || IfNull(JSPrice, '') || '/' || "
+      "IfNull(JSMoney, '') || '/' || IfNull(JSDERGFHJ, ''), ';') From (Select * From FinishWork_JSCSXM Where GUIDE = "
+      "'c1' And GUIDB = :u And IsDel >= 0 Order By GUIDC)");
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  const QString before = Scalar(sql, {{"u", unit}}).toString();
+  EXPECT_TRUE(before.contains("c1U1z1=0.0/16.25/16.25/")) << before.toStdString();
+  const TSelfData context = w.SelfData.JSQDZJCSXM_AQWMSG;
+  const double variable = GSListValue()->GetVarValue("安全文明施工费", context, "SBMoney");
+  EXPECT_DOUBLE_EQ(variable, w.SelfData.JSQDZJCSXM_AQWMSG.JSMoney);
+  RecalculateSettlement("c1");
+  EXPECT_EQ(Scalar(sql, {{"u", unit}}).toString(), before);
+  EXPECT_DOUBLE_EQ(GSListValue()->GetVarValue("安全文明施工费", context, "SBMoney"), variable);
+}
+
 }  // namespace
 }  // namespace settle_test
