@@ -104,6 +104,11 @@ TSettledAmountHook SetSettledAmountHook(TSettledAmountHook hook) {
   return previous;
 }
 
+bool StoreLedgerAmount(const QString& contractGuid, int kind, double amount) {
+  TSettledAmountHook hook = SettledAmountHook();
+  return hook ? hook(contractGuid, kind, amount) : StoreContractAmount(contractGuid, kind, amount);
+}
+
 QString FinishFeeLineOwner(const TSelfData& context) {
   return calc::ProjectScalar(QStringLiteral("Select GUIDA From FinishWork_Tree Where IsType = 2 and GUIDB = :r "
                                             "Order By SID Limit 1"),
@@ -162,9 +167,7 @@ void SetFinishFYMXAmount(const TSelfData& context, int kind, double amount) {
 }
 
 void StoreFinishSettledAmount(const TSelfData& context, double total) {
-  TSettledAmountHook hook = SettledAmountHook();
-  const bool written = hook ? hook(context.HTGUID, 2, total) : StoreContractAmount(context.HTGUID, 2, total);
-  if (!written) throw db::DbError(QStringLiteral("结算金额未能写入合同台账: ") + context.HTGUID);
+  if (!StoreLedgerAmount(context.HTGUID, 2, total)) throw db::DbError(QStringLiteral("结算金额未能写入合同台账: ") + context.HTGUID);
 }
 
 void StoreFinishSettledLine(const TSelfData& context) {

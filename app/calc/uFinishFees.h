@@ -70,3 +70,5 @@ std::optional<double> RollUpFinishFYMXLines(db::DataSet& lines, int kind);
 // an empty hook restores the default.
 using TSettledAmountHook = std::function<bool(const QString& contractGuid, int kind, double amount)>;
 TSettledAmountHook SetSettledAmountHook(TSettledAmountHook hook);
+// An amount of the contract (0 paid, 1 payable, 2 settled) into the ledger by that route.
+bool StoreLedgerAmount(const QString& contractGuid, int kind, double amount);

@@ -1,5 +1,6 @@
 #include "app/calc/uProgrePaySheet.h"
 
+#include "app/calc/uFinishFees.h"
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
 #include "app/tools/uGuid.h"
@@ -483,4 +484,30 @@ void RecalcProgreJDFYHZ(const TSelfData& context, int, int) {
   SetFloat(*summary, "HTYKMoney", RoundByFormat3(FloatOf(*summary, "Money") - payableToDate));
   summary->Post();
   SaveRows(*summary);
+  StoreProgressLedgerAmounts(context.HTGUID);
+}
+
+void StoreProgressLedgerAmounts(const QString& contract) {
+  const auto sum = [&](int kind) {
+    return ProjectScalar(QStringLiteral("Select IfNull(Sum(Money),0) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 "
+                                        "And IsType = :t And GUIDE = :c"),
+                         {{QStringLiteral("t"), kind}, {QStringLiteral("c"), contract}})
+        .toDouble();
+  };
+  const auto held = [&](const char* column) {
+    return ProjectScalar(QStringLiteral("Select IfNull(%1, 0) From ContractHTA Where GUIDA = :c").arg(QLatin1String(column)),
+                         {{QStringLiteral("c"), contract}});
+  };
+  const struct {
+    int kind;
+    int line;
+    const char* column;
+  } amounts[] = {{1, kLinePayable, "YingFuMoney"}, {0, kLineDue, "ShiFuMoney"}};
+  for (const auto& a : amounts) {
+    const QVariant stored = held(a.column);
+    if (!stored.isValid()) continue;  // a contract without its ledger row
+    const double figure = sum(a.line);
+    if (qAbs(stored.toDouble() - RoundByFormat3(figure)) < 0.005) continue;
+    if (!StoreLedgerAmount(contract, a.kind, figure)) throw std::runtime_error("合同台账的金额未能写入");
+  }
 }

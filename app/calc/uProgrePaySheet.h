@@ -74,3 +74,6 @@ inline void CalcProgreFYHZ(int /*kind*/, TSelfData& context) { CalcProgreFYHZ(co
 // The period's row of the contract's payment summary from the payment lines; a closed period's
 // row is never changed. The two integers some callers pass are not used.
 void RecalcProgreJDFYHZ(const TSelfData& context, int = 1, int = 0);
+// The contract's payable (1) and paid (0) amounts in the ledger: the payment lines 23 and 21 of its
+// live periods added up, written where the ledger holds another figure. A failed write throws.
+void StoreProgressLedgerAmounts(const QString& contract);

@@ -1,5 +1,7 @@
 // Renaming and deleting a period, and the applied marks of the ledger entries its sheets use.
 #include "app/progress/uProgrePeriods.h"
+
+#include "app/calc/uProgrePaySheet.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uContractSync.h"
 #include "app/tools/uDataModule.h"
@@ -164,16 +166,7 @@ QString DeleteProgressPeriod(const TPeriodRow& period, const std::function<void(
           {{QStringLiteral("prev"), previousKey}});
 
     // The contract's payable and paid amounts from the payment sheets of the periods that remain.
-    const auto sum = [&](int isType) {
-      return Db()
-          .ScalarValue(QStringLiteral("Select IfNull(Sum(Money),0) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 "
-                                      "And IsType = :t And GUIDE = :c"),
-                       {{QStringLiteral("t"), isType}, {QStringLiteral("c"), period.Contract}})
-          .toDouble();
-    };
-    if (!UpdateContractLedgerAmount(period.Contract, 1, sum(23)) ||
-        !UpdateContractLedgerAmount(period.Contract, 0, sum(21)))
-      throw db::DbError(QStringLiteral("合同台账的金额未能写入"));
+    StoreProgressLedgerAmounts(period.Contract);
     if (step) step();
   });
   return previousKey;

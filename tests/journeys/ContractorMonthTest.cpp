@@ -114,6 +114,16 @@ TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
   EXPECT_TRUE(Progress().Sheets().qryHTNFBFX->Active());
   EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().toStdString();
 
+  // The ledger's payable and paid amounts are those of the payment sheets as the periods were worked.
+  const auto sheetSum = [&](int kind) {
+    return Scalar("Select Sum(Money) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 And IsType = :k And GUIDE = :c",
+                  {{"k", kind}, {"c", contract}})
+        .toDouble();
+  };
+  EXPECT_GT(sheetSum(23), 0);
+  EXPECT_NEAR(Scalar("Select YingFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(23), 0.005);
+  EXPECT_NEAR(Scalar("Select ShiFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(21), 0.005);
+
   // A third period added and deleted again: the ledger's payable and paid amounts are those of the
   // payment sheets of the two periods left, which are their declared items.
   AddPeriod(contract, QStringLiteral("第3期"));
@@ -124,11 +134,6 @@ TEST_F(ContractorMonth, TwoPeriodsDeclaredSavedAndReopenedKeepEveryFigure) {
   const double declared =
       Scalar(QStringLiteral("Select Sum(SBMoney) From %1 Where IsDel >= 0 And ProID = 1").arg(items)).toDouble();
   EXPECT_GT(declared, 0);
-  const auto sheetSum = [&](int kind) {
-    return Scalar("Select Sum(Money) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 And IsType = :k And GUIDE = :c",
-                  {{"k", kind}, {"c", contract}})
-        .toDouble();
-  };
   EXPECT_NEAR(sheetSum(23), declared, 0.005);
   EXPECT_NEAR(Scalar("Select YingFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(23), 0.005);
   EXPECT_NEAR(Scalar("Select ShiFuMoney From ContractHTA Where GUIDA = :c", c).toDouble(), sheetSum(21), 0.005);

@@ -184,6 +184,30 @@ TEST_F(PaySheet, TwoPeriodsCarryCumulativeFiguresAndFillThePaymentSummary) {
   EXPECT_DOUBLE_EQ(Summary(1, "LJChanZMoney"), 12800);
 }
 
+// The ledger's payable (产值应付) and paid (应付金额) amounts follow the payment lines of every period
+// as each is worked out, not only when a period is deleted.
+TEST_F(PaySheet, TheLedgerHoldsThePayableAndPaidAmountsOfThePeriods) {
+  Exec("Insert Into ContractHTA (GUIDA, Name, YingFuMoney, ShiFuMoney, IsDel) Values ('HT1', '合同', 0, 0, 0)");
+  const auto ledger = [](const char* column) {
+    return Scalar(QString("Select %1 From ContractHTA Where GUIDA = 'HT1'").arg(column)).toDouble();
+  };
+  AddPeriod(1);
+  AddPeriod(2);
+  SetSources(1, 10000, 500, 300, 2000);
+  SetSources(2, 5000, 0, 200, 0);
+  TSelfData first = Context(1);
+  RecalcProgrePayItems(first);
+  Exec("Update ProgreFYHZ Set Tax = 80 Where GUIDB = 'PAY1' And Code = 'A.1'");
+  Exec("Update ProgreFYHZ Set Money = 1000 Where GUIDB = 'PAY1' And Code = 'B.1'");
+  RecalcProgrePayItems(first);
+  EXPECT_DOUBLE_EQ(ledger("YingFuMoney"), 10800);
+  EXPECT_DOUBLE_EQ(ledger("ShiFuMoney"), 9800);
+  TSelfData second = Context(2);
+  RecalcProgrePayItems(second);
+  EXPECT_DOUBLE_EQ(ledger("YingFuMoney"), 10800 + 5200);
+  EXPECT_DOUBLE_EQ(ledger("ShiFuMoney"), 9800 + 5200);
+}
+
 TEST_F(PaySheet, ANewPeriodPaysInTheModeTheContractAlreadyUses) {
   AddPeriod(1);
   AddPeriod(2);
