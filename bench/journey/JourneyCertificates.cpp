@@ -6,13 +6,13 @@
 #include "app/reports/uReportRun.h"
 #include "app/shell/uStartUp.h"
 #include "app/tools/uProjectFolders.h"
+#include "bench/journey/JourneyReportDialogs.h"
 #include "platform/widgets/Dialogs.h"
 #include "sheetpress/FontLookup.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <cairo-ft.h>
@@ -45,26 +45,7 @@ QStringList CertificatesToPdf(const QString& folder, const QString& periodName, 
   ReportLibraryPath = QStringLiteral(QV_STAGE_DIR "/Report.so");
   QStringList files, pending;
   widgets::DialogHook hook;
-  hook.handler = [&pending](const widgets::DialogRequest& request) {
-    using widgets::DialogAnswer;
-    switch (request.kind) {
-      case widgets::DialogKind::Modal:  // the library's own windows close themselves
-        return DialogAnswer::Drive([](QDialog& dialog) {
-          QElapsedTimer waited;
-          waited.start();
-          while (dialog.isVisible() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-          return dialog.result();
-        });
-      case widgets::DialogKind::SaveFile:
-      case widgets::DialogKind::SaveFileOwnQuestion:
-        if (pending.isEmpty()) return DialogAnswer::Cancel();
-        return DialogAnswer::Files({pending.takeFirst()});
-      case widgets::DialogKind::Message:
-        std::fprintf(stderr, "report: %s\n", request.text.toUtf8().constData());
-        return DialogAnswer::Result(QMessageBox::Ok);
-      default: return DialogAnswer::Cancel();
-    }
-  };
+  hook.handler = journey_bench::ReportRunAnswers(pending);
   TReportCentre centre;
   centre.ModuleOpened();
   InitSelectionPanels();

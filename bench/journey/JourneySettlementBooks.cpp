@@ -5,16 +5,15 @@
 #include "app/reports/uReportPanels.h"
 #include "app/reports/uReportRun.h"
 #include "app/shell/uStartUp.h"
+#include "bench/journey/JourneyReportDialogs.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/xls/Reader.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <xlsxwriter.h>
 
@@ -64,29 +63,7 @@ QStringList SettlementBooks(const QString& folder, int contracts) {
   ReportLibraryPath = QStringLiteral(QV_STAGE_DIR "/Report.so");
   QStringList files, pending;
   widgets::DialogHook hook;
-  hook.handler = [&pending](const widgets::DialogRequest& request) {
-    using widgets::DialogAnswer;
-    switch (request.kind) {
-      case widgets::DialogKind::Modal:
-        return DialogAnswer::Drive([](QDialog& dialog) {
-          // The export window's options as they stand (body data, one workbook): its start button.
-          if (dialog.objectName() == QLatin1String("TExportToExcelFrm"))
-            if (auto* start = dialog.findChild<QAbstractButton*>(QStringLiteral("Button2"))) start->click();
-          QElapsedTimer waited;
-          waited.start();
-          while (dialog.isVisible() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-          return dialog.result();
-        });
-      case widgets::DialogKind::SaveFile:
-      case widgets::DialogKind::SaveFileOwnQuestion:
-        if (pending.isEmpty()) return DialogAnswer::Cancel();
-        return DialogAnswer::Files({pending.takeFirst()});
-      case widgets::DialogKind::Message:
-        std::fprintf(stderr, "report: %s\n", request.text.toUtf8().constData());
-        return DialogAnswer::Result(QMessageBox::Ok);
-      default: return DialogAnswer::Cancel();
-    }
-  };
+  hook.handler = journey_bench::ReportRunAnswers(pending);
   TReportCentre centre;
   centre.ModuleOpened();
   InitSelectionPanels();
