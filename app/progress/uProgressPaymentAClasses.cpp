@@ -19,6 +19,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QLabel>
@@ -98,6 +99,7 @@ void TfmProgressPaymentA::ImportMaterialPrices(const QString& field) {
   if (!sheet) return;
   // The sheet may be gone when the import window reports.
   QPointer<TfmCLFTC> target(sheet);
+  widgets::LabelFieldsByColumns(*sheet->gdCLTC, *sheet->qryCLTC);
   progress::ImportMaterialPrices(*sheet->qryCLTC, field, [target, field] {
     if (target) target->RecalcAllRows(field);
   });

@@ -17,6 +17,7 @@
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
@@ -227,8 +228,13 @@ void TfmProgressPayment::WireMaterialPage() {
   connect(actCLFTCReLoad, &QAction::triggered, this, [this] { material_->ReloadMaterialFees(); });
 
   // The bar's commands.
-  connect(actInJJDJ, &QAction::triggered, this, [this] { material_->ImportPricesFromWorkbook(QStringLiteral("JPrice")); });
-  connect(actInCGDJ, &QAction::triggered, this, [this] { material_->ImportPricesFromWorkbook(QStringLiteral("CGPrice")); });
+  // The imports list the sheet's fields under the grid's captions, which a user's workbook headings match.
+  const auto importPrices = [this](const QString& field) {
+    widgets::LabelFieldsByColumns(*gdCLTCView, *sheets_->qryCLTC);
+    material_->ImportPricesFromWorkbook(field);
+  };
+  connect(actInJJDJ, &QAction::triggered, this, [importPrices] { importPrices(QStringLiteral("JPrice")); });
+  connect(actInCGDJ, &QAction::triggered, this, [importPrices] { importPrices(QStringLiteral("CGPrice")); });
   connect(actCLTCSetXS, &QAction::triggered, this, [this] { actCLTCSetXSExecute(); });
   connect(actCLFTCPriceType1, &QAction::triggered, this, [this] { material_->SetPriceMode(progress::kByRiskBand); });
   connect(actCLFTCPriceType2, &QAction::triggered, this, [this] { material_->SetPriceMode(progress::kEnteredDirectly); });
@@ -360,8 +366,11 @@ bool TfmProgressPayment::RunAdjustCommand(quint32 message) {
     case WM_CMD_RGTCSetFW: actRGTCSetFWExecute(); return true;
     case WM_CMD_TCList: actTCListExecute(); return true;
     case WM_CMD_SelQZ: outside_->actSelQZExecute(); return true;
-    case WM_CMD_CLTCJZDJ: material_->ImportPricesByCodeAndName(QStringLiteral("JPrice")); return true;
-    case WM_CMD_CLTCCGDJ: material_->ImportPricesByCodeAndName(QStringLiteral("CGPrice")); return true;
+    case WM_CMD_CLTCJZDJ:
+    case WM_CMD_CLTCCGDJ:
+      widgets::LabelFieldsByColumns(*gdCLTCView, *sheets_->qryCLTC);
+      material_->ImportPricesByCodeAndName(message == WM_CMD_CLTCJZDJ ? QStringLiteral("JPrice") : QStringLiteral("CGPrice"));
+      return true;
     case WM_CMD_CLTCSetXS: SetStageRatioOfRows(); return true;
     default: return false;
   }

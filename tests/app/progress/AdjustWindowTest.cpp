@@ -1,9 +1,12 @@
 // The adjustment pages of the progress-payment window offscreen: the labour page with its unit
 // project's rows and fee items, the summary of a project node, and "设置范围" through the window.
+#include "app/import/uImportXLS.h"
+#include "app/import/uXLSImport.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/progress/uRGFTCRange.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
@@ -86,6 +89,36 @@ TEST_F(AdjustWindowTest, TheLabourPageShowsAUnitProjectsRowsAndFeeItemsAndApplie
   EXPECT_TRUE(w.btnRGFTCHZ->isVisible());
   EXPECT_EQ(w.gdRGFTCMoney->DataSet(), w.Labour().qryRGFTCSumMoney);
   EXPECT_EQ(w.Labour().qryRGFTCSumMoney->RecordCount(), 4);
+}
+
+// The price imports beside the material sheet list the sheet's fields under the grid's captions,
+// so that the window matches a user's workbook headings (and the menu's import offers them at all).
+TEST_F(AdjustWindowTest, ThePriceImportsOfferTheMaterialSheetsFieldsUnderItsCaptions) {
+  OpenMaterial(3);
+  const QString steel = AddClass(3, "钢材", S().qryCLTCTree->FieldByName("GUIDA").AsString());
+  Insert("ProgreCLTC", {{"GUIDA", "m1"}, {"GUIDB", steel}, {"GUIDE", "c1"}, {"Period", 3}, {"Code", "C001"},
+                        {"Name", "钢筋"}, {"GGXH", "HRB400"}, {"Unit", "t"}, {"HTDJ", 4000}, {"JPrice", 4000},
+                        {"GS", "按风险系数计算"}, {"JSSL", 2}, {"IsDel", 0}});
+  TfmProgressPayment& w = Show();
+  Click(PageNode("c1", 3, 4));
+  ASSERT_TRUE(w.Sheets().qryCLTCTree->Locate("GUIDA", steel));
+  w.Material().OpenMaterialClass();
+  ASSERT_TRUE(w.Sheets().qryCLTC->Locate("GUIDA", "m1"));
+  const auto labels = [](const db::MemTable& list) {
+    QStringList shown;
+    for (int r = 0; r < list.RecordCount(); ++r) shown << list.RowValue(r, list.FieldIndex("DisplayName")).toString();
+    return shown;
+  };
+  const auto caption = [&w](const char* field) {
+    const widgets::GridColumn* column = w.gdCLTCView->ColumnByFieldName(field);
+    return column ? column->Caption() : QString();
+  };
+  ASSERT_FALSE(caption("JPrice").isEmpty());
+  emit w.actInJJDJ->triggered();
+  TfmXLSImport& form = *PriceImportForm();
+  EXPECT_EQ(labels(form.Option->MemTBMatch), (QStringList{caption("Code"), caption("Name"), caption("GGXH"), caption("Unit")}));
+  EXPECT_EQ(labels(form.Option->MemTBImport), QStringList{caption("JPrice")});
+  form.close();
 }
 
 }  // namespace
