@@ -64,8 +64,11 @@ bool HasTotalLine(const StarterTemplate& t) {
   // The settlement's bill reports mark no row for a total but the resource summary's: a total line
   // there would print empty.
   if (t.kind == 9) return t.table.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
-  // The settlement's fee details and the period's fee totals end in their own total row.
+  // The settlement's fee details, the period's fee totals and a unit work's fee summary end in their
+  // own total row; a single project's summary lists unit works, which are never top rows.
   if (t.kind == 8 || (t.kind == 6 && t.programIndex == 3)) return false;
+  if (t.kind == 2 && (t.dataKey == u"进度支付_合同内单位工程费用汇总" || t.dataKey == u"进度支付_合同内单项工程费用汇总"))
+    return false;
   return !t.layout;
 }
 

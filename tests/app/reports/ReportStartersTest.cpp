@@ -112,11 +112,13 @@ TEST_F(Starters, ATotalLineWhereTheRowsFeedIt) {
     entry.Level = t.kind;
     entry.ProgramIndex = t.programIndex;
     entry.ReportTable = t.table;
-    const bool ownTotal = t.dataKey == u"竣工结算_费用明细" || t.dataKey == u"进度支付_费用汇总";
-    EXPECT_EQ(total, !t.layout && !ownTotal && IsReportSummaryRow(entry, topRow));
+    const bool ownTotal = t.dataKey == u"竣工结算_费用明细" || t.dataKey == u"进度支付_费用汇总" ||
+                          t.dataKey == u"进度支付_合同内单位工程费用汇总";
+    const bool noTopRows = t.dataKey == u"进度支付_合同内单项工程费用汇总";
+    EXPECT_EQ(total, !t.layout && !ownTotal && !noTopRows && IsReportSummaryRow(entry, topRow));
     if (!t.layout && !total) ++without;
   }
-  EXPECT_EQ(without, 8) << "the settlement's bill reports and the two with their own total";
+  EXPECT_EQ(without, 10) << "the settlement's bill reports, the three with their own total, the single projects' summary";
 }
 
 }  // namespace
