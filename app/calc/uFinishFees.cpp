@@ -1,7 +1,6 @@
 #include "app/calc/uFinishFees.h"
 
 #include "app/calc/uProgreData.h"
-#include "app/tools/uContractModules.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
@@ -41,10 +40,6 @@ const std::array<TDefaultLine, 11> kDefaultLines = {{
 
 bool TakesAmount(int kind) { return kind == 1 || kind == 3 || kind == 4 || (kind >= 6 && kind <= 9); }
 
-TSettledAmountHook& SettledAmountHook() {
-  static TSettledAmountHook hook;
-  return hook;
-}
 
 const QString kLineSql = QStringLiteral(
     "Select * From FinishWork_FYMX Where IsDel >= 0 and GUIDB = :o Order By SID");
@@ -97,17 +92,6 @@ std::unique_ptr<db::Query> OpenOwnedLines(const TSelfData& context, QString& own
 }  // namespace
 
 std::optional<double> RollUpFinishFYMXLines(db::DataSet& lines, int kind) { return RollUpLines(lines, kind, false); }
-
-TSettledAmountHook SetSettledAmountHook(TSettledAmountHook hook) {
-  TSettledAmountHook previous = SettledAmountHook();
-  SettledAmountHook() = std::move(hook);
-  return previous;
-}
-
-bool StoreLedgerAmount(const QString& contractGuid, int kind, double amount) {
-  TSettledAmountHook hook = SettledAmountHook();
-  return hook ? hook(contractGuid, kind, amount) : StoreContractAmount(contractGuid, kind, amount);
-}
 
 QString FinishFeeLineOwner(const TSelfData& context) {
   return calc::ProjectScalar(QStringLiteral("Select GUIDA From FinishWork_Tree Where IsType = 2 and GUIDB = :r "
@@ -178,10 +162,7 @@ void StoreFinishSettledLine(const TSelfData& context) {
                      "Order By SID Limit 1"),
       {{QStringLiteral("o"), owner}, {QStringLiteral("k"), fylTotal}});
   if (!total.isValid()) return;
-  const double held = calc::ProjectScalar(QStringLiteral("Select IfNull(JSMoney, 0) From ContractHTA Where GUIDA = :c"),
-                                          {{QStringLiteral("c"), context.HTGUID}})
-                          .toDouble();
-  if (qAbs(held - total.toDouble()) < 0.005) return;
+  if (qAbs(HeldLedgerAmount(context.HTGUID, 2).value_or(0) - total.toDouble()) < 0.005) return;
   StoreFinishSettledAmount(context, total.toDouble());
 }
 

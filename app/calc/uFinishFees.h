@@ -7,6 +7,7 @@
 // The owner is the kind-2 node under the context's NavBarTreeGUIDB (the settlement root). A
 // settlement without that node has no lines: nothing is read or written and the call is logged,
 // so that two contracts never share one set of lines.
+#include "app/calc/uLedgerAmounts.h"
 #include "app/tools/uDefine.h"
 #include "platform/db/Query.h"
 
@@ -65,10 +66,3 @@ void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context);
 // line "E".
 std::optional<double> RollUpFinishFYMXLines(db::DataSet& lines, int kind);
 
-// Where the settled amount goes: (contract, kind 2, amount) -> written. Until the shell installs
-// the ledger windows' route, the ledger row is written directly. Returns the hook installed before;
-// an empty hook restores the default.
-using TSettledAmountHook = std::function<bool(const QString& contractGuid, int kind, double amount)>;
-TSettledAmountHook SetSettledAmountHook(TSettledAmountHook hook);
-// An amount of the contract (0 paid, 1 payable, 2 settled) into the ledger by that route.
-bool StoreLedgerAmount(const QString& contractGuid, int kind, double amount);

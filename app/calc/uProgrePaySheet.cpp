@@ -1,6 +1,6 @@
 #include "app/calc/uProgrePaySheet.h"
 
-#include "app/calc/uFinishFees.h"
+#include "app/calc/uLedgerAmounts.h"
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreData.h"
 #include "app/tools/uGuid.h"
@@ -488,26 +488,21 @@ void RecalcProgreJDFYHZ(const TSelfData& context, int, int) {
 }
 
 void StoreProgressLedgerAmounts(const QString& contract) {
-  const auto sum = [&](int kind) {
+  const auto sum = [&](int line) {
     return ProjectScalar(QStringLiteral("Select IfNull(Sum(Money),0) From ProgreFYHZ Where IsDel >= 0 And ProID = 3 "
                                         "And IsType = :t And GUIDE = :c"),
-                         {{QStringLiteral("t"), kind}, {QStringLiteral("c"), contract}})
+                         {{QStringLiteral("t"), line}, {QStringLiteral("c"), contract}})
         .toDouble();
-  };
-  const auto held = [&](const char* column) {
-    return ProjectScalar(QStringLiteral("Select IfNull(%1, 0) From ContractHTA Where GUIDA = :c").arg(QLatin1String(column)),
-                         {{QStringLiteral("c"), contract}});
   };
   const struct {
     int kind;
     int line;
-    const char* column;
-  } amounts[] = {{1, kLinePayable, "YingFuMoney"}, {0, kLineDue, "ShiFuMoney"}};
+  } amounts[] = {{1, kLinePayable}, {0, kLineDue}};
   for (const auto& a : amounts) {
-    const QVariant stored = held(a.column);
-    if (!stored.isValid()) continue;  // a contract without its ledger row
+    const std::optional<double> held = HeldLedgerAmount(contract, a.kind);
+    if (!held) continue;  // a contract without its ledger row
     const double figure = sum(a.line);
-    if (qAbs(stored.toDouble() - RoundByFormat3(figure)) < 0.005) continue;
+    if (qAbs(*held - RoundByFormat3(figure)) < 0.005) continue;
     if (!StoreLedgerAmount(contract, a.kind, figure)) throw std::runtime_error("合同台账的金额未能写入");
   }
 }

@@ -1,6 +1,6 @@
 #include "app/shell/uCalcServices.h"
 
-#include "app/calc/uFinishFees.h"
+#include "app/calc/uLedgerAmounts.h"
 #include "app/shell/uContractSync.h"
 #include "app/shell/uMainForm.h"
 #include "app/shell/uModuleForms.h"

@@ -4,7 +4,7 @@
 #include "app/shell/uMessAgeBox.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uShellHooks.h"
-#include "app/calc/uFinishFees.h"
+#include "app/calc/uLedgerAmounts.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uProjectSet.h"
 #include "app/shell/uProjectSwitch.h"
