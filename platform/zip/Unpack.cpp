@@ -261,7 +261,11 @@ class Unpacker {
   // anything is made there. The bytes actually written are bounded by the claims as they go.
   void CheckRoom() const {
     QString existing = QFileInfo(folder_).absoluteFilePath();
-    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isRoot()) existing = QFileInfo(existing).absolutePath();
+    while (!QFileInfo(existing).isDir() && !QFileInfo(existing).isRoot()) {
+      const QString parent = QFileInfo(existing).absolutePath();
+      if (parent == existing) break;  // nothing above it to ask: the writes will tell
+      existing = parent;
+    }
     struct statvfs disk {};
     // A file system that does not say leaves the check to the writes.
     if (::statvfs(QFile::encodeName(existing).constData(), &disk) != 0 || disk.f_frsize == 0) return;

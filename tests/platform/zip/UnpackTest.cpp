@@ -259,6 +259,19 @@ TEST(Unpack, WhatDoesNotFitOnTheDiskWithRoomToSpareIsRefused) {
   EXPECT_EQ(TreeOf(target), QStringList{QStringLiteral("a.txt")});
 }
 
+// A folder name longer than the system allows: no folder above it can be asked for its room, and the
+// unpack fails at the folder instead of walking up forever.
+TEST(Unpack, ATargetFolderTooLongToNameFailsAtOnce) {
+  Sandbox box;
+  Pack(box.Archive(), {FileEntry(QStringLiteral("a.txt"), "a")});
+  const QString name(33000, QLatin1Char('a'));
+  for (const QString& folder : {box.Target() + QLatin1Char('/') + name, box.Target() + QLatin1Char('/') + name + QLatin1Char('/'),
+                                name + QLatin1Char('/')}) {
+    const ZipError error = UnpackError(box.Archive(), folder);
+    EXPECT_EQ(error.Kind(), ErrorKind::Write) << error.Text().toStdString();
+  }
+}
+
 TEST(Unpack, ATreeWithChineseNamesComesBackAsItWent) {
   Sandbox box;
   const QString source = box.Path(QStringLiteral("source"));
