@@ -1,6 +1,9 @@
 #include "platform/sys/ExportPaths.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
 
 #include "platform/rtl/Gbk.h"
 
@@ -8,8 +11,12 @@ namespace sys {
 
 namespace {
 
+// A path the system cannot name (PATH_MAX bytes with its terminating NUL) is refused before anything
+// walks or makes its folders.
+bool Nameable(const QString& path) { return QFile::encodeName(path).size() < PATH_MAX; }
+
 std::optional<QString> Checked(std::optional<QString> path, PathKind kind) {
-  if (!path || path->isEmpty() || !IsPathOfKind(*path, kind)) return std::nullopt;
+  if (!path || path->isEmpty() || !Nameable(*path) || !IsPathOfKind(*path, kind)) return std::nullopt;
   return path;
 }
 

@@ -2,7 +2,7 @@
 // Path arguments of the libraries' exports. A path that is null or empty, whose text is not valid
 // in its encoding or that names the wrong kind of thing is refused before anything is read or
 // written: an empty folder must never become the root or the working folder, and a character
-// replaced in decoding would name another file.
+// replaced in decoding would name another file. A path longer than the system can name is refused too.
 #include <QString>
 
 #include <optional>

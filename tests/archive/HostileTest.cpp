@@ -95,6 +95,14 @@ TEST_F(HostileArchives, EveryReaderRefusesThemAndWritesNothing) {
       EXPECT_EQ(FileBytes(target + "/keep.txt"), "kept");
       EXPECT_EQ(FileBytes(area + "/x"), "outside");
     }
+    // A good archive into a folder longer than the system can name: refused (with the export's own
+    // code for a refused argument), and at once.
+    SCOPED_TRACE(std::string(way.what) + ": a target folder too long to name");
+    QTemporaryDir box;
+    const QString file = box.filePath("in.bin");
+    ASSERT_TRUE(WriteFileBytes(file, way.header + ArchiveBytes(dir.filePath("good.zip"), {File("good.txt", "good")})));
+    EXPECT_NE(way.read(file, box.filePath(QString(33000, QLatin1Char('a')) + "/")), 0);
+    EXPECT_EQ(TreeOf(box.path()), QStringList{"in.bin"});
   }
 }
 

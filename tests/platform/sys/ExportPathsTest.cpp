@@ -50,6 +50,14 @@ TEST(ExportPaths, NullEmptyBrokenTextAndTheWrongKindAreRefused) {
   EXPECT_FALSE(sys::AnsiPath("a\xff.xls", PathKind::File));
   EXPECT_EQ(sys::AnsiPath("\xb9\xa4\xb3\xcc.xls", PathKind::File), QStringLiteral("工程.xls"));
   EXPECT_EQ(sys::AnsiText(nullptr), QString());
+
+  // Longer than the system can name: refused, whatever the kind, before anything walks it.
+  const QString tooLong = folder + QLatin1Char('/') + QString(33000, QLatin1Char('a'));
+  const std::u16string wideLong = tooLong.toStdU16String();
+  for (PathKind kind : {PathKind::File, PathKind::FolderToMake}) {
+    EXPECT_FALSE(sys::WidePath(wideLong.c_str(), kind));
+    EXPECT_FALSE(sys::AnsiPath(tooLong.toLatin1().constData(), kind));
+  }
 }
 
 }  // namespace
