@@ -8,6 +8,7 @@
 
 #include "platform/sys/IniFile.h"
 #include "platform/sys/MessageChannel.h"
+#include "platform/sys/NamedMutex.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -135,6 +136,18 @@ TEST(ServiceSettingsTest, OnlyARefreshBelowThePeriodChecksPeriodically) {
   WriteBytes(install.Path("Data/qvolcfg.ini"), "[OnLine]\r\nRefresh=abc\r\n");
   EXPECT_EQ(update::ReadOnlineSettings(install.AppDir()).Refresh, -1) << "no number";
   EXPECT_EQ(ClientVersionNumber(), 0);
+}
+
+TEST(ServiceSettingsTest, OneServicePerProductAndClient) {
+  const QString product = QStringLiteral("TestProduct%1").arg(QCoreApplication::applicationPid());
+  auto first = CheckServiceInstance(product, 0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(sys::NamedMutex::Exists(QStringLiteral("QVONLINESERVICE_%1_0").arg(product)));
+  EXPECT_FALSE(CheckServiceInstance(product, 0)) << "a second service of the product and client";
+  EXPECT_TRUE(CheckServiceInstance(product, 1)) << "another client number is another service";
+  EXPECT_TRUE(CheckServiceInstance(product + QStringLiteral("B"), 0)) << "another product";
+  first.reset();
+  EXPECT_TRUE(CheckServiceInstance(product, 0)) << "once the first has ended";
 }
 
 TEST_F(ServiceTest, TheCheckTellsTheMainWindowAndEnds) {

@@ -26,9 +26,8 @@ int main(int argc, char* argv[]) {
   const TServiceStart start = ReadServiceStart(sys::ProgramFolder());
   update::UpdateFolder(start.AppDir);
 
-  // One service per product and client.
-  sys::NamedMutex instance(update::ServiceMutexName(start.ProductId, client));
-  if (!instance.IsHeld() || instance.AlreadyExisted()) return 0;
+  const std::unique_ptr<sys::NamedMutex> instance = CheckServiceInstance(start.ProductId, client);
+  if (!instance) return 0;
 
   std::unique_ptr<TfrmQvOLSMain> form;
   try {

@@ -2,6 +2,7 @@
 
 #include "platform/sys/IniFile.h"
 #include "platform/sys/MessageChannel.h"
+#include "platform/sys/NamedMutex.h"
 #include "platform/sys/SafeFile.h"
 #include "platform/sys/WindowMessages.h"
 #include "update/common/InstallFiles.h"
@@ -36,6 +37,12 @@ QString ListUrl(const QString& appDir, const QString& overrideFile, const QStrin
 int ClientVersionNumber() { return 0; }
 
 int CheckPeriodFor(int refresh) { return refresh >= 1 && refresh < kCheckPeriodMs ? kCheckPeriodMs : 0; }
+
+std::unique_ptr<sys::NamedMutex> CheckServiceInstance(const QString& productId, int clientNumber) {
+  auto instance = std::make_unique<sys::NamedMutex>(update::ServiceMutexName(productId, clientNumber));
+  if (!instance->IsHeld() || instance->AlreadyExisted()) return nullptr;
+  return instance;
+}
 
 TServiceStart ReadServiceStart(const QString& appDir) {
   TServiceStart start;

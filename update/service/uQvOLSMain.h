@@ -11,6 +11,7 @@
 
 namespace sys {
 class MessageListener;
+class NamedMutex;
 }
 
 // The client program's number in the service's mutex: no client program is delivered with this
@@ -20,6 +21,11 @@ int ClientVersionNumber();
 // The period of the check timer for the setting "Refresh": 1800000 ms for 1 to 1799999, else 0
 // (no timer: one check at once).
 int CheckPeriodFor(int refresh);
+
+// One service per product and client: holds the mutex "QVONLINESERVICE_<product>_<client>" for the
+// rest of the process and returns it; nothing when another process holds it already (or it cannot be
+// held), and the new process ends.
+std::unique_ptr<sys::NamedMutex> CheckServiceInstance(const QString& productId, int clientNumber);
 
 // The values the program reads at its start.
 struct TServiceStart {
