@@ -45,6 +45,9 @@ TEST(UpgradeAddressTest, PackageNamesStayOneSegmentAndTheRootKeepsThePort) {
   EXPECT_EQ(update::DefaultDownloadSite("h.example.com").toStdString(), "https://h.example.com:8888/down/yihao/");
   EXPECT_EQ(update::DefaultDownloadSite("http://h.example.com:81").toStdString(), "http://h.example.com:81/down/yihao/");
   EXPECT_TRUE(update::DefaultDownloadSite("").isEmpty());
+  EXPECT_EQ(update::UrlFileName("http://h.example.com/down/澄衡一号安装包.exe"), "澄衡一号安装包.exe");
+  EXPECT_EQ(update::UrlFileName("http://h.example.com/down/"), "");
+  EXPECT_EQ(update::UrlFileName("安装包.exe"), "") << "no \"/\": no name";
 }
 
 TEST(UpgradeAddressTest, ALookupAnswerIsTakenOnlyWhenItIsOnePlainWebAddress) {

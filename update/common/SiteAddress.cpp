@@ -109,4 +109,9 @@ QString HostOf(const QUrl& url) {
   return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
 
+QString UrlFileName(const QString& url) {
+  const qsizetype slash = url.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : url.mid(slash + 1);
+}
+
 }  // namespace update

@@ -37,6 +37,10 @@ QString AcceptedLookupAnswer(const QByteArray& body);
 
 // A request with the rules above and a read time-out (ms without any byte arriving).
 QNetworkRequest UpdateRequest(const QUrl& url, int readTimeoutMs);
+// The text after the last "/" of an address (the installation package's file name); empty when it
+// has none.
+QString UrlFileName(const QString& url);
+
 // What a message may say of an address: its host (and port), never its path or query.
 QString HostOf(const QUrl& url);
 

@@ -144,8 +144,7 @@ void Tf_UP::ShowUpdateWindow() {
 
   const update::TInstallPackage& package = u.Info.Install;
   if (!package.FileName.isEmpty() && !package.DownUrl.isEmpty()) {
-    const qsizetype slash = package.DownUrl.lastIndexOf(QLatin1Char('/'));
-    lbPackage->setText(slash < 0 ? QString() : package.DownUrl.mid(slash + 1));
+    lbPackage->setText(update::UrlFileName(package.DownUrl));
     packageUrl_ = package.DownUrl;
   } else {
     SpeedButton3->setEnabled(false);
