@@ -156,6 +156,53 @@ TEST_F(DownloadTest, OneAtATimeIsStrictlySerialAndZeroMeansOne) {
   EXPECT_EQ(Updater().Threads, 1);
 }
 
+TEST_F(DownloadTest, EachSilentFileIsPreparedAndFinishedByWhatLiesInTheUpdateFolder) {
+  const update::TUpgrade listed{"a.zip", kVersion, testsupport::Md5Hex("a"), false, {}};
+  const struct {
+    const char* what;
+    const char* onDisk;  // nullptr: no file
+    int countBefore;
+    bool completeBefore;
+    bool download;
+    int countAfter;
+    bool completeAfterFinish;
+    bool fileKept;
+  } cases[] = {
+      {"missing", nullptr, 0, false, true, 1, false, false},
+      {"present with its digest", "a", 0, false, false, 0, true, true},
+      {"present with another digest: deleted, an attempt", "x", 0, false, false, 1, false, false},
+      {"tried twice already", nullptr, 2, false, false, 2, false, false},
+      {"complete already", "a", 0, true, false, 0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(UpdateDir() + "a.zip");
+    if (c.onDisk) updatetest::WriteBytes(UpdateDir() + "a.zip", c.onDisk);
+    TDownFile file{listed, c.countBefore, false, c.completeBefore};
+    EXPECT_EQ(PrepareForcedFile(UpdateDir(), file), c.download);
+    EXPECT_EQ(file.DownCount, c.countAfter);
+    EXPECT_EQ(QFile::exists(UpdateDir() + "a.zip"), c.fileKept);
+    file.IsDown = true;
+    FinishForcedFile(UpdateDir(), file);
+    EXPECT_EQ(file.IsComplete, c.completeAfterFinish);
+    EXPECT_FALSE(file.IsDown);
+  }
+}
+
+TEST_F(DownloadTest, SilentModeReplacesAStaleFileAndRetriesACutOne) {
+  PublishVersions({{"1.1.1812.31083", {}}, {kVersion, {{"a.zip", "a"}, {"b.zip", "b"}}}});
+  updatetest::WriteBytes(UpdateDir() + "a.zip", "stale");
+  install.site->SetFault("UpgradeFile/" + kVersion + "/b.zip", {0, 0, 1, false, 0});
+  bool stop = false;
+  update::TUpgradeList files;
+  files.push_back({"a.zip", kVersion, testsupport::Md5Hex("a"), false, {}});
+  files.push_back({"b.zip", kVersion, testsupport::Md5Hex("b"), false, {}});
+  EXPECT_TRUE(ForcedSilentDownload(UpdateDir(), install.site->DownloadSite(), files, stop));
+  EXPECT_EQ(ReadBytes(UpdateDir() + "a.zip"), "a");
+  EXPECT_EQ(ReadBytes(UpdateDir() + "b.zip"), "b");
+  EXPECT_EQ(install.site->GetCount("UpgradeFile/" + kVersion + "/b.zip"), 2) << "cut once, fetched on the second attempt";
+}
+
 TEST_F(DownloadTest, SilentModeFetchesFromTheVersionsFolderAndEnds) {
   PublishVersions({{"1.1.1812.31083", {}}, {kVersion, {{"a.zip", "a", true}, {"b.zip", "b"}}}});
   SetForcedMark(1);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -175,36 +176,91 @@ void TDownloadPasses::threadone(int row, bool ok) {
 
 // ---- the silent download -------------------------------------------------------------------------
 
+namespace {
+
+bool DigestMatches(const QString& updateDir, const update::TUpgrade& file) {
+  bool matches = false;
+  update::RunOffThread(
+      [&] { matches = update::FileDigestMatches(updateDir + file.FFileName, file.FFileMD5, file.FFileSHA256); });
+  return matches;
+}
+
+}  // namespace
+
+bool PrepareForcedFile(const QString& updateDir, TDownFile& file) {
+  if (file.IsComplete || file.DownCount >= kAttempts) return false;
+  const QString path = updateDir + file.File.FFileName;
+  if (!QFileInfo(path).isFile()) {
+    ++file.DownCount;
+    return true;
+  }
+  if (DigestMatches(updateDir, file.File)) {
+    file.IsComplete = true;
+    return false;
+  }
+  ++file.DownCount;
+  return !QFile::remove(path);
+}
+
+void FinishForcedFile(const QString& updateDir, TDownFile& file) {
+  file.IsComplete = QFileInfo(updateDir + file.File.FFileName).isFile() && DigestMatches(updateDir, file.File);
+  file.IsDown = false;
+}
+
 bool ForcedSilentDownload(const QString& updateDir, const QString& downloadSite, const update::TUpgradeList& files,
                           const bool& stop) {
-  const std::vector<update::TUpgrade> list(files.begin(), files.end());
-  std::vector<bool> complete = FilesPresent(updateDir, list);
-  QList<TDownloadQueue::Job> jobs;
-  for (int i = 0; i < int(list.size()); ++i)
-    if (!complete[size_t(i)] && !stop) jobs.append({i, list[size_t(i)]});
-  if (!jobs.isEmpty()) {
-    TDownloadQueue queue(updateDir, downloadSite, kSilentSlots, kAttempts, kSilentReadTimeoutMs);
-    QEventLoop loop;
-    QObject::connect(&queue, &TDownloadQueue::Done, &loop, &QEventLoop::quit);
-    // The stop request comes from a message handled inside this loop.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &queue, [&] {
-      if (stop && queue.Running()) queue.Stop();
-    });
-    watch.start(50);
-    queue.Run(jobs);
-    while (queue.Running()) {
-      if (!update::QuitRequested()) {
-        loop.exec();
+  std::vector<TDownFile> downFiles;
+  {
+    const std::vector<update::TUpgrade> list(files.begin(), files.end());
+    const std::vector<bool> present = FilesPresent(updateDir, list);
+    for (size_t i = 0; i < list.size(); ++i) downFiles.push_back({list[i], 0, false, bool(present[i])});
+  }
+  // Each worker makes one transfer; a failed file comes round again for its second attempt.
+  TDownloadQueue queue(updateDir, downloadSite, kSilentSlots, 1, kSilentReadTimeoutMs);
+  QEventLoop loop;
+  int running = 0;
+  bool stopping = false;
+  const auto feed = [&] {
+    for (int i = 0; i < int(downFiles.size()) && running < kSilentSlots && !stop && !stopping; ++i) {
+      TDownFile& file = downFiles[size_t(i)];
+      if (file.IsComplete || file.IsDown || file.DownCount >= kAttempts) continue;
+      if (!PrepareForcedFile(updateDir, file)) {
+        FinishForcedFile(updateDir, file);
+        --i;  // a file deleted without a download is looked at again: its next attempt
         continue;
       }
-      // The program ends: no event loop runs any more, the transfers are ended here.
-      queue.Stop();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      file.IsDown = true;
+      ++running;
+      queue.Run({{i, file.File}});
     }
-    complete = FilesPresent(updateDir, list);
+    if (running == 0) loop.quit();
+  };
+  QObject::connect(&queue, &TDownloadQueue::JobEnded, &loop, [&](int index, bool) {
+    --running;
+    FinishForcedFile(updateDir, downFiles[size_t(index)]);
+    feed();
+  });
+  // The stop request comes from a message handled inside this loop.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &queue, [&] {
+    if (stop && !stopping && queue.Running()) {
+      stopping = true;
+      queue.Stop();
+    }
+  });
+  watch.start(50);
+  feed();
+  while (running > 0) {
+    if (!update::QuitRequested()) {
+      loop.exec();
+      continue;
+    }
+    // The program ends: no event loop runs any more, the transfers are ended here.
+    stopping = true;
+    queue.Stop();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
-  for (bool c : complete)
-    if (!c) return false;
+  for (const TDownFile& file : downFiles)
+    if (!file.IsComplete) return false;
   return true;
 }

@@ -110,8 +110,25 @@ class TDownloadPasses : public QObject {
   int downi_ = 0;
 };
 
+// One file of the silent download.
+struct TDownFile {
+  update::TUpgrade File;
+  int DownCount = 0;        // attempts so far
+  bool IsDown = false;      // a transfer has it now
+  bool IsComplete = false;  // present with its digest
+};
+
+// Before a worker takes the file: a file already complete, or tried twice, is left alone; a file that
+// is there with its digest is marked complete; one there with another digest is deleted (an attempt,
+// and downloaded only when it cannot be deleted); a missing one is an attempt. True when the file is
+// to be downloaded now.
+bool PrepareForcedFile(const QString& updateDir, TDownFile& file);
+// After the worker, whether it downloaded, failed or did nothing: complete when the file is there
+// with its digest; no longer taken.
+void FinishForcedFile(const QString& updateDir, TDownFile& file);
+
 // The silent download of a pending forced update: every file of the list not yet present with its
-// digest, two at a time, at most two transfers each, from the same folder as the interactive one.
+// digest, two at a time, at most two attempts each, from the same folder as the interactive one.
 // Returns once every file is done or `stop` has been set (checked while the transfers run). True
 // when every file is present with its digest.
 bool ForcedSilentDownload(const QString& updateDir, const QString& downloadSite, const update::TUpgradeList& files,
