@@ -283,6 +283,31 @@ TEST_F(FrameCommandsTest, OneRateReachesUnlockedBillRowsAndSpreadsBelowThem) {
   EXPECT_EQ(shown_, QStringList{"当前申报数据已锁定，不能修改。\r\n若要进行修改，请先进行解锁。"});
 }
 
+TEST_F(FrameCommandsTest, OneRateLeavesAGroupWithoutBillItemsWithItsStoredAmounts) {
+  // A division of the bill with nothing priced below it, its period row holding amounts of its own.
+  Insert("CJZDWFBFX", {{"GUIDA", "c1U1e"}, {"GUIDB", "c1U1r"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"ProID", 0},
+                       {"DataID", "0000000100000002"}, {"Parent", "00000001"}, {"Level", 1}, {"Name", "空分部"},
+                       {"IsDel", 0}});
+  const QString table = progress::QuotedItemTable("c1");
+  Exec(QString("Insert Into %1 (GUIDA, GUIDB, GUIDC, GUIDE, Period, ProID, IsType, ColorID, IsDel, IsHidden, IsDrf, "
+               "SBMoney, SDHJ, LJMoney) Select 'c1U1e2', GUIDB, 'c1U1e', GUIDE, Period, 0, 0, 0, 0, 0, 0, 500, 300, 300 "
+               "From %1 Where GUIDC = 'c1U1d' And Period = 2")
+           .arg(table));
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_EQ(Cell(items, "c1U1e", "SBMoney").toDouble(), 500);
+  widgets::DialogHook hook;
+  hook.Push(Typed("30"));
+  window->actSetAllSBBL->trigger();
+  EXPECT_DOUBLE_EQ(Cell(items, "c1U1i1", "SBMoney").toDouble(), 600);
+  EXPECT_DOUBLE_EQ(Cell(items, "c1U1d", "SBMoney").toDouble(), 900) << "a group over bill items sums them";
+  EXPECT_EQ(Cell(items, "c1U1e", "SBMoney").toDouble(), 500) << "nothing below it to sum: kept";
+  EXPECT_EQ(Cell(items, "c1U1e", "SDHJ").toDouble(), 300);
+  Click(PageNode("c1", 2, 2));  // leaving the sheet writes it
+  EXPECT_EQ(Number(QString("Select SBMoney From %1 Where GUIDC = 'c1U1e' And Period = 2").arg(table)), 500);
+  EXPECT_EQ(Number(QString("Select LJMoney From %1 Where GUIDC = 'c1U1e' And Period = 2").arg(table)), 300);
+}
+
 TEST_F(FrameCommandsTest, MeasuresAndOtherItemsTakeTheRateByTheirRulesAndAClosedPeriodAsksNothing) {
   Show();
   TfmProFBFXA& items = Items();
