@@ -27,6 +27,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class TFind;
+class TFrameTreeList;
 class TfmBaseFarme;
 namespace progress {
 class TMaterialClasses;
@@ -156,8 +157,12 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void actQrySumGCLExecute();
   void actOutExcelExecute();
   void actHTWJSelExecute();
+  // 填充颜色 / 恢复初始颜色 on the current row of the sheet shown (itemised works, measures, other items).
   void SetRowColor(const QColor& color);
   void ClearRowColor();
+  // The sheet the colour commands write: the other items' dataset, or the tree list of the itemised
+  // works or the measures; both null for any other sheet. Always true.
+  bool GetColorTarget(db::DataSet*& dataSet, TFrameTreeList*& treeList);
 
   // ---- exchange files, quantity imports and the labour range ----
   // The buttons under 送审数据 and 审定数据; the imports test the lock of the items sheet's cursor row.

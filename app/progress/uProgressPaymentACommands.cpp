@@ -11,7 +11,9 @@
 #include "app/progress/uProQTXM.h"
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgreOutsideItems.h"
+#include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreSheetCalc.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPaymentA.h"
 #include "app/progress/uQryProgreByZYTJ.h"
@@ -357,24 +359,39 @@ void TfmProgressPaymentA::actHTWJSelExecute() {
 
 // ---- row colours ----------------------------------------------------------------------------------------
 
+bool TfmProgressPaymentA::GetColorTarget(db::DataSet*& dataSet, TFrameTreeList*& treeList) {
+  dataSet = nullptr;
+  treeList = nullptr;
+  TfmBaseFarme* frame = ShownFrame();
+  if (auto* others = qobject_cast<TfmProQTXM*>(frame))
+    dataSet = others->qryHTNQTXM;
+  else if (qobject_cast<TfmProFBFXA*>(frame) || qobject_cast<TfmProCSXMA*>(frame))
+    treeList = static_cast<TfmProSheetFrame*>(frame)->SheetGrid();
+  return true;
+}
+
 void TfmProgressPaymentA::SetRowColor(const QColor& color) {
   TfmBaseFarme* frame = ShownFrame();
   if (SelfData.IsEnd == 1 || !frame || frame->RowsLocked()) return;
   const QString text = color.isValid() ? rtl::ColorToString(rtl::FromQColor(color)) : QString();
-  if (auto* others = qobject_cast<TfmProQTXM*>(frame)) {
-    db::Query& rows = *others->qryHTNQTXM;
-    if (!rows.Active() || rows.IsEmpty()) return;
-    rows.Edit();
-    rows.FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);
-    rows.Post();
+  db::DataSet* rows = nullptr;
+  TFrameTreeList* grid = nullptr;
+  GetColorTarget(rows, grid);
+  if (rows) {
+    if (!rows->Active() || rows->IsEmpty()) return;
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);
+    rows->Post();
     return;
   }
-  if (!qobject_cast<TfmProFBFXA*>(frame) && !qobject_cast<TfmProCSXMA*>(frame)) return;
-  TFrameTreeList& grid = *static_cast<TfmProSheetFrame*>(frame)->SheetGrid();
-  if (grid.NodeCount() == 0) return;
-  TreeListSyncToFocused(grid);
-  SetTreeListString(grid, QStringLiteral("gdBkColor"), text);
-  grid.View()->viewport()->update();
+  if (!grid || grid->NodeCount() == 0) return;
+  TreeListSyncToFocused(*grid);
+  // A line shown without its stored row of the period becomes one when its colour changes, as at its
+  // first edit; otherwise the writer would pass it by and the colour would go with the next reading.
+  if (TreeListGetString(*grid, QStringLiteral("gdBkColor")) != text)
+    progress::MarkSheetNodeEdited(*grid, grid->CursorNode());
+  SetTreeListString(*grid, QStringLiteral("gdBkColor"), text);
+  grid->View()->viewport()->update();
 }
 
 void TfmProgressPaymentA::ClearRowColor() { SetRowColor(QColor()); }

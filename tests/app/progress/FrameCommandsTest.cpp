@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -370,6 +371,34 @@ TEST_F(FrameCommandsTest, LevelsShowBillRowsAndColoursRoundTripAsTheirTexts) {
   window->btnOldColor->trigger();
   EXPECT_EQ(Cell(items, "c1U1i1", "gdBkColor").toString(), "");
   EXPECT_EQ(grid.RowsModified, 1) << "marked for the frame's next save";
+}
+
+TEST_F(FrameCommandsTest, AColourOnALineWithoutItsPeriodRowIsStoredWithANewRow) {
+  const QString table = progress::QuotedItemTable("c1");
+  Exec(QString("Delete From %1 Where GUIDC = 'c1U1i2' And Period = 2").arg(table));
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_EQ(Cell(items, "c1U1i2", "IsDrf").toInt(), -1) << "listed from the bill alone";
+  items.GotoNode(items.FindNode("GUIDC", "c1U1i2"));
+  QAction* red = nullptr;
+  for (QAction* a : window->btnSetColor->menu()->actions())
+    if (a->text() == "红色") red = a;
+  ASSERT_NE(red, nullptr);
+  red->trigger();
+  EXPECT_EQ(Cell(items, "c1U1i2", "gdBkColor").toString(), "clRed");
+  Click(PageNode("c1", 2, 2));  // leaving the sheet writes it
+  EXPECT_EQ(Scalar(QString("Select gdBkColor From %1 Where GUIDC = 'c1U1i2' And Period = 2 And IsDel = 0").arg(table))
+                .toString(),
+            "clRed");
+  // An untouched line without its row stays without one, also when the colour it lacks is cleared.
+  TfmProFBFXA& again = Items();
+  Exec(QString("Delete From %1 Where GUIDC = 'c1U1i1' And Period = 2").arg(table));
+  window->RefreshPeriodFrames();  // as after an import: the sheet is read again
+  ASSERT_EQ(Cell(again, "c1U1i1", "IsDrf").toInt(), -1);
+  again.GotoNode(again.FindNode("GUIDC", "c1U1i1"));
+  window->btnOldColor->trigger();
+  Click(PageNode("c1", 2, 2));
+  EXPECT_EQ(Count(QString("Select Count(*) From %1 Where GUIDC = 'c1U1i1' And Period = 2").arg(table)), 0);
 }
 
 TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
