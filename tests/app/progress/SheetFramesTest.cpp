@@ -181,6 +181,22 @@ TEST_F(SheetFramesTest, ABillLineWithoutASheetRowTakesAFigureAndReadsItBack) {
   EXPECT_EQ(frame->NodeValue(Node("c1U1i3"), "IsDrf").toInt(), 0);
 }
 
+TEST_F(SheetFramesTest, ARowReadBackIsWrittenAgainOnlyWhenItIsChanged) {
+  ASSERT_TRUE(Type("c1U1i1", "SBL", "4"));
+  frame->SaveData();
+  ASSERT_EQ(Stored("c1U1i1", "IsDrf"), 2) << "the writer leaves an update's mark in the table";
+  Load();
+  EXPECT_EQ(frame->NodeValue(Node("c1U1i1"), "IsDrf").toInt(), 0) << "read back, it holds no edit";
+  // Another window writes the row meanwhile; an edit of another row leaves it as that window stored it.
+  Exec(QStringLiteral("Update %1 Set SBL = 7, SBMoney = 140 Where GUIDC = 'c1U1i1' And Period = 2")
+           .arg(progress::QuotedItemTable("c1")));
+  ASSERT_TRUE(Type("c1U1i2", "SBL", "5"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SBL"), 7);
+  EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SBMoney"), 140);
+  EXPECT_DOUBLE_EQ(Stored("c1U1i2", "SBMoney"), 100);
+}
+
 TEST_F(SheetFramesTest, TheBottomMemosFollowTheFocusedRow) {
   frame->GotoNode(Node("c1U1i1"));
   EXPECT_EQ(frame->mmXMTZ->toPlainText(), QStringLiteral("三类土"));
