@@ -113,6 +113,21 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
   EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 880);
 }
 
+TEST_F(SheetFramesTest, TheFeeSummaryBehindFollowsEverySaveOfTheItems) {
+  const auto total = [&] {
+    return Number("Select SDMoney From ProgreHTNFYHZ Where Code = 'F9' And Period = 2 And GUIDE = 'c1' "
+                  "And GUIDB = :n And IsDel = 0",
+                  {{"n", context.TreeGUIDA}});
+  };
+  ASSERT_TRUE(Type("c1U1i1", "SDL", "40"));
+  frame->SaveData();
+  ASSERT_DOUBLE_EQ(total(), 880);
+  // The same fee summary, a second time: F1 1000 and F5 its tenth.
+  ASSERT_TRUE(Type("c1U1i1", "SDL", "50"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(total(), 1100);
+}
+
 TEST_F(SheetFramesTest, RowsKeptOutOfSightStillCount) {
   Exec(QStringLiteral("Update %1 Set SDL = 10, SDHJ = 200, IsHidden = 1 Where GUIDC = 'c1U1i2' And Period = 2")
            .arg(progress::QuotedItemTable("c1")));
