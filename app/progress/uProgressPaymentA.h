@@ -172,6 +172,9 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ExportSDData();
   void ImportSSData();
   void ImportSDData();
+  // The import (direction 0) or export (1) of the declared (kind 0) or approved (1) file of the
+  // period of the navigation row; an import refreshes the period's frames.
+  void RunExchange(int direction, int kind);
   // 选用工程量: 从CJZ导入 (kind 1), 从GCFX导入 (kind 2), 从EXCEL导入, 从计量管理导入.
   void actImportFromCJZExecute(int kind);
   void actImportFromExcelExecute();
@@ -211,8 +214,6 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ShowStrips(const progress::TPageCode& page);
   void RefreshOpenQueries();
   void WireExchangeCommands();
-  void ExportExchangeData(progress::TExchangeSide side);
-  void ImportExchangeData(progress::TExchangeSide side);
   progress::TQuantityImportSetup QuantityImportSetup();
   TCalcCond quantityCond_;
   void OpenPeriodTree(db::Query* tree, const QString& periodKey);
