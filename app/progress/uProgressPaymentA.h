@@ -148,6 +148,9 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   // 导入基准单价 (JPrice) / 导入采购单价 (CGPrice) into the shown material sheet.
   void ImportMaterialPrices(const QString& field);
   void actSelQZExecute();
+  // A visa-ledger entry taken into (flag 1) or out of (0) the outside-contract sheet: applied, or no
+  // longer so when no other period of the window's contract still holds it.
+  void UpdateQZApply(const QString& entry, int flag);
   // 选择材料: the materials of the contract and their range into the shown class's sheet.
   void actTCListExecute();
   // One declared (1) or approved (2) rate for every bill row of the shown sheet.

@@ -23,6 +23,7 @@
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTreeListTools.h"
@@ -332,9 +333,18 @@ void TfmProgressPaymentA::actSelQZExecute() {
   const progress::TNavRowA nav = NavRow();
   if (SelfData.IsEnd == 1 || !sheet || sheet->RowsLocked() || !sheet->qryHTW->Active() || !nav.Valid()) return;
   QPointer<TfmProHTW> target(sheet);
-  progress::TakeLedgerEntries(*this, *sheet->qryHTW, nav.GUIDA, nav.GUIDE, SelfData.Period, [target] {
-    if (target) target->PushApprovedTotal();
-  });
+  progress::TakeLedgerEntries(
+      *this, *sheet->qryHTW, nav.GUIDA, nav.GUIDE, SelfData.Period,
+      [target] {
+        if (target) target->PushApprovedTotal();
+      },
+      [this](const QString& entry, int flag) { UpdateQZApply(entry, flag); });
+}
+
+void TfmProgressPaymentA::UpdateQZApply(const QString& entry, int flag) {
+  // Released only while no other period of the contract (nor its settlement) still holds the entry.
+  if (!progress::MarkLedgerEntryApplied(entry, flag, SelfData.HTGUID, SelfData.Period))
+    WriteLog(QStringLiteral("TfmProgressPaymentA.UpdateQZApply"), entry);
 }
 
 // ---- contracts ------------------------------------------------------------------------------------------

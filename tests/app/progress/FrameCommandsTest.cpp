@@ -433,6 +433,43 @@ TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
 
 // ---- ledger entries and contracts --------------------------------------------------------------------
 
+TEST_F(FrameCommandsTest, AnEntryLosesItsAppliedMarkOnlyWhenNoOtherPeriodHoldsIt) {
+  for (const char* entry : {"e1", "e2"})
+    Insert("ContractQZA", {{"GUIDA", entry}, {"GLHTID", "c1"}, {"Code", entry}, {"Name", entry}, {"Money", 100},
+                           {"IsDel", 0}, {"IsApply", 1}});
+  Insert("ProgreHTW", {{"GUIDA", "h1"}, {"GUIDB", PageNode("c1", 1, 2)}, {"GUIDC", "e1"}, {"GUIDE", "c1"},
+                       {"Period", 1}, {"IsDel", 0}});
+  Show();
+  Click(PageNode("c1", 2, 2));
+  const auto applied = [](const char* entry) {
+    return Count("Select IsApply From ContractQZA Where GUIDA = :e", {{"e", entry}});
+  };
+  window->UpdateQZApply("e1", 0);
+  EXPECT_EQ(applied("e1"), 1) << "period 1 still holds it";
+  window->UpdateQZApply("e2", 0);
+  EXPECT_EQ(applied("e2"), 0);
+  window->UpdateQZApply("e2", 1);
+  EXPECT_EQ(applied("e2"), 1);
+}
+
+TEST_F(FrameCommandsTest, AnApprovedOutsideAmountBecomesTheOutputOfItsPaymentRow) {
+  const QString page = PageNode("c1", 2, 2);
+  Insert("ProgreHTW", {{"GUIDA", "h1"}, {"GUIDB", page}, {"GUIDC", "e1"}, {"GUIDE", "c1"}, {"Period", 2},
+                       {"Code", "QZ-1"}, {"Name", "签证一"}, {"FYMoney", 1000}, {"IsDel", 0}});
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "h1"}, {"BQCZ", 0}});
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "other"}, {"BQCZ", 5}});
+  Show();
+  Click(page);
+  auto* sheet = qobject_cast<TfmProHTW*>(window->ShownFrame());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->qryHTW->Locate("GUIDA", "h1"));
+  ASSERT_TRUE(sheet->EditCell("SDMoney", "300"));
+  EXPECT_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'h1'"), 300);
+  EXPECT_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'other'"), 5) << "another key untouched";
+  TfmProHTW::WriteOutputValue("nobody", 1);
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZToDWGC"), 2) << "a key without a row writes nothing";
+}
+
 TEST_F(FrameCommandsTest, LedgerEntriesReviveWithCurrentValuesAndHeldRowsStay) {
   Insert("ContractQZA", {{"GUIDA", "e1"}, {"GLHTID", "c1"}, {"Code", "QZ-1"}, {"Name", "签证一"}, {"Money", 1000},
                          {"AOperType", 2}, {"BSJZ", "已通过"}, {"IsDel", 0}, {"IsApply", 0}});
