@@ -212,6 +212,20 @@ TEST_F(SheetFramesTest, ARowReadBackIsWrittenAgainOnlyWhenItIsChanged) {
   EXPECT_DOUBLE_EQ(Stored("c1U1i2", "SBMoney"), 100);
 }
 
+TEST_F(SheetFramesTest, TheRowsLeftExpandedAreExpandedAgainEachAlone) {
+  const auto leave = [](const char* row, int expanded) {
+    Exec(QStringLiteral("Update %1 Set IsExpanded = :x Where GUIDC = :g And Period = 2").arg(progress::QuotedItemTable("c1")),
+         {{"x", expanded}, {"g", row}});
+  };
+  for (const int division : {1, 0}) {
+    leave("c1U1d", division);
+    leave("c1U1i1", 0);
+    Load();
+    EXPECT_EQ(Node("c1U1d").Expanded(), division == 1) << division;
+    EXPECT_FALSE(Node("c1U1i1").Expanded()) << "a row below keeps its own state";
+  }
+}
+
 TEST_F(SheetFramesTest, TheBottomMemosFollowTheFocusedRow) {
   frame->GotoNode(Node("c1U1i1"));
   EXPECT_EQ(frame->mmXMTZ->toPlainText(), QStringLiteral("三类土"));
