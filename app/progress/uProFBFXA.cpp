@@ -151,7 +151,8 @@ void TfmProFBFXA::LoadData(TSelfData context) {
 }
 
 void TfmProFBFXA::RefreshData() {
-  if (LookupKeyValue(FFrameKey, FLoadStamp)) LoadData(FSelfData);
+  // Reading the sheet again is dear: only what changed since it was filled.
+  if (ReloadDue()) LoadData(FSelfData);
 }
 
 void TfmProFBFXA::LoadLabourContext() {

@@ -57,7 +57,8 @@ class TfmProFBFXA : public TfmProSheetFrame {
   void RecalcField(const QString& field);
   // The cursor row's entry of the field to every row below it.
   void SpreadToDescendants(const QString& field);
-  // Every group row from its children, the deepest first, then the sheet totals.
+  // Every group row with a bill item below it from its children, the deepest first, then the sheet
+  // totals; a group row without one keeps its figures.
   void RollUpGroupTotals();
   // What an edit runs after the row rule: the spread, the cursor row's group rows and the totals.
   void RecalcAll(const QString& field);

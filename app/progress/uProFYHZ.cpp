@@ -99,7 +99,8 @@ void TfmProFYHZ::ReSumFeeSummary() {
   if (!qryHTNFYHZ->Active() || closed_) return;
   const db::ControlsDisabled quiet(*qryHTNFYHZ);
   try {
-    progress::PostInContractFeeTotal(FSelfData, *qryHTNFYHZ, [](TSelfData& c) { CalcProgreFYHZ(1, c); });
+    // The period fee summary takes the period's own page into its copy: the frame keeps its node.
+    progress::PostInContractFeeTotal(FSelfData, *qryHTNFYHZ, [](TSelfData c) { CalcProgreFYHZ(1, c); });
   } catch (const std::exception& e) {
     // Rolled back; inside a save the writer that runs it tells the user.
     WriteLog(QStringLiteral("TfmProFYHZ.ReSumFeeSummary"), ErrorText(e));

@@ -5,6 +5,7 @@
 #include "app/progress/uProgreAdjustShared.h"
 #include "app/progress/uProgreOutsideItems.h"
 #include "app/shell/uConfig.h"
+#include "app/tools/uDataModule.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
@@ -128,4 +129,9 @@ void TfmProHTW::RecalcField(const QString& field) {
 void TfmProHTW::PushApprovedTotal() {
   if (closed_) return;
   progress::PushOutsideApprovedTotal(*qryHTW, FSelfData, [](TSelfData c) { CalcProgreFYHZ(c); });
+}
+
+void TfmProHTW::WriteOutputValue(const QString& key, double amount) {
+  ExecProjectSQLEx(QStringLiteral("Update ProgreFYHZToDWGC Set BQCZ = :m Where GUIDA = :g"),
+                   {{QStringLiteral("m"), amount}, {QStringLiteral("g"), key}});
 }

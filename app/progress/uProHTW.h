@@ -27,6 +27,9 @@ class TfmProHTW : public TfmBaseFarme {
   // The row rule for a changed field of the current row; the approved total pushed when it moved.
   void RecalcField(const QString& field);
   void PushApprovedTotal();
+  // The approved amount of a row as the output value (BQCZ) of the unit-project payment row of the
+  // same key; a key without such a row changes nothing.
+  static void WriteOutputValue(const QString& key, double amount);
 
  private:
   bool closed_ = false;

@@ -145,11 +145,14 @@ void TfmProSheetFrame::FillSheet(db::DataSet& sheet, const QString& parentField,
                                  const QString& focusField, const QString& focusedKey) {
   grid_->BeginUpdate();
   FillTreeListFromDataSet(*grid_, sheet, parentField, keyField);
-  const widgets::GridColumn* expanded = grid_->FieldColumn(QStringLiteral("IsExpanded"));
+  RestoreExpandedRows();
   const widgets::GridColumn* hidden = grid_->FieldColumn(QStringLiteral("IsHidden"));
+  const widgets::GridColumn* mark = grid_->FieldColumn(QStringLiteral("IsDrf"));
   for (const widgets::TreeNode& node : grid_->Nodes()) {
     if (hidden && node.Value(hidden->Id()).toInt() == 1) grid_->SetNodeHidden(node, true);
-    if (expanded && node.Value(expanded->Id()).toInt() == 1 && node.HasChildren()) node.Expand();
+    // Rows just read hold no edits, whatever mark their table kept (the writer leaves an update's
+    // 2 there): only a row changed since is written, never one with figures another window replaced.
+    if (mark && node.Value(mark->Id()).toLongLong() > 0) node.SetValue(mark->Id(), qint64(0));
   }
   grid_->EndUpdate();
   widgets::TreeNode focus = focusedKey.isEmpty() ? widgets::TreeNode() : FindNode(focusField, focusedKey);
@@ -157,6 +160,13 @@ void TfmProSheetFrame::FillSheet(db::DataSet& sheet, const QString& parentField,
   if (focus.Valid()) GotoNode(focus);
   TreeListFirst(*grid_);
   if (focus.Valid()) grid_->SetRowCursor(grid_->AbsoluteIndex(focus));
+}
+
+void TfmProSheetFrame::RestoreExpandedRows() {
+  const widgets::GridColumn* expanded = grid_->FieldColumn(QStringLiteral("IsExpanded"));
+  if (!expanded) return;
+  for (const widgets::TreeNode& node : grid_->Nodes())
+    if (node.Value(expanded->Id()).toInt() == 1 && node.HasChildren()) node.Expand();
 }
 
 QVariant TfmProSheetFrame::NodeValue(const widgets::TreeNode& node, const QString& field) const {

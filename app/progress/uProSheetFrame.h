@@ -61,11 +61,13 @@ class TfmProSheetFrame : public TfmBaseFarme {
   db::Params SheetParams() const;
   // Every field of the sheet without a column gets one in the hidden band.
   void AddHiddenColumns(const db::DataSet& sheet);
-  // The grid filled from the sheet; a node whose row has IsExpanded 1 is expanded (alone), a row with
-  // IsHidden 1 kept out of sight, and the node of the focused key (by the key field) focused, else
-  // the first.
+  // The grid filled from the sheet; the expanded rows restored, a row with IsHidden 1 kept out of
+  // sight, every row's mark 0 (or -1 for a row not stored), and the node of the focused key (by the
+  // key field) focused, else the first.
   void FillSheet(db::DataSet& sheet, const QString& parentField, const QString& keyField, const QString& focusField,
                  const QString& focusedKey);
+  // Every node whose row was left expanded (IsExpanded 1) is expanded again, that node alone.
+  void RestoreExpandedRows();
   void SetClosed(bool closed) { closed_ = closed; }
   // The focused node's value of a field, for the focused-row setting.
   QString FocusedValue(const QString& field) const;

@@ -3,6 +3,8 @@
 #include "app/calc/uGSListValue.h"
 #include "app/tools/uRadix.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -126,10 +128,17 @@ void SumGroupRows(TSheetRows& rows, const TSheetIndex& index, QList<QPair<QStrin
 }
 
 QList<QPair<QString, int>> GroupKeys(const TSheetRows& rows, const TSheetIndex& index) {
-  QList<QPair<QString, int>> keys;
   const int proID = rows.Field(QStringLiteral("ProID"));
+  // A group without a priced row below it has nothing to sum: it keeps what it holds.
+  QSet<QPair<QString, int>> priced;
   for (int row = 0; row < rows.Count(); ++row)
-    if (rows.Int(row, proID) < 1 && !index.DataID(row).isEmpty()) keys.push_back({index.DataID(row), index.Kind(row)});
+    if (rows.Int(row, proID) == 1)
+      for (const auto& key : AncestorKeys(index, row)) priced.insert(key);
+  QList<QPair<QString, int>> keys;
+  for (int row = 0; row < rows.Count(); ++row) {
+    const QPair<QString, int> key{index.DataID(row), index.Kind(row)};
+    if (rows.Int(row, proID) < 1 && !key.first.isEmpty() && priced.contains(key)) keys.push_back(key);
+  }
   return keys;
 }
 

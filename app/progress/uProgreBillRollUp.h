@@ -38,7 +38,7 @@ QList<QPair<QString, int>> AncestorKeys(const TSheetIndex& index, int row);
 void SumGroupRow(TSheetRows& rows, const TSheetIndex& index, const QString& key, int kind, const TBillRollUp& bill);
 // Several group rows, the deepest first, so that each sums its children's final figures.
 void SumGroupRows(TSheetRows& rows, const TSheetIndex& index, QList<QPair<QString, int>> keys, const TBillRollUp& bill);
-// Every group row of the sheet (ProID below 1), deepest first.
+// Every group row of the sheet (ProID below 1) with a priced row (ProID 1) below it.
 QList<QPair<QString, int>> GroupKeys(const TSheetRows& rows, const TSheetIndex& index);
 
 // The ten figures of the priced rows (ProID 1), of one kind (IsType) when kind >= 0: a plain sum.

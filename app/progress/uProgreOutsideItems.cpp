@@ -3,6 +3,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgrePaySheet.h"
 #include "app/calc/uProgreRows.h"
+#include "app/progress/uProHTW.h"
 #include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
@@ -69,9 +70,8 @@ void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
                               const std::function<void(TSelfData context)>& periodFeeSummary) {
   if (!rows.Active() || rows.IsEmpty()) return;
   InProjectTransaction([&] {
-    ExecProjectSQLEx(QStringLiteral("Update ProgreFYHZToDWGC Set BQCZ = :m Where GUIDA = :g"),
-                     {{QStringLiteral("m"), rows.FieldByName(QStringLiteral("SDMoney")).AsFloat()},
-                      {QStringLiteral("g"), rows.FieldByName(QStringLiteral("GUIDA")).AsString()}});
+    TfmProHTW::WriteOutputValue(rows.FieldByName(QStringLiteral("GUIDA")).AsString(),
+                                rows.FieldByName(QStringLiteral("SDMoney")).AsFloat());
     double total = 0;
     const int isDel = rows.FieldIndex(QStringLiteral("IsDel"));
     const int approved = rows.FieldIndex(QStringLiteral("SDMoney"));
@@ -150,7 +150,7 @@ void TOutsideItems::actSelQZExecute() {
 }
 
 void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page, const QString& contract, int period,
-                       const std::function<void()>& afterwards) {
+                       const std::function<void()>& afterwards, const TLedgerApply& updateApply) {
   const auto finish = [&] {
     sheet.SetFilter(QStringLiteral(" IsDel >= 0"));
     sheet.SetFiltered(true);
@@ -177,7 +177,9 @@ void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page
     sheet.SetFiltered(false);
     const db::ControlsDisabled quiet(sheet);
     const auto mark = [&](const QString& entry, int flag) {
-      if (!MarkLedgerEntryApplied(entry, flag, contract, period))
+      if (updateApply)
+        updateApply(entry, flag);
+      else if (!MarkLedgerEntryApplied(entry, flag, contract, period))
         WriteLog(QStringLiteral("MarkLedgerEntryApplied"), entry);
     };
     for (list.First(); !list.Eof(); list.Next()) {

@@ -35,12 +35,17 @@ bool CarryOutsideItems(db::DataSet& sheet, const QString& contract, int period, 
 void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
                               const std::function<void(TSelfData context)>& periodFeeSummary);
 
+// How a window marks a ledger entry applied (flag 1) or released (0) when it is taken into or out of
+// its sheet.
+using TLedgerApply = std::function<void(const QString& entry, int flag)>;
+
 // "导入台账" on a sheet of the page: the pick dialog (owned by the window) for the contract's ledger,
 // then its ticks into the sheet: an unticked entry held takes its row out, a ticked one revives or
 // refreshes its row (rows of ProID 1 stay as they are) or adds one; the ledger's applied marks
-// follow. `afterwards` runs always at the end, with the sheet filtered to its live rows again.
+// follow, through the window's routine when it gives one. `afterwards` runs always at the end, with
+// the sheet filtered to its live rows again.
 void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page, const QString& contract, int period,
-                       const std::function<void()>& afterwards);
+                       const std::function<void()>& afterwards, const TLedgerApply& updateApply = {});
 
 class TOutsideItems {
  public:

@@ -153,6 +153,9 @@ void TfmProgressPaymentA::LoadData() {
     WriteLog(QStringLiteral("TfmProgressPaymentA.FormShow"), ErrorText(e));
   }
   for (QToolBar* bar : {barHTN, barHTW, barRGTC, barCLTC, barBQFYHZ, barSearch, barShow}) SetBarEnabled(bar, false);
+  // While this window was out of sight the progress window (or a recalculation) may have written any
+  // sheet: the frames kept from before read theirs again when they are next used.
+  TfmBaseFarme::MarkAllFramesStale();
   InitNavBar(1);
   shown_ = true;
 }

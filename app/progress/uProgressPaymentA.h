@@ -27,6 +27,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class TFind;
+class TFrameTreeList;
 class TfmBaseFarme;
 namespace progress {
 class TMaterialClasses;
@@ -147,6 +148,9 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   // 导入基准单价 (JPrice) / 导入采购单价 (CGPrice) into the shown material sheet.
   void ImportMaterialPrices(const QString& field);
   void actSelQZExecute();
+  // A visa-ledger entry taken into (flag 1) or out of (0) the outside-contract sheet: applied, or no
+  // longer so when no other period of the window's contract still holds it.
+  void UpdateQZApply(const QString& entry, int flag);
   // 选择材料: the materials of the contract and their range into the shown class's sheet.
   void actTCListExecute();
   // One declared (1) or approved (2) rate for every bill row of the shown sheet.
@@ -156,8 +160,12 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void actQrySumGCLExecute();
   void actOutExcelExecute();
   void actHTWJSelExecute();
+  // 填充颜色 / 恢复初始颜色 on the current row of the sheet shown (itemised works, measures, other items).
   void SetRowColor(const QColor& color);
   void ClearRowColor();
+  // The sheet the colour commands write: the other items' dataset, or the tree list of the itemised
+  // works or the measures; both null for any other sheet. Always true.
+  bool GetColorTarget(db::DataSet*& dataSet, TFrameTreeList*& treeList);
 
   // ---- exchange files, quantity imports and the labour range ----
   // The buttons under 送审数据 and 审定数据; the imports test the lock of the items sheet's cursor row.
@@ -167,6 +175,9 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ExportSDData();
   void ImportSSData();
   void ImportSDData();
+  // The import (direction 0) or export (1) of the declared (kind 0) or approved (1) file of the
+  // period of the navigation row; an import refreshes the period's frames.
+  void RunExchange(int direction, int kind);
   // 选用工程量: 从CJZ导入 (kind 1), 从GCFX导入 (kind 2), 从EXCEL导入, 从计量管理导入.
   void actImportFromCJZExecute(int kind);
   void actImportFromExcelExecute();
@@ -206,8 +217,6 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void ShowStrips(const progress::TPageCode& page);
   void RefreshOpenQueries();
   void WireExchangeCommands();
-  void ExportExchangeData(progress::TExchangeSide side);
-  void ImportExchangeData(progress::TExchangeSide side);
   progress::TQuantityImportSetup QuantityImportSetup();
   TCalcCond quantityCond_;
   void OpenPeriodTree(db::Query* tree, const QString& periodKey);

@@ -11,7 +11,9 @@
 #include "app/progress/uProQTXM.h"
 #include "app/progress/uProgreGridColumns.h"
 #include "app/progress/uProgreOutsideItems.h"
+#include "app/progress/uProgrePeriods.h"
 #include "app/progress/uProgreSheetCalc.h"
+#include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uProgressPaymentA.h"
 #include "app/progress/uQryProgreByZYTJ.h"
@@ -21,6 +23,7 @@
 #include "app/shell/uSetgdField.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTreeListTools.h"
@@ -330,9 +333,18 @@ void TfmProgressPaymentA::actSelQZExecute() {
   const progress::TNavRowA nav = NavRow();
   if (SelfData.IsEnd == 1 || !sheet || sheet->RowsLocked() || !sheet->qryHTW->Active() || !nav.Valid()) return;
   QPointer<TfmProHTW> target(sheet);
-  progress::TakeLedgerEntries(*this, *sheet->qryHTW, nav.GUIDA, nav.GUIDE, SelfData.Period, [target] {
-    if (target) target->PushApprovedTotal();
-  });
+  progress::TakeLedgerEntries(
+      *this, *sheet->qryHTW, nav.GUIDA, nav.GUIDE, SelfData.Period,
+      [target] {
+        if (target) target->PushApprovedTotal();
+      },
+      [this](const QString& entry, int flag) { UpdateQZApply(entry, flag); });
+}
+
+void TfmProgressPaymentA::UpdateQZApply(const QString& entry, int flag) {
+  // Released only while no other period of the contract (nor its settlement) still holds the entry.
+  if (!progress::MarkLedgerEntryApplied(entry, flag, SelfData.HTGUID, SelfData.Period))
+    WriteLog(QStringLiteral("TfmProgressPaymentA.UpdateQZApply"), entry);
 }
 
 // ---- contracts ------------------------------------------------------------------------------------------
@@ -357,24 +369,39 @@ void TfmProgressPaymentA::actHTWJSelExecute() {
 
 // ---- row colours ----------------------------------------------------------------------------------------
 
+bool TfmProgressPaymentA::GetColorTarget(db::DataSet*& dataSet, TFrameTreeList*& treeList) {
+  dataSet = nullptr;
+  treeList = nullptr;
+  TfmBaseFarme* frame = ShownFrame();
+  if (auto* others = qobject_cast<TfmProQTXM*>(frame))
+    dataSet = others->qryHTNQTXM;
+  else if (qobject_cast<TfmProFBFXA*>(frame) || qobject_cast<TfmProCSXMA*>(frame))
+    treeList = static_cast<TfmProSheetFrame*>(frame)->SheetGrid();
+  return true;
+}
+
 void TfmProgressPaymentA::SetRowColor(const QColor& color) {
   TfmBaseFarme* frame = ShownFrame();
   if (SelfData.IsEnd == 1 || !frame || frame->RowsLocked()) return;
   const QString text = color.isValid() ? rtl::ColorToString(rtl::FromQColor(color)) : QString();
-  if (auto* others = qobject_cast<TfmProQTXM*>(frame)) {
-    db::Query& rows = *others->qryHTNQTXM;
-    if (!rows.Active() || rows.IsEmpty()) return;
-    rows.Edit();
-    rows.FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);
-    rows.Post();
+  db::DataSet* rows = nullptr;
+  TFrameTreeList* grid = nullptr;
+  GetColorTarget(rows, grid);
+  if (rows) {
+    if (!rows->Active() || rows->IsEmpty()) return;
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);
+    rows->Post();
     return;
   }
-  if (!qobject_cast<TfmProFBFXA*>(frame) && !qobject_cast<TfmProCSXMA*>(frame)) return;
-  TFrameTreeList& grid = *static_cast<TfmProSheetFrame*>(frame)->SheetGrid();
-  if (grid.NodeCount() == 0) return;
-  TreeListSyncToFocused(grid);
-  SetTreeListString(grid, QStringLiteral("gdBkColor"), text);
-  grid.View()->viewport()->update();
+  if (!grid || grid->NodeCount() == 0) return;
+  TreeListSyncToFocused(*grid);
+  // A line shown without its stored row of the period becomes one when its colour changes, as at its
+  // first edit; otherwise the writer would pass it by and the colour would go with the next reading.
+  if (TreeListGetString(*grid, QStringLiteral("gdBkColor")) != text)
+    progress::MarkSheetNodeEdited(*grid, grid->CursorNode());
+  SetTreeListString(*grid, QStringLiteral("gdBkColor"), text);
+  grid->View()->viewport()->update();
 }
 
 void TfmProgressPaymentA::ClearRowColor() { SetRowColor(QColor()); }

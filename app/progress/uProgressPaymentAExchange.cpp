@@ -83,53 +83,56 @@ void TfmProgressPaymentA::actImportSDExecute() {
   ImportSDData();
 }
 
-void TfmProgressPaymentA::ExportSSData() { ExportExchangeData(TExchangeSide::Declared); }
-void TfmProgressPaymentA::ExportSDData() { ExportExchangeData(TExchangeSide::Approved); }
-void TfmProgressPaymentA::ImportSSData() { ImportExchangeData(TExchangeSide::Declared); }
-void TfmProgressPaymentA::ImportSDData() { ImportExchangeData(TExchangeSide::Approved); }
+void TfmProgressPaymentA::ExportSSData() { RunExchange(1, 0); }
+void TfmProgressPaymentA::ExportSDData() { RunExchange(1, 1); }
+void TfmProgressPaymentA::ImportSSData() { RunExchange(0, 0); }
+void TfmProgressPaymentA::ImportSDData() { RunExchange(0, 1); }
 
-void TfmProgressPaymentA::ExportExchangeData(TExchangeSide side) {
-  const progress::TNavRowA nav = NavRow();
-  if (nav.ProType != 2) {
-    ShowMessageBox(QStringLiteral("请选择需要导出的进度申报期数！"), 1);
-    return;
-  }
-  const progress::TExchangePeriod period = progress::ReadExchangePeriod(nav.GUIDE, nav.Period, nav.GUIDB);
-  const QString path = progress::ChooseExchangeExportFile(this, period, side);
-  if (path.isEmpty()) return;
-  // What the front frame holds goes into the file.
-  if (!SaveActivePanelFrame()) return;
-  // The file is written whole through a temporary one, or the old file stays.
-  TJobResult job;
-  if (!RunBusyJob([&] { progress::WriteExchangeFile(path, progress::BuildExchangeJson(period, side, progress::ExchangeDateTimer())); },
-                  job))
-    return;
-  if (!job.error.isEmpty()) {
-    WriteLog(kExchangeRoutine, job.error);
-    ShowMessageBox(kExchangeRoutine + QStringLiteral("\r\n") + job.error, 3);
-    return;
-  }
-  ShowMessageBox(QStringLiteral("导出完成"), 1);
-}
-
-void TfmProgressPaymentA::ImportExchangeData(TExchangeSide side) {
-  const progress::TNavRowA nav = NavRow();
+void TfmProgressPaymentA::RunExchange(int direction, int kind) {
+  const bool exporting = direction == 1;
+  const TExchangeSide side = kind == 1 ? TExchangeSide::Approved : TExchangeSide::Declared;
   const bool declared = side == TExchangeSide::Declared;
+  const progress::TNavRowA nav = NavRow();
   if (nav.ProType != 2) {
-    ShowMessageBox(declared ? QStringLiteral("请选择需要导入的进度申报期数！") : QStringLiteral("请选择需要导入的合同组价期数！"), 1);
+    ShowMessageBox(exporting  ? QStringLiteral("请选择需要导出的进度申报期数！")
+                   : declared ? QStringLiteral("请选择需要导入的进度申报期数！")
+                              : QStringLiteral("请选择需要导入的合同组价期数！"),
+                   1);
     return;
   }
   // Nothing is written into a closed period, whichever side the file carries.
-  if (SelfData.IsEnd == 1 || nav.IsEnd == 1 || progress::PeriodClosed(nav.GUIDE, nav.Period)) return;
+  if (!exporting && (SelfData.IsEnd == 1 || nav.IsEnd == 1 || progress::PeriodClosed(nav.GUIDE, nav.Period))) return;
   const progress::TExchangePeriod period = progress::ReadExchangePeriod(nav.GUIDE, nav.Period, nav.GUIDB);
+  QString path;
   progress::TExchangeValue document;
-  if (!progress::ChooseExchangeImportFile(this, period, side, kExchangeRoutine, document)) return;
+  if (exporting) {
+    path = progress::ChooseExchangeExportFile(this, period, side);
+    if (path.isEmpty()) return;
+  } else if (!progress::ChooseExchangeImportFile(this, period, side, kExchangeRoutine, document)) {
+    return;
+  }
+  // What the front frame holds goes into the file, or under the file's figures.
   if (!SaveActivePanelFrame()) return;
+
+  TJobResult job;
+  if (exporting) {
+    // The file is written whole through a temporary one, or the old file stays.
+    if (!RunBusyJob(
+            [&] { progress::WriteExchangeFile(path, progress::BuildExchangeJson(period, side, progress::ExchangeDateTimer())); },
+            job))
+      return;
+    if (!job.error.isEmpty()) {
+      WriteLog(kExchangeRoutine, job.error);
+      ShowMessageBox(kExchangeRoutine + QStringLiteral("\r\n") + job.error, 3);
+      return;
+    }
+    ShowMessageBox(QStringLiteral("导出完成"), 1);
+    return;
+  }
 
   TCalcCond cond;
   InitCalcCond(cond, declared ? modSSData : modSDData);
   progress::TExchangeImportResult result;
-  TJobResult job;
   const auto import = [&](const TProgreProgress& steps) {
     result = progress::ImportExchangeDocument(document, side, period, cond, steps);
   };

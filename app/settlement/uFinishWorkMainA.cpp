@@ -138,6 +138,9 @@ void TfmFinishWorkMainA::WireCommands() {
 void TfmFinishWorkMainA::LoadData() {
   TfmBaseClassB::LoadData();
   RibbonTool->SetTabsVisible(false);
+  // While this window was out of sight the settlement window may have written any sheet: the
+  // frames kept from before, those behind the shown ones too, read theirs again before they are used.
+  TfmBaseFarme::MarkAllFramesStale();
   InitNavBar();
   shown_ = true;
 }

@@ -90,6 +90,7 @@ void TfmBaseFarme::InitFrame() {
 
 void TfmBaseFarme::LoadData(TSelfData context) {
   FLoadStamp = NowStamp();
+  stale_ = false;
   FSelfData = std::move(context);
   if (FFrameKey.isEmpty()) return;  // a frame shown inside a control is reached by no stamp
   TFrameDictionaries* frames = FrameDictionaries();

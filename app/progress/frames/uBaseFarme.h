@@ -145,6 +145,13 @@ class TfmBaseFarme : public QFrame, public TCachedFrame {
   // Mode 0: the frames of the flags' groups for the context's contract; mode 1: the one frame of the
   // first of the flags 32, 64, 128, 256, 512, 16 for the context's tree node.
   static void MarkFramesStale(const TSelfData& context, int flags, int mode);
+  // Every frame made so far, kept or behind another, reads its rows again before it is next used: a
+  // window that wrote while they were out of sight may have changed any of them.
+  static void MarkAllFramesStale();
+  // Whether the frame must read its rows again before it is used: its stamp was renewed, or all
+  // frames were marked stale since it was filled. The stamp is taken over, so the answer stays false
+  // until the next renewal or load.
+  bool ReloadDue();
 
  protected:
   // The frame's own changes (keys, marks, rows it appends) are no user edits.
@@ -166,6 +173,7 @@ class TfmBaseFarme : public QFrame, public TCachedFrame {
   bool EndSave(bool owner, int code, const QString& routine, const QString& name, const QString& error);
 
   int markingPaused_ = 0;
+  bool stale_ = false;  // filled before the last MarkAllFramesStale
   int number_ = 0;
   sys::WindowHandle handle_ = 0;
   std::unique_ptr<TConfig> config_;

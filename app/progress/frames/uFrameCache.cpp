@@ -241,6 +241,18 @@ bool TfmBaseFarme::LookupKeyValue(const QString& key, QString& frameStamp) {
   return true;
 }
 
+void TfmBaseFarme::MarkAllFramesStale() {
+  TFrameDictionaries& d = Dictionaries();
+  for (const TFrames* frames : {&d.PanelFrames, &d.ControlFrames})
+    for (const QPointer<QWidget>& widget : *frames)
+      if (auto* frame = qobject_cast<TfmBaseFarme*>(widget.data())) frame->stale_ = true;
+}
+
+bool TfmBaseFarme::ReloadDue() {
+  const bool restamped = !FFrameKey.isEmpty() && LookupKeyValue(FFrameKey, FLoadStamp);
+  return restamped || stale_;
+}
+
 void TfmBaseFarme::MarkFramesStale(const TSelfData& context, int flags, int mode) {
   TFrameDictionaries& d = Dictionaries();
   if (mode == 0) {

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -283,6 +284,31 @@ TEST_F(FrameCommandsTest, OneRateReachesUnlockedBillRowsAndSpreadsBelowThem) {
   EXPECT_EQ(shown_, QStringList{"当前申报数据已锁定，不能修改。\r\n若要进行修改，请先进行解锁。"});
 }
 
+TEST_F(FrameCommandsTest, OneRateLeavesAGroupWithoutBillItemsWithItsStoredAmounts) {
+  // A division of the bill with nothing priced below it, its period row holding amounts of its own.
+  Insert("CJZDWFBFX", {{"GUIDA", "c1U1e"}, {"GUIDB", "c1U1r"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"ProID", 0},
+                       {"DataID", "0000000100000002"}, {"Parent", "00000001"}, {"Level", 1}, {"Name", "空分部"},
+                       {"IsDel", 0}});
+  const QString table = progress::QuotedItemTable("c1");
+  Exec(QString("Insert Into %1 (GUIDA, GUIDB, GUIDC, GUIDE, Period, ProID, IsType, ColorID, IsDel, IsHidden, IsDrf, "
+               "SBMoney, SDHJ, LJMoney) Select 'c1U1e2', GUIDB, 'c1U1e', GUIDE, Period, 0, 0, 0, 0, 0, 0, 500, 300, 300 "
+               "From %1 Where GUIDC = 'c1U1d' And Period = 2")
+           .arg(table));
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_EQ(Cell(items, "c1U1e", "SBMoney").toDouble(), 500);
+  widgets::DialogHook hook;
+  hook.Push(Typed("30"));
+  window->actSetAllSBBL->trigger();
+  EXPECT_DOUBLE_EQ(Cell(items, "c1U1i1", "SBMoney").toDouble(), 600);
+  EXPECT_DOUBLE_EQ(Cell(items, "c1U1d", "SBMoney").toDouble(), 900) << "a group over bill items sums them";
+  EXPECT_EQ(Cell(items, "c1U1e", "SBMoney").toDouble(), 500) << "nothing below it to sum: kept";
+  EXPECT_EQ(Cell(items, "c1U1e", "SDHJ").toDouble(), 300);
+  Click(PageNode("c1", 2, 2));  // leaving the sheet writes it
+  EXPECT_EQ(Number(QString("Select SBMoney From %1 Where GUIDC = 'c1U1e' And Period = 2").arg(table)), 500);
+  EXPECT_EQ(Number(QString("Select LJMoney From %1 Where GUIDC = 'c1U1e' And Period = 2").arg(table)), 300);
+}
+
 TEST_F(FrameCommandsTest, MeasuresAndOtherItemsTakeTheRateByTheirRulesAndAClosedPeriodAsksNothing) {
   Show();
   TfmProFBFXA& items = Items();
@@ -347,6 +373,34 @@ TEST_F(FrameCommandsTest, LevelsShowBillRowsAndColoursRoundTripAsTheirTexts) {
   EXPECT_EQ(grid.RowsModified, 1) << "marked for the frame's next save";
 }
 
+TEST_F(FrameCommandsTest, AColourOnALineWithoutItsPeriodRowIsStoredWithANewRow) {
+  const QString table = progress::QuotedItemTable("c1");
+  Exec(QString("Delete From %1 Where GUIDC = 'c1U1i2' And Period = 2").arg(table));
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_EQ(Cell(items, "c1U1i2", "IsDrf").toInt(), -1) << "listed from the bill alone";
+  items.GotoNode(items.FindNode("GUIDC", "c1U1i2"));
+  QAction* red = nullptr;
+  for (QAction* a : window->btnSetColor->menu()->actions())
+    if (a->text() == "红色") red = a;
+  ASSERT_NE(red, nullptr);
+  red->trigger();
+  EXPECT_EQ(Cell(items, "c1U1i2", "gdBkColor").toString(), "clRed");
+  Click(PageNode("c1", 2, 2));  // leaving the sheet writes it
+  EXPECT_EQ(Scalar(QString("Select gdBkColor From %1 Where GUIDC = 'c1U1i2' And Period = 2 And IsDel = 0").arg(table))
+                .toString(),
+            "clRed");
+  // An untouched line without its row stays without one, also when the colour it lacks is cleared.
+  TfmProFBFXA& again = Items();
+  Exec(QString("Delete From %1 Where GUIDC = 'c1U1i1' And Period = 2").arg(table));
+  window->RefreshPeriodFrames();  // as after an import: the sheet is read again
+  ASSERT_EQ(Cell(again, "c1U1i1", "IsDrf").toInt(), -1);
+  again.GotoNode(again.FindNode("GUIDC", "c1U1i1"));
+  window->btnOldColor->trigger();
+  Click(PageNode("c1", 2, 2));
+  EXPECT_EQ(Count(QString("Select Count(*) From %1 Where GUIDC = 'c1U1i1' And Period = 2").arg(table)), 0);
+}
+
 TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
   Show();
   TfmProFBFXA& items = Items();
@@ -378,6 +432,43 @@ TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
 }
 
 // ---- ledger entries and contracts --------------------------------------------------------------------
+
+TEST_F(FrameCommandsTest, AnEntryLosesItsAppliedMarkOnlyWhenNoOtherPeriodHoldsIt) {
+  for (const char* entry : {"e1", "e2"})
+    Insert("ContractQZA", {{"GUIDA", entry}, {"GLHTID", "c1"}, {"Code", entry}, {"Name", entry}, {"Money", 100},
+                           {"IsDel", 0}, {"IsApply", 1}});
+  Insert("ProgreHTW", {{"GUIDA", "h1"}, {"GUIDB", PageNode("c1", 1, 2)}, {"GUIDC", "e1"}, {"GUIDE", "c1"},
+                       {"Period", 1}, {"IsDel", 0}});
+  Show();
+  Click(PageNode("c1", 2, 2));
+  const auto applied = [](const char* entry) {
+    return Count("Select IsApply From ContractQZA Where GUIDA = :e", {{"e", entry}});
+  };
+  window->UpdateQZApply("e1", 0);
+  EXPECT_EQ(applied("e1"), 1) << "period 1 still holds it";
+  window->UpdateQZApply("e2", 0);
+  EXPECT_EQ(applied("e2"), 0);
+  window->UpdateQZApply("e2", 1);
+  EXPECT_EQ(applied("e2"), 1);
+}
+
+TEST_F(FrameCommandsTest, AnApprovedOutsideAmountBecomesTheOutputOfItsPaymentRow) {
+  const QString page = PageNode("c1", 2, 2);
+  Insert("ProgreHTW", {{"GUIDA", "h1"}, {"GUIDB", page}, {"GUIDC", "e1"}, {"GUIDE", "c1"}, {"Period", 2},
+                       {"Code", "QZ-1"}, {"Name", "签证一"}, {"FYMoney", 1000}, {"IsDel", 0}});
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "h1"}, {"BQCZ", 0}});
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", "other"}, {"BQCZ", 5}});
+  Show();
+  Click(page);
+  auto* sheet = qobject_cast<TfmProHTW*>(window->ShownFrame());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->qryHTW->Locate("GUIDA", "h1"));
+  ASSERT_TRUE(sheet->EditCell("SDMoney", "300"));
+  EXPECT_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'h1'"), 300);
+  EXPECT_EQ(Number("Select BQCZ From ProgreFYHZToDWGC Where GUIDA = 'other'"), 5) << "another key untouched";
+  TfmProHTW::WriteOutputValue("nobody", 1);
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZToDWGC"), 2) << "a key without a row writes nothing";
+}
 
 TEST_F(FrameCommandsTest, LedgerEntriesReviveWithCurrentValuesAndHeldRowsStay) {
   Insert("ContractQZA", {{"GUIDA", "e1"}, {"GLHTID", "c1"}, {"Code", "QZ-1"}, {"Name", "签证一"}, {"Money", 1000},

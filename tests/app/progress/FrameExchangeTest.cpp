@@ -228,6 +228,32 @@ TEST_F(FrameExchange, AFileOfAnotherTreeIsRefusedAndAnotherPeriodsNameAsked) {
   EXPECT_TRUE(dialogs.Requests().empty());
 }
 
+TEST_F(FrameExchange, RunExchangeTakesTheDirectionAndTheSideAndAsksForAPeriodFirst) {
+  Show();
+  ASSERT_TRUE(window->qryTreeNavBar->Locate("GUIDA", Root("c1")));  // no period row
+  const struct {
+    int direction, kind;
+    const char* said;
+  } cases[] = {{1, 0, "请选择需要导出的进度申报期数！"},
+               {1, 1, "请选择需要导出的进度申报期数！"},
+               {0, 0, "请选择需要导入的进度申报期数！"},
+               {0, 1, "请选择需要导入的合同组价期数！"}};
+  for (const auto& c : cases) {
+    widgets::DialogHook dialogs;
+    shown_.clear();
+    window->RunExchange(c.direction, c.kind);
+    EXPECT_EQ(shown_, QStringList{QString::fromUtf8(c.said)}) << c.direction << "/" << c.kind;
+    EXPECT_TRUE(dialogs.Requests().empty()) << "no file asked for";
+  }
+  // On the period's page: an export of the approved side proposes its own file.
+  ASSERT_TRUE(window->qryTreeNavBar->Locate("GUIDA", PageNode("c1", 2, 1)));
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Cancel());
+  window->RunExchange(1, 1);
+  ASSERT_EQ(dialogs.Requests().size(), 1u);
+  EXPECT_TRUE(dialogs.Requests().front().filter.contains("JSZFD"));
+}
+
 TEST_F(FrameExchange, AFailedExportSaysSoAndKeepsTheOldFile) {
   OpenItems();
   const QString path = File("old.JSZFS");

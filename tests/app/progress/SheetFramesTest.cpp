@@ -113,6 +113,21 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
   EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 880);
 }
 
+TEST_F(SheetFramesTest, TheFeeSummaryBehindFollowsEverySaveOfTheItems) {
+  const auto total = [&] {
+    return Number("Select SDMoney From ProgreHTNFYHZ Where Code = 'F9' And Period = 2 And GUIDE = 'c1' "
+                  "And GUIDB = :n And IsDel = 0",
+                  {{"n", context.TreeGUIDA}});
+  };
+  ASSERT_TRUE(Type("c1U1i1", "SDL", "40"));
+  frame->SaveData();
+  ASSERT_DOUBLE_EQ(total(), 880);
+  // The same fee summary, a second time: F1 1000 and F5 its tenth.
+  ASSERT_TRUE(Type("c1U1i1", "SDL", "50"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(total(), 1100);
+}
+
 TEST_F(SheetFramesTest, RowsKeptOutOfSightStillCount) {
   Exec(QStringLiteral("Update %1 Set SDL = 10, SDHJ = 200, IsHidden = 1 Where GUIDC = 'c1U1i2' And Period = 2")
            .arg(progress::QuotedItemTable("c1")));
@@ -179,6 +194,36 @@ TEST_F(SheetFramesTest, ABillLineWithoutASheetRowTakesAFigureAndReadsItBack) {
   EXPECT_DOUBLE_EQ(Of("c1U1i3", "SDL"), 4);
   EXPECT_DOUBLE_EQ(Of("c1U1i3", "SDHJ"), 20);
   EXPECT_EQ(frame->NodeValue(Node("c1U1i3"), "IsDrf").toInt(), 0);
+}
+
+TEST_F(SheetFramesTest, ARowReadBackIsWrittenAgainOnlyWhenItIsChanged) {
+  ASSERT_TRUE(Type("c1U1i1", "SBL", "4"));
+  frame->SaveData();
+  ASSERT_EQ(Stored("c1U1i1", "IsDrf"), 2) << "the writer leaves an update's mark in the table";
+  Load();
+  EXPECT_EQ(frame->NodeValue(Node("c1U1i1"), "IsDrf").toInt(), 0) << "read back, it holds no edit";
+  // Another window writes the row meanwhile; an edit of another row leaves it as that window stored it.
+  Exec(QStringLiteral("Update %1 Set SBL = 7, SBMoney = 140 Where GUIDC = 'c1U1i1' And Period = 2")
+           .arg(progress::QuotedItemTable("c1")));
+  ASSERT_TRUE(Type("c1U1i2", "SBL", "5"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SBL"), 7);
+  EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SBMoney"), 140);
+  EXPECT_DOUBLE_EQ(Stored("c1U1i2", "SBMoney"), 100);
+}
+
+TEST_F(SheetFramesTest, TheRowsLeftExpandedAreExpandedAgainEachAlone) {
+  const auto leave = [](const char* row, int expanded) {
+    Exec(QStringLiteral("Update %1 Set IsExpanded = :x Where GUIDC = :g And Period = 2").arg(progress::QuotedItemTable("c1")),
+         {{"x", expanded}, {"g", row}});
+  };
+  for (const int division : {1, 0}) {
+    leave("c1U1d", division);
+    leave("c1U1i1", 0);
+    Load();
+    EXPECT_EQ(Node("c1U1d").Expanded(), division == 1) << division;
+    EXPECT_FALSE(Node("c1U1i1").Expanded()) << "a row below keeps its own state";
+  }
 }
 
 TEST_F(SheetFramesTest, TheBottomMemosFollowTheFocusedRow) {

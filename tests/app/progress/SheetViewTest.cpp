@@ -2,6 +2,7 @@
 // tree nodes open with their strips and bars, the hide toggle, closing, the periods through the
 // window, the command "数据表视图" of the ordinary window, and the small frames.
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uProFBFXA.h"
 #include "app/progress/uProGCSM.h"
 #include "app/progress/uProHTNPar.h"
 #include "app/progress/uProJDFYHZ.h"
@@ -360,6 +361,84 @@ TEST_F(SheetViewTest, TheOrdinaryWindowSavesFirstAndShowsTheViewsEditsAfter) {
   hook.Push(widgets::DialogAnswer::Result(QDialog::Rejected));
   ordinary->actSheetView->trigger();
   EXPECT_EQ(fmProgressPaymentA, first);
+}
+
+TEST_F(SheetViewTest, TheViewShownAgainReadsWhatTheProgressWindowWroteMeanwhileAndKeepsIt) {
+  for (const char* sql : {"Update ProgreHTNFYHZ Set JSGS = '分部分项清单合计', FL = 100 Where Code = 'F1'",
+                          "Update ProgreHTNFYHZ Set JSGS = 'F1+F5', FL = 100 Where Code = 'F9'",
+                          "Update ProgreHTNFYHZ Set JSGS = 'F1*费率', FL = 10 Where Code = 'F5'",
+                          "Update ProgreHTNFYHZ Set JSGS = '', FL = 0 Where Code = 'F_'"})
+    Exec(sql);
+  ordinary = std::make_unique<TfmProgressPayment>();
+  ordinary->resize(1024, 600);
+  ordinary->show();
+  const QString unit = UnitNode("c1", 2, "c1U1");
+  const auto stored = [&](const char* row, const char* field) {
+    return Number(QString("Select %1 From %2 Where GUIDC = :g And Period = 2 And IsDel = 0")
+                      .arg(field, progress::QuotedItemTable("c1")),
+                  {{"g", row}});
+  };
+  const auto fee = [&](const char* code) {
+    return Number("Select SBMoney From ProgreHTNFYHZ Where Code = :k And Period = 2 And GUIDB = :n And IsDel = 0",
+                  {{"k", code}, {"n", unit}});
+  };
+  // The view's items of unit work 1 in period 2, a figure typed into a row of them.
+  const auto typeInView = [](const char* row, const char* text, double* shownFirst) {
+    return widgets::DialogAnswer::Drive([row, text, shownFirst](QDialog& d) {
+      auto& view = static_cast<TfmProgressPaymentA&>(d);
+      EXPECT_TRUE(view.qryTreeNavBar->Locate("GUIDA", PageNode("c1", 2, 1)));
+      view.NavigateToNavRow();
+      EXPECT_TRUE(view.qryChildTreeHTN->Locate("GUIDC", "c1U1"));
+      view.ChildTreeViewAClick();
+      auto* items = qobject_cast<TfmProFBFXA*>(view.ShownFrame());
+      EXPECT_NE(items, nullptr);
+      if (!items) return int(QDialog::Rejected);
+      *shownFirst = items->NodeValue(items->FindNode("GUIDC", "c1U1i1"), "SBMoney").toDouble();
+      EXPECT_TRUE(items->EditCell(items->FindNode("GUIDC", row), "SBL", text));
+      return int(QDialog::Accepted);
+    });
+  };
+  // The progress window on the same items.
+  ASSERT_TRUE(ordinary->Sheets().qryTreeNavBar->Locate("GUIDA", PageNode("c1", 2, 1)));
+  ordinary->OpenNavNode();
+  ASSERT_TRUE(ordinary->Sheets().qryChildTreeHTN->Locate("GUIDC", "c1U1"));
+  ordinary->ChildTreeViewAClick();
+  db::Query& items = *ordinary->Sheets().qryHTNFBFX;
+  const auto inOrdinary = [&](const char* row) {
+    return items.RowValue(items.FindRow("GUIDC", row), items.FieldIndex("SBMoney")).toDouble();
+  };
+  ASSERT_EQ(inOrdinary("c1U1i1"), 0);
+
+  widgets::DialogHook hook;
+  double shown = -1;
+  hook.Push(typeInView("c1U1i1", "4", &shown));
+  ordinary->actSheetView->trigger();
+  ASSERT_EQ(stored("c1U1i1", "SBMoney"), 80);
+  ASSERT_EQ(fee("F5"), 8);
+  EXPECT_EQ(inOrdinary("c1U1i1"), 80) << "the progress window reads the view's edit";
+
+  // The progress window: 7 on the same item and the fee rate of F5 raised to 20.
+  widgets::TreeList& grid = *ordinary->gdHTNFBFX;
+  const widgets::TreeNode item = grid.FindNodeByKey("000000010000000100000001");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(grid.ItemModel()->setData(item.Index(grid.ColumnByFieldName("SBL")->Id()), QStringLiteral("7"), Qt::EditRole));
+  ASSERT_TRUE(grid.PostEditor());
+  db::Query& fees = *ordinary->Sheets().qryHTNFYHZ;
+  ASSERT_TRUE(fees.Locate("Code", "F5"));
+  fees.Edit();
+  fees.FieldByName("FL").SetAsFloat(20);
+  fees.Post();
+
+  // The view again: it shows what the progress window stored, and its next edit keeps it.
+  hook.Push(typeInView("c1U1i2", "5", &shown));
+  ordinary->actSheetView->trigger();
+  EXPECT_EQ(shown, 140) << "the kept frame read its sheet again";
+  EXPECT_EQ(stored("c1U1i1", "SBL"), 7);
+  EXPECT_EQ(stored("c1U1i1", "SBMoney"), 140);
+  EXPECT_EQ(stored("c1U1i2", "SBMoney"), 100);
+  EXPECT_EQ(stored("c1U1d", "SBMoney"), 240) << "the division over both items as stored";
+  EXPECT_EQ(fee("F1"), 240);
+  EXPECT_EQ(fee("F5"), 48) << "the fee summary behind the items read the new rate first";
 }
 
 // ---- periods through the window -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/tools/uRadix.h"
 #include "platform/db/Query.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
@@ -225,6 +226,35 @@ TEST_F(FinSheetFramesTest, ASettledQuantityReachesLabourStagesResourcesFeesAndTh
   EXPECT_DOUBLE_EQ(F(*plain.qryJSFBFX, "JSGCL"), 120);
   EXPECT_DOUBLE_EQ(F(*plain.qryJSFBFX, "JSHJ"), settled);
   EXPECT_DOUBLE_EQ(F(*plain.qryJSFBFX, "JSDERGFHJ"), labour);
+}
+
+TEST_F(FinSheetFramesTest, TheViewShownAgainReadsTheSheetsBehindItsFramesBeforeTheyWrite) {
+  // The unit's fees: F1 the itemised works, F5 a rate of F1.
+  Exec("Update CJZDWGCZJHZ Set JSGSB = '分部分项清单合计', FL = 100 Where GUIDE = 'c1U1' And HDH = 'F1'");
+  Exec("Update CJZDWGCZJHZ Set JSGSB = 'F1*费率', FL = 10 Where GUIDE = 'c1U1' And HDH = 'F5'");
+  auto* sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  ASSERT_TRUE(sheet->EditField("JSGCL", "120"));
+  View().btnJSCSXM->click();  // leaving writes; the fee summary behind is made and reckons
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  const auto fee = [&](const char* code) {
+    return Number("Select JSMoney From FinishWork_JSHYHZ Where GUIDB = :n And Code = :k And IsDel >= 0",
+                  {{"n", unit}, {"k", code}});
+  };
+  ASSERT_GT(fee("F1"), 0);
+  ASSERT_DOUBLE_EQ(fee("F5"), RoundByFormat3(fee("F1") * 0.1));
+  // Out of sight, the settlement window raises the rate of F5.
+  View().hide();
+  Exec("Update FinishWork_JSHYHZ Set FL = 20 Where GUIDB = :n And Code = 'F5'", {{"n", unit}});
+  View().show();
+  sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  ASSERT_TRUE(sheet->EditField("JSGCL", "150"));
+  View().btnJSCSXM->click();
+  EXPECT_DOUBLE_EQ(fee("F5"), RoundByFormat3(fee("F1") * 0.2)) << "the fee summary kept from before read the rate first";
+  EXPECT_EQ(Number("Select FL From FinishWork_JSHYHZ Where GUIDB = :n And Code = 'F5'", {{"n", unit}}), 20);
 }
 
 // ---- measures --------------------------------------------------------------------------------------
