@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -100,6 +101,46 @@ TEST_F(WindowTest, TheModulePageDocksTheWindowAndPassesItsCommandsOn) {
   EXPECT_EQ(docked->Sheets().NavigationReads(), reads + 2);
   page.ModuleOpened();
   EXPECT_EQ(page.ProgressPayment(), docked) << "one window only";
+}
+
+// The main window's side: a tab page per module window, on the progress tab.
+class ProgressTabs : public TModuleFormHost {
+ public:
+  ProgressTabs() { tabs.resize(1024, 600); }
+  QWidget* Owner() override { return &tabs; }
+  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
+    auto* page = new QWidget;
+    pageIndex = tabs.addTab(page, caption);
+    page->resize(tabs.size());
+    return page;
+  }
+  void ShowModulePage(int pageIndex) override { tabs.setCurrentIndex(pageIndex); }
+  int MainMenuPageIndex() const override { return 3; }
+  QString ActiveMenuPage() const override { return QStringLiteral("tsJDZF"); }
+  QTabWidget tabs;
+};
+
+// Closing a project lets go of the module windows' handles; the page shown again for the next
+// project makes its docked window the target of the module's commands and saves again.
+TEST_F(WindowTest, ThePageShownAgainMakesItsWindowTheTargetAgain) {
+  RegisterProgressForms();
+  CreateModuleFormList();
+  ProgressTabs host;
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* page = dynamic_cast<TfmProgreMain*>(OpenModuleForm("进度支付", "TfmProgreMain", "进度支付", 8, 0, 0, 0, 0, QString()));
+  ASSERT_NE(page, nullptr);
+  TfmProgressPayment* docked = page->ProgressPayment();
+  ASSERT_NE(docked, nullptr);
+  EXPECT_EQ(ModuleWindowHandles.ProgressPayment, docked->Handle());
+
+  ModuleWindowHandles = {};
+  EXPECT_EQ(OpenModuleForm("进度支付", "TfmProgreMain", "进度支付", 8, 0, 0, 0, 0, QString()), page);
+  EXPECT_EQ(page->ProgressPayment(), docked) << "the same window, not a second one";
+  EXPECT_EQ(ModuleWindowHandles.ProgreMain, page->Handle());
+  EXPECT_EQ(ModuleWindowHandles.ProgressPayment, docked->Handle());
+  SetModuleFormHost(nullptr);
+  CreateModuleFormList();
 }
 
 TEST_F(WindowTest, NodesOpenTheirPagesAndAClosedPeriodIsReadOnly) {

@@ -90,5 +90,26 @@ TEST_F(WorkAreaTest, ThePageOpensTheSettlementWindowDockedAndClosesItWithItself)
   EXPECT_EQ(FinishWorkMainWindow(), nullptr);
 }
 
+// Closing a project lets go of the module windows' handles; the page shown again for the next
+// project makes its settlement window the target of the module's commands and saves again.
+TEST_F(WorkAreaTest, ThePageShownAgainMakesItsWindowTheTargetAgain) {
+  RegisterSettlementForms();
+  CreateModuleFormList();
+  Tabs host;
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* area = dynamic_cast<TfmWorkMain*>(OpenModuleForm("竣工结算", "TfmWorkMain", "竣工结算", 9, 0, 0, 0, 0, QString()));
+  ASSERT_NE(area, nullptr);
+  TfmFinishWorkMain* w = area->FinishWorkMain();
+  ASSERT_NE(w, nullptr);
+
+  ModuleWindowHandles = {};
+  EXPECT_EQ(OpenModuleForm("竣工结算", "TfmWorkMain", "竣工结算", 9, 0, 0, 0, 0, QString()), area);
+  EXPECT_EQ(area->FinishWorkMain(), w) << "the same window, not a second one";
+  EXPECT_EQ(ModuleWindowHandles.WorkMain, area->Handle());
+  EXPECT_EQ(ModuleWindowHandles.FinishWorkMain, w->Handle());
+  CreateModuleFormList();
+}
+
 }  // namespace
 }  // namespace settle_test
