@@ -10,6 +10,7 @@
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QDir>
+#include <QTest>
 #include <memory>
 
 namespace settle_test {
@@ -81,6 +82,15 @@ class SettleProject : public progress_test::ProgreProject {
       window->show();
     }
     return *window;
+  }
+  // A click at the middle of the widget as the window shows it: what lies on top there takes it,
+  // as under the user's mouse. False when nothing of the window is there.
+  static bool ClickWhereShown(QWidget& window, const QWidget& target) {
+    const QPoint at = target.mapTo(&window, target.rect().center());
+    QWidget* hit = window.childAt(at);
+    if (!hit) return false;
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&window, at));
+    return true;
   }
   // The navigation node opened as a click would.
   void Open(const QString& node) {
