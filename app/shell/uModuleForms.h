@@ -31,6 +31,8 @@ struct TModuleWindowHandles {
   sys::WindowHandle ProgressPayment = 0;
   sys::WindowHandle WorkMain = 0;
   sys::WindowHandle FinishWorkMain = 0;
+  // The settlement's data-sheet view while it is open.
+  sys::WindowHandle FinishWorkMainA = 0;
   sys::WindowHandle ReportMain = 0;
   sys::WindowHandle DataMgMain = 0;
   sys::WindowHandle Contract = 0;
