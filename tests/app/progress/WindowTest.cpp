@@ -18,6 +18,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreTestProject.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -103,29 +103,13 @@ TEST_F(WindowTest, TheModulePageDocksTheWindowAndPassesItsCommandsOn) {
   EXPECT_EQ(page.ProgressPayment(), docked) << "one window only";
 }
 
-// The main window's side: a tab page per module window, on the progress tab.
-class ProgressTabs : public TModuleFormHost {
- public:
-  ProgressTabs() { tabs.resize(1024, 600); }
-  QWidget* Owner() override { return &tabs; }
-  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
-    auto* page = new QWidget;
-    pageIndex = tabs.addTab(page, caption);
-    page->resize(tabs.size());
-    return page;
-  }
-  void ShowModulePage(int pageIndex) override { tabs.setCurrentIndex(pageIndex); }
-  int MainMenuPageIndex() const override { return 3; }
-  QString ActiveMenuPage() const override { return QStringLiteral("tsJDZF"); }
-  QTabWidget tabs;
-};
 
 // Closing a project lets go of the module windows' handles; the page shown again for the next
 // project makes its docked window the target of the module's commands and saves again.
 TEST_F(WindowTest, ThePageShownAgainMakesItsWindowTheTargetAgain) {
   RegisterProgressForms();
   CreateModuleFormList();
-  ProgressTabs host;
+  testsupport::ModulePageHost host(QStringLiteral("tsJDZF"), 3, QSize(1024, 600));
   SetModuleFormHost(&host);
   host.tabs.show();
   auto* page = dynamic_cast<TfmProgreMain*>(OpenModuleForm("进度支付", "TfmProgreMain", "进度支付", 8, 0, 0, 0, 0, QString()));

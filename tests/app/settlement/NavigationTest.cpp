@@ -227,16 +227,7 @@ TEST_F(NavigationTest, ChoosingTheContracts) {
   w.ShowCurrentNavNode();
   const auto choose = [&](const QStringList& ticked) {
     widgets::DialogHook hook;
-    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
-      auto& chooser = static_cast<TfmImportYSHT&>(dialog);
-      for (chooser.kmtList.First(); !chooser.kmtList.Eof(); chooser.kmtList.Next()) {
-        chooser.kmtList.Edit();
-        chooser.kmtList.FieldByName("IsSel").SetAsInteger(ticked.contains(chooser.kmtList.FieldByName("GUIDA").AsString()));
-        chooser.kmtList.Post();
-      }
-      chooser.btnOK->click();
-      return dialog.result();
-    }));
+    hook.Push(ChooseContractsAnswer(ticked));
     ProjectModified = 0;
     w.dxBarLargeButton1Click();
   };
@@ -273,17 +264,7 @@ TEST_F(NavigationTest, TheContractChoiceTakesAClickOnItsButton) {
 
   widgets::DialogHook hook;
   bool shown = false;
-  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
-    auto& chooser = static_cast<TfmImportYSHT&>(dialog);
-    shown = true;
-    for (chooser.kmtList.First(); !chooser.kmtList.Eof(); chooser.kmtList.Next()) {
-      chooser.kmtList.Edit();
-      chooser.kmtList.FieldByName("IsSel").SetAsInteger(chooser.kmtList.FieldByName("GUIDA").AsString() == "c1");
-      chooser.kmtList.Post();
-    }
-    chooser.btnOK->click();
-    return dialog.result();
-  }));
+  hook.Push(ChooseContractsAnswer({"c1"}, &shown));
   ASSERT_TRUE(ClickWhereShown(area, *button));
   EXPECT_TRUE(shown) << "the click reached the button";
   EXPECT_EQ(w.qryTreeNavBar->RecordCount(), 10);

@@ -18,7 +18,6 @@
 #include "app/settlement/uFinRGFPar.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/shell/uModuleForms.h"
-#include "app/contract/uImportYSHT.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
@@ -31,7 +30,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -435,17 +433,7 @@ TEST_F(FinSheetViewTest, TheViewsOwnContractChoiceFillsItsNavigation) {
     rowsInView = view->qryTreeNavBar->RecordCount();
     return int(QDialog::Rejected);
   }));
-  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
-    auto& chooser = static_cast<TfmImportYSHT&>(dialog);
-    chooserShown = true;
-    for (chooser.kmtList.First(); !chooser.kmtList.Eof(); chooser.kmtList.Next()) {
-      chooser.kmtList.Edit();
-      chooser.kmtList.FieldByName("IsSel").SetAsInteger(1);
-      chooser.kmtList.Post();
-    }
-    chooser.btnOK->click();
-    return dialog.result();
-  }));
+  hook.Push(ChooseContractsAnswer({"c1"}, &chooserShown));
   s.actSheetView->trigger();
   EXPECT_TRUE(chooserShown);
   EXPECT_EQ(rowsInView, 10) << "the contract and its nine nodes";

@@ -5,30 +5,19 @@
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/PageControl.h"
 #include "tests/app/settlement/SettleTestProject.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QFrame>
-#include <QTabWidget>
 
 namespace settle_test {
 namespace {
 
 using namespace settlement;
 
-// The main window's side: a tab page per module window.
-class Tabs : public TModuleFormHost {
+// The main window's side: a tab page per module window, on the settlement page.
+class Tabs : public testsupport::ModulePageHost {
  public:
-  Tabs() { tabs.resize(1024, 700); }
-  QWidget* Owner() override { return &tabs; }
-  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
-    auto* page = new QWidget;
-    pageIndex = tabs.addTab(page, caption);
-    page->resize(tabs.size());
-    return page;
-  }
-  void ShowModulePage(int pageIndex) override { tabs.setCurrentIndex(pageIndex); }
-  int MainMenuPageIndex() const override { return 5; }
-  QString ActiveMenuPage() const override { return QStringLiteral("tsJGJS"); }
-  QTabWidget tabs;
+  Tabs() : ModulePageHost(QStringLiteral("tsJGJS"), 5, QSize(1024, 700)) {}
 };
 
 class WorkAreaTest : public SettleProject {
