@@ -278,9 +278,7 @@ void TfmContractTai::LedgerItemClick(widgets::NavBarItem* item) {
   if (!item) return;
   if (item == item_HTGL) {
     LedgerMenuItemIndex = item->IndexInGroup();
-    if (TfmBaseForm* form = OpenModuleForm(QStringLiteral("合同台账"), QStringLiteral("TfmContractTai"), ModuleName, 3, 1,
-                                           0, 0, 0, QString()))
-      ModuleWindowHandles.ContractTai = form->Handle();
+    OpenModuleForm(QStringLiteral("合同台账"), QStringLiteral("TfmContractTai"), ModuleName, 3, 1, 0, 0, 0, QString());
     return;
   }
   // "签证台账" and the custom ledgers.

@@ -204,9 +204,7 @@ void TfmCustomLedgerForm::LedgerItemClick(widgets::NavBarItem* item) {
   if (!item) return;
   if (item == item_HTGL) {
     LedgerMenuItemIndex = item->IndexInGroup();
-    if (TfmBaseForm* form = OpenModuleForm(QStringLiteral("合同台账"), QStringLiteral("TfmContractTai"), ModuleName, 3, 1,
-                                           0, 0, 0, QString()))
-      ModuleWindowHandles.ContractTai = form->Handle();
+    OpenModuleForm(QStringLiteral("合同台账"), QStringLiteral("TfmContractTai"), ModuleName, 3, 1, 0, 0, 0, QString());
     return;
   }
   CustomLedgerItemClick(item);

@@ -133,13 +133,16 @@ bool ChooseModuleContracts(int moduleKind) {
   if (widgets::Dialogs::ShowModal(chooser) != QDialog::Accepted) return false;
   switch (moduleKind) {
     case 8:
-      SendMsg(ModuleWindowHandles.ProgreMain, 2084);
+      SendMsg(ModuleWindowHandles.ProgreMain, WM_CONTRACTSCHOSEN_JDZF);
       break;
     case 9:
-      SendMsg(ModuleWindowHandles.WorkMain, 2085);
+      // Both settlement windows show the chosen contracts: the ordinary one, and the data-sheet
+      // view when it is open.
+      SendMsg(ModuleWindowHandles.WorkMain, WM_CONTRACTSCHOSEN_JGJS);
+      SendMsg(ModuleWindowHandles.FinishWorkMainA, WM_CONTRACTSCHOSEN_JGJS);
       break;
     case 7:
-      SendMsg(ModuleWindowHandles.Meterage, 2086);
+      SendMsg(ModuleWindowHandles.Meterage, WM_CONTRACTSCHOSEN_JLGL);
       break;
     default:
       break;

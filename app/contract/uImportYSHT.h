@@ -40,7 +40,8 @@ class TfmImportYSHT : public TfmBaseEdit {
 };
 
 // Shows the chooser for the module kind (7, 8, 9); after OK the module window hears 2084 (8),
-// 2085 (9) or 2086 (7) and the result is true.
+// 2085 (9: the settlement page and the settlement data-sheet view while it is open) or 2086 (7)
+// and the result is true.
 bool ChooseModuleContracts(int moduleKind);
 // The chooser for viewing only ("关闭"); its modal result.
 int ShowModuleContracts(int moduleKind);

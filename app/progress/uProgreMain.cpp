@@ -49,7 +49,10 @@ void TfmProgreMain::ModuleOpened() {
 }
 
 void TfmProgreMain::DoMsgInfo(const TMsgInfoEvent& event) {
-  if (payment_) payment_->DoMsgInfo(event);
+  if (!payment_) return;
+  // Shown again, for the project open now: the module's commands and saves come here again.
+  if (event.MsgType == MSG_SHOWNAGAIN) ModuleWindowHandles.ProgressPayment = payment_->Handle();
+  payment_->DoMsgInfo(event);
 }
 
 sys::LResult TfmProgreMain::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {

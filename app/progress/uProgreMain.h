@@ -21,6 +21,8 @@ class TfmProgreMain : public TfmBaseClassE {
   // Creates and docks the progress-payment window and makes it the target of the module's
   // commands.
   void ModuleOpened() override;
+  // Passes the notifications on; shown again (2081, as for the next project opened), it makes the
+  // docked window the target of the module's commands again.
   void DoMsgInfo(const TMsgInfoEvent& event) override;
   sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;
   bool CanSaveData() override { return false; }  // nothing of its own to write

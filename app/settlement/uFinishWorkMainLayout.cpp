@@ -169,6 +169,9 @@ void TfmFinishWorkMain::BuildRibbon() {
     return b;
   };
   BarImportGCL = bar("BarImportGCL", "导入工程量", 0);
+  // On no ribbon: left shown it would lie over the window's top left corner, "选择合同" included,
+  // and take its clicks.
+  BarImportGCL->hide();
   barHTWJ = bar("barHTWJ", "预算合同文件", 1);
   barJSQD = bar("barJSQD", "结算清单", 2);
   barHTW = bar("barHTW", "合同外", 3);

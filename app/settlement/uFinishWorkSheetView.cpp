@@ -4,9 +4,11 @@
 // sheets again after.
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/shell/uModuleForms.h"
 #include "platform/widgets/BarManager.h"
 #include "platform/widgets/Dialogs.h"
 
+#include <QScopeGuard>
 #include <QToolBar>
 
 void TfmFinishWorkMain::BuildSheetViewCommand() {
@@ -19,7 +21,12 @@ void TfmFinishWorkMain::BuildSheetViewCommand() {
 void TfmFinishWorkMain::Button1Click() {
   SaveLeftPage(LeftKind);
   if (!fmFinishWorkMainA) fmFinishWorkMainA = new TfmFinishWorkMainA(this);
-  widgets::Dialogs::ShowModal(*fmFinishWorkMainA);
+  {
+    // While the view is open the contract chooser reaches it as well.
+    ModuleWindowHandles.FinishWorkMainA = fmFinishWorkMainA->Handle();
+    const auto unregister = qScopeGuard([] { ModuleWindowHandles.FinishWorkMainA = 0; });
+    widgets::Dialogs::ShowModal(*fmFinishWorkMainA);
+  }
   LoadNavTree();
   ReopenSheets(true);
 }

@@ -50,7 +50,10 @@ void TfmWorkMain::ModuleShown() {
 }
 
 void TfmWorkMain::DoMsgInfo(const TMsgInfoEvent& event) {
-  if (finish_) finish_->DoMsgInfo(event);
+  if (!finish_) return;
+  // Shown again, for the project open now: the module's commands and saves come here again.
+  if (event.MsgType == MSG_SHOWNAGAIN) ModuleWindowHandles.FinishWorkMain = finish_->Handle();
+  finish_->DoMsgInfo(event);
 }
 
 sys::LResult TfmWorkMain::WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) {

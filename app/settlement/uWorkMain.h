@@ -20,6 +20,8 @@ class TfmWorkMain : public TfmBaseClassE {
 
   // Creates and docks the settlement window.
   void ModuleShown() override;
+  // Passes the notifications on; shown again (2081, as for the next project opened), it makes the
+  // settlement window the target of the module's commands again.
   void DoMsgInfo(const TMsgInfoEvent& event) override;
   // The module's commands and the save request go on to the settlement window.
   sys::LResult WndProc(quint32 message, sys::WParam wParam, sys::LParam lParam) override;

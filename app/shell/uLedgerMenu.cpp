@@ -79,20 +79,13 @@ void CustomLedgerItemClick(widgets::NavBarItem* item) {
   LedgerMenuItemIndex = item->IndexInGroup();
   const QString caption = item->Caption().trimmed();
   const int autoId = item->property(kLargeImage).toInt();
-  TfmBaseForm* form = nullptr;
-  if (item->Tag == 1) {
-    form = OpenModuleForm(caption, QStringLiteral("TfmContractQZ"), QStringLiteral("台账管理"), 5, 3, 1, autoId, 0,
-                          item->Hint());
-    if (form) ModuleWindowHandles.ContractQZ = form->Handle();
-  } else if (item->Tag == 2) {
-    form = OpenModuleForm(caption, QStringLiteral("TfmContractWLHJ"), QStringLiteral("台账管理"), 6, 3, 2, autoId, 0,
-                          item->Hint());
-    if (form) ModuleWindowHandles.ContractWLHJ = form->Handle();
-  } else {
-    form = OpenModuleForm(QStringLiteral("签证台账"), QStringLiteral("TfmContractQZ"), QStringLiteral("台账管理"), 4, 2, 0, 0,
-                          0, QString());
-    if (form) ModuleWindowHandles.ContractQZ = form->Handle();
-  }
+  if (item->Tag == 1)
+    OpenModuleForm(caption, QStringLiteral("TfmContractQZ"), QStringLiteral("台账管理"), 5, 3, 1, autoId, 0, item->Hint());
+  else if (item->Tag == 2)
+    OpenModuleForm(caption, QStringLiteral("TfmContractWLHJ"), QStringLiteral("台账管理"), 6, 3, 2, autoId, 0, item->Hint());
+  else
+    OpenModuleForm(QStringLiteral("签证台账"), QStringLiteral("TfmContractQZ"), QStringLiteral("台账管理"), 4, 2, 0, 0, 0,
+                   QString());
 }
 
 int InsertContractType(widgets::NavBar* bar, widgets::NavBarGroup* group, int kind, const QString& text,

@@ -27,7 +27,7 @@ struct TNewOpenProjectRequest {
     Open = 1,        // its list of projects
     New = 2,         // its new-project page
     OpenFile = 3,    // open the project file `argument` (a .JSF or .JSFX path)
-    OpenListed = 4,  // open the listed project named `argument`
+    OpenListed = 4,  // open the listed project whose file is `argument`
   };
   Kind kind = StartUp;
   QString argument;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 int ModuleFormCounter = 0;
 TModuleWindowHandles ModuleWindowHandles;
@@ -25,6 +26,39 @@ QHash<QString, TModuleFormFactory>& Factories() {
 QHash<sys::WindowHandle, QPointer<TfmBaseForm>>& Windows() {
   static QHash<sys::WindowHandle, QPointer<TfmBaseForm>> windows;
   return windows;
+}
+
+// The handle slot of each fixed module window class: filled whenever the window is opened or
+// shown again, so that a window kept from the project before is reached in the one shown now.
+sys::WindowHandle TModuleWindowHandles::*HandleSlotOf(const QString& className) {
+  static const QHash<QString, sys::WindowHandle TModuleWindowHandles::*> handleSlots = {
+      {QStringLiteral("TfmProjectInfo"), &TModuleWindowHandles::ProjectInfo},
+      {QStringLiteral("TfmProjectSet"), &TModuleWindowHandles::ProjectSet},
+      {QStringLiteral("TfmContractTai"), &TModuleWindowHandles::ContractTai},
+      {QStringLiteral("TfmContractQZ"), &TModuleWindowHandles::ContractQZ},
+      {QStringLiteral("TfmContractWLHJ"), &TModuleWindowHandles::ContractWLHJ},
+      {QStringLiteral("TfmMeterage"), &TModuleWindowHandles::Meterage},
+      {QStringLiteral("TfmProgreMain"), &TModuleWindowHandles::ProgreMain},
+      {QStringLiteral("TfmWorkMain"), &TModuleWindowHandles::WorkMain},
+      {QStringLiteral("TfmReportMain"), &TModuleWindowHandles::ReportMain},
+      {QStringLiteral("TfmDataMgMain"), &TModuleWindowHandles::DataMgMain},
+      {QStringLiteral("TfmContract"), &TModuleWindowHandles::Contract},
+  };
+  return handleSlots.value(className, nullptr);
+}
+
+void KeepHandle(const QString& className, sys::WindowHandle handle) {
+  if (const auto slot = HandleSlotOf(className)) ModuleWindowHandles.*slot = handle;
+}
+
+// The kinds of module window (FormType) that live on each main-menu page and keep pending data.
+QList<int> FormTypesOfMenuPage(const QString& page) {
+  if (page == QLatin1String("tsGCXX")) return {1, 2};
+  if (page == QLatin1String("tsTZGL_New")) return {3, 4, 5, 6};
+  if (page == QLatin1String("tsJDZF")) return {8};
+  if (page == QLatin1String("tsJGJS")) return {9};
+  if (page == QLatin1String("tsZLGL")) return {11};
+  return {};
 }
 
 void AppendRow(const QString& className, const QString& formName, const QString& key, int index,
@@ -90,6 +124,7 @@ TfmBaseForm* OpenModuleForm(const QString& caption, const QString& className, co
     event.MsgHandle = quint32(handle);
     event.MsgFormType = formType;
     event.MsgType = MSG_SHOWNAGAIN;
+    KeepHandle(className, handle);
     SendMsgInfo(handle, WM_MSGINFO, event);
     if (className == QLatin1String("TfmReportMain")) SendMsg(handle, WM_REPORTREFRESH);
     if (gHost) gHost->ShowModulePage(int(list.FieldByName(QStringLiteral("Index")).AsInteger()));
@@ -127,6 +162,7 @@ TfmBaseForm* OpenModuleForm(const QString& caption, const QString& className, co
   Windows().insert(handle, form);
 
   AppendRow(className, form->objectName(), key, pageIndex, handle, 0, formType, recordGUID);
+  KeepHandle(className, handle);
 
   form->show();
   form->ModuleShown();
@@ -140,6 +176,14 @@ TfmBaseForm* OpenModuleForm(const QString& caption, const QString& className, co
   form->ModuleOpened();
   form->ShownOnce = true;
   return form;
+}
+
+void KeepModuleWindowHandles() {
+  db::MemTable& list = ModuleFormList();
+  const int fClass = list.FieldIndex(QStringLiteral("FormClassName"));
+  const int fHandle = list.FieldIndex(QStringLiteral("Handle"));
+  for (int row = 0; row < list.RecordCount(); ++row)
+    KeepHandle(list.RowValue(row, fClass).toString(), sys::WindowHandle(list.RowValue(row, fHandle).toLongLong()));
 }
 
 bool SendMsgToModuleForms(int kind, int mode, const QString& text) {
@@ -187,19 +231,18 @@ bool SendMsgToModuleForms(int kind, int mode, const QString& text) {
 
 int NotifyActiveModuleWindow() {
   if (!gHost) return 0;
-  const QString page = gHost->ActiveMenuPage();
-  if (page == QLatin1String("tsGCXX")) {
-    SendMsg(ModuleWindowHandles.ProjectInfo, WM_SAVEPENDING);
-    SendMsg(ModuleWindowHandles.ProjectSet, WM_SAVEPENDING);
-  } else if (page == QLatin1String("tsTZGL_New")) {
-    SendMsg(ModuleWindowHandles.Contract, WM_SAVEPENDING);
-  } else if (page == QLatin1String("tsJDZF")) {
-    SendMsg(ModuleWindowHandles.ProgressPayment, WM_SAVEPENDING);
-  } else if (page == QLatin1String("tsJGJS")) {
-    SendMsg(ModuleWindowHandles.FinishWorkMain, WM_SAVEPENDING);
-  } else if (page == QLatin1String("tsZLGL")) {
-    SendMsg(ModuleWindowHandles.DataMgMain, WM_SAVEPENDING);
-  }
+  const QList<int> kinds = FormTypesOfMenuPage(gHost->ActiveMenuPage());
+  if (kinds.isEmpty()) return 0;
+  // Every window of the page, however many ledgers it shows; a window may move the registry's
+  // cursor while it saves, so the handles are taken first.
+  db::MemTable& list = ModuleFormList();
+  const int fType = list.FieldIndex(QStringLiteral("FormType"));
+  const int fHandle = list.FieldIndex(QStringLiteral("Handle"));
+  std::vector<sys::WindowHandle> handles;
+  for (int row = 0; row < list.RecordCount(); ++row)
+    if (kinds.contains(list.RowValue(row, fType).toInt()))
+      handles.push_back(sys::WindowHandle(list.RowValue(row, fHandle).toLongLong()));
+  for (const sys::WindowHandle handle : handles) SendMsg(handle, WM_SAVEPENDING);
   return 0;
 }
 

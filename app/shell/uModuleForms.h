@@ -17,7 +17,8 @@ void CreateModuleFormList();
 // Counts every module and annex window created; a window's name is "Fm_" + the counter.
 extern int ModuleFormCounter;
 
-// The handles of the fixed module windows, kept by the main window from the registry.
+// The handles of the fixed module windows. OpenModuleForm keeps the slot of the class it opens or
+// shows again; the module pages keep those of the windows they dock.
 struct TModuleWindowHandles {
   sys::WindowHandle Main = 0;
   sys::WindowHandle ProjectInfo = 0;
@@ -30,6 +31,8 @@ struct TModuleWindowHandles {
   sys::WindowHandle ProgressPayment = 0;
   sys::WindowHandle WorkMain = 0;
   sys::WindowHandle FinishWorkMain = 0;
+  // The settlement's data-sheet view while it is open.
+  sys::WindowHandle FinishWorkMainA = 0;
   sys::WindowHandle ReportMain = 0;
   sys::WindowHandle DataMgMain = 0;
   sys::WindowHandle Contract = 0;
@@ -73,11 +76,17 @@ TfmBaseForm* OpenModuleForm(const QString& caption, const QString& className, co
 // The window registered under the handle, or nullptr.
 TfmBaseForm* ModuleFormOf(sys::WindowHandle handle);
 
+// Every registered module window of a fixed class back in its handle slot (the main window's
+// handles were let go when the project before was closed).
+void KeepModuleWindowHandles();
+
 // WM_MSGINFO to the registered windows. Mode 0: every window, MsgType kind. Mode 1: windows of
 // kinds 7, 8, 9 (MsgType kind; for 1147 MsgValue text) and of kinds 4, 6 (MsgType 1125). Always
 // false.
 bool SendMsgToModuleForms(int kind, int mode, const QString& text);
-// Message 1924 (save pending data) to the module windows of the active main-menu page.
+// Message 1924 (save pending data) to every registered module window of the active main-menu
+// page: project information and settings, the ledgers (all of them), progress payment,
+// settlement, data management.
 int NotifyActiveModuleWindow();
 // Enters an annex window docked in a module window: key owner name + "系统文件夹\".
 void RegisterAnnexForm(const QString& className, const QString& formName, const QString& ownerName, int index,

@@ -42,27 +42,24 @@ namespace {
 
 QPointer<TfmNewMain> gMainWindow;
 
-// The module window of each page: class, caption, number, kind, page group and handle slot.
+// The module window of each page: class, caption, number, kind and page group. OpenModuleForm
+// keeps its handle.
 struct TModulePageDef {
   const char* className;
   const char* caption;
   int number;
   int formType;
   const char* pageGroup;
-  sys::WindowHandle TModuleWindowHandles::*slot;
 };
 
 const TModulePageDef kModulePages[kModulePageCount] = {
-    {"TfmProjectInfo", "基本信息", 0, 1, "基本信息", &TModuleWindowHandles::ProjectInfo},
-    {"TfmContract", "合同台账", 1, 3, "台账管理", &TModuleWindowHandles::Contract},
-    {"TfmMeterage", "计量管理", 0, 7, "计量管理", &TModuleWindowHandles::Meterage},
-    {"TfmProgreMain", "进度支付", 0, 8, "进度支付", &TModuleWindowHandles::ProgreMain},
-    {"TfmWorkMain", "竣工结算", 0, 9, "竣工结算", &TModuleWindowHandles::WorkMain},
-    {"TfmReportMain", "报表中心", 0, 10, "报表中心", &TModuleWindowHandles::ReportMain},
-    {"TfmDataMgMain", "资料管理", 0, 11, "资料管理", &TModuleWindowHandles::DataMgMain},
+    {"TfmProjectInfo", "基本信息", 0, 1, "基本信息"}, {"TfmContract", "合同台账", 1, 3, "台账管理"},
+    {"TfmMeterage", "计量管理", 0, 7, "计量管理"},    {"TfmProgreMain", "进度支付", 0, 8, "进度支付"},
+    {"TfmWorkMain", "竣工结算", 0, 9, "竣工结算"},    {"TfmReportMain", "报表中心", 0, 10, "报表中心"},
+    {"TfmDataMgMain", "资料管理", 0, 11, "资料管理"},
 };
 // Page 1 while the project settings are the current item of the project-information group.
-const TModulePageDef kProjectSetPage = {"TfmProjectSet", "工程设置", 0, 2, "基本信息", nullptr};
+const TModulePageDef kProjectSetPage = {"TfmProjectSet", "工程设置", 0, 2, "基本信息"};
 
 // The texts the load-progress window shows before each page opens (the last one goes back to 1).
 const struct {
@@ -214,6 +211,8 @@ void TfmNewMain::OpenAllForm() {
   pagesReady_ = false;
   LockFormRedraw(this);
   try {
+    // Windows kept from the project closed before serve this one: their handles are taken again.
+    KeepModuleWindowHandles();
     SendLoadProgress(1);
     for (const auto& step : kLoadSteps) {
       SendLoadProgress(2, QString::fromUtf8(step.text));
@@ -240,11 +239,7 @@ void TfmNewMain::OpenModulePage(int n) {
   const QString caption = QString::fromUtf8(def.caption);
   TfmBaseForm* form = OpenModuleForm(caption, QLatin1String(def.className), QString::fromUtf8(def.pageGroup),
                                      def.formType, def.number, 0, 0, 0, QString());
-  if (!form) {
-    ShowAbsentModule(n, caption);
-    return;
-  }
-  if (def.slot) ModuleWindowHandles.*def.slot = form->Handle();
+  if (!form) ShowAbsentModule(n, caption);
 }
 
 void TfmNewMain::ShowAbsentModule(int n, const QString& caption) {

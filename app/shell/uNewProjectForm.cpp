@@ -310,11 +310,14 @@ void TfmNewProject::ApplyAddress() {
   WriteConfigString(QStringLiteral("NearData"), QStringLiteral("ExtSavePathDef"), ExtSavePathDef);
 }
 
+bool TfmNewProject::RowIsProject(int row, const QString& name, const QString& folder) const {
+  return tbRecord->RowValue(row, tbRecord->FieldIndex(kName)).toString() == name &&
+         NormalizeFolder(tbRecord->RowValue(row, tbRecord->FieldIndex(kPath)).toString()) == NormalizeFolder(folder);
+}
+
 void TfmNewProject::RemoveRecordRows(const QString& name, const QString& folder) {
   for (int row = tbRecord->RecordCount() - 1; row >= 0; --row) {
-    if (tbRecord->RowValue(row, tbRecord->FieldIndex(kName)).toString() != name ||
-        NormalizeFolder(tbRecord->RowValue(row, tbRecord->FieldIndex(kPath)).toString()) != NormalizeFolder(folder))
-      continue;
+    if (!RowIsProject(row, name, folder)) continue;
     tbRecord->SetRecNo(row + 1);
     tbRecord->Delete();
   }
@@ -474,11 +477,17 @@ bool TfmNewProject::OpenRecordRow() {
   return opened;
 }
 
-bool TfmNewProject::OpenSelected(const QString& name) {
+bool TfmNewProject::OpenSelected(const QString& projectFile) {
   setResult(QDialog::Rejected);
   InitRecord();
-  if (!tbRecord->Locate(kName, name, {.caseInsensitive = true})) return false;
-  return OpenRecordRow();
+  const QString name = FileNameWithoutExt(projectFile);
+  const QString folder = NormalizeFolder(QFileInfo(projectFile).absolutePath());
+  for (int row = 0; row < tbRecord->RecordCount(); ++row) {
+    if (!RowIsProject(row, name, folder)) continue;
+    tbRecord->SetRecNo(row + 1);
+    return OpenRecordRow();
+  }
+  return false;
 }
 
 bool TfmNewProject::BrowseProjectFile() {

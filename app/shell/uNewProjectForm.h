@@ -42,8 +42,9 @@ class TfmNewProject : public TfmBaseForm {
   bool CheckAndCreate();
   // "打开" or a double click: the focused row.
   bool OpenRecordRow();
-  // The row of that name (letter case aside) is focused and opened; false for every other ending.
-  bool OpenSelected(const QString& name);
+  // The row of the project file (its name and folder) is focused and opened; false for every other
+  // ending. Two listed projects may share a name, never a file.
+  bool OpenSelected(const QString& projectFile);
   // "浏览": a project file chosen in a file dialog.
   bool BrowseProjectFile();
   // A project file (".JSF") or integrated project file (".JSFX") given by its path.
@@ -99,6 +100,8 @@ class TfmNewProject : public TfmBaseForm {
   void ChooseFolder();
   void ApplyAddress();
   bool FocusedRowMissing() const;
+  // The list's row (in the grid's order) is the project of that name in that folder.
+  bool RowIsProject(int row, const QString& name, const QString& folder) const;
   void RemoveRecordRows(const QString& name, const QString& folder);
   void AppendRecord(const QString& name, const QString& folder, const QString& state);
   bool OpenProjectFileAsking(const QString& path, const QString& question);

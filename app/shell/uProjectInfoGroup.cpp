@@ -7,9 +7,7 @@ TfmBaseForm* OpenProjectInfoGroupItem(int index) {
   if (index != 0 && index != 1) return nullptr;
   ProjectInfoGroupIndex = index;
   const bool info = index == 0;
-  TfmBaseForm* form = OpenModuleForm(info ? QStringLiteral("基本信息") : QStringLiteral("工程设置"),
-                                     info ? QStringLiteral("TfmProjectInfo") : QStringLiteral("TfmProjectSet"),
-                                     QStringLiteral("基本信息"), info ? 1 : 2, 0, 0, 0, 0, QString());
-  if (form) (info ? ModuleWindowHandles.ProjectInfo : ModuleWindowHandles.ProjectSet) = form->Handle();
-  return form;
+  return OpenModuleForm(info ? QStringLiteral("基本信息") : QStringLiteral("工程设置"),
+                        info ? QStringLiteral("TfmProjectInfo") : QStringLiteral("TfmProjectSet"),
+                        QStringLiteral("基本信息"), info ? 1 : 2, 0, 0, 0, 0, QString());
 }

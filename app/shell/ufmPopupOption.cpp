@@ -33,20 +33,23 @@ QString TextMember(const nlohmann::ordered_json& entry, const char* key) {
   return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-// A recent project in the list: a click opens it.
+// A recent project in the list: a click opens it, by its file, since another listed project may
+// have its name.
 class TRecentLabel : public QLabel {
  public:
-  TRecentLabel(TfmPopup& popup, const QString& caption, QWidget* parent) : QLabel(caption, parent), popup_(popup) {}
+  TRecentLabel(TfmPopup& popup, const QString& projectFile, QWidget* parent)
+      : QLabel(QFileInfo(projectFile).fileName(), parent), popup_(popup), projectFile_(projectFile) {}
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
-      popup_.OpenRecentProject(text().chopped(4));
+      popup_.OpenRecentProject(projectFile_);
   }
 
  private:
   TfmPopup& popup_;
+  const QString projectFile_;
 };
 
 }  // namespace
@@ -79,7 +82,7 @@ void TfmPopupOption::InitRecord() {
     QWidget* box = popup_.pnlDocumentContent;
     for (const TRecentProject& project : ReadRecentProjects()) {
       const QString file = ProjectFilePath(project.Path, project.Name, QStringLiteral(".JSF"));
-      auto label = std::make_unique<TRecentLabel>(popup_, QFileInfo(file).fileName(), box);
+      auto label = std::make_unique<TRecentLabel>(popup_, file, box);
       label->setObjectName(QStringLiteral("lblRecent%1").arg(labels_.size()));
       label->setToolTip(QStringLiteral("%1\n创建时间:%2\n使用时间:%3").arg(file, project.Added, project.Used));
       label->setCursor(Qt::PointingHandCursor);
@@ -178,9 +181,9 @@ void TfmPopup::hideEvent(QHideEvent* event) {
   if (main_) main_->PopupHidden();
 }
 
-void TfmPopup::OpenRecentProject(const QString& name) {
+void TfmPopup::OpenRecentProject(const QString& projectFile) {
   hide();
-  if (main_ && main_->RunNewOpenProjectDialog(TNewOpenProjectRequest::OpenListed, name)) main_->ShowProjectView();
+  if (main_ && main_->RunNewOpenProjectDialog(TNewOpenProjectRequest::OpenListed, projectFile)) main_->ShowProjectView();
 }
 
 void TfmPopup::RunNew() {

@@ -47,9 +47,10 @@ class TfmPopup : public QWidget {
 
   void SetMainWindow(TfmNewMain* main) { main_ = main; }
   TfmPopupOption& Options() { return *options_; }
-  // Opens the listed project: the popup hides, the new/open dialog opens it and, when a project is
-  // open now, the main window shows it. The dialog answers at once; nothing waits for a mark.
-  void OpenRecentProject(const QString& name);
+  // Opens the listed project of that file: the popup hides, the new/open dialog opens it and, when
+  // a project is open now, the main window shows it. The dialog answers at once; nothing waits for
+  // a mark.
+  void OpenRecentProject(const QString& projectFile);
 
   QWidget* plNew;
   QWidget* plOpen;

@@ -77,7 +77,11 @@ int WriteSysConfig(const QString& key, const QString& formName, const QString& v
   }
   query.FieldByName(QStringLiteral("SetValue")).SetValue(value);
   query.Post();
-  return ApplyUpdatesInTransaction(query) ? 0 : -1;
+  if (ApplyUpdatesInTransaction(query)) return 0;
+  // The switch keeps what the database holds: a refused change left cached would go in with the
+  // next switch written, which the user never saw stored.
+  query.CancelUpdates();
+  return -1;
 }
 
 int SetSysConfigFlag(const QString& key, const QString& formName, bool flag, const QString& mod) {

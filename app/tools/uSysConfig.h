@@ -24,7 +24,7 @@ bool OpenSystemConfigQuery();
 QString ReadSysConfig(const QString& key, const QString& formName, const QString& mod = QString());
 bool IsSysConfigOn(const QString& key, const QString& formName, const QString& mod = QString());
 // Sets the switch and writes it to the project database at once. 0, or -1 when it could not be
-// written (logged; the change stays cached and goes in with the next write).
+// written (logged; the switch keeps the value the database holds).
 int WriteSysConfig(const QString& key, const QString& formName, const QString& value,
                    const QString& mod = QString());
 // "1" for a set flag, else "0".

@@ -309,7 +309,8 @@ TEST_F(IntegratedFileJourney, TheProjectTravelsAsOneFileAndOpensAfterTheUpdate) 
   EXPECT_EQ(DataVersionText, kNewVersion);
   {
     DialogHook dialogs;
-    dialogs.Push(DriveNewProject([](TfmNewProject& f) { f.OpenSelected(kProject); }));
+    const QString file = second_.Carried() + kProject + ".JSF";
+    dialogs.Push(DriveNewProject([file](TfmNewProject& f) { f.OpenSelected(file); }));
     shown.clear();
     ASSERT_EQ(ShowNewProject(1), 1) << shown.join('|').toStdString();
   }

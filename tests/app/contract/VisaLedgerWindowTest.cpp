@@ -16,6 +16,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QAction>
 #include <QFile>
@@ -95,6 +96,37 @@ TEST_F(VisaLedger, AnEmptyLedgerShowsTenPlaceholdersThatNoSaveStores) {
   form_->Save();
   EXPECT_EQ(Stored("Select Count(*) From ContractQZA").toInt(), 0);
   EXPECT_EQ(Stored("Select Count(*) From ContractQZB").toInt(), 0);
+}
+
+// On the ledger page of the main window, the visa ledger opened from the ledger menu beside the
+// contract ledger: the statuses chosen in its list go in with the main save, the blank fee rows
+// of a visa without any do not.
+TEST_F(VisaLedger, TheMainSaveOfTheLedgerPageWritesTheStatusesChosenInTheList) {
+  AddVisa("V", "QZ-1", "签证一");
+  RegisterContractQZForm();
+  CreateModuleFormList();
+  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  ASSERT_NE(visas, nullptr);
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  visas->ShowDetail();
+  // The list's status cells as their drop-downs hand the choice over.
+  widgets::GridView& list = *visas->gdListView;
+  const int row = visas->qryList->RecNo() - 1;
+  for (const auto& [field, value] : {std::pair{"QRZT", "已签认"}, std::pair{"BSJZ", "审核中"}}) {
+    const QModelIndex cell = list.CellIndex(row, list.ColumnByFieldName(field));
+    ASSERT_TRUE(list.CellEditable(cell)) << field;
+    ASSERT_TRUE(list.ItemModel()->setData(cell, QString::fromUtf8(value), Qt::EditRole)) << field;
+  }
+  ModuleWindowHandles = {};  // whatever handles the main window keeps
+  NotifyActiveModuleWindow();
+  EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
+  EXPECT_EQ(Stored("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "审核中");
+  EXPECT_EQ(Stored("Select Count(*) From ContractQZB Where GUIDB = 'V'").toInt(), 0) << "blank fee rows stay unsaved";
+  SetModuleFormHost(nullptr);
+  CreateModuleFormList();
 }
 
 TEST_F(VisaLedger, TheReportProgressOffersTheTextsTheContractLedgerStores) {

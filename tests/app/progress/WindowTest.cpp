@@ -18,6 +18,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreTestProject.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,30 @@ TEST_F(WindowTest, TheModulePageDocksTheWindowAndPassesItsCommandsOn) {
   EXPECT_EQ(docked->Sheets().NavigationReads(), reads + 2);
   page.ModuleOpened();
   EXPECT_EQ(page.ProgressPayment(), docked) << "one window only";
+}
+
+
+// Closing a project lets go of the module windows' handles; the page shown again for the next
+// project makes its docked window the target of the module's commands and saves again.
+TEST_F(WindowTest, ThePageShownAgainMakesItsWindowTheTargetAgain) {
+  RegisterProgressForms();
+  CreateModuleFormList();
+  testsupport::ModulePageHost host(QStringLiteral("tsJDZF"), 3, QSize(1024, 600));
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* page = dynamic_cast<TfmProgreMain*>(OpenModuleForm("进度支付", "TfmProgreMain", "进度支付", 8, 0, 0, 0, 0, QString()));
+  ASSERT_NE(page, nullptr);
+  TfmProgressPayment* docked = page->ProgressPayment();
+  ASSERT_NE(docked, nullptr);
+  EXPECT_EQ(ModuleWindowHandles.ProgressPayment, docked->Handle());
+
+  ModuleWindowHandles = {};
+  EXPECT_EQ(OpenModuleForm("进度支付", "TfmProgreMain", "进度支付", 8, 0, 0, 0, 0, QString()), page);
+  EXPECT_EQ(page->ProgressPayment(), docked) << "the same window, not a second one";
+  EXPECT_EQ(ModuleWindowHandles.ProgreMain, page->Handle());
+  EXPECT_EQ(ModuleWindowHandles.ProgressPayment, docked->Handle());
+  SetModuleFormHost(nullptr);
+  CreateModuleFormList();
 }
 
 TEST_F(WindowTest, NodesOpenTheirPagesAndAClosedPeriodIsReadOnly) {

@@ -227,16 +227,7 @@ TEST_F(NavigationTest, ChoosingTheContracts) {
   w.ShowCurrentNavNode();
   const auto choose = [&](const QStringList& ticked) {
     widgets::DialogHook hook;
-    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
-      auto& chooser = static_cast<TfmImportYSHT&>(dialog);
-      for (chooser.kmtList.First(); !chooser.kmtList.Eof(); chooser.kmtList.Next()) {
-        chooser.kmtList.Edit();
-        chooser.kmtList.FieldByName("IsSel").SetAsInteger(ticked.contains(chooser.kmtList.FieldByName("GUIDA").AsString()));
-        chooser.kmtList.Post();
-      }
-      chooser.btnOK->click();
-      return dialog.result();
-    }));
+    hook.Push(ChooseContractsAnswer(ticked));
     ProjectModified = 0;
     w.dxBarLargeButton1Click();
   };
@@ -251,6 +242,33 @@ TEST_F(NavigationTest, ChoosingTheContracts) {
   EXPECT_EQ(w.PageControlMain->ActivePage(), w.TbstDefault);
   for (QToolBar* bar : {w.barJSQD, w.BarImportGCL, w.barRGTC, w.barCLTC, w.barHTW, w.barSearch, w.barShow})
     EXPECT_FALSE(BarEnabled(w, bar)) << bar->objectName().toStdString();
+  ModuleWindowHandles.WorkMain = 0;
+}
+
+// "选择合同" clicked where the window shows it, from a fresh start: the chooser opens and the
+// navigation shows the contracts chosen.
+TEST_F(NavigationTest, TheContractChoiceTakesAClickOnItsButton) {
+  Exec("Update ContractHT Set TaiType = 1, IsHTQD = 'x.cjz'");
+  Exec("Update FinishWork_Tree Set IsShow = 0");
+  RegisterSettlementForms();
+  TfmWorkMain area;
+  area.resize(1200, 760);
+  area.show();
+  area.ModuleShown();
+  TfmFinishWorkMain& w = *area.FinishWorkMain();
+  ModuleWindowHandles.WorkMain = area.Handle();
+  ASSERT_EQ(w.qryTreeNavBar->RecordCount(), 0);
+  QToolButton* button = w.BarManager1->ButtonOf(w.barHTWJ, w.dxBarLargeButton1);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible() && button->isEnabled());
+
+  widgets::DialogHook hook;
+  bool shown = false;
+  hook.Push(ChooseContractsAnswer({"c1"}, &shown));
+  ASSERT_TRUE(ClickWhereShown(area, *button));
+  EXPECT_TRUE(shown) << "the click reached the button";
+  EXPECT_EQ(w.qryTreeNavBar->RecordCount(), 10);
+  EXPECT_EQ(w.NavText("GUIDA"), Root("c1"));
   ModuleWindowHandles.WorkMain = 0;
 }
 

@@ -4,12 +4,16 @@
 // project and two unit projects with items, measures, resources, fees and other items), with the
 // rows the settlement rules look at added. Messages are recorded instead of shown.
 #include "app/calc/uFinishRecalc.h"
+#include "app/contract/uImportYSHT.h"
 #include "app/progress/uProgreTables.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/tools/uProjectFolders.h"
+#include "platform/widgets/Dialogs.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
 namespace settle_test {
@@ -81,6 +85,30 @@ class SettleProject : public progress_test::ProgreProject {
       window->show();
     }
     return *window;
+  }
+  // A click at the middle of the widget as the window shows it: what lies on top there takes it,
+  // as under the user's mouse. False when nothing of the window is there.
+  static bool ClickWhereShown(QWidget& window, const QWidget& target) {
+    const QPoint at = target.mapTo(&window, target.rect().center());
+    QWidget* hit = window.childAt(at);
+    if (!hit) return false;
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&window, at));
+    return true;
+  }
+  // The contract chooser's answer: the contracts named ticked, the others not, then "确定";
+  // `shown` is set when the chooser came.
+  static widgets::DialogAnswer ChooseContractsAnswer(const QStringList& ticked, bool* shown = nullptr) {
+    return widgets::DialogAnswer::Drive([ticked, shown](QDialog& dialog) {
+      auto& chooser = static_cast<TfmImportYSHT&>(dialog);
+      if (shown) *shown = true;
+      for (chooser.kmtList.First(); !chooser.kmtList.Eof(); chooser.kmtList.Next()) {
+        chooser.kmtList.Edit();
+        chooser.kmtList.FieldByName("IsSel").SetAsInteger(ticked.contains(chooser.kmtList.FieldByName("GUIDA").AsString()));
+        chooser.kmtList.Post();
+      }
+      chooser.btnOK->click();
+      return dialog.result();
+    });
   }
   // The navigation node opened as a click would.
   void Open(const QString& node) {

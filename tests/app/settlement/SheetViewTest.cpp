@@ -17,6 +17,7 @@
 #include "app/settlement/uFinQZ.h"
 #include "app/settlement/uFinRGFPar.h"
 #include "app/settlement/uFinishWorkMainA.h"
+#include "app/shell/uModuleForms.h"
 #include "app/shell/uConfig.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uWinMessages.h"
@@ -412,6 +413,32 @@ TEST_F(FinSheetViewTest, TheSettlementWindowOpensTheViewOnceAndReadsItsNavigatio
   EXPECT_EQ(s.CurrentKind, nkBill) << "the settlement window is back on its own page";
   EXPECT_EQ(s.NavText("GUIDA"), Node("c1", nkBill));
   delete first.data();
+}
+
+// The view's own "选择合同", clicked where it shows it, while the settlement window has it open:
+// the chooser's notice reaches the view as well, and its navigation shows the contracts chosen.
+TEST_F(FinSheetViewTest, TheViewsOwnContractChoiceFillsItsNavigation) {
+  Exec("Update ContractHT Set TaiType = 1, IsHTQD = 'x.cjz'");
+  Exec("Update FinishWork_Tree Set IsShow = 0");
+  TfmFinishWorkMain& s = Window();
+  widgets::DialogHook hook;
+  int rowsInView = -1;
+  bool chooserShown = false;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto* view = qobject_cast<TfmFinishWorkMainA*>(&d);
+    if (!view) return int(QDialog::Rejected);
+    EXPECT_EQ(view->qryTreeNavBar->RecordCount(), 0);
+    QToolButton* button = view->BarManager1->ButtonOf(view->barHTWJ, view->dxBarLargeButton1);
+    EXPECT_TRUE(button && ClickWhereShown(*view, *button));
+    rowsInView = view->qryTreeNavBar->RecordCount();
+    return int(QDialog::Rejected);
+  }));
+  hook.Push(ChooseContractsAnswer({"c1"}, &chooserShown));
+  s.actSheetView->trigger();
+  EXPECT_TRUE(chooserShown);
+  EXPECT_EQ(rowsInView, 10) << "the contract and its nine nodes";
+  EXPECT_EQ(s.qryTreeNavBar->RecordCount(), 10) << "and the settlement window after it";
+  EXPECT_EQ(ModuleWindowHandles.FinishWorkMainA, 0u) << "the view is reached only while it is open";
 }
 
 // ---- the small frames ------------------------------------------------------------------------------

@@ -5,30 +5,19 @@
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/PageControl.h"
 #include "tests/app/settlement/SettleTestProject.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QFrame>
-#include <QTabWidget>
 
 namespace settle_test {
 namespace {
 
 using namespace settlement;
 
-// The main window's side: a tab page per module window.
-class Tabs : public TModuleFormHost {
+// The main window's side: a tab page per module window, on the settlement page.
+class Tabs : public testsupport::ModulePageHost {
  public:
-  Tabs() { tabs.resize(1024, 700); }
-  QWidget* Owner() override { return &tabs; }
-  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
-    auto* page = new QWidget;
-    pageIndex = tabs.addTab(page, caption);
-    page->resize(tabs.size());
-    return page;
-  }
-  void ShowModulePage(int pageIndex) override { tabs.setCurrentIndex(pageIndex); }
-  int MainMenuPageIndex() const override { return 5; }
-  QString ActiveMenuPage() const override { return QStringLiteral("tsJGJS"); }
-  QTabWidget tabs;
+  Tabs() : ModulePageHost(QStringLiteral("tsJGJS"), 5, QSize(1024, 700)) {}
 };
 
 class WorkAreaTest : public SettleProject {
@@ -88,6 +77,27 @@ TEST_F(WorkAreaTest, ThePageOpensTheSettlementWindowDockedAndClosesItWithItself)
   delete area;
   EXPECT_EQ(ModuleWindowHandles.FinishWorkMain, sys::WindowHandle(0));
   EXPECT_EQ(FinishWorkMainWindow(), nullptr);
+}
+
+// Closing a project lets go of the module windows' handles; the page shown again for the next
+// project makes its settlement window the target of the module's commands and saves again.
+TEST_F(WorkAreaTest, ThePageShownAgainMakesItsWindowTheTargetAgain) {
+  RegisterSettlementForms();
+  CreateModuleFormList();
+  Tabs host;
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* area = dynamic_cast<TfmWorkMain*>(OpenModuleForm("竣工结算", "TfmWorkMain", "竣工结算", 9, 0, 0, 0, 0, QString()));
+  ASSERT_NE(area, nullptr);
+  TfmFinishWorkMain* w = area->FinishWorkMain();
+  ASSERT_NE(w, nullptr);
+
+  ModuleWindowHandles = {};
+  EXPECT_EQ(OpenModuleForm("竣工结算", "TfmWorkMain", "竣工结算", 9, 0, 0, 0, 0, QString()), area);
+  EXPECT_EQ(area->FinishWorkMain(), w) << "the same window, not a second one";
+  EXPECT_EQ(ModuleWindowHandles.WorkMain, area->Handle());
+  EXPECT_EQ(ModuleWindowHandles.FinishWorkMain, w->Handle());
+  CreateModuleFormList();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "TestProject.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -241,6 +242,69 @@ TEST_F(ModuleFormsTest, TheActivePagesWindowsAreToldToSave) {
   host_.menuPage = "tsGCXX";
   NotifyActiveModuleWindow();
   EXPECT_DOUBLE_EQ(project_.Scalar("select Qty from Item where GUIDA = '{A}-C'").toDouble(), 77);
+}
+
+// The save notice goes to every registered window of the active page, however many ledgers the
+// page shows and whatever handles the main window keeps (none, after a project was closed);
+// windows of the other pages are left alone.
+TEST_F(ModuleFormsTest, EveryWindowOfTheActivePageIsToldToSave) {
+  std::vector<std::pair<int, TfmTestLedger*>> windows;  // FormType, window
+  for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+    windows.push_back({kind, static_cast<TfmTestLedger*>(
+                                 OpenModuleForm(QString("窗口%1").arg(kind), "TfmTestLedger", "", kind, 0, 0, 0, 0, ""))});
+  // A second custom ledger and the contract list of the ledger page.
+  windows.push_back({5, static_cast<TfmTestLedger*>(OpenModuleForm("变更台账", "TfmTestLedger", "台账管理", 5, 3, 1, 2, 0, "{L2}"))});
+  windows.push_back({3, static_cast<TfmTestLedger*>(OpenModuleForm("合同台账", "TfmTestLedger", "台账管理", 3, 1, 0, 0, 0, ""))});
+  const struct {
+    const char* page;
+    QList<int> kinds;
+  } cases[] = {{"tsGCXX", {1, 2}}, {"tsTZGL_New", {3, 4, 5, 6}}, {"tsJLGL", {}}, {"tsJDZF", {8}},
+               {"tsJGJS", {9}},    {"tsBBZX", {}},              {"tsZLGL", {11}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    for (auto& [kind, window] : windows) window->messages.clear();
+    ModuleWindowHandles = {};
+    host_.menuPage = c.page;
+    NotifyActiveModuleWindow();
+    for (auto& [kind, window] : windows)
+      EXPECT_EQ(std::count(window->messages.begin(), window->messages.end(), WM_SAVEPENDING), c.kinds.contains(kind) ? 1 : 0)
+          << window->objectName().toStdString() << " of kind " << kind;
+  }
+}
+
+// Opened, or shown again after the main window let go of its handles (a project closed and the
+// next one shown), a fixed module window is in its handle slot.
+TEST_F(ModuleFormsTest, AWindowOpenedOrShownAgainIsInItsHandleSlot) {
+  const struct {
+    const char* className;
+    int formType;
+    sys::WindowHandle TModuleWindowHandles::*slot;
+  } cases[] = {{"TfmProjectInfo", 1, &TModuleWindowHandles::ProjectInfo},
+               {"TfmProjectSet", 2, &TModuleWindowHandles::ProjectSet},
+               {"TfmContract", 3, &TModuleWindowHandles::Contract},
+               {"TfmContractTai", 3, &TModuleWindowHandles::ContractTai},
+               {"TfmContractQZ", 4, &TModuleWindowHandles::ContractQZ},
+               {"TfmContractWLHJ", 6, &TModuleWindowHandles::ContractWLHJ},
+               {"TfmMeterage", 7, &TModuleWindowHandles::Meterage},
+               {"TfmProgreMain", 8, &TModuleWindowHandles::ProgreMain},
+               {"TfmWorkMain", 9, &TModuleWindowHandles::WorkMain},
+               {"TfmReportMain", 10, &TModuleWindowHandles::ReportMain},
+               {"TfmDataMgMain", 11, &TModuleWindowHandles::DataMgMain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    RegisterModuleFormClass(c.className, [](QWidget* owner) { return new TfmTestLedger(owner); });
+    ModuleWindowHandles = {};
+    TfmBaseForm* form = OpenModuleForm("页", c.className, "", c.formType, 0, 0, 0, 0, "");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(ModuleWindowHandles.*c.slot, form->Handle());
+    ModuleWindowHandles = {};
+    EXPECT_EQ(OpenModuleForm("页", c.className, "", c.formType, 0, 0, 0, 0, ""), form);
+    EXPECT_EQ(ModuleWindowHandles.*c.slot, form->Handle()) << "shown again";
+  }
+  // The registry's windows go back into their slots at once, such as those no page opens.
+  ModuleWindowHandles = {};
+  KeepModuleWindowHandles();
+  for (const auto& c : cases) EXPECT_NE(ModuleWindowHandles.*c.slot, 0u) << c.className;
 }
 
 TEST_F(ModuleFormsTest, AnnexWindowsAreRegisteredUnderTheirOwner) {

@@ -286,7 +286,7 @@ TEST_F(NewProjectFormTest, AProjectFileWithALowerCaseExtensionOpensAndSavesByIts
   ProjectOpened = 0;
   NewProjectForm()->InitRecord();
   EXPECT_EQ(ColumnTexts(*NewProjectForm(), "Remarks"), QStringList{"√"});
-  ASSERT_TRUE(NewProjectForm()->OpenSelected("小写")) << ShownTexts().join('|').toStdString();
+  ASSERT_TRUE(NewProjectForm()->OpenSelected(file)) << ShownTexts().join('|').toStdString();
   EXPECT_EQ(Maker(), "改过");
   EXPECT_TRUE(shown_.empty()) << ShownTexts().join('|').toStdString();
 }

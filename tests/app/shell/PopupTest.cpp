@@ -1,4 +1,5 @@
 // The file popup: its commands, the list of recent projects and opening one of them.
+#include "app/shell/uNewProjectForm.h"
 #include "app/shell/ufmPopupOption.h"
 #include "app/tools/uRecentProjects.h"
 
@@ -66,7 +67,7 @@ TEST_F(PopupTest, ListsTheRecentProjectsNewestUseFirst) {
   Click(popup->Options().Label(1));
   ASSERT_EQ(dialog.requests.size(), 1u);
   EXPECT_EQ(dialog.requests[0].kind, TNewOpenProjectRequest::OpenListed);
-  EXPECT_EQ(dialog.requests[0].argument, "甲");
+  EXPECT_EQ(dialog.requests[0].argument, folder + "甲.JSF");
   EXPECT_FALSE(popup->isVisible());
   EXPECT_TRUE(main.ProjectShown());
   EXPECT_EQ(main.windowTitle(), "澄衡一号--【甲】工程 -");
@@ -78,6 +79,34 @@ TEST_F(PopupTest, ListsTheRecentProjectsNewestUseFirst) {
     EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
   main.TogglePopupPanel();
   EXPECT_FALSE(popup->isVisible());
+}
+
+// Two listed projects of one name in two folders: each label opens its own, through the dialog's
+// list as the program's dialog opens it.
+TEST_F(PopupTest, ARecentProjectOpensItsOwnFileWhenAnotherHasItsName) {
+  const QString first = NormalizeFolder(ExtSavePathDef);
+  const QString second = first + "另一处/";
+  ASSERT_TRUE(QDir().mkpath(second));
+  MakeProjectFile("同名");
+  ExtSavePathDef = second;
+  MakeProjectFile("同名");
+  ExtSavePathDef = first;
+  WriteList(R"({"Ver":"1.02","gcList":[)"
+            R"({"gcName":"同名","gcPath":")" + first.toUtf8() + R"(","ADate":"","BDate":"2024-03-01 08:00:00","Remarks":""},)"
+            R"({"gcName":"同名","gcPath":")" + second.toUtf8() + R"(","ADate":"","BDate":"2024-02-01 08:00:00","Remarks":""}]})");
+  services.NewOpenProjectDialog = [](const TNewOpenProjectRequest& request) {
+    return request.kind == TNewOpenProjectRequest::OpenListed && NewProjectForm()->OpenSelected(request.argument);
+  };
+  SetMainWindowServices(services);
+  TfmNewMain& main = Main({"-"});
+  main.TogglePopupPanel();
+  TfmPopup* popup = GetPopupForm();
+  ASSERT_EQ(popup->Options().Count(), 2);
+  EXPECT_EQ(popup->Options().Label(1)->toolTip().section('\n', 0, 0), second + "同名.JSF");
+  Click(popup->Options().Label(1));
+  ASSERT_TRUE(main.ProjectShown()) << shown.join('|').toStdString();
+  EXPECT_EQ(OpenProjectName, "同名");
+  EXPECT_EQ(NormalizeFolder(OpenProjectFileDir), second) << "the label's own project, not the newer one of its name";
 }
 
 TEST_F(PopupTest, AProjectTheDialogCannotOpenLeavesTheWindowAsItWas) {

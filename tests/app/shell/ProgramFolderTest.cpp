@@ -84,4 +84,18 @@ TEST_F(ProgramFolderTest, TheManualsTextCanBeReadOutAndItsFontsAreEmbedded) {
   }
 }
 
+// The chapters of the module pages tell what the pages do, not that they are being developed.
+TEST_F(ProgramFolderTest, TheManualDescribesTheModulePagesAsTheyAre) {
+  QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), UserManualPath(),
+                                                       QStringLiteral("-")});
+  text.remove(QLatin1Char('\n'));
+  ASSERT_FALSE(text.isEmpty());
+  for (const char* page : {"计量管理", "竣工结算", "报表中心"})
+    EXPECT_FALSE(text.contains(QStringLiteral("【%1】功能开发中").arg(QString::fromUtf8(page)))) << page;
+  EXPECT_FALSE(text.contains(QStringLiteral("尚在开发中的命令")));
+  // One command of each page, as the page names it.
+  for (const char* command : {"【阶段维护】", "【选用工程量数据】", "【批量打印报表】", "【工程量汇总查询】"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(command))) << command;
+}
+
 }  // namespace

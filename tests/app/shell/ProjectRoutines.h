@@ -55,7 +55,7 @@ inline bool CreateProjectByRoutines(const QString& name) {
 }
 
 // The new/open dialog as the main window reaches it: "new" creates `newName`, "open" opens
-// `openPath`, a file or listed name opens that project; the start-up form opens nothing. Every
+// `openPath`, a file or a listed project's file opens that project; the start-up form opens nothing. Every
 // request is kept.
 struct TDialogStandIn {
   QString newName = QStringLiteral("新工程");
@@ -72,7 +72,7 @@ struct TDialogStandIn {
       case TNewOpenProjectRequest::OpenFile:
         return OpenProjectByRoutines(request.argument);
       case TNewOpenProjectRequest::OpenListed:
-        return OpenProjectByRoutines(NormalizeFolder(ExtSavePathDef) + request.argument + QStringLiteral(".JSF"));
+        return OpenProjectByRoutines(request.argument);
       default:
         return false;
     }

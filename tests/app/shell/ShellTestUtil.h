@@ -4,6 +4,7 @@
 #include "app/shell/uMainForm.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,24 +69,8 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
   return true;
 }
 
-// The main window's side: a tab control for the module pages.
-class TabHost : public TModuleFormHost {
+// The main window's side: a tab control for the module pages, on the project-information page.
+class TabHost : public testsupport::ModulePageHost {
  public:
-  TabHost() { tabs.resize(800, 500); }
-  QWidget* Owner() override { return &tabs; }
-  QWidget* AddModulePage(const QString& caption, int& pageIndex) override {
-    auto* page = new QWidget;
-    pageIndex = tabs.addTab(page, caption);
-    page->resize(tabs.size());
-    return page;
-  }
-  void ShowModulePage(int pageIndex) override {
-    tabs.setCurrentIndex(pageIndex);
-    shownPages.push_back(pageIndex);
-  }
-  int MainMenuPageIndex() const override { return 4; }
-  QString ActiveMenuPage() const override { return menuPage; }
-  QTabWidget tabs;
-  QString menuPage = "tsGCXX";
-  std::vector<int> shownPages;
+  TabHost() : ModulePageHost(QStringLiteral("tsGCXX"), 4) {}
 };

@@ -87,6 +87,29 @@ TEST_F(SysConfigDb, WriteOpensTheQueryWhenMissing) {
   EXPECT_EQ(Rows(), 1);
 }
 
+TEST_F(SysConfigDb, ASwitchTheDatabaseRefusesIsNotStoredByTheNextWrite) {
+  ASSERT_EQ(SetSysConfigFlag("kept", "F", true), 0);
+  Db().Execute("Create Trigger refuse_switches Before Update On SetSysConfig Begin Select Raise(Abort, 'refused'); End");
+  Db().Execute("Create Trigger refuse_new_switches Before Insert On SetSysConfig Begin Select Raise(Abort, 'refused'); End");
+  EXPECT_EQ(SetSysConfigFlag("kept", "F", false), -1);
+  EXPECT_EQ(SetSysConfigFlag("new", "F", true), -1);
+  // What the database holds is what the switches read.
+  EXPECT_TRUE(IsSysConfigOn("kept", "F"));
+  EXPECT_EQ(ReadSysConfig("new", "F"), "");
+  Db().Execute("Drop Trigger refuse_switches");
+  Db().Execute("Drop Trigger refuse_new_switches");
+
+  // The next switch written goes in alone.
+  EXPECT_EQ(SetSysConfigFlag("other", "F", true), 0);
+  EXPECT_EQ(Scalar("Select SetValue From SetSysConfig Where GUIDA = 'kept'").toString(), "1");
+  EXPECT_EQ(Scalar("Select count(*) From SetSysConfig Where GUIDA = 'new'").toInt(), 0);
+  EXPECT_EQ(Rows(), 2);
+  SystemConfigQuery.reset();
+  ASSERT_TRUE(OpenSystemConfigQuery());
+  EXPECT_TRUE(IsSysConfigOn("kept", "F"));
+  EXPECT_TRUE(IsSysConfigOn("other", "F"));
+}
+
 TEST_F(SysConfigDb, VersionRowIsInsertedWhenMissingThenUpdated) {
   TVersionInfo version;
   version.FExtFileVer = "1.1.1812.31083";
