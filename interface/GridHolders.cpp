@@ -120,7 +120,8 @@ class SnapshotNesting {
     row.FParent = &parent;
     parent.AddChildren(&row);
     int levels = Below(row) + 1;
-    for (TTreeRowStruc* at = &parent; at && Below(*at) < levels; at = at->FParent, ++levels) below_[size_t(at->FRow)] = levels;
+    for (TTreeRowStruc* at = &parent; at && Below(*at) < levels; at = at->FParent, ++levels)
+      below_[size_t(at->FRow)] = levels;
   }
 
  private:

@@ -246,7 +246,9 @@ QString TreeSnapshot(const std::vector<int>& parents) {
   return text;
 }
 
-const TTreeRowStruc* SnapshotRow(const HeadlessGrid& grid, int row) { return dynamic_cast<const TTreeRowStruc*>(RowAt(grid, row)); }
+const TTreeRowStruc* SnapshotRow(const HeadlessGrid& grid, int row) {
+  return dynamic_cast<const TTreeRowStruc*>(RowAt(grid, row));
+}
 
 TEST(GridHolders, ASnapshotRowMayNameALaterRowAsItsParent) {
   HeadlessGrid grid;
