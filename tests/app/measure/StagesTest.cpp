@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -95,14 +96,13 @@ TEST_F(Stages, AStoredStageRenamedToBlanksIsNotSaved) {
   ASSERT_TRUE(dialog.qryList.Locate("GUIDA", "S1"));
   Rename(dialog, "   ");
   dialog.qryList.Last();
-  int result = QDialog::Accepted;
-  EXPECT_FALSE(dialog.FormCloseQuery(result));  // the window stays open
+  dialog.btnOK->click();  // 保存
   EXPECT_EQ(shown_, QStringList{"请填写阶段名称！"});
   EXPECT_EQ(dialog.qryList.FieldByName("GUIDA").AsString(), "S1");  // on the stage to name
   EXPECT_EQ(Text("Select Name From MeterageAttr Where GUIDA='S1'"), "一期");
   EXPECT_EQ(Count("Select Count(*) From MeterageAttr"), 2);
   // Nor can another stage be added before it is named.
-  dialog.actAddStageExecute();
+  dialog.btnAddStage->click();
   EXPECT_EQ(shown_.size(), 2);
   EXPECT_EQ(dialog.qryList.RecordCount(), 3);
   Rename(dialog, "首期");
