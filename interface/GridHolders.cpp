@@ -106,6 +106,29 @@ class SnapshotReader {
   qsizetype at_ = 0;
 };
 
+// A snapshot row may name a later row as its parent, so a row can bring rows of its own when it
+// is linked: the levels below it count with those above the parent, and no row becomes its own
+// ancestor.
+class SnapshotNesting {
+ public:
+  explicit SnapshotNesting(int rows) : below_(size_t(std::max(rows, 0)), 0) {}
+  void Link(TTreeRowStruc& row, TTreeRowStruc& parent) {
+    if (!MayNestUnder(row, parent)) return;
+    int above = 0;
+    for (const TTreeRowStruc* at = &parent; at; at = at->FParent) ++above;
+    if (above + 1 + Below(row) > kMaxRowNesting) return;
+    row.FParent = &parent;
+    parent.AddChildren(&row);
+    int levels = Below(row) + 1;
+    for (TTreeRowStruc* at = &parent; at && Below(*at) < levels; at = at->FParent, ++levels)
+      below_[size_t(at->FRow)] = levels;
+  }
+
+ private:
+  int Below(const TTreeRowStruc& row) const { return below_[size_t(row.FRow)]; }
+  std::vector<int> below_;  // levels below each grid row
+};
+
 }  // namespace
 
 void GridHolder::ClearObjects(HeadlessGrid& grid) {
@@ -251,17 +274,14 @@ void LoadGridSnapshot(HeadlessGrid& grid, const QString& text) {
     data->FColumnIndex = in.Number();
     data->FGroupIndex = in.Number();
   }
+  SnapshotNesting nesting(rows);
   for (int row = fixedRows; row < rows; ++row) {
     TBaseRowStruc* structure = RowAt(grid, row);
     if (auto* tree = treeNumbers ? dynamic_cast<TTreeRowStruc*>(structure) : nullptr) {
       tree->ChanageNodeState(in.Number() > 0);
       const int parentRow = in.Number();
-      // only an earlier row can be a parent, so no row becomes its own ancestor
-      if (parentRow >= fixedRows && parentRow < row)
-        if (auto* parent = dynamic_cast<TTreeRowStruc*>(RowAt(grid, parentRow)); parent && MayNestUnder(*tree, *parent)) {
-          tree->FParent = parent;
-          parent->AddChildren(tree);
-        }
+      if (parentRow >= fixedRows && parentRow < rows)
+        if (auto* parent = dynamic_cast<TTreeRowStruc*>(RowAt(grid, parentRow))) nesting.Link(*tree, *parent);
       tree->FLevel = in.Number();
     }
     grid.SetRowHeight(row, std::max(0, in.Number()));

@@ -461,7 +461,13 @@ bool LoadGridFile(HeadlessGrid& grid, int nodeId, int auditVersion, bool version
     if (!info) throw DamagedGrid();
     gcfx::GridFile file;
     QString rowsError;
-    if (!gcfx::ReadGridFile(bytes, file, true, &rowsError)) {
+    // Only bill grids and the material grid carry header cells, only bill grids cell definitions:
+    // what another grid holds there is never read.
+    gcfx::GridReadRules rules;
+    rules.headerCells = info->FGridType == gtJjb || gridNumber == 3007;
+    rules.cellDefinitions = info->FGridType == gtJjb;
+    rules.positiveSizesOnly = true;
+    if (!gcfx::ReadGridFile(bytes, file, rules, &rowsError)) {
       state.LastErrorText = QString::fromUtf16(kNotGridFileText);
       return false;
     }
@@ -474,8 +480,8 @@ bool LoadGridFile(HeadlessGrid& grid, int nodeId, int auditVersion, bool version
     }
     const bool olderLayout = RepeatsAField(grid);
     std::vector<int> indexMap;
-    if ((info->FGridType == gtJjb || gridNumber == 3007) && file.HasHeader) ApplyHeaderCells(grid, file, budget);
-    if (info->FGridType == gtJjb && file.HasCellDefinitions) indexMap = ApplyCellDefinitions(*info, file.CellDefinitions);
+    if (file.HasHeader) ApplyHeaderCells(grid, file, budget);
+    if (file.HasCellDefinitions) indexMap = ApplyCellDefinitions(*info, file.CellDefinitions);
     BuildSingleFieldIndex(grid);
     BuildGroupFieldIndex(grid);
     int rowShift = 0;

@@ -4,6 +4,8 @@
 #include "app/calc/uContractMoney.h"
 #include "app/calc/uDataSetFields.h"
 #include "app/calc/uExpression.h"
+#include "app/calc/uFeeOperands.h"
+#include "app/tools/uCommon.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DbError.h"
@@ -56,14 +58,15 @@ void RoundAndEvaluate(int level) {
                           .arg(level);
   if (!OpenProjectQuery(&rows, sql)) throw db::DbError(QStringLiteral("联系开发！"), sql);
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    // The editor stores a formula as typed; the names are read in capitals.
-    QString formula = NormalFormula(Text(rows, QStringLiteral("JSS")));
-    // Whole words only: a name inside a longer one stays.
-    formula.replace(QRegularExpression(QStringLiteral("\\bYSGCL\\b")), rtl::FloatToStr(Number(rows, QStringLiteral("ItemYSGCL"))));
-    formula.replace(QRegularExpression(QStringLiteral("\\bQBGCL\\b")), rtl::FloatToStr(Number(rows, QStringLiteral("ItemQBGCL"))));
+    // The editor stores a formula as typed; the names are read in capitals. A line without a
+    // formula (one taken from a quantity source) keeps its result.
+    const QString formula = NormalFormula(Text(rows, QStringLiteral("JSS")));
     double value = 0;
     QString message;
-    if (!EvaluateExpression(formula, value, message)) continue;
+    if (formula.isEmpty() ||
+        !EvaluateItemFormula(formula, rows.FieldByName(QStringLiteral("ItemYSGCL")).Value(),
+                             rows.FieldByName(QStringLiteral("ItemQBGCL")).Value(), value, message))
+      continue;
     rows.Edit();
     SetText(rows, QStringLiteral("JieG"), QuantityText(value));
     rows.Post();
@@ -115,6 +118,22 @@ QString NormalFormula(const QString& text) {
   formula.remove(QLatin1Char('\r'));
   formula.remove(QLatin1Char('\n'));
   return formula.toUpper();
+}
+
+bool EvaluateItemFormula(const QString& text, const QVariant& ysgcl, const QVariant& qbgcl, double& value,
+                         QString& message) {
+  message.clear();
+  if (text.trimmed().isEmpty()) {
+    value = 0;
+    return true;
+  }
+  // Whole words only: a name inside a longer one stays. The evaluator reads no exponent form, so
+  // the quantities go in written out.
+  QString formula = text;
+  formula.replace(QRegularExpression(QStringLiteral("\\bYSGCL\\b")), FormulaNumberText(VarToFloatSafe(ysgcl)));
+  formula.replace(QRegularExpression(QStringLiteral("\\bQBGCL\\b")), FormulaNumberText(VarToFloatSafe(qbgcl)));
+  InitExpressionConstants();
+  return EvaluateExpression(formula, value, message);
 }
 
 void DecimalFormatToJLGL(const TCalcCond& cond, const TCalcProgress& progress) {

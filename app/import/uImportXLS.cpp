@@ -22,9 +22,13 @@ namespace {
 
 const QString kMarkField = QStringLiteral("Field");
 
-void ShowRoutineError(const QString& routine, const QString& text) {
+// Logged under the routine; what the import refused with its own words (a workbook it cannot read)
+// is shown as it stands, anything else after the routine's name.
+void ShowRoutineError(const QString& routine, const std::exception& error) {
+  const QString text = ErrorText(error);
   WriteLog(routine, text);
-  ShowMessageBox(routine + QStringLiteral("\n") + text, 3);
+  const auto* refused = dynamic_cast<const TImportError*>(&error);
+  ShowMessageBox(refused ? refused->Message() : routine + QStringLiteral("\n") + text, 3);
 }
 
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent, const QRect& place) {
@@ -195,7 +199,7 @@ bool ImportExcel(db::DataSet& target, QString& fileName, const QString& guidB, c
     dialog.ReplaceTargetRows(target, guidB, guidC, htGuid);
     return true;
   } catch (const std::exception& e) {
-    ShowRoutineError(QStringLiteral("ImportExcel"), ErrorText(e));
+    ShowRoutineError(QStringLiteral("ImportExcel"), e);
     return false;
   }
 }
@@ -211,7 +215,7 @@ bool ImportWorkbookRows(db::DataSet& target, const QString& keyFields, QString& 
     rows.LoadFromDataSet(dialog.kmtXls, true);
     return true;
   } catch (const std::exception& e) {
-    ShowRoutineError(QStringLiteral("ImportWorkbookRows"), ErrorText(e));
+    ShowRoutineError(QStringLiteral("ImportWorkbookRows"), e);
     return false;
   }
 }
@@ -226,7 +230,7 @@ bool ImportExcelEdit(db::DataSet& target, int) {
     dialog.UpdateTargetRows(target);
     return true;
   } catch (const std::exception& e) {
-    ShowRoutineError(QStringLiteral("ImportExcelEdit"), ErrorText(e));
+    ShowRoutineError(QStringLiteral("ImportExcelEdit"), e);
     return false;
   }
 }

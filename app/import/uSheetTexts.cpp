@@ -1,6 +1,7 @@
 #include "app/import/uSheetTexts.h"
 
 #include "app/import/uImportSteps.h"
+#include "app/tools/uLog.h"
 #include "platform/db/MemTable.h"
 #include "platform/xls/XlsError.h"
 
@@ -11,6 +12,20 @@ QString RemoveAll(QString text, std::initializer_list<QLatin1String> escapes) {
   for (const QLatin1String escape : escapes)
     if (text.contains(escape, Qt::CaseInsensitive)) text.remove(escape, Qt::CaseInsensitive);
   return text;
+}
+
+// The user's words for a kind of workbook fault.
+QString WorkbookFaultText(xls::XlsFault fault) {
+  switch (fault) {
+    case xls::XlsFault::Missing: return QStringLiteral("文件不存在");
+    case xls::XlsFault::NotWorkbook: return QStringLiteral("文件不是Excel工作簿，或已损坏");
+    case xls::XlsFault::Unsupported: return QStringLiteral("不支持此版本的Excel文件，请另存为Excel 97-2003工作簿后再导入");
+    case xls::XlsFault::Protected: return QStringLiteral("工作簿设有密码，请取消密码后再导入");
+    case xls::XlsFault::Damaged: return QStringLiteral("文件已损坏或不完整");
+    case xls::XlsFault::TooLarge: return QStringLiteral("文件过大，超出可读取的范围");
+    case xls::XlsFault::Other: break;
+  }
+  return QStringLiteral("文件无法读取");
 }
 
 }  // namespace
@@ -36,7 +51,9 @@ xls::BookData ReadImportWorkbook(const QString& path, const xls::ReadLimits& lim
   try {
     return xls::ReadWorkbook(path, limits);
   } catch (const xls::XlsError& error) {
-    throw TImportError(QStringLiteral("读取Excel文件失败：%1\n%2").arg(path, error.Message()));
+    // The reader's own words go to the log; the user reads what he can act on.
+    WriteLog(QStringLiteral("ReadImportWorkbook"), error.Text());
+    throw TImportError(QStringLiteral("读取Excel文件失败：%1\n%2").arg(path, WorkbookFaultText(error.Fault())));
   } catch (const std::bad_alloc&) {
     throw TImportError(QStringLiteral("读取Excel文件失败：%1\n文件过大，内存不足").arg(path));
   }

@@ -32,7 +32,8 @@ class TImportError : public std::runtime_error {
 };
 
 // Reads the workbook; a missing, damaged, protected or oversized file raises TImportError with
-// "读取Excel文件失败：<path>" and the reader's reason.
+// "读取Excel文件失败：<path>" and, on a second line, the kind of fault in the user's words (the
+// reader's own text is logged).
 xls::BookData ReadImportWorkbook(const QString& path, const xls::ReadLimits& limits = xls::ReadLimits());
 // The message for a sheet without any used cell.
 QString EmptySheetMessage(const QString& path, const QString& sheetName);

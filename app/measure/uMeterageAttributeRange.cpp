@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,8 @@ TfmMeterageAttributeRange::TfmMeterageAttributeRange(QWidget* parent) : TfmBaseF
   sbStages->setObjectName(QStringLiteral("sbStages"));
   sbStages->setWidgetResizable(true);
   sbStages->setWidget(new QWidget);
+  // The second column goes by the box's width, known only once the dialog is laid out.
+  sbStages->widget()->installEventFilter(this);
   column->addWidget(sbStages, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -63,7 +66,6 @@ void TfmMeterageAttributeRange::DataRefresh() {
   stages.SetParam(QStringLiteral("node"), NodeGUID);
   stages.Open();
   QWidget* area = sbStages->widget();
-  const int half = std::max(sbStages->viewport()->width(), sbStages->width()) / 2;
   int i = 0;
   for (stages.First(); !stages.Eof(); stages.Next(), ++i) {
     const QString key = stages.FieldByName(QStringLiteral("GUIDA")).AsString();
@@ -74,7 +76,6 @@ void TfmMeterageAttributeRange::DataRefresh() {
     box->setObjectName(QStringLiteral("Stage%1").arg(i + 1));
     box->setProperty("StageGUID", key);
     box->setProperty("StageName", name);
-    box->move(i % 2 == 0 ? 20 : half + 20, 30 * (i / 2) + 30);
     box->adjustSize();
     if (key == CurrentStage) {
       box->setChecked(true);
@@ -90,6 +91,17 @@ void TfmMeterageAttributeRange::DataRefresh() {
     StageBoxes << box;
   }
   area->setMinimumHeight(30 * ((i + 1) / 2) + 40);
+  PlaceStageBoxes();
+}
+
+void TfmMeterageAttributeRange::PlaceStageBoxes() {
+  const int half = sbStages->widget()->width() / 2;
+  for (int i = 0; i < StageBoxes.size(); ++i) StageBoxes[i]->move(i % 2 == 0 ? 20 : half + 20, 30 * (i / 2) + 30);
+}
+
+bool TfmMeterageAttributeRange::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sbStages->widget() && event->type() == QEvent::Resize) PlaceStageBoxes();
+  return TfmBaseForm::eventFilter(watched, event);
 }
 
 bool TfmMeterageAttributeRange::FormCloseQuery(int& result) {

@@ -36,6 +36,11 @@ class TfmMeterageAttributeRange : public TfmBaseForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Two boxes a line, the second at half the box area's width.
+  void PlaceStageBoxes();
 };
 
 TfmMeterageAttributeRange* GetMeterageAttributeRangeForm();

@@ -61,8 +61,8 @@ void InsertRows(const TJGKFile& file, const QString& node, const QString& stage,
     ExecProjectSQLEx(
         QStringLiteral("----------添加数据到MeterageMXGCLB----------\n"
                        "INSERT INTO MeterageMXGCLB (GJCode,GUIDB,GJName,WZXX,GCL,JSS,WorkName,HTGUID,LC,GUIDA,GUIDC,AutoID,PID) "
-                       "SELECT :c0,(SELECT B.GUIDA FROM MeterageMXGCL B WHERE B.GUIDC=:batch AND B.GJName=:c5 ORDER BY B.SID "
-                       "LIMIT 1),:c1,:c2,:c3,:c4,:c5,:node,:c6,:details,:batch,1,2"),
+                       "SELECT :c0,B.GUIDA,:c1,:c2,:c3,:c4,:c5,:node,:c6,:details,:batch,1,2 FROM (SELECT 1) A "
+                       "LEFT JOIN MeterageMXGCL B ON B.GUIDC=:batch AND B.GJName=:c5 ORDER BY B.SID"),
         {{QStringLiteral("c0"), row[0]},
          {QStringLiteral("c1"), row[1]},
          {QStringLiteral("c2"), row[2]},

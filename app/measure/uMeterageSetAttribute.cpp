@@ -142,7 +142,6 @@ void TfmMeterageSetAttribute::DataRefresh() {
   memRemark->setPlainText(loadedRemark_);
   loadingRemark_ = false;
   changed_ = false;
-  lastAdded_ = 0;
 }
 
 void TfmMeterageSetAttribute::showEvent(QShowEvent* event) {
@@ -150,16 +149,17 @@ void TfmMeterageSetAttribute::showEvent(QShowEvent* event) {
   setResult(QDialog::Rejected);
 }
 
-bool TfmMeterageSetAttribute::LastAddedUnnamed() {
-  if (lastAdded_ == 0 || !qryList.BookmarkValid(lastAdded_)) return false;
-  const db::Bookmark here = qryList.GetBookmark();
-  qryList.GotoBookmark(lastAdded_);
-  const bool unnamed = qryList.FieldByName(QStringLiteral("ISDEL")).AsInteger() == 0 && Text(qryList, "Name").trimmed().isEmpty();
-  if (!unnamed && here) qryList.GotoBookmark(here);
-  return unnamed;
+bool TfmMeterageSetAttribute::GoToUnnamedStage() {
+  const int name = qryList.FieldIndex(QStringLiteral("Name"));
+  for (int row = 0; row < qryList.RecordCount(); ++row)
+    if (db::ValueToText(qryList.RowValue(row, name)).trimmed().isEmpty()) {
+      qryList.SetRecNo(row + 1);
+      return true;
+    }
+  return false;
 }
 
-void TfmMeterageSetAttribute::FocusNameOfLastAdded() {
+void TfmMeterageSetAttribute::FocusName() {
   if (!isVisible()) return;
   gdListView->SetFocusedRow(qryList.RecNo() - 1);
   if (widgets::GridColumn* name = gdListView->ColumnByFieldName(QStringLiteral("Name")))
@@ -168,9 +168,9 @@ void TfmMeterageSetAttribute::FocusNameOfLastAdded() {
 
 void TfmMeterageSetAttribute::actAddStageExecute() {
   if (!qryList.Active()) return;
-  if (LastAddedUnnamed()) {
+  if (GoToUnnamedStage()) {
     ShowMessageBox(QStringLiteral("请填写阶段名称！"), 4);
-    FocusNameOfLastAdded();
+    FocusName();
     return;
   }
   QDate from, to;
@@ -206,8 +206,7 @@ void TfmMeterageSetAttribute::actAddStageExecute() {
   set("Name", QString());
   qryList.Post();
   changed_ = true;
-  lastAdded_ = qryList.GetBookmark();
-  FocusNameOfLastAdded();
+  FocusName();
 }
 
 void TfmMeterageSetAttribute::qryListNameSetText(const QString& text) {
@@ -241,8 +240,10 @@ bool TfmMeterageSetAttribute::FormCloseQuery(int& result) {
     result = QDialog::Rejected;
     return true;
   }
-  if (LastAddedUnnamed()) {
+  // Any listed stage, a stored one renamed to blanks too.
+  if (GoToUnnamedStage()) {
     ShowMessageBox(QStringLiteral("请填写阶段名称！"), 4);
+    FocusName();
     return false;
   }
   const QStringList committed = Stages;

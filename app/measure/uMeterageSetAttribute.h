@@ -33,7 +33,7 @@ class TfmMeterageSetAttribute : public TfmBaseClassD {
   void actDelStageExecute();   // "删除阶段"
   // The name typed for the current row: refused when another listed stage has it (any case).
   void qryListNameSetText(const QString& text);
-  // OK: nothing changed gives Cancel; a new stage without a name keeps the window open; otherwise
+  // OK: nothing changed gives Cancel; a listed stage without a name keeps the window open; otherwise
   // the save. A failed save is shown and gives Cancel, the stages as they were.
   bool FormCloseQuery(int& result);
   bool ListChanged() const { return changed_; }
@@ -54,10 +54,11 @@ class TfmMeterageSetAttribute : public TfmBaseClassD {
   void showEvent(QShowEvent* event) override;
 
  private:
-  bool LastAddedUnnamed();
-  void FocusNameOfLastAdded();
+  // Positions the list on the first listed stage whose name is blank; false when all have names.
+  bool GoToUnnamedStage();
+  // Opens the name cell of the current row for editing (while the dialog is shown).
+  void FocusName();
 
-  db::Bookmark lastAdded_ = 0;
   QString loadedRemark_;
   bool changed_ = false;
   bool loadingRemark_ = false;

@@ -40,27 +40,30 @@ bool IsSign(QChar c) { return c == u'+' || c == u'-'; }
 
 // A bracket's negative value written after a sign leaves two signs side by side ("1--3", "+-4"):
 // each run of signs becomes the one sign it amounts to, and a run at the start that amounts to
-// "+" goes, so that every operation leaves one operator fewer behind.
-void FoldSigns(QString& part) {
-  QString folded;
+// "+" goes, so that every operation leaves one operator fewer behind. `written` runs beside the
+// part and keeps, for each folded sign, the first sign of its run: the operator as written.
+void FoldSigns(QString& part, QString& written) {
+  QString folded, foldedWritten;
   folded.reserve(part.size());
+  foldedWritten.reserve(part.size());
   for (qsizetype i = 0; i < part.size();) {
     if (!IsSign(part.at(i))) {
-      folded += part.at(i++);
+      folded += part.at(i);
+      foldedWritten += written.at(i++);
       continue;
     }
     qsizetype end = i;
     bool negative = false;
     for (; end < part.size() && IsSign(part.at(end)); ++end) negative ^= part.at(end) == u'-';
-    if (end - i == 1)
-      folded += part.at(i);
-    else if (negative)
-      folded += u'-';
-    else if (i > 0)
-      folded += u'+';
+    const QChar sign = end - i == 1 ? part.at(i) : negative ? u'-' : i > 0 ? u'+' : QChar();
+    if (!sign.isNull()) {
+      folded += sign;
+      foldedWritten += written.at(i);
+    }
     i = end;
   }
   part = folded;
+  written = foldedWritten;
 }
 
 struct Overflow {};
@@ -90,7 +93,8 @@ double ReadOperand(const QString& marked) {
 // Evaluates a text without brackets in place, one operation at a time. Each operation must leave
 // fewer operators than before; a text where one does not is no expression (false), never a loop.
 bool EvaluatePart(QString& part, QString& lastOperator) {
-  FoldSigns(part);
+  QString written = part;
+  FoldSigns(part, written);
   for (qsizetype pending = OperatorsAfterFirst(part); pending > 0;) {
     const QChar first = part.at(0);
     if (first == u'*' || first == u'/' || IsOperator(part.back())) return false;
@@ -115,9 +119,11 @@ bool EvaluatePart(QString& part, QString& lastOperator) {
       default: value = left - right; break;
     }
     if (!std::isfinite(value)) throw Overflow{};
-    lastOperator = part.at(op);
-    part.replace(leftStart, rightEnd - leftStart, MarkExponents(rtl::LowerCase(rtl::FloatToStr(value))));
-    FoldSigns(part);
+    lastOperator = written.at(op);
+    const QString valueText = MarkExponents(rtl::LowerCase(rtl::FloatToStr(value)));
+    part.replace(leftStart, rightEnd - leftStart, valueText);
+    written.replace(leftStart, rightEnd - leftStart, valueText);
+    FoldSigns(part, written);
     const qsizetype remaining = OperatorsAfterFirst(part);
     if (remaining >= pending) return false;
     pending = remaining;

@@ -10,9 +10,10 @@
 inline const QString kNoFactorText = QStringLiteral("MORVANTEK");
 
 // True and the result text on success. A factor other than kNoFactorText multiplies the leading
-// term ("0" when empty). lastOperator receives the operator of the last operation performed. An
-// overflow, a number beyond the range of a double too, shows "计算错误！请检查数据是否超大！" and
-// gives false with the result "0".
+// term ("0" when empty). lastOperator receives the operator of the last operation performed, as
+// written: "5-(1-3)" ends with "-" (5 minus -2), not the "+" its signs amount to. An overflow,
+// a number beyond the range of a double too, shows "计算错误！请检查数据是否超大！" and gives false
+// with the result "0".
 bool EvaluateArithmeticText(const QString& factor, const QString& expression, QString& result,
                             QString& lastOperator);
 

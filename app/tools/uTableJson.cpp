@@ -150,8 +150,10 @@ void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
     QStringList names;
     QStringList marks;
     db::Params params;
+    bool namesAColumn = false;
     for (const auto& [name, value] : row.items()) {
       const QString column = TableColumnName(columns, QString::fromStdString(name));
+      namesAColumn = namesAColumn || !column.isEmpty();
       QVariant bound;
       if (column.isEmpty() || names.contains(db::QuoteIdentifier(column)) || !JsonValue(value, name, bound)) continue;
       const QString mark = QStringLiteral("p%1").arg(params.size());
@@ -159,6 +161,8 @@ void InsertJsonRows(const QString& tableName, const ordered_json& rows) {
       marks << QLatin1Char(':') + mark;
       params.emplace_back(mark, bound);
     }
+    // A row of another table's template would come in blank.
+    if (!namesAColumn) throw std::invalid_argument("a row of the row list names no column of the table");
     if (names.isEmpty())
       ExecProjectSQLEx(QStringLiteral("Insert Into %1 Default Values").arg(table), {});
     else

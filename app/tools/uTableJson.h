@@ -38,8 +38,10 @@ bool ImportTableFromJson(const QString& tableName, const QString& fileName, bool
 
 // The rows of a JSON array into a table, inside the running project transaction: members whose
 // names are columns of the table (any case) and whose values are texts, numbers or Booleans are
-// inserted, values bound as parameters; other members are left out. Throws for a table that does
-// not exist, a row that is not an object, a number out of range, and database errors.
+// inserted, values bound as parameters; other members are left out, and a row that names columns but
+// holds no value for any of them (nulls) gets the table's defaults. Throws for a table that does not
+// exist, a row that is not an object or names no column of the table, a number out of range, and
+// database errors.
 void InsertJsonRows(const QString& tableName, const nlohmann::ordered_json& rows);
 
 // 0 for "FALSE", 1 for "TRUE" (any case), -1 for anything else.

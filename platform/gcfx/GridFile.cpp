@@ -283,23 +283,25 @@ void WriteRows(ByteWriter& out, qint32 fileVersion, const QList<GridRow>& rows) 
 }  // namespace
 
 bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions, QString* rowsError) {
+  return ReadGridFile(bytes, grid, GridReadRules{readCellDefinitions, readCellDefinitions, false}, rowsError);
+}
+
+bool ReadGridFile(const QByteArray& bytes, GridFile& grid, const GridReadRules& rules, QString* rowsError) {
   if (rowsError != nullptr) rowsError->clear();
   grid = GridFile();
   ByteReader in(bytes);
   if (in.Text() != QLatin1String(kGridMagic)) return false;
   grid.FileVersion = in.Int32();
-  qint32 offsets[kSections];
-  qint32 sizes[kSections];
-  for (int i = 0; i < kSections; ++i) {
-    offsets[i] = in.Int32();
-    sizes[i] = in.Int32();
-    if (sizes[i] != 0 && (offsets[i] < 0 || sizes[i] < 0 || qint64(offsets[i]) + sizes[i] > in.Size()))
-      throw StreamError(Overrun());
-  }
+  const bool taken[kSections] = {true, true, rules.headerCells, rules.cellDefinitions, true};
   bool* present[kSections] = {&grid.HasBaseInfo, &grid.HasColumns, &grid.HasHeader, &grid.HasCellDefinitions,
                               &grid.HasRows};
-  for (int i = 0; i < kSections; ++i) *present[i] = sizes[i] != 0;
-  if (!readCellDefinitions) grid.HasHeader = grid.HasCellDefinitions = false;
+  qint32 offsets[kSections];
+  for (int i = 0; i < kSections; ++i) {
+    offsets[i] = in.Int32();
+    const qint32 size = in.Int32();
+    *present[i] = taken[i] && (rules.positiveSizesOnly ? size > 0 : size != 0);
+    if (*present[i] && (offsets[i] < 0 || size < 0 || qint64(offsets[i]) + size > in.Size())) throw StreamError(Overrun());
+  }
   if (grid.HasBaseInfo) {
     in.Seek(offsets[0]);
     ReadBaseInfo(in, grid.BaseInfo);

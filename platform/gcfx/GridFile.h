@@ -117,10 +117,21 @@ struct GridFile {
 
 extern const char* const kGridMagic;  // "GridFile"
 
-// Reads the sections the directory marks present; the header cells and cell definitions only
-// when asked for. A file without the magic reads as nothing (false). Throws StreamError on a
-// damaged file; with rowsError given, a damaged row section instead keeps the rows before the
-// damage and leaves the error's text there.
+// Which sections a reader takes, and what marks a section present in the directory.
+struct GridReadRules {
+  bool headerCells = true;
+  bool cellDefinitions = true;
+  // Present only with a size above 0 (a negative size marks an absent section, no damage);
+  // otherwise any size but 0 marks a present section, and a negative one is damage.
+  bool positiveSizesOnly = false;
+};
+
+// Reads the sections the directory marks present and the rules take; a section not taken is not
+// looked at. A file without the magic reads as nothing (false). Throws StreamError on a damaged
+// file; with rowsError given, a damaged row section instead keeps the rows before the damage and
+// leaves the error's text there.
+bool ReadGridFile(const QByteArray& bytes, GridFile& grid, const GridReadRules& rules, QString* rowsError = nullptr);
+// The header cells and cell definitions only when asked for.
 bool ReadGridFile(const QByteArray& bytes, GridFile& grid, bool readCellDefinitions = true,
                   QString* rowsError = nullptr);
 QByteArray WriteGridFile(const GridFile& grid);

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace widgets {
 namespace {
@@ -20,6 +21,12 @@ namespace {
 const char* kKindProperty = "qvEditorKind";
 
 }  // namespace
+
+QString CellDelegate::NumberEditorHint(int decimals) {
+  if (decimals == 0) return QStringLiteral("只能输入整数");
+  if (decimals > 0) return QStringLiteral("只能输入数字，小数不超过%1位").arg(decimals);
+  return QStringLiteral("只能输入数字");
+}
 
 CellDelegate::CellDelegate(ColumnView& view) : QStyledItemDelegate(&view), view_(view) {}
 
@@ -122,6 +129,10 @@ QWidget* CellDelegate::CreateEditorFor(const EditorProperties& p, QWidget* paren
       const QString pattern = p.decimals == 0 ? QStringLiteral("^-?\\d*$")
                                               : QStringLiteral("^-?\\d*(\\.\\d%1)?$").arg(decimals);
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+      // A refused key or paste says why beside the cell rather than vanish.
+      const QString why = NumberEditorHint(p.decimals);
+      connect(edit, &QLineEdit::inputRejected, edit,
+              [edit, why] { QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit); });
       editor = edit;
       break;
     }

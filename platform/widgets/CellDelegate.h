@@ -30,6 +30,9 @@ class CellDelegate : public QStyledItemDelegate {
   static QWidget* CreateEditorFor(const EditorProperties& properties, QWidget* parent);
   static void SetEditorText(QWidget* editor, const QString& text);
   static QString EditorText(QWidget* editor);
+  // What a number editor tells when it refuses a key: numbers only, with at most these decimals
+  // (-1: any).
+  static QString NumberEditorHint(int decimals);
   // Rectangle of a check box centred in (or at the left of) a cell.
   static QRect CheckRect(const QRect& cell, Qt::Alignment alignment, const QWidget* widget);
   // Draws the check box of a check-box cell in its state for the value.

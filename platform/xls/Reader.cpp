@@ -170,7 +170,7 @@ SheetData& BookData::AddSheet(const QString& name) {
 }
 
 BookData ReadWorkbook(const QString& path, const ReadLimits& limits) {
-  if (!QFileInfo(path).isFile()) throw XlsError(path, QStringLiteral("the workbook does not exist"));
+  if (!QFileInfo(path).isFile()) throw XlsError(path, QStringLiteral("the workbook does not exist"), XlsFault::Missing);
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") || suffix == QLatin1String("zip"))
     return ReadXlsx(path, limits);

@@ -8,8 +8,8 @@ QString Compose(const QString& fileName, const QString& message) {
 }
 }  // namespace
 
-XlsError::XlsError(const QString& fileName, const QString& message)
-    : std::runtime_error(Compose(fileName, message).toStdString()), fileName_(fileName), message_(message) {}
+XlsError::XlsError(const QString& fileName, const QString& message, XlsFault fault)
+    : std::runtime_error(Compose(fileName, message).toStdString()), fileName_(fileName), message_(message), fault_(fault) {}
 
 XlsError::XlsError(const QString& message) : XlsError(QString(), message) {}
 

@@ -244,7 +244,7 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
   const QByteArray nativePath = QFile::encodeName(path);
   GsfInput* input = gsf_input_stdio_new(nativePath.constData(), &error);
   if (error) g_error_free(error);
-  if (!input) throw XlsError(path, QStringLiteral("the workbook cannot be opened"));
+  if (!input) throw XlsError(path, QStringLiteral("the workbook cannot be opened"), XlsFault::Other);
   error = nullptr;
   GsfInfile* ole = gsf_infile_msole_new(input, &error);
   if (error) g_error_free(error);
@@ -255,9 +255,10 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
     if (file.open(QIODevice::ReadOnly)) {
       const QByteArray head = file.read(4);
       if (head.size() == 4 && head[0] == 0x09 && (head[1] == 0x00 || head[1] == 0x02 || head[1] == 0x04))
-        throw XlsError(path, QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"));
+        throw XlsError(path, QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"),
+                       XlsFault::Unsupported);
     }
-    throw XlsError(path, QStringLiteral("not an Excel 97-2003 workbook"));
+    throw XlsError(path, QStringLiteral("not an Excel 97-2003 workbook"), XlsFault::NotWorkbook);
   }
   GsfInput* stream = nullptr;
   for (const char* name : {"Workbook", "Book"}) {
@@ -268,7 +269,7 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
   }
   if (!stream) {
     g_object_unref(ole);
-    throw XlsError(path, QStringLiteral("the file holds no workbook"));
+    throw XlsError(path, QStringLiteral("the file holds no workbook"), XlsFault::NotWorkbook);
   }
   const gsf_off_t size = gsf_input_size(stream);
   QByteArray data;
@@ -277,8 +278,11 @@ QByteArray WorkbookStreamOf(const QString& path, qint64 maxBytes) {
   const bool read = fits && (size == 0 || gsf_input_read(stream, size, reinterpret_cast<guint8*>(data.data())));
   g_object_unref(stream);
   g_object_unref(ole);
-  if (!fits) throw XlsError(path, QStringLiteral("the workbook stream is larger than %1 bytes").arg(maxBytes));
-  if (!read) throw XlsError(path, QStringLiteral("the workbook stream cannot be read (the file is truncated or damaged)"));
+  if (!fits)
+    throw XlsError(path, QStringLiteral("the workbook stream is larger than %1 bytes").arg(maxBytes), XlsFault::TooLarge);
+  if (!read)
+    throw XlsError(path, QStringLiteral("the workbook stream cannot be read (the file is truncated or damaged)"),
+                   XlsFault::Damaged);
   return data;
 }
 
@@ -327,7 +331,10 @@ class BiffReader {
     int lastRow = 0;
   };
 
-  [[noreturn]] void Fail(const QString& message) const { throw XlsError(path_, message); }
+  // Most faults met inside the workbook stream are damage.
+  [[noreturn]] void Fail(const QString& message, XlsFault fault = XlsFault::Damaged) const {
+    throw XlsError(path_, message, fault);
+  }
 
   unsigned U8(qsizetype pos) const { return data_[pos]; }
   unsigned U16(qsizetype pos) const { return data_[pos] | (data_[pos + 1] << 8); }
@@ -488,7 +495,8 @@ class BiffReader {
     const Record bof = At(0);
     if (bof.type != kBof || bof.length < 4) {
       if ((bof.type & 0xF9FF) == 0x0009)  // BOF of Excel 2.x-4.0
-        Fail(QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"));
+        Fail(QStringLiteral("an Excel 2.x-4.0 workbook, which cannot be read; save it as Excel 97-2003"),
+             XlsFault::Unsupported);
       Fail(QStringLiteral("the workbook stream does not start with a beginning-of-file record (damaged file)"));
     }
     const unsigned version = U16(bof.body);
@@ -497,7 +505,8 @@ class BiffReader {
     else if (version == 0x0500)
       biff8_ = false;
     else
-      Fail(QStringLiteral("an unknown workbook version (0x%1); save it as Excel 97-2003").arg(version, 4, 16, QLatin1Char('0')));
+      Fail(QStringLiteral("an unknown workbook version (0x%1); save it as Excel 97-2003").arg(version, 4, 16, QLatin1Char('0')),
+           XlsFault::Unsupported);
     if (U16(bof.body + 2) != 0x0005) Fail(QStringLiteral("the workbook stream does not start with the workbook globals"));
 
     std::vector<Record> sheetRecords;
@@ -515,7 +524,7 @@ class BiffReader {
       pos = r.Next();
       if (r.type == kEof) break;
       switch (r.type) {
-        case kFilePass: Fail(QStringLiteral("the workbook is protected by a password"));
+        case kFilePass: Fail(QStringLiteral("the workbook is protected by a password"), XlsFault::Protected);
         case kCodePage:
           if (r.length >= 2) codePage = U16(r.body);
           break;
@@ -553,7 +562,7 @@ class BiffReader {
       }
     }
     if (!codePage_.Set(codePage, biff8_))
-      Fail(QStringLiteral("the workbook's code page %1 cannot be converted").arg(codePage));
+      Fail(QStringLiteral("the workbook's code page %1 cannot be converted").arg(codePage), XlsFault::Unsupported);
 
     for (const Record& r : sheetRecords) {
       SheetEntry entry;
@@ -589,7 +598,8 @@ class BiffReader {
     pieces.Skip(4);
     const std::uint32_t count = pieces.U32();
     if (count > limits_.maxSharedStrings)
-      Fail(QStringLiteral("the workbook has too many shared texts (%1, at most %2 are read)").arg(count).arg(limits_.maxSharedStrings));
+      Fail(QStringLiteral("the workbook has too many shared texts (%1, at most %2 are read)").arg(count).arg(limits_.maxSharedStrings),
+           XlsFault::TooLarge);
     QList<QString>& texts = shared_->texts;
     texts.reserve(std::min<qsizetype>(count, pieces.Left() / 3 + 1));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -865,9 +875,10 @@ class BiffReader {
     sheetLayout_->cellXf.insert(SheetLayout::Key(static_cast<int>(row), static_cast<int>(col)), static_cast<std::uint16_t>(xf));
     const qint64 inSheet = sheetLayout_->cellXf.size();
     if (inSheet > limits_.maxSheetCells)
-      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells));
+      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells),
+           XlsFault::TooLarge);
     if (layoutCells_ + inSheet > limits_.maxCells)
-      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells));
+      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells), XlsFault::TooLarge);
   }
 
   void Need(const Record& r, unsigned length) const {
@@ -891,9 +902,10 @@ class BiffReader {
   void Counted() const {
     const qint64 inSheet = sheet_->CellCount();
     if (inSheet > limits_.maxSheetCells)
-      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells));
+      Fail(QStringLiteral("sheet \"%1\" holds too many cells (more than %2)").arg(sheet_->Name()).arg(limits_.maxSheetCells),
+           XlsFault::TooLarge);
     if (cells_ + inSheet > limits_.maxCells)
-      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells));
+      Fail(QStringLiteral("the workbook holds too many cells (more than %1)").arg(limits_.maxCells), XlsFault::TooLarge);
   }
 
   void PutText(unsigned row, unsigned col, const QString& text) {
@@ -947,13 +959,13 @@ class BiffReader {
 }  // namespace
 
 BookData ReadXls(const QString& path, const ReadLimits& limits) {
-  if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"));
+  if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"), XlsFault::Missing);
   const QByteArray stream = WorkbookStreamOf(path, limits.maxEntryBytes);
   return BiffReader(path, stream, limits).Read();
 }
 
 BookData ReadXlsWithLayout(const QString& path, BookLayout* layout, const ReadLimits& limits) {
-  if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"));
+  if (!QFile::exists(path)) throw XlsError(path, QStringLiteral("the workbook does not exist"), XlsFault::Missing);
   const QByteArray stream = WorkbookStreamOf(path, limits.maxEntryBytes);
   return BiffReader(path, stream, limits, layout).Read();
 }

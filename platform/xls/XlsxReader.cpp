@@ -27,7 +27,9 @@ class Package {
   Package(const QString& path, const ReadLimits& limits) : path_(path), limits_(limits) {
     int error = 0;
     zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!zip_) throw XlsError(path, QStringLiteral("not an Office Open XML workbook (damaged zip package)"));
+    if (!zip_)
+      throw XlsError(path, QStringLiteral("not an Office Open XML workbook (damaged zip package)"),
+                     XlsFault::NotWorkbook);
   }
   ~Package() {
     if (zip_) zip_discard(zip_);
@@ -37,21 +39,21 @@ class Package {
 
   QByteArray Read(const QString& name) const {
     const zip_int64_t index = Locate(name);
-    if (index < 0) throw XlsError(path_, QStringLiteral("the package has no part \"%1\"").arg(name));
+    if (index < 0) throw XlsError(path_, QStringLiteral("the package has no part \"%1\"").arg(name), XlsFault::Damaged);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
         static_cast<qint64>(stat.size) > limits_.maxEntryBytes)
       throw TooLarge(name);
     zip_file_t* file = zip_fopen_index(zip_, index, 0);
-    if (!file) throw XlsError(path_, QStringLiteral("the part \"%1\" cannot be read").arg(name));
+    if (!file) throw XlsError(path_, QStringLiteral("the part \"%1\" cannot be read").arg(name), XlsFault::Damaged);
     QByteArray data;
     char buffer[65536];
     for (;;) {
       const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
       if (n < 0) {
         zip_fclose(file);
-        throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name));
+        throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name), XlsFault::Damaged);
       }
       if (n == 0) break;
       // the declared size may lie; the bytes actually inflated count
@@ -61,7 +63,8 @@ class Package {
       }
       data.append(buffer, static_cast<qsizetype>(n));
     }
-    if (zip_fclose(file) != 0) throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name));
+    if (zip_fclose(file) != 0)
+      throw XlsError(path_, QStringLiteral("the part \"%1\" is damaged").arg(name), XlsFault::Damaged);
     return data;
   }
 
@@ -71,7 +74,7 @@ class Package {
   }
   XlsError TooLarge(const QString& name) const {
     return XlsError(path_, QStringLiteral("the part \"%1\" is larger than %2 bytes")
-                               .arg(name).arg(limits_.maxEntryBytes));
+                               .arg(name).arg(limits_.maxEntryBytes), XlsFault::TooLarge);
   }
 
   QString path_;
@@ -84,7 +87,7 @@ void Parse(pugi::xml_document* doc, const QByteArray& data, const QString& path,
       doc->load_buffer(data.constData(), data.size(), pugi::parse_default & ~pugi::parse_doctype);
   if (!result)
     throw XlsError(path, QStringLiteral("the part \"%1\" is not well-formed XML: %2")
-                             .arg(part, QString::fromUtf8(result.description())));
+                             .arg(part, QString::fromUtf8(result.description())), XlsFault::Damaged);
 }
 
 QString Utf8(const pugi::char_t* text) { return QString::fromUtf8(text); }
@@ -234,12 +237,13 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
 
   QString workbookPart = RelationshipOfType(package, QStringLiteral(""), path, "/officeDocument");
   if (workbookPart.isEmpty()) workbookPart = QStringLiteral("xl/workbook.xml");
-  if (!package.Has(workbookPart)) throw XlsError(path, QStringLiteral("the package holds no workbook"));
+  if (!package.Has(workbookPart))
+    throw XlsError(path, QStringLiteral("the package holds no workbook"), XlsFault::NotWorkbook);
 
   pugi::xml_document workbookDoc;
   Parse(&workbookDoc, package.Read(workbookPart), path, workbookPart);
   const pugi::xml_node workbook = Child(workbookDoc, "workbook");
-  if (!workbook) throw XlsError(path, QStringLiteral("the workbook part has no workbook"));
+  if (!workbook) throw XlsError(path, QStringLiteral("the workbook part has no workbook"), XlsFault::NotWorkbook);
   const pugi::xml_node workbookPr = Child(workbook, "workbookPr");
   const QString date1904 = Utf8(Attribute(workbookPr, "date1904").value());
   const bool uses1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
@@ -256,7 +260,8 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
     for (pugi::xml_node item : Child(doc, "sst").children()) {
       if (std::strcmp(LocalName(item), "si") != 0) continue;
       if (shared->texts.size() >= limits.maxSharedStrings)
-        throw XlsError(path, QStringLiteral("the workbook holds more than %1 shared texts").arg(limits.maxSharedStrings));
+        throw XlsError(path, QStringLiteral("the workbook holds more than %1 shared texts").arg(limits.maxSharedStrings),
+                       XlsFault::TooLarge);
       shared->texts.append(StringItem(item));
     }
   }
@@ -305,11 +310,13 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
       if (const pugi::xml_attribute r = rowNode.attribute("r")) {
         const std::optional<std::uint32_t> number = ParseCount(r.value(), static_cast<std::uint32_t>(limits.maxRows));
         if (!number || *number == 0)
-          throw XlsError(path, QStringLiteral("sheet \"%1\": row \"%2\" lies outside the sheet").arg(sheet.Name(), Utf8(r.value())));
+          throw XlsError(path, QStringLiteral("sheet \"%1\": row \"%2\" lies outside the sheet").arg(sheet.Name(), Utf8(r.value())),
+                         XlsFault::Damaged);
         row = static_cast<int>(*number) - 1;
       }
       if (row >= limits.maxRows)
-        throw XlsError(path, QStringLiteral("sheet \"%1\": row %2 lies outside the sheet").arg(sheet.Name()).arg(row + 1));
+        throw XlsError(path, QStringLiteral("sheet \"%1\": row %2 lies outside the sheet").arg(sheet.Name()).arg(row + 1),
+                       XlsFault::Damaged);
       nextRow = row + 1;
       int nextCol = 0;
       for (pugi::xml_node c : rowNode.children()) {
@@ -319,23 +326,25 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
         if (const pugi::xml_attribute r = c.attribute("r")) {
           if (!ParseRef(r.value(), &cellRow, &col))
             throw XlsError(path, QStringLiteral("sheet \"%1\": invalid cell reference \"%2\"")
-                                     .arg(sheet.Name(), Utf8(r.value())));
+                                     .arg(sheet.Name(), Utf8(r.value())), XlsFault::Damaged);
         }
         if (col >= limits.maxColumns || cellRow >= limits.maxRows)
           throw XlsError(path, QStringLiteral("sheet \"%1\": cell %2 lies outside the sheet")
-                                   .arg(sheet.Name(), Utf8(c.attribute("r").value())));
+                                   .arg(sheet.Name(), Utf8(c.attribute("r").value())), XlsFault::Damaged);
         nextCol = col + 1;
         const char* type = c.attribute("t").value();
         const pugi::xml_node v = Child(c, "v");
         const char* value = v.text().get();
         auto counted = [&] {
           if (++totalCells > limits.maxCells)
-            throw XlsError(path, QStringLiteral("the workbook holds more than %1 cells").arg(limits.maxCells));
+            throw XlsError(path, QStringLiteral("the workbook holds more than %1 cells").arg(limits.maxCells),
+                           XlsFault::TooLarge);
         };
         if (std::strcmp(type, "s") == 0) {
           const std::optional<std::uint32_t> index = ParseCount(value, std::numeric_limits<std::uint32_t>::max());
           if (!v || !index || *index >= static_cast<std::uint32_t>(shared->texts.size()))
-            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid shared text index").arg(sheet.Name()));
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid shared text index").arg(sheet.Name()),
+                           XlsFault::Damaged);
           if (shared->texts[*index].isEmpty()) continue;
           counted();
           sheet.PutSharedText(cellRow, col, *index);
@@ -367,7 +376,8 @@ BookData ReadXlsx(const QString& path, const ReadLimits& limits) {
           if (!v || !*value) continue;  // a styled empty cell
           const std::optional<double> number = ParseNumber(value);
           if (!number)
-            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"").arg(sheet.Name(), Utf8(value)));
+            throw XlsError(path, QStringLiteral("sheet \"%1\": invalid number \"%2\"").arg(sheet.Name(), Utf8(value)),
+                           XlsFault::Damaged);
           // a style the file does not define shows as General
           const pugi::xml_attribute s = c.attribute("s");
           const std::optional<std::uint32_t> style = s ? ParseCount(s.value(), cellFormats) : 0u;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <climits>
 
 #include "interface/FieldDefinitions.h"
 #include "interface/GridBuild.h"
@@ -146,6 +149,51 @@ TEST_F(GridLoaderTest, AGridFileCannotMakeTheGridLargerThanItsBytesCarry) {
   Describe(grid, gtJjb);
   ASSERT_TRUE(Load(grid));
   EXPECT_EQ(grid.RowCount(), 200);
+}
+
+TEST_F(GridLoaderTest, ASectionTheGridDoesNotReadCannotRefuseItsFile) {
+  // Header cells are read for bill grids and the material grid, cell definitions for bill grids
+  // only; a section counts only with a size above 0.
+  constexpr int kHeaderCells = 2, kCellDefinitions = 3, kRows = 4;
+  const auto withSize = [](int section, qint32 size) {
+    QByteArray bytes = gcfx::WriteGridFile(SmallBillFile());
+    qToLittleEndian(size, bytes.data() + 20 + 8 * section);  // after the magic and version: offset, size
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    TGridType kind;
+    int number;
+    int section;
+    qint32 size;
+    bool loads;
+  } cases[] = {
+      {"bill grid, header cells past the end", gtJjb, 3003, kHeaderCells, INT_MAX, false},
+      {"bill grid, cell definitions past the end", gtJjb, 3003, kCellDefinitions, INT_MAX, false},
+      {"base grid, header cells past the end", gtBase, 3001, kHeaderCells, INT_MAX, true},
+      {"base grid, cell definitions past the end", gtBase, 3001, kCellDefinitions, INT_MAX, true},
+      {"tree grid, header cells past the end", gtTree, 3010, kHeaderCells, INT_MAX, true},
+      {"tree grid, cell definitions past the end", gtTree, 3010, kCellDefinitions, INT_MAX, true},
+      {"material grid, header cells past the end", gtBase, 3007, kHeaderCells, INT_MAX, false},
+      {"material grid, cell definitions past the end", gtBase, 3007, kCellDefinitions, INT_MAX, true},
+      {"bill grid, a negative size of the header cells", gtJjb, 3003, kHeaderCells, -8, true},
+      {"bill grid, a negative size of the rows", gtJjb, 3003, kRows, -8, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(withSize(c.section, c.size), c.number);
+    HeadlessGrid grid;
+    Describe(grid, c.kind);
+    State().LastErrorText.clear();
+    EXPECT_EQ(Load(grid, c.number), c.loads);
+    if (!c.loads) {
+      EXPECT_EQ(State().LastErrorText, QStringLiteral("读对应文件失败"));
+      continue;
+    }
+    EXPECT_EQ(grid.RowCount(), 6);
+    EXPECT_EQ(grid.ColCount(), 3);
+    for (int row = grid.FixedRows; row < grid.RowCount(); ++row) EXPECT_NE(RowAt(grid, row), nullptr) << row;
+  }
 }
 
 TEST_F(GridLoaderTest, SizesColumnsAndRowsOfABillGrid) {

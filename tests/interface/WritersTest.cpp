@@ -204,7 +204,7 @@ TEST(GridHolders, SnapshotTexts) {
   EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("甲"));
   EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("乙"));
 
-  // a tree of three rows: a top row, a child of it, and a row naming a later row (left at the top)
+  // a tree of three rows: a top row, a child of it, and a row naming itself (left at the top)
   QString tree = Sized("c") + "1|0|-1|-1|0|2|" + Sized("a") + "1|1|0|" + Sized("b") + "2|2|0|" + "4|2|1|";
   for (int c = 0; c < 2; ++c) tree += Sized("h") + Sized("n") + "0|1|0|0|";
   tree += "1|-1|0|22|22|0|0|-1|" + Sized("x|y") + Sized("");
@@ -235,6 +235,47 @@ TEST(GridHolders, SnapshotTexts) {
 
   for (const QString& bad : {QStringLiteral("1|c0|x|"), QStringLiteral("9|c"), QStringLiteral("1|c0|0|-1|-1|0|2147483647|2|1|")})
     EXPECT_THROW(LoadGridSnapshot(grid, bad), SnapshotError) << bad.toStdString();
+  ClearGrid(grid);
+}
+
+// A tree-kind snapshot without definitions, one fixed row and one data row per parent number.
+QString TreeSnapshot(const std::vector<int>& parents) {
+  QString text = Sized("c") + "1|0|-1|-1|0|0|" + QStringLiteral("%1|2|1|").arg(parents.size() + 1);
+  for (int c = 0; c < 2; ++c) text += Sized("h") + Sized("n") + "0|1|0|0|";
+  for (int parent : parents) text += QStringLiteral("1|%1|0|22|22|0|0|-1|").arg(parent);
+  return text;
+}
+
+const TTreeRowStruc* SnapshotRow(const HeadlessGrid& grid, int row) {
+  return dynamic_cast<const TTreeRowStruc*>(RowAt(grid, row));
+}
+
+TEST(GridHolders, ASnapshotRowMayNameALaterRowAsItsParent) {
+  HeadlessGrid grid;
+  // rows 1 to 5: 1 below 3, 2 at the top, 3 below 2; 4 below 5, and 5 below 4, which would close a loop
+  LoadGridSnapshot(grid, TreeSnapshot({3, -1, 2, 5, 4}));
+  ASSERT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(SnapshotRow(grid, 1)->FParent, SnapshotRow(grid, 3));
+  EXPECT_EQ(SnapshotRow(grid, 3)->FParent, SnapshotRow(grid, 2));
+  EXPECT_EQ(SnapshotRow(grid, 2)->FParent, nullptr);
+  EXPECT_EQ(SnapshotRow(grid, 3)->FChildren, std::vector<TTreeRowStruc*>{const_cast<TTreeRowStruc*>(SnapshotRow(grid, 1))});
+  EXPECT_EQ(SnapshotRow(grid, 4)->FParent, SnapshotRow(grid, 5));
+  EXPECT_EQ(SnapshotRow(grid, 5)->FParent, nullptr);
+  ClearGrid(grid);
+
+  // each row below the next one: the rows a row brings count, so no chain is deeper than the limit
+  std::vector<int> chain;
+  const int rows = kMaxRowNesting + 50;
+  for (int row = 1; row <= rows; ++row) chain.push_back(row < rows ? row + 1 : -1);
+  LoadGridSnapshot(grid, TreeSnapshot(chain));
+  int deepest = 0;
+  for (int row = 1; row <= rows; ++row) {
+    int depth = 0;
+    for (const TTreeRowStruc* at = SnapshotRow(grid, row); at; at = at->FParent) ++depth;
+    deepest = std::max(deepest, depth);
+  }
+  EXPECT_EQ(deepest, kMaxRowNesting);
+  EXPECT_EQ(SnapshotRow(grid, 1)->FParent, SnapshotRow(grid, 2));
   ClearGrid(grid);
 }
 

@@ -386,7 +386,7 @@ TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheMenusSheetImportChangeNothi
     chosenFile_ = path;
     SendMsg(window_->Handle(), WM_CMD_ImportJieSGCL);
     ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
-    EXPECT_TRUE(told_[0].startsWith("ImportExcelEdit\n读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
     EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
     EXPECT_EQ(FiguresOpen(), saved_);
     EXPECT_EQ(Shown("c1U1i1", "JSGCL"), 130);
@@ -532,7 +532,7 @@ TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheStageImportsChangeNothing) 
     chosenFile_ = path;
     SendMsg(window_->Handle(), WM_CMD_JGJSCLTCInGCL);
     ASSERT_EQ(told_.size(), 1) << told_.join('\n').toStdString();
-    EXPECT_TRUE(told_[0].startsWith("ImportExcelEdit\n读取Excel文件失败：" + path)) << told_[0].toStdString();
+    EXPECT_TRUE(told_[0].startsWith("读取Excel文件失败：" + path)) << told_[0].toStdString();
     EXPECT_TRUE(opened_.isEmpty()) << opened_.join(' ').toStdString();
   }
   told_.clear();

@@ -75,6 +75,17 @@ TEST_F(ContractMoney, MeasuredQuantitiesRoundedEvaluatedAndSummed) {
   EXPECT_DOUBLE_EQ(Scalar("SELECT SumGCL FROM MeterageA WHERE GUIDA='A1'").toDouble(), 11.5);
 }
 
+TEST_F(ContractMoney, ItemQuantitiesOfAnyMagnitudeGoIntoTheFormula) {
+  // 1E-7 and 1E16 are what the shortest number texts of these quantities read.
+  Exec("INSERT INTO MeterageA (GUIDA,ProID,YSGCL,QBGCL,IsDel) VALUES ('A1',1,0.0000001,1e16,0),('A2',1,-3,NULL,0)");
+  Exec("INSERT INTO MeterageB (SID,XMGUID,Level,JSS,JieG,IsDel) VALUES "
+       "(1,'A1',0,'YSGCL*20000000','old',0),(2,'A1',0,'QBGCL/1000000000000000','old',0),(3,'A2',0,'2-ysgcl+QBGCL','old',0)");
+  calc::DecimalFormatToJLGL(TCalcCond{});
+  EXPECT_EQ(Scalar("SELECT JieG FROM MeterageB WHERE SID=1").toString(), "2");
+  EXPECT_EQ(Scalar("SELECT JieG FROM MeterageB WHERE SID=2").toString(), "10");
+  EXPECT_EQ(Scalar("SELECT JieG FROM MeterageB WHERE SID=3").toString(), "5");  // a negative quantity, an empty one
+}
+
 TEST_F(ContractMoney, DetailQuantitiesFromTheirSourcesSumToTheirLine) {
   Exec("INSERT INTO KeyValue (GroupName,KeyName,Value) VALUES ('Meterage','SelQDInputMode','0')");
   Exec("INSERT INTO MeterageA (GUIDA,ProID,YSGCL,IsDel) VALUES ('A1',1,3,0)");

@@ -124,7 +124,8 @@ TEST_F(ImportXLSWindow, NoFileOrAnUnreadableOneLeavesTheTargetAlone) {
   hook.Push(DialogAnswer::Files({damaged}));
   EXPECT_FALSE(ImportExcelEdit(target_, 0));
   ASSERT_EQ(shown_.size(), 1);
-  EXPECT_TRUE(shown_[0].startsWith("3:ImportExcelEdit\n读取Excel文件失败：" + damaged)) << shown_[0].toStdString();
+  // The user's words only: no routine name, no reader's text.
+  EXPECT_EQ(shown_[0], "3:读取Excel文件失败：" + damaged + "\n文件不是Excel工作簿，或已损坏");
   EXPECT_EQ(Text(target_, 0, "CODE"), "OLD");
 }
 

@@ -3,6 +3,8 @@
 // writes into the target.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/import/uImportXLSModel.h"
@@ -304,18 +306,42 @@ TEST_F(SheetRowImport, UnusableWorkbooksAreRefusedNamingTheFile) {
   WriteBook(dir_.filePath("ole.xls"), {{"S", {{T("x")}}}});
   QFile::copy(dir_.filePath("ole.xls"), protectedBook);  // a compound file, as a protected .xlsx is
   const QString big = WriteBook(dir_.filePath("大.xls"), {{"S", {{T("a"), T("b")}, {T("c"), T("d")}}}});
+  const QString text = dir_.filePath("文本.xls");
+  {
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a workbook");
+  }
+  const QString cut = dir_.filePath("半.xls");
+  {
+    QFile whole(dir_.filePath("ole.xls"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(whole.readAll().left(1536));  // the compound file's header and its first sectors
+  }
   struct Case {
     QString path;
     qint64 maxCells;
+    QString reason;  // the second line: the user's words, no reader's text
   };
-  for (const Case& c : {Case{missing, 10'000'000}, Case{protectedBook, 10'000'000}, Case{big, 3}}) {
+  const Case cases[] = {{missing, 10'000'000, "文件不存在"},
+                        {protectedBook, 10'000'000, "文件不是Excel工作簿，或已损坏"},
+                        {text, 10'000'000, "文件不是Excel工作簿，或已损坏"},
+                        {cut, 10'000'000, ""},
+                        {big, 3, "文件过大，超出可读取的范围"}};
+  for (const Case& c : cases) {
     TImportXLSModel model;
     model.Limits.maxCells = c.maxCells;
     try {
       model.LoadSheetNames(c.path);
       ADD_FAILURE() << "read " << c.path.toStdString();
     } catch (const TImportError& e) {
-      EXPECT_TRUE(e.Message().startsWith("读取Excel文件失败：" + c.path)) << e.Message().toStdString();
+      const QStringList lines = e.Message().split('\n');
+      ASSERT_EQ(lines.size(), 2) << e.Message().toStdString();
+      EXPECT_EQ(lines[0], "读取Excel文件失败：" + c.path);
+      if (!c.reason.isEmpty()) EXPECT_EQ(lines[1], c.reason);
+      EXPECT_FALSE(QString(lines[1]).remove("Excel").contains(QRegularExpression("[A-Za-z]{3}"))) << lines[1].toStdString();
     }
   }
   model_.SetTargetFields(target_, "Code");

@@ -116,6 +116,12 @@ TEST(ItemFormula, ValuesOfTheItemAndTheQuantityFormat) {
   EXPECT_DOUBLE_EQ(value, 0);
   EXPECT_FALSE(measure::EvaluateItemFormula("2/0", 1, 1, value, message));
   EXPECT_FALSE(message.isEmpty());
+  // Quantities whose shortest text is in exponent form, and a negative one.
+  EXPECT_TRUE(measure::EvaluateItemFormula("YSGCL*20000000+QBGCL/1000000000000000", 1e-7, 1e16, value, message))
+      << message.toStdString();
+  EXPECT_DOUBLE_EQ(value, 12);
+  EXPECT_TRUE(measure::EvaluateItemFormula("2-YSGCL", -3, QVariant(), value, message)) << message.toStdString();
+  EXPECT_DOUBLE_EQ(value, 5);
   EXPECT_EQ(measure::CellFormula(" ysgcl * 0.5\r\n+ 1 "), "YSGCL*0.5+1");
 
   const TRadixFormat saved = RadixFormat;

@@ -8,7 +8,8 @@
 
 namespace measure_test {
 
-enum class TJGKShape { Plain, SummaryIsView, NoDetails, MissingColumn };
+// TwinSummaries: a second summary of the details' attribute name (group G3).
+enum class TJGKShape { Plain, SummaryIsView, NoDetails, MissingColumn, TwinSummaries };
 
 inline QString WriteJGK(const QString& path, TJGKShape shape = TJGKShape::Plain, const QString& tag = QStringLiteral("梁")) {
   QFile::remove(path);
@@ -29,6 +30,8 @@ inline QString WriteJGK(const QString& path, TJGKShape shape = TJGKShape::Plain,
                               "('G2','柱','m3','4','x','C','2层','土建')")
                    .arg(table),
                {{QStringLiteral("tag"), tag}});
+    if (shape == TJGKShape::TwinSummaries)
+      db.Execute(QStringLiteral("INSERT INTO CompDetail_ VALUES ('G3',:tag,'m3','1','','D','3层','土建')"), {{QStringLiteral("tag"), tag}});
     if (shape == TJGKShape::SummaryIsView)
       db.Execute(QStringLiteral("CREATE VIEW CompDetail_ AS SELECT GroupID, content, Unit, load_extension('evil') AS colval, "
                                 "Hsjss, Expression, PositionInfo, SpecialtyType FROM Summary"));

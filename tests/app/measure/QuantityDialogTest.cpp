@@ -99,6 +99,21 @@ TEST_F(QuantityDialog, AComponentFileBecomesTheStagesBatch) {
   EXPECT_EQ(dialog.cbName->count(), 3);  // 所有, 梁, 柱
 }
 
+TEST_F(QuantityDialog, ADetailGoesUnderEverySummaryOfItsAttributeName) {
+  dialog.ShowForStageRow(row1);
+  ASSERT_TRUE(dialog.LoadJGK(File("twins.JGK", TJGKShape::TwinSummaries))) << shown_.join('\n').toStdString();
+  EXPECT_EQ(Column("Select IFNULL(B.Code,'none')||'|'||D.GJCode From MeterageMXGCLB D "
+                   "Left Join MeterageMXGCL B On B.GUIDA=D.GUIDB Order By D.SID"),
+            (QStringList{"G1|KL1", "G3|KL1", "G1|KL2", "G3|KL2", "none|Z1"}));
+  EXPECT_EQ(Count("Select Count(Distinct GUIDA) From MeterageMXGCLB"), 5);
+  // Either summary row shows both details.
+  for (const char* group : {"G1", "G3"}) {
+    ASSERT_TRUE(dialog.qryJgkHZ.Locate("Code", group)) << group;
+    dialog.TabViewHZCellClick();
+    EXPECT_EQ(dialog.qryJgkMX.RecordCount(), 2) << group;
+  }
+}
+
 TEST_F(QuantityDialog, TicksBelongToTheirStageRow) {
   dialog.ShowForStageRow(row1);
   ASSERT_TRUE(dialog.LoadJGK(File("a.JGK")));

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -83,6 +84,30 @@ TEST_F(Stages, NewStagesGetTheirDatesAndStageRows) {
   EXPECT_EQ(Text("Select Adderss||'|'||JieG||'|'||IsType||'|'||GCGUID From MeterageB Where XMGUID='I2' "
                  "And Adderss='一期'"),
             "一期||1|U1");
+}
+
+TEST_F(Stages, AStoredStageRenamedToBlanksIsNotSaved) {
+  AddStage("N1", "S1", "一期");
+  AddStage("N1", "S2", "二期");
+  TfmMeterageSetAttribute dialog;
+  Open(dialog);
+  dialog.actAddStageExecute();
+  Rename(dialog, "三期");  // the newest stage has its name
+  ASSERT_TRUE(dialog.qryList.Locate("GUIDA", "S1"));
+  Rename(dialog, "   ");
+  dialog.qryList.Last();
+  dialog.btnOK->click();  // 保存
+  EXPECT_EQ(shown_, QStringList{"请填写阶段名称！"});
+  EXPECT_EQ(dialog.qryList.FieldByName("GUIDA").AsString(), "S1");  // on the stage to name
+  EXPECT_EQ(Text("Select Name From MeterageAttr Where GUIDA='S1'"), "一期");
+  EXPECT_EQ(Count("Select Count(*) From MeterageAttr"), 2);
+  // Nor can another stage be added before it is named.
+  dialog.btnAddStage->click();
+  EXPECT_EQ(shown_.size(), 2);
+  EXPECT_EQ(dialog.qryList.RecordCount(), 3);
+  Rename(dialog, "首期");
+  EXPECT_EQ(Save(dialog), int(QDialog::Accepted));
+  EXPECT_EQ(Text("Select Name From MeterageAttr Where GUIDA='S1'"), "首期");
 }
 
 TEST_F(Stages, AStageAddedAndDeletedBeforeSavingLeavesNothing) {

@@ -5,6 +5,7 @@
 
 #include "app/calc/uExpression.h"
 #include "app/measure/uMeterage.h"
+#include "app/measure/uMeterageAttributeRange.h"
 #include "app/measure/uMeterageSetAttribute.h"
 #include "app/measure/uMeterageSums.h"
 #include "app/shell/uModuleForms.h"
@@ -15,9 +16,11 @@
 #include "platform/widgets/TreeNode.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -187,6 +190,25 @@ TEST_F(MeterageWindow, DetailLinesTypedInTheListReachTheSheet) {
   w.btnDelMeterageBClick();
   EXPECT_TRUE(shown_.last().startsWith("确认要删除明细【"));
   EXPECT_DOUBLE_EQ(Number("Select SumGCL From MeterageA Where GUIDA='i1'"), 0);
+}
+
+TEST_F(MeterageWindow, TheFirstMultiStageViewKeepsTheColumnsOfStagesApart) {
+  TfmMeterage& w = Open();
+  ClickNav(node);
+  delete GetMeterageAttributeRangeForm();  // shown for the first time below
+  QList<QRect> boxes;
+  int areaWidth = 0;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& range = dynamic_cast<TfmMeterageAttributeRange&>(dialog);
+    for (QCheckBox* box : range.StageBoxes) boxes << box->geometry();
+    areaWidth = range.sbStages->widget()->width();
+    return int(QDialog::Rejected);
+  }));
+  w.BtnMultiArrtibView->trigger();
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[1].left(), areaWidth / 2 + 20);
+  EXPECT_GT(boxes[1].left(), boxes[0].right()) << "the second column lies over the first one's caption";
+  EXPECT_EQ(boxes[0].top(), boxes[1].top());
 }
 
 TEST_F(MeterageWindow, AFailedModeSwitchKeepsMenuAndProject) {

@@ -236,13 +236,19 @@ TEST_F(ArithmeticTextTest, AgreesWithAReferenceOnRandomBracketedExpressions) {
 }
 
 TEST_F(ArithmeticTextTest, HandsBackTheLastOperator) {
+  // A negative bracket after a sign is folded for the sum, but the operator is the one written.
   const struct {
     const char* expression;
+    const char* result;
     const char* lastOperator;
-  } cases[] = {{"3+4", "+"}, {"2*3+1", "+"}, {"2+3*4", "+"}, {"(2+3)*4", "*"}, {"8/2", "/"}, {"5", ""}};
+  } cases[] = {{"3+4", "7", "+"},        {"2*3+1", "7", "+"},      {"2+3*4", "14", "+"},
+               {"(2+3)*4", "20", "*"},   {"8/2", "4", "/"},        {"5", "5", ""},
+               {"5-(1-3)", "7", "-"},    {"5+(1-3)", "3", "+"},    {"1-2*(0-3)", "7", "-"},
+               {"6/(0-2)", "-3", "/"},   {"-(0-3)", "3", "-"},     {"1-(-(0-3))", "-2", "-"}};
   for (const auto& c : cases) {
     QString result, lastOperator = "stale";
     ASSERT_TRUE(EvaluateArithmeticText(kNoFactorText, c.expression, result, lastOperator)) << c.expression;
+    EXPECT_EQ(result, c.result) << c.expression;
     EXPECT_EQ(lastOperator, c.lastOperator) << c.expression;
   }
 }

@@ -169,14 +169,14 @@ TEST_F(TableJson, MemberNamesAreCheckedAndValuesBound) {
   const QString path = File(R"({"RowList":[
       {"name":"x') ; Drop Table SetZiD; --", "Code":1.5, "Name) Values ('y'); Drop Table ProInfo; --":"z",
        "NoSuchColumn":"v", "Type":[1], "GUIDA":{"a":1}, "GUIDB":null, "AutoID":12},
-      {}]})");
+      {"GUIDB":null}]})");
   ASSERT_TRUE(ImportTableFromJson("SetZiD", path, true, " Name='keep me'"));
   EXPECT_TRUE(Db().TableExists("ProInfo"));
   EXPECT_EQ(Scalar("Select count(*) From SetZiD").toInt(), 2);
   EXPECT_EQ(Scalar("Select Name From SetZiD Where AutoID = 12").toString(), "x') ; Drop Table SetZiD; --");
   EXPECT_EQ(Scalar("Select Code From SetZiD Where AutoID = 12").toString(), "1.5");
   EXPECT_TRUE(Scalar("Select Type From SetZiD Where AutoID = 12").isNull());
-  EXPECT_EQ(Scalar("Select IsDel From SetZiD Where AutoID Is Null").toInt(), 0);  // the empty row: defaults
+  EXPECT_EQ(Scalar("Select IsDel From SetZiD Where AutoID Is Null").toInt(), 0);  // a row of nulls: defaults
 }
 
 TEST_F(TableJson, BadFilesChangeNothing) {
@@ -188,6 +188,8 @@ TEST_F(TableJson, BadFilesChangeNothing) {
       R"({"RowList":{"Name":"a"}})",
       R"({"Rows":[]})",
       R"({"RowList":[{"Name":"a"})",
+      R"({"RowList":[{"Name":"a"},{}]})",                     // a row without members
+      R"({"RowList":[{"Nom":"a","Kode":1,"Typ":true}]})",     // another table's template
   };
   for (const char* text : bad) {
     EXPECT_FALSE(ImportTableFromJson("SetZiD", File(text), true)) << text;

@@ -221,5 +221,22 @@ TEST(GcfxGrid, HeaderCellsAreOnlyReadWithTheCellDefinitions) {
   EXPECT_FALSE(grid.HasHeader);
 }
 
+TEST(GcfxGrid, TheRulesSayWhichSectionsAreReadAndWhatANegativeSizeMeans) {
+  QByteArray bytes = HandGrid(2, {}, {}, Bytes().I32(40000).I32(40000).Str(QString()), Bytes().I32(0), Bytes().I32(0));
+  GridFile grid;
+  // Cell definitions without the header cells: the damaged header is not looked at.
+  ASSERT_TRUE(ReadGridFile(bytes, grid, GridReadRules{false, true, false}));
+  EXPECT_FALSE(grid.HasHeader);
+  EXPECT_TRUE(grid.HasCellDefinitions);
+  EXPECT_THROW(ReadGridFile(bytes, grid, GridReadRules{true, false, false}), StreamError);
+  // A negative size of the rows: damage, or an absent section where only sizes above 0 count.
+  QByteArray negative = HandGrid(2, {}, {}, {}, {}, Bytes().I32(0));
+  negative[16 + 36] = char(0xF8);
+  for (int i = 1; i < 4; ++i) negative[16 + 36 + i] = char(0xFF);  // -8
+  EXPECT_THROW(ReadGridFile(negative, grid), StreamError);
+  ASSERT_TRUE(ReadGridFile(negative, grid, GridReadRules{true, true, true}));
+  EXPECT_FALSE(grid.HasRows);
+}
+
 }  // namespace
 }  // namespace gcfx

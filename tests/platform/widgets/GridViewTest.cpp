@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace widgets {
@@ -239,6 +240,31 @@ TEST(GridView, EditorsStoreTheirValuesAndReportEvents) {
   EXPECT_TRUE(g.grid.PostEditor());
   EXPECT_EQ(g.table->State(), db::DataSetState::Browse);
   EXPECT_EQ(events, (QStringList{"changed 2 colUnit", "closeup 2 colUnit m", "changed 1 colName", "button 1 colName"}));
+}
+
+TEST(GridView, ANumberCellSaysWhyItRefusesAKey) {
+  BandedGrid g;
+  for (const int decimals : {-1, 0, 2}) {
+    SCOPED_TRACE(decimals);
+    EditorProperties number = EditorProperties::Of(EditorKind::Number);
+    number.decimals = decimals;
+    g.gcl->Properties() = number;
+    g.grid.MainView()->edit(g.grid.CellIndex(0, g.gcl));
+    auto* edit = qobject_cast<QLineEdit*>(g.grid.Delegate()->OpenEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QToolTip::showText(edit->mapToGlobal(QPoint()), "before", edit);
+    QTest::keyClicks(edit, "12");
+    EXPECT_EQ(QToolTip::text(), "before") << "a number is taken without a word";
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(edit->text(), "12");
+    EXPECT_EQ(QToolTip::text(), CellDelegate::NumberEditorHint(decimals));
+    EXPECT_TRUE(g.grid.PostEditor());
+    EXPECT_EQ(g.table->FieldByName("GCL").AsString(), "12");
+  }
+  EXPECT_EQ(CellDelegate::NumberEditorHint(-1), "只能输入数字");
+  EXPECT_EQ(CellDelegate::NumberEditorHint(0), "只能输入整数");
+  EXPECT_EQ(CellDelegate::NumberEditorHint(2), "只能输入数字，小数不超过2位");
 }
 
 TEST(GridView, CheckBoxCellsCycleTheirValues) {
