@@ -14,6 +14,7 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLineEdit>
+#include <functional>
 
 namespace settle_test {
 namespace {
@@ -86,6 +87,63 @@ TEST_F(SheetCommandsTest, TheCommandRoundsByTheRatioFormatAndTheMessageTakesTheN
   EXPECT_DOUBLE_EQ(N(items, "FXXS"), 7.125);
   ASSERT_TRUE(items.Locate("GUIDC", "c1U1d"));
   EXPECT_EQ(I(items, "IsTZ"), -1) << "was " << headingBefore.toStdString();
+}
+
+// Items of a freshly built settlement, settled but never recalculated: the ribbon command, the main
+// window's command and a coefficient typed into each item give the same figures.
+TEST_F(SheetCommandsTest, OneCoefficientForTheSheetGivesTheFiguresOfATypedCoefficient) {
+  struct TRoute {
+    const char* name;
+    std::function<void(TfmFinishWorkMain&)> run;
+  };
+  const TRoute routes[] = {
+      {"ribbon", [](TfmFinishWorkMain& w) {
+         widgets::DialogHook hook;
+         hook.Push(Typed("10"));
+         w.actSetFXXSExecute();
+       }},
+      {"message", [](TfmFinishWorkMain& w) {
+         widgets::DialogHook hook;
+         hook.Push(Typed("10"));
+         SendMsg(w.Handle(), WM_CMD_SetFXXS);
+       }},
+      {"typed", [](TfmFinishWorkMain& w) {
+         for (const char* item : {"c1U1i1", "c1U1i2"}) {
+           ASSERT_TRUE(w.qryJSFBFX->Locate("GUIDC", item));
+           Type(*w.qryJSFBFX, "FXXS", "10");
+         }
+       }},
+  };
+  // Item 1: contract 100 at 20, settled 110 (within); item 2: 50 at 20, settled 80 (beyond).
+  struct TFigures {
+    const char* row;
+    double settled, contract, difference;
+  } const expected[] = {{"c1U1i1", 2200, 2000, 200}, {"c1U1i2", 1600, 1000, 600}, {"c1U1d", 3800, 3000, 800}};
+  TfmFinishWorkMain& w = OpenUnit();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 110 Where GUIDC = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 80 Where GUIDC = 'c1U1i2'");
+  Exec("Create Temp Table built As Select * From FinishWork_JSFBFX");
+  db::Query& items = *w.qryJSFBFX;
+  for (const TRoute& route : routes) {
+    // The sheet read again from the rows as they were built.
+    Exec("Delete From FinishWork_JSFBFX");
+    Exec("Insert Into FinishWork_JSFBFX Select * From built");
+    ChooseBillRow("c1U1");
+    ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+    ASSERT_DOUBLE_EQ(F(items, "JSGCL"), 110) << route.name;
+    ASSERT_DOUBLE_EQ(F(items, "ZJHJ"), 0) << route.name;
+    route.run(w);
+    for (const TFigures& e : expected) {
+      ASSERT_TRUE(items.Locate("GUIDC", e.row));
+      EXPECT_DOUBLE_EQ(F(items, "JSHJ"), e.settled) << route.name << " " << e.row;
+      EXPECT_DOUBLE_EQ(F(items, "YSHJ"), e.contract) << route.name << " " << e.row;
+      EXPECT_DOUBLE_EQ(F(items, "ZJHJ"), e.difference) << route.name << " " << e.row;
+    }
+    EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.ZJMoney, 800) << route.name;
+    ASSERT_TRUE(w.SaveDataLists()) << route.name;
+    EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 200) << route.name;
+    EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d'"), 800) << route.name;
+  }
 }
 
 TEST_F(SheetCommandsTest, ARefusedProbeLeavesEveryRow) {
