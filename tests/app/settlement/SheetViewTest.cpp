@@ -658,6 +658,44 @@ TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRem
       << "read again, nothing made twice";
 }
 
+TEST_F(FinSheetViewTest, AResourceAddedToTheBillLaterIsWrittenWholeAtItsFirstEdit) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  ChooseBill("c1U1");
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  w.btnJSGLJHZ->click();
+  Insert("CJZDWGLJHZ", {{"GUIDA", "c1U1g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "水泥"},
+                        {"DW", "t"}, {"SL", 2}, {"CLDJ", 350}, {"IsDel", 0}});
+  w.btnJSFBFX->click();
+  w.btnJSGLJHZ->click();
+  auto* sheet = qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  db::Query& rows = *sheet->qryJSGLJHZ;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(rows, "IsDrf"), -1) << "listed, not stored";
+  Type(rows, "Remarks", "后加");
+  w.btnJSFBFX->click();
+  const auto stored = [](const char* column) {
+    return Scalar(QStringLiteral("Select %1 From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'").arg(column)).toString();
+  };
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'"), 1);
+  EXPECT_EQ(stored("GUIDA"), "c1U1g3");
+  EXPECT_EQ(stored("GUIDB"), unit);
+  EXPECT_EQ(stored("GUIDE"), "c1");
+  EXPECT_EQ(stored("Code"), "C003");
+  EXPECT_EQ(stored("Remarks"), "后加");
+  // Found again, and saved again without another row.
+  w.btnJSGLJHZ->click();
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(rows, "IsDrf"), 0);
+  EXPECT_EQ(T(rows, "Remarks"), "后加");
+  Type(rows, "Remarks", "后加两吨");
+  w.btnJSFBFX->click();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'"), 1);
+  EXPECT_EQ(stored("Remarks"), "后加两吨");
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where IfNull(GUIDB, '') = ''"), 0) << "no orphans";
+}
+
 TEST_F(FinSheetViewTest, ARateOfTheFeeSummaryIsWrittenAndItsTotalRollsUpIntoLineA) {
   UseImportedTreeRoots();
   TfmFinishWorkMainA& w = View();
