@@ -218,6 +218,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   widgets::TreeList* gdNavBar;
   widgets::PageControl* PageControlMain;
   QWidget *tsBZSM, *tsFYMXCK, *tsJSQD, *tsRGFTC, *tsCLFTC, *tsQZHZ, *tsBGHZ, *tsQTHZ, *tsSPHZ, *TbstDefault;
+  // The note under the other summary's list.
+  QLabel* lblQTHZHint = nullptr;
   // 结算编制说明
   QLineEdit *edtJSDW, *edtJSSHR, *edtSGDW, *edtSGJBR, *edtZXDW, *edtZXSHR, *edtJLDW, *edtJLSHR;
   TRichNotesMemo* edtBZSMContent;
@@ -527,6 +529,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void RollUpFeeDetails(int kind, bool fromCurrent);
   void qryFYMXCKJSMoneySetText(db::Field& field, const QString& text);
   void qryQTHZMoneySetText(db::Field& field, const QString& text);
+  // The name of a hand row of other costs; with an amount, the fee detail follows whether it counts.
+  void qryQTHZNameSetText(db::Field& field, const QString& text);
 
   // ---- fee summaries and re-sums (uFinishWorkMainSums.cpp) ----
   void SummariseSettlementFees(bool force);

@@ -2,6 +2,7 @@
 // texts, per-row editors, the red stage quantities, the formula buttons of the fee tables and the
 // beyond-risk panels under the itemised works and the unit-price measures.
 #include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishOtherCosts.h"
 #include "app/settlement/uFinishWorkDisplay.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uGSCom.h"
@@ -167,10 +168,9 @@ void TfmFinishWorkMain::WireSheetDisplay() {
     widgets::ViewOptions options = tree->Options();
     options.editing = true;
     tree->SetOptions(options);
-    const QStringList open = tree == gdQTHZ ? QStringList{"Code", "Name", "Money", "Remark"} : QStringList{"Remark"};
-    for (const QString& field : open)
-      if (widgets::GridColumn* column = tree->ColumnByFieldName(field)) column->SetEditing(true);
+    if (widgets::GridColumn* remark = tree->ColumnByFieldName(QStringLiteral("Remark"))) remark->SetEditing(true);
   }
+  BindOtherCostGrid(*gdQTHZ);
 
   // The formula buttons of the fee summary and the two adjustment fee tables.
   const std::pair<widgets::TreeList*, const char*> formulas[] = {

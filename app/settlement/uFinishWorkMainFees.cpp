@@ -266,7 +266,8 @@ void TfmFinishWorkMain::SyncFeeDetailTotal(int kind, db::DataSet& summary, const
   context.HTGUID = ContractKey;
   WithFeeDetailsSaved([&] {
     try {
-      CalcFinishFYHZ(kind, summary, context);
+      // The other costs count the rows their save writes.
+      CalcFinishFYHZ(kind, summary, context, &summary == qryQTHZ ? OtherCostRequiredFields() : QStringList());
     } catch (const std::exception& e) {
       WriteLog(QStringLiteral("SyncFeeDetailTotal"), ErrorText(e));
       ShowMessageBox(ErrorMessage(QStringLiteral("费用明细查看"), e), 3);
@@ -297,6 +298,18 @@ void TfmFinishWorkMain::qryQTHZMoneySetText(db::Field& field, const QString& tex
   // Only a row added on the page, and one with a name, takes an amount.
   if (!OtherCostTakesAmount(rows)) return;
   StoreNumber(field, StrRoundByFormat3(text));
+  rows.Post();
+  SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
+}
+
+void TfmFinishWorkMain::qryQTHZNameSetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  db::Query& rows = *qryQTHZ;
+  if (!OtherCostTakesText(rows)) return;
+  rows.Edit();
+  field.SetAsString(text);
+  // A row with an amount counts only while it has a name.
+  if (F(rows, "Money") == 0) return;
   rows.Post();
   SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
 }

@@ -88,7 +88,7 @@ void TfmFinishWorkMain::BindEditRules() {
                  {"JSGS", &W::qryCLTCJSGSSetText}});
   bind(qryCLTCQF, {{"JSJC", &W::qryCLTCQFJSJCSetText}, {"Tax", &W::qryCLTCQFTaxSetText}});
   bind(qryFYMXCK, {{"JSMoney", &W::qryFYMXCKJSMoneySetText}});
-  bind(qryQTHZ, {{"Money", &W::qryQTHZMoneySetText}});
+  bind(qryQTHZ, {{"Money", &W::qryQTHZMoneySetText}, {"Name", &W::qryQTHZNameSetText}});
 
   for (auto [sheet, closed] : {std::pair{qryJSFBFX, &W::qryJSFBFXAfterClose}, std::pair{qryJSDJCS, &W::qryJSDJCSAfterClose}}) {
     auto before = sheet->AfterClose;

@@ -559,6 +559,23 @@ TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADe
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And IsDel = -1"), 1);
 }
 
+TEST_F(FinSheetViewTest, AnOtherCostWhoseNameIsClearedIsNeitherWrittenNorCounted) {
+  View();
+  OpenNav(Node("c1", nkOthers));
+  auto* others = qobject_cast<TfmFinQZOther*>(Front());
+  ASSERT_NE(others, nullptr);
+  db::Query& rows = *others->qryQTHZ;
+  others->actTZ_QT_Add->trigger();
+  Type(rows, "Name", "场地费");
+  Type(rows, "Money", "50");
+  Type(rows, "Name", "");
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 0);
+  const QString owner = Node("c1", nkFeeDetails);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 9", {{"o", owner}}), 0);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}), 0);
+}
+
 TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoTheFeeDetail) {
   UseImportedTreeRoots();
   TfmFinishWorkMainA& w = View();
