@@ -377,7 +377,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // the tree shown down to a level (0-3). Every node it opens or closes is queued.
   void ShowNodes(int mode, int value);
   settlement::TNodeSheet NodeSheet() const;
-  void actUnFilter();
+  // The base's "取消过滤" (Ctrl+Shift+F): the filter of the bill sheet shown ends.
+  void actUnFilterExecute();
   void actJGJSSetGrid();
 
   // ---- description and summary pages (uFinishWorkMainSummaries.cpp) ----

@@ -7,13 +7,16 @@
 #include "app/shell/uInputBox.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uDataSetFilter.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 
 namespace settle_test {
@@ -144,6 +147,27 @@ TEST_F(SheetCommandsTest, OneCoefficientForTheSheetGivesTheFiguresOfATypedCoeffi
     EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 200) << route.name;
     EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d'"), 800) << route.name;
   }
+}
+
+// "取消过滤" (Ctrl+Shift+F) ends the filter of the bill sheet shown and puts back the one it replaced.
+TEST_F(SheetCommandsTest, ClearingASheetFilterPutsBackTheFilterBefore) {
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& items = *w.qryJSFBFX;
+  const int all = items.RecordCount();
+  w.PageControlMain->SetActivePage(w.tsJSQD);
+  w.pcJSQD->SetActivePageIndex(0);
+  ASSERT_TRUE(BeginDataSetFilter(items, " ProID = 1", 0));
+  ASSERT_LT(items.RecordCount(), all);
+  QApplication::setActiveWindow(&w);
+  w.TreeList_JSFBFX->setFocus();
+  QTest::keyClick(w.TreeList_JSFBFX, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(items.RecordCount(), all);
+  EXPECT_FALSE(items.Filtered());
+  // On another sheet the command leaves the filters alone.
+  ASSERT_TRUE(BeginDataSetFilter(items, " ProID = 1", 0));
+  w.pcJSQD->SetActivePageIndex(4);
+  QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_LT(items.RecordCount(), all);
 }
 
 TEST_F(SheetCommandsTest, ARefusedProbeLeavesEveryRow) {
