@@ -53,6 +53,7 @@ class GridView;
 class PageControl;
 class Ribbon;
 class TreeList;
+struct CellDrawInfo;
 }  // namespace widgets
 
 namespace settlement {
@@ -333,6 +334,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // A formula button of the fee summary or an adjustment fee table: the composer, the formula into
   // the cell, the table computed again.
   void EditFeeFormulaCell(widgets::TreeList& list, const QModelIndex& index);
+  // A data cell of the itemised works, and of the measures, the unit-price measures and the other
+  // items, which are painted alike.
+  void TreeList_JSFBFXCustomDrawDataCell(widgets::TreeList& sender, widgets::CellDrawInfo& info);
 
   // ---- display group, row colours, show-only switches (uFinishWorkMainTools.cpp) ----
   void ApplySheetTools(settlement::TToolSheet sheet);
@@ -516,8 +520,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // ---- other items, resource summary, fee rows, fee details (uFinishWorkMainFees.cpp) ----
   void RecalcQTXMRow(const QString& field);
   void RecalcGLJHZRow(const QString& field);
-  // JSGCL and JSMoney of an other item.
-  void qryJSQTXMSetText(db::Field& field, const QString& text);
+  // The settled quantity (quantity format) and the amount (amount format) of an other item.
+  void qryJSQTXMJSGCLSetText(db::Field& field, const QString& text);
+  void qryJSQTXMJSMoneySetText(db::Field& field, const QString& text);
   void qryJSFYHZCodeSetText(db::Field& field, const QString& text);
   // FL and JSGS of a fee row: the fee summary computed again.
   void qryJSFYHZFeeSetText(db::Field& field, const QString& text);

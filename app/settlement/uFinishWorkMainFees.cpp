@@ -53,14 +53,27 @@ void TfmFinishWorkMain::RecalcGLJHZRow(const QString& field) {
   CalcFinishGLJHZRow(sheet, field);
 }
 
-void TfmFinishWorkMain::qryJSQTXMSetText(db::Field& field, const QString& text) {
+namespace {
+
+// Only an item of the other items takes a typed figure.
+bool TakesOtherItemFigure(const db::DataSet& sheet) { return HasRows(sheet) && I(sheet, "ProID") == 1; }
+
+}  // namespace
+
+void TfmFinishWorkMain::qryJSQTXMJSGCLSetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
-  db::Query& sheet = *qryJSQTXM;
-  if (!HasRows(sheet) || I(sheet, "ProID") != 1) return;
-  const QString name = field.FieldName();
-  StoreNumber(field, Is(name, "JSMoney") ? StrRoundByFormat3(text) : StrRoundByFormat1(text));
-  RecalcQTXMRow(name);
-  if (!QTXMBusy) SumJSQTXMTree(name);
+  if (!TakesOtherItemFigure(*qryJSQTXM)) return;
+  StoreNumber(field, StrRoundByFormat1(text));
+  RecalcQTXMRow(QStringLiteral("JSGCL"));
+  if (!QTXMBusy) SumJSQTXMTree(QStringLiteral("JSGCL"));
+}
+
+void TfmFinishWorkMain::qryJSQTXMJSMoneySetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  if (!TakesOtherItemFigure(*qryJSQTXM)) return;
+  StoreNumber(field, StrRoundByFormat3(text));
+  RecalcQTXMRow(QStringLiteral("JSMoney"));
+  if (!QTXMBusy) SumJSQTXMTree(QStringLiteral("JSMoney"));
 }
 
 // ---- the fee summary -----------------------------------------------------------------------------
