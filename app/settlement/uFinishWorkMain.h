@@ -523,6 +523,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // The settled quantity (quantity format) and the amount (amount format) of an other item.
   void qryJSQTXMJSGCLSetText(db::Field& field, const QString& text);
   void qryJSQTXMJSMoneySetText(db::Field& field, const QString& text);
+  // A typed figure of the current other item stored: the row follows it, then its headings.
+  void OtherItemFigureStored(const QString& field);
   void qryJSFYHZCodeSetText(db::Field& field, const QString& text);
   // FL and JSGS of a fee row: the fee summary computed again.
   void qryJSFYHZFeeSetText(db::Field& field, const QString& text);

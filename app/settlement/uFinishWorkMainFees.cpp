@@ -60,20 +60,23 @@ bool TakesOtherItemFigure(const db::DataSet& sheet) { return HasRows(sheet) && I
 
 }  // namespace
 
+void TfmFinishWorkMain::OtherItemFigureStored(const QString& field) {
+  RecalcQTXMRow(field);
+  if (!QTXMBusy) SumJSQTXMTree(field);
+}
+
 void TfmFinishWorkMain::qryJSQTXMJSGCLSetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!TakesOtherItemFigure(*qryJSQTXM)) return;
   StoreNumber(field, StrRoundByFormat1(text));
-  RecalcQTXMRow(QStringLiteral("JSGCL"));
-  if (!QTXMBusy) SumJSQTXMTree(QStringLiteral("JSGCL"));
+  OtherItemFigureStored(QStringLiteral("JSGCL"));
 }
 
 void TfmFinishWorkMain::qryJSQTXMJSMoneySetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!TakesOtherItemFigure(*qryJSQTXM)) return;
   StoreNumber(field, StrRoundByFormat3(text));
-  RecalcQTXMRow(QStringLiteral("JSMoney"));
-  if (!QTXMBusy) SumJSQTXMTree(QStringLiteral("JSMoney"));
+  OtherItemFigureStored(QStringLiteral("JSMoney"));
 }
 
 // ---- the fee summary -----------------------------------------------------------------------------

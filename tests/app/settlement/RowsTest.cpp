@@ -7,6 +7,7 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLabel>
+#include <gmock/gmock.h>
 #include <map>
 
 namespace settle_test {
@@ -165,12 +166,12 @@ TEST_F(RowsTest, AFreshItemSettledBeyondItsBandIsPricedAtTheContractPrice) {
     items.Post();
     Type(items, "FXXS", QString::number(c.band));
     Type(items, "JSGCL", QString::number(c.settled));
-    EXPECT_EQ(I(items, "IsTZ"), c.isTZ) << trace;
-    EXPECT_DOUBLE_EQ(F(items, "FXNGCL"), c.inside) << trace;
-    EXPECT_DOUBLE_EQ(F(items, "FXWGCL"), c.beyond) << trace;
-    EXPECT_DOUBLE_EQ(F(items, "FXWZHDJ"), c.price) << trace;
-    EXPECT_DOUBLE_EQ(F(items, "JSHJ"), c.settledMoney) << trace;
-    EXPECT_DOUBLE_EQ(F(items, "ZJHJ"), c.difference) << trace;
+    // IsTZ, FXNGCL, FXWGCL, FXWZHDJ, JSHJ, ZJHJ
+    const std::vector<double> shown{double(I(items, "IsTZ")), F(items, "FXNGCL"), F(items, "FXWGCL"),
+                                    F(items, "FXWZHDJ"),      F(items, "JSHJ"),   F(items, "ZJHJ")};
+    EXPECT_THAT(shown, testing::Pointwise(testing::DoubleEq(), {double(c.isTZ), c.inside, c.beyond, c.price,
+                                                                 c.settledMoney, c.difference}))
+        << trace;
   }
 }
 

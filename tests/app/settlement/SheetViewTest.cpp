@@ -148,6 +148,14 @@ class FinSheetViewTest : public SheetViewProject {
     TfmBaseFarme* f = Front();
     return f ? f->FFrameKey : QString();
   }
+  // The resource summary of unit project 1, as its page button shows it.
+  TfmFinHTNGLJHZ* ShowResourceSummary() {
+    TfmFinishWorkMainA& w = View();
+    OpenNav(Node("c1", nkBill));
+    ChooseBill("c1U1");
+    w.btnJSGLJHZ->click();
+    return qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  }
   // A setting of the view as stored.
   static QString GetConfigValue(const QString& control, const QString& key) {
     return Scalar("Select Value From FormConfig Where Form = 'TfmFinishWorkMainA' And Control = :c And Key = :k",
@@ -525,7 +533,7 @@ TEST_F(FinSheetViewTest, VisaRowsTakeOnlyRemarksAndTheirTotalReachesTheFeeDetail
   EXPECT_EQ(qobject_cast<TfmFinQZ*>(Front())->Rows()->RecordCount(), 1) << "the changes page has its own rows";
 }
 
-TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADeletionAtOnce) {
+TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeNeitherWriteNorCountUnnamedRowsAndPostADeletionAtOnce) {
   TfmFinishWorkMainA& w = View();
   OpenNav(Node("c1", nkOthers));
   auto* others = qobject_cast<TfmFinQZOther*>(Front());
@@ -557,21 +565,15 @@ TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADe
   EXPECT_EQ(rows.RecordCount(), 0) << "hidden";
   OpenNav(Node("c1", nkVisas));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And IsDel = -1"), 1);
-}
 
-TEST_F(FinSheetViewTest, AnOtherCostWhoseNameIsClearedIsNeitherWrittenNorCounted) {
-  View();
+  // A row whose name is cleared after its amount is written nowhere, and counts nowhere.
   OpenNav(Node("c1", nkOthers));
-  auto* others = qobject_cast<TfmFinQZOther*>(Front());
-  ASSERT_NE(others, nullptr);
-  db::Query& rows = *others->qryQTHZ;
   others->actTZ_QT_Add->trigger();
   Type(rows, "Name", "场地费");
   Type(rows, "Money", "50");
   Type(rows, "Name", "");
   OpenNav(Node("c1", nkVisas));
-  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 0);
-  const QString owner = Node("c1", nkFeeDetails);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 1) << "the deleted row only";
   EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 9", {{"o", owner}}), 0);
   EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}), 0);
 }
@@ -629,13 +631,10 @@ TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoT
 }
 
 TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRemarks) {
-  TfmFinishWorkMainA& w = View();
-  OpenNav(Node("c1", nkBill));
-  ChooseBill("c1U1");
-  const QString unit = TreeRow("c1", "c1U1", 3);
-  w.btnJSGLJHZ->click();
-  auto* sheet = qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  TfmFinHTNGLJHZ* sheet = ShowResourceSummary();
   ASSERT_NE(sheet, nullptr);
+  TfmFinishWorkMainA& w = View();
+  const QString unit = TreeRow("c1", "c1U1", 3);
   db::Query& rows = *sheet->qryJSGLJHZ;
   const int resources = Count("Select Count(*) From CJZDWGLJHZ Where GUIDE = 'c1U1' And IfNull(GUIDD, '') <> ''");
   ASSERT_GT(resources, 0);
@@ -676,11 +675,9 @@ TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRem
 }
 
 TEST_F(FinSheetViewTest, AResourceAddedToTheBillLaterIsWrittenWholeAtItsFirstEdit) {
+  ASSERT_NE(ShowResourceSummary(), nullptr);
   TfmFinishWorkMainA& w = View();
-  OpenNav(Node("c1", nkBill));
-  ChooseBill("c1U1");
   const QString unit = TreeRow("c1", "c1U1", 3);
-  w.btnJSGLJHZ->click();
   Insert("CJZDWGLJHZ", {{"GUIDA", "c1U1g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "水泥"},
                         {"DW", "t"}, {"SL", 2}, {"CLDJ", 350}, {"IsDel", 0}});
   w.btnJSFBFX->click();
