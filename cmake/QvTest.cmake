@@ -13,11 +13,12 @@ function(qv_add_test name)
 endfunction()
 
 # qv_add_bench(name SOURCES a.cpp LIBS lib1)
+# Every benchmark keeps the program's debug output out of its figures (bench/common).
 function(qv_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/common/QuietDebugOutput.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Qt6::Core)
 endfunction()
 
 # qv_add_sample(name SOURCES a.cpp LIBS lib1)

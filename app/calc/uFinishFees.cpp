@@ -8,9 +8,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -166,7 +168,7 @@ void StoreFinishSettledLine(const TSelfData& context) {
   StoreFinishSettledAmount(context, total.toDouble());
 }
 
-void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context) {
+void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context, const QStringList& requiredFields) {
   const db::Bookmark position = summary.GetBookmark();
   db::ControlsDisabled quiet(summary);
   struct TBack {
@@ -181,9 +183,17 @@ void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context) {
   auto lines = OpenOwnedLines(context, owner);
   if (!lines) return;
   const bool hasIsDel = summary.FindField(QStringLiteral("IsDel")) != nullptr;
+  std::vector<const db::Field*> required;
+  for (const QString& name : requiredFields)
+    if (const db::Field* f = summary.FindField(name)) required.push_back(f);
+  const auto unwritten = [&] {
+    return std::any_of(required.begin(), required.end(),
+                       [](const db::Field* f) { return f->AsString().trimmed().isEmpty(); });
+  };
   double sum = 0;
   for (summary.First(); !summary.Eof(); summary.Next()) {
     if (hasIsDel && summary.FieldByName(QStringLiteral("IsDel")).AsInteger() < 0) continue;
+    if (unwritten()) continue;
     sum += summary.FieldByName(QStringLiteral("Money")).AsFloat();
   }
   if (!TakesAmount(kind) || !LocateKind(*lines, kind)) return;

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -58,8 +59,9 @@ void StoreFinishSettledLine(const TSelfData& context);
 
 // The sum of Money of the summary rows (live ones when the set has IsDel) as the line of that kind,
 // unrounded, the lines added up (only "E" rounded) and saved; the ledger is left alone. The summary
-// rows keep their position.
-void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context);
+// rows keep their position. Rows whose save they are kept from (one of requiredFields a blank
+// text) do not count.
+void CalcFinishFYHZ(int kind, db::DataSet& summary, const TSelfData& context, const QStringList& requiredFields = {});
 
 // The lines (an open set of one owner's lines) added up from the parent of the line of that kind to
 // "E": the lines between unrounded, "E" rounded; the lines are edited, not saved. No value without

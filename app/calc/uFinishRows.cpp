@@ -17,19 +17,22 @@ double R(double v) { return RoundByFormat4(v); }
 
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
-// The two sheets that split a row at the risk range differ in a few steps.
-enum class TSplitSheet { Items, ItemsRepair, Measures, MeasureRepair };
-
-bool IsItems(TSplitSheet sheet) { return sheet == TSplitSheet::Items || sheet == TSplitSheet::ItemsRepair; }
-bool IsRepair(TSplitSheet sheet) { return sheet == TSplitSheet::ItemsRepair || sheet == TSplitSheet::MeasureRepair; }
+// How a split runs: the sheet, what a composed beyond-range price (tag 2) does, and whose form of
+// the rules applies (the recalculation's, or the settlement window's after an edit).
+struct TSplitRules {
+  bool items = true;        // itemised works, else unit-price measures
+  bool scales = true;       // a composed price scales its detail rows
+  bool withDetails = true;  // not scaling: a composed price still takes its beyond-range quantity
+  bool edited = false;      // the window's form
+};
 
 struct TSplitColumns {
   const char* contract;  // C
   const char* settled;   // S
 };
 
-TSplitColumns Columns(TSplitSheet sheet) {
-  return IsItems(sheet) ? TSplitColumns{"YSGCL", "JSHJ"} : TSplitColumns{"HTGCL", "JSMoney"};
+TSplitColumns Columns(const TSplitRules& rules) {
+  return rules.items ? TSplitColumns{"YSGCL", "JSHJ"} : TSplitColumns{"HTGCL", "JSMoney"};
 }
 
 // The risk range; a text that is no number counts as 0.
@@ -68,9 +71,18 @@ void ScaleDetails(CalcRow& row, db::DataSet* details, const char* settled) {
   }
 }
 
+// A composed price beyond the range: its detail rows scaled, or only its beyond-range quantity set
+// to `beyond` (the quantity any other price would take).
+void ComposedBeyond(CalcRow& row, db::DataSet* details, const TSplitRules& rules, double beyond) {
+  if (rules.scales)
+    ScaleDetails(row, details, Columns(rules).settled);
+  else if (rules.withDetails)
+    Set(row, "FXWGCL", beyond);
+}
+
 // Beyond-range amounts, settled amount and the difference to the contract amount.
-void SplitTotals(CalcRow& row, TSplitSheet sheet) {
-  const char* settled = Columns(sheet).settled;
+void SplitTotals(CalcRow& row, const TSplitRules& rules) {
+  const char* settled = Columns(rules).settled;
   if (!IsBillItem(row)) {
     Set(row, "FXWZHDJ", 0);
     Set(row, "FXWGCL", 0);
@@ -82,8 +94,9 @@ void SplitTotals(CalcRow& row, TSplitSheet sheet) {
   Set(row, "FXWHJ", M(F(row, "FXWGCL") * F(row, "FXWZHDJ")));
   Set(row, "JSDERGFHJ", M(F(row, "FXWDERGFHJ") + F(row, "FXNDERGFHJ")));
   Set(row, settled, M(F(row, "FXWHJ") + F(row, "FXNHJ")));
-  if (IsItems(sheet)) {
-    // The difference is taken from the contract amount the row held before this run.
+  if (rules.items && !rules.edited) {
+    // The recalculation takes the difference from the contract amount the row held before this
+    // run; it runs every item twice, so the second run settles on the contract amount.
     Set(row, "ZJHJ", M(F(row, settled) - F(row, "YSHJ")));
     Set(row, "YSHJ", F(row, "YSHTHJ"));
   } else {
@@ -92,9 +105,9 @@ void SplitTotals(CalcRow& row, TSplitSheet sheet) {
   }
 }
 
-void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet sheet, bool withDetails) {
+void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, const TSplitRules& rules) {
   row.Edit();
-  const double contract = F(row, Columns(sheet).contract);
+  const double contract = F(row, Columns(rules).contract);
   const double settledQuantity = F(row, "JSGCL");
   const double difference = settledQuantity - contract;
   if (contract != 0) {
@@ -108,7 +121,10 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet shee
   const double range = RiskRange(row);
   const bool bill = IsBillItem(row);
   const int tag = PriceTag(row);
-  const bool items = IsItems(sheet);
+  const bool items = rules.items;
+  // The window follows the contract price wherever the price is the default one; the
+  // recalculation keeps a stored beyond-range price of an itemised work on a decrease.
+  const bool defaultPriceFollows = !items || rules.edited;
 
   if (settledQuantity > contract) {
     if (percent > range) {
@@ -118,11 +134,7 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet shee
         Set(row, "FXNGCL", Q(contract + contract * range / 100));
       }
       if (tag == 2) {
-        if (IsRepair(sheet)) {
-          if (withDetails) Set(row, "FXWGCL", Q(F(row, "JSGCL") - F(row, "FXNGCL")));
-        } else {
-          ScaleDetails(row, details, Columns(sheet).settled);
-        }
+        ComposedBeyond(row, details, rules, Q(F(row, "JSGCL") - F(row, "FXNGCL")));
       } else {
         Set(row, "FXWGCL", Q(F(row, "JSGCL") - F(row, "FXNGCL")));
         if (tag == 0) Set(row, "FXWZHDJ", P(F(row, "YSHTDJ")));
@@ -139,42 +151,48 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, TSplitSheet shee
   } else {
     const bool beyond = percent < -range;
     row.SetInt(QStringLiteral("IsTZ"), beyond ? 1 : 0);
-    if (bill && (!items || tag != 2)) {
+    // The recalculation leaves the split of a composed itemised work as it is on a decrease.
+    if (bill && (defaultPriceFollows || tag != 2)) {
       if (beyond) {
         Set(row, "FXNGCL", 0);
         Set(row, "FXNHJ", 0);
-        Set(row, "FXWGCL", settledQuantity);
-        if (items)
+        if (rules.edited && tag == 2)
+          ComposedBeyond(row, details, rules, settledQuantity);
+        else
+          Set(row, "FXWGCL", settledQuantity);
+        if (!defaultPriceFollows)
           Set(row, "FXWZHDJ", P(F(row, "FXWZHDJ")));
         else if (tag == 0)
           Set(row, "FXWZHDJ", P(F(row, "YSHTDJ")));
       } else {
         Set(row, "FXNGCL", settledQuantity);
-        if (items) Set(row, "FXNHJ", M(F(row, "YSHTDJ") * settledQuantity));
+        if (items && !rules.edited) Set(row, "FXNHJ", M(F(row, "YSHTDJ") * settledQuantity));
         Set(row, "FXWGCL", 0);
       }
     }
     if (bill) Set(row, "FXNZHDJ", P(F(row, "YSHTDJ")));
     if (tag != 2) Set(row, "FXWDERGFDJ", F(row, "DERGF"));
   }
-  if (!items && bill && tag == 0) Set(row, "FXWZHDJ", P(F(row, "YSHTDJ")));
-  SplitTotals(row, sheet);
+  if (defaultPriceFollows && bill && tag == 0) Set(row, "FXWZHDJ", P(F(row, "YSHTDJ")));
+  SplitTotals(row, rules);
 }
 
-void SplitRow(CalcRow& row, db::DataSet* details, const QString& field, TSplitSheet sheet, bool withDetails) {
+void SplitRow(CalcRow& row, db::DataSet* details, const QString& field, const TSplitRules& rules) {
   if (Is(field, "JSGCL")) {
-    SplitBySettledQuantity(row, details, sheet, withDetails);
+    SplitBySettledQuantity(row, details, rules);
   } else if (Is(field, "FXWZHDJ")) {
     row.Edit();
     if (IsBillItem(row) && PriceTag(row) != 2) Set(row, "FXWDERGFDJ", F(row, "DERGF"));
-    SplitTotals(row, sheet);
+    SplitTotals(row, rules);
   } else if (Is(field, "FXXS")) {
     if (IsBillItem(row))
-      SplitBySettledQuantity(row, details, sheet, withDetails);
+      SplitBySettledQuantity(row, details, rules);
     else
       row.Edit();
   }
 }
+
+TSplitRules Recalculation(bool items, bool scales, bool withDetails) { return {items, scales, withDetails, false}; }
 
 // Total-price measures: the settlement way.
 const QString kByActualCost = QStringLiteral("按实结算");
@@ -260,23 +278,31 @@ void MaterialShareRule(CalcRow& row) {
 }  // namespace
 
 void CalcFinishFBFXRow(CalcRow& row, db::DataSet* details, const QString& field) {
-  SplitRow(row, details, field, TSplitSheet::Items, details != nullptr);
+  SplitRow(row, details, field, Recalculation(true, true, details != nullptr));
 }
 
 void ScaleFinishFBFXFXW(CalcRow& row, db::DataSet* details) { ScaleDetails(row, details, "JSHJ"); }
 
 void RepairFinishFBFXRow(CalcRow& row, bool withDetails, const QString& field) {
-  SplitRow(row, nullptr, field, TSplitSheet::ItemsRepair, withDetails);
+  SplitRow(row, nullptr, field, Recalculation(true, false, withDetails));
 }
 
 void CalcFinishDJCSRow(CalcRow& row, db::DataSet* details, const QString& field) {
-  SplitRow(row, details, field, TSplitSheet::Measures, details != nullptr);
+  SplitRow(row, details, field, Recalculation(false, true, details != nullptr));
 }
 
 void ScaleFinishDJCSFXW(CalcRow& row, db::DataSet* details) { ScaleDetails(row, details, "JSMoney"); }
 
 void RepairFinishDJCSRow(CalcRow& row, bool withDetails, const QString& field) {
-  SplitRow(row, nullptr, field, TSplitSheet::MeasureRepair, withDetails);
+  SplitRow(row, nullptr, field, Recalculation(false, false, withDetails));
+}
+
+void EditFinishFBFXRow(CalcRow& row, db::DataSet* details, const QString& field, bool scaleDetails) {
+  SplitRow(row, details, field, {true, scaleDetails, true, true});
+}
+
+void EditFinishDJCSRow(CalcRow& row, db::DataSet* details, const QString& field, bool scaleDetails) {
+  SplitRow(row, details, field, {false, scaleDetails, true, true});
 }
 
 void CalcFinishZJCSRow(CalcRow& row, const QString& field) {
@@ -397,6 +423,16 @@ void CalcFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& f
 void RepairFinishDJCSRow(db::DataSet& rows, bool withDetails, const QString& field) {
   calc::DataSetRow row(rows);
   RepairFinishDJCSRow(row, withDetails, field);
+}
+
+void EditFinishFBFXRow(db::DataSet& rows, db::DataSet* details, const QString& field, bool scaleDetails) {
+  calc::DataSetRow row(rows);
+  EditFinishFBFXRow(row, details, field, scaleDetails);
+}
+
+void EditFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& field, bool scaleDetails) {
+  calc::DataSetRow row(rows);
+  EditFinishDJCSRow(row, details, field, scaleDetails);
 }
 
 void CalcFinishZJCSRow(db::DataSet& rows, const QString& field) {

@@ -31,6 +31,14 @@ void ScaleFinishDJCSFXW(calc::CalcRow& row, db::DataSet* details);
 // composed beyond-range price (tag 2) recomputes the beyond-range quantity.
 void RepairFinishDJCSRow(calc::CalcRow& row, bool withDetails, const QString& field);
 
+// The settlement window's form of the itemised-works and unit-price-measure split after an edit or
+// a command: the contract amount is taken over before the difference is made, a default
+// beyond-range price (tag 0) always follows the contract price, and a composed price (tag 2) splits
+// on a decrease as on an increase. scaleDetails false (the imports) gives a composed price its
+// beyond-range quantity and leaves its detail rows as they are.
+void EditFinishFBFXRow(calc::CalcRow& row, db::DataSet* details, const QString& field, bool scaleDetails);
+void EditFinishDJCSRow(calc::CalcRow& row, db::DataSet* details, const QString& field, bool scaleDetails);
+
 // Total-price measures and the rows below measures.
 void CalcFinishZJCSRow(calc::CalcRow& row, const QString& field);
 // Other items (FinishWork_JSQTXM).
@@ -49,6 +57,8 @@ void CalcFinishFBFXRow(db::DataSet& rows, db::DataSet* details, const QString& f
 void RepairFinishFBFXRow(db::DataSet& rows, bool withDetails, const QString& field);
 void CalcFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& field);
 void RepairFinishDJCSRow(db::DataSet& rows, bool withDetails, const QString& field);
+void EditFinishFBFXRow(db::DataSet& rows, db::DataSet* details, const QString& field, bool scaleDetails);
+void EditFinishDJCSRow(db::DataSet& rows, db::DataSet* details, const QString& field, bool scaleDetails);
 void CalcFinishZJCSRow(db::DataSet& rows, const QString& field);
 void CalcFinishQTXMRow(db::DataSet& rows, const QString& field);
 void CalcFinishGLJHZRow(db::DataSet& rows, const QString& field);

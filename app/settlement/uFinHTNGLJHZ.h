@@ -2,7 +2,8 @@
 // "工料机汇总" of a unit project in the settlement's data-sheet view: the contract's resources with
 // their settled quantities, prices and amounts, which the itemised works and measures hand over.
 // Only the remark is typed here. Rows are made once, with all their keys, by the settlement
-// builder; after a save the material adjustment follows the settled quantities.
+// builder; a resource added to the bill later is written whole at its first edit. After a save
+// the material adjustment follows the settled quantities.
 #include "app/progress/frames/uBaseFarme.h"
 
 namespace widgets {
@@ -18,6 +19,9 @@ class TfmFinHTNGLJHZ : public TfmBaseFarme {
   db::Query* qryJSGLJHZ;
   widgets::TreeList* TreeList_JSGLJHZ;
 
+  // The base's hooks; a resource listed without a settlement row (added to the bill after the
+  // unit's rows were made) is written whole, keys and all, once it is edited.
+  void InitFrame() override;
   void LoadData(TSelfData context) override;
   void RefreshData() override { LoadData(FSelfData); }
   void SaveData() override;

@@ -61,8 +61,9 @@ void TfmFinQZ::AfterSaveDataSet(db::DataSet& dataSet) {
 void TfmFinQZ::PostTotal() {
   const int line = FeeDetailLineOfQTHZ(Kind());
   if (line == 0 || !rows_->Active()) return;
-  // A failure reaches the writer that runs, which rolls its transaction back.
-  CalcFinishFYHZ(line, *rows_, FSelfData);
+  // A failure reaches the writer that runs, which rolls its transaction back. Rows the save leaves
+  // out do not count.
+  CalcFinishFYHZ(line, *rows_, FSelfData, RequiredFields());
 }
 
 // ---- other costs ----------------------------------------------------------------------------------
@@ -70,13 +71,7 @@ void TfmFinQZ::PostTotal() {
 TfmFinQZOther::TfmFinQZOther(QWidget* parent) : TfmFinQZ(parent, "qryQTHZ", "gdQTHZ") {
   qryQTHZ = Rows();
   gdQTHZ = Grid();
-  for (const char* field : {"Code", "Name", "Money"}) gdQTHZ->ColumnByFieldName(QLatin1String(field))->SetEditing(true);
-  gdQTHZ->ColumnByFieldName(QStringLiteral("Code"))->OnGetEditProperties =
-      [this](const QModelIndex&, widgets::EditorProperties& p) { p.readOnly = !OtherCostTakesText(*qryQTHZ); };
-  gdQTHZ->ColumnByFieldName(QStringLiteral("Name"))->OnGetEditProperties =
-      [this](const QModelIndex&, widgets::EditorProperties& p) { p.readOnly = !OtherCostTakesText(*qryQTHZ); };
-  gdQTHZ->ColumnByFieldName(QStringLiteral("Money"))->OnGetEditProperties =
-      [this](const QModelIndex&, widgets::EditorProperties& p) { p.readOnly = !OtherCostTakesAmount(*qryQTHZ); };
+  BindOtherCostGrid(*gdQTHZ);
   auto* bottom = new QHBoxLayout;
   bottom->setContentsMargins(4, 2, 4, 2);
   actTZ_QT_Add = new QAction(QStringLiteral("增加行"), this);
@@ -88,7 +83,7 @@ TfmFinQZOther::TfmFinQZOther(QWidget* parent) : TfmFinQZ(parent, "qryQTHZ", "gdQ
     b->setDefaultAction(a);
     bottom->addWidget(b);
   }
-  lblHint = new QLabel(QStringLiteral("提示：费用名称为空将不能被保存。"), this);
+  lblHint = new QLabel(kOtherCostNameHint, this);
   lblHint->setObjectName(QStringLiteral("lblHint"));
   bottom->addWidget(lblHint);
   bottom->addStretch(1);
@@ -98,6 +93,8 @@ TfmFinQZOther::TfmFinQZOther(QWidget* parent) : TfmFinQZ(parent, "qryQTHZ", "gdQ
 }
 
 int TfmFinQZOther::Kind() const { return kQTHZOther; }
+
+QStringList TfmFinQZOther::RequiredFields() const { return OtherCostRequiredFields(); }
 
 void TfmFinQZOther::BindFields() {
   qryQTHZ->FieldByName(QStringLiteral("Code")).OnSetText = [this](db::Field& f, const QString& t) {

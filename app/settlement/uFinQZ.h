@@ -58,6 +58,6 @@ class TfmFinQZOther : public TfmFinQZ {
  protected:
   int Kind() const override;
   // A row without a name is not written.
-  QStringList RequiredFields() const override { return {QStringLiteral("Name")}; }
+  QStringList RequiredFields() const override;
   void BindFields() override;
 };

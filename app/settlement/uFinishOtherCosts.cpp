@@ -2,6 +2,8 @@
 
 #include "app/tools/uGuid.h"
 #include "platform/db/DataSet.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
 
 namespace settlement {
 
@@ -55,12 +57,41 @@ bool QTHZCodeTaken(db::DataSet& rows, const QString& code) {
   return found;
 }
 
-bool OtherCostTakesText(const db::DataSet& rows) {
-  return HasRows(rows) && rows.FieldByName(QStringLiteral("IsStatus")).AsInteger() == 1;
+namespace {
+
+// Hand rows (IsStatus 1) take a code and a name; named hand rows an amount.
+bool OtherCostTakes(const QVariant& isStatus, const QVariant& name, bool amount) {
+  return isStatus.toLongLong() == 1 && (!amount || !name.toString().trimmed().isEmpty());
 }
 
-bool OtherCostTakesAmount(const db::DataSet& rows) {
-  return OtherCostTakesText(rows) && !rows.FieldByName(QStringLiteral("Name")).AsString().trimmed().isEmpty();
+bool CurrentRowTakes(const db::DataSet& rows, bool amount) {
+  return HasRows(rows) && OtherCostTakes(rows.FieldByName(QStringLiteral("IsStatus")).Value(),
+                                         rows.FieldByName(QStringLiteral("Name")).Value(), amount);
+}
+
+}  // namespace
+
+bool OtherCostTakesText(const db::DataSet& rows) { return CurrentRowTakes(rows, false); }
+
+bool OtherCostTakesAmount(const db::DataSet& rows) { return CurrentRowTakes(rows, true); }
+
+QStringList OtherCostRequiredFields() { return {QStringLiteral("Name")}; }
+
+void BindOtherCostGrid(widgets::TreeList& grid) {
+  const auto opens = [&grid](const char* field, bool amount) {
+    widgets::GridColumn* column = grid.ColumnByFieldName(QLatin1String(field));
+    if (!column) return;
+    column->SetEditing(true);
+    column->OnGetEditProperties = [&grid, amount](const QModelIndex& index, widgets::EditorProperties& p) {
+      const widgets::TreeNode row = grid.NodeOf(index);
+      p.readOnly = !OtherCostTakes(row.Value(QStringLiteral("IsStatus")), row.Value(QStringLiteral("Name")), amount);
+    };
+  };
+  opens("Code", false);
+  opens("Name", false);
+  opens("Money", true);
+  if (widgets::GridColumn* money = grid.ColumnByFieldName(QStringLiteral("Money")))
+    money->OnGetDisplayText = [](const QModelIndex&, QString& text) { widgets::BlankZeroText(text); };
 }
 
 }  // namespace settlement

@@ -3,9 +3,13 @@
 // row of other costs typed by hand, a deleted row, the code check and which cells take typing.
 // Shared by the settlement window and its data-sheet view.
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataSet;
+}
+namespace widgets {
+class TreeList;
 }
 
 namespace settlement {
@@ -24,5 +28,13 @@ bool QTHZCodeTaken(db::DataSet& rows, const QString& code);
 // rows.
 bool OtherCostTakesText(const db::DataSet& rows);
 bool OtherCostTakesAmount(const db::DataSet& rows);
+// A row of other costs without a name is never written: the fields its save requires, which are
+// also the rows the fee detail counts.
+QStringList OtherCostRequiredFields();
+// The grid of other costs: code and name open on hand rows, the amount on named hand rows, each
+// decided by the cell's row; a zero amount is shown blank.
+void BindOtherCostGrid(widgets::TreeList& grid);
+// The note under the grid.
+inline const QString kOtherCostNameHint = QStringLiteral("提示：费用名称为空将不能被保存。");
 
 }  // namespace settlement

@@ -1,4 +1,5 @@
 #include "app/settlement/uFinishWorkMain.h"
+#include "app/settlement/uFinishOtherCosts.h"
 
 #include "app/shell/uMainState.h"
 #include "app/shell/uRichNotes.h"
@@ -58,6 +59,8 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   qryBZSM = CreateQuery(QStringLiteral("qryBZSM"), -1);
   // Shown from the bill, never written.
   SetFieldAttr(*qryJSFBFX, QStringLiteral("QBGCLB"), {false, true, false});
+  // Other costs without a name are not written.
+  for (const QString& field : settlement::OtherCostRequiredFields()) SetFieldAttr(*qryQTHZ, field, {true, false, false});
 
   BuildRibbon();
   BuildNavigation(plBaseLeft);

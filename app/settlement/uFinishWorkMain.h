@@ -53,6 +53,7 @@ class GridView;
 class PageControl;
 class Ribbon;
 class TreeList;
+struct CellDrawInfo;
 }  // namespace widgets
 
 namespace settlement {
@@ -218,6 +219,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   widgets::TreeList* gdNavBar;
   widgets::PageControl* PageControlMain;
   QWidget *tsBZSM, *tsFYMXCK, *tsJSQD, *tsRGFTC, *tsCLFTC, *tsQZHZ, *tsBGHZ, *tsQTHZ, *tsSPHZ, *TbstDefault;
+  // The note under the other summary's list.
+  QLabel* lblQTHZHint = nullptr;
   // 结算编制说明
   QLineEdit *edtJSDW, *edtJSSHR, *edtSGDW, *edtSGJBR, *edtZXDW, *edtZXSHR, *edtJLDW, *edtJLSHR;
   TRichNotesMemo* edtBZSMContent;
@@ -331,6 +334,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // A formula button of the fee summary or an adjustment fee table: the composer, the formula into
   // the cell, the table computed again.
   void EditFeeFormulaCell(widgets::TreeList& list, const QModelIndex& index);
+  // A data cell of the itemised works, and of the measures, the unit-price measures and the other
+  // items, which are painted alike.
+  void TreeList_JSFBFXCustomDrawDataCell(widgets::TreeList& sender, widgets::CellDrawInfo& info);
 
   // ---- display group, row colours, show-only switches (uFinishWorkMainTools.cpp) ----
   void ApplySheetTools(settlement::TToolSheet sheet);
@@ -375,7 +381,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // the tree shown down to a level (0-3). Every node it opens or closes is queued.
   void ShowNodes(int mode, int value);
   settlement::TNodeSheet NodeSheet() const;
-  void actUnFilter();
+  // The base's "取消过滤" (Ctrl+Shift+F): the filter of the bill sheet shown ends.
+  void actUnFilterExecute();
   void actJGJSSetGrid();
 
   // ---- description and summary pages (uFinishWorkMainSummaries.cpp) ----
@@ -513,8 +520,11 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   // ---- other items, resource summary, fee rows, fee details (uFinishWorkMainFees.cpp) ----
   void RecalcQTXMRow(const QString& field);
   void RecalcGLJHZRow(const QString& field);
-  // JSGCL and JSMoney of an other item.
-  void qryJSQTXMSetText(db::Field& field, const QString& text);
+  // The settled quantity (quantity format) and the amount (amount format) of an other item.
+  void qryJSQTXMJSGCLSetText(db::Field& field, const QString& text);
+  void qryJSQTXMJSMoneySetText(db::Field& field, const QString& text);
+  // A typed figure of the current other item stored: the row follows it, then its headings.
+  void OtherItemFigureStored(const QString& field);
   void qryJSFYHZCodeSetText(db::Field& field, const QString& text);
   // FL and JSGS of a fee row: the fee summary computed again.
   void qryJSFYHZFeeSetText(db::Field& field, const QString& text);
@@ -527,6 +537,8 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void RollUpFeeDetails(int kind, bool fromCurrent);
   void qryFYMXCKJSMoneySetText(db::Field& field, const QString& text);
   void qryQTHZMoneySetText(db::Field& field, const QString& text);
+  // The name of a hand row of other costs; with an amount, the fee detail follows whether it counts.
+  void qryQTHZNameSetText(db::Field& field, const QString& text);
 
   // ---- fee summaries and re-sums (uFinishWorkMainSums.cpp) ----
   void SummariseSettlementFees(bool force);
@@ -658,7 +670,10 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void ReReadAfterImport(TProgressShown& progress);
 
   bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);
-  void FitChildTreeNameColumn(widgets::TreeList* tree, const QString& node, int kind);
+  // The name column of a project or class tree as wide as its widest name at its level, plus the
+  // room of the node's image and margins; 150 at the least.
+  static constexpr int kMinChildTreeNameWidth = 150, kChildTreeNameMargin = 84;
+  void FitChildTreeNameColumn(widgets::TreeList* tree);
   void PrepareContext(TSelfData& context, const QString& treeRow, const QString& treeGUIDC) const;
   // Opens a sheet through the base's opener (pending rows are saved first); false with the sheet
   // closed when its statement failed.

@@ -14,6 +14,8 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QFontMetrics>
+#include <QTreeView>
+#include <algorithm>
 #include <optional>
 
 using namespace settlement;
@@ -44,35 +46,39 @@ bool TfmFinishWorkMain::RunBuild(const QString& routine, const QString& sheet, c
   }
 }
 
-void TfmFinishWorkMain::FitChildTreeNameColumn(widgets::TreeList* tree, const QString& node, int kind) {
+void TfmFinishWorkMain::FitChildTreeNameColumn(widgets::TreeList* tree) {
   widgets::GridColumn* name = tree->ColumnByFieldName(QStringLiteral("Name"));
   if (!name) return;
-  QString longest;
-  try {
-    longest = LongestChildName(node, kind);
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("FitChildTreeNameColumn"), ErrorText(e));
-  }
-  name->SetWidth(longest.isEmpty() ? 150 : QFontMetrics(tree->font()).horizontalAdvance(longest) + 84);
+  // A name is as wide as its text and the indent of its level: the deepest rows are the unit
+  // projects, whose names would be cut by a width taken from the longest text alone.
+  const QFontMetrics metrics(tree->View()->font());
+  const int indent = tree->TreeView()->indentation();
+  int widest = 0;
+  tree->ForEachNode([&](const widgets::TreeNode& node) {
+    const int level = node.Level() + 1;
+    widest = std::max(widest, metrics.horizontalAdvance(node.Value(QStringLiteral("Name")).toString()) + indent * level);
+    return true;
+  });
+  name->SetWidth(std::max(kMinChildTreeNameWidth, widest + kChildTreeNameMargin));
 }
 
 // ---- trees ---------------------------------------------------------------------------------------
 
 bool TfmFinishWorkMain::BuildJSQDChildTree() {
   const QString node = NavText("GUIDA");
-  FitChildTreeNameColumn(gdJSQDTree, node, kBillTree);
   const bool built = RunBuild(QStringLiteral("BuildJSQDChildTree"), QStringLiteral("结算清单"),
                               [&] { return BuildChildTree(node, kBillTree); });
   OpenSheet(qryChildTreeA, ChildTreeSelect(kBillTree), {{QStringLiteral("n"), node}}, QString());
+  FitChildTreeNameColumn(gdJSQDTree);
   return built;
 }
 
 bool TfmFinishWorkMain::BuildRGFTCChildTree() {
   const QString node = NavText("GUIDA");
-  FitChildTreeNameColumn(gdRGFTree, node, kLabourTree);
   const bool built = RunBuild(QStringLiteral("BuildRGFTCChildTree"), QStringLiteral("人工费调差"),
                               [&] { return BuildChildTree(node, kLabourTree); });
   OpenSheet(qryChildTreeB, ChildTreeSelect(kLabourTree), {{QStringLiteral("n"), node}}, QString());
+  FitChildTreeNameColumn(gdRGFTree);
   if (!built && qryChildTreeB->Active() && !qryChildTreeB->IsEmpty()) {
     // The tree was there: back to the unit project focused last.
     QString remembered;
@@ -85,9 +91,9 @@ bool TfmFinishWorkMain::BuildRGFTCChildTree() {
 
 bool TfmFinishWorkMain::LoadCLTCClassTree() {
   const QString node = NavText("GUIDA");
-  FitChildTreeNameColumn(gdCLFTree, node, kMaterialClasses);
   const db::Params params{{QStringLiteral("n"), node}};
   OpenSheet(qryChildTreeC, MaterialClassSelect(), params, QString());
+  FitChildTreeNameColumn(gdCLFTree);
   if (qryChildTreeC->Active() && !qryChildTreeC->IsEmpty()) {
     QString remembered;
     GetConfig()->LoadFocused(QStringLiteral("qryChildTreeC"), node, remembered);
@@ -99,6 +105,7 @@ bool TfmFinishWorkMain::LoadCLTCClassTree() {
   const bool built = RunBuild(QStringLiteral("LoadCLTCClassTree"), kMaterialRootName,
                               [&] { return BuildMaterialClassRoot(node, contract); });
   OpenSheet(qryChildTreeC, MaterialClassSelect(), params, QString());
+  FitChildTreeNameColumn(gdCLFTree);
   return built;
 }
 

@@ -98,7 +98,7 @@ void TfmFinishWorkMain::ShowNodes(int mode, int value) {
   tree.setUpdatesEnabled(true);
 }
 
-void TfmFinishWorkMain::actUnFilter() {
+void TfmFinishWorkMain::actUnFilterExecute() {
   if (PageControlMain->ActivePage() != tsJSQD) return;
   db::Query* rows = nullptr;
   switch (pcJSQD->ActivePageIndex()) {
@@ -121,4 +121,10 @@ void TfmFinishWorkMain::WireNodeCommands() {
   const std::pair<QAction*, int> levels[] = {{actNodeShow1, 0}, {actNodeShow2, 1}, {actNodeShow3, 2}, {actNodeShow4, 3}};
   for (const auto& [action, level] : levels) connect(action, &QAction::triggered, this, [this, l = level] { ShowNodes(2, l); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJGJSSetGrid(); });
+  if (QAction* unFilter = Action(QStringLiteral("actUnFilter"))) {
+    unFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    unFilter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(unFilter);
+    connect(unFilter, &QAction::triggered, this, [this] { actUnFilterExecute(); });
+  }
 }

@@ -2,6 +2,7 @@
 // texts, per-row editors, the red stage quantities, the formula buttons of the fee tables and the
 // beyond-risk panels under the itemised works and the unit-price measures.
 #include "app/calc/uGSListValue.h"
+#include "app/settlement/uFinishOtherCosts.h"
 #include "app/settlement/uFinishWorkDisplay.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uGSCom.h"
@@ -103,7 +104,7 @@ void TfmFinishWorkMain::WireSheetDisplay() {
   struct TList {
     widgets::TreeList* tree;
     TSheetList kind;
-    bool ownColours;  // a row's own fill colour, and the selected cell on the hot-light colour
+    bool ownColours;  // painted as the itemised works: a row's own fill colour, the selected cell
     bool stageQuantities;
   };
   const TList lists[] = {{TreeList_JSFBFX, TSheetList::Items, true, false},
@@ -115,16 +116,19 @@ void TfmFinishWorkMain::WireSheetDisplay() {
                          {TreeList_CLTZ, TSheetList::Material, false, true}};
   for (const TList& l : lists) {
     widgets::TreeList* tree = l.tree;
-    const bool own = l.ownColours, stages = l.stageQuantities;
+    const bool stages = l.stageQuantities;
     const char* settled = l.kind == TSheetList::Labour ? "JSGCL_Label" : "JSSL_Label";
-    tree->OnCustomDrawCell = [tree, own, stages, settled](widgets::CellDrawInfo& info) {
-      DrawTreeListCellByColorID(*tree, info);
-      if (own) DrawTreeListCellBkColor(*tree, info);
-      if (stages && info.column && info.column->FieldName() == QLatin1String("ZBSL") &&
-          StagesExceedSettled(NodeValue(*tree, info.index, "IsType"), VarToStrSafe(NodeValue(*tree, info.index, settled)),
-                              VarToStrSafe(NodeValue(*tree, info.index, "ZBSL"))))
-        info.textColor = kStagesOver;
-    };
+    if (l.ownColours)
+      tree->OnCustomDrawCell = [this, tree](widgets::CellDrawInfo& info) { TreeList_JSFBFXCustomDrawDataCell(*tree, info); };
+    else
+      tree->OnCustomDrawCell = [tree, stages, settled](widgets::CellDrawInfo& info) {
+        DrawTreeListCellByColorID(*tree, info);
+        if (stages && info.column && info.column->FieldName() == QLatin1String("ZBSL") &&
+            StagesExceedSettled(NodeValue(*tree, info.index, "IsType"),
+                                VarToStrSafe(NodeValue(*tree, info.index, settled)),
+                                VarToStrSafe(NodeValue(*tree, info.index, "ZBSL"))))
+          info.textColor = kStagesOver;
+      };
     tree->OnCustomDrawIndentCell = [tree](widgets::IndentDrawInfo& info) { DrawIndentByKind(*tree, info, false); };
     BindDisplayTexts(*tree, l.kind, tree);
     BindCellEditors(*tree, l.kind, l.kind == TSheetList::Labour ? &RGFTCTemplateNames : nullptr);
@@ -136,9 +140,8 @@ void TfmFinishWorkMain::WireSheetDisplay() {
           });
   // The unit-price measures paint their indent as their data cells.
   widgets::TreeList* unitMeasures = gdListJSDJCS;
-  unitMeasures->OnCustomDrawCell = [unitMeasures](widgets::CellDrawInfo& info) {
-    DrawTreeListCellByColorID(*unitMeasures, info);
-    DrawTreeListCellBkColor(*unitMeasures, info);
+  unitMeasures->OnCustomDrawCell = [this, unitMeasures](widgets::CellDrawInfo& info) {
+    TreeList_JSFBFXCustomDrawDataCell(*unitMeasures, info);
   };
   unitMeasures->OnCustomDrawIndentCell = [unitMeasures](widgets::IndentDrawInfo& info) {
     DrawIndentByKind(*unitMeasures, info, true);
@@ -167,10 +170,9 @@ void TfmFinishWorkMain::WireSheetDisplay() {
     widgets::ViewOptions options = tree->Options();
     options.editing = true;
     tree->SetOptions(options);
-    const QStringList open = tree == gdQTHZ ? QStringList{"Code", "Name", "Money", "Remark"} : QStringList{"Remark"};
-    for (const QString& field : open)
-      if (widgets::GridColumn* column = tree->ColumnByFieldName(field)) column->SetEditing(true);
+    if (widgets::GridColumn* remark = tree->ColumnByFieldName(QStringLiteral("Remark"))) remark->SetEditing(true);
   }
+  BindOtherCostGrid(*gdQTHZ);
 
   // The formula buttons of the fee summary and the two adjustment fee tables.
   const std::pair<widgets::TreeList*, const char*> formulas[] = {
@@ -193,6 +195,13 @@ void TfmFinishWorkMain::WireSheetDisplay() {
   }
   BuildBeyondRiskPanels();
   Steps.ShowBeyondRiskPricing = [this](bool force) { ShowBeyondRiskPricing(force); };
+}
+
+void TfmFinishWorkMain::TreeList_JSFBFXCustomDrawDataCell(widgets::TreeList& sender, widgets::CellDrawInfo& info) {
+  // The row kind's colours, grey for the focused row of a list without the focus.
+  DrawTreeListCellByColorID(sender, info);
+  // A selected cell in white on the hot-light colour, else the row's own fill colour.
+  DrawTreeListCellBkColor(sender, info);
 }
 
 // ---- formula buttons -----------------------------------------------------------------------------

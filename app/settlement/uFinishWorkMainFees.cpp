@@ -53,14 +53,30 @@ void TfmFinishWorkMain::RecalcGLJHZRow(const QString& field) {
   CalcFinishGLJHZRow(sheet, field);
 }
 
-void TfmFinishWorkMain::qryJSQTXMSetText(db::Field& field, const QString& text) {
+namespace {
+
+// Only an item of the other items takes a typed figure.
+bool TakesOtherItemFigure(const db::DataSet& sheet) { return HasRows(sheet) && I(sheet, "ProID") == 1; }
+
+}  // namespace
+
+void TfmFinishWorkMain::OtherItemFigureStored(const QString& field) {
+  RecalcQTXMRow(field);
+  if (!QTXMBusy) SumJSQTXMTree(field);
+}
+
+void TfmFinishWorkMain::qryJSQTXMJSGCLSetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
-  db::Query& sheet = *qryJSQTXM;
-  if (!HasRows(sheet) || I(sheet, "ProID") != 1) return;
-  const QString name = field.FieldName();
-  StoreNumber(field, Is(name, "JSMoney") ? StrRoundByFormat3(text) : StrRoundByFormat1(text));
-  RecalcQTXMRow(name);
-  if (!QTXMBusy) SumJSQTXMTree(name);
+  if (!TakesOtherItemFigure(*qryJSQTXM)) return;
+  StoreNumber(field, StrRoundByFormat1(text));
+  OtherItemFigureStored(QStringLiteral("JSGCL"));
+}
+
+void TfmFinishWorkMain::qryJSQTXMJSMoneySetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  if (!TakesOtherItemFigure(*qryJSQTXM)) return;
+  StoreNumber(field, StrRoundByFormat3(text));
+  OtherItemFigureStored(QStringLiteral("JSMoney"));
 }
 
 // ---- the fee summary -----------------------------------------------------------------------------
@@ -266,7 +282,8 @@ void TfmFinishWorkMain::SyncFeeDetailTotal(int kind, db::DataSet& summary, const
   context.HTGUID = ContractKey;
   WithFeeDetailsSaved([&] {
     try {
-      CalcFinishFYHZ(kind, summary, context);
+      // The other costs count the rows their save writes.
+      CalcFinishFYHZ(kind, summary, context, &summary == qryQTHZ ? OtherCostRequiredFields() : QStringList());
     } catch (const std::exception& e) {
       WriteLog(QStringLiteral("SyncFeeDetailTotal"), ErrorText(e));
       ShowMessageBox(ErrorMessage(QStringLiteral("费用明细查看"), e), 3);
@@ -297,6 +314,18 @@ void TfmFinishWorkMain::qryQTHZMoneySetText(db::Field& field, const QString& tex
   // Only a row added on the page, and one with a name, takes an amount.
   if (!OtherCostTakesAmount(rows)) return;
   StoreNumber(field, StrRoundByFormat3(text));
+  rows.Post();
+  SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
+}
+
+void TfmFinishWorkMain::qryQTHZNameSetText(db::Field& field, const QString& text) {
+  TUndoScope undo(FUndo);
+  db::Query& rows = *qryQTHZ;
+  if (!OtherCostTakesText(rows)) return;
+  rows.Edit();
+  field.SetAsString(text);
+  // A row with an amount counts only while it has a name.
+  if (F(rows, "Money") == 0) return;
   rows.Post();
   SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
 }

@@ -1,6 +1,7 @@
 // The widgets of the settlement window: the ribbon with its groups, the navigation tree and the
 // pages with their trees, sub-pages and sheets.
 #include "app/progress/uProgreFeeSummaryView.h"
+#include "app/settlement/uFinishOtherCosts.h"
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uFind.h"
@@ -441,5 +442,8 @@ void TfmFinishWorkMain::BuildSummaryPages() {
   gdQZHZ = Sheet("gdQZHZ", tsQZHZ, qryQZHZ, "GUIDA", "GUIDB", TGridColumns::LedgerSummary);
   gdBGHZ = Sheet("gdBGHZ", tsBGHZ, qryBGHZ, "GUIDA", "GUIDB", TGridColumns::LedgerSummary);
   gdQTHZ = Sheet("gdQTHZ", tsQTHZ, qryQTHZ, "GUIDA", "GUIDB", TGridColumns::LedgerSummary);
+  lblQTHZHint = new QLabel(settlement::kOtherCostNameHint, tsQTHZ);
+  lblQTHZHint->setObjectName(QStringLiteral("lblQTHZHint"));
+  Column(tsQTHZ)->addWidget(lblQTHZHint);
   cxDBTreeList1 = Sheet("cxDBTreeList1", tsSPHZ, qrySPHZ, "GUIDA", "GUIDB", TGridColumns::LedgerSummary);
 }

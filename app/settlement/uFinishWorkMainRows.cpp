@@ -29,10 +29,8 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 
 bool IsBillItem(const db::DataSet& d) { return HasRows(d) && I(d, "ProID") == 1; }
 bool Composed(const db::DataSet& d) { return I(d, "ProID") == 1 && I(d, "FXWPriceTag") == 2; }
-// The routines' branch that rescales a breakdown: an increase beyond the risk range.
-bool BeyondOnIncrease(const db::DataSet& d, const char* contract) {
-  return F(d, "JSGCL") > F(d, contract) && I(d, "IsTZ") == 1;
-}
+// The routines rescale a breakdown when the settled quantity lies beyond the risk range.
+bool Beyond(const db::DataSet& d) { return I(d, "IsTZ") == 1; }
 bool SplitsQuantity(const QString& field) { return Is(field, "JSGCL") || Is(field, "FXXS"); }
 
 // The total-price sheet takes typed figures on bill items and on the safe-construction rows only.
@@ -97,7 +95,6 @@ void TfmFinishWorkMain::RecalcSplitRow(db::DataSet& rows, const QString& field, 
   if (!HasRows(rows)) return;
   rows.Edit();
   db::Query* panel = items ? qryJSFBFXFXW : qryJSDJCSFXW;
-  const char* contract = items ? "YSGCL" : "HTGCL";
   const bool composed = Composed(rows) && SplitsQuantity(field);
   std::unique_ptr<db::Query> own;
   // A breakdown a bulk pass already scaled is scaled on from where it stands, not read again.
@@ -107,18 +104,12 @@ void TfmFinishWorkMain::RecalcSplitRow(db::DataSet& rows, const QString& field, 
   db::DataSet* details = keptBreakdown       ? kept->second.get()
                          : mode == 0 && composed ? BreakdownOf(panel, rows, items ? 0 : 1, own)
                                                  : nullptr;
-  if (mode == 1) {
-    // The imports set the beyond-risk quantity and leave the breakdown to the recalculation.
-    if (items)
-      RepairFinishFBFXRow(rows, true, field);
-    else
-      RepairFinishDJCSRow(rows, true, field);
-  } else if (items) {
-    CalcFinishFBFXRow(rows, details, field);
-  } else {
-    CalcFinishDJCSRow(rows, details, field);
-  }
-  if (mode == 0 && composed && !details && BeyondOnIncrease(rows, contract) && !breakdownMissingTold_) {
+  // Mode 1 (the imports) sets the beyond-risk quantity and leaves the breakdown to the recalculation.
+  if (items)
+    EditFinishFBFXRow(rows, details, field, mode == 0);
+  else
+    EditFinishDJCSRow(rows, details, field, mode == 0);
+  if (mode == 0 && composed && !details && Beyond(rows) && !breakdownMissingTold_) {
     breakdownMissingTold_ = true;
     ShowMessageBox(QStringLiteral("联系开发！"), 1);
   }

@@ -70,7 +70,7 @@ void TfmFinishWorkMain::BindEditRules() {
   bind(qryJSDJCSFXW, {{"JSGCL", &W::qryJSDJCSJSGCLSetText},
                       {"FXXS", &W::qryJSDJCSFXXSSetText},
                       {"FXWZHDJ", &W::qryJSDJCSFXWZHDJSetText}});
-  bind(qryJSQTXM, {{"JSGCL", &W::qryJSQTXMSetText}, {"JSMoney", &W::qryJSQTXMSetText}});
+  bind(qryJSQTXM, {{"JSGCL", &W::qryJSQTXMJSGCLSetText}, {"JSMoney", &W::qryJSQTXMJSMoneySetText}});
   bind(qryJSFYHZ, {{"Code", &W::qryJSFYHZCodeSetText}, {"FL", &W::qryJSFYHZFeeSetText}, {"JSGS", &W::qryJSFYHZFeeSetText}});
   bind(qryRGFTC, {{"RGFXS_JQ", &W::qryRGFTCRGFXS_JQSetText},
                   {"RGFXS_TZQ", &W::qryRGFTCRGFXS_JQSetText},
@@ -88,7 +88,7 @@ void TfmFinishWorkMain::BindEditRules() {
                  {"JSGS", &W::qryCLTCJSGSSetText}});
   bind(qryCLTCQF, {{"JSJC", &W::qryCLTCQFJSJCSetText}, {"Tax", &W::qryCLTCQFTaxSetText}});
   bind(qryFYMXCK, {{"JSMoney", &W::qryFYMXCKJSMoneySetText}});
-  bind(qryQTHZ, {{"Money", &W::qryQTHZMoneySetText}});
+  bind(qryQTHZ, {{"Money", &W::qryQTHZMoneySetText}, {"Name", &W::qryQTHZNameSetText}});
 
   for (auto [sheet, closed] : {std::pair{qryJSFBFX, &W::qryJSFBFXAfterClose}, std::pair{qryJSDJCS, &W::qryJSDJCSAfterClose}}) {
     auto before = sheet->AfterClose;

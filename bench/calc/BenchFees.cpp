@@ -6,6 +6,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
+#include "bench/common/BenchChecks.h"
 #include "platform/db/MemTable.h"
 
 #include <QFile>
@@ -101,7 +102,8 @@ BENCHMARK(BM_CalcFeeRows_Circular500)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   InitFunctionTable();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  CheckedReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return BenchExitCode();
 }

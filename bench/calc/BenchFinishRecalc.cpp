@@ -3,7 +3,8 @@
 // by raw prepared SELECTs into plain rows, the same row formulas on in-memory rows, sums in plain
 // maps, the fee rows' fixed formulas written out, and the write-back as a raw prepared UPDATE loop
 // in one transaction. Both start from copies of one database; the sums of the itemised works'
-// JSHJ, the measures' JSMoney, the material JCHJ and the fee-detail line "E" must agree.
+// JSHJ, the measures' JSMoney and the material JCHJ, and every fee-detail line, must agree, or the
+// benchmark exits non-zero without a ratio.
 // Prints "ratio: settlement_recalc_contract_vs_raw_sqlite <ours / yardstick>".
 #include "app/calc/uCalcRow.h"
 #include "app/calc/uFinishRecalc.h"
@@ -226,7 +227,7 @@ void BuildProject() {
     InsertRow("FinishWork_ChildTree", {{"GUIDA", kUnits[u]}, {"GUIDB", Node(3)}, {"GUIDE", "c1"}, {"IsType", 3},
                                        {"CJZLeve", 3}, {"IsDel", 0}});
     InsertRow("FinishWork_ChildTree", {{"GUIDA", kLabourUnits[u]}, {"GUIDB", Node(4)}, {"GUIDE", "c1"}, {"IsType", 4},
-                                       {"Level", 2}, {"IsDel", 0}});
+                                       {"Level", 2}, {"CJZLeve", 3}, {"IsDel", 0}});
     BuildItems(kUnits[u], u + 1);
     BuildMeasures(kUnits[u]);
     BuildOthersAndResources(kUnits[u]);
@@ -608,9 +609,11 @@ void Yardstick(const QString& path) {
   // Extra-contract summaries and the fee-detail lines.
   Rows extras = Read(raw, "FinishWork_QTHZ", {"SID", "IsType", "Money"}, QStringLiteral("IsDel >= 0"));
   double extraLine = 0;
+  QHash<int, double> extraByKind;  // visas 1, changes 2, other costs 3, claims 4
   for (MemRow& row : extras) {
     Set(row, "Money", M(F(row, "Money")));
     extraLine += F(row, "Money");
+    extraByKind[int(row.Int(QStringLiteral("IsType")))] += F(row, "Money");
   }
   const double adjustLine = M(labourLine) + M(materialLine);
   const double totalLine = M(M(billLine) + adjustLine + M(extraLine));
@@ -631,8 +634,10 @@ void Yardstick(const QString& path) {
   WriteRows(raw, "FinishWork_QTHZ", extras, {"Money"});
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(raw.db, "Update FinishWork_FYMX Set JSMoney = ? Where Code = ?", -1, &stmt, nullptr);
-  const std::pair<const char*, double> lines[] = {{"A", M(billLine)}, {"B.1", M(labourLine)}, {"B.2", M(materialLine)},
-                                                  {"B", adjustLine},  {"C", M(extraLine)},    {"E", totalLine}};
+  const std::pair<const char*, double> lines[] = {
+      {"A", M(billLine)},          {"B.1", M(labourLine)},      {"B.2", M(materialLine)},    {"B", adjustLine},
+      {"C.1", extraByKind.value(1)}, {"C.2", extraByKind.value(2)}, {"C.3", extraByKind.value(4)},
+      {"C.4", extraByKind.value(3)}, {"C", M(extraLine)},         {"E", totalLine}};
   for (const auto& [code, value] : lines) {
     sqlite3_reset(stmt);
     sqlite3_bind_double(stmt, 1, value);
@@ -653,6 +658,26 @@ std::array<double, 4> Sums(const QString& path) {
   return benchraw::Sums(
       path, "Select (Select total(JSHJ) From FinishWork_JSFBFX), (Select total(JSMoney) From FinishWork_JSCSXM), "
             "(Select total(JCHJ) From FinishWork_CLTC), (Select total(JSMoney) From FinishWork_FYMX Where Code = 'E')");
+}
+
+// The fee-detail lines in their order, as "code amount".
+std::vector<std::pair<QString, double>> FeeLines(const QString& path) {
+  Raw raw(path);
+  std::vector<std::pair<QString, double>> lines;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(raw.db, "Select Code, JSMoney From FinishWork_FYMX Order By SID", -1, &stmt, nullptr);
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    lines.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                       sqlite3_column_double(stmt, 1));
+  sqlite3_finalize(stmt);
+  return lines;
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a)); }
+
+void PrintFeeLines(const std::vector<std::pair<QString, double>>& lines) {
+  for (const auto& [code, amount] : lines) std::fprintf(stderr, "  %s %.2f", qPrintable(code), amount);
+  std::fprintf(stderr, "\n");
 }
 
 }  // namespace
@@ -697,22 +722,24 @@ int main(int, char**) {
     yardstick.push_back(timer.nsecsElapsed() / 1e6);
   }
   const auto a = Sums(ProjectDBFileName()), b = Sums(rawPath);
+  const auto ourLines = FeeLines(ProjectDBFileName()), rawLines = FeeLines(rawPath);
   const char* names[] = {"JSHJ", "JSMoney", "JCHJ", "line E"};
+  bool same = ourLines.size() == rawLines.size();
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(a[i]))) {
+    if (!Near(a[i], b[i])) {
       std::fprintf(stderr, "bench_finish: sums of %s differ: %.6f vs %.6f\n", names[i], a[i], b[i]);
-      for (const QString& path : {ProjectDBFileName(), rawPath}) {
-        Raw raw(path);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw.db, "Select Code, JSMoney From FinishWork_FYMX Order By SID", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-          std::fprintf(stderr, "  %s %.2f", reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                       sqlite3_column_double(stmt, 1));
-        std::fprintf(stderr, "\n");
-        sqlite3_finalize(stmt);
-      }
-      return 1;
+      same = false;
     }
+  for (size_t i = 0; same && i < ourLines.size(); ++i)
+    if (ourLines[i].first != rawLines[i].first || !Near(ourLines[i].second, rawLines[i].second)) {
+      std::fprintf(stderr, "bench_finish: fee-detail line %s differs\n", qPrintable(ourLines[i].first));
+      same = false;
+    }
+  if (!same) {
+    PrintFeeLines(ourLines);
+    PrintFeeLines(rawLines);
+    return 1;
+  }
   const double o = *std::min_element(ours.begin(), ours.end());
   const double y = *std::min_element(yardstick.begin(), yardstick.end());
   std::printf("recalculate one settlement (JSHJ %.2f, JSMoney %.2f, material JCHJ %.2f, line E %.2f): ours %.1f ms, "

@@ -1,6 +1,9 @@
 #pragma once
 // Benchmarks that compare ours against a yardstick run in the same process keep each benchmark's
-// mean real time (milliseconds) and print "ratio: <what> <ours / yardstick>" from them.
+// mean real time (milliseconds) and print "ratio: <what> <ours / yardstick>" from them. Runs that
+// fail their check count as failures (BenchChecks.h).
+#include "BenchChecks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CheckedReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    CheckedReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
   }

@@ -418,5 +418,5 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("visa_export_vs_raw", "BM_ExportLedgers/iterations:1", "BM_ExportRaw/iterations:1");
   reporter.PrintRatio("visa_import_vs_raw", "BM_ImportLedgers/iterations:1", "BM_ImportRaw/iterations:1");
   DisconnectProjectDB();
-  return 0;
+  return BenchExitCode();
 }

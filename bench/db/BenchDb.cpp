@@ -255,5 +255,5 @@ int main(int argc, char** argv) {
     std::printf("ratio: %s_vs_5ms_budget %.3f\n", label, t[name] / 5.0);
   }
   benchmark::Shutdown();
-  return 0;
+  return BenchExitCode();
 }

@@ -53,8 +53,8 @@ QString BenchTemplate() {
   design.FLineList[5]->FCells[3]->FBackImage.FBuffer = png.data();
   design.FLineList[5]->FCells[3]->FBackImage.FWidth = design.FLineList[5]->FCells[3]->FBackImage.FHeight = 96;
   design.UpdateLines();
-  if (!design.SaveToFile(path, false)) std::fprintf(stderr, "the template is not written\n");
-  if (design.FLineList.size() != 1000) std::fprintf(stderr, "%d lines, not 1000\n", int(design.FLineList.size()));
+  if (!design.SaveToFile(path, false)) CheckFailed("the template is not written");
+  if (design.FLineList.size() != 1000) CheckFailed("%d lines, not 1000", int(design.FLineList.size()));
   return path;
 }
 
@@ -151,5 +151,5 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("designer_save_1000_lines_vs_engine_write", "DesignerSave/iterations:10/manual_time",
                       "EngineWrite/iterations:10/manual_time");
   benchmark::Shutdown();
-  return 0;
+  return BenchExitCode();
 }

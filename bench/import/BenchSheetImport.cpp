@@ -214,5 +214,5 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("sheet_import_50k_vs_read_and_insert", "SheetImport/iterations:3", "ReadAndInsert/iterations:3");
   const auto match = reporter.times.find("SheetMatch/iterations:3");
   if (match != reporter.times.end()) std::printf("ms: sheet_match_50k %.1f\n", match->second);
-  return 0;
+  return BenchExitCode();
 }

@@ -35,6 +35,7 @@
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
 #include "app/tools/uShowMessage.h"
+#include "bench/common/BenchChecks.h"
 #include "bench/common/PairTimes.h"
 #include "bench/journey/JourneyCertificates.h"
 #include "bench/journey/JourneyProject.h"
@@ -282,7 +283,7 @@ int main(int argc, char** argv) {
     pdfs = CertificatesToPdf(pdfFolder, QStringLiteral("第12期"), kContracts);
   }));
   if (pdfs.size() != kContracts) {
-    std::fprintf(stderr, "bench_journey: %lld certificates of %d written\n", static_cast<long long>(pdfs.size()), kContracts);
+    CheckFailed("bench_journey: %lld certificates of %d written", static_cast<long long>(pdfs.size()), kContracts);
   } else {
     // The yardstick writes a file for each contract, as ours does.
     QList<QList<QStringList>> pages;
@@ -341,5 +342,5 @@ int main(int argc, char** argv) {
 
   main.actCloseProjectExecute();
   FinalizationEvent();
-  return 0;
+  return BenchExitCode();
 }

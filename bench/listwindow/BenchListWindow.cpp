@@ -87,7 +87,7 @@ struct Project {
     c.Open(ProjectDBFileName(), db::Connection::OpenMode::CreateIfMissing);
     CreateTable(c);
     c.Close();
-    if (!ConnectProjectDB()) std::fprintf(stderr, "project database not connected\n");
+    if (!ConnectProjectDB()) CheckFailed("project database not connected");
   }
 };
 
@@ -261,5 +261,5 @@ int main(int argc, char** argv) {
     std::printf("ms: list_window_repaint %.3f\n", t["ListWindowRepaint/iterations:50"]);
   benchmark::Shutdown();
   DisconnectProjectDB();
-  return 0;
+  return BenchExitCode();
 }

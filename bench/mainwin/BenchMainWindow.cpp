@@ -16,6 +16,7 @@
 #include "app/tools/uProjectOpen.h"
 #include "app/shell/uProjectOpening.h"
 #include "app/tools/uShowMessage.h"
+#include "bench/common/BenchChecks.h"
 #include "bench/common/PairTimes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -199,8 +200,9 @@ int main(int argc, char** argv) {
   services.NewOpenProjectDialog = &OpenByRoutines;
   SetMainWindowServices(services);
   Project();
-  benchmark::RunSpecifiedBenchmarks();
+  CheckedReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   FinalizationEvent();
   PrintPairRatios(gTimes);
-  return 0;
+  return BenchExitCode();
 }

@@ -14,6 +14,7 @@
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uProjectLoad.h"
 #include "app/tools/uProjectOpen.h"
+#include "bench/common/BenchChecks.h"
 #include "bench/common/PairTimes.h"
 
 #include <QDir>
@@ -162,8 +163,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the project does not open\n");
     return 1;
   }
-  benchmark::RunSpecifiedBenchmarks();
+  CheckedReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   CloseProject();
   PrintPairRatios(gTimes);
-  return 0;
+  return BenchExitCode();
 }

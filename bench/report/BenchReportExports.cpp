@@ -253,5 +253,5 @@ int main(int argc, char** argv) {
   ratio("report_xls_full_1000_pages_vs_libxlsxwriter", "xls_full", "xlsxwriter_full");
   ratio("report_pdf_export_1000_pages_vs_cairo", "pdf_export", "cairo");
   built.reset();
-  return 0;
+  return BenchExitCode();
 }

@@ -104,7 +104,7 @@ double FirstPageShown(int rows) {
   int details = 0;
   for (int i = control.FCurPageFirstLineIndex; i <= control.FCurPageLastLineIndex && i < control.FLineList.size(); ++i)
     if (control.FLineList[i]->FLineStyle == lsDetail && !control.FLineList[i]->FIsEmptyLine) ++details;
-  if (details != kRowsPerPage) std::fprintf(stderr, "page 1 shows %d detail lines, not %d\n", details, kRowsPerPage);
+  if (details != kRowsPerPage) CheckFailed("page 1 shows %d detail lines, not %d", details, kRowsPerPage);
   control.TerminateBuildThread();
   while (control.FPrepareing) QCoreApplication::processEvents();
   return ms;
@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("report_first_page_shown_10000_vs_one_page_report",
                       "ReportFirstPageShown10000/iterations:10/manual_time", "OnePageReportShown/iterations:10/manual_time");
   benchmark::Shutdown();
-  return 0;
+  return BenchExitCode();
 }

@@ -2,6 +2,10 @@
 // summary's rules and its own rows (add, recode, delete), the fee details of the contract, the
 // rows of the page "其他汇总", and the roll-ups of the three fee tables into the fee-summary tree.
 #include "app/calc/uFinishFees.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
+
+#include <QLabel>
 #include "tests/app/settlement/SettleTestProject.h"
 
 namespace settle_test {
@@ -260,6 +264,61 @@ TEST_F(FeesTest, OtherCostRowsAddedOnThePageCountWhileLive) {
   w.actTZ_QT_DelExecute();
   EXPECT_EQ(rows.RecordCount(), 1);
   EXPECT_DOUBLE_EQ(Line("C.4"), 30) << "a deleted row does not count";
+}
+
+// A row of other costs without a name is not written, so it does not count either: clearing the name
+// of a row with an amount takes the amount out of the fee detail, naming it again brings it back.
+TEST_F(FeesTest, AnOtherCostWithoutANameIsNeitherWrittenNorCounted) {
+  TfmFinishWorkMain& w = OpenOtherSummary();
+  db::Query& rows = *w.qryQTHZ;
+  w.actTZ_QT_AddExecute();
+  Type(rows, "Name", "场地费");
+  Type(rows, "Money", "50");
+  EXPECT_DOUBLE_EQ(Line("C.4"), 50);
+  Type(rows, "Name", "  ");
+  EXPECT_DOUBLE_EQ(Line("C.4"), 0);
+  EXPECT_DOUBLE_EQ(Line("E"), 0);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 0) << "not written";
+  Type(rows, "Name", "场地费");
+  EXPECT_DOUBLE_EQ(Line("C.4"), 50);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And Name = '场地费' And Money = 50"), 1);
+}
+
+// The list of "其他汇总" opens code and name on the rows added on the page, the amount on those of
+// them that have a name, and says that a row without a name is not saved.
+TEST_F(FeesTest, TheOtherSummaryOpensOnlyTheCellsItsRowsTake) {
+  Insert("FinishWork_QTHZ", {{"GUIDA", "ledger"}, {"GUIDB", Node("c1", nkOthers)}, {"GUIDE", "c1"}, {"IsType", 3},
+                             {"IsStatus", 0}, {"Code", "TZ1"}, {"Name", "台账费用"}, {"Money", 70}, {"IsDel", 0}});
+  Insert("FinishWork_QTHZ", {{"GUIDA", "named"}, {"GUIDB", Node("c1", nkOthers)}, {"GUIDE", "c1"}, {"IsType", 3},
+                             {"IsStatus", 1}, {"Name", "场地费"}, {"Money", 0}, {"IsDel", 0}});
+  Insert("FinishWork_QTHZ", {{"GUIDA", "unnamed"}, {"GUIDB", Node("c1", nkOthers)}, {"GUIDE", "c1"}, {"IsType", 3},
+                             {"IsStatus", 1}, {"Name", ""}, {"Money", 0}, {"IsDel", 0}});
+  TfmFinishWorkMain& w = OpenOtherSummary();
+  widgets::TreeList& list = *w.gdQTHZ;
+  const auto opens = [&list](const char* row, const char* field) {
+    const widgets::TreeNode node = list.FindNodeByKey(QString::fromLatin1(row));
+    return node && list.CellEditable(node.Index(list.ColumnByFieldName(QLatin1String(field))->Id()));
+  };
+  struct TCase {
+    const char* row;
+    bool code, name, money, remark;
+  } const cases[] = {{"ledger", false, false, false, true},
+                     {"named", true, true, true, true},
+                     {"unnamed", true, true, false, true}};
+  for (const TCase& c : cases) {
+    EXPECT_EQ(opens(c.row, "Code"), c.code) << c.row;
+    EXPECT_EQ(opens(c.row, "Name"), c.name) << c.row;
+    EXPECT_EQ(opens(c.row, "Money"), c.money) << c.row;
+    EXPECT_EQ(opens(c.row, "Remark"), c.remark) << c.row;
+  }
+  const widgets::TreeNode named = list.FindNodeByKey("named");
+  EXPECT_EQ(list.DisplayTextOf(named.Index(list.ColumnByFieldName("Money")->Id())), "") << "a zero amount is blank";
+  auto* hint = w.findChild<QLabel*>("lblQTHZHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text(), "提示：费用名称为空将不能被保存。");
+  EXPECT_TRUE(w.tsQTHZ->isAncestorOf(hint));
 }
 
 // ---- the fee tables into the fee-summary tree ----------------------------------------------------

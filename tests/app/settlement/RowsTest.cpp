@@ -7,6 +7,8 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLabel>
+#include <gmock/gmock.h>
+#include <map>
 
 namespace settle_test {
 namespace {
@@ -122,6 +124,54 @@ TEST_F(RowsTest, TheRiskRangeSplitsTheItemAndTheRecalculationKeepsEveryFigure) {
     }
     window.reset();
     Exec("Update FinishWork_JSFBFX Set JSGCL = 0, FXXS = '', FXWZHDJ = 0, FXWPriceTag = 0 Where GUIDC = 'c1U1i1'");
+  }
+}
+
+// Rows as the settlement is built: no beyond-risk price yet (0) and no price tag (null). A row
+// settled beyond the band on either side is priced at the contract price until one is entered.
+TEST_F(RowsTest, AFreshItemSettledBeyondItsBandIsPricedAtTheContractPrice) {
+  Exec("Update CJZDWFBFX Set GCL = 13, ZHDJ = 12.5, ZHHJ = 162.5 Where GUIDA = 'c1U1i2'");
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& items = *w.qryJSFBFX;
+  for (const char* item : {"c1U1i1", "c1U1i2"}) {
+    EXPECT_DOUBLE_EQ(Number("Select FXWZHDJ From FinishWork_JSFBFX Where GUIDC = :k", {{"k", item}}), 0);
+    EXPECT_TRUE(Scalar("Select FXWPriceTag From FinishWork_JSFBFX Where GUIDC = :k", {{"k", item}}).isNull());
+  }
+  // Each case starts from the row as it was built.
+  std::map<QString, QVariantList> built;
+  for (const char* item : {"c1U1i1", "c1U1i2"}) {
+    At(items, item);
+    for (int i = 0; i < items.FieldCount(); ++i) built[item] << items.Fields(i).Value();
+  }
+  struct TCase {
+    const char* item;
+    double band, settled;
+    int isTZ;
+    double inside, beyond, price, settledMoney, difference;
+  } const cases[] = {
+      // Contract 100 at 20.
+      {"c1U1i1", 15, 110, 0, 110, 0, 20, 2200, 200},  {"c1U1i1", 15, 130, 1, 115, 15, 20, 2600, 600},
+      {"c1U1i1", 15, 115, 0, 115, 0, 20, 2300, 300},  {"c1U1i1", 15, 80, 1, 0, 80, 20, 1600, -400},
+      {"c1U1i1", 15, 85, 0, 85, 0, 20, 1700, -300},
+      // Contract 13 at 12.5.
+      {"c1U1i2", 10, 10, 1, 0, 10, 12.5, 125, -37.5}, {"c1U1i2", 10, 15, 1, 14.3, 0.7, 12.5, 187.5, 25},
+  };
+  for (const TCase& c : cases) {
+    const std::string trace = std::string(c.item) + " settled " + std::to_string(c.settled);
+    At(items, c.item);
+    items.Edit();
+    const QVariantList& values = built[c.item];
+    for (int i = 0; i < items.FieldCount(); ++i)
+      if (items.Fields(i).FieldName() != "SID") items.Fields(i).SetValue(values[i]);
+    items.Post();
+    Type(items, "FXXS", QString::number(c.band));
+    Type(items, "JSGCL", QString::number(c.settled));
+    // IsTZ, FXNGCL, FXWGCL, FXWZHDJ, JSHJ, ZJHJ
+    const std::vector<double> shown{double(I(items, "IsTZ")), F(items, "FXNGCL"), F(items, "FXWGCL"),
+                                    F(items, "FXWZHDJ"),      F(items, "JSHJ"),   F(items, "ZJHJ")};
+    EXPECT_THAT(shown, testing::Pointwise(testing::DoubleEq(), {double(c.isTZ), c.inside, c.beyond, c.price,
+                                                                 c.settledMoney, c.difference}))
+        << trace;
   }
 }
 

@@ -38,6 +38,35 @@ class SaveTest : public SettleProject {
   }
 };
 
+// A contract resource added after the unit's settlement rows were made is listed without one; its
+// first edit writes it whole, so that it is found again.
+TEST_F(SaveTest, AResourceAddedToTheBillLaterIsWrittenWholeWithItsKeys) {
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  window.reset();
+  Insert("CJZDWGLJHZ", {{"GUIDA", "c1U1g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "水泥"},
+                        {"DW", "t"}, {"SL", 2}, {"CLDJ", 350}, {"IsDel", 0}});
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  db::Query& rows = *w.qryJSGLJHZ;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(rows, "IsDrf"), -1);
+  Remark(rows, "Remarks", "后加");
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3' And GUIDA = 'c1U1g3' And "
+                  "GUIDB = :n And GUIDE = 'c1' And Remarks = '后加'",
+                  {{"n", TreeRow("c1", "c1U1", 3)}}),
+            1);
+  window.reset();
+  TfmFinishWorkMain& again = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  ASSERT_TRUE(again.qryJSGLJHZ->Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(*again.qryJSGLJHZ, "IsDrf"), 0);
+  EXPECT_EQ(T(*again.qryJSGLJHZ, "Remarks"), "后加");
+}
+
 TEST_F(SaveTest, TheFifteenDatasetsAreListedInOrderWithTheirTables) {
   TfmFinishWorkMain& w = OpenEverything();
   for (db::Query* q : {w.qryCLTC, w.qryCLTCQF, w.qryQZHZ, w.qryBGHZ, w.qryQTHZ})

@@ -7,13 +7,17 @@
 #include "app/shell/uInputBox.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uDataSetFilter.h"
 #include "platform/db/MemTable.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 
 namespace settle_test {
 namespace {
@@ -86,6 +90,84 @@ TEST_F(SheetCommandsTest, TheCommandRoundsByTheRatioFormatAndTheMessageTakesTheN
   EXPECT_DOUBLE_EQ(N(items, "FXXS"), 7.125);
   ASSERT_TRUE(items.Locate("GUIDC", "c1U1d"));
   EXPECT_EQ(I(items, "IsTZ"), -1) << "was " << headingBefore.toStdString();
+}
+
+// Items of a freshly built settlement, settled but never recalculated: the ribbon command, the main
+// window's command and a coefficient typed into each item give the same figures.
+TEST_F(SheetCommandsTest, OneCoefficientForTheSheetGivesTheFiguresOfATypedCoefficient) {
+  struct TRoute {
+    const char* name;
+    std::function<void(TfmFinishWorkMain&)> run;
+  };
+  const TRoute routes[] = {
+      {"ribbon", [](TfmFinishWorkMain& w) {
+         widgets::DialogHook hook;
+         hook.Push(Typed("10"));
+         w.actSetFXXSExecute();
+       }},
+      {"message", [](TfmFinishWorkMain& w) {
+         widgets::DialogHook hook;
+         hook.Push(Typed("10"));
+         SendMsg(w.Handle(), WM_CMD_SetFXXS);
+       }},
+      {"typed", [](TfmFinishWorkMain& w) {
+         for (const char* item : {"c1U1i1", "c1U1i2"}) {
+           ASSERT_TRUE(w.qryJSFBFX->Locate("GUIDC", item));
+           Type(*w.qryJSFBFX, "FXXS", "10");
+         }
+       }},
+  };
+  // Item 1: contract 100 at 20, settled 110 (within); item 2: 50 at 20, settled 80 (beyond).
+  struct TFigures {
+    const char* row;
+    double settled, contract, difference;
+  } const expected[] = {{"c1U1i1", 2200, 2000, 200}, {"c1U1i2", 1600, 1000, 600}, {"c1U1d", 3800, 3000, 800}};
+  TfmFinishWorkMain& w = OpenUnit();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 110 Where GUIDC = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 80 Where GUIDC = 'c1U1i2'");
+  Exec("Create Temp Table built As Select * From FinishWork_JSFBFX");
+  db::Query& items = *w.qryJSFBFX;
+  for (const TRoute& route : routes) {
+    // The sheet read again from the rows as they were built.
+    Exec("Delete From FinishWork_JSFBFX");
+    Exec("Insert Into FinishWork_JSFBFX Select * From built");
+    ChooseBillRow("c1U1");
+    ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+    ASSERT_DOUBLE_EQ(F(items, "JSGCL"), 110) << route.name;
+    ASSERT_DOUBLE_EQ(F(items, "ZJHJ"), 0) << route.name;
+    route.run(w);
+    for (const TFigures& e : expected) {
+      ASSERT_TRUE(items.Locate("GUIDC", e.row));
+      EXPECT_DOUBLE_EQ(F(items, "JSHJ"), e.settled) << route.name << " " << e.row;
+      EXPECT_DOUBLE_EQ(F(items, "YSHJ"), e.contract) << route.name << " " << e.row;
+      EXPECT_DOUBLE_EQ(F(items, "ZJHJ"), e.difference) << route.name << " " << e.row;
+    }
+    EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.ZJMoney, 800) << route.name;
+    ASSERT_TRUE(w.SaveDataLists()) << route.name;
+    EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 200) << route.name;
+    EXPECT_DOUBLE_EQ(Number("Select ZJHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d'"), 800) << route.name;
+  }
+}
+
+// "取消过滤" (Ctrl+Shift+F) ends the filter of the bill sheet shown and puts back the one it replaced.
+TEST_F(SheetCommandsTest, ClearingASheetFilterPutsBackTheFilterBefore) {
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& items = *w.qryJSFBFX;
+  const int all = items.RecordCount();
+  w.PageControlMain->SetActivePage(w.tsJSQD);
+  w.pcJSQD->SetActivePageIndex(0);
+  ASSERT_TRUE(BeginDataSetFilter(items, " ProID = 1", 0));
+  ASSERT_LT(items.RecordCount(), all);
+  QApplication::setActiveWindow(&w);
+  w.TreeList_JSFBFX->setFocus();
+  QTest::keyClick(w.TreeList_JSFBFX, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(items.RecordCount(), all);
+  EXPECT_FALSE(items.Filtered());
+  // On another sheet the command leaves the filters alone.
+  ASSERT_TRUE(BeginDataSetFilter(items, " ProID = 1", 0));
+  w.pcJSQD->SetActivePageIndex(4);
+  QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_LT(items.RecordCount(), all);
 }
 
 TEST_F(SheetCommandsTest, ARefusedProbeLeavesEveryRow) {

@@ -149,6 +149,14 @@ class FinSheetViewTest : public SheetViewProject {
     TfmBaseFarme* f = Front();
     return f ? f->FFrameKey : QString();
   }
+  // The resource summary of unit project 1, as its page button shows it.
+  TfmFinHTNGLJHZ* ShowResourceSummary() {
+    TfmFinishWorkMainA& w = View();
+    OpenNav(Node("c1", nkBill));
+    ChooseBill("c1U1");
+    w.btnJSGLJHZ->click();
+    return qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  }
   // A setting of the view as stored.
   static QString GetConfigValue(const QString& control, const QString& key) {
     return Scalar("Select Value From FormConfig Where Form = 'TfmFinishWorkMainA' And Control = :c And Key = :k",
@@ -552,7 +560,7 @@ TEST_F(FinSheetViewTest, VisaRowsTakeOnlyRemarksAndTheirTotalReachesTheFeeDetail
   EXPECT_EQ(qobject_cast<TfmFinQZ*>(Front())->Rows()->RecordCount(), 1) << "the changes page has its own rows";
 }
 
-TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADeletionAtOnce) {
+TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeNeitherWriteNorCountUnnamedRowsAndPostADeletionAtOnce) {
   TfmFinishWorkMainA& w = View();
   OpenNav(Node("c1", nkOthers));
   auto* others = qobject_cast<TfmFinQZOther*>(Front());
@@ -584,6 +592,17 @@ TEST_F(FinSheetViewTest, OtherCostsRefuseADuplicateCodeSkipUnnamedRowsAndPostADe
   EXPECT_EQ(rows.RecordCount(), 0) << "hidden";
   OpenNav(Node("c1", nkVisas));
   EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3 And IsDel = -1"), 1);
+
+  // A row whose name is cleared after its amount is written nowhere, and counts nowhere.
+  OpenNav(Node("c1", nkOthers));
+  others->actTZ_QT_Add->trigger();
+  Type(rows, "Name", "场地费");
+  Type(rows, "Money", "50");
+  Type(rows, "Name", "");
+  OpenNav(Node("c1", nkVisas));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where IsType = 3"), 1) << "the deleted row only";
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 9", {{"o", owner}}), 0);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :o And IsType = 11", {{"o", owner}}), 0);
 }
 
 TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoTheFeeDetail) {
@@ -639,13 +658,10 @@ TEST_F(FinSheetViewTest, TheLabourFeeSheetIsMadeOnceAndARateRollsItsTotalUpIntoT
 }
 
 TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRemarks) {
-  TfmFinishWorkMainA& w = View();
-  OpenNav(Node("c1", nkBill));
-  ChooseBill("c1U1");
-  const QString unit = TreeRow("c1", "c1U1", 3);
-  w.btnJSGLJHZ->click();
-  auto* sheet = qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  TfmFinHTNGLJHZ* sheet = ShowResourceSummary();
   ASSERT_NE(sheet, nullptr);
+  TfmFinishWorkMainA& w = View();
+  const QString unit = TreeRow("c1", "c1U1", 3);
   db::Query& rows = *sheet->qryJSGLJHZ;
   const int resources = Count("Select Count(*) From CJZDWGLJHZ Where GUIDE = 'c1U1' And IfNull(GUIDD, '') <> ''");
   ASSERT_GT(resources, 0);
@@ -683,6 +699,42 @@ TEST_F(FinSheetViewTest, TheResourceSummaryIsBuiltWithItsKeysOnceAndTakesOnlyRem
   w.btnJSGLJHZ->click();
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDB = :n", {{"n", unit}}), resources)
       << "read again, nothing made twice";
+}
+
+TEST_F(FinSheetViewTest, AResourceAddedToTheBillLaterIsWrittenWholeAtItsFirstEdit) {
+  ASSERT_NE(ShowResourceSummary(), nullptr);
+  TfmFinishWorkMainA& w = View();
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  Insert("CJZDWGLJHZ", {{"GUIDA", "c1U1g3"}, {"GUIDD", "c1"}, {"GUIDE", "c1U1"}, {"Code", "C003"}, {"Name", "水泥"},
+                        {"DW", "t"}, {"SL", 2}, {"CLDJ", 350}, {"IsDel", 0}});
+  w.btnJSFBFX->click();
+  w.btnJSGLJHZ->click();
+  auto* sheet = qobject_cast<TfmFinHTNGLJHZ*>(Front());
+  ASSERT_NE(sheet, nullptr);
+  db::Query& rows = *sheet->qryJSGLJHZ;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(rows, "IsDrf"), -1) << "listed, not stored";
+  Type(rows, "Remarks", "后加");
+  w.btnJSFBFX->click();
+  const auto stored = [](const char* column) {
+    return Scalar(QStringLiteral("Select %1 From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'").arg(column)).toString();
+  };
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'"), 1);
+  EXPECT_EQ(stored("GUIDA"), "c1U1g3");
+  EXPECT_EQ(stored("GUIDB"), unit);
+  EXPECT_EQ(stored("GUIDE"), "c1");
+  EXPECT_EQ(stored("Code"), "C003");
+  EXPECT_EQ(stored("Remarks"), "后加");
+  // Found again, and saved again without another row.
+  w.btnJSGLJHZ->click();
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1g3"));
+  EXPECT_EQ(I(rows, "IsDrf"), 0);
+  EXPECT_EQ(T(rows, "Remarks"), "后加");
+  Type(rows, "Remarks", "后加两吨");
+  w.btnJSFBFX->click();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g3'"), 1);
+  EXPECT_EQ(stored("Remarks"), "后加两吨");
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSGLJHZ Where IfNull(GUIDB, '') = ''"), 0) << "no orphans";
 }
 
 TEST_F(FinSheetViewTest, ARateOfTheFeeSummaryIsWrittenAndItsTotalRollsUpIntoLineA) {
