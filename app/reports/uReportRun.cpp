@@ -248,11 +248,13 @@ bool CheckPoolBatch(TReportRunHost&) {
 QString PoolStatement(TReportInfo& entry, int typeIndex, bool showSon) {
   QString statement;
   if (typeIndex == 0) {
+    // The sub-items of every contract ledger: a row belongs to each contract whose DataID begins
+    // its Parent.
     statement = showSon
                     ? QStringLiteral("Select * From ContractHT Where DataID IN (Select DataID From ContractHT Where "
-                                     "TaiType=1 And IsDel>=0) UNION ALL  Select * From ContractHT Where Parent LIKE "
-                                     "(Select DataID From ContractHT Where TaiType=1 And IsDel>=0)||'%' And IsDel>=0  "
-                                     "ORDER BY DataID,Parent ")
+                                     "TaiType=1 And IsDel>=0) UNION ALL  Select * From ContractHT AS S Where Exists "
+                                     "(Select 1 From ContractHT AS H Where H.TaiType=1 And H.IsDel>=0 And S.Parent LIKE "
+                                     "H.DataID||'%') And S.IsDel>=0  ORDER BY DataID,Parent ")
                     : QStringLiteral("Select * From ContractHT Where DataID IN (Select DataID From ContractHT Where "
                                      "TaiType=1 And IsDel>=0) And IsDel>=0 ORDER BY DataID");
   } else if (typeIndex >= 1 && typeIndex <= 3) {

@@ -70,6 +70,23 @@ TEST_F(Organise, LedgerStatementsByType) {
   EXPECT_TRUE(PoolStatement(*entry, 3, false).contains(QStringLiteral("\"contracthta\"")));
 }
 
+// Sub-items shown: each contract ledger is followed by its own sub-items, whichever contract the
+// ledger rows list first; a deleted sub-item and one of a deleted contract stay out.
+TEST_F(Organise, LedgerSubItemsOfEveryContract) {
+  Db().Execute(QStringLiteral(
+      "Insert Into ContractHT (GUIDA, DataID, Parent, Level, Code, Name, TaiType, TaiTypeLabel, IsDel) Values "
+      "('e', '00000005', '00000000', 1, 'HT-02', '安装合同', 1, '合同类', 0),"
+      "('e1', '0000000500000001', '00000005', 2, 'HT-02-1', '电气子项', NULL, '子项', 0),"
+      "('e2', '0000000500000002', '00000005', 2, 'HT-02-2', '已删除子项', NULL, '子项', -1),"
+      "('d1', '0000000400000001', '00000004', 2, 'HT-09-1', '删除合同的子项', NULL, '子项', 0)"));
+  auto entry = Ledger(0, true);
+  ASSERT_TRUE(entry->Organize(false));
+  EXPECT_EQ(SheetColumn(1), (QStringList{"HT-01", "HT-01-1", "HT-02", "HT-02-1"}));
+  auto plain = Ledger(0, false);
+  ASSERT_TRUE(plain->Organize(false));
+  EXPECT_EQ(SheetColumn(1), (QStringList{"HT-01", "HT-02"}));
+}
+
 TEST_F(Organise, FiguresZerosMarksAndIndents) {
   auto entry = Ledger(0, true);
   ASSERT_TRUE(entry->Organize(false));
