@@ -13,22 +13,18 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-bool FieldEquals(const db::DataSet& data, const char* field, qint64 value) {
-  const db::Field* f = data.FindField(QString::fromLatin1(field));
+bool IsSummaryRow(const db::DataSet& data, TSummaryTest test, int value) {
+  if (test == TSummaryTest::DataIDLength) {
+    const db::Field* f = data.FindField(QStringLiteral("DataID"));
+    return f && f->AsString().size() == value;
+  }
+  const db::Field* f = data.FindField(test == TSummaryTest::ProID ? QStringLiteral("ProID") : QStringLiteral("CJZLeve"));
   return f && f->AsInteger() == value;
 }
 
-bool DataIdOfEightCharacters(const db::DataSet& data) {
-  const db::Field* f = data.FindField(QStringLiteral("DataID"));
-  return f && f->AsString().size() == 8;
-}
-
-}  // namespace
-
 bool IsReportSummaryRow(const TReportInfo& e, const db::DataSet& data) {
-  const bool topRow = FieldEquals(data, "ProID", 1) || DataIdOfEightCharacters(data);
+  const auto is = [&data](TSummaryTest test, int value) { return IsSummaryRow(data, test, value); };
+  const bool topRow = is(TSummaryTest::ProID, 1) || is(TSummaryTest::DataIDLength, 8);
   switch (e.Level) {
     case 2:
       if ((e.ProgramIndex >= 15 && e.ProgramIndex <= 18) ||
@@ -37,10 +33,10 @@ bool IsReportSummaryRow(const TReportInfo& e, const db::DataSet& data) {
       return topRow;
     case 3:
     case 12: return true;
-    case 4: return e.ProgramIndex == 4 ? FieldEquals(data, "ProID", 1) : topRow;
-    case 5: return FieldEquals(data, "ProID", 0) || FieldEquals(data, "CJZLeve", 1) || e.ProgramIndex == 4;
+    case 4: return e.ProgramIndex == 4 ? is(TSummaryTest::ProID, 1) : topRow;
+    case 5: return is(TSummaryTest::ProID, 0) || is(TSummaryTest::CJZLeve, 1) || e.ProgramIndex == 4;
     case 9: return e.ReportTable.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
-    case 11: return FieldEquals(data, "ProID", 0) || FieldEquals(data, "CJZLeve", 1);
+    case 11: return is(TSummaryTest::ProID, 0) || is(TSummaryTest::CJZLeve, 1);
     default: return topRow;
   }
 }

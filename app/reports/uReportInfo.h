@@ -92,6 +92,10 @@ void FillReportInfoFromRow(TReportInfo& entry, const db::DataSet& rows);
 // Every field but the own data (copied through SetDataSet) and the extra data (not copied).
 void CopyReportInfo(TReportInfo& target, const TReportInfo& source);
 
+// One test of the summary rule on the current data row: ProID or CJZLeve equal to value, or a
+// DataID of value characters. A test on a column that the data lack is false.
+enum class TSummaryTest { ProID, CJZLeve, DataIDLength };
+bool IsSummaryRow(const db::DataSet& data, TSummaryTest test, int value);
 // Whether the current data row is a summary row of the entry's kind (Level).
 bool IsReportSummaryRow(const TReportInfo& entry, const db::DataSet& data);
 

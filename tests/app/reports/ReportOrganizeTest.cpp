@@ -169,6 +169,23 @@ TEST_F(Organise, OwnDataAndTheDefaultLayoutRules) {
     EXPECT_EQ(IsReportSummaryRow(e, data), r.leaf) << r.level << " " << r.program << r.table;
   }
 
+  // Each test of the rule; the data have no CJZLeve column, so a test on it is false.
+  data.First();
+  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::ProID, 1));
+  EXPECT_FALSE(IsSummaryRow(data, TSummaryTest::ProID, 0));
+  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::DataIDLength, 8));
+  EXPECT_FALSE(IsSummaryRow(data, TSummaryTest::CJZLeve, 0));
+  data.Next();
+  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::DataIDLength, 24));
+  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::ProID, 0));
+  db::MemTable bare;
+  bare.AddFieldDef(QStringLiteral("Name"), db::FieldType::Text, 10);
+  bare.CreateDataSet();
+  bare.Append();
+  bare.Post();
+  for (TSummaryTest test : {TSummaryTest::ProID, TSummaryTest::CJZLeve, TSummaryTest::DataIDLength})
+    EXPECT_FALSE(IsSummaryRow(bare, test, 0)) << "no such column";
+
   // Own data: a copy, consumed by the next organisation; a second SetDataSet replaces the first.
   entry.ReportIniKeyNode = QStringLiteral("测试");
   centre->PrintDataSource->WriteString(QStringLiteral("测试"), QStringLiteral("名称"), QStringLiteral("001000"));
