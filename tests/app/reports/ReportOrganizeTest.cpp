@@ -170,21 +170,23 @@ TEST_F(Organise, OwnDataAndTheDefaultLayoutRules) {
   }
 
   // Each test of the rule; the data have no CJZLeve column, so a test on it is false.
+  const TSummaryRule rule(entry, data);
   data.First();
-  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::ProID, 1));
-  EXPECT_FALSE(IsSummaryRow(data, TSummaryTest::ProID, 0));
-  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::DataIDLength, 8));
-  EXPECT_FALSE(IsSummaryRow(data, TSummaryTest::CJZLeve, 0));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::ProID, 1));
+  EXPECT_FALSE(rule.IsSummaryRow(TSummaryTest::ProID, 0));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::DataIDLength, 8));
+  EXPECT_FALSE(rule.IsSummaryRow(TSummaryTest::CJZLeve, 0));
   data.Next();
-  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::DataIDLength, 24));
-  EXPECT_TRUE(IsSummaryRow(data, TSummaryTest::ProID, 0));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::DataIDLength, 24));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::ProID, 0));
   db::MemTable bare;
   bare.AddFieldDef(QStringLiteral("Name"), db::FieldType::Text, 10);
   bare.CreateDataSet();
   bare.Append();
   bare.Post();
+  const TSummaryRule none(entry, bare);
   for (TSummaryTest test : {TSummaryTest::ProID, TSummaryTest::CJZLeve, TSummaryTest::DataIDLength})
-    EXPECT_FALSE(IsSummaryRow(bare, test, 0)) << "no such column";
+    EXPECT_FALSE(none.IsSummaryRow(test, 0)) << "no such column";
 
   // Own data: a copy, consumed by the next organisation; a second SetDataSet replaces the first.
   entry.ReportIniKeyNode = QStringLiteral("测试");
