@@ -103,6 +103,21 @@ TEST_F(Organise, FiguresZerosMarksAndIndents) {
   EXPECT_EQ(SheetColumn(2).last(), QStringLiteral("土方子项"));
 }
 
+// A figure as the column holds it: a number, or a text that the column's type did not take.
+TEST_F(Organise, FiguresRoundedToEightPlaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.1+0.2", "0.3"},        {"1.123456789", "1.12345679"}, {"-0.000000001", ""}, {"-2.5", "-2.5"},
+      {"7", "7"},                {"'12.50'", "12.5"},           {"'abc'", ""},        {"' 3.25 '", "3.25"},
+      {"0.000000005", "0.00000001"}, {"NULL", ""},
+  };
+  for (const auto& [value, shown] : cases) {
+    Exec(QStringLiteral("Update ContractHT Set HTMoney=%1 Where GUIDA='a1'").arg(QString::fromLatin1(value)));
+    auto entry = Ledger(0, true);
+    ASSERT_TRUE(entry->Organize(false));
+    EXPECT_EQ(SheetColumn(4).value(1), QString::fromLatin1(shown)) << value;
+  }
+}
+
 TEST_F(Organise, OwnDataAndTheDefaultLayoutRules) {
   Exec(QStringLiteral("Insert Into RptFieldIni (TableName, ChineseField, KeyField) Values "
                       "('测试表', '名称', 'Name'), ('测试表', '数量', 'Qty'), ('测试表', '文字', 'Txt'), ('测试表', '整数', 'N')"));
