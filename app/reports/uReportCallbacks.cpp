@@ -9,6 +9,7 @@
 #include "app/tools/uShowMessage.h"
 #include "platform/paint/Screen.h"
 #include "report/engine/ReportControl.h"
+#include "report/engine/ReportFile.h"
 #include "report/formula/CellExpression.h"
 #include "report/formula/Parser.h"
 
@@ -333,6 +334,14 @@ QString ReportOutputName(const QString& labelPath, const QString& reportName) {
   return parts.join(u'\\');
 }
 
+bool ReadRunTemplate(const QString& fileName) {
+  TReportCentre* centre = ReportCentre();
+  if (!centre || !centre->Control) return false;
+  TReportControl& control = *centre->Control;
+  // Read as the preview reads it: an old template is first rewritten in the current format.
+  return report::ReadTemplateVersion(fileName) < 8 ? control.LoadFromFile(fileName) : control.LoadFromFileXE(fileName, 1, 0);
+}
+
 namespace {
 
 // Copies a text with its zero into a caller's buffer of max units; false when it does not fit.
@@ -365,7 +374,11 @@ bool NextEntry(char16_t* fileName, int32_t fileNameMax, char16_t* title, int32_t
       ++centre->NextReportIndex;
       continue;
     }
-    centre->Control->LoadFromFileXE(entry->ReportFileName, 1, 0);
+    // A template that cannot be read has said so: the run ends there.
+    if (!ReadRunTemplate(entry->ReportFileName)) {
+      centre->NextReportIndex = int(centre->RunList.size());
+      return false;
+    }
     if (params) {
       QString text;
       for (const QString& line : centre->Control->FParamKeyValList) text += line + QStringLiteral("\r\n");

@@ -34,7 +34,11 @@ bool GridRowIsBlank(const TReportSheet& sheet, int row);
 void ReportBeforePrint(TLineStyle style, QStringList& values, TPrintParameters& parameter, QList<TReportLine*>& lines,
                        QList<TCombineRequest>& combines, QList<TCellFormat>& formats);
 
-// The run list's next entry, organised first (batch) or as it stands (single).
+// A run entry's template read into the centre's report control; false, after the reader's own
+// message, when it is missing or cannot be read.
+bool ReadRunTemplate(const QString& fileName);
+// The run list's next entry, organised first (batch) or as it stands (single). A template that
+// cannot be read ends the list.
 void ReportNewReportBatch(char16_t* fileName, int32_t fileNameMax, char16_t* title, int32_t titleMax,
                           uint8_t* useBeforePrint, int32_t* startPageNum, int32_t* totalPageCount, char16_t** outFile,
                           QString* params);

@@ -261,12 +261,14 @@ void OpenReportSysFields() {
     WriteLog(QStringLiteral("OpenReportSysFields"), QString::fromUtf8(error.what()));
     return;
   }
-  SetReportSysField(QStringLiteral("结算工程名称"), ProjectTitle);
+  SetSysFieldValue(QStringLiteral("结算工程名称"), ProjectTitle);
   fields.SetFiltered(false);
   fields.SetFilter(QString());
 }
 
-void SetReportSysField(const QString& name, const QString& value) {
+void SetReportSysField(const QString& name, const QString& value) { SetSysFieldValue(name, value); }
+
+void SetSysFieldValue(const QString& name, const QString& value) {
   TReportCentre* centre = ReportCentre();
   if (!centre || !centre->SysFields || !centre->SysFields->Active()) return;
   db::Query& fields = *centre->SysFields;

@@ -181,6 +181,8 @@ void TellTreeLoaded(db::DataSet& tree);
 // memory only: opened (with "结算工程名称" set to the project name), one set by name (a name
 // without a row does nothing), and the values of a project-notes table copied by Field.
 void OpenReportSysFields();
+void SetSysFieldValue(const QString& name, const QString& value);
+// The data builders' name for the same setting.
 void SetReportSysField(const QString& name, const QString& value);
 void FillReportSysFieldsFromTable(const QString& tableName, const QString& guide);
 // All system fields as (name, value), in order.

@@ -15,35 +15,56 @@
 
 namespace {
 
-bool FieldEquals(const db::DataSet& data, const char* field, qint64 value) {
-  const db::Field* f = data.FindField(QString::fromLatin1(field));
-  return f && f->AsInteger() == value;
-}
-
-bool DataIdOfEightCharacters(const db::DataSet& data) {
-  const db::Field* f = data.FindField(QStringLiteral("DataID"));
-  return f && f->AsString().size() == 8;
+// A number column's text: rounded to eight places at most, empty for null and for 0. A number the
+// column holds is rounded as it stands; its shortest text would round to the same.
+QString EightPlacesText(const db::Field& field) {
+  const QVariant value = field.Value();
+  if (!value.isValid() || value.isNull()) return {};
+  QString rounded;
+  const int type = value.typeId();
+  if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+    RoundTextTo8Places(rounded, value.toDouble());
+  else
+    StrRoundTextTo8Places(field.AsString().trimmed(), rounded);
+  // Only a text that starts as zero can be zero.
+  const bool zero = (rounded.startsWith(u'0') || rounded.startsWith(QLatin1String("-0"))) && rounded.toDouble() == 0;
+  return zero ? QString() : rounded;
 }
 
 }  // namespace
 
-bool IsReportSummaryRow(const TReportInfo& e, const db::DataSet& data) {
-  const bool topRow = FieldEquals(data, "ProID", 1) || DataIdOfEightCharacters(data);
-  switch (e.Level) {
+TSummaryRule::TSummaryRule(const TReportInfo& entry, const db::DataSet& data)
+    : level_(entry.Level),
+      programIndex_(entry.ProgramIndex),
+      table_(entry.ReportTable),
+      proId_(data.FindField(QStringLiteral("ProID"))),
+      cjzLeve_(data.FindField(QStringLiteral("CJZLeve"))),
+      dataId_(data.FindField(QStringLiteral("DataID"))) {}
+
+bool TSummaryRule::IsSummaryRow(TSummaryTest test, int value) const {
+  if (test == TSummaryTest::DataIDLength) return dataId_ && dataId_->AsString().size() == value;
+  const db::Field* f = test == TSummaryTest::ProID ? proId_ : cjzLeve_;
+  return f && f->AsInteger() == value;
+}
+
+bool TSummaryRule::operator()() const {
+  const bool topRow = IsSummaryRow(TSummaryTest::ProID, 1) || IsSummaryRow(TSummaryTest::DataIDLength, 8);
+  switch (level_) {
     case 2:
-      if ((e.ProgramIndex >= 15 && e.ProgramIndex <= 18) ||
-          e.ReportTable.compare(QLatin1String("ProgreHTNGLJHZ"), Qt::CaseInsensitive) == 0)
+      if ((programIndex_ >= 15 && programIndex_ <= 18) || table_.compare(QLatin1String("ProgreHTNGLJHZ"), Qt::CaseInsensitive) == 0)
         return true;
       return topRow;
     case 3:
     case 12: return true;
-    case 4: return e.ProgramIndex == 4 ? FieldEquals(data, "ProID", 1) : topRow;
-    case 5: return FieldEquals(data, "ProID", 0) || FieldEquals(data, "CJZLeve", 1) || e.ProgramIndex == 4;
-    case 9: return e.ReportTable.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
-    case 11: return FieldEquals(data, "ProID", 0) || FieldEquals(data, "CJZLeve", 1);
+    case 4: return programIndex_ == 4 ? IsSummaryRow(TSummaryTest::ProID, 1) : topRow;
+    case 5: return IsSummaryRow(TSummaryTest::ProID, 0) || IsSummaryRow(TSummaryTest::CJZLeve, 1) || programIndex_ == 4;
+    case 9: return table_.compare(QLatin1String("FinishWork_JSGLJHZ"), Qt::CaseInsensitive) == 0;
+    case 11: return IsSummaryRow(TSummaryTest::ProID, 0) || IsSummaryRow(TSummaryTest::CJZLeve, 1);
     default: return topRow;
   }
 }
+
+bool IsReportSummaryRow(const TReportInfo& entry, const db::DataSet& data) { return TSummaryRule(entry, data)(); }
 
 QString GetRptField(db::DataSet& query, const QString& tableName, const QString& chineseField,
                     const QString& resultField) {
@@ -233,24 +254,24 @@ void TReportInfo::OrganizeDefault(db::DataSet& data, const QStringList& keys, TR
     c.number = type == db::FieldType::Integer || type == db::FieldType::Float;
     c.name = keyField.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
   }
+  const TSummaryRule isSummary(*this, data);
   EventPump pump(progress_);
   int r = 1;
   try {
     for (data.First(); !data.Eof(); data.Next()) {
-      const bool summary = IsReportSummaryRow(*this, data);
+      const bool summary = isSummary();
       for (int i = 0; i < keys.size(); ++i) {
         sheet.SetCell(i, r, QString());
         const Column& c = columns[size_t(i)];
         if (c.field < 0) continue;
         const db::Field& field = data.Fields(c.field);
-        QString text = field.IsNull() ? QString() : field.AsString().trimmed();
+        QString text;
         if (c.number) {
-          QString rounded;
-          StrRoundTextTo8Places(text, rounded);
-          text = rounded.toDouble() == 0 ? QString() : rounded;
+          text = EightPlacesText(field);
           if (summary) text += kSubtotalMark;
-        } else if (text == u"0") {
-          text.clear();
+        } else if (!field.IsNull()) {
+          text = field.AsString().trimmed();
+          if (text == u"0") text.clear();
         }
         if (indent && c.name) text.prepend(MakeLevelIndent(data, baseLevel));
         sheet.SetCell(i, r, text);

@@ -92,7 +92,27 @@ void FillReportInfoFromRow(TReportInfo& entry, const db::DataSet& rows);
 // Every field but the own data (copied through SetDataSet) and the extra data (not copied).
 void CopyReportInfo(TReportInfo& target, const TReportInfo& source);
 
-// Whether the current data row is a summary row of the entry's kind (Level).
+enum class TSummaryTest { ProID, CJZLeve, DataIDLength };
+
+// The summary rule of an entry's kind (Level) over one dataset, whose columns it looks up once.
+class TSummaryRule {
+ public:
+  TSummaryRule(const TReportInfo& entry, const db::DataSet& data);
+  // Whether the current data row is a summary row.
+  bool operator()() const;
+  // One test of the rule on the current data row: ProID or CJZLeve equal to value, or a DataID
+  // of value characters. A test on a column that the data lack is false.
+  bool IsSummaryRow(TSummaryTest test, int value) const;
+
+ private:
+  int level_;
+  int programIndex_;
+  QString table_;
+  const db::Field* proId_;
+  const db::Field* cjzLeve_;
+  const db::Field* dataId_;
+};
+// The rule once, on the current data row.
 bool IsReportSummaryRow(const TReportInfo& entry, const db::DataSet& data);
 
 // The database column of a report column: KeyField of the RptFieldIni row whose TableName and

@@ -18,20 +18,23 @@ const QString kBillColumns = QStringLiteral(
 }  // namespace
 
 QString JdzfBillStatement(FReportQueryDicType key, const QString& billItemTable, const QString& where) {
+  // The join keeps its B columns null for a progress row whose bill row is gone; the condition on
+  // the key keeps such rows out of the reports.
   switch (key) {
     case DicJDZF_FBFX:
       return QStringLiteral("Select A.SID,%1,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From %2 AS A LEFT JOIN CJZDWFBFX AS B ON "
-                            "A.GUIDC=B.GUIDA Where %3")
+                            "A.GUIDC=B.GUIDA Where %3 And A.GUIDC=B.GUIDA")
           .arg(kBillColumns, billItemTable, where);
     case DicJDZF_DJCS:
       return QStringLiteral("Select A.SID,A.IsType,%1,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From ProgreHTNCSXM AS A LEFT JOIN "
-                            "CJZDWDJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.IsType=1")
+                            "CJZDWDJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA And A.IsType=1")
           .arg(kBillColumns, where);
     case DicJDZF_ZJCS:
       // The whole contract and one unit project read the same columns, the calculation base and
       // rate of a total-price measure among them.
       return QStringLiteral("Select A.SID,A.IsType,%1,A.SB_JSGS,A.SB_FL,A.SB_JSGSType,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB "
-                            "From ProgreHTNCSXM AS A LEFT JOIN CJZDWZJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.IsType=0")
+                            "From ProgreHTNCSXM AS A LEFT JOIN CJZDWZJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA "
+                            "And A.IsType=0")
           .arg(kBillColumns, where);
     default: return {};
   }

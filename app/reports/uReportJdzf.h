@@ -21,5 +21,6 @@ bool PrepareJDZFReports(TReportRunHost& host, bool all);
 QString JdzfCacheStatement(FReportQueryDicType key, const QString& contract);
 // The statement of the contract's bills of one kind (DicJDZF_FBFX bill items, DicJDZF_DJCS
 // unit-price measures, DicJDZF_ZJCS total-price measures) under a condition on the alias A; a
-// whole contract for the cache and one unit project read the same columns.
+// whole contract for the cache and one unit project read the same columns. Only rows whose bill
+// row (B) exists are read.
 QString JdzfBillStatement(FReportQueryDicType key, const QString& billItemTable, const QString& where);

@@ -185,7 +185,7 @@ bool PrepareJLGLBatch(TReportRunHost& host) {
   TReportInfo work;
   TKeptView keepRows(rows), keepUnits(units);
   const TIndexCleared indexCleared(rows);
-  if (!CheckJLGLSelection(host, true)) return false;
+  if (!CheckJLGLBatch(host)) return false;
   const QString scope = c->ScopeKey;
   c->RunList.clear();
   FilterFirst(rows, QStringLiteral(" GUIDB<>'' And IsSel=1"));
@@ -217,7 +217,7 @@ bool PrepareJLGLCurrent(TReportRunHost& host) {
   if (rows.RecNo() >= 1 && !Text(rows, "GUIDB").isEmpty() && Text(rows, "ProgramIndex").toInt() == 0 &&
       !AtJDFindReportBasicInfo(Text(rows, "ReportIniKeyNode"), true))
     return false;
-  if (!CheckJLGLSelection(host, false)) return false;
+  if (!CheckJLGLCurrent(host)) return false;
   const QString scope = MeasurementScope(*c);
   const bool hasUnits = units.Active() && !units.IsEmpty();
   if (hasUnits) SetUnitNodeSysFields(units, 3);

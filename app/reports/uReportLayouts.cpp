@@ -5,6 +5,7 @@
 #include "app/reports/uReportCallbacks.h"
 #include "app/reports/uReportInfo.h"
 #include "app/reports/uReportSheet.h"
+#include "app/shell/uRichNotes.h"
 #include "app/tools/uDefine.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
@@ -29,6 +30,12 @@ void Merged(TReportSheet& sheet, int col, int row, const QString& text, int alig
 QString Value(const db::DataSet& data, const char* field) {
   const db::Field& f = data.FieldByName(QString::fromLatin1(field));
   return data.Active() && !data.IsEmpty() ? f.AsString() : QString();
+}
+
+// A note column as its editor stores it (rich text), read as the text it shows; empty without a row.
+QString NoteText(const db::DataSet& data, const char* field) {
+  const db::Field& f = data.FieldByName(QString::fromLatin1(field));
+  return data.Active() && !data.IsEmpty() ? RichNoteText(f.Value().toByteArray()) : QString();
 }
 
 QString AmountText(const QString& text) {
@@ -142,7 +149,7 @@ void TReportInfo::OrganizeNotes(db::DataSet& data, const QStringList& keys, TRep
       ++row;
     }
     Merged(sheet, 0, 5, QStringLiteral("编制说明"), 1, 0, last);
-    Merged(sheet, 0, 6, Value(data, "BZSM"), 0, 0, last);
+    Merged(sheet, 0, 6, NoteText(data, "BZSM"), 0, 0, last);
   } catch (const std::exception&) {
     // The cells written so far make the report; the user learns which one lacks its data.
     ShowMessageBox(ReportName, 1);
@@ -158,7 +165,7 @@ void TReportInfo::OrganizeProgressImage(db::DataSet& data, TReportSheet& sheet) 
   Plain(sheet, 5, 1, Value(data, "QTSM"), 0, 0, 1);
   // The template's text spans seven columns whatever its data source lists.
   Merged(sheet, 0, 2, QStringLiteral("编制说明"), 1, 0, 6);
-  Merged(sheet, 0, 3, Value(data, "Content"), 0, 0, 6);
+  Merged(sheet, 0, 3, NoteText(data, "Content"), 0, 0, 6);
 }
 
 void TReportInfo::OrganizeContractSummary(db::DataSet& data, const QStringList& keys, TReportSheet& sheet) {

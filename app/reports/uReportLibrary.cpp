@@ -77,6 +77,11 @@ void ReportCenterShowReport() {
 }
 
 void TReportInfo::Preview() {
+  // A template that cannot be read has said so; no empty preview follows, and the run ends.
+  if (!ReadRunTemplate(ReportFileName)) {
+    if (TReportCentre* centre = ReportCentre()) centre->PreviewStop = true;
+    return;
+  }
   const bool stop = ShowReportLocal(ReportFileName, ReportName, &ReportGetExpressValue, nullptr, &ReportBeforePrint,
                                     true, -1, -1, QString(), false);
   if (TReportCentre* centre = ReportCentre()) centre->PreviewStop = stop;

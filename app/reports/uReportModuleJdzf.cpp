@@ -95,9 +95,11 @@ QString TReportModule_Jdzf::PeriodNode(int isType) const {
 }
 
 QString TReportModule_Jdzf::BillItemTable() const {
+  if (!billItemTable_.isEmpty()) return billItemTable_;
   QString name;
   if (!GetPartTableName(0, contract_.GUIDA, 0, name)) return {};
-  return ProjectTable(name);
+  billItemTable_ = ProjectTable(name);
+  return billItemTable_;
 }
 
 QString TReportModule_Jdzf::PeriodWhere(const QString& alias) const {

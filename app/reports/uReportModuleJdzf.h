@@ -60,7 +60,8 @@ class TReportModule_Jdzf {
 
   // The period's ProgreTree node of a kind (0, 1, 3, 4, 5); empty without one.
   QString PeriodNode(int isType) const;
-  // The contract's partition of the bill items, quoted; empty when there is none.
+  // The contract's partition of the bill items, quoted; empty when there is none. Looked up once
+  // for the builder: a run asks for it for every unit project.
   QString BillItemTable() const;
 
  private:
@@ -80,4 +81,5 @@ class TReportModule_Jdzf {
   db::DataSet& unitTree_;
   db::DataSet& materialTree_;
   bool full_;
+  mutable QString billItemTable_;
 };

@@ -42,17 +42,17 @@ void WriteContractInfo(int module, const TRptHTInfo& contract) {
   const TEntryCombo<TRptHTInfo>& combo = c.ContractCombos[size_t(module - 1)];
   if (module == 1) FillReportSysFieldsFromTable(QStringLiteral("ProgreGCSM"), contract.GUIDA);
   if (module == 2) FillReportSysFieldsFromTable(QStringLiteral("FinishWork_GCSM"), contract.GUIDA);
-  SetReportSysField(QStringLiteral("结算工程名称"), ProjectTitle);
-  SetReportSysField(QStringLiteral("合同编号"), contract.Code);
-  SetReportSysField(QStringLiteral("合同名称"), contract.NAME);
+  SetSysFieldValue(QStringLiteral("结算工程名称"), ProjectTitle);
+  SetSysFieldValue(QStringLiteral("合同编号"), contract.Code);
+  SetSysFieldValue(QStringLiteral("合同名称"), contract.NAME);
   if (module == 1) {
-    SetReportSysField(QStringLiteral("分期名称"), c.PeriodCombo.Text());
-    SetReportSysField(QStringLiteral("分期全路径"), combo.Text() + u'\\' + c.PeriodCombo.Text());
+    SetSysFieldValue(QStringLiteral("分期名称"), c.PeriodCombo.Text());
+    SetSysFieldValue(QStringLiteral("分期全路径"), combo.Text() + u'\\' + c.PeriodCombo.Text());
   }
   if (module == 3) {
-    SetReportSysField(QStringLiteral("工程量管理分类"), c.ClassCombo.Text());
-    SetReportSysField(QStringLiteral("工程量管理明细分类"), c.DetailClassCombo.Text());
-    SetReportSysField(QStringLiteral("工程量管理明细分类全路径"), c.ClassCombo.Text() + u'\\' + c.DetailClassCombo.Text());
+    SetSysFieldValue(QStringLiteral("工程量管理分类"), c.ClassCombo.Text());
+    SetSysFieldValue(QStringLiteral("工程量管理明细分类"), c.DetailClassCombo.Text());
+    SetSysFieldValue(QStringLiteral("工程量管理明细分类全路径"), c.ClassCombo.Text() + u'\\' + c.DetailClassCombo.Text());
   }
   LeaveSysFieldsUnfiltered();
 }
@@ -200,8 +200,8 @@ void ChoosePeriod(int index) {
   if (!c) return;
   c->PeriodCombo.Index = index;
   LoadJDZFSelection();
-  SetReportSysField(QStringLiteral("分期名称"), c->PeriodCombo.Text());
-  SetReportSysField(QStringLiteral("分期全路径"), c->ContractCombos[0].Text() + u'\\' + c->PeriodCombo.Text());
+  SetSysFieldValue(QStringLiteral("分期名称"), c->PeriodCombo.Text());
+  SetSysFieldValue(QStringLiteral("分期全路径"), c->ContractCombos[0].Text() + u'\\' + c->PeriodCombo.Text());
   LeaveSysFieldsUnfiltered();
 }
 
@@ -216,7 +216,7 @@ void ChooseMeasurementClass(int index) {
     c->UnitTree[2].Close();
     return;
   }
-  SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
+  SetSysFieldValue(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
   if (cls->ProType == 2) {
     LoadJLGLSelection(cls->GUIDA);
   } else if (cls->ProType == 3 || cls->ProType == 4) {
@@ -237,9 +237,9 @@ void ChooseMeasurementDetailClass(int index) {
     c->UnitTree[2].Close();
     return;
   }
-  SetReportSysField(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
-  SetReportSysField(QStringLiteral("工程量管理明细分类"), c->DetailClassCombo.Text());
-  SetReportSysField(QStringLiteral("工程量管理明细分类全路径"), c->ClassCombo.Text() + u'\\' + c->DetailClassCombo.Text());
+  SetSysFieldValue(QStringLiteral("工程量管理分类"), c->ClassCombo.Text());
+  SetSysFieldValue(QStringLiteral("工程量管理明细分类"), c->DetailClassCombo.Text());
+  SetSysFieldValue(QStringLiteral("工程量管理明细分类全路径"), c->ClassCombo.Text() + u'\\' + c->DetailClassCombo.Text());
   LoadJLGLSelection(c->DetailClassCombo.Selected()->GUIDA);
   LeaveSysFieldsUnfiltered();
 }

@@ -113,6 +113,35 @@ bool CheckJDZFReport(TReportCentre& c, db::DataSet& rows, bool all) {
   return true;
 }
 
+// The measurement page's contract, classification and, for a classification with details, the
+// detail: the key of the one chosen last, or empty after the message of the first that is missing.
+// focus: a single run's window, whose box at fault takes the focus.
+QString ChooseMeasurementScope(TReportCentre& c, TReportRunHost* focus, const QString& noContract) {
+  if (!ChooseContract(c, 3, noContract, focus, QStringLiteral("CbbSelFWHT_JLGL"))) return {};
+  if (c.ClassCombo.Items.isEmpty() || c.ClassCombo.Index < 0) {
+    if (focus) focus->FocusSelection(QStringLiteral("CbbGCLGL_JLGL"));
+    Refuse(QStringLiteral("请选择工程量管理分类！"), kWarning);
+    return {};
+  }
+  const TJLGL_GCLManage* cls = c.ClassCombo.Selected();
+  if (!cls || cls->GUIDA.isEmpty() || cls->ProType <= 0) {
+    Refuse(QStringLiteral("当前工程量管理分类无效，请重新选择！"), kInformation);
+    return {};
+  }
+  if (cls->ProType != 3 && cls->ProType != 4) return cls->GUIDA;
+  if (c.DetailClassCombo.Items.isEmpty() || c.DetailClassCombo.Index < 0) {
+    if (focus) focus->FocusSelection(QStringLiteral("CbbGCLGL_MX_JLGL"));
+    Refuse(QStringLiteral("请选择工程量管理详细分类！"), kWarning);
+    return {};
+  }
+  const TJLGL_GCLManage* detail = c.DetailClassCombo.Selected();
+  if (!detail || detail->GUIDA.isEmpty()) {
+    Refuse(QStringLiteral("当前工程量管理详细分类无效，请重新选择！"), kInformation);
+    return {};
+  }
+  return detail->GUIDA;
+}
+
 void CallLibrary(TReportLibraryScope& library, int operation, TNewReport next) {
   TReportAppHandle handle = ReportApplicationHandle();
   int32_t result = 0;
@@ -191,47 +220,29 @@ bool CheckJGJSCurrent(TReportRunHost& host) {
   return true;
 }
 
-bool CheckJLGLSelection(TReportRunHost& host, bool all) {
+bool CheckJLGLBatch(TReportRunHost&) {
+  TReportCentre* c = ReportCentre();
+  if (!c) return false;
+  if (!HasTicked(c->ReportList(3))) return Refuse(QStringLiteral("请选择报表！"), kWarning);
+  const QString scope = ChooseMeasurementScope(*c, nullptr, QStringLiteral("请选择项目合同！"));
+  if (scope.isEmpty()) return false;
+  c->ScopeKey = scope;
+  TKeptView keepUnits(c->UnitTree[2]);
+  if (!HasCheckedAtLevel(c->UnitTree[2], 3, true))
+    return Refuse(QStringLiteral("要生成【计量管理】类型的报表，必须选择一项【子项工程】！"), kWarning);
+  return true;
+}
+
+bool CheckJLGLCurrent(TReportRunHost& host) {
   TReportCentre* c = ReportCentre();
   if (!c) return false;
   db::MemTable& rows = c->ReportList(3);
-  if (all && !HasTicked(rows)) return Refuse(QStringLiteral("请选择报表！"), kWarning);
-  if (!all && !FocusedIsReport(rows)) return false;
-  TReportRunHost* focus = all ? nullptr : &host;
-  const QString noContract = all ? QStringLiteral("请选择项目合同！") : QStringLiteral("首先请选择需要打印的项目合同！");
-  if (!ChooseContract(*c, 3, noContract, focus, QStringLiteral("CbbSelFWHT_JLGL"))) return false;
-  if (c->ClassCombo.Items.isEmpty() || c->ClassCombo.Index < 0) {
-    if (focus) focus->FocusSelection(QStringLiteral("CbbGCLGL_JLGL"));
-    return Refuse(QStringLiteral("请选择工程量管理分类！"), kWarning);
-  }
-  const TJLGL_GCLManage* cls = c->ClassCombo.Selected();
-  if (!cls || cls->GUIDA.isEmpty() || cls->ProType <= 0)
-    return Refuse(QStringLiteral("当前工程量管理分类无效，请重新选择！"), kInformation);
-  QString scope = cls->GUIDA;
-  if (cls->ProType == 3 || cls->ProType == 4) {
-    if (c->DetailClassCombo.Items.isEmpty() || c->DetailClassCombo.Index < 0) {
-      if (focus) focus->FocusSelection(QStringLiteral("CbbGCLGL_MX_JLGL"));
-      return Refuse(QStringLiteral("请选择工程量管理详细分类！"), kWarning);
-    }
-    const TJLGL_GCLManage* detail = c->DetailClassCombo.Selected();
-    if (!detail || detail->GUIDA.isEmpty())
-      return Refuse(QStringLiteral("当前工程量管理详细分类无效，请重新选择！"), kInformation);
-    scope = detail->GUIDA;
-  }
-  if (all) {
-    c->ScopeKey = scope;
-    TKeptView keepUnits(c->UnitTree[2]);
-    if (!HasCheckedAtLevel(c->UnitTree[2], 3, true))
-      return Refuse(QStringLiteral("要生成【计量管理】类型的报表，必须选择一项【子项工程】！"), kWarning);
-    return true;
-  }
+  if (!FocusedIsReport(rows)) return false;
+  if (ChooseMeasurementScope(*c, &host, QStringLiteral("首先请选择需要打印的项目合同！")).isEmpty()) return false;
   // The unit project the report is about: the focused one, down to a unit project.
   db::Query& units = c->UnitTree[2];
-  if (Number(rows, "Level") == 13 && HasRows(units)) {
-    const QString unit = FocusedUnitProjectGuid(units);
-    if (unit.isEmpty())
-      return Refuse(QStringLiteral("要生成【计量管理】类型的报表，必须有对应的单位工程！"), kWarning);
-  }
+  if (Number(rows, "Level") == 13 && HasRows(units) && FocusedUnitProjectGuid(units).isEmpty())
+    return Refuse(QStringLiteral("要生成【计量管理】类型的报表，必须有对应的单位工程！"), kWarning);
   return true;
 }
 
@@ -248,11 +259,13 @@ bool CheckPoolBatch(TReportRunHost&) {
 QString PoolStatement(TReportInfo& entry, int typeIndex, bool showSon) {
   QString statement;
   if (typeIndex == 0) {
+    // The sub-items of every contract ledger: a row belongs to each contract whose DataID begins
+    // its Parent.
     statement = showSon
                     ? QStringLiteral("Select * From ContractHT Where DataID IN (Select DataID From ContractHT Where "
-                                     "TaiType=1 And IsDel>=0) UNION ALL  Select * From ContractHT Where Parent LIKE "
-                                     "(Select DataID From ContractHT Where TaiType=1 And IsDel>=0)||'%' And IsDel>=0  "
-                                     "ORDER BY DataID,Parent ")
+                                     "TaiType=1 And IsDel>=0) UNION ALL  Select * From ContractHT AS S Where Exists "
+                                     "(Select 1 From ContractHT AS H Where H.TaiType=1 And H.IsDel>=0 And S.Parent LIKE "
+                                     "H.DataID||'%') And S.IsDel>=0  ORDER BY DataID,Parent ")
                     : QStringLiteral("Select * From ContractHT Where DataID IN (Select DataID From ContractHT Where "
                                      "TaiType=1 And IsDel>=0) And IsDel>=0 ORDER BY DataID");
   } else if (typeIndex >= 1 && typeIndex <= 3) {
@@ -374,7 +387,7 @@ void ReportOperation_Bacth(TReportRunHost& host, int operation) {
     bool checked = false;
     try {
       checked = c->CurrentModule == 2 ? CheckJGJSBatch(host)
-                : c->CurrentModule == 3 ? CheckJLGLSelection(host, true)
+                : c->CurrentModule == 3 ? CheckJLGLBatch(host)
                                         : CheckPoolBatch(host);
     } catch (const std::exception& error) {
       checkError = QString::fromUtf8(error.what());

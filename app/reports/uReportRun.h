@@ -36,7 +36,8 @@ void ReportOperation_Less(TReportRunHost& host, int operation);
 bool CheckJDZFSelection(TReportRunHost& host, bool all);
 bool CheckJGJSBatch(TReportRunHost& host);
 bool CheckJGJSCurrent(TReportRunHost& host);
-bool CheckJLGLSelection(TReportRunHost& host, bool all);
+bool CheckJLGLBatch(TReportRunHost& host);
+bool CheckJLGLCurrent(TReportRunHost& host);
 bool CheckPoolBatch(TReportRunHost& host);
 
 // The page preparations.

@@ -3,6 +3,7 @@
 #include "app/reports/GenFormula.h"
 #include "platform/rtl/Numbers.h"
 #include "report/engine/LineCloning.h"
+#include "report/engine/LinePlacement.h"
 #include "report/engine/ReportCell.h"
 
 #include <cmath>
@@ -217,6 +218,11 @@ void SetStatisticsFromLine(const TReportLine* line, const QList<TReportLine*>& s
   Relayout(stat);
 }
 
+void FreeStatisticsLines(QList<TReportLine*>& lines) {
+  for (TReportLine* line : lines) report::FreeLine(line);
+  lines.clear();
+}
+
 void TMainStatistics::CopyLines(TReportControl* control, const QList<TReportLine*>& source,
                                 QList<TReportLine*>& dest) const {
   CopyStatisticsLines(control, source, dest);
@@ -235,3 +241,4 @@ void TMainStatistics::SetFromLine(const TReportLine* line, const QList<TReportLi
   SetStatisticsFromLine(line, lines);
 }
 bool TMainStatistics::ClearsZero(const TReportCell& cell) const { return cell.FClearZero; }
+void TMainStatistics::FreeLines(QList<TReportLine*>& lines) const { FreeStatisticsLines(lines); }

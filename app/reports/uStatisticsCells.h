@@ -21,6 +21,8 @@ void AddLineToStatistics(const TReportLine* line, const QList<TReportLine*>& sta
 void UndoLastStatisticsValue(const QList<TReportLine*>& statLines, int rowIndex);
 void SubtractLineFromStatistics(const QList<TReportLine*>& statLines, const TReportLine* line);
 void SetStatisticsFromLine(const TReportLine* line, const QList<TReportLine*>& statLines);
+// Every working line freed (out of the merges it took part in), then the list emptied.
+void FreeStatisticsLines(QList<TReportLine*>& lines);
 
 // The characters after the first "."; 0 without one.
 int CountDecimals(const QString& text);
@@ -39,4 +41,5 @@ class TMainStatistics : public report::StatisticsPolicy {
   void SubtractLine(const QList<TReportLine*>& lines, const TReportLine* line) const override;
   void SetFromLine(const TReportLine* line, const QList<TReportLine*>& lines) const override;
   bool ClearsZero(const TReportCell& cell) const override;
+  void FreeLines(QList<TReportLine*>& lines) const override;
 };

@@ -143,7 +143,7 @@ double FullRunSqliteMs(const QString& path, std::vector<QString>& sink) {
   sqlite3_stmt* stmt = nullptr;
   const QByteArray sql = QStringLiteral("Select A.Code,A.Name,B.XMTZ,A.Unit,A.YSHTGCL,A.YSHTDJ,A.YSHTHJ,A.SBL,A.SBMoney,A.SDL,"
                                         "A.SDHJ,A.LJL,A.LJMoney,A.Remarks From %1 AS A LEFT JOIN CJZDWFBFX AS B ON "
-                                        "A.GUIDC=B.GUIDA Where A.GUIDB=? And A.Period=1 And A.IsDel=0 And "
+                                        "A.GUIDC=B.GUIDA Where A.GUIDB=? And A.Period=1 And A.IsDel=0 And A.GUIDC=B.GUIDA And "
                                         "(A.ProID=0 or A.ProID=1) And A.GUIDE='htA' Order By A.SID")
                              .arg(bills)
                              .toUtf8();

@@ -117,6 +117,8 @@ void TBuildThread::Execute() {
   c->FCurSubTotalLines = savedSubtotals;
   c->FCurTotalLines = savedTotals;
   if (outcome != kBuilt) DropPlacedLines();
+  c->Statistics().FreeLines(subtotals_);
+  c->Statistics().FreeLines(totals_);
   if (outcome == kAbandoned) {
     // Whoever abandoned the build discards it once this worker has ended.
     hold.unlock();
@@ -552,8 +554,7 @@ void TBuildThread::PlaceTotals(int& y) {
     }
     if (place(filledTotals_)) {
       if (filledTotals_.isEmpty()) {
-        qDeleteAll(totals_);
-        totals_.clear();
+        c->Statistics().FreeLines(totals_);
       }
       callerTotalHeight_ = LinesHeight(&filledTotals_);
     }

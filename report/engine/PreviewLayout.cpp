@@ -46,8 +46,9 @@ void TReportControl::UpdateBuiltLines() {
   FCurTotalLines = &totals;
   QList<TReportLine*> heads, colHeads, feet, details, keptTotals;
   auto finish = [&] {
-    for (QList<TReportLine*>* list : {&heads, &colHeads, &feet, &details, &keptTotals, &subtotals, &totals})
-      report::FreeLines(*list);
+    for (QList<TReportLine*>* list : {&heads, &colHeads, &feet, &details, &keptTotals}) report::FreeLines(*list);
+    Statistics().FreeLines(subtotals);
+    Statistics().FreeLines(totals);
     FCurSubTotalLines = savedSubtotals;
     FCurTotalLines = savedTotals;
     Updating = false;
@@ -289,7 +290,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
           }
         }
         keptTotalsHeight = report::LinesHeight(&keptTotals);
-        if (keptTotals.isEmpty()) report::FreeLines(totals);
+        if (keptTotals.isEmpty()) Statistics().FreeLines(totals);
       }
     }
     if (!FLastPageFooter || (lastPage && keptTotals.isEmpty())) {

@@ -1,6 +1,7 @@
 #include "report/engine/StatisticsPolicy.h"
 
 #include "report/engine/Accumulators.h"
+#include "report/engine/LinePlacement.h"
 
 namespace report {
 
@@ -28,6 +29,8 @@ void StatisticsPolicy::SetFromLine(const TReportLine* line, const QList<TReportL
 }
 
 bool StatisticsPolicy::ClearsZero(const TReportCell&) const { return true; }
+
+void StatisticsPolicy::FreeLines(QList<TReportLine*>& lines) const { report::FreeLines(lines); }
 
 const StatisticsPolicy& DefaultStatistics() {
   static const StatisticsPolicy policy;

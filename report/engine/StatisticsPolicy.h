@@ -29,6 +29,8 @@ class StatisticsPolicy {
   virtual void SetFromLine(const TReportLine* line, const QList<TReportLine*>& lines) const;
   // Whether a placed subtotal or total cell showing 0 is left blank.
   virtual bool ClearsZero(const TReportCell& cell) const;
+  // The working lines a build or relayout made are freed, and the list emptied.
+  virtual void FreeLines(QList<TReportLine*>& lines) const;
 };
 
 const StatisticsPolicy& DefaultStatistics();

@@ -5,6 +5,7 @@
 // written by their header only.
 #include "app/reports/uReportPanels.h"
 #include "app/reports/uReportRun.h"
+#include "app/shell/uRichNotes.h"
 #include "app/tools/uPartTable.h"
 #include "tests/app/reports/ReportsFixture.h"
 
@@ -245,13 +246,13 @@ class ReportDataTest : public ReportCentreTest {
                             {"IsDel", 0}});
     Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", "AX"}, {"Name", "已删除"},
                           {"ProID", 1}, {"ModeType", 1}, {"IsDel", -1}});
-    // The project notes and the image progress.
+    // The project notes and the image progress, stored as their editors store them (rich text).
     Insert("ProgreGCSM", {{"GUIDA", "gc1"}, {"GUIDB", "notes"}, {"GUIDE", "htA"}, {"JSUnit", "建设甲"}, {"SGUnit", "施工乙"},
                           {"SGJBR", "张三"}, {"IsDel", 0}});
-    Insert("ProgreBZSM", {{"GUIDA", "bz1"}, {"GUIDB", "notes"}, {"GUIDE", "htA"}, {"Content", QByteArray("编制说明正文")},
+    Insert("ProgreBZSM", {{"GUIDA", "bz1"}, {"GUIDB", "notes"}, {"GUIDE", "htA"}, {"Content", PlainTextToRtf(QStringLiteral("编制说明正文\n第二段"))},
                           {"IsDel", 0}});
     Insert("ProgreBZSM", {{"GUIDA", "bz2"}, {"GUIDB", Node(1, 0)}, {"GUIDE", "htA"}, {"GCGK", "第1期"}, {"BZYJ", "2024-01-01"},
-                          {"QTSM", "2024-01-31"}, {"Content", QByteArray("形象进度说明")}, {"IsDel", 0}});
+                          {"QTSM", "2024-01-31"}, {"Content", PlainTextToRtf(QStringLiteral("形象进度说明"))}, {"IsDel", 0}});
   }
 
   // ---- settlement: contract htA with its bill, labour and material trees; contract htB with a
@@ -337,7 +338,7 @@ class ReportDataTest : public ReportCentreTest {
                                {"Money", 200}, {"IsDel", 0}});
     Insert("FinishWork_QTHZ", {{"GUIDA", "qzx"}, {"GUIDB", "ft6"}, {"GUIDE", "htA"}, {"Name", "已删除"}, {"IsDel", -1}});
     Insert("FinishWork_GCSM", {{"GUIDA", "fg1"}, {"GUIDB", "fnotes"}, {"GUIDE", "htA"}, {"JSUnit", "建设甲"}, {"IsDel", 0}});
-    Insert("FinishWork_BZSM", {{"GUIDA", "fb1"}, {"GUIDB", "fnotes"}, {"GUIDE", "htA"}, {"Content", QByteArray("结算说明")},
+    Insert("FinishWork_BZSM", {{"GUIDA", "fb1"}, {"GUIDB", "fnotes"}, {"GUIDE", "htA"}, {"Content", PlainTextToRtf(QStringLiteral("结算说明"))},
                                {"IsDel", 0}});
     Insert("FinishWork_FYMX", {{"GUIDA", "mx1"}, {"GUIDE", "htA"}, {"Name", "费用一"}, {"JSMoney", 10}, {"IsDel", 0}});
   }

@@ -122,4 +122,41 @@ TEST_F(EndToEnd, PreviewWorkbookPdfAndPrintout) {
   EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(u'\n').toStdString();
 }
 
+// A template damaged after the list was read: the reader's message, and the run ends there, with
+// no empty preview and nothing handed to the library after it.
+TEST_F(EndToEnd, ADamagedTemplateEndsTheRun) {
+  const QString path = Module(QStringLiteral("综合")) + QStringLiteral("/标准报表/合同台账.rpt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.resize(file.size() / 2));
+  file.close();
+  reporttest::Driver driver;
+  QStringList previewed;
+  driver.windows[QStringLiteral("TPreviewFrm")] = [&previewed](QDialog& dialog) {
+    NotePreview(static_cast<TPreviewFrm&>(dialog), previewed);
+  };
+  const QStringList unreadable{QStringLiteral("不能读取文件，操作终止！")};
+  ReportDoPrint(host, 1, true);
+  EXPECT_TRUE(previewed.isEmpty()) << previewed.join(u'\n').toStdString();
+  EXPECT_EQ(driver.messages, unreadable);
+  EXPECT_TRUE(centre->PreviewStop);
+
+  // The focused report alone, and a workbook of the ticked ones.
+  driver.messages.clear();
+  ASSERT_TRUE(Locate(centre->ReportList(4), QStringLiteral("合同台账")));
+  SelectCurrentReport(centre->ReportList(4));
+  ReportDoPrint(host, 1, false);
+  EXPECT_TRUE(previewed.isEmpty());
+  EXPECT_EQ(driver.messages, unreadable);
+  driver.messages.clear();
+  driver.windows[QStringLiteral("TExportToExcelFrm")] = [](QDialog& dialog) { Click(dialog, "Button2"); };
+  const QString xls = dir.filePath(QStringLiteral("台账.xls"));
+  driver.files << xls;
+  ReportDoPrint(host, 3, true);
+  // The library's own texts are not read here: they live in the library, which is unloaded.
+  ASSERT_FALSE(driver.messages.isEmpty());
+  EXPECT_EQ(driver.messages[0], unreadable[0]);
+  if (QFile::exists(xls)) EXPECT_TRUE(xls::ReadWorkbook(xls).SheetNames().filter(QStringLiteral("台账")).isEmpty());
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportDecimal.h"
 #include "app/reports/uReportJdzf.h"
 #include "app/reports/uReportModuleJdzf.h"
@@ -75,15 +76,16 @@ TEST_F(Jdzf, TheStatementOfEachReport) {
        QStringLiteral("Select * from \"ProgreBZSM\" Where IsDel>=0 And GUIDB='p1k0'")},
       {"kind 2 level 3 bill items", [](auto& m, auto& e) { m.BuildHTNDetail(Entry(e, "进度支付_合同内分部分项", "ProgreHTNFBFX"), "u1"); },
        QStringLiteral("Select A.SID,%1,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From \"ProgreHTNFBFX5\" AS A LEFT JOIN CJZDWFBFX AS "
-                      "B ON A.GUIDC=B.GUIDA Where %2").arg(kBill, unit),
+                      "B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA").arg(kBill, unit),
        DicJDZF_FBFX, QStringLiteral(" GUIDB='u1' And Period=1")},
       {"kind 2 level 3 unit-price measures", [](auto& m, auto& e) { m.BuildHTNDetail(Entry(e, "进度支付_合同内单价措施项目"), "u1"); },
        QStringLiteral("Select A.SID,A.IsType,%1,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From ProgreHTNCSXM AS A LEFT JOIN "
-                      "CJZDWDJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.IsType=1").arg(kBill, unit),
+                      "CJZDWDJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA And A.IsType=1").arg(kBill, unit),
        DicJDZF_DJCS, QStringLiteral(" GUIDB='u1' And Period=1")},
       {"kind 2 level 3 total-price measures", [](auto& m, auto& e) { m.BuildHTNDetail(Entry(e, "进度支付_合同内总价措施项目"), "u1"); },
        QStringLiteral("Select A.SID,A.IsType,%1,A.SB_JSGS,A.SB_FL,A.SB_JSGSType,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From "
-                      "ProgreHTNCSXM AS A LEFT JOIN CJZDWZJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.IsType=0").arg(kBill, unit),
+                      "ProgreHTNCSXM AS A LEFT JOIN CJZDWZJCSXM AS B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA And "
+                      "A.IsType=0").arg(kBill, unit),
        DicJDZF_ZJCS, QStringLiteral(" GUIDB='u1' And Period=1")},
       {"kind 2 level 3 fee summary",
        [](auto& m, auto& e) { m.BuildHTNDetail(Entry(e, "进度支付_合同内单位工程费用汇总", "ProgreHTNFYHZ"), "u1"); },
@@ -188,7 +190,7 @@ TEST_F(Jdzf, TheCacheStatementsOverTheWholeContract) {
   const QString where = QStringLiteral("A.IsDel=0 And (A.ProID=0 or A.ProID=1) And A.GUIDE='htA'");
   EXPECT_EQ(JdzfCacheStatement(DicJDZF_FBFX, QStringLiteral("htA")),
             QStringLiteral("---------进度支付_合同内分部分项---------\nSelect A.SID,%1,B.QBGCL,B.XMTZ,A.GCLJSS,A.GCLJSSB From "
-                           "\"ProgreHTNFBFX5\" AS A LEFT JOIN CJZDWFBFX AS B ON A.GUIDC=B.GUIDA Where %2\n"
+                           "\"ProgreHTNFBFX5\" AS A LEFT JOIN CJZDWFBFX AS B ON A.GUIDC=B.GUIDA Where %2 And A.GUIDC=B.GUIDA\n"
                            "-----------------------------------------")
                 .arg(kBill, where));
   EXPECT_TRUE(JdzfCacheStatement(DicJDZF_DJCS, QStringLiteral("htA")).startsWith(QStringLiteral("---------进度支付_合同内单价措施---------\n")));
@@ -211,11 +213,42 @@ TEST_F(Jdzf, TheCacheStatementsOverTheWholeContract) {
   EXPECT_EQ(centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htB")), nullptr) << "another contract's cache";
   ASSERT_NE(centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htA")), nullptr);
   db::Query& cached = *centre->CachedQuery(DicJDZF_FBFX, QStringLiteral("htA"));
-  EXPECT_EQ(cached.RecordCount(), 7);
+  EXPECT_EQ(cached.RecordCount(), 6) << "the live rows with their bill rows";
   cached.SetFilter(QStringLiteral(" GUIDB='u1' And Period=1"));
   cached.SetFiltered(true);
   EXPECT_EQ(Rows(cached, {QStringLiteral("Name"), QStringLiteral("QBGCL")}),
             (QStringList{"土石方工程|0", "u1项目1|10", "u1项目2|20"}));
+}
+
+// A progress row whose contract-bill row is gone is no part of a report, read by its own statement
+// or through the contract's cache.
+TEST_F(Jdzf, ARowWhoseBillRowIsGoneStaysOut) {
+  struct Case {
+    const char* key;
+    FReportQueryDicType cacheKey;
+    const char* removed;  // the bill row taken away
+    QStringList names;    // what u1 still reads
+  };
+  const Case cases[] = {
+      {"进度支付_合同内分部分项", DicJDZF_FBFX, "Delete From CJZDWFBFX Where GUIDA='u1-b2'", {"土石方工程", "u1项目1"}},
+      {"进度支付_合同内单价措施项目", DicJDZF_DJCS, "Delete From CJZDWDJCSXM Where GUIDA='dj1'", {}},
+      // 安全文明施工 names a bill row the contract never had.
+      {"进度支付_合同内总价措施项目", DicJDZF_ZJCS, nullptr, {"夜间施工"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.removed) Exec(QString::fromLatin1(c.removed));
+    TReportModule_Jdzf module = Module();
+    TReportInfo entry;
+    ASSERT_TRUE(module.BuildHTNDetail(Entry(entry, c.key), QStringLiteral("u1")));
+    EXPECT_EQ(Rows(entry.Statement + QStringLiteral(" Order By A.SID"), {QStringLiteral("Name")}), c.names);
+    centre->ClearQueryCache();
+    BuildReportQueryCache(QStringLiteral("htA"));
+    db::Query* cached = centre->CachedQuery(c.cacheKey, QStringLiteral("htA"));
+    ASSERT_NE(cached, nullptr);
+    FilterFirst(*cached, entry.CacheFilter);
+    EXPECT_EQ(Rows(*cached, {QStringLiteral("Name")}), c.names);
+  }
 }
 
 TEST_F(Jdzf, TheTreesOfAPeriodAreReadOnlyWhenThePeriodChanges) {

@@ -127,7 +127,7 @@ TEST_F(Jlgl, AFullRunTakesEachReportForEachTickedUnit) {
   Tick(3, QStringLiteral("综合计量"));
   Tick(3, QStringLiteral("分部分项计量"));
   TickNode(Units(), QStringLiteral("m-prj"));
-  ASSERT_TRUE(CheckJLGLSelection(host, true));
+  ASSERT_TRUE(CheckJLGLBatch(host));
   EXPECT_EQ(centre->ScopeKey, QStringLiteral("mc2"));
   BuildReportQueryCache(centre->ScopeKey);
   ASSERT_TRUE(PrepareJLGLBatch(host));

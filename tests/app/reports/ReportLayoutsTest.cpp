@@ -4,6 +4,7 @@
 #include "app/reports/uReportInfo.h"
 #include "app/reports/uReportLayouts.h"
 #include "app/reports/uReportSheet.h"
+#include "app/shell/uRichNotes.h"
 #include "app/tools/uDefine.h"
 #include "tests/app/reports/ReportsFixture.h"
 
@@ -109,11 +110,16 @@ TEST(Layouts, NotesWithoutARowAndWithAMissingColumn) {
                       {3, 1, "|0|-1..-1|0,1"}, {2, 2, "施工经办人|1|-1..-1|0,1"}, {0, 3, "咨询单位|1|-1..-1|0,1"},
                       {2, 4, "监理审核人|1|-1..-1|0,1"}, {0, 5, "编制说明|1|0..4|0,1"}, {0, 6, "|0|0..4|0,1"}});
 
-  auto one = Table(columns, {{"建设甲", "审甲", "施工乙", "经办乙", "咨询丙", "审丙", "监理丁", "审丁", "说明文字"}});
+  auto one = Table(columns, {{"建设甲", "审甲", "施工乙", "经办乙", "咨询丙", "审丙", "监理丁", "审丁", PlainTextToRtf(QStringLiteral("说明文字\n第二段"))}});
   TReportSheet filled;
   entry.OrganizeNotes(*one, kNoteKeys, filled);
   EXPECT_EQ(RowTexts(filled, 2), (QStringList{"施工单位", "施工乙", "施工经办人", "经办乙"}));
-  EXPECT_EQ(Cell(filled, 0, 6), QStringLiteral("说明文字|0|0..4|0,1"));
+  EXPECT_EQ(Cell(filled, 0, 6), QStringLiteral("说明文字\n第二段|0|0..4|0,1")) << "the text of the stored rich text";
+  // A note stored before the editor wrote rich text prints as it stands.
+  auto old = Table(columns, {{"", "", "", "", "", "", "", "", "旧说明"}});
+  TReportSheet plain;
+  entry.OrganizeNotes(*old, kNoteKeys, plain);
+  EXPECT_EQ(plain.Cell(0, 6), QStringLiteral("旧说明"));
 
   // A column the data lack: the report's name is shown, the rows before stay.
   Boxes boxes;
@@ -129,7 +135,7 @@ TEST(Layouts, NotesWithoutARowAndWithAMissingColumn) {
 TEST(Layouts, ProgressImageSpansSevenColumns) {
   auto data = Table({Col{"GCGK", db::FieldType::Text}, Col{"BZYJ", db::FieldType::Text}, Col{"QTSM", db::FieldType::Text},
                      Col{"Content", db::FieldType::Text}},
-                    {{"第1期", "2024-01-01", "2024-01-31", "形象进度说明"}});
+                    {{"第1期", "2024-01-01", "2024-01-31", PlainTextToRtf(QStringLiteral("形象进度说明"))}});
   TReportInfo entry;
   TReportSheet sheet;
   sheet.SetColCount(3);

@@ -109,6 +109,12 @@ TEST_F(ModulesEndToEnd, ProgressPayment) {
   EXPECT_TRUE(Preview(QStringLiteral("进度款支付证书")).contains(QStringLiteral("A、本期产值应付表")));
   EXPECT_TRUE(Preview(QStringLiteral("进度款支付证书封面")).contains(QStringLiteral("按合同约定应付款")));
   EXPECT_TRUE(Preview(QStringLiteral("措施项目汇总")).contains(QStringLiteral("一、项目措施费")));
+  // The notes print their text, not the rich text they are stored as.
+  for (const auto& [report, note] : {std::pair{"工程说明", "编制说明正文"}, std::pair{"形象进度", "形象进度说明"}}) {
+    const QString shown = Preview(QString::fromUtf8(report));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(note))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("rtf1"))) << shown.toStdString();
+  }
   QStringList sheets;
   const QString text = Export(QStringLiteral("进度支付"), sheets);
   EXPECT_EQ(sheets.size(), previewed.size());
@@ -128,6 +134,7 @@ TEST_F(ModulesEndToEnd, Settlement) {
   EXPECT_EQ(Titles(), expected) << driver.messages.join(u'\n').toStdString();
   EXPECT_TRUE(Preview(QStringLiteral("结算清单分部分项")).contains(QStringLiteral("结算1-1")));
   EXPECT_TRUE(Preview(QStringLiteral("编制说明")).contains(QStringLiteral("结算说明")));
+  EXPECT_FALSE(Preview(QStringLiteral("编制说明")).contains(QStringLiteral("rtf1")));
   QStringList sheets;
   const QString text = Export(QStringLiteral("竣工结算"), sheets);
   EXPECT_EQ(sheets.size(), previewed.size());

@@ -70,6 +70,23 @@ TEST_F(Organise, LedgerStatementsByType) {
   EXPECT_TRUE(PoolStatement(*entry, 3, false).contains(QStringLiteral("\"contracthta\"")));
 }
 
+// Sub-items shown: each contract ledger is followed by its own sub-items, whichever contract the
+// ledger rows list first; a deleted sub-item and one of a deleted contract stay out.
+TEST_F(Organise, LedgerSubItemsOfEveryContract) {
+  Db().Execute(QStringLiteral(
+      "Insert Into ContractHT (GUIDA, DataID, Parent, Level, Code, Name, TaiType, TaiTypeLabel, IsDel) Values "
+      "('e', '00000005', '00000000', 1, 'HT-02', '安装合同', 1, '合同类', 0),"
+      "('e1', '0000000500000001', '00000005', 2, 'HT-02-1', '电气子项', NULL, '子项', 0),"
+      "('e2', '0000000500000002', '00000005', 2, 'HT-02-2', '已删除子项', NULL, '子项', -1),"
+      "('d1', '0000000400000001', '00000004', 2, 'HT-09-1', '删除合同的子项', NULL, '子项', 0)"));
+  auto entry = Ledger(0, true);
+  ASSERT_TRUE(entry->Organize(false));
+  EXPECT_EQ(SheetColumn(1), (QStringList{"HT-01", "HT-01-1", "HT-02", "HT-02-1"}));
+  auto plain = Ledger(0, false);
+  ASSERT_TRUE(plain->Organize(false));
+  EXPECT_EQ(SheetColumn(1), (QStringList{"HT-01", "HT-02"}));
+}
+
 TEST_F(Organise, FiguresZerosMarksAndIndents) {
   auto entry = Ledger(0, true);
   ASSERT_TRUE(entry->Organize(false));
@@ -84,6 +101,21 @@ TEST_F(Organise, FiguresZerosMarksAndIndents) {
   entry->IndentNames = false;
   ASSERT_TRUE(entry->Organize(false));
   EXPECT_EQ(SheetColumn(2).last(), QStringLiteral("土方子项"));
+}
+
+// A figure as the column holds it: a number, or a text that the column's type did not take.
+TEST_F(Organise, FiguresRoundedToEightPlaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.1+0.2", "0.3"},        {"1.123456789", "1.12345679"}, {"-0.000000001", ""}, {"-2.5", "-2.5"},
+      {"7", "7"},                {"'12.50'", "12.5"},           {"'abc'", ""},        {"' 3.25 '", "3.25"},
+      {"0.000000005", "0.00000001"}, {"NULL", ""},
+  };
+  for (const auto& [value, shown] : cases) {
+    Exec(QStringLiteral("Update ContractHT Set HTMoney=%1 Where GUIDA='a1'").arg(QString::fromLatin1(value)));
+    auto entry = Ledger(0, true);
+    ASSERT_TRUE(entry->Organize(false));
+    EXPECT_EQ(SheetColumn(4).value(1), QString::fromLatin1(shown)) << value;
+  }
 }
 
 TEST_F(Organise, OwnDataAndTheDefaultLayoutRules) {
@@ -151,6 +183,25 @@ TEST_F(Organise, OwnDataAndTheDefaultLayoutRules) {
     data.Next();
     EXPECT_EQ(IsReportSummaryRow(e, data), r.leaf) << r.level << " " << r.program << r.table;
   }
+
+  // Each test of the rule; the data have no CJZLeve column, so a test on it is false.
+  const TSummaryRule rule(entry, data);
+  data.First();
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::ProID, 1));
+  EXPECT_FALSE(rule.IsSummaryRow(TSummaryTest::ProID, 0));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::DataIDLength, 8));
+  EXPECT_FALSE(rule.IsSummaryRow(TSummaryTest::CJZLeve, 0));
+  data.Next();
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::DataIDLength, 24));
+  EXPECT_TRUE(rule.IsSummaryRow(TSummaryTest::ProID, 0));
+  db::MemTable bare;
+  bare.AddFieldDef(QStringLiteral("Name"), db::FieldType::Text, 10);
+  bare.CreateDataSet();
+  bare.Append();
+  bare.Post();
+  const TSummaryRule none(entry, bare);
+  for (TSummaryTest test : {TSummaryTest::ProID, TSummaryTest::CJZLeve, TSummaryTest::DataIDLength})
+    EXPECT_FALSE(none.IsSummaryRow(test, 0)) << "no such column";
 
   // Own data: a copy, consumed by the next organisation; a second SetDataSet replaces the first.
   entry.ReportIniKeyNode = QStringLiteral("测试");

@@ -64,6 +64,19 @@ TEST_F(Panels, SystemFieldsAfterEachChoice) {
       << "nothing is written back";
 }
 
+// One system field set by its name, in memory; a name without a row is ignored, and the query
+// is not left on a filter.
+TEST_F(Panels, SetSysFieldValueByName) {
+  const size_t count = ReportSysFieldSnapshot().size();
+  SetSysFieldValue(QStringLiteral("合同名称"), QStringLiteral("改过的合同"));
+  SetSysFieldValue(QStringLiteral("没有这个字段"), QStringLiteral("x"));
+  EXPECT_EQ(Field(QStringLiteral("合同名称")), QStringLiteral("改过的合同"));
+  EXPECT_EQ(Field(QStringLiteral("没有这个字段")), QStringLiteral("<none>"));
+  EXPECT_EQ(ReportSysFieldSnapshot().size(), count);
+  EXPECT_FALSE(centre->SysFields->Filtered());
+  EXPECT_EQ(Db().ScalarValue(QStringLiteral("Select Value From RptSysField Where Name='合同名称'")).toString(), QString());
+}
+
 TEST_F(Panels, RefreshKeepsTheChoicesAndReadsTheContractsAgain) {
   ChooseContract(1, 1);
   ChoosePeriod(0);

@@ -122,11 +122,11 @@ TEST_F(Run, SelectionChecksStopAtTheirFirstFailure) {
        [](TReportRunHost& h) { return CheckJDZFSelection(h, true); }, "4:请选择进度分期！", false},
       {"progress single: group row", [this](TReportCentre&) { centre->ReportList(1).First(); },
        [](TReportRunHost& h) { return CheckJDZFSelection(h, false); }, "", false},
-      {"measurement: none ticked", nullptr, [](TReportRunHost& h) { return CheckJLGLSelection(h, true); },
+      {"measurement: none ticked", nullptr, CheckJLGLBatch,
        "4:请选择报表！", false},
       {"measurement: no class", both(contract(3, 0), tick(3, "计量")),
-       [](TReportRunHost& h) { return CheckJLGLSelection(h, true); }, "4:请选择工程量管理分类！", false},
-      {"measurement single: no contract", focus(3, "计量"), [](TReportRunHost& h) { return CheckJLGLSelection(h, false); },
+       CheckJLGLBatch, "4:请选择工程量管理分类！", false},
+      {"measurement single: no contract", focus(3, "计量"), CheckJLGLCurrent,
        "4:首先请选择需要打印的项目合同！", false},
   };
   for (const Case& c : cases) {

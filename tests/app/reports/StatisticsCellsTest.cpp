@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -157,6 +158,19 @@ TEST_F(WorkingLine, SubtractResetAndSetFromALine) {
   EXPECT_EQ(Stat()->FCellText, QStringLiteral("abc"));
 }
 
+TEST_F(WorkingLine, FreedOutOfTheirMergesAndTheListEmptied) {
+  Use(QStringLiteral("[统计]"));
+  CopyStatisticsLines(&control, {Template(lsSubtotal)}, stats);
+  ASSERT_EQ(stats.size(), 2);
+  // A cell outside the list spans a cell of the working line.
+  TReportCell* owner = Template(lsDetail)->FCells[0];
+  owner->AddOwnedCell(stats[1]->FCells[0], nullptr, false);
+  ASSERT_EQ(owner->OwnedCellCount(), 1);
+  FreeStatisticsLines(stats);
+  EXPECT_TRUE(stats.isEmpty());
+  EXPECT_EQ(owner->OwnedCellCount(), 0);
+}
+
 TEST(StatisticsNumbers, DecimalsAndRanges) {
   EXPECT_EQ(CountDecimals(QStringLiteral("12.500")), 3);
   EXPECT_EQ(CountDecimals(QStringLiteral("12")), 0);
@@ -216,6 +230,30 @@ TEST_F(StatisticsBuild, AZeroKeptByHashShowsInTheFinalTotalAndIsBlankInPageSubto
   statstest::WriteStatisticsTemplate(Path(), QStringLiteral("[统计]"), QStringLiteral("[统计]"), 60);
   statstest::BuildFigures(control, Path(), zeros);
   EXPECT_EQ(statstest::Shown(control, lsTotal), QStringList{QString()});
+}
+
+// The working lines of a build and of a relayout go back through the main program's operation.
+TEST_F(StatisticsBuild, TheWorkingLinesAreFreedByTheMainProgramsOperation) {
+  struct Counting : TMainStatistics {
+    mutable std::atomic<int> calls{0};
+    void FreeLines(QList<TReportLine*>& lines) const override {
+      ++calls;
+      TMainStatistics::FreeLines(lines);
+    }
+  };
+  statstest::WriteStatisticsTemplate(Path(), QStringLiteral("[统计]"), QStringLiteral("[统计]"), 60);
+  InstallMainReportEngine(control);
+  const auto counting = std::make_shared<Counting>();
+  control.SetStatistics(counting);
+  QStringList figures;
+  for (int i = 1; i <= 12; ++i) figures << QString::number(i);
+  statstest::BuildFigures(control, Path(), figures);
+  const int afterBuild = counting->calls;
+  EXPECT_GT(afterBuild, 0) << "the build's subtotal and total lines";
+  control.FUpdateAll = true;
+  control.UpdateLines();
+  EXPECT_GT(counting->calls, afterBuild) << "and the relayout's";
+  EXPECT_EQ(statstest::Shown(control, lsTotal), QStringList{QStringLiteral("78")});
 }
 
 TEST_F(StatisticsBuild, PageSubtotalsAndTheTotalOverSeveralPages) {
