@@ -95,11 +95,44 @@ class TRow {
 
 QString Attr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
 
+// The annex files an import brings or puts aside. While it runs, the imported files wait under
+// names of their own and nothing in place changes; once the rows are committed the retired files
+// are kept under their backup names and the imported ones take their places; a rollback takes the
+// waiting copies away.
+class TAnnexFileMoves {
+ public:
+  void Backup(const QString& file, const QString& copy) { backups_.append({file, copy}); }
+  void Waiting(const QString& copy, const QString& target) { waiting_.append({copy, target}); }
+  void Finish(bool committed) {
+    if (committed) {
+      for (const auto& [file, copy] : backups_) {
+        if (!QFileInfo(file).isFile()) continue;
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy)) WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("备份附件失败！") + file);
+      }
+    }
+    for (const auto& [copy, target] : waiting_) {
+      if (committed) {
+        QFile::remove(target);
+        if (QFile::rename(copy, target)) continue;
+        WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("保存附件失败！"));
+      }
+      QFile::remove(copy);
+    }
+    backups_.clear();
+    waiting_.clear();
+  }
+
+ private:
+  QList<std::pair<QString, QString>> backups_;
+  QList<std::pair<QString, QString>> waiting_;
+};
+
 // The running import: the file, the project's tables and what has been taken in so far.
 class TImportRun {
  public:
-  TImportRun(const TImportInput& input, TImportTarget& target, TImportResult& result, int mode)
-      : in_(input), target_(target), result_(result), mode_(mode), fees_(Db(), QStringLiteral("ContractQZB")),
+  TImportRun(const TImportInput& input, TImportTarget& target, TImportResult& result, int mode, TAnnexFileMoves& files)
+      : in_(input), target_(target), result_(result), mode_(mode), files_(files), fees_(Db(), QStringLiteral("ContractQZB")),
         annexes_(Db(), QStringLiteral("ContractFjList")), feeColumns_(QStringLiteral("ContractQZB")),
         annexColumns_(QStringLiteral("ContractFjList")), ledgerColumns_(QStringLiteral("ContractHT")),
         visaColumns_(QStringLiteral("ContractQZA")) {
@@ -368,26 +401,23 @@ class TImportRun {
       try {
         const QString stored = q.FieldByName(QStringLiteral("FjNewName")).AsString();
         if (!IsSingleAnnexName(stored)) continue;
-        QDir().mkpath(annexFolder_);
-        const QString file = AnnexChildPath(annexFolder_, stored);
-        const QString copy = AnnexChildPath(annexFolder_, backup);
-        QFile::remove(copy);
-        QFile::copy(file, copy);
+        files_.Backup(AnnexChildPath(annexFolder_, stored), AnnexChildPath(annexFolder_, backup));
       } catch (const std::exception& e) {
         WriteLog(QStringLiteral("uContractQZIptEpt"), ErrorText(e));
       }
     }
   }
 
-  // The file's annex, a bare name inside the unpacked folder, under its new stored name.
+  // The file's annex, a bare name inside the unpacked folder, copied beside its new stored name;
+  // it takes that name once the import is committed.
   void CopyImportedAnnexFile(const QString& storedInFile, const QString& stored) {
     try {
       if (!IsSingleAnnexName(storedInFile) || in_.unpackFolder.isEmpty()) return;
       const QString source = QDir(in_.unpackFolder).filePath(storedInFile);
       if (!QFileInfo(source).isFile() || QFileInfo(source).isSymLink()) return;
       const QString target = AnnexChildPath(annexFolder_, stored);
-      QFile::remove(target);
-      QFile::copy(source, target);
+      const QString waiting = AnnexChildPath(annexFolder_, QStringLiteral(".import-") + NewGUIDString());
+      if (QFile::copy(source, waiting)) files_.Waiting(waiting, target);
     } catch (const std::exception& e) {
       WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("保存附件失败！"));
     }
@@ -397,6 +427,7 @@ class TImportRun {
   TImportTarget& target_;
   TImportResult& result_;
   const int mode_;
+  TAnnexFileMoves& files_;
   TRowInserter fees_;
   TRowInserter annexes_;
   TColumns feeColumns_;
@@ -691,9 +722,12 @@ bool ImportLedgers(const TImportInput& input, TImportTarget& target, TImportResu
   bool committed = false;
   try {
     BeginProjectTransaction(owner);
+    // The annex files follow the rows, also when an outer owner decides.
+    auto files = std::make_shared<TAnnexFileMoves>();
+    AfterProjectTransaction([files](bool done) { files->Finish(done); });
     int code = 0;
     try {
-      TImportRun run(input, working, result, mode);
+      TImportRun run(input, working, result, mode, *files);
       run.Run();
       reset(total + total / 100, QStringLiteral("正在保存数据，请稍后..."));
     } catch (const std::exception& e) {
