@@ -87,31 +87,35 @@ void Attribute(pugi::xml_node node, const char* name, const QString& value) {
 
 }  // namespace
 
-void WriteBillPricingNode(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, int kind,
-                          const std::function<void(int)>& step) {
+namespace {
+
+// The table's element below the group with one "ListInfo" per live row of the fee rows that the
+// condition keeps ("?1" is the kind), with the columns `keep` lets through.
+template <class Keep>
+void WritePricingTable(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, const char* condition,
+                       int kind, Keep keep, const std::function<void(int)>& step) {
   if (fees.isEmpty()) return;
   pugi::xml_node element = group.append_child(table.element);
   TRowReader rows(Db(),
-                  QStringLiteral("Select * From %1 Where IsDel >= 0 And %2 In (%KEYS%) Order By SID")
-                      .arg(QLatin1String(table.table), QLatin1String(table.feeKey)),
-                  fees);
-  WriteRows(rows, element, kRow, [kind](const QString& column) { return !IsOtherSidePricingColumn(column, kind); },
-            [&](pugi::xml_node, const TRowReader&) {
-              if (step) step(1);
-            });
+                  QStringLiteral("Select * From %1 Where IsDel >= 0%2 And %3 In (%KEYS%) Order By SID")
+                      .arg(QLatin1String(table.table), QLatin1String(condition), QLatin1String(table.feeKey)),
+                  fees, *condition ? QVariantList{kind} : QVariantList{});
+  WriteRows(rows, element, kRow, keep, [&](pugi::xml_node, const TRowReader&) {
+    if (step) step(1);
+  });
+}
+
+}  // namespace
+
+void WriteBillPricingNode(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, int kind,
+                          const std::function<void(int)>& step) {
+  WritePricingTable(fees, group, table, "", kind,
+                    [kind](const QString& column) { return !IsOtherSidePricingColumn(column, kind); }, step);
 }
 
 void WriteQuantityPricingNode(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, int kind,
                               const std::function<void(int)>& step) {
-  if (fees.isEmpty()) return;
-  pugi::xml_node element = group.append_child(table.element);
-  TRowReader rows(Db(),
-                  QStringLiteral("Select * From %1 Where IsDel >= 0 And Method = ?1 And %2 In (%KEYS%) Order By SID")
-                      .arg(QLatin1String(table.table), QLatin1String(table.feeKey)),
-                  fees, {kind});
-  WriteRows(rows, element, kRow, [](const QString&) { return true; }, [&](pugi::xml_node, const TRowReader&) {
-    if (step) step(1);
-  });
+  WritePricingTable(fees, group, table, " And Method = ?1", kind, [](const QString&) { return true; }, step);
 }
 
 void WriteAnnexNode(const QStringList& fees, pugi::xml_node root, int kind, QList<zip::PackEntry>& files,

@@ -123,6 +123,17 @@ TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocumen
   }
 }
 
+// The one row a workbook gives the quantity window: code 1, the quantity, unit price 10.
+void OneWorkbookRow(db::MemTable& rows, const char* quantity) {
+  for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+  rows.CreateDataSet();
+  rows.Append();
+  rows.FieldByName("Code").SetValue("1");
+  rows.FieldByName("GCL").SetValue(quantity);
+  rows.FieldByName("Price").SetValue("10");
+  rows.Post();
+}
+
 class VisaEntryWindow : public contracttest::ContractProject {
  protected:
   void SetUp() override {
@@ -255,13 +266,7 @@ TEST_F(VisaEntryWindow, TheAnnexWindowsReloadOfAnotherVisasFeeRowPricesThatRow) 
   ASSERT_TRUE(form_->qryQZ->Locate("GUIDA", "V2-人工"));
   const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
       [](QWidget*, db::DataSet&, const QString&, QString&, db::MemTable& rows) {
-        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
-        rows.CreateDataSet();
-        rows.Append();
-        rows.FieldByName("Code").SetValue("1");
-        rows.FieldByName("GCL").SetValue("3");
-        rows.FieldByName("Price").SetValue("10");
-        rows.Post();
+        OneWorkbookRow(rows, "3");
         return true;
       });
   auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
@@ -475,13 +480,7 @@ TEST_F(VisaEntryPricing, AFailedSaveKeepsTheQuantityWindowOpenAndTheFeeRowAsItWa
         QFile file(workbook);
         file.open(QIODevice::WriteOnly);
         file.write("xls");
-        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
-        rows.CreateDataSet();
-        rows.Append();
-        rows.FieldByName("Code").SetValue("1");
-        rows.FieldByName("GCL").SetValue("3");
-        rows.FieldByName("Price").SetValue("10");
-        rows.Post();
+        OneWorkbookRow(rows, "3");
         return true;
       });
   auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
@@ -513,13 +512,7 @@ TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceThe
         QFile file(workbook);
         file.open(QIODevice::WriteOnly);
         file.write("xls");
-        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
-        rows.CreateDataSet();
-        rows.Append();
-        rows.FieldByName("Code").SetValue("1");
-        rows.FieldByName("GCL").SetValue(asked.isEmpty() ? "3" : "5");
-        rows.FieldByName("Price").SetValue("10");
-        rows.Post();
+        OneWorkbookRow(rows, asked.isEmpty() ? "3" : "5");
         return true;
       });
   auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
