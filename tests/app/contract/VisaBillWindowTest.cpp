@@ -3,6 +3,7 @@
 // characteristics, and a choice with nothing ticked shows an empty tree.
 #include "ContractTestUtil.h"
 #include "VisaBillTestUtil.h"
+#include "VisaPickAnswer.h"
 #include "app/calc/uVisaPricing.h"
 #include "app/contract/uContractQZ_Method.h"
 #include "app/contract/uContractQZ_SelCJZInfo.h"
@@ -79,15 +80,7 @@ TEST_F(VisaBillWindow, ChoosingAgainRecomputesEveryUnitWhoseTicksChanged) {
   ShowUnit(window, "4");  // 安装 on screen
   ASSERT_EQ(window.FUnit, "HT1-U2");
   widgets::DialogHook dialogs;
-  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
-    // 回填 of the other unit project unticked.
-    auto& pick = static_cast<TfmContractQZ_SelCJZInfo&>(dialog);
-    pick.qryFBFX->SetFilter("GUIDE = 'HT1-U1'");
-    pick.qryFBFX->SetFiltered(true);
-    EXPECT_TRUE(pick.qryFBFX->Locate("GUIDA", "HT1-I2"));
-    pick.ToggleSelection(false);
-    return int(QDialog::Accepted);
-  }));
+  dialogs.Push(ToggleInPick("HT1-U1", "HT1-I2"));  // 回填 of the other unit project unticked
   window.btnAnewSelHTQD->click();
   EXPECT_EQ(dialogs.PendingAnswers(), 0);
   window.btnOK->click();

@@ -5,6 +5,7 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "VisaBillTestUtil.h"
+#include "VisaPickAnswer.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uContractQZ_Method.h"
 #include "app/contract/uContractQZ_Method_SWL.h"
@@ -382,14 +383,7 @@ class VisaEntryPricing : public VisaEntryWindow {
   // Chooses the contract's bill with its first item in the pricing window and types a quantity.
   static void ChooseAndType(widgets::DialogHook& dialogs, TfmContractQZ_Method& window) {
     dialogs.Push(widgets::DialogAnswer::Accept());  // the contract chooser, the visa's contract ticked
-    dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
-      auto& pick = static_cast<TfmContractQZ_SelCJZInfo&>(dialog);
-      pick.qryFBFX->SetFilter("GUIDE = 'HT1-U1'");
-      pick.qryFBFX->SetFiltered(true);
-      EXPECT_TRUE(pick.qryFBFX->Locate("GUIDA", "HT1-I1"));
-      pick.ToggleSelection(false);
-      return int(QDialog::Accepted);
-    }));
+    dialogs.Push(visabilltest::ToggleInPick("HT1-U1", "HT1-I1"));
     ASSERT_TRUE(window.actSelHTQDExecute());
     ASSERT_EQ(window.FUnit, "HT1-U1");
     ASSERT_TRUE(window.qryFBFX->Locate("GUIDA", "HT1-I1"));
