@@ -258,8 +258,20 @@ QString AddAnnexFile(db::DataSet& dataSet, const TAnnexPlace& place, const QStri
   // A file lying in the folder without a row is someone's file too: its name is taken.
   const QString stored = MakeUniqueAnnexName(
       dataSet, QStringLiteral("Source"), QStringLiteral("FjName"), relativeFolder, QStringLiteral("Address"), fileName,
-      place.source, [&folder](const QString& name) { return QFileInfo::exists(folder + QLatin1Char('/') + name); });
+      place.source, [&folder](const QString& name) { return AnnexEntryExists(folder, name); });
   return StoreAnnexFile(dataSet, place, relativeFolder, folder, folderGuid, source, stored, autoId, showProgress);
+}
+
+QString UniqueSystemFolderAnnexName(db::DataSet& annexes, const QString& ownerField, const QVariant& owner,
+                                    const QString& fileName, const QString& moduleName) {
+  QString folder;
+  try {
+    folder = ModuleSystemFolder(moduleName);
+  } catch (const AnnexPathError&) {
+    folder.clear();  // no folder to take the file either: the caller's preparation refuses it
+  }
+  return MakeUniqueAnnexName(annexes, ownerField, QStringLiteral("FJName"), QString(), QString(), fileName, owner,
+                             [&folder](const QString& name) { return !folder.isEmpty() && AnnexEntryExists(folder, name); });
 }
 
 QString FindAnnexChildFolder(const db::DataSet& dataSet, const QString& folderGuid, const QString& name) {

@@ -44,6 +44,13 @@ QString AnnexFolderRelativePath(const TAnnexPlace& place, const TAnnexRow& row);
 // Whether the row lies below (or is) the user folder, walking GUIDB upward.
 bool IsUnderAnnexFolder(const db::DataSet& dataSet, const QString& guida, const QString& folderGuid);
 
+// The name of a file one owner's row takes into its module's system folder (ModuleSystemFolder),
+// which the files of every owner share: the file's name, else with "(2)", "(3)" ... before its
+// extension, the first that no row of the owner in the dataset (ownerField = owner, filter aside)
+// gives as FJName and that nothing in the folder holds.
+QString UniqueSystemFolderAnnexName(db::DataSet& annexes, const QString& ownerField, const QVariant& owner,
+                                    const QString& fileName, const QString& moduleName);
+
 // Copies the file into the relative folder under a name that no row of the Source with that
 // Address has and that is free on disk ("a.txt", "a(2).txt" ...), and appends its row (cached,
 // the host saves it): AutoID ++autoId, GUIDB the folder row, GUIDD the owner, FjName and FjNewName

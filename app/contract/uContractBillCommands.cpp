@@ -1,6 +1,7 @@
 #include "app/contract/uContractBillCommands.h"
 
 #include "app/contract/uAnnexFocus.h"
+#include "app/contract/uAnnexStore.h"
 
 #include "app/contract/uContract.h"
 #include "app/contract/uCJZBillFile.h"
@@ -291,11 +292,10 @@ bool TContractBillCommands::ImportBudgetBill(const QString& file, int ownerKind,
   const int anchor = static_cast<int>(ownerKind == 1 ? contracts.FieldByName(QStringLiteral("SID")).AsInteger()
                                                      : fees.FieldByName(QStringLiteral("AutoID")).AsInteger());
   const QString fileName = QFileInfo(file).fileName();
+  // The module's system folder holds every owner's files: a name nothing there holds yet.
   const auto uniqueName = [&] {
-    return ownerKind == 1 ? MakeUniqueAnnexName(annexes, QStringLiteral("GUIDD"), QStringLiteral("FJName"), QString(),
-                                                QString(), fileName, owner)
-                          : MakeUniqueAnnexName(annexes, QStringLiteral("GUIDC"), QStringLiteral("FJName"), QString(),
-                                                QString(), fileName, feeGuid);
+    return ownerKind == 1 ? UniqueSystemFolderAnnexName(annexes, QStringLiteral("GUIDD"), owner, fileName, w_.ModuleName)
+                          : UniqueSystemFolderAnnexName(annexes, QStringLiteral("GUIDC"), feeGuid, fileName, w_.ModuleName);
   };
   QString annexName = uniqueName();
   AnnexFileInfo info;

@@ -1,5 +1,6 @@
 #include "app/contract/uContractListBillCommands.h"
 
+#include "app/contract/uAnnexStore.h"
 #include "app/contract/uContractCJZ.h"
 #include "app/contract/uContractTai.h"
 #include "app/contract/uLedgerAmounts.h"
@@ -189,9 +190,9 @@ bool TContractListBillCommands::ImportBudgetBill(int ownerKind) {
   if (file.isEmpty()) return false;
   const QString owner = OwnerGuid();
   const QString fileName = QFileInfo(file).fileName();
+  // The module's system folder holds every owner's files: a name nothing there holds yet.
   const auto uniqueName = [&] {
-    return MakeUniqueAnnexName(annexes, QStringLiteral("GUIDD"), QStringLiteral("FJName"), QString(), QString(),
-                               fileName, owner);
+    return UniqueSystemFolderAnnexName(annexes, QStringLiteral("GUIDD"), owner, fileName, w_.ModuleName);
   };
   QString annexName = uniqueName();
   AnnexFileInfo info;

@@ -1,6 +1,7 @@
 #include "app/contract/uContractQZ.h"
 
 #include "app/calc/uContractDelete.h"
+#include "app/contract/uAnnexStore.h"
 #include "app/contract/uContractFJ.h"
 #include "app/contract/uContractQZEdit.h"
 #include "app/contract/uContractQZIptEpt.h"
@@ -587,29 +588,18 @@ void TfmContractQZ::PriceFeeFromContractBill(int source, int side) {
     if (input.readOnly) return false;
     // The chosen contract's bill becomes the side's annex; "根据送审数据编辑" keeps none of its own.
     if (result.annexChanged && !result.storedName.isEmpty() && (source == side)) {
-      const QString name = UniqueAnnexName(*qryFjList, QStringLiteral("GUIDD"), QStringLiteral("FJName"), QString(), QString(),
-                                           result.name.isEmpty() ? result.storedName : result.name, FCurrentGUID);
+      // A copy of the contract's bill under a name nothing in the shared folder holds yet.
+      const QString name = UniqueSystemFolderAnnexName(*qryFjList, QStringLiteral("GUIDD"), FCurrentGUID,
+                                                       result.name.isEmpty() ? result.storedName : result.name, ModuleName);
       try {
-        const QString folder = AnnexSubPath(ModuleName + QStringLiteral("/") + AnnexSystemFolderName);
+        const QString folder = ModuleSystemFolder(ModuleName);
         QDir().mkpath(folder);
-        const QString target = AnnexChildPath(folder, result.storedName);
-        bool copied = QFileInfo(result.file).isFile();
-        if (copied && QFileInfo(result.file).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
-          const QString staged = target + QStringLiteral(".part");
-          QFile::remove(staged);
-          copied = QFile::copy(result.file, staged);
-          if (copied) {
-            QFile::remove(target);
-            copied = QFile::rename(staged, target);
-          }
-          QFile::remove(staged);
-        }
-        if (!copied) {
+        if (!QFileInfo(result.file).isFile()) {
           ShowMessageBox(QStringLiteral("附件文件被损坏，但不影响程序正常使用！"), 3);
         } else {
           int counter = ContractAnnexCounter();
-          SaveAnnexFile(*qryFjList, feeId, side, counter, folder, target, QStringLiteral("4"), result.date, result.size,
-                        result.json, result.storedName, name, FCurrentGUID, feeGuid);
+          SaveAnnexFile(*qryFjList, feeId, side, counter, folder, result.file, QStringLiteral("4"), result.date, result.size,
+                        result.json, name, name, FCurrentGUID, feeGuid);
         }
       } catch (const std::exception& e) {
         WriteLog(QStringLiteral("TfmContractQZ.PriceFeeFromContractBill"), ErrorText(e));
@@ -631,8 +621,8 @@ void TfmContractQZ::PriceFeeFromCJZ(int side) {
     if (file.isEmpty()) return false;
     const QString feeGuid = qryQZB->FieldByName(QStringLiteral("GUIDA")).AsString();
     const int feeId = int(qryQZB->FieldByName(QStringLiteral("AutoID")).AsInteger());
-    const QString name = UniqueAnnexName(*qryFjList, QStringLiteral("GUIDD"), QStringLiteral("FJName"), QString(), QString(),
-                                         QFileInfo(file).fileName(), FCurrentGUID);
+    const QString name =
+        UniqueSystemFolderAnnexName(*qryFjList, QStringLiteral("GUIDD"), FCurrentGUID, QFileInfo(file).fileName(), ModuleName);
     double amount = 0;
     AnnexFileInfo info;
     QString folder;
@@ -674,11 +664,10 @@ void TfmContractQZ::PriceFeeFromQuantities(int side) {
     WriteVisaEntry(*qryQZB, side, veQuantities, result.total);
     SumFeeRows();
     if (result.imported && !result.folder.isEmpty()) {
-      const QString name = UniqueAnnexName(*qryFjList, QStringLiteral("GUIDD"), QStringLiteral("FJName"), QString(),
-                                           QString(), result.name, FCurrentGUID);
+      const QString name = UniqueSystemFolderAnnexName(*qryFjList, QStringLiteral("GUIDD"), FCurrentGUID, result.name, ModuleName);
       int counter = ContractAnnexCounter();
       SaveAnnexFile(*qryFjList, feeId, side, counter, result.folder, result.source, QStringLiteral("4"), result.date,
-                    result.size, result.storedName, result.storedName, name, FCurrentGUID, feeGuid);
+                    result.size, name, name, name, FCurrentGUID, feeGuid);
     }
     return true;
   });

@@ -248,12 +248,14 @@ void TfmContractQZIptEpt::FillLedgerKinds(db::DataSet* ledgers) {
   for (QComboBox* combo : {ExportType, ImportTypeMain}) {
     ClearEntries(combo);
     TContractInfo standard;
+    standard.IsLedgerKind = true;
     AddEntry(combo, QStringLiteral("签证台账"), &standard);
     if (ledgers && ledgers->Active()) {
       const db::Bookmark mark = ledgers->IsEmpty() ? 0 : ledgers->GetBookmark();
       for (ledgers->First(); !ledgers->Eof(); ledgers->Next()) {
         if (ledgers->FieldByName(QStringLiteral("Type")).AsInteger() != 1) continue;
         TContractInfo kind;
+        kind.IsLedgerKind = true;
         kind.GUIDA = Text(*ledgers, "GUIDA");
         kind.Name = Text(*ledgers, "Name");
         AddEntry(combo, kind.Name, &kind);
@@ -328,12 +330,21 @@ void TfmContractQZIptEpt::FillContracts(const TContractInfo* section, QComboBox*
 QList<TContractInfo> TfmContractQZIptEpt::LedgerList(const TContractInfo* node, bool exact) const {
   QList<TContractInfo> records;
   db::Query q(&Db());
-  q.SetSQL(QStringLiteral("Select h.GUIDA, h.DataID, h.Parent, h.SonCount, h.Level, h.SPState, a.Code, a.Name, a.GLHT, "
-                          "a.GLHTID, a.IsApply, a.Remarks From ContractHT h Join ContractQZA a On a.GUIDA = h.GUIDA And "
-                          "a.IsDel >= 0 Where h.IsDel >= 0 And h.TaiType = 2 And ") +
-           (exact ? QStringLiteral("IfNull(h.Parent, '') = :d") : QStringLiteral("substr(h.Parent, 1, length(:d)) = :d")) +
-           QStringLiteral(" Order By h.SID"));
-  q.SetParam(QStringLiteral("d"), node ? node->DataID : QString());
+  if (node && node->IsLedgerKind) {
+    // The visas of that ledger, made in it (no row of the ledger tree) or hanging below no node.
+    q.SetSQL(QStringLiteral("Select a.GUIDA, h.DataID, h.Parent, h.SonCount, h.Level, h.SPState, a.Code, a.Name, a.GLHT, "
+                            "a.GLHTID, a.IsApply, a.Remarks From ContractQZA a Left Join ContractHT h On h.GUIDA = a.GUIDA "
+                            "And h.IsDel >= 0 Where a.IsDel >= 0 And IfNull(a.GUIDB, '') = :k And IfNull(h.Parent, '') = '' "
+                            "And IfNull(h.TaiType, 2) = 2 Order By a.SID"));
+    q.SetParam(QStringLiteral("k"), node->GUIDA);
+  } else {
+    q.SetSQL(QStringLiteral("Select h.GUIDA, h.DataID, h.Parent, h.SonCount, h.Level, h.SPState, a.Code, a.Name, a.GLHT, "
+                            "a.GLHTID, a.IsApply, a.Remarks From ContractHT h Join ContractQZA a On a.GUIDA = h.GUIDA And "
+                            "a.IsDel >= 0 Where h.IsDel >= 0 And h.TaiType = 2 And ") +
+             (exact ? QStringLiteral("IfNull(h.Parent, '') = :d") : QStringLiteral("substr(h.Parent, 1, length(:d)) = :d")) +
+             QStringLiteral(" Order By h.SID"));
+    q.SetParam(QStringLiteral("d"), node ? node->DataID : QString());
+  }
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     TContractInfo r;

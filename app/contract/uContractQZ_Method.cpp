@@ -24,9 +24,12 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QFileInfo>
+#include <QSet>
 #include <QPushButton>
-#include <QSplitter>
+#include <QKeyEvent>
+#include <QTreeView>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -42,6 +45,28 @@ widgets::TreeList* SheetTree(QWidget* holder, const char* name, db::DataSet* dat
   tree->SetIndicatorVisible(true);
   tree->SetDataSet(data, QLatin1String(key), QLatin1String(parent), root);
   return tree;
+}
+
+// Runs its routine when Up or Down is released in a view: the focused row has moved by then.
+class ArrowKeysReleased : public QObject {
+ public:
+  ArrowKeysReleased(QObject* parent, std::function<void()> routine) : QObject(parent), routine_(std::move(routine)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) routine_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> routine_;
+};
+
+void OnArrowKeysReleased(widgets::TreeList* list, std::function<void()> routine) {
+  auto* filter = new ArrowKeysReleased(list, std::move(routine));
+  for (QTreeView* view : {list->LeftView(), list->View(), list->RightView()})
+    if (view) view->installEventFilter(filter);
 }
 
 // The detail lines' figures of the side: the columns show the side's quantity and amounts.
@@ -83,19 +108,21 @@ void ReplaceRows(db::DataSet& from, db::DataSet& to) {
 }
 
 // The ticks chosen again in the pick window, row by row (matched by the key field), on the
-// window's own rows.
-void TakeTicks(db::DataSet& from, db::DataSet& to, const QString& keyField) {
+// window's own rows. The unit projects (GUIDE) of the rows whose tick changed are added to `units`.
+void TakeTicks(db::DataSet& from, db::DataSet& to, const QString& keyField, QSet<QString>& units) {
   KeepView keepFrom(from);
   KeepView keepTo(to);
   from.SetFiltered(false);
   to.SetFiltered(false);
   const int key = to.FieldIndex(keyField);
   const int sel = to.FieldIndex(QStringLiteral("IsSel"));
+  const int unit = to.FindField(QStringLiteral("GUIDE")) ? to.FieldIndex(QStringLiteral("GUIDE")) : -1;
   for (from.First(); !from.Eof(); from.Next()) {
     const QString value = from.FieldByName(keyField).AsString();
     const int state = int(from.FieldByName(QStringLiteral("IsSel")).AsInteger());
     for (int r = 0; r < to.RecordCount(); ++r) {
       if (to.RowValue(r, key).toString() != value || to.RowValue(r, sel).toInt() == state) continue;
+      if (unit >= 0) units.insert(to.RowValue(r, unit).toString());
       to.SetRecNo(r + 1);
       to.Edit();
       to.Fields(sel).SetAsInteger(state);
@@ -139,16 +166,10 @@ TfmContractQZ_Method::TfmContractQZ_Method(QWidget* parent) : TfmVisaBillForm(pa
       {"SSMoney", "送审金额", 90, "", false, 1}, {"SDGCL", "审定工程量", 80, "", true, 1}, {"SDMoney", "审定金额", 90, "", true, 1}};
   tlFBFX = SheetTree(pageFBFX, "tlFBFX", qryFBFX, "AutoID", "PID", QStringLiteral("-1"), itemColumns);
   tlFBFXMX = SheetTree(pageFBFX, "tlFBFXMX", qryFBFXMX, "AutoID", "PID", QStringLiteral("0"), kLineColumns);
-  auto* itemSplit = new QSplitter(Qt::Vertical, pageFBFX);
-  itemSplit->addWidget(tlFBFX);
-  itemSplit->addWidget(tlFBFXMX);
-  pageFBFX->layout()->addWidget(itemSplit);
+  PlaceListWithDetails(pageFBFX, tlFBFX, tlFBFXMX, false);
   tlDJCS = SheetTree(pageDJCS, "tlDJCS", qryCSXM, "AutoID", "PID", QStringLiteral("-1"), itemColumns);
   tlCSXMMX = SheetTree(pageDJCS, "tlCSXMMX", qryCSXMMX, "AutoID", "PID", QStringLiteral("0"), kLineColumns);
-  auto* measureSplit = new QSplitter(Qt::Vertical, pageDJCS);
-  measureSplit->addWidget(tlDJCS);
-  measureSplit->addWidget(tlCSXMMX);
-  pageDJCS->layout()->addWidget(measureSplit);
+  PlaceListWithDetails(pageDJCS, tlDJCS, tlCSXMMX, true);
   tlZJCS = SheetTree(pageZJCS, "tlZJCS", qryCSXM, "AutoID", "PID", QStringLiteral("-1"),
                      {{"Code", "编码", 110}, {"Name", "名称", 180}, {"YSGCL", "工程量", 70, "", false, 1},
                       {"Unit", "单位", 50}, {"Price", "单价", 80, "", false, 1}, {"SSMoney", "送审金额", 90, "", false, 1},
@@ -189,6 +210,8 @@ TfmContractQZ_Method::TfmContractQZ_Method(QWidget* parent) : TfmVisaBillForm(pa
   connect(tlFBFX, &widgets::TreeList::CellClick, this, [this](const widgets::TreeNode&, widgets::GridColumn*) { ShowItemDetails(); });
   connect(tlDJCS, &widgets::TreeList::CellClick, this,
           [this](const widgets::TreeNode&, widgets::GridColumn*) { ShowMeasureDetails(); });
+  OnArrowKeysReleased(tlFBFX, [this] { ShowItemDetails(); });
+  OnArrowKeysReleased(tlDJCS, [this] { ShowMeasureDetails(); });
 
   // Which cells take typing: the window's side, never while the visa is applied.
   tlFBFX->OnGetEditProperties = [this](const QModelIndex&, widgets::GridColumn& column, widgets::EditorProperties& p) {
@@ -401,6 +424,7 @@ void TfmContractQZ_Method::actAnewSelHTQDExecute() {
   }
   const QString keptNode = qryTree->FieldByName(QStringLiteral("GUIDA")).AsString();
   const QString keptUnit = FUnit;
+  QSet<QString> retickedUnits;
   {
     TfmContractQZ_SelCJZInfo pick(this);
     pick.FFeeGUID = FFeeGUID;
@@ -410,10 +434,11 @@ void TfmContractQZ_Method::actAnewSelHTQDExecute() {
     const QList<db::Query*> to = pick.Datasets();
     for (int i = 0; i < from.size(); ++i) ReplaceRows(*from[i], *to[i]);
     if (widgets::Dialogs::ShowModal(pick) == QDialog::Accepted) {
-      TakeTicks(*pick.qryTree, *qryTree, QStringLiteral("GUIDA"));
-      TakeTicks(*pick.qryFBFX, *qryFBFX, QStringLiteral("AutoID"));
-      TakeTicks(*pick.qryCSXM, *qryCSXM, QStringLiteral("AutoID"));
-      TakeTicks(*pick.qryGLJ, *qryGLJ, QStringLiteral("GUIDA"));
+      QSet<QString> ignored;  // a unit node follows the ticks of its rows
+      TakeTicks(*pick.qryTree, *qryTree, QStringLiteral("GUIDA"), ignored);
+      TakeTicks(*pick.qryFBFX, *qryFBFX, QStringLiteral("AutoID"), retickedUnits);
+      TakeTicks(*pick.qryCSXM, *qryCSXM, QStringLiteral("AutoID"), retickedUnits);
+      TakeTicks(*pick.qryGLJ, *qryGLJ, QStringLiteral("GUIDA"), retickedUnits);
       ClearSheetViews();
     }
   }
@@ -425,9 +450,14 @@ void TfmContractQZ_Method::actAnewSelHTQDExecute() {
   }
   TreeViewClick();
   if (FUnit.isEmpty() && !keptUnit.isEmpty()) FUnit = keptUnit;
-  TVisaBillPricing pricing = Pricing(FUnit);
-  pricing.ReckonSummaries(FSide);
-  if (FFillBoth && FSide != 2) pricing.ReckonSummaries(2);
+  // The unit shown and every unit whose ticks changed: their totals make the visa's.
+  retickedUnits.insert(FUnit);
+  for (const QString& unit : std::as_const(retickedUnits)) {
+    if (unit.isEmpty()) continue;
+    TVisaBillPricing pricing = Pricing(unit);
+    pricing.ReckonSummaries(FSide);
+    if (FFillBoth && FSide != 2) pricing.ReckonSummaries(2);
+  }
   ShowItemDetails();
   ShowMeasureDetails();
 }

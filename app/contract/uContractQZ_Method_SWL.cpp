@@ -6,7 +6,6 @@
 #include "app/shell/uNamedWidgets.h"
 #include "app/shell/uShowProgress.h"
 #include "app/tools/uAnnexPaths.h"
-#include "app/tools/uAnnexRows.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
@@ -354,21 +353,14 @@ bool TfmContractQZ_Method_SWL::actImportExecute() {
   QString workbook = FWorkbook;
   if (!import(this, *qryList, QStringLiteral("Code;Name;GCL"), workbook, rows) || workbook.isEmpty()) return false;
 
-  // The workbook becomes an annex of the fee row once the rows are taken over.
+  // The workbook becomes an annex of the fee row once the rows are taken over, under the name its
+  // caller gives it in the module's shared folder: nothing lying there is removed for it.
   const QString fileName = QFileInfo(workbook).fileName();
-  QString stored;
   AnnexFileInfo info;
-  try {
-    stored = MakeUniqueProjectAnnexName(QString(), QStringLiteral("FjNewName"), QVariant(), fileName);
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("TfmContractQZ_Method_SWL.actImportExecute"), ErrorText(e));
-    stored = fileName;
-  }
-  const QString folder = PrepareAnnexFileInfo(workbook, AnnexSubPath(ModuleName), false, stored, info);
+  const QString folder = PrepareAnnexFileInfo(workbook, AnnexSubPath(ModuleName), false, QString(), info);
   FImported = true;
   FImportSource = workbook;
   FImportName = fileName;
-  FImportStoredName = stored;
   FImportSize = info.sizeText;
   FImportDate = info.dateText;
   FImportExt = info.extension;

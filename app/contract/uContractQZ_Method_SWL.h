@@ -42,7 +42,7 @@ class TfmContractQZ_Method_SWL : public TfmBaseForm {
   // The workbook imported since the window opened: source, file name, stored name (unique among
   // the ledgers' annexes), size, date, extension and the folder it is to be copied into.
   bool FImported = false;
-  QString FImportSource, FImportName, FImportStoredName, FImportSize, FImportDate, FImportExt, FImportFolder;
+  QString FImportSource, FImportName, FImportSize, FImportDate, FImportExt, FImportFolder;
 
   db::Query *qryList, *qryFYMX, *qryAQWMSGF, *qryGFSJ;
   widgets::GridView* gdList;

@@ -11,7 +11,6 @@
 #include "platform/widgets/TreeList.h"
 
 #include <QPushButton>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,14 +35,6 @@ const std::initializer_list<TVisaCol> kLineColumns = {
     {"JXDJ", "机械单价", 70, "", false, 1}, {"JXHJ", "机械合价", 70, "", false, 1}, {"ZHFDJ", "综合费单价", 80, "", false, 1},
     {"ZHFHJ", "综合费合价", 80, "", false, 1}, {"Remarks", "备注", 100}};
 
-// A list with its details below, on the sheet's holder.
-void ListWithDetails(QWidget* holder, widgets::TreeList* list, widgets::TreeList* details) {
-  auto* split = new QSplitter(Qt::Vertical, holder);
-  split->addWidget(list);
-  split->addWidget(details);
-  holder->layout()->addWidget(split);
-}
-
 }  // namespace
 
 TfmContractQZ_SelCJZInfo::TfmContractQZ_SelCJZInfo(QWidget* parent) : TfmVisaBillForm(parent) {
@@ -56,10 +47,10 @@ TfmContractQZ_SelCJZInfo::TfmContractQZ_SelCJZInfo(QWidget* parent) : TfmVisaBil
       {"Unit", "单位", 50},  {"Price", "单价", 80, "", false, 1},        {"Money", "合价", 90, "", false, 1}};
   tlFBFX = SheetTree(pageFBFX, "tlFBFX", qryFBFX, "AutoID", "PID", QStringLiteral("-1"), itemColumns);
   tlFBFXMX = SheetTree(pageFBFX, "tlFBFXMX", qryFBFXMX, "AutoID", "PID", QStringLiteral("0"), kLineColumns);
-  ListWithDetails(pageFBFX, tlFBFX, tlFBFXMX);
+  PlaceListWithDetails(pageFBFX, tlFBFX, tlFBFXMX, false);
   tlDJCS = SheetTree(pageDJCS, "tlDJCS", qryCSXM, "AutoID", "PID", QStringLiteral("-1"), itemColumns);
   tlCSXMMX = SheetTree(pageDJCS, "tlCSXMMX", qryCSXMMX, "AutoID", "PID", QStringLiteral("0"), kLineColumns);
-  ListWithDetails(pageDJCS, tlDJCS, tlCSXMMX);
+  PlaceListWithDetails(pageDJCS, tlDJCS, tlCSXMMX, true);
   tlZJCS = SheetTree(pageZJCS, "tlZJCS", qryCSXM, "AutoID", "PID", QStringLiteral("-1"),
                      {{"Code", "编码", 110}, {"Name", "名称", 180}, {"Unit", "单位", 50}, {"Money", "合价", 90, "", false, 1}});
   pageZJCS->layout()->addWidget(tlZJCS);
@@ -178,7 +169,7 @@ void TfmContractQZ_SelCJZInfo::showEvent(QShowEvent* event) {
   pcMeasures->setCurrentIndex(0);
   if (FCallerKind > 0) {
     for (QPushButton* b : {btnQTXM, btnGLJ, btnFYHZ}) b->hide();
-    for (widgets::TreeList* details : {tlFBFXMX, tlCSXMMX}) details->hide();
+    for (QWidget* details : {pnFBFXDetail, pnCSXMDetail}) details->hide();
     for (widgets::TreeList* list : {tlFBFX, tlDJCS})
       list->ColumnByFieldName(QStringLiteral("YSGCL"))->SetCaption(QStringLiteral("工程量"));
   }

@@ -1,5 +1,6 @@
 #include "app/contract/uContractVisaEntry.h"
 
+#include "app/contract/uAnnexStore.h"
 #include "app/contract/uContract.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uVisaFeeEntry.h"
@@ -251,10 +252,9 @@ void TVisaFeeEntry::ImportQuantities(int side, const QString& workbook) {
                          QStringLiteral("3"), result.date, result.size, file.fileName(), file.fileName(), file.fileName(),
                          owner, feeGuid);
       } else {
-        const QString name = MakeUniqueAnnexName(annexes, QStringLiteral("GUIDC"), QStringLiteral("FJName"), QString(),
-                                                 QString(), result.name, feeGuid);
+        const QString name = UniqueSystemFolderAnnexName(annexes, QStringLiteral("GUIDC"), feeGuid, result.name, w_.ModuleName);
         w_.SaveAnnexFile(annexes, feeId, side, counter, result.folder, result.source, QStringLiteral("3"), result.date,
-                         result.size, result.storedName, result.storedName, name, owner, feeGuid);
+                         result.size, name, name, name, owner, feeGuid);
       }
     }
     return true;
@@ -294,13 +294,20 @@ void TVisaFeeEntry::ReloadQuantities(const QString& feeGuid, int side, const QSt
   const bool filtered = fees.Filtered();
   fees.SetFiltered(false);
   const int row = fees.FindRow(QStringLiteral("GUIDA"), feeGuid);
+  const QString visa = row < 0 ? QString() : fees.RowValue(row, fees.FieldIndex(QStringLiteral("GUIDB"))).toString();
   fees.SetFilter(filter);
   fees.SetFiltered(filtered);
   if (row < 0) {
     ShowMessageBox(QStringLiteral("没有找到对应的费用项，无法重新加载！"), 4);
     return;
   }
-  fees.Locate(QStringLiteral("GUIDA"), feeGuid);
+  // A fee row of another visa is priced with its own visa shown, never the row in focus.
+  if (!fees.Locate(QStringLiteral("GUIDA"), feeGuid) && w_.qryTaiList->Locate(QStringLiteral("GUIDA"), visa))
+    w_.ShowCurrentLedger();
+  if (!fees.Locate(QStringLiteral("GUIDA"), feeGuid)) {
+    ShowMessageBox(QStringLiteral("没有找到对应的费用项，无法重新加载！"), 4);
+    return;
+  }
   ImportQuantities(side == kApprovedSide ? kApprovedSide : kSubmittedSide, workbook);
 }
 
@@ -327,8 +334,10 @@ bool TVisaFeeEntry::ImportFromPricingFile(int side, int kind) {
   const QString feeGuid = fees.FieldByName(QStringLiteral("GUIDA")).AsString();
   const QString owner = fees.FieldByName(QStringLiteral("GUIDB")).AsString();
   AnnexFileInfo info;
-  const QString annexName = MakeUniqueAnnexName(annexes, QStringLiteral("GUIDC"), QStringLiteral("FJName"), QString(),
-                                                QString(), QFileInfo(file).fileName(), feeGuid);
+  // Every fee row's files lie in the module's system folder: a name nothing there holds yet, so
+  // neither this import nor a refused one touches another row's file.
+  const QString annexName =
+      UniqueSystemFolderAnnexName(annexes, QStringLiteral("GUIDC"), feeGuid, QFileInfo(file).fileName(), w_.ModuleName);
   const QString folder = PrepareAnnexFileInfo(file, AnnexSubPath(w_.ModuleName), false, annexName, info);
   if (folder.isEmpty()) return false;
 

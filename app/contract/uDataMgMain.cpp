@@ -355,10 +355,9 @@ void TfmDataMgMain::RenameItem() {
   if (!qryZLGL->Active() || qryZLGL->IsEmpty()) return;
   const TAnnexRow row = CurrentAnnexRow(*qryZLGL);
   if (row.isDefault != 0) return;
+  // FJName carries no suffix (a file's is FJSuffix): a dot in it belongs to the name.
   QString name;
-  if (!ShowInputBox(QStringLiteral("重命名"), QStringLiteral("请输入文件夹名"), FileNameWithoutExt(row.name), false, false,
-                    name))
-    return;
+  if (!ShowInputBox(QStringLiteral("重命名"), QStringLiteral("请输入文件夹名"), row.name, false, false, name)) return;
   try {
     if (row.fjType == 0) {
       const QString parent = row.guidb;

@@ -11,6 +11,7 @@
 #include "platform/widgets/TreeNode.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -22,6 +23,13 @@ namespace {
 const char* const kTableNames[] = {"QZZJ_EditHTQD_Tree", "QZZJ_EditHTQD_FBFX", "QZZJ_EditHTQD_FBFXMX",
                                    "QZZJ_EditHTQD_CSXM", "QZZJ_EditHTQD_CSXMMX", "QZZJ_EditHTQD_QTXM",
                                    "QZZJ_EditHTQD_GLJ",  "QZZJ_EditHTQD_FYHZ"};
+
+// The characteristics of the list's current row; empty when it shows none.
+QString CharacteristicsOf(const db::DataSet& list) {
+  if (!list.Active() || list.IsEmpty()) return QString();
+  const db::Field* field = list.FindField(QStringLiteral("XMTZ"));
+  return field ? field->AsString() : QString();
+}
 
 QWidget* Holder(QWidget* parent, const char* name) {
   auto* page = new QWidget(parent);
@@ -158,6 +166,8 @@ void TfmVisaBillForm::ClearSheetViews() {
   FUnit.clear();
   for (db::Query* q : {qryFBFX, qryFBFXMX, qryCSXM, qryCSXMMX, qryQTXM, qryGLJ, qryFYHZ})
     ApplySheetFilter(*q, QStringLiteral("AutoID = -1"));
+  for (QPlainTextEdit* memo : {mmFBFXXMTZ, mmCSXMXMTZ})
+    if (memo) memo->clear();
 }
 
 void TfmVisaBillForm::ShowMeasurePage(int page) {
@@ -203,7 +213,40 @@ void TfmVisaBillForm::SelectFirstLeaf(const QString& nodeKey) {
   TreeViewClick();
 }
 
+void TfmVisaBillForm::PlaceListWithDetails(QWidget* holder, widgets::TreeList* list, widgets::TreeList* details,
+                                           bool measures) {
+  auto* split = new QSplitter(Qt::Vertical, holder);
+  split->addWidget(list);
+  auto* pane = new QWidget(split);
+  pane->setObjectName(measures ? QStringLiteral("pnCSXMDetail") : QStringLiteral("pnFBFXDetail"));
+  auto* paneLayout = new QVBoxLayout(pane);
+  paneLayout->setContentsMargins(0, 0, 0, 0);
+  auto* switches = new QHBoxLayout;
+  paneLayout->addLayout(switches);
+  QPushButton* lines = RowButton(measures ? "btnCSXMMX" : "btnFBFXMX", QStringLiteral("清单组价明细"), pane, switches);
+  QPushButton* features = RowButton(measures ? "btnCSXMXMTZ" : "btnFBFXXMTZ", QStringLiteral("项目特征"), pane, switches);
+  switches->addStretch(1);
+  auto* pages = new QStackedWidget(pane);
+  pages->setObjectName(measures ? QStringLiteral("pcCSXMDetail") : QStringLiteral("pcFBFXDetail"));
+  paneLayout->addWidget(pages, 1);
+  pages->addWidget(details);
+  auto* memo = new QPlainTextEdit(pages);
+  memo->setObjectName(measures ? QStringLiteral("mmCSXMXMTZ") : QStringLiteral("mmFBFXXMTZ"));
+  memo->setReadOnly(true);
+  pages->addWidget(memo);
+  split->addWidget(pane);
+  holder->layout()->addWidget(split);
+  connect(lines, &QPushButton::clicked, pages, [pages] { pages->setCurrentIndex(0); });
+  connect(features, &QPushButton::clicked, pages, [pages] { pages->setCurrentIndex(1); });
+  (measures ? pnCSXMDetail : pnFBFXDetail) = pane;
+  (measures ? pcCSXMDetail : pcFBFXDetail) = pages;
+  (measures ? btnCSXMMX : btnFBFXMX) = lines;
+  (measures ? btnCSXMXMTZ : btnFBFXXMTZ) = features;
+  (measures ? mmCSXMXMTZ : mmFBFXXMTZ) = memo;
+}
+
 void TfmVisaBillForm::ShowItemDetails() {
+  if (mmFBFXXMTZ) mmFBFXXMTZ->setPlainText(FUnit.isEmpty() ? QString() : CharacteristicsOf(*qryFBFX));
   if (FUnit.isEmpty() || !qryFBFX->Active()) return;
   const QString qdid = qryFBFX->IsEmpty() ? QStringLiteral("-1") : qryFBFX->FieldByName(QStringLiteral("QDID")).AsString();
   TVisaBillPricing pricing(Sheets());
@@ -212,8 +255,10 @@ void TfmVisaBillForm::ShowItemDetails() {
 }
 
 void TfmVisaBillForm::ShowMeasureDetails() {
+  const bool unitPrice = !FUnit.isEmpty() && qryCSXM->Active() && !qryCSXM->IsEmpty() &&
+                         qryCSXM->FieldByName(QStringLiteral("CSType")).AsInteger() == 2;
+  if (mmCSXMXMTZ) mmCSXMXMTZ->setPlainText(unitPrice ? CharacteristicsOf(*qryCSXM) : QString());
   if (FUnit.isEmpty() || !qryCSXM->Active()) return;
-  const bool unitPrice = !qryCSXM->IsEmpty() && qryCSXM->FieldByName(QStringLiteral("CSType")).AsInteger() == 2;
   const QString qdid = unitPrice ? qryCSXM->FieldByName(QStringLiteral("QDID")).AsString() : QStringLiteral("-1");
   TVisaBillPricing pricing(Sheets());
   pricing.Unit = FUnit;

@@ -10,6 +10,7 @@
 #include <QList>
 
 class QHBoxLayout;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -40,6 +41,12 @@ class TfmVisaBillForm : public TfmBaseForm {
   QWidget *pageFBFX, *pageDJCS, *pageZJCS, *pageQTXM, *pageGLJ, *pageFYHZ;
   QHBoxLayout* topBar;
   QHBoxLayout* bottomBar;
+  // Below the bill items and the unit-price measures: the focused row's detail lines or its
+  // characteristics (XMTZ), switched by "清单组价明细" / "项目特征". Made by PlaceListWithDetails.
+  QWidget *pnFBFXDetail = nullptr, *pnCSXMDetail = nullptr;
+  QStackedWidget *pcFBFXDetail = nullptr, *pcCSXMDetail = nullptr;
+  QPushButton *btnFBFXMX = nullptr, *btnFBFXXMTZ = nullptr, *btnCSXMMX = nullptr, *btnCSXMXMTZ = nullptr;
+  QPlainTextEdit *mmFBFXXMTZ = nullptr, *mmCSXMXMTZ = nullptr;
 
   // The unit project shown (GUIDA of the chosen level-3 tree row).
   QString FUnit;
@@ -71,5 +78,7 @@ class TfmVisaBillForm : public TfmBaseForm {
   // The other items' tree numbering is rebuilt when they are shown.
   virtual bool RenumberOtherItems() const { return false; }
   void ApplySheetFilter(db::DataSet& d, const QString& filter);
+  // The list above its detail pane on the sheet's holder (measures: the unit-price measures).
+  void PlaceListWithDetails(QWidget* holder, widgets::TreeList* list, widgets::TreeList* details, bool measures);
   int measurePage_ = 0;
 };

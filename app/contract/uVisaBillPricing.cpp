@@ -375,10 +375,7 @@ void MarkTreeSelection(db::DataSet& tree) {
   if (!tree.Active()) return;
   db::ControlsDisabled quiet(tree);
   ApplyFilter(tree, QStringLiteral("IsSel = 1 And CJZLevel = 3"));
-  if (tree.IsEmpty()) {
-    ApplyFilter(tree, QString());
-    return;
-  }
+  if (tree.IsEmpty()) return;  // nothing chosen: nothing to show
   QList<qlonglong> parents;
   for (tree.First(); !tree.Eof(); tree.Next()) parents << tree.FieldByName(QStringLiteral("PID")).AsInteger();
   ApplyFilter(tree, QStringLiteral("CJZLevel = 2"));

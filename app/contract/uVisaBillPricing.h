@@ -75,5 +75,5 @@ class TVisaBillPricing {
 
 // The tree shows only the chosen unit projects and their ancestors: IsSel 1 on the parents of the
 // chosen level-3 rows up to the root, 0 on the other level-2 rows; the tree is left filtered to
-// "IsSel = 1" on its first row. A tree without a chosen unit project is left as it is.
+// "IsSel = 1" on its first row. A tree without a chosen unit project shows no row.
 void MarkTreeSelection(db::DataSet& tree);

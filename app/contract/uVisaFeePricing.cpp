@@ -47,7 +47,6 @@ bool RunVisaQuantityPricing(QWidget* parent, const TVisaQuantityPricingInput& in
   result.imported = window.FImported;
   result.source = window.FImportSource;
   result.name = window.FImportName;
-  result.storedName = window.FImportStoredName;
   result.size = window.FImportSize;
   result.date = window.FImportDate;
   result.ext = window.FImportExt;

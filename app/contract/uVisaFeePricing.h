@@ -46,7 +46,7 @@ struct TVisaQuantityPricingResult {
   double total = 0;  // the side's total; 0 in view mode
   // A workbook was imported: where it came from and how it is to be kept.
   bool imported = false;
-  QString source, name, storedName, size, date, ext, folder;
+  QString source, name, size, date, ext, folder;
 };
 
 // False when the window was cancelled; in view mode nothing is taken over and the result is false.

@@ -87,6 +87,64 @@ void Attribute(pugi::xml_node node, const char* name, const QString& value) {
 
 }  // namespace
 
+namespace {
+
+// The table's element below the group with one "ListInfo" per live row of the fee rows that the
+// condition keeps ("?1" is the kind), with the columns `keep` lets through.
+template <class Keep>
+void WritePricingTable(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, const char* condition,
+                       int kind, Keep keep, const std::function<void(int)>& step) {
+  if (fees.isEmpty()) return;
+  pugi::xml_node element = group.append_child(table.element);
+  TRowReader rows(Db(),
+                  QStringLiteral("Select * From %1 Where IsDel >= 0%2 And %3 In (%KEYS%) Order By SID")
+                      .arg(QLatin1String(table.table), QLatin1String(condition), QLatin1String(table.feeKey)),
+                  fees, *condition ? QVariantList{kind} : QVariantList{});
+  WriteRows(rows, element, kRow, keep, [&](pugi::xml_node, const TRowReader&) {
+    if (step) step(1);
+  });
+}
+
+}  // namespace
+
+void WriteBillPricingNode(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, int kind,
+                          const std::function<void(int)>& step) {
+  WritePricingTable(fees, group, table, "", kind,
+                    [kind](const QString& column) { return !IsOtherSidePricingColumn(column, kind); }, step);
+}
+
+void WriteQuantityPricingNode(const QStringList& fees, pugi::xml_node group, const TPricingTable& table, int kind,
+                              const std::function<void(int)>& step) {
+  WritePricingTable(fees, group, table, " And Method = ?1", kind, [](const QString&) { return true; }, step);
+}
+
+void WriteAnnexNode(const QStringList& fees, pugi::xml_node root, int kind, QList<zip::PackEntry>& files,
+                    const std::function<void(int)>& step) {
+  if (fees.isEmpty()) return;
+  pugi::xml_node annexes = root.append_child(kAnnexes);
+  TRowReader rows(Db(),
+                  QStringLiteral("Select * From ContractFjList Where IsDel >= 0 And (Method = 0 Or Method = ?1) And "
+                                 "GUIDC In (%KEYS%) Order By SID"),
+                  fees, {kind});
+  WriteRows(rows, annexes, kRow, [](const QString&) { return true; }, [&](pugi::xml_node node, const TRowReader&) {
+    const QString stored = QString::fromUtf8(node.attribute("FjNewName").value());
+    const QString address = QString::fromUtf8(node.attribute("Address").value());
+    QString file;
+    try {
+      if (IsSingleAnnexName(stored)) file = AnnexChildPath(AnnexSubPath(address), stored);
+    } catch (const std::exception&) {
+      file.clear();  // an address outside the annex folder names no file of the project
+    }
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+      QFile probe(file);
+      const bool readable = probe.open(QIODevice::ReadOnly);
+      Attribute(node, "CopyState", readable ? QStringLiteral("1") : QStringLiteral("-1"));
+      if (readable) files.append(zip::PackEntry{stored, zip::EntryKind::File, file, {}});
+    }
+    if (step) step(1);
+  });
+}
+
 QHash<QString, int> CountExchangeRows(const QStringList& records, int kind) {
   QHash<QString, int> counts;
   try {
@@ -138,7 +196,8 @@ bool ExportLedgers(const QString& target, int kind, const TExportHeader& header,
   QStringList feeKeys;
   QList<zip::PackEntry> annexFiles;
   try {
-    // The records, in the order of the list; one without its ledger row or category is left out.
+    // The records, in the order of the list. One made in a visa ledger has no ledger row: it goes
+    // with an empty ledger label and category, as does one whose category is gone.
     Stage(QStringLiteral("导出台账信息失败！"), [&] {
       QStringList wanted;
       QHash<QString, QString> remarks;
@@ -148,8 +207,8 @@ bool ExportLedgers(const QString& target, int kind, const TExportHeader& header,
       }
       TRowReader rows(Db(),
                       QStringLiteral("Select a.*, h.ProLabel As ProLabel, h.TaiTypeLabel As TaiTypeLabel, h.TaiType As "
-                                     "TaiType, c.Name As FYTaiTypeName From ContractQZA a Join ContractHT h On h.GUIDA = "
-                                     "a.GUIDA And h.IsDel >= 0 Join ContractFYTaiCustom c On c.GUIDA = h.FYTaiTypeGUID "
+                                     "TaiType, c.Name As FYTaiTypeName From ContractQZA a Left Join ContractHT h On h.GUIDA = "
+                                     "a.GUIDA And h.IsDel >= 0 Left Join ContractFYTaiCustom c On c.GUIDA = h.FYTaiTypeGUID "
                                      "Where a.IsDel >= 0 And a.GUIDA In (%KEYS%)"),
                       wanted);
       // Written in list order once all are read.
@@ -216,44 +275,15 @@ bool ExportLedgers(const QString& target, int kind, const TExportHeader& header,
       pugi::xml_node bill = pricing.append_child(kBillGroup);
       pugi::xml_node quantities = pricing.append_child(kQuantityGroup);
       for (const TPricingTable& t : kPricingTables) {
-        pugi::xml_node table = (t.bill ? bill : quantities).append_child(t.element);
-        const QString method = t.bill ? QString() : QStringLiteral(" And Method = ?1");
-        TRowReader rows(Db(),
-                        QStringLiteral("Select * From %1 Where IsDel >= 0%2 And %3 In (%KEYS%) Order By SID")
-                            .arg(QLatin1String(t.table), method, QLatin1String(t.feeKey)),
-                        feeKeys, t.bill ? QVariantList{} : QVariantList{kind});
-        const bool bills = t.bill;
-        WriteRows(rows, table, kRow, [bills, kind](const QString& column) { return !bills || !IsOtherSidePricingColumn(column, kind); },
-                  [&](pugi::xml_node, const TRowReader&) { step(1); });
+        if (t.bill)
+          WriteBillPricingNode(feeKeys, bill, t, kind, step);
+        else
+          WriteQuantityPricingNode(feeKeys, quantities, t, kind, step);
       }
     });
 
     // The annexes of the fee rows with their files.
-    Stage(QStringLiteral("导出附件失败！"), [&] {
-      if (feeKeys.isEmpty()) return;
-      pugi::xml_node annexes = root.append_child(kAnnexes);
-      TRowReader rows(Db(),
-                      QStringLiteral("Select * From ContractFjList Where IsDel >= 0 And (Method = 0 Or Method = ?1) And "
-                                     "GUIDC In (%KEYS%) Order By SID"),
-                      feeKeys, {kind});
-      WriteRows(rows, annexes, kRow, [](const QString&) { return true; }, [&](pugi::xml_node node, const TRowReader&) {
-        const QString stored = QString::fromUtf8(node.attribute("FjNewName").value());
-        const QString address = QString::fromUtf8(node.attribute("Address").value());
-        QString file;
-        try {
-          if (IsSingleAnnexName(stored)) file = AnnexChildPath(AnnexSubPath(address), stored);
-        } catch (const std::exception&) {
-          file.clear();  // an address outside the annex folder names no file of the project
-        }
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
-          QFile probe(file);
-          const bool readable = probe.open(QIODevice::ReadOnly);
-          Attribute(node, "CopyState", readable ? QStringLiteral("1") : QStringLiteral("-1"));
-          if (readable) annexFiles.append(zip::PackEntry{stored, zip::EntryKind::File, file, {}});
-        }
-        step(1);
-      });
-    });
+    Stage(QStringLiteral("导出附件失败！"), [&] { WriteAnnexNode(feeKeys, root, kind, annexFiles, step); });
   } catch (const TStageError& e) {
     WriteLog(QStringLiteral("ExportLedgers"), e.stage + e.detail);
     ShowMessageBox(e.stage + QStringLiteral("【") + e.detail + QStringLiteral("】"), 3);

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <memory>
+#include <vector>
 
 namespace visaexchange {
 
@@ -50,8 +51,9 @@ class TColumns {
   }
   // The table's spelling of the column; empty when it has none.
   QString Name(const QString& column) const { return columns_.value(column.toUpper()).name; }
+  bool Numeric(const QString& column) const { return columns_.value(column.toUpper()).numeric; }
   QVariant Value(const QString& column, const QString& text) const {
-    if (text.isEmpty() && columns_.value(column.toUpper()).numeric) return QVariant();
+    if (text.isEmpty() && Numeric(column)) return QVariant();
     return text;
   }
 
@@ -95,11 +97,93 @@ class TRow {
 
 QString Attr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
 
+// What an attribute name means for the rows of one table, worked out once per name: a table's
+// rows repeat the same few dozen attributes, as a rule in the same order, and there may be
+// hundreds of thousands of them.
+class TAttributeColumns {
+ public:
+  struct TColumn {
+    QString name;  // the table's spelling; empty when the table has no such column
+    bool numeric = false;
+    bool written = false;  // neither one the file may not write nor the key column the import sets
+    int id = 0;            // the column's number: names that differ in letter case share it
+  };
+  TAttributeColumns(const TColumns& columns, const QString& key) : columns_(columns), key_(key) {}
+  // The attribute at that place of its element.
+  const TColumn& Of(int place, const char* attribute) {
+    if (size_t(place) < places_.size() && places_[size_t(place)].first == attribute)
+      return known_[size_t(places_[size_t(place)].second)];
+    const QByteArray name(attribute);
+    int index = byName_.value(name, -1);
+    if (index < 0) {
+      index = int(known_.size());
+      known_.push_back(Resolve(attribute));
+      byName_.insert(name, index);
+    }
+    if (size_t(place) >= places_.size()) places_.resize(size_t(place) + 1);
+    places_[size_t(place)] = {name, index};
+    return known_[size_t(index)];
+  }
+
+ private:
+  TColumn Resolve(const char* attribute) {
+    TColumn column;
+    column.name = columns_.Name(QString::fromUtf8(attribute));
+    column.numeric = !column.name.isEmpty() && columns_.Numeric(column.name);
+    column.written = !column.name.isEmpty() && !Forbidden(column.name) &&
+                     column.name.compare(key_, Qt::CaseInsensitive) != 0;
+    const auto known = ids_.constFind(column.name);
+    column.id = known != ids_.constEnd() ? *known : int(ids_.size());
+    if (known == ids_.constEnd()) ids_.insert(column.name, column.id);
+    return column;
+  }
+
+  const TColumns& columns_;
+  const QString key_;
+  std::vector<TColumn> known_;
+  QHash<QByteArray, int> byName_;
+  std::vector<std::pair<QByteArray, int>> places_;
+  QHash<QString, int> ids_;
+};
+
+// The annex files an import brings or puts aside. While it runs, the imported files wait under
+// names of their own and nothing in place changes; once the rows are committed the retired files
+// are kept under their backup names and the imported ones take their places; a rollback takes the
+// waiting copies away.
+class TAnnexFileMoves {
+ public:
+  void Backup(const QString& file, const QString& copy) { backups_.append({file, copy}); }
+  void Waiting(const QString& copy, const QString& target) { waiting_.append({copy, target}); }
+  void Finish(bool committed) {
+    if (committed) {
+      for (const auto& [file, copy] : backups_) {
+        if (!QFileInfo(file).isFile()) continue;
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy)) WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("备份附件失败！") + file);
+      }
+    }
+    for (const auto& [copy, target] : waiting_) {
+      if (committed) {
+        QFile::remove(target);
+        if (QFile::rename(copy, target)) continue;
+        WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("保存附件失败！"));
+      }
+      QFile::remove(copy);
+    }
+    backups_.clear();
+    waiting_.clear();
+  }
+
+ private:
+  QList<std::pair<QString, QString>> backups_;
+  QList<std::pair<QString, QString>> waiting_;
+};
+
 // The running import: the file, the project's tables and what has been taken in so far.
 class TImportRun {
  public:
-  TImportRun(const TImportInput& input, TImportTarget& target, TImportResult& result, int mode)
-      : in_(input), target_(target), result_(result), mode_(mode), fees_(Db(), QStringLiteral("ContractQZB")),
+  TImportRun(const TImportInput& input, TImportTarget& target, TImportResult& result, int mode, TAnnexFileMoves& files)
+      : in_(input), target_(target), result_(result), mode_(mode), files_(files), fees_(Db(), QStringLiteral("ContractQZB")),
         annexes_(Db(), QStringLiteral("ContractFjList")), feeColumns_(QStringLiteral("ContractQZB")),
         annexColumns_(QStringLiteral("ContractFjList")), ledgerColumns_(QStringLiteral("ContractHT")),
         visaColumns_(QStringLiteral("ContractQZA")) {
@@ -368,26 +452,23 @@ class TImportRun {
       try {
         const QString stored = q.FieldByName(QStringLiteral("FjNewName")).AsString();
         if (!IsSingleAnnexName(stored)) continue;
-        QDir().mkpath(annexFolder_);
-        const QString file = AnnexChildPath(annexFolder_, stored);
-        const QString copy = AnnexChildPath(annexFolder_, backup);
-        QFile::remove(copy);
-        QFile::copy(file, copy);
+        files_.Backup(AnnexChildPath(annexFolder_, stored), AnnexChildPath(annexFolder_, backup));
       } catch (const std::exception& e) {
         WriteLog(QStringLiteral("uContractQZIptEpt"), ErrorText(e));
       }
     }
   }
 
-  // The file's annex, a bare name inside the unpacked folder, under its new stored name.
+  // The file's annex, a bare name inside the unpacked folder, copied beside its new stored name;
+  // it takes that name once the import is committed.
   void CopyImportedAnnexFile(const QString& storedInFile, const QString& stored) {
     try {
       if (!IsSingleAnnexName(storedInFile) || in_.unpackFolder.isEmpty()) return;
       const QString source = QDir(in_.unpackFolder).filePath(storedInFile);
       if (!QFileInfo(source).isFile() || QFileInfo(source).isSymLink()) return;
       const QString target = AnnexChildPath(annexFolder_, stored);
-      QFile::remove(target);
-      QFile::copy(source, target);
+      const QString waiting = AnnexChildPath(annexFolder_, QStringLiteral(".import-") + NewGUIDString());
+      if (QFile::copy(source, waiting)) files_.Waiting(waiting, target);
     } catch (const std::exception& e) {
       WriteLog(QStringLiteral("uContractQZIptEpt"), QStringLiteral("保存附件失败！"));
     }
@@ -397,6 +478,7 @@ class TImportRun {
   TImportTarget& target_;
   TImportResult& result_;
   const int mode_;
+  TAnnexFileMoves& files_;
   TRowInserter fees_;
   TRowInserter annexes_;
   TColumns feeColumns_;
@@ -596,7 +678,15 @@ void ImportPricingTable(const TPricingTable& table, const pugi::xml_node& contai
   }) : pugi::xml_node();
   if (!element) return;
   const TColumns columns(name);
+  TAttributeColumns attributes(columns, key);
+  const QString keyColumn = columns.Name(key).isEmpty() ? key : columns.Name(key);
   TRowInserter inserter(Db(), name);
+  QStringList rowColumns;
+  QVariantList rowValues;
+  // Where a name stands in the row being built (a repeated attribute's later value wins), by the
+  // row's number.
+  std::vector<std::pair<qint64, int>> placed;
+  qint64 rowNumber = 0;
   for (const pugi::xml_node& row : element.children(kRow)) {
     const auto found = byFileFee.constFind(Attr(row, table.feeKey).toUpper());
     if (found == byFileFee.constEnd()) continue;
@@ -623,17 +713,31 @@ void ImportPricingTable(const TPricingTable& table, const pugi::xml_node& contai
       bool isInt = false;
       const int method = Attr(row, "Method").toInt(&isInt);
       if (isInt && method == kind) {
-        TRow values;
+        rowColumns.clear();
+        rowValues.clear();
+        ++rowNumber;
+        int place = 0;
         for (const pugi::xml_attribute& a : row.attributes()) {
-          const QString attribute = QString::fromUtf8(a.name());
-          const QString column = columns.Name(attribute);
-          if (column.isEmpty()) throw db::DbError(QStringLiteral("%1: no column %2").arg(name, attribute));
-          if (Forbidden(column)) continue;
-          values.Set(column, columns.Value(column, QString::fromUtf8(a.value())));
+          const TAttributeColumns::TColumn& column = attributes.Of(place++, a.name());
+          if (column.name.isEmpty())
+            throw db::DbError(QStringLiteral("%1: no column %2").arg(name, QString::fromUtf8(a.name())));
+          if (!column.written) continue;
+          const char* text = a.value();
+          const QVariant value = *text == 0 && column.numeric ? QVariant() : QVariant(QString::fromUtf8(text));
+          if (size_t(column.id) >= placed.size()) placed.resize(size_t(column.id) + 1, {0, 0});
+          auto& [seenIn, at] = placed[size_t(column.id)];
+          if (seenIn == rowNumber) {
+            rowValues[at] = value;
+            continue;
+          }
+          seenIn = rowNumber;
+          at = int(rowColumns.size());
+          rowColumns << column.name;
+          rowValues << value;
         }
-        values.Set(QStringLiteral("IsDel"), 0);
-        values.Set(key, fee.localFee);
-        inserter.Insert(values.Columns(), values.Values());
+        rowColumns << QStringLiteral("IsDel") << keyColumn;
+        rowValues << 0 << fee.localFee;
+        inserter.Insert(rowColumns, rowValues);
       }
     }
     if (step) step();
@@ -691,9 +795,12 @@ bool ImportLedgers(const TImportInput& input, TImportTarget& target, TImportResu
   bool committed = false;
   try {
     BeginProjectTransaction(owner);
+    // The annex files follow the rows, also when an outer owner decides.
+    auto files = std::make_shared<TAnnexFileMoves>();
+    AfterProjectTransaction([files](bool done) { files->Finish(done); });
     int code = 0;
     try {
-      TImportRun run(input, working, result, mode);
+      TImportRun run(input, working, result, mode, *files);
       run.Run();
       reset(total + total / 100, QStringLiteral("正在保存数据，请稍后..."));
     } catch (const std::exception& e) {

@@ -23,6 +23,8 @@ struct TContractInfo {
   int Level = 0;
   int IsApply = 0;
   int SPState = 0;
+  // A visa ledger (from the visa ledger window): GUIDA its custom ledger, empty for "签证台账".
+  bool IsLedgerKind = false;
 };
 
 // Where new records go (TCurSelParentTai): a node of the contract ledger tree, kept between uses of

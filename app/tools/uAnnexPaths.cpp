@@ -87,6 +87,15 @@ QString AnnexChildPath(const QString& folder, const QString& name) {
   return AnnexDiskPath(name, folder);
 }
 
+bool AnnexEntryExists(const QString& folder, const QString& name) {
+  const QFileInfo entry(QDir(folder).filePath(name));
+  return entry.exists() || entry.isSymLink();
+}
+
+QString ModuleSystemFolder(const QString& moduleName) {
+  return AnnexDiskPath(AnnexSystemFolderName, AnnexSubPath(moduleName));
+}
+
 QString AnnexSubPath(const QString& subPath) {
   QString path = AnnexDiskPath(subPath);
   if (!subPath.isEmpty() && IsSeparator(subPath.back())) path += QLatin1Char('/');

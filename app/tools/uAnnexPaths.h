@@ -37,6 +37,14 @@ QString AnnexDiskPath(const QString& relative, const QString& base = QString());
 // the name is no single name (IsSingleAnnexName) or the folder lies outside.
 QString AnnexChildPath(const QString& folder, const QString& name);
 
+// Whether anything lies in the folder under that name: a file, a folder or a link (a dangling one
+// too). A file of a shared annex folder takes a name nothing holds yet, so no owner's file is
+// replaced by another's.
+bool AnnexEntryExists(const QString& folder, const QString& name);
+// The system folder below a module's annex folder (AnnexSubPath(module) + "系统文件夹"), where the
+// files of every owner of the module lie. Throws AnnexPathError as AnnexDiskPath does.
+QString ModuleSystemFolder(const QString& moduleName);
+
 // The annex folder followed by the sub-path (as a rule a module name), with the sub-path's
 // trailing separator kept as "/". Throws AnnexPathError as AnnexDiskPath does.
 QString AnnexSubPath(const QString& subPath);

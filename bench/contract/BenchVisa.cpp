@@ -275,6 +275,7 @@ struct ImportFixture {
   pugi::xml_document document;
   ImportFixture() {
     const QString file = Folder() + QStringLiteral("/out/import.JSTZS");
+    QDir().mkpath(Folder() + QStringLiteral("/out"));
     Connect(SourceDatabase());
     TExportHeader header;
     ExportLedgers(file, 1, header, AllRecords());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectFolders.h"
 #include "app/tools/uShowMessage.h"
+#include "platform/sys/DynamicLibrary.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
@@ -49,6 +51,18 @@ void OpenScratchProject(const QString& name) {
   if (!QFile::exists(ProjectDBFileName())) return CreateProjectFromTemplate();
   Require(ConnectProjectDB(), "the project opens again");
   connection.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
+QString ArchiveProgramFolder(const QString& name) {
+  const QString program = ScratchFolder() + QLatin1Char('/') + name + QLatin1Char('/');
+  static QHash<QString, sys::Result<sys::DynamicLibrary>*> kept;
+  if (!kept.contains(program)) {
+    QDir().mkpath(program);
+    QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), program + QStringLiteral("UnZip.so"));
+    kept.insert(program, new sys::Result<sys::DynamicLibrary>(sys::DynamicLibrary::Load(program + QStringLiteral("UnZip.so"))));
+  }
+  Require(kept.value(program)->Ok(), "the archive library loads");
+  return program;
 }
 
 void TrimLog() {

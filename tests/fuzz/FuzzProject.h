@@ -16,6 +16,11 @@ void CreateProjectFromTemplate();
 // UseProjectFolder, then the database of that folder connected: made from the template on first
 // use, connected again when another target's project was open.
 void OpenScratchProject(const QString& name);
+// A program folder <scratch>/<name>/ holding the staged archive library, which the readers of
+// packed files load from the program folder (AppDir). The library stays loaded for the whole
+// process: one unloaded after each run takes its coverage counters with it, and the fuzzer then
+// writes to memory that is gone. Returns the folder with its trailing "/".
+QString ArchiveProgramFolder(const QString& name);
 // Keeps the log of a long run small.
 void TrimLog();
 

@@ -5,7 +5,6 @@
 #include "app/settlement/uBeyondRiskReadBack.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uProjectFolders.h"
-#include "platform/sys/DynamicLibrary.h"
 #include "tests/app/import/PricingProjectBuilder.h"
 #include "tests/fuzz/FuzzProject.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -20,18 +19,8 @@ int FuzzReturnedPrices(const uint8_t* data, size_t size) {
   EnsureWidgetsApplication();  // reading the unit grids shows its progress window
   OpenScratchProject(QStringLiteral("returned_prices"));
   // The unpacking library is loaded from the program folder.
-  const QString program = ScratchFolder() + QStringLiteral("/returned_program/");
-  if (!QFile::exists(program + QStringLiteral("UnZip.so"))) {
-    QDir().mkpath(program);
-    QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), program + QStringLiteral("UnZip.so"));
-  }
-  // Held for the whole process: a library unloaded after each run takes its coverage counters
-  // with it, and the fuzzer then writes to memory that is gone.
-  static sys::Result<sys::DynamicLibrary>* const kept =
-      new sys::Result<sys::DynamicLibrary>(sys::DynamicLibrary::Load(program + QStringLiteral("UnZip.so")));
-  Require(kept->Ok(), "the archive library loads");
   const QString saved = AppDir;
-  AppDir = program;
+  AppDir = ArchiveProgramFolder(QStringLiteral("returned_program"));
   const QString path = WriteScratchFile(QStringLiteral("returned.gcfx"), data, size);
   settlement::TReturnedFile rows;
   QString error;

@@ -697,6 +697,31 @@ TEST_F(ListBill, AContractWithoutFeeRowsGetsItsLinkedRowAndTheSameFileAgainItsNu
   }
 }
 
+// Every contract's files lie in the module's one system folder: a second contract taking a file
+// of the same name gets a name of its own there, and the first contract's file stays.
+TEST_F(ListBill, TwoContractsTakingFilesOfOneNameKeepAFileEach) {
+  AddLedgerRow("D", "00000000", "0000000000000002", 1, "分包合同", "HT-2");
+  form_->ReloadLists(0);
+  const QString system = QDir(AnnexSubPath(form_->ModuleName)).filePath("系统文件夹");
+  QByteArray first;
+  for (const char* contract : {"C", "D"}) {
+    SCOPED_TRACE(contract);
+    const QString file = PackageFile("投标.CJZ");
+    if (first.isEmpty()) first = annextest::FileBytes(file);
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({file}));
+    hook.Push(Press("btnOK"));
+    ASSERT_TRUE(form_->qryList->Locate("GUIDA", contract));
+    form_->ShowContractDetail();
+    ASSERT_TRUE(commands_->ImportBudgetBill(1)) << Texts().join('|').toStdString();
+  }
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='C'"), "投标.CJZ");
+  EXPECT_EQ(Stored("Select IsHTQD From ContractHTA Where GUIDA='D'"), "投标(2).CJZ");
+  EXPECT_EQ(Stored("Select FjNewName From ContractFjList Where IsDel=0 And GUIDD='D' And FJType=1"), "投标(2).CJZ");
+  EXPECT_EQ(annextest::FileBytes(system + "/投标.CJZ"), first);
+  EXPECT_TRUE(QFile::exists(system + "/投标(2).CJZ"));
+}
+
 // The package is unpacked in a work folder of its own: a folder of the package's name among the
 // stored annexes keeps its files, and nothing of the unpacking stays.
 TEST_F(ListBill, APackageIsUnpackedApartFromTheAnnexesAndLeavesNothingBehind) {

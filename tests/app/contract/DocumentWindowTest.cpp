@@ -257,6 +257,35 @@ TEST_F(DocumentWindow, ListedFilesAreAddedRenamedWithTheirSuffixAndDeleted) {
   EXPECT_EQ(list_->RecordCount(), 0);
 }
 
+// "重命名" proposes the whole name of a folder or file whose name holds dots (a file's suffix is
+// kept apart), and OK on the proposal changes nothing.
+TEST_F(DocumentWindow, RenameProposesTheWholeNameAndAnUnchangedNameKeepsTheItem) {
+  ASSERT_FALSE(NewFolder(kTender, "2024.03").isEmpty());
+  ASSERT_TRUE(AddDocumentFile(*tree_, *list_, kModule, kTender, Source("报告.v2.docx", "R"), {}));
+  annex_form_->SelectFolder(kTender);
+  ASSERT_EQ(list_->RecordCount(), 2);
+  for (const auto& [key, proposed] : {std::pair{Key("2024.03"), "2024.03"}, std::pair{Key("报告.v2"), "报告.v2"}}) {
+    SCOPED_TRACE(proposed);
+    ASSERT_TRUE(list_->Locate("GUIDA", key));
+    QString shown;
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Drive([&shown](QDialog& dialog) {
+      auto& box = dynamic_cast<TfmInputBox&>(dialog);
+      shown = box.edtInput->text();
+      QTest::mouseClick(box.btnOK, Qt::LeftButton);
+      return box.result();
+    }));
+    form_->nBtnReName->trigger();
+    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+    EXPECT_EQ(shown, QString::fromUtf8(proposed));
+  }
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(QFileInfo(Disk("前期及招投标资料/招标文件/2024.03")).isDir());
+  EXPECT_EQ(FileBytes(Disk("前期及招投标资料/招标文件/报告.v2.docx")), "R");
+  EXPECT_EQ(Addresses("前期及招投标资料\\招标文件\\2024%"), QStringList({"2024.03|前期及招投标资料\\招标文件\\2024.03|0"}));
+  EXPECT_EQ(Addresses("%报告%"), QStringList({"报告.v2|前期及招投标资料\\招标文件\\报告.v2.docx|0"}));
+}
+
 TEST_F(DocumentWindow, OpeningAListedFolderListsItAndADamagedOneIsShown) {
   const QString sub = NewFolder(kTender, "Sub");
   annex_form_->SelectFolder(kTender);

@@ -441,6 +441,62 @@ TEST_F(VisaExchange, AnAttributeNamingNoColumnOrALockedPairedRecordAbortsWithNot
   }
 }
 
+// A paired fee row's annex whose stored name the file's annex takes: the local file changes only
+// once the import is committed, and then its old content stays under the backup name.
+TEST_F(VisaExchange, AnnexFilesOfAPairedRecordChangeOnlyWithACommittedImport) {
+  BuildTarget();
+  const QString folder = AnnexSubPath("系统文件夹");
+  QDir().mkpath(folder);
+  Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, Method, FjName, FjNewName, Address, Source, FJType, FYID, IsDel) "
+       "Values ('LA', 'L1-F1', 'L1', 1, 'p.xls', 'p.xls', '系统文件夹\\', 4, 1, 70, 0)");
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  auto read = [&](const QString& name) {
+    QFile file(folder + "/" + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  };
+  const QString record = "<费用类台账 GUIDA=\"R1\" Code=\"QZ-1\" Name=\"本机签证\" SonCount=\"2\" />";
+  const QString annex = "<ListInfo GUIDC=\"RF\" GUIDD=\"R1\" Method=\"1\" FjName=\"p.xls\" FjNewName=\"p.xls\" />";
+  struct Case {
+    const char* what;
+    QString pricing;
+    bool imported;
+  };
+  // A newer program's file: a pricing attribute that names no column here.
+  for (const Case& c : {Case{"refused", "<ListInfo GUIDC=\"RF\" Method=\"1\" Bogus=\"1\" />", false},
+                        Case{"committed", "<ListInfo GUIDC=\"RF\" Method=\"1\" Code=\"01\" />", true}}) {
+    SCOPED_TRACE(c.what);
+    Exec("Update ContractFjList Set IsDel = 0, DelFileName = Null Where GUIDA = 'LA'");
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) QFile::remove(folder + "/" + name);
+    write("p.xls", "local");
+    const QString file = HandMade(out_.path(), QString::fromUtf8(c.what) + ".JSTZS",
+                                  Document("JSTZS", record, kFeeElement, c.pricing, annex),
+                                  {zip::PackEntry{"p.xls", zip::EntryKind::File, {}, "imported"}});
+    TTempWorkFolder unpacked("test");
+    pugi::xml_document document;
+    TImportInput input = Input(file, 1, unpacked, document);
+    ASSERT_EQ(input.rows[0].localCode, "qz-1");
+    TImportTarget target = Target();
+    TImportResult result;
+    shown_.clear();
+    EXPECT_EQ(ImportLedgers(input, target, result), c.imported) << shown_.join('|').toStdString();
+    if (!c.imported) {
+      EXPECT_EQ(Scalar("Select IsDel From ContractFjList Where GUIDA = 'LA'").toInt(), 0);
+      EXPECT_EQ(read("p.xls"), "local");
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"p.xls"});
+      continue;
+    }
+    EXPECT_EQ(Scalar("Select DelFileName From ContractFjList Where GUIDA = 'LA' And IsDel = -1").toString(), "CutOutFile_FY70");
+    EXPECT_EQ(Count("Select Count(*) From ContractFjList Where GUIDD = 'L1' And FjNewName = 'p.xls' And IsDel = 0"), 1);
+    EXPECT_EQ(read("p.xls"), "imported");
+    EXPECT_EQ(read("CutOutFile_FY70"), "local");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"CutOutFile_FY70", "p.xls"}));
+  }
+}
+
 TEST_F(VisaExchange, TheVisaWindowsImportTellsItsWindowOnlyAfterAnImportThatWrote) {
   BuildTarget();
   QObject owner;

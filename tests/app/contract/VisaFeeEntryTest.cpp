@@ -5,6 +5,7 @@
 #include "app/contract/uContract.h"
 #include "app/contract/uContractBillCommands.h"
 #include "VisaBillTestUtil.h"
+#include "VisaPickAnswer.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uContractQZ_Method.h"
 #include "app/contract/uContractQZ_Method_SWL.h"
@@ -12,6 +13,7 @@
 #include "app/contract/uContractVisaEntry.h"
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/import/uImportXLS.h"
+#include "app/shell/uWinMessages.h"
 #include "app/tools/uAnnexPaths.h"
 #include "app/tools/uZipFiles.h"
 #include "platform/db/MemTable.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -121,6 +124,17 @@ TEST(VisaEntryPackage, TheTotalComesFromTheTenderOrBidSectionOfTheProjectDocumen
   }
 }
 
+// The one row a workbook gives the quantity window: code 1, the quantity, unit price 10.
+void OneWorkbookRow(db::MemTable& rows, const char* quantity) {
+  for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
+  rows.CreateDataSet();
+  rows.Append();
+  rows.FieldByName("Code").SetValue("1");
+  rows.FieldByName("GCL").SetValue(quantity);
+  rows.FieldByName("Price").SetValue("10");
+  rows.Post();
+}
+
 class VisaEntryWindow : public contracttest::ContractProject {
  protected:
   void SetUp() override {
@@ -201,6 +215,79 @@ TEST_F(VisaEntryWindow, APackageOfAnotherKindIsRefusedAndChangesNothing) {
   EXPECT_EQ(Scalar("Select Count(*) From ContractFjList Where GUIDC = 'V-人工'").toInt(), 0);
   // Nothing of the work folder stays behind.
   EXPECT_TRUE(program_.TempEntries().isEmpty()) << program_.TempEntries().join('|').toStdString();
+}
+
+// The fee rows of every visa keep their files in the ledger's one system folder: a second fee
+// row taking a file of the same name gets a name of its own there, and neither that import nor a
+// refused one touches the first row's file.
+TEST_F(VisaEntryWindow, EveryFeeRowsFileTakesANameOfItsOwnInTheSharedFolder) {
+  AddLedgerRow("V2", "00000001", "0000000100000002", 2, "签证二", "QZ-2");
+  AddVisaFeeRow("V2", "人工", 1, 1);
+  form_->ReloadLedgers("V");
+  const QString system = AnnexSubPath("台账管理/系统文件夹");
+  struct Case {
+    const char* visa;
+    const char* node;
+    const char* fee;
+    const char* total;  // 数据类型 "5" is refused
+    const char* type;
+  };
+  QHash<QString, QByteArray> kept;  // stored name -> the bytes imported under it
+  for (const Case& c : {Case{"V", "0000000100000001", "V-人工", "100", "4"}, Case{"V2", "0000000100000002", "V2-人工", "200", "4"},
+                        Case{"V2", "0000000100000002", "V2-人工", "300", "5"}}) {
+    SCOPED_TRACE(c.total);
+    ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", c.visa));
+    form_->gdTaiList->SetFocusedNode(form_->gdTaiList->FindNodeByKey(c.node));
+    form_->ShowCurrentLedger();
+    ASSERT_TRUE(form_->qryQZ->Locate("GUIDA", c.fee));
+    const QString file =
+        PackageFile(QString("<工程 数据类型=\"%1\"><招标信息 招标控制价=\"%2\"/></工程>").arg(c.type, c.total));
+    widgets::DialogHook dialogs;
+    dialogs.Push(widgets::DialogAnswer::Files({file}));
+    entry_->ImportPackage(1);
+    const QString stored =
+        Scalar("Select FjNewName From ContractFjList Where IsDel = 0 And GUIDC = :f", {{"f", c.fee}}).toString();
+    if (QByteArray(c.type) == "4") kept.insert(stored, annextest::FileBytes(file));
+  }
+  EXPECT_EQ(Texts(), QStringList{"文件格式错误，不是正确的招标文件或投标文件！"});
+  EXPECT_EQ(Sorted(kept.keys()), (QStringList{"签证包(2).CJZ", "签证包.CJZ"}));
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    EXPECT_EQ(annextest::FileBytes(system + "/" + it.key()), it.value()) << it.key().toStdString();
+  EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA = 'V-人工'").toDouble(), 100);
+}
+
+// Message 2094 naming a fee row of another visa reloads that row, never the row in focus.
+TEST_F(VisaEntryWindow, TheAnnexWindowsReloadOfAnotherVisasFeeRowPricesThatRow) {
+  AddLedgerRow("V2", "00000001", "0000000100000002", 2, "签证二", "QZ-2");
+  AddVisaFeeRow("V2", "人工", 1, 1);
+  form_->ReloadLedgers("V2");
+  ASSERT_TRUE(form_->qryTaiList->Locate("GUIDA", "V2"));
+  form_->gdTaiList->SetFocusedNode(form_->gdTaiList->FindNodeByKey("0000000100000002"));
+  form_->ShowCurrentLedger();
+  ASSERT_TRUE(form_->qryQZ->Locate("GUIDA", "V2-人工"));
+  const auto previous = TfmContractQZ_Method_SWL::SetWorkbookRowImport(
+      [](QWidget*, db::DataSet&, const QString&, QString&, db::MemTable& rows) {
+        OneWorkbookRow(rows, "3");
+        return true;
+      });
+  auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
+  QDir().mkpath(AnnexSubPath("台账管理/系统文件夹"));
+  const QString workbook = AnnexSubPath("台账管理/系统文件夹") + "/实物量.xls";
+  ASSERT_TRUE(annextest::WriteFileBytes(workbook, "xls"));
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Accept());
+  TMsgInfoEvent event;
+  ClearMsgInfoEvent(event);
+  event.MsgValue = "V-人工";
+  event.MsgValueA = "1";
+  event.MsgValueB = workbook;
+  SendMsgInfo(form_->Handle(), WM_CMD_FJReload, event);
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+  EXPECT_EQ(Stored("SSZJMethod").toInt(), 4);
+  EXPECT_DOUBLE_EQ(Stored("SSMoney").toDouble(), 30);
+  EXPECT_TRUE(Scalar("Select SSZJMethod From ContractQZB Where GUIDA = 'V2-人工'").isNull());
+  EXPECT_DOUBLE_EQ(Scalar("Select SSMoney From ContractQZB Where GUIDA = 'V2-人工'").toDouble(), 1);
 }
 
 TEST_F(VisaEntryWindow, ManualEntryAndTheAuditFileWriteTheirCodesAndLabels) {
@@ -296,14 +383,7 @@ class VisaEntryPricing : public VisaEntryWindow {
   // Chooses the contract's bill with its first item in the pricing window and types a quantity.
   static void ChooseAndType(widgets::DialogHook& dialogs, TfmContractQZ_Method& window) {
     dialogs.Push(widgets::DialogAnswer::Accept());  // the contract chooser, the visa's contract ticked
-    dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
-      auto& pick = static_cast<TfmContractQZ_SelCJZInfo&>(dialog);
-      pick.qryFBFX->SetFilter("GUIDE = 'HT1-U1'");
-      pick.qryFBFX->SetFiltered(true);
-      EXPECT_TRUE(pick.qryFBFX->Locate("GUIDA", "HT1-I1"));
-      pick.ToggleSelection(false);
-      return int(QDialog::Accepted);
-    }));
+    dialogs.Push(visabilltest::ToggleInPick("HT1-U1", "HT1-I1"));
     ASSERT_TRUE(window.actSelHTQDExecute());
     ASSERT_EQ(window.FUnit, "HT1-U1");
     ASSERT_TRUE(window.qryFBFX->Locate("GUIDA", "HT1-I1"));
@@ -394,13 +474,7 @@ TEST_F(VisaEntryPricing, AFailedSaveKeepsTheQuantityWindowOpenAndTheFeeRowAsItWa
         QFile file(workbook);
         file.open(QIODevice::WriteOnly);
         file.write("xls");
-        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
-        rows.CreateDataSet();
-        rows.Append();
-        rows.FieldByName("Code").SetValue("1");
-        rows.FieldByName("GCL").SetValue("3");
-        rows.FieldByName("Price").SetValue("10");
-        rows.Post();
+        OneWorkbookRow(rows, "3");
         return true;
       });
   auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });
@@ -432,13 +506,7 @@ TEST_F(VisaEntryPricing, QuantitiesFromAWorkbookAndTheAnnexWindowsReloadPriceThe
         QFile file(workbook);
         file.open(QIODevice::WriteOnly);
         file.write("xls");
-        for (const char* field : {"Code", "Name", "GCL", "Price"}) rows.AddFieldDef(field, db::FieldType::Text, 50);
-        rows.CreateDataSet();
-        rows.Append();
-        rows.FieldByName("Code").SetValue("1");
-        rows.FieldByName("GCL").SetValue(asked.isEmpty() ? "3" : "5");
-        rows.FieldByName("Price").SetValue("10");
-        rows.Post();
+        OneWorkbookRow(rows, asked.isEmpty() ? "3" : "5");
         return true;
       });
   auto restore = qScopeGuard([&] { TfmContractQZ_Method_SWL::SetWorkbookRowImport(previous); });

@@ -6,7 +6,9 @@
 #include "LedgerTestUtil.h"
 #include "app/contract/uContractForms.h"
 #include "app/contract/uContractQZ.h"
+#include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uContractQZ_Method_SWL.h"
+#include "app/contract/uVisaExchangeFile.h"
 #include "app/contract/uContractWLHJ.h"
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/shell/uModuleForms.h"
@@ -16,9 +18,13 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/GridView.h"
+#include "platform/zip/Unpack.h"
 #include "tests/support/ModulePageHost.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -219,6 +225,63 @@ TEST_F(VisaLedger, DeletingTheCustomLedgerChecksItsVisasAndTakesThemAlong) {
   EXPECT_EQ(Texts(), QStringList{"确定删除当前自定义台账？"});
   EXPECT_EQ(Stored("Select IsDel From ContractTZGNBtn Where GUIDA = 'L1'").toInt(), -1);
   EXPECT_EQ(Stored("Select Count(*) From ContractQZA Where GUIDB = 'L1' And IsDel = -1").toInt(), 2);
+}
+
+// "导出送审数据" of the visa ledger: the visas made in the chosen ledger, which have no row of the
+// contract ledger tree, are listed and written, with an empty category where they have none.
+TEST_F(VisaLedger, TheExchangeFileOfTheLedgerCarriesTheVisasMadeInIt) {
+  contracttest::ProgramFolderScope program;
+  annextest::AnnexFolderScope annex;
+  QTemporaryDir out;
+  Exec("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, IsDel) Values ('L1', 1, '变更签证', 1, 2, 0)");
+  AddVisa("V1", "QZ-1", "签证一");
+  AddVisa("V2", "QZ-2", "签证二", "L1");
+  AddVisaFeeRow("V1", "人工", 10, 9);
+  // One of the standard ledger with a ledger row whose category is gone; one below a contract.
+  AddVisa("V3", "QZ-3", "签证三");
+  Exec("Insert Into ContractHT (GUIDA, Parent, DataID, Level, TaiType, Name, Code, FYTaiTypeGUID, IsDel) Values "
+       "('V3', '', '00000001', 0, 2, '签证三', 'QZ-3', 'gone', 0), "
+       "('V4', '00000001', '0000000100000001', 1, 2, '签证四', 'QZ-4', '', 0)");
+  AddVisa("V4", "QZ-4", "签证四");
+  Open();
+  const QString file = QDir(out.path()).filePath("送审");
+  QStringList listed, kinds;
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& page = static_cast<TfmContractQZIptEpt&>(dialog);
+    for (int i = 0; i < page.ExportType->count(); ++i) kinds << page.ExportType->itemText(i);
+    auto codes = [&page] {
+      QStringList codes;
+      for (page.kmtExport.First(); !page.kmtExport.Eof(); page.kmtExport.Next())
+        codes << page.kmtExport.FieldByName("Code").AsString();
+      return codes;
+    };
+    page.ExportType->setCurrentIndex(page.ExportType->findText("变更签证"));
+    listed << codes();
+    page.ExportType->setCurrentIndex(page.ExportType->findText("签证台账"));
+    listed << codes();
+    page.chkAll->setChecked(true);
+    dialogs.Push(widgets::DialogAnswer::Files({file}));
+    page.Confirm();
+    return dialog.result();
+  }));
+  form_->findChild<QPushButton*>("btnExportSS")->click();
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_EQ(kinds, (QStringList{"签证台账", "变更签证"}));
+  EXPECT_EQ(listed, (QStringList{"QZ-2", "QZ-1", "QZ-3"}));
+  EXPECT_EQ(Texts(), QStringList{"导出成功！"});
+
+  QTemporaryDir unpacked;
+  ASSERT_TRUE(zip::Unpack(file + ".JSTZS", unpacked.path()));
+  pugi::xml_document document;
+  ASSERT_EQ(visaexchange::LoadProject(unpacked.path(), 1, document), visaexchange::TLoadResult::Loaded);
+  QStringList written;
+  for (const visaexchange::TFileRecord& record : visaexchange::FileRecords(document.document_element()))
+    written << record.code;
+  EXPECT_EQ(written, (QStringList{"QZ-1", "QZ-3"}));
+  for (const pugi::xml_node& record : document.document_element().children(visaexchange::kRecord))
+    EXPECT_EQ(visaexchange::AttributeText(record, "FYTaiTypeName"), "");
+  EXPECT_EQ(visaexchange::AttributeText(document.document_element().child(visaexchange::kFee), "FYName"), "人工");
 }
 
 TEST(VisaMethodMenus, EachSideShowsTheMethodsItsStateAllows) {

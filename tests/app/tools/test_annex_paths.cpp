@@ -131,6 +131,18 @@ TEST_F(ProjectPath, RefusedPathsStayAsTheyWere) {
   EXPECT_EQ(path, QStringLiteral("x.json"));
 }
 
+TEST(AnnexPaths, EveryEntryOfAFolderHoldsItsNameAndAModuleHasOneSystemFolder) {
+  AnnexFolderScope annex;
+  const QString folder = ModuleSystemFolder(QStringLiteral("台账管理"));
+  EXPECT_EQ(folder, annex.Path("台账管理/系统文件夹"));
+  ASSERT_TRUE(WriteFileBytes(folder + "/a.xls", "a"));
+  ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+  ASSERT_TRUE(QFile::link(folder + "/gone", folder + "/dangling"));
+  for (const char* name : {"a.xls", "sub", "dangling"}) EXPECT_TRUE(AnnexEntryExists(folder, QString::fromUtf8(name))) << name;
+  EXPECT_FALSE(AnnexEntryExists(folder, QStringLiteral("a(2).xls")));
+  EXPECT_THROW(ModuleSystemFolder(QStringLiteral("../outside")), AnnexPathError);
+}
+
 TEST(PrepareAnnexFileInfo, PreparesTheSystemFolderAndRemovesTheStaleFile) {
   AnnexFolderScope annex;
   ASSERT_TRUE(WriteFileBytes(annex.Temp() + "/src/合同 清单.GCFX", QByteArray(2048, 'x')));
