@@ -127,7 +127,7 @@ void TfmProgressPaymentA::ImportExchangeData(TExchangeSide side) {
   if (!SaveActivePanelFrame()) return;
 
   TCalcCond cond;
-  InitCalcCond(cond, declared ? modSSData : modSDData);
+  progress::InitExchangeImportCond(cond, side);
   progress::TExchangeImportResult result;
   TJobResult job;
   const auto import = [&](const TProgreProgress& steps) {
@@ -135,9 +135,6 @@ void TfmProgressPaymentA::ImportExchangeData(TExchangeSide side) {
   };
   if (declared) {
     // The declared file goes in on this thread under the progress window.
-    cond.SumCount = 50;
-    cond.ProMod = {proModJDZF};
-    CountCalcSteps(cond);
     TProgressShown shown(100, QStringLiteral("设置数据中"));
     job.ran = true;
     try {
