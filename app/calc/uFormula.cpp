@@ -49,19 +49,28 @@ size_t RemoveWithOperator(std::vector<Piece>& pieces, size_t first, size_t last)
   return first;
 }
 
-}  // namespace
-
-void TFormula::ReplaceOperand(const QString& formula, const QString& oldCode, QString& result,
-                              const QString& replacement) const {
+QString Replaced(const QString& formula, const QString& oldCode, const QString& replacement, bool withChildren) {
   std::vector<Piece> pieces = Split(formula);
   if (!oldCode.isEmpty())
     for (Piece& piece : pieces) {
       if (piece.kind != Piece::Kind::Operand) continue;
-      const bool child = piece.text.size() > oldCode.size() && piece.text.startsWith(oldCode) &&
+      const bool child = withChildren && piece.text.size() > oldCode.size() && piece.text.startsWith(oldCode) &&
                          piece.text.at(oldCode.size()) == u'.';
       if (piece.text == oldCode || child) piece.text.replace(0, oldCode.size(), replacement);
     }
-  result = Join(pieces);
+  return Join(pieces);
+}
+
+}  // namespace
+
+void TFormula::ReplaceOperand(const QString& formula, const QString& oldCode, QString& result,
+                              const QString& replacement) const {
+  result = Replaced(formula, oldCode, replacement, true);
+}
+
+void TFormula::ReplaceWholeOperand(const QString& formula, const QString& oldCode, QString& result,
+                                   const QString& replacement) const {
+  result = Replaced(formula, oldCode, replacement, false);
 }
 
 void TFormula::RemoveOperand(const QString& formula, const QString& operand, QString& result) const {

@@ -10,6 +10,10 @@ class TFormula {
   // A), gets replacement in oldCode's place; B.10 is no child of B.1 and stays. Case-sensitive.
   void ReplaceOperand(const QString& formula, const QString& oldCode, QString& result,
                       const QString& replacement) const;
+  // Only the operands equal to oldCode get replacement; A.1 stays A.1 when A is renamed, where
+  // codes are not grouped under their parent.
+  void ReplaceWholeOperand(const QString& formula, const QString& oldCode, QString& result,
+                           const QString& replacement) const;
   // Drops every operand equal to the text (exact, case-sensitive) with the operator after it, or,
   // when none follows within its bracket, the operator before it. A bracket left empty is dropped
   // the same way.

@@ -274,7 +274,7 @@ QString FigureText(double value) { return value == 0 ? QString() : rtl::FloatToS
 
 }  // namespace
 
-bool ExportTradeStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path) {
+bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path) {
   auto trades = OpenRows(
       QStringLiteral("Select a.GUIDA, a.Name From SetTJZY a Where a.IsDel = 0 And a.GUIDE = :c And Exists (Select 1 "
                      "From SetTJZYList b Where b.GUIDB = a.GUIDA And b.GUIDE = :c) Order By a.SID"),

@@ -39,4 +39,4 @@ bool ExportProgressWorkbooks(const QString& periodName, db::DataSet& tree, widge
 // assigned, named after it (made a valid and unique sheet name), the item tree's band captions
 // merged in row 0, its shown columns but the tick column in row 1, one row per statistics item not
 // merged into another. Errors reach the caller; the file is replaced whole or left as it was.
-bool ExportTradeStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path);
+bool ExportSpecialityStatistics(widgets::TreeList& tree, const QString& contract, int period, const QString& path);

@@ -428,6 +428,15 @@ void CompleteOtherItemSheets(const TExchangePeriod& period) {
     FillOtherItemSheet(period.PeriodKey, unit[0].toString(), period.Period, unit[1].toString());
 }
 
+void InitExchangeImportCond(TCalcCond& cond, TExchangeSide side) {
+  const bool declared = side == TExchangeSide::Declared;
+  InitCalcCond(cond, declared ? modSSData : modSDData);
+  if (!declared) return;
+  cond.SumCount = 50;
+  cond.ProMod = {proModJDZF};
+  CountCalcSteps(cond);
+}
+
 TExchangeImportResult ImportExchangeDocument(const TExchangeValue& document, TExchangeSide side,
                                              const TExchangePeriod& period, const TCalcCond& cond,
                                              const std::function<void(int step)>& recalcProgress) {

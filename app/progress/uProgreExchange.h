@@ -73,6 +73,10 @@ struct TExchangeImportResult {
 TExchangeImportResult ApplyExchangeDocument(const TExchangeValue& document, TExchangeSide side,
                                             const TExchangePeriod& period, const QString& stamp);
 
+// The recalculation condition of an import of the side: a declared file recalculates the progress
+// module in 50 counted steps.
+void InitExchangeImportCond(TCalcCond& cond, TExchangeSide side);
+
 // The whole import of a parsed document in one project transaction: the period's missing other
 // items filled, the document applied, the contract's open periods recalculated (the condition's
 // stamp is the rows' UpdateA). Rolled back on a tree mismatch and on any error, which reaches the

@@ -238,6 +238,25 @@ bool SaveFeeClassList(TfmBaseForm& form, db::Query& classes, int kind, const QSt
 
 // ---- class rows of sheet A ---------------------------------------------------------------------------
 
+void AddFeeClassRow(TPeriodFeeSummary& fees, const QString& name, const QString& groupID, int classID) {
+  db::Query& items = *fees.Host().Items;
+  const TFeePeriod shown = fees.PeriodShown();
+  const QString row = items.FieldByName(QStringLiteral("GUIDA")).AsString();
+  TFeeRowContext context;
+  context.NavBarGUIDA = shown.NavGUIDA;
+  context.HTGUID = shown.Contract;
+  context.Period = shown.Period;
+  context.TableName = QStringLiteral("ProgreFYHZ");
+  context.Name = name;
+  context.ProID = 1;
+  context.ZFGroupID = groupID;
+  context.ZFID = classID;
+  AddFeeSummaryChildRow(items, context);
+  fees.Host().Write(items);
+  fees.Host().Reopen(items);
+  items.Locate(QStringLiteral("GUIDA"), row);
+}
+
 void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind) {
   db::Query& items = *fees.Host().Items;
   const TFeePeriod shown = fees.PeriodShown();
@@ -261,18 +280,7 @@ void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind) {
       items.Post();
     } else if (c.value(3).toInt() == 0) {
       items.Locate(QStringLiteral("GUIDA"), row);
-      TFeeRowContext context;
-      context.NavBarGUIDA = shown.NavGUIDA;
-      context.HTGUID = shown.Contract;
-      context.Period = shown.Period;
-      context.TableName = QStringLiteral("ProgreFYHZ");
-      context.Name = c.value(1).toString();
-      context.ProID = 1;
-      context.ZFGroupID = c.value(2).toString();
-      context.ZFID = c.value(0).toInt();
-      AddFeeSummaryChildRow(items, context);
-      fees.Host().Write(items);
-      fees.Host().Reopen(items);
+      AddFeeClassRow(fees, c.value(1).toString(), c.value(2).toString(), c.value(0).toInt());
       items.SetFiltered(false);
     }
   }

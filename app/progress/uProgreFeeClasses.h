@@ -46,6 +46,10 @@ bool SaveFeeClassList(TfmBaseForm& form, db::Query& classes, int kind, const QSt
 // The class rows under the current output row of sheet A, made or brought back for every class of
 // the kind.
 void SyncFeeClassRows(TPeriodFeeSummary& fees, int kind);
+// One class row under the current output row of sheet A (the class's name, ZFGroupID and SID; code
+// the row's own followed by the next free number, rate 100), sheet A written and read again and the
+// output row current again.
+void AddFeeClassRow(TPeriodFeeSummary& fees, const QString& name, const QString& groupID, int classID);
 // The payment-rate dialog confirmed a mode for the current output row of sheet A: 1 rates by class
 // (while the kind has a live class; else one rate), 0 one rate, the class rows hidden.
 void ApplyRateMode(TPeriodFeeSummary& fees, int mode, int kind);

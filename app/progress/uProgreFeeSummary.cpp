@@ -14,6 +14,7 @@
 #include "platform/rtl/Numbers.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 namespace progress {
 
@@ -278,8 +279,19 @@ bool TPeriodFeeSummary::EditDeductionCode(const QString& text) {
   const QString old = TextOf(sheet, "Code");
   const int codeField = sheet.FieldIndex(QStringLiteral("Code"));
   const int keyField = sheet.FieldIndex(QStringLiteral("GUIDA"));
-  for (int row = 0; row < sheet.RecordCount(); ++row)
-    if (TextAt(sheet, row, codeField) == code && TextAt(sheet, row, keyField) != key) {
+  const TFormula formula;
+  // The row's children follow it (B.1.1 with B.1): none of them may land on a code of another row.
+  QSet<QString> others, renamed{code};
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    if (TextAt(sheet, row, keyField) == key) continue;
+    const QString other = TextAt(sheet, row, codeField);
+    others.insert(other);
+    QString child;
+    formula.ReplaceOperand(other, old, child, code);
+    if (child != other) renamed.insert(child);
+  }
+  for (const QString& taken : renamed)
+    if (others.contains(taken)) {
       ShowMessageBox(QStringLiteral("已存在相同的费用编码，请重新录入。"), 1);
       return false;
     }
@@ -287,7 +299,6 @@ bool TPeriodFeeSummary::EditDeductionCode(const QString& text) {
   sheet.FieldByName(QStringLiteral("Code")).SetAsString(code);
   sheet.Post();
   {
-    const TFormula formula;
     TSheetWalk walk(sheet);
     for (int row = 0; row < sheet.RecordCount(); ++row) {
       if (TextAt(sheet, row, keyField) == key) continue;

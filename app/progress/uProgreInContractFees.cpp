@@ -159,7 +159,8 @@ bool TProgreSheetCalc::RenameInContractFeeCode(const QString& code) {
       for (const char* field : {"Code", "JSGS"}) {
         const QString text = TextAt(fees, row, fees.FieldIndex(QLatin1String(field)));
         QString rewritten;
-        formula.ReplaceOperand(text, old, rewritten, code);
+        // Whole operands only: A.1 is a fee of its own, and B.1 may already be another.
+        formula.ReplaceWholeOperand(text, old, rewritten, code);
         if (rewritten == text) continue;
         walk.Edit(row);
         fees.FieldByName(QLatin1String(field)).SetAsString(rewritten);

@@ -343,7 +343,7 @@ void TProgreSheetCalc::AfterSaveFBFX() {
   if (std::exchange(AdjustFeesPending, false) && Hooks.RecalcLabourAdjustFees)
     Hooks.RecalcLabourAdjustFees(s_.SelfData.HTNFBFX);
   RollUpInContractFees(false);
-  s_.ItemQueue.Save(s_.ItemTable);
+  s_.SaveItemExpansion();
 }
 
 void TProgreSheetCalc::AfterSaveCSXM() {
@@ -351,12 +351,12 @@ void TProgreSheetCalc::AfterSaveCSXM() {
   if (std::exchange(AdjustFeesPending, false) && Hooks.RecalcLabourAdjustFees)
     Hooks.RecalcLabourAdjustFees(s_.SelfData.HTNDJCSXM);
   RollUpInContractFees(false);
-  s_.MeasureQueue.Save(QStringLiteral("ProgreHTNCSXM"));
+  s_.SaveMeasureExpansion();
 }
 
 void TProgreSheetCalc::AfterSaveQTXM() {
   RollUpInContractFees(false);
-  s_.OtherQueue.Save(QStringLiteral("ProgreHTNQTXM"));
+  s_.SaveOtherItemExpansion();
 }
 
 void TProgreSheetCalc::AfterSaveGLJHZ() {

@@ -142,7 +142,7 @@ void TProgreSheets::LoadItems() {
   StoreFocus(*qryHTNFBFX);
   OpenSheet(qryHTNFBFX, ItemSheetSelect(ItemTable), params, ItemTable);
   OpenSheet(qryJSQDFBFXCL, ItemMaterialSelect(ItemTable), params, QString());
-  ItemQueue.Save(ItemTable);
+  SaveItemExpansion();
   TSelfData& context = SelfData.HTNFBFX;
   SetUpContext(context, tree);
   context.DataID = RootDataID(QStringLiteral("CJZDWFBFX"), Text(tree, "GUIDC"), &context.Parent);
@@ -162,7 +162,7 @@ void TProgreSheets::LoadMeasures() {
   StoreFocus(*qryHTNCSXM);
   OpenSheet(qryHTNCSXM, MeasureSheetSelect(), params, QStringLiteral("ProgreHTNCSXM"));
   OpenSheet(qryJSQDDJCSCL, MeasureMaterialSelect(), params, QString());
-  MeasureQueue.Save(QStringLiteral("ProgreHTNCSXM"));
+  SaveMeasureExpansion();
   for (TSelfData* context : {&SelfData.HTNZJCSXM, &SelfData.HTNDJCSXM, &SelfData.HTNAQWMSGF})
     SetUpContext(*context, tree);
   SelfData.HTNZJCSXM.DataID = RootDataID(QStringLiteral("CJZDWZJCSXM"), Text(tree, "GUIDC"));
@@ -220,7 +220,7 @@ void TProgreSheets::LoadOtherItems() {
   StoreFocus(*qryHTNQTXM);
   OpenSheet(qryHTNQTXM, QStringLiteral("Select * From ProgreHTNQTXM Where GUIDB = :n Order By SID"),
             {{QStringLiteral("n"), node}}, QStringLiteral("ProgreHTNQTXM"));
-  OtherQueue.Save(QStringLiteral("ProgreHTNQTXM"));
+  SaveOtherItemExpansion();
   for (TSelfData* context : {&SelfData.HTNQTXM, &SelfData.HTNZLJE, &SelfData.HTNZYGCZJG, &SelfData.HTNJRG,
                              &SelfData.HTNZCBFWF, &SelfData.HTNQZSP, &SelfData.HTNQT})
     SetUpContext(*context, tree);
@@ -389,7 +389,7 @@ void TProgreSheets::LoadLabour() {
   const QString node = Text(tree, "GUIDA");
   StoreFocus(*qryRGFTC);
   OpenSheet(qryRGFTC, LabourSheetSelect(), SheetParams(tree), QStringLiteral("ProgreRGFTC"));
-  LabourQueue.Save(QStringLiteral("ProgreRGFTC"));
+  SaveLabourExpansion();
   db::Query& sheet = *qryRGFTC;
   const bool stored = !Db().ScalarValue(QStringLiteral("Select 1 From ProgreRGFTC Where IsDel >= 0 And GUIDB = :n Limit 1"),
                                         {{QStringLiteral("n"), node}})
@@ -470,8 +470,8 @@ void TProgreSheets::BuildAll() {
       sheet->SetTag(3);
       if (!form_.ZCSaveData(sheet, table)) throw db::DbError(QStringLiteral("未能保存清单顺序: ") + table);
     }
-    ItemQueue.Save(ItemTable);
-    MeasureQueue.Save(QStringLiteral("ProgreHTNCSXM"));
+    SaveItemExpansion();
+    SaveMeasureExpansion();
   }
   FillPeriodSheets(ContractGUID, Period);
 }

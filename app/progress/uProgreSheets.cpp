@@ -271,7 +271,7 @@ void TProgreSheets::AfterDataSetSaved(db::DataSet& dataSet) {
     if (Hooks.AfterSaveSheet) Hooks.AfterSaveSheet(name);
   } else if (&dataSet == qryRGFTC) {
     if (TGSListValue* vars = GSListValue(); vars && qryRGFTCQF->Active()) vars->CalcFeeRows(SelfData.RGFTC, *qryRGFTCQF);
-    LabourQueue.Save(QStringLiteral("ProgreRGFTC"));
+    SaveLabourExpansion();
   } else if (&dataSet == qryRGFTCQF) {
     if (Hooks.RollUpLabourAdjustFees) Hooks.RollUpLabourAdjustFees();
   } else if (&dataSet == qryCLTC) {

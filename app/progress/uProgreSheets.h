@@ -125,6 +125,22 @@ class TProgreSheets {
   TExpansionQueue MeasureQueue{TExpansionSheet::Measures};
   TExpansionQueue OtherQueue{TExpansionSheet::OtherItems};
   TExpansionQueue LabourQueue{TExpansionSheet::Labour};
+  // True while a level command runs: the expansions it makes are kept though no user made them.
+  bool LevelCommand = false;
+  // A node of a sheet expanded (1) or collapsed (0): its row by SID ("-1" when it has none, then
+  // the items and measures find it by its bill row guidc under the unit-work node guidb). Kept only
+  // when the user made it or a level command runs; the row's earlier state in the queue goes.
+  void RecordItemExpansion(bool byUser, const QString& sid, int expanded, const QString& guidc, const QString& guidb);
+  void RecordMeasureExpansion(bool byUser, const QString& sid, int expanded, const QString& guidc,
+                              const QString& guidb);
+  void RecordOtherItemExpansion(bool byUser, const QString& sid, int expanded);
+  void RecordLabourExpansion(bool byUser, const QString& sid, int expanded);
+  // A sheet's queue written into its table and emptied (the items into the contract's items table
+  // as it is named now); false when the write failed, the queue then waits for the next save.
+  bool SaveItemExpansion();
+  bool SaveMeasureExpansion();
+  bool SaveOtherItemExpansion();
+  bool SaveLabourExpansion();
   TProgreSheetHooks Hooks;
   // The page's boxes, read when the notes are saved.
   std::function<TProjectNotes()> NotesSource;

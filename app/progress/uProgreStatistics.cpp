@@ -34,7 +34,7 @@ std::vector<std::pair<QString, QString>> TTradeStatistics::AssignedTrades() cons
   return trades;
 }
 
-void TTradeStatistics::InitDefaultTrades() {
+void TTradeStatistics::InitDefaultSpecialties() {
   if (HasTrades()) return;
   const db::Params c{{QStringLiteral("c"), ContractGUID}};
   InProjectTransaction([&] {

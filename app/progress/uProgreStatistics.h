@@ -17,7 +17,7 @@ class TTradeStatistics {
   // The contract's live trades; when it has none, its old statistics rows are dropped and
   // the defaults made: one per distinct unit-work name (from its node of lowest SID), every unit
   // work assigned to the trade of its name, then each trade's items and bindings.
-  void InitDefaultTrades();
+  void InitDefaultSpecialties();
   bool HasTrades() const;
   // The live trades with at least one assigned unit work, in SID order: (GUIDA, Name).
   std::vector<std::pair<QString, QString>> AssignedTrades() const;

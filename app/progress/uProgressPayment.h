@@ -301,6 +301,5 @@ class TfmProgressPayment : public TfmBaseClassB {
   std::unique_ptr<progress::TMaterialAdjust> material_;
   std::unique_ptr<progress::TOutsideItems> outside_;
   bool shown_ = false;
-  bool levelCommand_ = false;
   bool openingNode_ = false;
 };

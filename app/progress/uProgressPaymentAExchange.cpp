@@ -131,16 +131,13 @@ void TfmProgressPaymentA::RunExchange(int direction, int kind) {
   }
 
   TCalcCond cond;
-  InitCalcCond(cond, declared ? modSSData : modSDData);
+  progress::InitExchangeImportCond(cond, side);
   progress::TExchangeImportResult result;
   const auto import = [&](const TProgreProgress& steps) {
     result = progress::ImportExchangeDocument(document, side, period, cond, steps);
   };
   if (declared) {
     // The declared file goes in on this thread under the progress window.
-    cond.SumCount = 50;
-    cond.ProMod = {proModJDZF};
-    CountCalcSteps(cond);
     TProgressShown shown(100, QStringLiteral("设置数据中"));
     job.ran = true;
     try {

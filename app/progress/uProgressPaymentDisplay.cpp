@@ -62,7 +62,7 @@ widgets::TreeList* TfmProgressPayment::ShownInContractSheet() const {
 
 void TfmProgressPayment::ShowSheetLevel(int mode, int value) {
   if (PageControlMain->ActivePage() != tsTwo) return;
-  const QScopedValueRollback<bool> level(levelCommand_, true);
+  const QScopedValueRollback<bool> level(sheets_->LevelCommand, true);
   widgets::TreeList* tree = ShownInContractSheet();
   const bool labour = !tree && PageControlChild->ActivePage() == tsTC && pcTC->ActivePage() == tsRGFTC &&
                       pcRGFTC->ActivePageIndex() == 0;
@@ -222,12 +222,15 @@ void TfmProgressPayment::RecordExpansion(widgets::TreeList& tree, const widgets:
   const bool byUser = tree.isVisible() && tree.rect().contains(tree.mapFromGlobal(QCursor::pos()));
   QString sid = node.Value(QStringLiteral("SID")).toString();
   if (sid.isEmpty()) sid = QStringLiteral("-1");
-  const QString guidc = node.Value(QStringLiteral("GUIDC")).toString();
-  const QString guidb = node.Value(QStringLiteral("GUIDB")).toString();
+  const int state = expanded ? 1 : 0;
+  const auto text = [&node](const char* field) { return node.Value(QLatin1String(field)).toString(); };
   progress::TProgreSheets& s = *sheets_;
-  progress::TExpansionQueue& queue = &tree == gdHTNFBFX                            ? s.ItemQueue
-                                     : &tree == gdHTNCSXM || &tree == gdHTNDJCS     ? s.MeasureQueue
-                                     : &tree == gdViewHTNQTXM                       ? s.OtherQueue
-                                                                                    : s.LabourQueue;
-  queue.Record(byUser, levelCommand_, sid, expanded ? 1 : 0, guidc, guidb);
+  if (&tree == gdHTNFBFX)
+    s.RecordItemExpansion(byUser, sid, state, text("GUIDC"), text("GUIDB"));
+  else if (&tree == gdHTNCSXM || &tree == gdHTNDJCS)
+    s.RecordMeasureExpansion(byUser, sid, state, text("GUIDC"), text("GUIDB"));
+  else if (&tree == gdViewHTNQTXM)
+    s.RecordOtherItemExpansion(byUser, sid, state);
+  else
+    s.RecordLabourExpansion(byUser, sid, state);
 }

@@ -134,12 +134,7 @@ void TfmProgressPayment::ImportExchangeData(TExchangeSide side) {
     TProgressShown shown(100, QStringLiteral("设置数据中"));
     if (!SaveDataLists()) return;
     TCalcCond& cond = sheets_->Cond;
-    InitCalcCond(cond, declared ? modSSData : modSDData);
-    if (declared) {
-      cond.SumCount = 50;
-      cond.ProMod = {proModJDZF};
-      CountCalcSteps(cond);
-    }
+    progress::InitExchangeImportCond(cond, side);
     try {
       outcome = progress::ImportExchangeDocument(document, side, period, cond, [&shown](int step) { shown.Step(step); })
                     .outcome;

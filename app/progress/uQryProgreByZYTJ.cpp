@@ -186,7 +186,7 @@ void TfmQryProgreByZYTJ::BuildTrees() {
 void TfmQryProgreByZYTJ::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (std::exchange(shown_, true)) return;
-  BuildTradeTabs();
+  BuildSpecialtyTabs();
   LoadPeriods();
   RunQuery();
 }
@@ -207,12 +207,12 @@ bool TfmQryProgreByZYTJ::Change(const std::function<void()>& work) {
   }
 }
 
-void TfmQryProgreByZYTJ::BuildTradeTabs() {
-  Change([this] { stats_.InitDefaultTrades(); });
+void TfmQryProgreByZYTJ::BuildSpecialtyTabs() {
+  Change([this] { stats_.InitDefaultSpecialties(); });
   for (QPushButton* tab : tabs_) delete tab;
   tabs_.clear();
   tradeKeys_.clear();
-  CurrentTrade.clear();
+  CurrentSpecialty.clear();
   tabShift_ = 0;
   auto* group = new QButtonGroup(plTabs);
   group->setExclusive(true);
@@ -229,7 +229,7 @@ void TfmQryProgreByZYTJ::BuildTradeTabs() {
   }
   if (!tabs_.empty()) {
     tabs_.front()->setChecked(true);
-    CurrentTrade = tradeKeys_.front();
+    CurrentSpecialty = tradeKeys_.front();
   }
   PlaceTabs();
 }
@@ -269,7 +269,7 @@ void TfmQryProgreByZYTJ::ScrollTabs(int direction) {
 void TfmQryProgreByZYTJ::ChooseTrade(int index) {
   if (index < 0 || index >= int(tradeKeys_.size())) return;
   tabs_[size_t(index)]->setChecked(true);
-  CurrentTrade = tradeKeys_[size_t(index)];
+  CurrentSpecialty = tradeKeys_[size_t(index)];
   RunQuery();
 }
 
@@ -293,35 +293,41 @@ void TfmQryProgreByZYTJ::ChoosePeriod(int index) {
 }
 
 void TfmQryProgreByZYTJ::RunQuery() {
+  std::vector<QVariantList> items;
+  QHash<QString, TTradeFigures> figures;
+  if (!CurrentSpecialty.isEmpty()) {
+    figures = TradeItemFigures(ContractGUID, Period);
+    items = progress::TPreparedStatement(
+                QStringLiteral("Select a.GUIDC, b.Name, b.Unit, a.SID, a.HBTag From SetQDBindListA a "
+                               "Join CJZDWFBFX b On b.GUIDA = a.GUIDA And b.ProID = 1 And b.GUIDD = :c "
+                               "Where a.HBHide = 0 And a.MasterGroupID = :m And a.GUIDE = :c Order By a.SID"))
+                .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), CurrentSpecialty}});
+  }
+  FillItemTree(items, figures);
+}
+
+void TfmQryProgreByZYTJ::FillItemTree(const std::vector<QVariantList>& items, const QHash<QString, TTradeFigures>& figures) {
   filling_ = true;
   {
     db::ControlsDisabled stopped(Items);
     Items.EmptyTable();
-    if (!CurrentTrade.isEmpty()) {
-      const auto figures = TradeItemFigures(ContractGUID, Period);
-      const auto rows = progress::TPreparedStatement(
-                            QStringLiteral("Select a.GUIDC, b.Name, b.Unit, a.SID, a.HBTag From SetQDBindListA a "
-                                           "Join CJZDWFBFX b On b.GUIDA = a.GUIDA And b.ProID = 1 And b.GUIDD = :c "
-                                           "Where a.HBHide = 0 And a.MasterGroupID = :m And a.GUIDE = :c Order By a.SID"))
-                            .Rows({{QStringLiteral("c"), ContractGUID}, {QStringLiteral("m"), CurrentTrade}});
-      for (const QVariantList& row : rows) {
-        Items.Append();
-        Items.FieldByName(QStringLiteral("GUIDC")).SetAsString(row[0].toString());
-        Items.FieldByName(QStringLiteral("Parent")).SetAsString(QString());
-        Items.FieldByName(QStringLiteral("IsSel")).SetAsInteger(0);
-        Items.FieldByName(QStringLiteral("Name")).SetAsString(row[1].toString());
-        Items.FieldByName(QStringLiteral("Unit")).SetAsString(row[2].toString());
-        Items.FieldByName(QStringLiteral("SID")).SetAsInteger(row[3].toLongLong());
-        Items.FieldByName(QStringLiteral("HBTag")).SetAsInteger(row[4].toInt());
-        const auto found = figures.constFind(row[0].toString());
-        if (found != figures.cend()) {
-          const TTradeFigures& f = *found;
-          Items.FieldByName(QStringLiteral("HBCount")).SetAsInteger(f.HBCount);
-          const double values[] = {f.YSGCL, f.QBGCL, f.YSMoney, f.SDL, f.SDMoney, f.LJL, f.LJMoney, f.SYL, f.SYMoney};
-          for (int i = 0; i < 9; ++i) Items.FieldByName(QLatin1String(kFigures[i])).SetAsFloat(values[i]);
-        }
-        Items.Post();
+    for (const QVariantList& row : items) {
+      Items.Append();
+      Items.FieldByName(QStringLiteral("GUIDC")).SetAsString(row[0].toString());
+      Items.FieldByName(QStringLiteral("Parent")).SetAsString(QString());
+      Items.FieldByName(QStringLiteral("IsSel")).SetAsInteger(0);
+      Items.FieldByName(QStringLiteral("Name")).SetAsString(row[1].toString());
+      Items.FieldByName(QStringLiteral("Unit")).SetAsString(row[2].toString());
+      Items.FieldByName(QStringLiteral("SID")).SetAsInteger(row[3].toLongLong());
+      Items.FieldByName(QStringLiteral("HBTag")).SetAsInteger(row[4].toInt());
+      const auto found = figures.constFind(row[0].toString());
+      if (found != figures.cend()) {
+        const TTradeFigures& f = *found;
+        Items.FieldByName(QStringLiteral("HBCount")).SetAsInteger(f.HBCount);
+        const double values[] = {f.YSGCL, f.QBGCL, f.YSMoney, f.SDL, f.SDMoney, f.LJL, f.LJMoney, f.SYL, f.SYMoney};
+        for (int i = 0; i < 9; ++i) Items.FieldByName(QLatin1String(kFigures[i])).SetAsFloat(values[i]);
       }
+      Items.Post();
     }
     Items.First();
   }
@@ -405,14 +411,14 @@ void TfmQryProgreByZYTJ::MergeTicked() {
 void TfmQryProgreByZYTJ::ResetTicked() {
   const QStringList keys = TickedKeys();
   if (keys.isEmpty()) return;
-  if (Change([&] { stats_.ResetItems(keys, CurrentTrade); })) RunQuery();
+  if (Change([&] { stats_.ResetItems(keys, CurrentSpecialty); })) RunQuery();
 }
 
 void TfmQryProgreByZYTJ::SetTrades() {
   TfmSetProgreZY dialog(ContractGUID, this);
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
   Change([this] { stats_.RebuildAll(); });
-  BuildTradeTabs();
+  BuildSpecialtyTabs();
   RunQuery();
 }
 
@@ -430,7 +436,7 @@ void TfmQryProgreByZYTJ::ExportExcel() {
   if (QFileInfo::exists(path) && ShowMessageBox(QStringLiteral("导出工程量汇总文件已存在，是否继续？"), 6) != 1) return;
   bool written = false;
   try {
-    written = ExportTradeStatistics(*gdTreeList, ContractGUID, Period, path);
+    written = ExportSpecialityStatistics(*gdTreeList, ContractGUID, Period, path);
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmQryProgreByZYTJ.ExportExcel"), ErrorText(e));
   }

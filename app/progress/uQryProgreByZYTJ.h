@@ -2,6 +2,7 @@
 // "工程量汇总查询": a contract's bill items of one period summed by statistics item within a
 // statistics trade, one tab per trade; merging and resetting items, setting the
 // trades and the export to a workbook. The rules live in TTradeStatistics.
+#include "app/import/uProgressWorkbooks.h"
 #include "app/progress/uProgreStatistics.h"
 #include "platform/db/MemTable.h"
 
@@ -22,13 +23,16 @@ class TfmQryProgreByZYTJ : public QDialog {
 
   QString ContractGUID;
   int Period = 0;
-  QString CurrentTrade;
+  QString CurrentSpecialty;
 
   // The trades with unit works as tabs (the defaults made first when the contract has none).
-  void BuildTradeTabs();
+  void BuildSpecialtyTabs();
   void LoadPeriods();
   // The current trade's items with the period's sums, the first focused.
   void RunQuery();
+  // One top-level node per item (GUIDC, Name, Unit, SID, HBTag), with its figures when it has any;
+  // focus changes wait for the end, then the first node is focused and its detail shown.
+  void FillItemTree(const std::vector<QVariantList>& items, const QHash<QString, TTradeFigures>& figures);
   void ShowItemDetail();
   // direction 1 moves the tabs right (back to the start), -1 left.
   void ScrollTabs(int direction);

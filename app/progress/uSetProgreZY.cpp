@@ -37,6 +37,17 @@ TfmSetProgreZY::TfmSetProgreZY(const QString& contract, QWidget* parent) : QDial
   for (const char* f : {"GUIDA", "Name", "Remark", "GroupKey"}) Trades.AddFieldDef(QLatin1String(f), db::FieldType::Text);
   for (const char* f : {"IsDel", "Stored"}) Trades.AddFieldDef(QLatin1String(f), db::FieldType::Integer);
   Trades.CreateDataSet();
+  // A typed name goes in only when no other trade has it; a refused one leaves the name as it was.
+  Trades.FieldByName(QStringLiteral("Name")).OnSetText = [this](db::Field& field, const QString& text) {
+    const QString key = Text(Trades, "GUIDA");
+    const QString name = text.trimmed();
+    if (NameOfAnotherTrade(key, name)) {
+      ShowMessageBox(QStringLiteral("存在相同的名称！"), 1);
+      return;
+    }
+    field.SetAsString(name);
+    RenameInTree(key, name);
+  };
   for (const char* f : {"GUIDA", "GUIDB", "Name", "ZYGUID", "ZYName", "ListGUID", "Batch", "Clear"})
     Nodes.AddFieldDef(QLatin1String(f), db::FieldType::Text);
   Nodes.AddFieldDef(QStringLiteral("Leve"), db::FieldType::Integer);
@@ -51,24 +62,6 @@ TfmSetProgreZY::TfmSetProgreZY(const QString& contract, QWidget* parent) : QDial
   gdZY->EndUpdate();
   gdZY->SetBandsVisible(false);
   gdZY->SetRowHeight(22);
-  connect(gdZY, &widgets::GridView::EditValueChanged, this, [this](const QModelIndex&, widgets::GridColumn* column) {
-    if (column->FieldName() != QLatin1String("Name")) return;
-    const QString key = Text(Trades, "GUIDA");
-    const QString name = Text(Trades, "Name").trimmed();
-    // The refused name goes back to the one the tree still shows.
-    if (!RenameTrade(key, name)) {
-      const QString before = [this, &key] {
-        for (Nodes.First(); !Nodes.Eof(); Nodes.Next())
-          if (Text(Nodes, "ZYGUID") == key) return Text(Nodes, "ZYName");
-        return QString();
-      }();
-      LocateTrade(key);
-      Trades.Edit();
-      SetText(Trades, "Name", before);
-      Trades.Post();
-    }
-  });
-
   btnAdd = new TPanelButton(QStringLiteral("新增专业"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
   btnAdd->setGeometry(8, 408, 86, 28);
@@ -211,18 +204,22 @@ void TfmSetProgreZY::AddTrade() {
   Trades.Post();
 }
 
+bool TfmSetProgreZY::NameOfAnotherTrade(const QString& key, const QString& name) const {
+  if (name.isEmpty()) return false;
+  const int keyField = Trades.FieldIndex(QStringLiteral("GUIDA"));
+  const int nameField = Trades.FieldIndex(QStringLiteral("Name"));
+  for (int row = 0; row < Trades.RecordCount(); ++row)
+    if (Trades.RowValue(row, keyField).toString() != key && Trades.RowValue(row, nameField).toString().trimmed() == name)
+      return true;
+  return false;
+}
+
 bool TfmSetProgreZY::RenameTrade(const QString& key, const QString& name) {
-  const QString taken = TradeKey(name);
-  if (!taken.isEmpty() && taken != key) {
-    ShowMessageBox(QStringLiteral("存在相同的名称！"), 1);
-    return false;
-  }
   if (!LocateTrade(key)) return false;
   Trades.Edit();
-  SetText(Trades, "Name", name);
+  Trades.FieldByName(QStringLiteral("Name")).SetText(name);
   Trades.Post();
-  RenameInTree(key, name);
-  return true;
+  return Text(Trades, "Name") == name.trimmed();
 }
 
 void TfmSetProgreZY::RenameInTree(const QString& key, const QString& name) {

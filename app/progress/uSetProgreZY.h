@@ -23,8 +23,8 @@ class TfmSetProgreZY : public QDialog {
 
   // "新增专业": nothing while a trade without a name exists.
   void AddTrade();
-  // A typed name: false with "存在相同的名称！" when another trade has it; the unit works of the
-  // trade show the new name.
+  // A name typed for the trade, as the grid's cell takes it: false with "存在相同的名称！" when any
+  // other trade has it (the old name stays); the unit works of the trade show the new name.
   bool RenameTrade(const QString& key, const QString& name);
   // "删除专业" after its question: the focused trade and its unit works' assignments.
   void DeleteTrade();
@@ -46,5 +46,6 @@ class TfmSetProgreZY : public QDialog {
   void Load();
   void RenameInTree(const QString& key, const QString& name);
   bool LocateTrade(const QString& key);
+  bool NameOfAnotherTrade(const QString& key, const QString& name) const;
   QString TradeKey(const QString& name);
 };

@@ -180,10 +180,12 @@ bool EndProjectTransaction(bool owner, int errorCode, const QString& /*text*/) {
     ProjectTxnError = 0;
     callbacks.swap(ProjectTxnCallbacks);
     if (failed) {
+      // A statement that failed on a full disk or an I/O error may have undone the whole
+      // transaction already. The failure the owner reports is its own, never the rollback's.
       try {
-        connection.Rollback();
-      } catch (...) {
-        endError = std::current_exception();
+        if (connection.InTransaction()) connection.Rollback();
+      } catch (const std::exception& e) {
+        WriteLog(QStringLiteral("EndProjectTransaction"), QString::fromUtf8(e.what()));
       }
     } else {
       try {

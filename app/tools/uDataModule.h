@@ -79,9 +79,10 @@ QVariantList ProjectFirstRow(const QString& sql, const db::Params& params);
 // the project connection (background jobs as well as windows) belong to it.
 void BeginProjectTransaction(bool& owner);
 // True when this call committed the transaction: only the owner commits, and only when nobody
-// reported an error; a participant's call commits nothing and gives false. A rollback is silent, so
-// an owner that must say whether its work went in takes it from the result. Throws when the owner's
-// commit fails (the transaction is then rolled back). The text is the caller's own note; unused.
+// reported an error; a participant's call commits nothing and gives false. A rollback is silent (one
+// that fails is logged), so an owner that must say whether its work went in takes it from the
+// result. Throws when the owner's commit fails (the transaction is then rolled back). The text is
+// the caller's own note; unused.
 bool EndProjectTransaction(bool owner, int errorCode, const QString& text = QString());
 // What a participant does once the transaction it took part in is over: committed tells whether
 // its statements are in the database. Registered while a project transaction runs, the callback

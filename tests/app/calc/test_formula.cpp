@@ -33,6 +33,21 @@ TEST(TFormula, ReplaceOperandRenamesACodeAndItsChildCodes) {
   }
 }
 
+TEST(TFormula, ReplaceWholeOperandLeavesChildCodesAlone) {
+  const TFormula formula;
+  const RewriteCase cases[] = {
+      {"A+A.1+B.1", "A", "B+A.1+B.1"},
+      {"(A-A1)*A", "A", "(B-A1)*B"},
+      {"AA+A.B", "A", "AA+A.B"},
+      {"", "A", ""},
+  };
+  for (const RewriteCase& c : cases) {
+    QString result = "stale";
+    formula.ReplaceWholeOperand(c.formula, c.code, result, "B");
+    EXPECT_EQ(result, c.result) << c.formula;
+  }
+}
+
 TEST(TFormula, RemoveOperandTakesTheOperatorAfterItElseTheOneBefore) {
   const TFormula formula;
   const RewriteCase cases[] = {

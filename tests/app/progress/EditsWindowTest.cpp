@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -108,6 +109,57 @@ TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigu
   }
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
+}
+
+TEST_F(EditsWindowTest, AFeeCodeTypedIntoTheFeeGridRenamesThatCodeOnly) {
+  // Fees A and A.1 of their own and B.1 beside them, all three in the total.
+  Exec("Update ProgreHTNFYHZ Set Code = 'B.1', JSGS = '分部分项清单合计*费率', FL = 1 Where Code = 'F1'");
+  Exec("Update ProgreHTNFYHZ Set Code = 'A', JSGS = '分部分项清单合计*费率', FL = 10 Where Code = 'F5'");
+  Exec("Update ProgreHTNFYHZ Set Code = 'A.1', JSGS = '分部分项清单合计*费率', FL = 5 Where Code = 'F_'");
+  Exec("Update ProgreHTNFYHZ Set JSGS = 'A+A.1+B.1', FL = 100 Where Code = 'F9'");
+  OpenUnit();
+  widgets::TreeList& items = *W().gdHTNFBFX;
+  ASSERT_TRUE(items.ItemModel()->setData(Cell(items, "000000010000000100000001", "SBL"), QStringLiteral("50"), Qt::EditRole));
+  ASSERT_TRUE(items.PostEditor());
+  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
+  widgets::TreeList& grid = *W().gdHTNFYHZ;
+  db::Query& fees = *W().Sheets().qryHTNFYHZ;
+  const auto row = [&](const char* code) { return fees.FindRow("Code", QString::fromLatin1(code)); };
+  const auto text = [&](const char* code, const char* field) {
+    return row(code) < 0 ? QString() : fees.RowValue(row(code), fees.FieldIndex(field)).toString();
+  };
+  const auto reSum = [&] {
+    auto* menu = grid.findChild<QMenu*>("pmHTNFYHZ");
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+      if (action->text() == "重新计算汇总") action->trigger();
+  };
+  const auto typeCode = [&](const char* code, const QString& typed) {
+    const QString key = text(code, "GUIDA");
+    ASSERT_FALSE(key.isEmpty()) << code;
+    const widgets::TreeNode node = grid.FindNodeByKey(key);
+    ASSERT_TRUE(node) << code;
+    grid.ItemModel()->setData(node.Index(grid.ColumnByFieldName("Code")->Id()), typed, Qt::EditRole);
+    grid.PostEditor();
+  };
+  reSum();
+  const double total = text("F9", "SBMoney").toDouble();
+  EXPECT_DOUBLE_EQ(total, 100 + 50 + 10);
+
+  typeCode("A", "b");
+  EXPECT_FALSE(text("A.1", "GUIDA").isEmpty()) << "A.1 is no part of A";
+  EXPECT_EQ(text("F9", "JSGS"), "B+A.1+B.1");
+  for (const char* code : {"B", "A.1", "B.1"}) EXPECT_GE(row(code), 0) << code;
+  EXPECT_EQ(Count("Select Count(*) From ProgreHTNFYHZ Where Code = 'B.1' And IsDel = 0 And GUIDF = 'c1U1'"), 1);
+  reSum();
+  EXPECT_DOUBLE_EQ(text("F9", "SBMoney").toDouble(), total);
+
+  // A code another fee has is refused, the fee keeps its own.
+  shown_.clear();
+  typeCode("B", "B.1");
+  EXPECT_EQ(shown_, QStringList{"存在相同的费用项目编码。"});
+  EXPECT_GE(row("B"), 0);
+  EXPECT_EQ(text("F9", "JSGS"), "B+A.1+B.1");
 }
 
 TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {

@@ -161,11 +161,17 @@ TEST_F(FeeSummaryTest, DeductionRowsTheirDeletionAndTheirCodes) {
   user("B.4.1", "00000000000000130000000001", "0000000000000013", "");
   user("B.10", "0000000000000014", "00000000", "B.1+B.10+B.4");
   user("B.1.1", "0000000000000015", "00000000", "B.1");
+  user("B.6.1", "0000000000000016", "00000000", "");
   host->RefreshQuery(&b);
   // B.1 renamed: its child follows, B.10 does not.
   ASSERT_TRUE(b.Locate("Code", "B.1"));
   EXPECT_FALSE(Fees().EditDeductionCode("b.2")) << "B.2 is taken";
   EXPECT_EQ(shown_.value(shown_.size() - 1), "已存在相同的费用编码，请重新录入。");
+  ASSERT_TRUE(b.Locate("Code", "B.1"));
+  shown_.clear();
+  EXPECT_FALSE(Fees().EditDeductionCode("b.6")) << "its child would become B.6.1, which is taken";
+  EXPECT_EQ(shown_, QStringList{"已存在相同的费用编码，请重新录入。"});
+  EXPECT_TRUE(b.Locate("Code", "B.1.1"));
   ASSERT_TRUE(b.Locate("Code", "B.1"));
   EXPECT_FALSE(Fees().EditDeductionCode("1.5"));
   EXPECT_EQ(shown_.value(shown_.size() - 1), "输入编码格式错误。");

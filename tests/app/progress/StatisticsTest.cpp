@@ -7,13 +7,17 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/CellDelegate.h"
+#include "platform/widgets/GridView.h"
 #include "platform/widgets/TreeList.h"
 #include "platform/xls/Workbook.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace progress_test {
 namespace {
@@ -48,7 +52,7 @@ class Statistics : public ProgreProject {
 };
 
 TEST_F(Statistics, DefaultTradesGroupTheBillItemsByNameAndUnit) {
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   const auto trades = stats.AssignedTrades();
   ASSERT_EQ(trades.size(), 1u) << "one trade per unit-work name";
   EXPECT_EQ(trades[0], (std::pair<QString, QString>{"c1U1", "建筑工程"}));
@@ -65,12 +69,12 @@ TEST_F(Statistics, DefaultTradesGroupTheBillItemsByNameAndUnit) {
   EXPECT_DOUBLE_EQ(figures.value("c1U1i10").SDL, 1.0);
   EXPECT_EQ(figures.value("c1U1i20").HBCount, 1) << "a bill item without a live period row is not counted";
   // A second call keeps what is there.
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   EXPECT_EQ(Count("Select Count(*) From SetTJZY"), 1);
 }
 
 TEST_F(Statistics, MergeAndResetMoveBindingsAndACycleEnds) {
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   const QString a = Item("挖土方"), b = Item("回填"), c = Item("砌墙");
   EXPECT_FALSE(stats.MergeItems({}));
   ASSERT_TRUE(stats.MergeItems({a, b, c}));
@@ -95,7 +99,7 @@ TEST_F(Statistics, MergeAndResetMoveBindingsAndACycleEnds) {
 }
 
 TEST_F(Statistics, SettingTheTradesAgainDropsTheMerges) {
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   ASSERT_TRUE(stats.MergeItems({Item("挖土方"), Item("回填")}));
   // The second unit gets a trade of its own; the rebuild knows no merge.
   Insert("SetTJZY", {{"GUIDA", "z2"}, {"GUIDE", "c1"}, {"Name", "装饰"}, {"IsDel", 0}});
@@ -114,13 +118,13 @@ TEST_F(Statistics, SettingTheTradesAgainDropsTheMerges) {
 
 TEST_F(Statistics, AContractWithoutUnitWorksHasNoTrade) {
   TTradeStatistics none("nobody");
-  none.InitDefaultTrades();
+  none.InitDefaultSpecialties();
   EXPECT_TRUE(none.AssignedTrades().empty());
   EXPECT_TRUE(TradeItemFigures("nobody", 1).isEmpty());
 }
 
 TEST_F(Statistics, TheWorkbookHasASheetPerTradeWithTheBandsMerged) {
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   Insert("SetTJZY", {{"GUIDA", "z2"}, {"GUIDE", "c1"}, {"Name", "装饰/安装:一"}, {"IsDel", 0}});
   Exec("Update SetTJZYList Set GUIDB = 'z2' Where GUIDC = 'c1U2'");
   stats.RebuildAll();
@@ -135,7 +139,7 @@ TEST_F(Statistics, TheWorkbookHasASheetPerTradeWithTheBandsMerged) {
     tree.CreateColumn(QString("gd") + columns[i][0], QString::fromUtf8(columns[i][1]), columns[i][0], 80, bands[i]);
   QTemporaryDir dir;
   const QString path = dir.filePath("汇总.xls");
-  ASSERT_TRUE(ExportTradeStatistics(tree, "c1", 1, path));
+  ASSERT_TRUE(ExportSpecialityStatistics(tree, "c1", 1, path));
   xls::Workbook book(path, xls::Workbook::OpenMode::ReadExisting);
   ASSERT_EQ(book.SheetCount(), 2);
   EXPECT_EQ(book.SheetAt(0).Name(), "建筑工程");
@@ -233,7 +237,7 @@ TEST_F(StatisticsWindow, WithoutUnitWorksTheTabsAndItemsStayEmpty) {
 }
 
 TEST_F(StatisticsWindow, TheTradeDialogNamesAssignsAndDeletes) {
-  stats.InitDefaultTrades();
+  stats.InitDefaultSpecialties();
   TfmSetProgreZY dialog("c1");
   EXPECT_EQ(dialog.Trades.RecordCount(), 1);
   dialog.AddTrade();
@@ -264,6 +268,47 @@ TEST_F(StatisticsWindow, TheTradeDialogNamesAssignsAndDeletes) {
   auto w = Open();
   EXPECT_EQ(w->TabCount(), 1);
   EXPECT_EQ(w->Tab(0)->text(), "装饰");
+}
+
+// A name typed into the trades' grid, as the user does: its editor, then the grid posts it.
+bool TypeTradeName(TfmSetProgreZY& dialog, int row, const QString& name) {
+  widgets::GridView& grid = *dialog.gdZY;
+  grid.MainView()->edit(grid.CellIndex(row, grid.ColumnByFieldName("Name")));
+  auto* editor = qobject_cast<QLineEdit*>(grid.Delegate()->OpenEditor());
+  if (!editor) return false;
+  editor->setText(name);
+  return grid.PostEditor();
+}
+
+TEST_F(StatisticsWindow, ATypedTradeNameMustBeNoOtherTradesAndARefusedOneKeepsTheOldName) {
+  stats.InitDefaultSpecialties();
+  TfmSetProgreZY dialog("c1");
+  dialog.show();
+  dialog.AddTrade();
+  ASSERT_TRUE(TypeTradeName(dialog, 1, "装饰"));
+  dialog.Trades.Edit();
+  dialog.Trades.FieldByName("Remark").SetAsString("二次装修");
+  dialog.Trades.Post();
+  const auto name = [&](int row) { return dialog.Trades.RowValue(row, dialog.Trades.FieldIndex("Name")).toString(); };
+  ASSERT_EQ(name(1), "装饰");
+  // The first trade typed with the name of the one after it; the one after it, which has no unit
+  // works, with the name of the first.
+  const struct {
+    int row;
+    const char* typed;
+    const char* kept;
+  } refused[] = {{0, "装饰", "建筑工程"}, {1, "建筑工程", "装饰"}, {1, " 建筑工程 ", "装饰"}};
+  for (const auto& r : refused) {
+    shown_.clear();
+    TypeTradeName(dialog, r.row, QString::fromUtf8(r.typed));
+    EXPECT_EQ(shown_, QStringList{"存在相同的名称！"}) << r.typed;
+    EXPECT_EQ(name(0), "建筑工程") << r.typed;
+    EXPECT_EQ(name(1), "装饰") << r.typed;
+  }
+  EXPECT_EQ(dialog.gdTree->FindNodeByKey("c1U1").Value("ZYName").toString(), "建筑工程") << "the tree keeps it too";
+  ASSERT_TRUE(dialog.Confirm());
+  EXPECT_EQ(Rows("Select Name, IfNull(Remark, '') From SetTJZY Where IsDel = 0 And GUIDE = 'c1' Order By SID"),
+            (std::vector<QVariantList>{{"建筑工程", ""}, {"装饰", "二次装修"}}));
 }
 
 }  // namespace

@@ -238,26 +238,53 @@ TEST_F(WindowTest, AddingAPeriodFromTheAddRow) {
   EXPECT_GT(Count(QString("Select Count(*) From %1 Where Period = 3").arg(QuotedItemTable("c1"))), 0);
 }
 
-TEST_F(WindowTest, AFailedAdditionLeavesNoPhantomPeriodAndIsShown) {
+TEST_F(WindowTest, AFailedAdditionLeavesNoPhantomPeriodAndShowsItsFirstError) {
   TfmProgressPayment& w = Show();
   Click(PageNode("c1", 2, 2));
-  Exec("Create Trigger fail_fees Before Insert On ProgreHTNFYHZ Begin Select Raise(Abort, 'disk full'); End");
-  const int navRows = w.Sheets().qryTreeNavBar->RecordCount();
-  widgets::DialogHook hook;
-  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
-    auto& add = static_cast<TfmProgreAdd&>(d);
-    add.edtName->setText("第3期");
-    add.btnOK->click();
-    return add.result();
-  }));
-  Click(AddRow("c1"));
-  ASSERT_EQ(shown_.size(), 1);
-  EXPECT_TRUE(shown_[0].contains("disk full")) << shown_[0].toStdString();
-  EXPECT_EQ(w.Sheets().qryTreeNavBar->RecordCount(), navRows);
-  EXPECT_TRUE(PeriodNode("c1", 3).isEmpty());
-  EXPECT_EQ(w.Sheets().NavRow().GUIDA, PageNode("c1", 2, 2));
-  EXPECT_FALSE(AddRow("c1").isEmpty());
-  EXPECT_FALSE(ProjectTransactionActive());
+  // A write refused inside the addition, and a disk that fills up. A name too long for the space
+  // left makes the disk full on the period's own row, a single-row insert, after which SQLite ends
+  // the transaction itself: the message is still the disk's, not a failed rollback's.
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    const char* undo;
+    QString name;
+    const char* shown;
+  } cases[] = {
+      {"a refused write",
+       [] { Exec("Create Trigger fail_fees Before Insert On ProgreHTNFYHZ Begin Select Raise(Abort, 'disk full'); End"); },
+       "Drop Trigger fail_fees", "第3期", "disk full"},
+      {"a full disk",
+       [] {
+         // No free page left and none to add.
+         Exec("Vacuum");
+         Exec(QString("PRAGMA max_page_count = %1").arg(Count("PRAGMA page_count")));
+       },
+       "PRAGMA max_page_count = 1073741823", QString(3000, QChar(u'期')), "database or disk is full"},
+  };
+  for (const auto& c : cases) {
+    const int navRows = w.Sheets().qryTreeNavBar->RecordCount();
+    c.fail();
+    shown_.clear();
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([&c](QDialog& d) {
+      auto& add = static_cast<TfmProgreAdd&>(d);
+      add.edtName->setText(c.name);
+      add.btnOK->click();
+      return add.result();
+    }));
+    Click(AddRow("c1"));
+    Exec(c.undo);
+    ASSERT_EQ(shown_.size(), 1) << c.what;
+    EXPECT_TRUE(shown_[0].contains(c.shown)) << c.what << ": " << shown_[0].toStdString();
+    EXPECT_FALSE(shown_[0].contains("rollback")) << c.what;
+    EXPECT_EQ(w.Sheets().qryTreeNavBar->RecordCount(), navRows) << c.what;
+    EXPECT_TRUE(PeriodNode("c1", 3).isEmpty()) << c.what;
+    EXPECT_EQ(w.Sheets().NavRow().GUIDA, PageNode("c1", 2, 2)) << c.what;
+    EXPECT_FALSE(AddRow("c1").isEmpty()) << c.what;
+    EXPECT_FALSE(ProjectTransactionActive()) << c.what;
+    EXPECT_FALSE(dmData().ConJS.InTransaction()) << c.what;
+  }
 }
 
 TEST_F(WindowTest, RenamingAndDeletingTheOpenPeriod) {

@@ -254,6 +254,24 @@ TEST_F(ProjectDBTest, EndWithoutARunningTransactionKeepsTheCodeUntilTheNextBegin
   EXPECT_EQ(Count(), 2);
 }
 
+TEST_F(ProjectDBTest, AFullDiskThatEndedTheTransactionLeavesItsOwnErrorAlone) {
+  ASSERT_TRUE(ConnectProjectDB());
+  const qint64 rows = Count();
+  ExecProjectScript("VACUUM");
+  ExecProjectScript(QString("PRAGMA max_page_count = %1").arg(dmData().ConJS.ScalarValue("PRAGMA page_count").toInt()));
+  bool owner = false;
+  BeginProjectTransaction(owner);
+  Insert("full1");
+  // A row that needs pages the disk no longer has: SQLite undoes the whole transaction.
+  EXPECT_THROW(ExecProjectSQL("INSERT INTO T (GUIDA, Name) VALUES ('full2', zeroblob(100000))"), db::DbError);
+  EXPECT_FALSE(dmData().ConJS.InTransaction());
+  EXPECT_NO_THROW(EndProjectTransaction(owner, -1));
+  EXPECT_FALSE(ProjectTransactionActive());
+  EXPECT_EQ(ProjectTransactionError(), 0);
+  ExecProjectScript("PRAGMA max_page_count = 1073741823");
+  EXPECT_EQ(Count(), rows);
+}
+
 TEST_F(ProjectDBTest, AConnectionTransactionOfItsOwnIsNotTakenOver) {
   ASSERT_TRUE(ConnectProjectDB());
   dmData().ConJS.StartTransaction();

@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   // The statistics window, the trade dialog and the measured-quantity picker.
   std::unique_ptr<QWidget> extra;
   if (mode == QLatin1String("zytj") || mode == QLatin1String("setzy")) {
-    progress::TTradeStatistics(QStringLiteral("c1")).InitDefaultTrades();
+    progress::TTradeStatistics(QStringLiteral("c1")).InitDefaultSpecialties();
     if (mode == QLatin1String("zytj"))
       extra = std::make_unique<TfmQryProgreByZYTJ>(QStringLiteral("c1"), 2, &page);
     else
