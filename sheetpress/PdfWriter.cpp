@@ -263,7 +263,10 @@ void PdfDocument::SetActiveFont(const QString& faceName, int style, double size,
     ascent_ = -1;
   }
   underline_ = style & 4;
-  if (std::isfinite(size) && size != 0 && std::fabs(size) != fontSize_) {
+  // No text is larger than the largest page; far larger ones bring cairo down when the file is
+  // closed. Such a size, like none at all, leaves the size as it was.
+  const bool allowed = std::isfinite(size) && size != 0 && std::fabs(size) <= kMaxPageSide;
+  if (allowed && std::fabs(size) != fontSize_) {
     fontSize_ = std::fabs(size);
     ascent_ = -1;
   }

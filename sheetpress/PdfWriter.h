@@ -51,6 +51,7 @@ struct PdfDocument {
   void Stroke();
   void Background(double r, double g, double b, double x1, double y1, double x2, double y2,
                   bool noFill);
+  // A size of 0, none at all or one beyond the largest page keeps the size the text had.
   void SetActiveFont(const QString& faceName, int style, double size, int charset);
   void TextOut(double x, double y, double angle, const QString& text);
 

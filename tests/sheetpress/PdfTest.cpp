@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -195,6 +196,37 @@ TEST_F(PdfTest, PageSizesNoPdfPageMayHaveAreRefused) {
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(QString::fromLatin1(pdf.Contents()[qsizetype(i)]).contains(QLatin1String("re S")), cases[i].result == SP_OK)
         << i;
+}
+
+// A font far larger than any page, with an outline and a turned text, once brought cairo down
+// when the file was closed. Such sizes are refused as page sizes are: the text keeps the size
+// it had. (cairo itself leaves out texts of several thousand units; the largest allowed size is
+// only drawn without harm.)
+TEST_F(PdfTest, FontSizesNoPageCouldShowAreRefused) {
+  PdfDocument* doc = Create("huge-font.pdf");
+  AddOutline(doc, nullptr, 1, 1, "");
+  const struct {
+    long double size;
+    double em;  // of the text drawn after it; 0: not looked at
+    double y, angle;
+  } cases[] = {{20, 20, 150, 45},    {1e5, 20, 150, 45},        {-14401, 20, 150, 45}, {-30, 30, 150, 45},
+               {5000, 5000, -3673, 0}, {1e300L, 5000, -3673, 0}, {14400, 0, 150, 45},  {12, 12, 150, 45}};
+  for (const auto& c : cases) {
+    if (&c != cases) PdfNewPage(doc);
+    PdfSetPage(doc, 400, 300, 0, nullptr);
+    PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, c.size, 134);
+    PdfTextOut(doc, 20, c.y, c.angle, Gbk("工程进度款支付表").constData());
+  }
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+  const PdfProbe pdf(PathOf("huge-font.pdf"));
+  ASSERT_EQ(pdf.Contents().size(), qsizetype(std::size(cases)));
+  static const QRegularExpression tm(QStringLiteral("(-?[\\d.]+) (-?[\\d.]+) -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ Tm"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].em == 0) continue;
+    const QRegularExpressionMatch m = tm.match(QString::fromLatin1(pdf.Contents()[qsizetype(i)]));
+    ASSERT_TRUE(m.hasMatch()) << i;
+    EXPECT_NEAR(std::hypot(m.captured(1).toDouble(), m.captured(2).toDouble()), cases[i].em, 0.01) << i;
+  }
 }
 
 TEST_F(PdfTest, LinesOfWidthZeroAreDrawnAsTheThinnestLine) {
