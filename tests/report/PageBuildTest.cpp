@@ -196,6 +196,34 @@ TEST_F(PageBuild, ATemplateWithoutDataGivesOnePageAndAsksNoDetail) {
   }
 }
 
+// Rows come from the value callback alone: without one, a template with detail expressions or a
+// program index builds its one page without details and ends.
+TEST_F(PageBuild, WithoutAValueCallbackThereAreNoRows) {
+  for (const bool programIndex : {false, true}) {
+    SCOPED_TRACE(programIndex);
+    TReportControl design;
+    ASSERT_TRUE(design.LoadFromFileXE(WriteTemplate(), 1, 0));
+    design.FProgramIndex = programIndex ? 3 : -1;
+    design.SaveToFile(dir.filePath(QStringLiteral("t.rpt")), false);
+    control.SetExpressValue(nullptr);
+    control.Prepare(dir.filePath(QStringLiteral("t.rpt")), QStringLiteral("标题"), false, QString(), 1, 1, false, false, 0);
+    QElapsedTimer timer;
+    timer.start();
+    // A build that never ends is stopped before it takes the machine's memory.
+    while (control.FPrepareing && control.GetPageCount() < 20 && timer.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (control.FPrepareing) {
+      control.TerminateBuild();
+      while (control.FPrepareing) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      FAIL() << "the build went on adding pages";
+    }
+    EXPECT_EQ(control.GetPageCount(), 1);
+    EXPECT_EQ(Details(1), 0);
+    EXPECT_EQ(TextOf(1, lsTotal), QStringLiteral("合计"));
+    EXPECT_EQ(finishes.last(), false) << "it ended, not stopped";
+  }
+}
+
 // A statistic column whose details carry no figures stays 0: its subtotal and total cells show
 // nothing, centred, after the build and after the layout pass alike.
 TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
