@@ -297,6 +297,33 @@ TEST_F(PdfTest, DocumentsThatCannotBeWrittenAreNotReportedAsWritten) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"progress.pdf"});
 }
 
+// Texts are shown together where nothing else is drawn between them; each keeps its colour and
+// its place among the lines, and a path collected before a text is stroked after it.
+TEST_F(PdfTest, TextsShownTogetherKeepTheirColourAndPlaceInTheDrawing) {
+  PdfDocument* doc = Create("order.pdf");
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  PdfBg(doc, 1, 0, 0, 0, 0, 0, 0, 1);
+  PdfTextOut(doc, 10, 10, 0, Gbk("红").constData());
+  PdfTextOut(doc, 30, 10, 0, Gbk("字").constData());
+  PdfDrawLine1(doc, 1, 1, 9, 9);
+  PdfBg(doc, 0, 0, 1, 0, 0, 0, 0, 1);
+  PdfTextOut(doc, 10, 40, 0, Gbk("蓝").constData());
+  PdfStroke(doc);
+  PdfDrawLine(doc, 0, 50, 100, 50);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  const QString content = QString::fromLatin1(PdfProbe(PathOf("order.pdf")).Contents().value(0));
+  const qsizetype red = content.indexOf(QLatin1String("1 0 0 rg"));
+  const qsizetype blue = content.indexOf(QLatin1String("0 0 1 rg"));
+  const qsizetype path = content.indexOf(QLatin1String("1 1 m 9 9 l S"));
+  const qsizetype line = content.indexOf(QLatin1String("0 50 m 100 50 l S"));
+  ASSERT_GE(red, 0) << content.toStdString();
+  EXPECT_EQ(content.mid(red, blue - red).count(QLatin1String("BT")), 1) << "the red texts in one text object";
+  EXPECT_LT(red, blue);
+  EXPECT_LT(content.indexOf(QLatin1String("BT"), blue), path) << "the blue text before the path's stroke";
+  EXPECT_LT(path, line);
+}
+
 TEST_F(PdfTest, NullDocumentsAreIgnored) {
   const FrameRect frame{0, 0, 1, 1};
   PdfSetPage(nullptr, 1, 1, 1, &frame);
