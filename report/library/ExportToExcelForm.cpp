@@ -323,10 +323,7 @@ void TExportToExcelFrm::ExportToExcel(const QString& sheetName) {
   TLibraryState& library = Library();
   TSheetWriter writer(*RepCtl, SheetOptions(), SheetpressCalls());
   writer.Stopped = [] { return Library().ExcelStopped; };
-  writer.LineDone = [this] {
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-    LineWritten();
-  };
+  writer.LineDone = [this] { LineWritten(*ProgressBar1); };
   library.ExcelSheet = writer.ExportToExcel(library.ExcelBook, sheetName, library.OneWorkbook, SheetNames);
 }
 
@@ -365,8 +362,7 @@ void TExportToExcelFrm::BuildFinished(bool terminated) {
     Label1->setText(QStringLiteral("正在保存为Excel文件："));
     Label2->hide();
     Label3->hide();
-    ProgressBar1->setRange(0, int(RepCtl->FLineList.size()));
-    ProgressBar1->setValue(0);
+    StartLines(*ProgressBar1, int(RepCtl->FLineList.size()));
     QApplication::processEvents();
     writing_ = true;
     if (library.OneWorkbook) {
