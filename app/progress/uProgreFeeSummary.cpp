@@ -10,6 +10,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
 
@@ -249,11 +250,12 @@ void TPeriodFeeSummary::EditRate(const QString& text) {
   if (editing_ || Closed()) return;
   const QScopedValueRollback<bool> guard(editing_, true);
   db::Query& items = *host_.Items;
+  const double typed = TypedNumber(text);
   QString rate;
-  StrRoundTextByFormat4(text, rate);
+  RoundTextByFormat4(rate, typed);
   items.Edit();
   items.FieldByName(QStringLiteral("TaxLabel")).SetAsString(rate);
-  items.FieldByName(QStringLiteral("Tax")).SetAsFloat(StrRoundByFormat4(text));
+  items.FieldByName(QStringLiteral("Tax")).SetAsFloat(RoundByFormat4(typed));
   items.Post();
   RecalcPeriodFeeSummary(Context);
 }
@@ -263,7 +265,7 @@ void TPeriodFeeSummary::EditDeduction(const QString& text) {
   const QScopedValueRollback<bool> guard(editing_, true);
   db::Query& deductions = *host_.Deductions;
   QString money;
-  StrRoundTextByFormat3(text, money);
+  RoundTextByFormat3(money, TypedNumber(text));
   deductions.Edit();
   deductions.FieldByName(QStringLiteral("Money")).SetAsString(money);
   deductions.Post();

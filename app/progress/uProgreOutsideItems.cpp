@@ -16,6 +16,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -126,9 +127,9 @@ bool TOutsideItems::EditOutsideCell(const QString& field, const QString& text) {
   if (s_.Closed() || !rows.Active() || rows.IsEmpty()) return false;
   double value = 0;
   if (Is(field, "SBBL") || Is(field, "SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else if (Is(field, "SBMoney") || Is(field, "SDMoney"))
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   else
     return false;
   rows.Edit();

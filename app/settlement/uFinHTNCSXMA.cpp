@@ -15,6 +15,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -213,13 +214,13 @@ bool TfmFinHTNCSXMA::EditField(const QString& field, const QString& text) {
   if (!FieldEditable(field)) return false;
   rows.Edit();
   if (Is(field, "FL")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat4(TypedNumber(text)));
     RecalcField(field);
     if (!Busy) RecalcAll(field);
     return true;
   }
   if (Is(field, "JSGCL")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat1(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat1(TypedNumber(text)));
     RecalcField(field);
     if (!Busy) RecalcAll(field);
     return true;

@@ -15,6 +15,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/GridFitCheck.h"
+#include "tests/app/progress/GridTyping.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QApplication>
@@ -109,6 +110,17 @@ TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigu
   }
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
+}
+
+// A text that is no number, typed into a figure cell of the item grid, enters 0 as the sheet's rule
+// has it; the user is told so.
+TEST_F(EditsWindowTest, ATextThatIsNoNumberTypedIntoAFigureCellEntersZeroAndSaysSo) {
+  OpenUnit();
+  widgets::TreeList& items = *W().gdHTNFBFX;
+  db::Query& rows = *W().Sheets().qryHTNFBFX;
+  ExpectTextsThatAreNoNumberEnterZero(
+      items, [&](const char* field) { return Cell(items, "000000010000000100000001", field); },
+      [&](const char* row, const char* field) { return F(rows, row, field); }, shown_);
 }
 
 TEST_F(EditsWindowTest, AFeeCodeTypedIntoTheFeeGridRenamesThatCodeOnly) {

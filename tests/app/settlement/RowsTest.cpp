@@ -4,9 +4,12 @@
 // the project-wide recalculation runs after the save.
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -188,8 +191,15 @@ TEST_F(RowsTest, AContractQuantityOfZeroStaysWithinAndACoefficientThatIsNoNumber
   EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 1200);
 
   At(items, "c1U1i1");
+  QStringList shown;
+  const TMessageBoxHook saved = SetMessageBoxHook([&shown](const QString& text, int) {
+    shown << text;
+    return 1;
+  });
+  const auto restore = qScopeGuard([&saved] { SetMessageBoxHook(saved); });
   Type(items, "FXXS", "abc");
   EXPECT_EQ(T(items, "FXXS"), "0");
+  EXPECT_EQ(shown, QStringList{kTypedNotNumberText}) << "the 0 is not taken unnoticed";
   Type(items, "JSGCL", "101");
   EXPECT_DOUBLE_EQ(F(items, "PCL"), 1);
   EXPECT_EQ(I(items, "IsTZ"), 1) << "any rate that is not 0 is beyond a coefficient of 0";
