@@ -159,6 +159,35 @@ class SettleProject : public progress_test::ProgreProject {
     }
   }
 
+  // The figures of a sheet's rows, each "GUIDC: value/value/...", sorted; only the rows named in
+  // `only` when it is not empty.
+  static QStringList SheetFigures(const db::DataSet& rows, const QStringList& columns, const QStringList& only = {}) {
+    QStringList out;
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+      const QString key = rows.RowValue(row, rows.FieldIndex("GUIDC")).toString();
+      if (!only.isEmpty() && !only.contains(key)) continue;
+      QStringList figures;
+      for (const QString& c : columns) figures << rows.RowValue(row, rows.FieldIndex(c)).toString();
+      out << key + ": " + figures.join('/');
+    }
+    out.sort();
+    return out;
+  }
+  // The same of the stored rows of a unit project (GUIDB) in a table.
+  static QStringList StoredFigures(const QString& table, const QString& unit, const QStringList& columns,
+                                   const QStringList& only = {}) {
+    QStringList out;
+    for (const QVariantList& r : Rows(QStringLiteral("Select GUIDC, %1 From %2 Where GUIDB = :u").arg(columns.join(", "), table),
+                                      {{"u", unit}})) {
+      if (!only.isEmpty() && !only.contains(r.at(0).toString())) continue;
+      QStringList figures;
+      for (int i = 1; i < r.size(); ++i) figures << r.at(i).toString();
+      out << r.at(0).toString() + ": " + figures.join('/');
+    }
+    out.sort();
+    return out;
+  }
+
   std::unique_ptr<TfmFinishWorkMain> window;
 
  private:
