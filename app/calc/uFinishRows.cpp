@@ -122,8 +122,9 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, const TSplitRule
   const bool bill = IsBillItem(row);
   const int tag = PriceTag(row);
   const bool items = rules.items;
-  // The window follows the contract price wherever the price is the default one; the
-  // recalculation keeps the split of a composed itemised work on a decrease.
+  // With the default price, the window and the unit-price measures follow the contract price
+  // wherever the quantity lies, the recalculation of an itemised work beyond the band only; that
+  // recalculation also keeps the split of a composed itemised work on a decrease.
   const bool defaultPriceFollows = !items || rules.edited;
 
   if (settledQuantity > contract) {
