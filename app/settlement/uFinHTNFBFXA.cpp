@@ -339,9 +339,10 @@ void TfmFinHTNFBFXA::RecalcField(const QString& field) {
   db::Query& rows = *qryJSFBFX;
   if (!HasRows(rows)) return;
   if (!Is(field, "JSGCL") && !Is(field, "FXXS") && !Is(field, "FXWZHDJ")) return;
-  // A composed price scales its composition along.
+  // The settlement window's split of an edited row, so that a figure typed here and there gives the
+  // same row; a composed price scales its composition along.
   db::DataSet* details = I(rows, "FXWPriceTag") == 2 && qryJSFBFXFXW->Active() ? qryJSFBFXFXW : nullptr;
-  CalcFinishFBFXRow(rows, details, field);
+  EditFinishFBFXRow(rows, details, field, true);
   if (details) {
     details->SetFiltered(false);
     shownComposition_.clear();
