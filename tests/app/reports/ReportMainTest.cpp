@@ -105,4 +105,43 @@ TEST_F(Window, RefreshMessageKeepsTheContract) {
   EXPECT_EQ(form->CbbSelFWHT[0]->currentText(), QStringLiteral("土建合同"));
 }
 
+// The choices shown again after a refresh are the contracts, periods and classes chosen before,
+// found by their keys: a contract listed before the chosen one and deleted meanwhile changes
+// nothing; a chosen contract deleted meanwhile leaves the box without a choice.
+TEST_F(Window, RefreshShowsTheSameContractWhenAnEarlierOneIsGone) {
+  Exec(QStringLiteral("Insert Into ContractHTA (GUIDA, Code, Name, IsDel) Values ('htB', 'B-01', '安装合同', 0), "
+                      "('htC', 'C-01', '景观合同', 0)"));
+  Exec(QStringLiteral("Insert Into ProgreTree (GUIDA, GUIDB, Name, ProType, IsType, Period, IsDel) Values "
+                      "('ptB', 'htB', '安装合同', 0, 0, 0, 0), ('q1', 'ptB', '安装第1期', 2, -1, 1, 0), "
+                      "('q2', 'ptB', '安装第2期', 2, -1, 2, 0)"));
+  Exec(QStringLiteral("Insert Into MeterageTree (GUIDA, GUIDE, Name, ProType, IsDel) Values ('mB', 'htB', '安装合同', 1, 0)"));
+  Exec(QStringLiteral("Insert Into MeterageTree (GUIDA, GUIDB, Name, ProType, IsDel) Values ('mB1', 'mB', '清单计量', 2, 0), "
+                      "('mB2', 'mB', '分段计量', 3, 0), ('mB21', 'mB2', '二标段', 10, 0), ('mB22', 'mB2', '一标段', 10, 0)"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  TReportCentre& c = form->Centre();
+  for (QComboBox* box : form->CbbSelFWHT) box->setCurrentIndex(1);
+  form->CbbSelFWQS_JDZF->setCurrentIndex(1);
+  form->CbbGCLGL_JLGL->setCurrentIndex(1);
+  form->CbbGCLGL_MX_JLGL->setCurrentIndex(1);
+  ASSERT_EQ(c.DetailClassCombo.Text(), QStringLiteral("一标段"));
+  // The contract, the period and the class listed first go.
+  Exec(QStringLiteral("Update ContractHTA Set IsDel=-1 Where GUIDA='htA'"));
+  Exec(QStringLiteral("Update ProgreTree Set IsDel=-1 Where GUIDA='q1'"));
+  Exec(QStringLiteral("Update MeterageTree Set IsDel=-1 Where GUIDA='mB1'"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  for (QComboBox* box : form->CbbSelFWHT) EXPECT_EQ(box->currentText(), QStringLiteral("安装合同"));
+  EXPECT_EQ(form->CbbSelFWQS_JDZF->currentText(), QStringLiteral("安装第2期"));
+  EXPECT_EQ(form->CbbGCLGL_JLGL->currentText(), QStringLiteral("分段计量"));
+  EXPECT_EQ(form->CbbGCLGL_MX_JLGL->currentText(), QStringLiteral("一标段"));
+  EXPECT_EQ(ReportSysFieldValue(QStringLiteral("合同名称")), QStringLiteral("安装合同"));
+  // The chosen contract itself goes: no contract is chosen, none of another is shown.
+  Exec(QStringLiteral("Update ContractHTA Set IsDel=-1 Where GUIDA='htB'"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  for (QComboBox* box : form->CbbSelFWHT) EXPECT_EQ(box->currentIndex(), -1);
+  EXPECT_EQ(form->CbbSelFWHT[0]->count(), 1);
+  EXPECT_EQ(c.ContractCombos[0].Index, -1);
+  EXPECT_EQ(c.PeriodCombo.Index, -1);
+  EXPECT_FALSE(c.UnitTree[1].Active()) << "no settlement tree of the contract gone";
+}
+
 }  // namespace
