@@ -425,6 +425,11 @@ void ReportOperation_Less(TReportRunHost& host, int operation) {
     return;
   }
   ForgetEarlierRunsCache(*c);
+  // The report is the one the page's list shows focused now: the current report may have been
+  // taken from another page, or from this row before it was renamed. A measurement family finds
+  // its variant of the ticked stages itself.
+  db::MemTable& rows = c->CurrentList();
+  if (FocusedIsReport(rows) && !(c->CurrentModule == 3 && Number(rows, "ProgramIndex") == 0)) SelectCurrentReport(rows);
   const bool prepared = c->CurrentModule == 2 ? PrepareJGJSCurrent(host)
                         : c->CurrentModule == 3 ? PrepareJLGLCurrent(host)
                                                 : PreparePoolCurrent(host);

@@ -1,15 +1,21 @@
 #include "app/reports/uReportMain.h"
+#include "app/shell/uInputBox.h"
+#include "app/shell/uStartUp.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/NavBar.h"
 #include "platform/widgets/NavBarItem.h"
 #include "platform/widgets/Ribbon.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/app/reports/ReportOutputs.h"
 #include "tests/app/reports/ReportsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QToolBar>
 
 namespace {
@@ -94,6 +100,63 @@ TEST_F(Window, PopupItemsFollowTheFocusAndTicks) {
   EXPECT_EQ(select->actions()[0]->text(), QStringLiteral("自定义"));
   select->actions()[0]->trigger();
   EXPECT_EQ(c.GroupText(4), QStringLiteral("自定义"));
+}
+
+// A double click previews the report the row shows now: a report renamed through the pop-up menu,
+// or focused before another page chose its own current report.
+TEST_F(Window, ADoubleClickPreviewsTheFocusedReportAsItIsNow) {
+  struct LibraryPath {
+    QString saved = ReportLibraryPath;
+    LibraryPath() { ReportLibraryPath = QStringLiteral(QV_STAGE_DIR "/Report.so"); }
+    ~LibraryPath() { ReportLibraryPath = saved; }
+  } library;
+  QFile::remove(Module(QStringLiteral("综合")) + QStringLiteral("/标准报表/合同台账.rpt"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/NREP/综合/标准报表/合同台账.rpt"),
+                          Module(QStringLiteral("综合")) + QStringLiteral("/标准报表/合同台账.rpt")));
+  reporttest::Driver driver;
+  QStringList previewed;
+  driver.windows[QStringLiteral("TPreviewFrm")] = [&previewed](QDialog& dialog) {
+    reportstest::NotePreview(static_cast<TPreviewFrm&>(dialog), previewed);
+  };
+  driver.windows[QStringLiteral("TfmInputBox")] = [](QDialog& dialog) {
+    static_cast<TfmInputBox&>(dialog).edtInput->setText(QStringLiteral("合同总台账"));
+    static_cast<TfmInputBox&>(dialog).btnOK->click();
+  };
+  form->ShowModulePage(4);
+  form->CbbPool_SelType->setCurrentIndex(3);
+  widgets::TreeList* tree = form->TreeListSelRpt[3];
+  // The view's double click on the row's name: a modal preview inside a test's double click leaves
+  // the next simulated clicks to the preview, so the view's own signal stands for them.
+  const auto doubleClick = [tree](const QString& name) {
+    QModelIndex cell;
+    tree->ForEachNode([&](const widgets::TreeNode& node) {
+      if (node.Text(1) != name) return true;
+      cell = node.Index(1);
+      return false;
+    });
+    ASSERT_TRUE(cell.isValid()) << name.toStdString();
+    tree->View()->setCurrentIndex(cell);
+    emit tree->View()->doubleClicked(cell);
+  };
+
+  doubleClick(QStringLiteral("合同台账"));
+  ASSERT_EQ(previewed.size(), 1) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[0].startsWith(QStringLiteral("合同台账:")));
+  // Renamed through the pop-up menu: the preview reads the renamed file.
+  form->actRptReName->trigger();
+  ASSERT_EQ(form->Centre().ReportList(4).FieldByName(QStringLiteral("ReportName")).AsString(), QStringLiteral("合同总台账"));
+  doubleClick(QStringLiteral("合同总台账"));
+  ASSERT_EQ(previewed.size(), 2) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[1].startsWith(QStringLiteral("合同总台账:"))) << previewed[1].toStdString();
+  // Another page's report focused meanwhile: back here, the row double-clicked is the one previewed.
+  form->ShowModulePage(1);
+  ASSERT_TRUE(Locate(form->Centre().ReportList(1), QStringLiteral("合同内")));
+  SelectCurrentReport(form->Centre().ReportList(1));
+  form->ShowModulePage(4);
+  doubleClick(QStringLiteral("合同总台账"));
+  ASSERT_EQ(previewed.size(), 3) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[2].startsWith(QStringLiteral("合同总台账:"))) << previewed[2].toStdString();
+  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(u'\n').toStdString();
 }
 
 TEST_F(Window, RefreshMessageKeepsTheContract) {
