@@ -91,7 +91,8 @@ void TPeriodFeeSummary::BindEdits() {
       if (opened) opened(d);
       for (const auto& entry : edits) {
         const std::function<void(const QString&)>& edit = entry.second;
-        if (db::Field* f = d.FindField(entry.first)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+        if (db::Field* f = d.FindField(entry.first))
+          f->OnSetText = [edit](db::Field&, const QString& text) { RunEntry([&] { edit(text); }); };
       }
     };
   };

@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -160,6 +161,43 @@ TEST_F(EditsWindowTest, AFeeCodeTypedIntoTheFeeGridRenamesThatCodeOnly) {
   EXPECT_EQ(shown_, QStringList{"存在相同的费用项目编码。"});
   EXPECT_GE(row("B"), 0);
   EXPECT_EQ(text("F9", "JSGS"), "B+A.1+B.1");
+}
+
+TEST_F(EditsWindowTest, AFeeCodeOrRateThatCannotBeWrittenSaysItsFirstErrorOnce) {
+  // The code's own write fails; the rate's fails when the period fee summary is written after it.
+  struct TCase {
+    const char* field;
+    const char* typed;
+    const char* trigger;
+  } cases[] = {
+      {"Code", "G", "Create Trigger fail_write Before Update Of Code On ProgreHTNFYHZ Begin Select Raise(Abort, 'disk full'); End"},
+      {"FL", "5", "Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End"},
+  };
+  OpenUnit();
+  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
+  widgets::TreeList& grid = *W().gdHTNFYHZ;
+  db::Query& fees = *W().Sheets().qryHTNFYHZ;
+  const QString key = fees.RowValue(fees.FindRow("Code", "F5"), fees.FieldIndex("GUIDA")).toString();
+  // The grid's own messages come as dialogs.
+  widgets::DialogHook boxes;
+  boxes.handler = [this](const widgets::DialogRequest& request) {
+    shown_ << request.text;
+    return widgets::DialogAnswer::Result(QMessageBox::Ok);
+  };
+  for (const TCase& c : cases) {
+    Exec(c.trigger);
+    shown_.clear();
+    const widgets::TreeNode node = grid.FindNodeByKey(key);
+    ASSERT_TRUE(node) << c.field;
+    grid.ItemModel()->setData(node.Index(grid.ColumnByFieldName(c.field)->Id()), QString::fromLatin1(c.typed),
+                              Qt::EditRole);
+    grid.PostEditor();
+    ASSERT_EQ(shown_.size(), 1) << c.field << ": " << shown_.join(" | ").toStdString();
+    EXPECT_TRUE(shown_.front().contains("disk full")) << shown_.front().toStdString();
+    EXPECT_EQ(Scalar("Select Code From ProgreHTNFYHZ Where GUIDA = :k", {{"k", key}}).toString(), "F5")
+        << c.field << ": nothing of the entry was written";
+    Exec("Drop Trigger fail_write");
+  }
 }
 
 TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {
