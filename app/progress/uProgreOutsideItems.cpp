@@ -115,7 +115,7 @@ TOutsideItems::TOutsideItems(TProgreSheets& sheets) : s_(sheets) {
     for (const char* field : {"SBBL", "SDBL", "SBMoney", "SDMoney"})
       if (db::Field* f = d.FindField(QLatin1String(field)))
         f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          RunEntry([&] { EditOutsideCell(name, text); });
+          RunToldOnce([&] { EditOutsideCell(name, text); });
         };
   };
 }

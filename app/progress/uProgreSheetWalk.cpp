@@ -9,7 +9,7 @@ void WriteSheet(TfmBaseForm& form, db::DataSet& sheet, const QString& table) {
   if (!form.ZCSaveData(&sheet, table)) throw TWriteFailed();
 }
 
-void RunEntry(const std::function<void()>& work) {
+void RunToldOnce(const std::function<void()>& work) {
   try {
     work();
   } catch (const TWriteFailed&) {

@@ -152,12 +152,12 @@ void TfmProgressPayment::WireInContractFees() {
     if (opened) opened(d);
     if (db::Field* code = d.FindField(QStringLiteral("Code")))
       code->OnSetText = [this](db::Field&, const QString& text) {
-        progress::RunEntry([&] { calc_->RenameInContractFeeCode(text.trimmed().toUpper()); });
+        progress::RunToldOnce([&] { calc_->RenameInContractFeeCode(text.trimmed().toUpper()); });
       };
     for (const char* field : {"FL", "JSGS"})
       if (db::Field* f = d.FindField(QLatin1String(field)))
         f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          progress::RunEntry([&] { calc_->EditInContractFee(name, text); });
+          progress::RunToldOnce([&] { calc_->EditInContractFee(name, text); });
         };
   };
 }

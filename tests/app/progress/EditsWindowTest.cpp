@@ -198,6 +198,52 @@ TEST_F(EditsWindowTest, AFeeCodeOrRateThatCannotBeWrittenSaysItsFirstErrorOnce) 
         << c.field << ": nothing of the entry was written";
     Exec("Drop Trigger fail_write");
   }
+
+  // The payment rate of the period fee summary, written with the summary.
+  Click(PageNode("c1", 1, 5));
+  widgets::GridView& a = *W().gdFYHZ;
+  db::Query& items = *W().Sheets().qryFYHZ;
+  ASSERT_TRUE(items.Locate("Code", "A.1"));
+  Exec("Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End");
+  shown_.clear();
+  a.ItemModel()->setData(a.CellIndex(items.RecNo() - 1, a.ColumnByFieldName("TaxLabel")), QStringLiteral("80"),
+                         Qt::EditRole);
+  a.PostEditor();
+  ASSERT_EQ(shown_.size(), 1) << "TaxLabel: " << shown_.join(" | ").toStdString();
+  EXPECT_TRUE(shown_.front().contains("disk full")) << shown_.front().toStdString();
+  EXPECT_DOUBLE_EQ(Number("Select Tax From ProgreFYHZ Where Code = 'A.1' And Period = 1"), 100);
+}
+
+TEST_F(EditsWindowTest, AFailedFirstFeeSummaryLeavesNoRowsBehindThatLaterSavesCannotWrite) {
+  // The period fee summary is made by the in-contract fee entry whose transaction then fails.
+  OpenUnit();
+  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
+  widgets::TreeList& grid = *W().gdHTNFYHZ;
+  db::Query& fees = *W().Sheets().qryHTNFYHZ;
+  const QString key = fees.RowValue(fees.FindRow("Code", "F5"), fees.FieldIndex("GUIDA")).toString();
+  widgets::DialogHook boxes;
+  boxes.handler = [this](const widgets::DialogRequest& request) {
+    shown_ << request.text;
+    return widgets::DialogAnswer::Result(QMessageBox::Ok);
+  };
+  ASSERT_EQ(Count("Select Count(*) From ProgreFYHZ"), 0);
+  Exec("Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End");
+  const widgets::TreeNode node = grid.FindNodeByKey(key);
+  ASSERT_TRUE(node);
+  grid.ItemModel()->setData(node.Index(grid.ColumnByFieldName("FL")->Id()), QStringLiteral("5"), Qt::EditRole);
+  grid.PostEditor();
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ"), 0) << "rolled back";
+
+  // Saving now writes what the window holds, once, and the one failure of a save is said once.
+  shown_.clear();
+  EXPECT_FALSE(W().SaveDataLists()) << "the summary still cannot be written";
+  EXPECT_EQ(shown_.size(), 1) << shown_.join(" | ").toStdString();
+  Exec("Drop Trigger fail_write");
+  shown_.clear();
+  EXPECT_TRUE(W().SaveDataLists()) << shown_.join(" | ").toStdString();
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join(" | ").toStdString();
+  EXPECT_DOUBLE_EQ(Number("Select FL From ProgreHTNFYHZ Where GUIDA = :k", {{"k", key}}), 5);
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ Where Period = 1 And IsDel >= 0"), 12) << "the summary is made";
 }
 
 TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {
@@ -284,3 +330,4 @@ TEST_F(EditsWindowTest, ThePeriodFeeSummaryKeepsEveryColumnOnThePageInEitherMode
 
 }  // namespace
 }  // namespace progress_test
+
