@@ -63,6 +63,20 @@ class EditsWindowTest : public ProgreAppProject {
   double F(db::DataSet& sheet, const char* row, const char* field) {
     return sheet.RowValue(sheet.FindRow("GUIDC", row), sheet.FieldIndex(field)).toDouble();
   }
+  // The in-contract fee sheet of the unit shown with the key of its row of that code.
+  QString OpenFeeRow(const char* code) {
+    OpenUnit();
+    W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
+    db::Query& fees = *W().Sheets().qryHTNFYHZ;
+    return fees.RowValue(fees.FindRow("Code", QString::fromLatin1(code)), fees.FieldIndex("GUIDA")).toString();
+  }
+  // The grids' own messages come as dialogs: they join the shown texts.
+  void TellGridMessages(widgets::DialogHook& hook) {
+    hook.handler = [this](const widgets::DialogRequest& request) {
+      shown_ << request.text;
+      return widgets::DialogAnswer::Result(QMessageBox::Ok);
+    };
+  }
   // The input box answered with a text.
   static widgets::DialogAnswer Answer(const QString& text) {
     return widgets::DialogAnswer::Drive([text](QDialog& box) {
@@ -173,17 +187,10 @@ TEST_F(EditsWindowTest, AFeeCodeOrRateThatCannotBeWrittenSaysItsFirstErrorOnce) 
       {"Code", "G", "Create Trigger fail_write Before Update Of Code On ProgreHTNFYHZ Begin Select Raise(Abort, 'disk full'); End"},
       {"FL", "5", "Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End"},
   };
-  OpenUnit();
-  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
   widgets::TreeList& grid = *W().gdHTNFYHZ;
-  db::Query& fees = *W().Sheets().qryHTNFYHZ;
-  const QString key = fees.RowValue(fees.FindRow("Code", "F5"), fees.FieldIndex("GUIDA")).toString();
-  // The grid's own messages come as dialogs.
+  const QString key = OpenFeeRow("F5");
   widgets::DialogHook boxes;
-  boxes.handler = [this](const widgets::DialogRequest& request) {
-    shown_ << request.text;
-    return widgets::DialogAnswer::Result(QMessageBox::Ok);
-  };
+  TellGridMessages(boxes);
   for (const TCase& c : cases) {
     Exec(c.trigger);
     shown_.clear();
@@ -216,16 +223,10 @@ TEST_F(EditsWindowTest, AFeeCodeOrRateThatCannotBeWrittenSaysItsFirstErrorOnce) 
 
 TEST_F(EditsWindowTest, AFailedFirstFeeSummaryLeavesNoRowsBehindThatLaterSavesCannotWrite) {
   // The period fee summary is made by the in-contract fee entry whose transaction then fails.
-  OpenUnit();
-  W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
   widgets::TreeList& grid = *W().gdHTNFYHZ;
-  db::Query& fees = *W().Sheets().qryHTNFYHZ;
-  const QString key = fees.RowValue(fees.FindRow("Code", "F5"), fees.FieldIndex("GUIDA")).toString();
+  const QString key = OpenFeeRow("F5");
   widgets::DialogHook boxes;
-  boxes.handler = [this](const widgets::DialogRequest& request) {
-    shown_ << request.text;
-    return widgets::DialogAnswer::Result(QMessageBox::Ok);
-  };
+  TellGridMessages(boxes);
   ASSERT_EQ(Count("Select Count(*) From ProgreFYHZ"), 0);
   Exec("Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End");
   const widgets::TreeNode node = grid.FindNodeByKey(key);
