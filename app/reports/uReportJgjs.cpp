@@ -54,6 +54,9 @@ QString SummaryStatement(int isType, const QString& contract, const QString& dat
 // condition on the bill (the whole contract or one unit, a column compared with a value) and
 // narrowed by the rows' own condition. The "+" before the bill's column keeps SQLite from reading
 // every bill row of the contract for each settled row: it looks the row up by its key instead.
+// The settlement window reads its measure sheets from the bill, so a settled measure whose bill
+// row is gone is no part of a measure report; its itemised works keep such a row, and so does
+// their report.
 QString BillStatement(FReportQueryDicType key, const QString& billCondition, const QString& rowCondition) {
   const QString table = key == DicJGJS_FBFX ? QStringLiteral("FinishWork_JSFBFX") : QStringLiteral("FinishWork_JSCSXM");
   const QString bill = key == DicJGJS_FBFX   ? QStringLiteral("CJZDWFBFX")
@@ -64,11 +67,12 @@ QString BillStatement(FReportQueryDicType key, const QString& billCondition, con
   const QString kind = key == DicJGJS_DJCS   ? QStringLiteral(" And %1.IsType=1").arg(table)
                        : key == DicJGJS_ZJCS ? QStringLiteral(" And %1.IsType=0").arg(table)
                                              : QString();
+  const QString billRow = key == DicJGJS_FBFX ? QString() : QStringLiteral(" And %1.GUIDA=%2.GUIDC").arg(bill, table);
   return QStringLiteral(
              "Select %1.QBGCL AS QBGCL,%2,%3.* From %3 LEFT JOIN (Select * From %1 Where ProID>=0 And GUIDD<>'' And "
              "+%4) %1 ON %1.GUIDA=%3.GUIDC Where %3.IsDel=0 And %5 And (%3.ProID=0 or %3.ProID=1)%6 Order By "
              "%3.DataID,%3.Parent,%3.SID")
-      .arg(bill, xmtz, table, billCondition, rowCondition, kind);
+      .arg(bill, xmtz, table, billCondition, rowCondition, kind + billRow);
 }
 
 QString CacheName(FReportQueryDicType key) {
