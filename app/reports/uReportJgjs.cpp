@@ -96,7 +96,7 @@ QString NodeStatement(TReportInfo& entry, db::DataSet& tree, int level, const QS
     return entry.Level == 9 ? JgjsBillSummaryStatement(entry, contract, Text(tree, "DataID"))
                             : JgjsLabourSummaryStatement(entry, contract, Text(tree, "DataID"));
   return entry.Level == 9 ? JgjsUnitBillStatement(entry, contract, Text(tree, "GUIDC"), Text(tree, "HTNGUIDA"))
-                          : JgjsUnitLabourStatement(entry, Text(tree, "RGFGUIDA"));
+                          : JgjsUnitLabourStatement(entry, Text(tree, "GUIDC"), Text(tree, "RGFGUIDA"));
 }
 
 }  // namespace
@@ -175,11 +175,20 @@ QString JgjsUnitBillStatement(TReportInfo& entry, const QString& contract, const
   return entry.Statement;
 }
 
-QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& rgfGuida) {
+QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& unitGuidc, const QString& rgfGuida) {
   const QString table = ProjectTable(entry.ReportTable);
-  entry.Statement = table.isEmpty()
-                        ? QString()
-                        : QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2 Order by DataID,Parent").arg(table, SqlText(rgfGuida));
+  if (table.isEmpty()) {
+    entry.Statement.clear();
+    return entry.Statement;
+  }
+  // The labour sheet lists the unit's bill items with their labour rows: a labour row (or a stage
+  // of it) whose bill item is gone is not on it, nor in its report.
+  const QString billItems =
+      entry.ReportIniKeyNode == u"竣工结算_人工费调差"
+          ? QStringLiteral(" And GUIDC In (Select GUIDA From CJZDWFBFX Where ProID=1 And GUIDD<>'' And GUIDE=%1)").arg(SqlText(unitGuidc))
+          : QString();
+  entry.Statement = QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2%3 Order by DataID,Parent")
+                        .arg(table, SqlText(rgfGuida), billItems);
   return entry.Statement;
 }
 

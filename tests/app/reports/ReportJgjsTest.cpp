@@ -103,7 +103,11 @@ TEST_F(Jgjs, TheStatementOfEachFamilyAndKey) {
        QStringLiteral("Select * From \"FinishWork_JSHYHZ\" Where IsDel>=0 And GUIDB='j-u1' Order By Code")},
       {"9 another key", [&](auto& e) { JgjsUnitBillStatement(Entry(e, "竣工结算_工料机汇总", "FinishWork_JSGLJHZ"), contract, "cu1", "j-u1"); },
        QStringLiteral("Select * From \"FinishWork_JSGLJHZ\" Where IsDel>=0 And GUIDB='j-u1'")},
-      {"10 level 3", [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差", "FinishWork_RGFTC"), "r-u1"); },
+      {"10 level 3", [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差", "FinishWork_RGFTC"), "cu1", "r-u1"); },
+       QStringLiteral("Select * from \"FinishWork_RGFTC\" Where IsDel>=0 And GUIDB='r-u1' And GUIDC In (Select GUIDA From "
+                      "CJZDWFBFX Where ProID=1 And GUIDD<>'' And GUIDE='cu1') Order by DataID,Parent")},
+      {"10 level 3, another key",
+       [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差明细", "FinishWork_RGFTC"), "cu1", "r-u1"); },
        QStringLiteral("Select * from \"FinishWork_RGFTC\" Where IsDel>=0 And GUIDB='r-u1' Order by DataID,Parent")},
       {"12 visas", [&](auto& e) { JgjsOtherSummaryStatement(Entry(e, "竣工结算_签证汇总"), contract); }, other(6)},
       {"12 changes", [&](auto& e) { JgjsOtherSummaryStatement(Entry(e, "竣工结算_变更汇总"), contract); }, other(7)},
@@ -171,8 +175,8 @@ TEST_F(Jgjs, TheCacheStatementsAndAContractWithAnApostrophe) {
 }
 
 // A settled row whose contract-bill row is gone is in a report when the settlement window shows it:
-// the itemised works read their bill rows alongside, the measure sheets from the bill. Read by the
-// report's own statement or through the contract's cache alike.
+// the itemised works read their bill rows alongside, the measure and labour sheets from the bill.
+// Read by the report's own statement or through the contract's cache alike.
 TEST_F(Jgjs, ARowWhoseBillRowIsGoneIsInTheReportOnlyWhereTheWindowShowsIt) {
   Insert("FinishWork_JSFBFX", {{"GUIDA", "js-gone"}, {"GUIDB", "j-u1"}, {"GUIDC", "sb-gone"}, {"GUIDE", "htA"}, {"ProID", 1},
                                {"Name", "无清单项"}, {"DataID", "00000003"}, {"IsDel", 0}});
@@ -181,6 +185,16 @@ TEST_F(Jgjs, ARowWhoseBillRowIsGoneIsInTheReportOnlyWhereTheWindowShowsIt) {
   Insert("CJZDWZJCSXM", {{"GUIDA", "sz1"}, {"GUIDE", "cu1"}, {"GUIDD", "htA"}, {"ProID", 1}, {"IsDel", 0}});
   Insert("FinishWork_JSCSXM", {{"GUIDA", "cs3"}, {"GUIDB", "j-u1"}, {"GUIDC", "sz1"}, {"GUIDE", "htA"}, {"IsType", 0},
                                {"ProID", 1}, {"Name", "夜间施工"}, {"IsDel", 0}});
+  // 综合人工 (rg1) has no bill item.
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg2"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb1-1"}, {"Name", "土方人工"}, {"IsType", 0},
+                              {"DataID", "00000002"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg21"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb1-1"}, {"Name", "土方人工一阶段"},
+                              {"IsType", 1}, {"Parent", "00000002"}, {"DataID", "0000000200000001"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg-gone"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb-gone"}, {"Name", "无清单人工"}, {"IsType", 0},
+                              {"DataID", "00000003"}, {"IsDel", 0}});
+  TReportInfo labour;
+  JgjsUnitLabourStatement(Entry(labour, "竣工结算_人工费调差", "FinishWork_RGFTC"), QStringLiteral("cu1"), QStringLiteral("r-u1"));
+  EXPECT_EQ(Rows(labour.Statement, {QStringLiteral("Name")}), (QStringList{"土方人工", "土方人工一阶段"}));
   struct Case {
     const char* key;
     FReportQueryDicType cacheKey;
@@ -271,7 +285,7 @@ TEST_F(Jgjs, ASingleRunResolvesItsNodeAndRefusesWhatItLacks) {
   SelectCurrentReport(centre->ReportList(2));
   FocusNode(Units(), QStringLiteral("j-u3"));
   ASSERT_TRUE(PrepareJGJSCurrent(host));
-  EXPECT_TRUE(centre->CurrentReport->Statement.endsWith(QStringLiteral("GUIDB='j-u3' Order by DataID,Parent")));
+  EXPECT_TRUE(centre->CurrentReport->Statement.contains(QStringLiteral("GUIDB='j-u3' And GUIDC In")));
   // A class with children: its first leaf.
   Focus(2, QStringLiteral("材料调差表"));
   SelectCurrentReport(centre->ReportList(2));
