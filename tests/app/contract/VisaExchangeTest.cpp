@@ -341,6 +341,41 @@ TEST_F(VisaExchange, AnApprovedFileUpdatesTheApprovedFiguresOfRowsPricedOnTheSub
   EXPECT_EQ(Count("Select Count(*) From QZZJ_EditHTQD_FBFX Where GUIDC = '" + labour + "'"), 1);
 }
 
+// The fee rows an import writes change the amounts of their visas: each visa's Money is the sum of
+// its fee rows' approved amounts and each fee row's difference is approved less submitted, for the
+// paired records and for the records the import creates, whatever the file said.
+TEST_F(VisaExchange, AnImportLeavesEveryVisaItWroteWithItsApprovedTotalAndDifferences) {
+  BuildSource();
+  Exec("Update ContractQZA Set Money = 777");
+  const QString approved = Export(2, "审定");
+  SwitchProject();
+  BuildTarget();
+  Exec("Update ContractQZA Set Money = 2 Where GUIDA = 'L1'");
+  TTempWorkFolder folder("test");
+  pugi::xml_document document;
+  TImportInput input = Input(approved, 2, folder, document);
+  ASSERT_EQ(input.rows[0].localCode, "qz-1");
+  TImportTarget target = Target();
+  TImportResult result;
+  choice_ = 0;  // "自动匹配": 人工 takes the file's approved side, 材料 is added, 旧 stays
+  ASSERT_TRUE(ImportLedgers(input, target, result));
+  auto fee = [&](const QString& visa, const QString& name, const char* column) {
+    return Scalar(QString("Select %1 From ContractQZB Where IsDel = 0 And GUIDB = '%2' And FYName = '%3'")
+                      .arg(QLatin1String(column), visa, name))
+        .toDouble();
+  };
+  EXPECT_DOUBLE_EQ(fee("L1", "人工", "SDMoney"), 90);
+  EXPECT_DOUBLE_EQ(fee("L1", "人工", "CEMoney"), 89);
+  EXPECT_DOUBLE_EQ(fee("L1", "材料", "CEMoney"), 9);
+  EXPECT_DOUBLE_EQ(fee("L1", "旧", "CEMoney"), 0);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractQZA Where GUIDA = 'L1'").toDouble(), 90 + 9 + 1);
+  // The records made from the file's second and third visa: one fee row of 4, none.
+  const QString second = Scalar("Select GUIDB From ContractQZB Where IsDel = 0 And FYName = '机械'").toString();
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractQZA Where GUIDA = '" + second + "'").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(fee(second, "机械", "CEMoney"), 4);
+  EXPECT_EQ(Count("Select Count(*) From ContractQZA Where IsDel >= 0 And Money = 777"), 0);
+}
+
 // A file whose document is written by the test.
 QString HandMade(const QString& folder, const QString& name, const QByteArray& project, const QList<zip::PackEntry>& more = {}) {
   QList<zip::PackEntry> entries;
