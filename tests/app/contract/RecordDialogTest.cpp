@@ -113,6 +113,46 @@ TEST_F(RecordDialogs, OnlyACommittedNewRecordAdvancesTheNumbering) {
   }
 }
 
+// A record opened for editing and confirmed untouched keeps what it held, also a specialty that is
+// none of the list's and dates it never had.
+TEST_F(RecordDialogs, ARecordConfirmedUntouchedKeepsWhatItHeld) {
+  Exec("Update ContractQZA Set GLHTID = 'HT', ZYLB = '', BZDate = '' Where GUIDA = 'R1'");
+  Exec("Update ContractHJA Set GLHTID = 'HT', BZDate = '', SDDate = '' Where GUIDA = 'R1'");
+  const QString columns[] = {"Code", "Name", "GLHT", "GLHTID", "ZYLB", "BZDate"};
+  const QString letterColumns[] = {"Code", "Name", "GLHT", "GLHTID", "BZDate", "SDDate"};
+  auto stored = [this](const char* table, const QString& column) {
+    return Scalar(QStringLiteral("Select IfNull(%1, '') From %2 Where GUIDA = 'R1'").arg(column, QLatin1String(table))).toString();
+  };
+  for (const char* specialty : {"", "其他专业", "安装工程"}) {
+    SCOPED_TRACE(specialty);
+    Exec(QStringLiteral("Update ContractQZA Set ZYLB = '%1' Where GUIDA = 'R1'").arg(QString::fromUtf8(specialty)));
+    QStringList before;
+    for (const QString& c : columns) before << stored("ContractQZA", c);
+    TfmContractQZEdit visa;
+    visa.FEditMode = 2;
+    visa.FEditSID = Scalar("Select SID From ContractQZA Where GUIDA = 'R1'").toInt();
+    visa.FLedgerGUID = "L1";
+    visa.show();
+    visa.Confirm();
+    ASSERT_EQ(visa.result(), QDialog::Accepted);
+    QStringList after;
+    for (const QString& c : columns) after << stored("ContractQZA", c);
+    EXPECT_EQ(after, before);
+  }
+  QStringList before;
+  for (const QString& c : letterColumns) before << stored("ContractHJA", c);
+  TfmContractHJEdit letter;
+  letter.FEditMode = 2;
+  letter.FEditSID = Scalar("Select SID From ContractHJA Where GUIDA = 'R1'").toInt();
+  letter.FLedgerGUID = "L1";
+  letter.show();
+  letter.Confirm();
+  ASSERT_EQ(letter.result(), QDialog::Accepted);
+  QStringList after;
+  for (const QString& c : letterColumns) after << stored("ContractHJA", c);
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(RecordDialogs, ANewVisaProposesTheFirstContractAndRefusesNone) {
   TfmContractQZEdit visa;
   visa.FLedgerGUID = "L1";
