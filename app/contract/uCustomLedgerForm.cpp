@@ -177,6 +177,9 @@ void TfmCustomLedgerForm::DoMsgInfo(const TMsgInfoEvent& event) {
     case MSG_REROUNDED:
     case MSG_DATESREWRITTEN:
     case MSG_CONTRACTDELETED:
+      // A notice from another window (a contract renamed, added or removed) must not take away what
+      // the list holds unsaved: it goes in first, as the main save would write it.
+      if (EditsPending()) SaveLedgerData();
       LoadGridLayout();
       DeleteAllQueryRows();
       RefreshLedgerNav();
@@ -272,6 +275,13 @@ void TfmCustomLedgerForm::LoadGridLayout() {
 
 void TfmCustomLedgerForm::ShowGridSettings() {
   ShowGridSettingsBandedView(*gdListView, QString::fromLatin1(metaObject()->className()), LedgerGUID());
+}
+
+bool TfmCustomLedgerForm::EditsPending() const {
+  gdListView->PostEditor();
+  for (const auto& [dataSet, table] : SavedDataSets())
+    if (dataSet->Active() && (dataSet->State() != db::DataSetState::Browse || dataSet->UpdatesPending())) return true;
+  return false;
 }
 
 bool TfmCustomLedgerForm::SaveLedgerData() {

@@ -80,6 +80,8 @@ class TfmCustomLedgerForm : public TfmBaseClassC {
   virtual std::vector<std::pair<db::DataSet*, QString>> SavedDataSets() const = 0;
   // Writes the windows' datasets (rows without a name never), in one project transaction.
   bool SaveLedgerData();
+  // Whether a dataset the window writes holds a change not yet written.
+  bool EditsPending() const;
   QString table_;
 
  private:

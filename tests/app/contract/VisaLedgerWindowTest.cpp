@@ -11,6 +11,7 @@
 #include "app/contract/uVisaExchangeFile.h"
 #include "app/contract/uContractWLHJ.h"
 #include "app/contract/uVisaFeeEntry.h"
+#include "app/shell/uContractSync.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uZipFiles.h"
@@ -131,6 +132,33 @@ TEST_F(VisaLedger, TheMainSaveOfTheLedgerPageWritesTheStatusesChosenInTheList) {
   EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
   EXPECT_EQ(Stored("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "审核中");
   EXPECT_EQ(Stored("Select Count(*) From ContractQZB Where GUIDB = 'V'").toInt(), 0) << "blank fee rows stay unsaved";
+  SetModuleFormHost(nullptr);
+  CreateModuleFormList();
+}
+
+// A contract renamed in the contract ledger makes the ledger windows read their rows again: what
+// the visa ledger's list held unsaved goes in first, not lost.
+TEST_F(VisaLedger, ARenamedContractReloadsTheLedgerWithoutLosingWhatItsListHeld) {
+  AddVisa("V", "QZ-1", "签证一");
+  Exec("Update ContractQZA Set GLHTID = 'HT', GLHT = '合同一' Where GUIDA = 'V'");
+  RegisterContractQZForm();
+  CreateModuleFormList();
+  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  ASSERT_NE(visas, nullptr);
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  visas->ShowDetail();
+  widgets::GridView& list = *visas->gdListView;
+  const QModelIndex cell = list.CellIndex(visas->qryList->RecNo() - 1, list.ColumnByFieldName("QRZT"));
+  ASSERT_TRUE(list.ItemModel()->setData(cell, QStringLiteral("已签认"), Qt::EditRole));
+  ASSERT_TRUE(RenameContractInModules("HT", "合同甲"));
+  EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
+  EXPECT_EQ(Stored("Select GLHT From ContractQZA Where GUIDA = 'V'").toString(), "合同甲");
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  EXPECT_EQ(visas->qryList->FieldByName("QRZT").AsString(), "已签认");
+  EXPECT_EQ(visas->qryList->FieldByName("GLHT").AsString(), "合同甲");
   SetModuleFormHost(nullptr);
   CreateModuleFormList();
 }
