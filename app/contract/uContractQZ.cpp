@@ -401,11 +401,22 @@ void TfmContractQZ::DoMsgInfo(const TMsgInfoEvent& event) {
     case MSG_REROUNDED:
     case MSG_DATESREWRITTEN:
     case MSG_CONTRACTDELETED: SumFeeRows(); break;
-    case MSG_SHOWNAGAIN:
+    case MSG_SHOWNAGAIN: {
+      // The contract list beside it on the page may have stored these visas and fee rows since
+      // they were read: they are read again (after what this window holds unsaved has gone in),
+      // so that no total or save of this window works on what it showed before.
+      if (EditsPending()) SaveLedgerData();
+      const QString focused = FCurrentGUID;
       AnnexSystemFolderID.clear();
       AnnexUserFolderID.clear();
+      DeleteAllQueryRows();
+      ReloadLedger(0);
+      if (qryList->IsEmpty()) ShowPlaceholders();
+      if (!focused.isEmpty() && qryList->Locate(QStringLiteral("GUIDA"), focused))
+        FocusGridRecord(gdListView, qryList->RecNo() - 1);
       ShowDetail();
       break;
+    }
     default: break;
   }
 }

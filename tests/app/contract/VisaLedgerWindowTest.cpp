@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -159,6 +160,42 @@ TEST_F(VisaLedger, ARenamedContractReloadsTheLedgerWithoutLosingWhatItsListHeld)
   ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
   EXPECT_EQ(visas->qryList->FieldByName("QRZT").AsString(), "已签认");
   EXPECT_EQ(visas->qryList->FieldByName("GLHT").AsString(), "合同甲");
+  SetModuleFormHost(nullptr);
+  CreateModuleFormList();
+}
+
+// The contract list beside it on the ledger page stores a visa's fee amount; the visa ledger shown
+// again works on the amount stored, so its total saved next is the sum of what is stored.
+TEST_F(VisaLedger, ShownAgainTheLedgerWorksOnTheFeeAmountsAnotherWindowStored) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisaFeeRow("V", "人工", 100, 100);
+  AddVisaFeeRow("V", "材料", 10, 10);
+  Exec("Update ContractQZB Set SSZJFS = '手动录入', SDZJFS = '手动录入', SSZJMethod = 1, SDZJMethod = 1");
+  RegisterContractQZForm();
+  CreateModuleFormList();
+  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto open = [] {
+    return dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  };
+  TfmContractQZ* visas = open();
+  ASSERT_NE(visas, nullptr);
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  visas->ShowDetail();
+  Exec("Update ContractQZB Set SDMoney = 200 Where GUIDA = 'V-人工'");  // the other window's save
+  ASSERT_EQ(open(), visas);
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  visas->ShowDetail();
+  widgets::GridView& fees = *visas->gdListQZB;
+  ASSERT_TRUE(visas->qryQZB->Locate("GUIDA", "V-材料"));
+  const QModelIndex cell = fees.CellIndex(visas->qryQZB->RecNo() - 1, fees.ColumnByFieldName("SDMoney"));
+  ASSERT_TRUE(fees.CellEditable(cell));
+  ASSERT_TRUE(fees.ItemModel()->setData(cell, QStringLiteral("20"), Qt::EditRole));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(visas->Save());
+  EXPECT_DOUBLE_EQ(Stored("Select SDMoney From ContractQZB Where GUIDA = 'V-人工'").toDouble(), 200);
+  EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 220);
   SetModuleFormHost(nullptr);
   CreateModuleFormList();
 }
