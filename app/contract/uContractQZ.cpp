@@ -25,6 +25,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
@@ -365,10 +366,21 @@ void TfmContractQZ::DeleteFeeRows(const QString& onlyRow) {
   }
   if (rows.isEmpty()) return;
   ChosenRowsView view(*gdListQZB, rows);
-  // Each fee row's annexes, linked bill rows and pricing rows go with it.
-  SoftDeleteSelectedBranch(*qryQZB, qryFjList, &view, true, QStringLiteral("GUIDD = ") + FilterLiteral(FCurrentGUID),
-                           QStringLiteral("GUIDB = ") + FilterLiteral(FCurrentGUID), &calc::DeleteFeePricing);
-  SumFeeRows();
+  const int index = qryList->RecNo() - 1;
+  // Each fee row's annexes, linked bill rows and pricing rows go with it, and are written at once:
+  // the rows of the other tables are, so the fee row and the visa's total must be too.
+  QString error;
+  const bool deleted = RunInProjectTransaction(QStringLiteral("TfmContractQZ.DeleteFeeRows"), [&] {
+    if (!SoftDeleteSelectedBranch(*qryQZB, qryFjList, &view, true, QStringLiteral("GUIDD = ") + FilterLiteral(FCurrentGUID),
+                                  QStringLiteral("GUIDB = ") + FilterLiteral(FCurrentGUID), &calc::DeleteFeePricing))
+      throw std::runtime_error("the fee rows' bill rows could not be marked");
+    SumFeeRows();
+    if (!SaveLedgerData()) throw std::runtime_error("the ledger could not be written");
+  }, error);
+  if (deleted) return;
+  // The marks of what did not go in leave with the rows read again (the error is logged).
+  DeleteAllQueryRows();
+  ReloadLedger(index);
 }
 
 void TfmContractQZ::SetFocusedApplied(int value) {

@@ -250,6 +250,46 @@ TEST_F(VisaLedger, DeletingAVisaTakesItsFeeRowsWithTheirPricingAnnexesAndBillRow
   EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "V1");
 }
 
+// "删除" under the fee rows, or a fee name emptied: the fee row goes at once with its pricing rows
+// and annexes, so the project never holds a live fee row whose pricing is gone (as it would when
+// the window is then closed without a save); the visa's total follows.
+TEST_F(VisaLedger, ADeletedFeeRowGoesAtOnceWithItsPricingAndTheVisasTotalFollows) {
+  for (const bool byName : {false, true}) {
+    SCOPED_TRACE(byName ? "name emptied" : "删除");
+    Exec("Delete From ContractQZA");
+    Exec("Delete From ContractQZB");
+    Exec("Delete From QZZJ_EditHTQD_FBFX");
+    Exec("Delete From ContractFjList");
+    AddVisa("V", "QZ-1", "签证一");
+    AddVisaFeeRow("V", "人工", 100, 90);
+    AddVisaFeeRow("V", "材料", 10, 9);
+    Exec("Update ContractQZA Set Money = 99 Where GUIDA = 'V'");
+    Exec("Insert Into QZZJ_EditHTQD_FBFX (GUIDA, GUIDC, Method, IsDel) Values ('P1', 'V-人工', 1, 0)");
+    Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FJType, Source, IsDel, Method) Values "
+         "('A1', 'V-人工', 'V', 1, 4, 0, 1)");
+    Open();
+    Focus("V");
+    ASSERT_TRUE(Fee("V-人工"));
+    widgets::GridView& fees = *form_->gdListQZB;
+    const int row = form_->qryQZB->RecNo() - 1;
+    if (byName) {
+      const QModelIndex cell = fees.CellIndex(row, fees.ColumnByFieldName("FYName"));
+      ASSERT_TRUE(fees.ItemModel()->setData(cell, QString(), Qt::EditRole));
+      QCoreApplication::processEvents();
+    } else {
+      fees.SetFocusedRow(row);
+      fees.SelectRows({row});
+      form_->btnFYDelete->click();
+    }
+    EXPECT_EQ(Stored("Select IsDel From ContractQZB Where GUIDA = 'V-人工'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From QZZJ_EditHTQD_FBFX Where GUIDA = 'P1'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From ContractFjList Where GUIDA = 'A1'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From ContractQZB Where GUIDA = 'V-材料'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 9);
+    form_.reset();
+  }
+}
+
 TEST_F(VisaLedger, AnAppliedVisaIsLockedAndTheFilterButtonsSetItsMark) {
   AddVisa("V", "QZ-1", "签证一");
   AddVisaFeeRow("V", "人工", 1, 1);
