@@ -115,6 +115,8 @@ TfmContractQZ::TfmContractQZ(QWidget* parent) : TfmCustomLedgerForm(QStringLiter
                                                            QString::fromUtf8(caption), QLatin1String(field), width);
     column->SetEditing(false);
   }
+  // 报审进展 offers the texts the contract ledger writes into it and the payment and settlement
+  // choosers look for ("已通过" is an approved visa there); another stored text shows as it is.
   const std::pair<const char*, QStringList> statuses[] = {
       {"BSJZ", {QStringLiteral("未审核"), QStringLiteral("审核中"), QStringLiteral("已通过")}},
       {"QRZT", {QStringLiteral("已签认"), QStringLiteral("未签认")}},
