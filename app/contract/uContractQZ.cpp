@@ -227,11 +227,7 @@ std::vector<std::pair<db::DataSet*, QString>> TfmContractQZ::SavedDataSets() con
           {qryFjList, QStringLiteral("ContractFjList")}};
 }
 
-void TfmContractQZ::LoadData() {
-  ReloadLedger(0);
-  const int maxAutoID = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractQZB")).toInt();
-  FFeeCounter = maxAutoID > 0 ? maxAutoID + 1 : 1;
-}
+void TfmContractQZ::LoadData() { ReloadLedger(0); }
 
 void TfmContractQZ::showEvent(QShowEvent* event) {
   TfmCustomLedgerForm::showEvent(event);
@@ -243,6 +239,11 @@ void TfmContractQZ::showEvent(QShowEvent* event) {
 }
 
 void TfmContractQZ::ReloadLedger(int focusIndex) {
+  // The fee numbers run over the whole table, and an import or the contract list may have taken
+  // some since the window counted: the next one is above every stored number, before the blank
+  // rows of a visa without fee rows take theirs.
+  const int maxAutoID = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractQZB")).toInt();
+  FFeeCounter = qMax(FFeeCounter, maxAutoID + 1);
   // A blank ledger key is the standard ledger, whose records have none; the key is bound.
   qryList->SetParam(QStringLiteral("L"), LedgerGUID());
   OpenSQLData(qryList, QStringLiteral("Select * from ContractQZA Where IsDel >=0  And IfNull(GUIDB, '') = :L"), true,

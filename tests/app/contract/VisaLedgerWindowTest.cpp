@@ -290,6 +290,41 @@ TEST_F(VisaLedger, ADeletedFeeRowGoesAtOnceWithItsPricingAndTheVisasTotalFollows
   }
 }
 
+// Fee rows stored meanwhile by an import or another window take numbers; a fee row added after the
+// ledger read its rows again takes the next one over the whole table, never one already used (it
+// names the fee row's annexes and pricing files).
+TEST_F(VisaLedger, AFeeRowAddedAfterAReloadTakesANumberNoStoredFeeRowHas) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisa("W", "QZ-2", "签证二");
+  AddVisaFeeRow("V", "人工", 1, 1);
+  Exec("Update ContractQZB Set AutoID = 1");
+  Open();
+  // The numbers the window would give next are taken meanwhile.
+  const int next = form_->FFeeCounter;
+  for (int i = 0; i < 6; ++i)
+    Exec(QString("Insert Into ContractQZB (GUIDA, GUIDB, FYName, AutoID, IsDel) Values ('W-%1', 'W', '导入的%1', %2, 0)")
+             .arg(i)
+             .arg(next + i));
+  TMsgInfoEvent notice;
+  ClearMsgInfoEvent(notice);
+  notice.MsgType = MSG_PROJECTCHANGED;  // what the exchange dialog sends after an import
+  form_->DoMsgInfo(notice);
+  Focus("V");
+  form_->btnFYAdd->click();
+  // Every row the window made meanwhile (the one added, blank ones of other visas) is named and saved.
+  db::Query& fees = *form_->qryQZB;
+  fees.SetFiltered(false);
+  for (fees.First(); !fees.Eof(); fees.Next())
+    if (fees.FieldByName("SID").IsNull()) {
+      fees.Edit();
+      fees.FieldByName("FYName").SetAsString("新的" + fees.FieldByName("GUIDA").AsString());
+      fees.Post();
+    }
+  ASSERT_TRUE(form_->Save());
+  EXPECT_GT(Stored("Select Count(*) From ContractQZB Where FYName Like '新的%'").toInt(), 0);
+  EXPECT_EQ(Stored("Select Count(*) From (Select AutoID From ContractQZB Group By AutoID Having Count(*) > 1)").toInt(), 0);
+}
+
 TEST_F(VisaLedger, AnAppliedVisaIsLockedAndTheFilterButtonsSetItsMark) {
   AddVisa("V", "QZ-1", "签证一");
   AddVisaFeeRow("V", "人工", 1, 1);
