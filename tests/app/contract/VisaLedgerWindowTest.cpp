@@ -200,6 +200,27 @@ TEST_F(VisaLedger, ShownAgainTheLedgerWorksOnTheFeeAmountsAnotherWindowStored) {
   CreateModuleFormList();
 }
 
+// What the list held when its project was closed without a save never goes into the project that
+// is opened next (here the same file again), whose notice makes the window read its rows.
+TEST_F(VisaLedger, EditsLeftInAClosedProjectAreNotWrittenByTheNextOnesNotice) {
+  AddVisa("V", "QZ-1", "签证一");
+  Open();
+  Focus("V");
+  widgets::GridView& list = *form_->gdListView;
+  const QModelIndex cell = list.CellIndex(form_->qryList->RecNo() - 1, list.ColumnByFieldName("QRZT"));
+  ASSERT_TRUE(list.ItemModel()->setData(cell, QStringLiteral("已签认"), Qt::EditRole));
+  const QString file = dmData().ConJS.Path();
+  dmData().ConJS.Close();
+  dmData().ConJS.Open(file);
+  TMsgInfoEvent notice;
+  ClearMsgInfoEvent(notice);
+  notice.MsgType = MSG_PROJECTCHANGED;
+  form_->DoMsgInfo(notice);
+  EXPECT_EQ(Stored("Select IfNull(QRZT, '') From ContractQZA Where GUIDA = 'V'").toString(), "");
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "V"));
+  EXPECT_EQ(form_->qryList->FieldByName("QRZT").AsString(), "");
+}
+
 TEST_F(VisaLedger, TheReportProgressOffersTheTextsTheContractLedgerStores) {
   AddVisa("V1", "QZ-1", "签证一", "L1");
   Exec("Update ContractQZA Set BSJZ = '审批中' Where GUIDA = 'V1'");
