@@ -118,39 +118,31 @@ TEST_F(RecordDialogs, OnlyACommittedNewRecordAdvancesTheNumbering) {
 TEST_F(RecordDialogs, ARecordConfirmedUntouchedKeepsWhatItHeld) {
   Exec("Update ContractQZA Set GLHTID = 'HT', ZYLB = '', BZDate = '' Where GUIDA = 'R1'");
   Exec("Update ContractHJA Set GLHTID = 'HT', BZDate = '', SDDate = '' Where GUIDA = 'R1'");
-  const QString columns[] = {"Code", "Name", "GLHT", "GLHTID", "ZYLB", "BZDate"};
-  const QString letterColumns[] = {"Code", "Name", "GLHT", "GLHTID", "BZDate", "SDDate"};
-  auto stored = [this](const char* table, const QString& column) {
-    return Scalar(QStringLiteral("Select IfNull(%1, '') From %2 Where GUIDA = 'R1'").arg(column, QLatin1String(table))).toString();
+  // R1 of the table opened in the dialog and confirmed: its columns before and after.
+  auto confirmUntouched = [this](TfmRecordDialog& dialog, const char* table, const QStringList& columns) {
+    auto stored = [&] {
+      QStringList values;
+      for (const QString& c : columns)
+        values << Scalar(QStringLiteral("Select IfNull(%1, '') From %2 Where GUIDA = 'R1'").arg(c, QLatin1String(table))).toString();
+      return values;
+    };
+    const QStringList before = stored();
+    dialog.FEditMode = 2;
+    dialog.FEditSID = Scalar(QStringLiteral("Select SID From %1 Where GUIDA = 'R1'").arg(QLatin1String(table))).toInt();
+    dialog.FLedgerGUID = "L1";
+    dialog.show();
+    dialog.Confirm();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(), before);
   };
   for (const char* specialty : {"", "其他专业", "安装工程"}) {
     SCOPED_TRACE(specialty);
     Exec(QStringLiteral("Update ContractQZA Set ZYLB = '%1' Where GUIDA = 'R1'").arg(QString::fromUtf8(specialty)));
-    QStringList before;
-    for (const QString& c : columns) before << stored("ContractQZA", c);
     TfmContractQZEdit visa;
-    visa.FEditMode = 2;
-    visa.FEditSID = Scalar("Select SID From ContractQZA Where GUIDA = 'R1'").toInt();
-    visa.FLedgerGUID = "L1";
-    visa.show();
-    visa.Confirm();
-    ASSERT_EQ(visa.result(), QDialog::Accepted);
-    QStringList after;
-    for (const QString& c : columns) after << stored("ContractQZA", c);
-    EXPECT_EQ(after, before);
+    confirmUntouched(visa, "ContractQZA", {"Code", "Name", "GLHT", "GLHTID", "ZYLB", "BZDate"});
   }
-  QStringList before;
-  for (const QString& c : letterColumns) before << stored("ContractHJA", c);
   TfmContractHJEdit letter;
-  letter.FEditMode = 2;
-  letter.FEditSID = Scalar("Select SID From ContractHJA Where GUIDA = 'R1'").toInt();
-  letter.FLedgerGUID = "L1";
-  letter.show();
-  letter.Confirm();
-  ASSERT_EQ(letter.result(), QDialog::Accepted);
-  QStringList after;
-  for (const QString& c : letterColumns) after << stored("ContractHJA", c);
-  EXPECT_EQ(after, before);
+  confirmUntouched(letter, "ContractHJA", {"Code", "Name", "GLHT", "GLHTID", "BZDate", "SDDate"});
 }
 
 TEST_F(RecordDialogs, ANewVisaProposesTheFirstContractAndRefusesNone) {

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -53,7 +54,32 @@ class VisaLedger : public contracttest::ContractProject {
   }
   void TearDown() override {
     form_.reset();
+    if (host_) {
+      SetModuleFormHost(nullptr);
+      CreateModuleFormList();
+      host_.reset();
+    }
     ContractProject::TearDown();
+  }
+  // The visa ledger opened from the ledger menu on the main window's ledger page (a second time:
+  // the same window, told it is shown again), with visa V focused.
+  TfmContractQZ* OpenOnPage() {
+    if (!host_) {
+      RegisterContractQZForm();
+      CreateModuleFormList();
+      host_.emplace(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+      SetModuleFormHost(&*host_);
+      host_->tabs.show();
+    }
+    auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+    if (visas && visas->qryList->Locate("GUIDA", "V")) visas->ShowDetail();
+    return visas;
+  }
+  // A cell of the grid's row given the text as its editor hands it over.
+  static void Type(widgets::GridView& grid, int row, const char* field, const QString& text) {
+    const QModelIndex cell = grid.CellIndex(row, grid.ColumnByFieldName(QLatin1String(field)));
+    ASSERT_TRUE(grid.CellEditable(cell)) << field;
+    ASSERT_TRUE(grid.ItemModel()->setData(cell, text, Qt::EditRole)) << field;
   }
   void Focus(const QString& visa) {
     ASSERT_TRUE(form_->qryList->Locate("GUIDA", visa));
@@ -66,6 +92,7 @@ class VisaLedger : public contracttest::ContractProject {
     return action ? action->text() : QString();
   }
   std::unique_ptr<TfmContractQZ> form_;
+  std::optional<testsupport::ModulePageHost> host_;
 };
 
 TEST_F(VisaLedger, TheAmountsOfAVisaAreItsApprovedFeeAmountsAndBlankRowsAreNeverStored) {
@@ -111,30 +138,17 @@ TEST_F(VisaLedger, AnEmptyLedgerShowsTenPlaceholdersThatNoSaveStores) {
 // of a visa without any do not.
 TEST_F(VisaLedger, TheMainSaveOfTheLedgerPageWritesTheStatusesChosenInTheList) {
   AddVisa("V", "QZ-1", "签证一");
-  RegisterContractQZForm();
-  CreateModuleFormList();
-  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
-  SetModuleFormHost(&host);
-  host.tabs.show();
-  auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  TfmContractQZ* visas = OpenOnPage();
   ASSERT_NE(visas, nullptr);
-  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
-  visas->ShowDetail();
   // The list's status cells as their drop-downs hand the choice over.
-  widgets::GridView& list = *visas->gdListView;
   const int row = visas->qryList->RecNo() - 1;
-  for (const auto& [field, value] : {std::pair{"QRZT", "已签认"}, std::pair{"BSJZ", "审核中"}}) {
-    const QModelIndex cell = list.CellIndex(row, list.ColumnByFieldName(field));
-    ASSERT_TRUE(list.CellEditable(cell)) << field;
-    ASSERT_TRUE(list.ItemModel()->setData(cell, QString::fromUtf8(value), Qt::EditRole)) << field;
-  }
+  for (const auto& [field, value] : {std::pair{"QRZT", "已签认"}, std::pair{"BSJZ", "审核中"}})
+    ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListView, row, field, QString::fromUtf8(value)));
   ModuleWindowHandles = {};  // whatever handles the main window keeps
   NotifyActiveModuleWindow();
   EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
   EXPECT_EQ(Stored("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "审核中");
   EXPECT_EQ(Stored("Select Count(*) From ContractQZB Where GUIDB = 'V'").toInt(), 0) << "blank fee rows stay unsaved";
-  SetModuleFormHost(nullptr);
-  CreateModuleFormList();
 }
 
 // A contract renamed in the contract ledger makes the ledger windows read their rows again: what
@@ -142,26 +156,15 @@ TEST_F(VisaLedger, TheMainSaveOfTheLedgerPageWritesTheStatusesChosenInTheList) {
 TEST_F(VisaLedger, ARenamedContractReloadsTheLedgerWithoutLosingWhatItsListHeld) {
   AddVisa("V", "QZ-1", "签证一");
   Exec("Update ContractQZA Set GLHTID = 'HT', GLHT = '合同一' Where GUIDA = 'V'");
-  RegisterContractQZForm();
-  CreateModuleFormList();
-  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
-  SetModuleFormHost(&host);
-  host.tabs.show();
-  auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  TfmContractQZ* visas = OpenOnPage();
   ASSERT_NE(visas, nullptr);
-  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
-  visas->ShowDetail();
-  widgets::GridView& list = *visas->gdListView;
-  const QModelIndex cell = list.CellIndex(visas->qryList->RecNo() - 1, list.ColumnByFieldName("QRZT"));
-  ASSERT_TRUE(list.ItemModel()->setData(cell, QStringLiteral("已签认"), Qt::EditRole));
+  ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListView, visas->qryList->RecNo() - 1, "QRZT", QStringLiteral("已签认")));
   ASSERT_TRUE(RenameContractInModules("HT", "合同甲"));
   EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
   EXPECT_EQ(Stored("Select GLHT From ContractQZA Where GUIDA = 'V'").toString(), "合同甲");
   ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
   EXPECT_EQ(visas->qryList->FieldByName("QRZT").AsString(), "已签认");
   EXPECT_EQ(visas->qryList->FieldByName("GLHT").AsString(), "合同甲");
-  SetModuleFormHost(nullptr);
-  CreateModuleFormList();
 }
 
 // The contract list beside it on the ledger page stores a visa's fee amount; the visa ledger shown
@@ -171,33 +174,16 @@ TEST_F(VisaLedger, ShownAgainTheLedgerWorksOnTheFeeAmountsAnotherWindowStored) {
   AddVisaFeeRow("V", "人工", 100, 100);
   AddVisaFeeRow("V", "材料", 10, 10);
   Exec("Update ContractQZB Set SSZJFS = '手动录入', SDZJFS = '手动录入', SSZJMethod = 1, SDZJMethod = 1");
-  RegisterContractQZForm();
-  CreateModuleFormList();
-  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
-  SetModuleFormHost(&host);
-  host.tabs.show();
-  auto open = [] {
-    return dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
-  };
-  TfmContractQZ* visas = open();
+  TfmContractQZ* visas = OpenOnPage();
   ASSERT_NE(visas, nullptr);
-  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
-  visas->ShowDetail();
   Exec("Update ContractQZB Set SDMoney = 200 Where GUIDA = 'V-人工'");  // the other window's save
-  ASSERT_EQ(open(), visas);
-  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
-  visas->ShowDetail();
-  widgets::GridView& fees = *visas->gdListQZB;
+  ASSERT_EQ(OpenOnPage(), visas);
   ASSERT_TRUE(visas->qryQZB->Locate("GUIDA", "V-材料"));
-  const QModelIndex cell = fees.CellIndex(visas->qryQZB->RecNo() - 1, fees.ColumnByFieldName("SDMoney"));
-  ASSERT_TRUE(fees.CellEditable(cell));
-  ASSERT_TRUE(fees.ItemModel()->setData(cell, QStringLiteral("20"), Qt::EditRole));
+  ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListQZB, visas->qryQZB->RecNo() - 1, "SDMoney", QStringLiteral("20")));
   QCoreApplication::processEvents();
   ASSERT_TRUE(visas->Save());
   EXPECT_DOUBLE_EQ(Stored("Select SDMoney From ContractQZB Where GUIDA = 'V-人工'").toDouble(), 200);
   EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 220);
-  SetModuleFormHost(nullptr);
-  CreateModuleFormList();
 }
 
 // What the list held when its project was closed without a save never goes into the project that
@@ -206,9 +192,7 @@ TEST_F(VisaLedger, EditsLeftInAClosedProjectAreNotWrittenByTheNextOnesNotice) {
   AddVisa("V", "QZ-1", "签证一");
   Open();
   Focus("V");
-  widgets::GridView& list = *form_->gdListView;
-  const QModelIndex cell = list.CellIndex(form_->qryList->RecNo() - 1, list.ColumnByFieldName("QRZT"));
-  ASSERT_TRUE(list.ItemModel()->setData(cell, QStringLiteral("已签认"), Qt::EditRole));
+  ASSERT_NO_FATAL_FAILURE(Type(*form_->gdListView, form_->qryList->RecNo() - 1, "QRZT", QStringLiteral("已签认")));
   const QString file = dmData().ConJS.Path();
   dmData().ConJS.Close();
   dmData().ConJS.Open(file);
@@ -294,8 +278,7 @@ TEST_F(VisaLedger, ADeletedFeeRowGoesAtOnceWithItsPricingAndTheVisasTotalFollows
     widgets::GridView& fees = *form_->gdListQZB;
     const int row = form_->qryQZB->RecNo() - 1;
     if (byName) {
-      const QModelIndex cell = fees.CellIndex(row, fees.ColumnByFieldName("FYName"));
-      ASSERT_TRUE(fees.ItemModel()->setData(cell, QString(), Qt::EditRole));
+      ASSERT_NO_FATAL_FAILURE(Type(fees, row, "FYName", QString()));
       QCoreApplication::processEvents();
     } else {
       fees.SetFocusedRow(row);
