@@ -341,7 +341,7 @@ void TfmContractQZ_Method::ApplyColumns() {
     }
   }
   const bool commands = !(FSide == 2 && FSource == 1);
-  btnSelGCL->setVisible(commands);
+  btnSelGCL->setVisible(false);  // a command without an action is not offered
   btnSelHTQD->setVisible(commands);
   btnAnewSelHTQD->setVisible(commands);
   btnSSSD->setVisible(FSide == 2 && FSource == 1);

@@ -175,6 +175,20 @@ TEST_F(VisaBillWindow, TheGroupRowsOfOtherItemsTakeNoTypingInEveryUnitProject) {
   }
 }
 
+// "选择工程量" has no action: it is not shown; the choice commands are where the Part puts them.
+TEST_F(VisaBillWindow, TheQuantityChoiceWithoutAnActionIsNotShown) {
+  for (const auto& [source, side] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+    SCOPED_TRACE(source * 10 + side);
+    TfmContractQZ_Method window;
+    window.FSource = source;
+    window.FSide = side;
+    Open(window);
+    EXPECT_FALSE(window.btnSelGCL->isVisible());
+    EXPECT_EQ(window.btnSelHTQD->isVisible(), !(source == 1 && side == 2));
+    EXPECT_EQ(window.btnSSSD->isVisible(), source == 1 && side == 2);
+  }
+}
+
 TEST_F(VisaBillWindow, AChoiceWithNothingTickedShowsAnEmptyTree) {
   TfmContractQZ_Method window;
   Open(window);
