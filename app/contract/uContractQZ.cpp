@@ -382,7 +382,7 @@ void TfmContractQZ::DeleteFeeRows(const QString& onlyRow) {
   }, error);
   if (deleted) return;
   // The marks of what did not go in leave with the rows read again (the error is logged).
-  DeleteAllQueryRows();
+  DropHeldRows();
   ReloadLedger(index);
 }
 
@@ -424,7 +424,7 @@ void TfmContractQZ::DoMsgInfo(const TMsgInfoEvent& event) {
       const QString focused = FCurrentGUID;
       AnnexSystemFolderID.clear();
       AnnexUserFolderID.clear();
-      DeleteAllQueryRows();
+      DropHeldRows();
       ReloadLedger(0);
       if (qryList->IsEmpty()) ShowPlaceholders();
       if (!focused.isEmpty() && qryList->Locate(QStringLiteral("GUIDA"), focused))

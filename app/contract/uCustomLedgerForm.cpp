@@ -284,6 +284,10 @@ bool TfmCustomLedgerForm::EditsPending() const {
   return false;
 }
 
+void TfmCustomLedgerForm::DropHeldRows() {
+  for (const auto& [dataSet, table] : SavedDataSets()) DeleteQueryRows(*dataSet);
+}
+
 bool TfmCustomLedgerForm::SaveLedgerData() {
   gdListView->PostEditor();
   std::vector<db::DataSet*> sets;
@@ -315,7 +319,7 @@ bool TfmCustomLedgerForm::DeleteFocusedRecord(const QString& question,
   }, error);
   if (!deleted) {
     // The marks of what did not go in leave with the rows read again.
-    DeleteAllQueryRows();
+    DropHeldRows();
     ReloadLedger(index);
     return false;
   }

@@ -82,6 +82,9 @@ class TfmCustomLedgerForm : public TfmBaseClassC {
   bool SaveLedgerData();
   // Whether a dataset the window writes holds a change not yet written.
   bool EditsPending() const;
+  // Empties the datasets the window writes, in memory only, before their rows are read again (the
+  // custom ledgers of the bar stay).
+  void DropHeldRows();
   QString table_;
 
  private:

@@ -174,10 +174,13 @@ TEST_F(VisaLedger, ShownAgainTheLedgerWorksOnTheFeeAmountsAnotherWindowStored) {
   AddVisaFeeRow("V", "人工", 100, 100);
   AddVisaFeeRow("V", "材料", 10, 10);
   Exec("Update ContractQZB Set SSZJFS = '手动录入', SDZJFS = '手动录入', SSZJMethod = 1, SDZJMethod = 1");
+  Exec("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, IsDel) Values ('CL1', 1, '现场签证', 1, 2, 0)");
   TfmContractQZ* visas = OpenOnPage();
   ASSERT_NE(visas, nullptr);
   Exec("Update ContractQZB Set SDMoney = 200 Where GUIDA = 'V-人工'");  // the other window's save
   ASSERT_EQ(OpenOnPage(), visas);
+  // The custom ledgers of its bar are still at hand (the exchange dialog offers them).
+  EXPECT_TRUE(visas->qryTZGL->Active() && visas->qryTZGL->Locate("GUIDA", "CL1"));
   ASSERT_TRUE(visas->qryQZB->Locate("GUIDA", "V-材料"));
   ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListQZB, visas->qryQZB->RecNo() - 1, "SDMoney", QStringLiteral("20")));
   QCoreApplication::processEvents();
