@@ -227,9 +227,12 @@ bool TfmFinHTNCSXMA::EditField(const QString& field, const QString& text) {
     return true;
   }
   if (Is(field, "JSGCL")) {
-    rows.FieldByName(field).SetAsFloat(RoundByFormat1(TypedNumber(text)));
-    RecalcField(field);
-    if (!Busy) RecalcAll(field);
+    // A unit-price measure splits by its risk range as an itemised work does, composition and all.
+    int decision = 0;
+    if (settlement::SetSplitFigure(rows, *qryJSDJCSFXW, field, RoundByFormat1(TypedNumber(text)), decision,
+                                   [&] { RecalcField(field); }) &&
+        !Busy)
+      RecalcAll(field);
     return true;
   }
   if (!WaysOf(I(rows, "IsType")).contains(text)) return false;

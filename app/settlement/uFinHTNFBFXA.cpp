@@ -320,19 +320,30 @@ bool TfmFinHTNFBFXA::FieldEditable(const QString& field) const {
 bool TfmFinHTNFBFXA::EditField(const QString& field, const QString& text) {
   db::Query& rows = *qryJSFBFX;
   if (!FieldEditable(field) || Is(field, "Remarks") || Is(field, "IsTZ")) return false;
-  rows.Edit();
   if (Is(field, "FXWZHDJ")) {
+    rows.Edit();
     // A typed price is the user's from now on.
     if (I(rows, "FXWPriceTag") == 0) SetI(rows, "FXWPriceTag", 1);
     rows.FieldByName(field).SetAsFloat(RoundByFormat2(TypedNumber(text)));
+    RecalcField(field);
+    if (!Busy) RecalcAll(field);
   } else {
-    SetNumber(rows.FieldByName(field), RoundByFormat1(TypedNumber(text)));
+    int decision = 0;
+    PriceItemFigure(field, RoundByFormat1(TypedNumber(text)), decision);
   }
-  RecalcField(field);
-  if (!Busy) RecalcAll(field);
   ShowBottom();
   ShowBeyondRiskInfo();
   return true;
+}
+
+bool TfmFinHTNFBFXA::PriceItemFigure(const QString& field, double value, int& decision) {
+  db::Query& rows = *qryJSFBFX;
+  if (!HasRows(rows) || I(rows, "ProID") != 1) return false;
+  const bool priced =
+      settlement::SetSplitFigure(rows, *qryJSFBFXFXW, field, value, decision, [&] { RecalcField(field); });
+  shownComposition_.clear();
+  if (priced && !Busy) RecalcAll(field);
+  return priced;
 }
 
 void TfmFinHTNFBFXA::RecalcField(const QString& field) {

@@ -153,42 +153,35 @@ void TfmFinishWorkMainA::actRGFTC_BLExecute() {
 // ---- 风险系数设置 -------------------------------------------------------------------------------------
 
 void TfmFinishWorkMainA::actSetFXXSExecute() {
-  // The itemised works of the unit shown.
-  if (ActivePage != 5) return;
-  const TSelfData& bill = JGJSSelfData.JSQDFBFX;
-  const db::Params unit{{QStringLiteral("b"), bill.TreeGUIDA}, {QStringLiteral("c"), bill.HTGUID}};
-  if (!dmData()
-           .ConJS
-           .ScalarValue(QStringLiteral("Select SID From FinishWork_JSFBFX Where GUIDB = :b And GUIDE = :c And "
-                                       "IsDel >= 0 Limit 1"),
-                        unit)
-           .isValid())
-    return;
+  // The itemised works of the unit shown, priced item by item as a coefficient typed into each.
+  auto* sheet = ActivePage == 5 ? qobject_cast<TfmFinHTNFBFXA*>(ItemisedWorksFrame()) : nullptr;
+  if (!sheet || !sheet->qryJSFBFX->Active() || sheet->qryJSFBFX->IsEmpty()) return;
   QString text;
   if (!ShowInputBox(QStringLiteral("统一设置风险系数"), QStringLiteral("风险系数"), QString(), true, false, text)) return;
   bool number = false;
   const double value = text.trimmed().toDouble(&number);
   if (!number) return;
-  SaveActivePlainPanelFrame();
-  // The items stamped with the coefficient; the recalculation prices the stamped rows again.
-  TCalcCond cond;
-  InitCalcCond(cond, modJGGCLEnd);
-  cond.ProMod = {proModJGJS};
-  db::Params params = unit;
-  params.push_back({QStringLiteral("x"), RoundByFormat4(value)});
-  params.push_back({QStringLiteral("u"), cond.UpdateA});
-  QString error;
-  if (!RunInProjectTransaction(QStringLiteral("TfmFinishWorkMainA.actSetFXXSExecute"),
-                               [&] {
-                                 dmData().ConJS.Execute(
-                                     QStringLiteral("Update FinishWork_JSFBFX Set FXXS = :x, UpdateA = :u Where GUIDB = :b "
-                                                    "And GUIDE = :c And ProID = 1 And IsDel >= 0"),
-                                     params);
-                                 RecalcFinishTree(cond, bill.HTGUID);
-                               },
-                               error))
-    ShowMessageBox(error, 3);
-  RefreshSheetFrames(bill.HTGUID);
+  db::Query& rows = *sheet->qryJSFBFX;
+  widgets::TreeList& grid = *sheet->gdList;
+  TProgressShown progress(rows.RecordCount(), QStringLiteral("设置数据中"));
+  grid.BeginUpdate();
+  rows.CheckBrowseMode();
+  const db::Bookmark at = rows.GetBookmark();
+  const auto end = qScopeGuard([&] {
+    rows.CheckBrowseMode();
+    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+    grid.EndUpdate();
+  });
+  // A composed price the coefficient leaves without beyond-risk quantity asks once for the pass.
+  int decision = 0;
+  const int proID = rows.FieldIndex(QStringLiteral("ProID"));
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    progress.Step();
+    if (rows.RowValue(row, proID).toInt() != 1) continue;
+    rows.CheckBrowseMode();
+    rows.SetRecNo(row + 1);
+    sheet->PriceItemFigure(QStringLiteral("FXXS"), RoundByFormat4(value), decision);
+  }
 }
 
 // ---- 导入结算单价, 导入阶段工程量 ---------------------------------------------------------------------

@@ -374,6 +374,8 @@ TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAga
   }));
   w.actSetFXXS->trigger();
   EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(rows(), before) << "the rows go in with the sheet's next save";
+  w.btnJSCSXM->click();
   const double contract = Number("Select YSGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'");
   EXPECT_DOUBLE_EQ(Number("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"), 5);
   EXPECT_DOUBLE_EQ(Number("Select FXWGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"),
@@ -387,7 +389,6 @@ TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAga
                   {{"u", TreeRow("c1", "c1U1", 3)}}),
             0)
       << "the other unit and the headings keep theirs";
-  EXPECT_NE(Front()->FLoadStamp, loaded) << "the sheet read again";
 }
 
 TEST_F(FrameCommandsTest, SettledPricesFromAWorkbookPriceTheItemsByHandBesideTheRecomposedOnes) {
