@@ -15,8 +15,10 @@
 #include "platform/db/Query.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace settle_test {
@@ -363,6 +365,51 @@ TEST_F(FinSheetFramesTest, TheSafeConstructionWayGoesToItsRowsBelowAndChosenWays
   ASSERT_TRUE(rows.Locate("GUIDC", "c1U1z2a"));
   EXPECT_EQ(T(rows, "JSFS"), "总价包干") << "the way chosen is kept";
   EXPECT_DOUBLE_EQ(F(rows, "JSMoney"), 100);
+}
+
+// ---- row colours -----------------------------------------------------------------------------------
+
+// 填充颜色 and 恢复初始颜色 on the three sheets that take row colours: the focused row of the sheet
+// gets the colour and is written with the sheet's save; 恢复初始颜色 takes it off again.
+TEST_F(FinSheetFramesTest, TheFillColourGoesOnTheFocusedRowOfEachBillSheetAndIsWrittenWithIt) {
+  struct TCase {
+    QToolButton* TfmFinishWorkMainA::*button;
+    const char* table;
+    const char* row;  // GUIDC of the sheet row
+  } const cases[] = {{&TfmFinishWorkMainA::btnJSFBFX, "FinishWork_JSFBFX", "c1U1i2"},
+                     {&TfmFinishWorkMainA::btnJSCSXM, "FinishWork_JSCSXM", "c1U1z3"},
+                     {&TfmFinishWorkMainA::btnJSQTXM, "FinishWork_JSQTXM", "c1U1q1"}};
+  for (const TCase& c : cases) {
+    TfmBaseFarme* frame = OpenSheet<TfmBaseFarme>("c1U1", c.button);
+    ASSERT_NE(frame, nullptr) << c.table;
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.barShow->isEnabled()) << c.table;
+    db::Query* rows = nullptr;
+    for (db::Query* q : frame->Queries())
+      if (q->Name() == QLatin1String("qryJSFBFX") || q->Name() == QLatin1String("qryJSCSXM") ||
+          q->Name() == QLatin1String("qryJSQTXM"))
+        rows = q;
+    ASSERT_NE(rows, nullptr) << c.table;
+    ASSERT_TRUE(rows->Locate("GUIDC", c.row)) << c.table;
+    const auto stored = [&] {
+      return Scalar(QStringLiteral("Select IfNull(gdBkColor, '') From %1 Where GUIDC = :r").arg(c.table), {{"r", c.row}})
+          .toString();
+    };
+    QAction* red = nullptr;
+    for (QAction* a : w.color)
+      if (a->objectName() == "colorRed") red = a;
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(red->isEnabled()) << c.table;
+    red->trigger();
+    EXPECT_EQ(T(*rows, "gdBkColor"), "clRed") << c.table;
+    frame->SaveData();
+    EXPECT_EQ(stored(), "clRed") << c.table;
+    ASSERT_TRUE(rows->Locate("GUIDC", c.row)) << c.table;
+    w.btnOldColor->trigger();
+    EXPECT_EQ(T(*rows, "gdBkColor"), "") << c.table;
+    frame->SaveData();
+    EXPECT_EQ(stored(), "") << c.table;
+  }
 }
 
 }  // namespace
