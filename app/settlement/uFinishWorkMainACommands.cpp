@@ -36,6 +36,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uSysConfig.h"
 #include "app/tools/uTreeListTools.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/ColumnView.h"
@@ -43,7 +44,9 @@
 #include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QSignalBlocker>
 #include <QScopeGuard>
 
 using namespace settlement;
@@ -341,6 +344,34 @@ void TfmFinishWorkMainA::ImportLedger(TfmBaseFarme* frame, int kind) {
   }
 }
 
+// ---- 只显示调整清单 ------------------------------------------------------------------------------------
+
+bool TfmFinishWorkMainA::cbShowCLQDCurChange() {
+  const bool ticked = cbShowCLQD->isChecked();
+  const QString contract = SelfData.HTGUID;
+  // What the front sheet holds goes in before rows are marked beside it.
+  SaveActivePlainPanelFrame();
+  QString error;
+  const bool done = RunInProjectTransaction(QStringLiteral("cbShowCLQDCurChange"),
+                                            [&] {
+                                              for (const TShowOnlySheet sheet :
+                                                   {TShowOnlySheet::Items, TShowOnlySheet::UnitMeasures})
+                                                for (const TBoundStatement& s : ShowOnlyStatements(sheet, ticked, contract))
+                                                  dmData().ConJS.Execute(s.sql, s.params);
+                                              if (SetSysConfigFlag(NavText("GUIDA"), objectName(), ticked) != 0)
+                                                throw std::runtime_error("SetSysConfigFlag");
+                                            },
+                                            error);
+  if (!done) {
+    const QSignalBlocker quiet(cbShowCLQD);
+    cbShowCLQD->setChecked(!ticked);
+    ShowMessageBox(QStringLiteral("cbShowCLQDCurChange\r\n") + error, 3);
+    return false;
+  }
+  RefreshSheetFrames(contract);
+  return true;
+}
+
 // ---- display levels and grid settings ---------------------------------------------------------------
 
 void TfmFinishWorkMainA::ShowTreeLevel(int level) {
@@ -388,6 +419,8 @@ void TfmFinishWorkMainA::WireRowCommands() {
   connect(actCLZJ, &QAction::triggered, this, [this] { actCLZJExecute(); });
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { actJGJSSelQZExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJGJSSetGridExecute(); });
+  // The user's click only: opening the bill node sets the box from its stored state.
+  connect(cbShowCLQD, &QCheckBox::clicked, this, [this] { cbShowCLQDCurChange(); });
   const std::pair<QAction*, int> levels[] = {{btnDing, 0}, {btnMu, 1}, {btnD, 2}, {btnQuan, 3}};
   for (const auto& [action, level] : levels)
     connect(action, &QAction::triggered, this, [this, l = level] { ShowTreeLevel(l); });

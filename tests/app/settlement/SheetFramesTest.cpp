@@ -16,6 +16,7 @@
 #include "tests/app/settlement/SheetViewProject.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QToolBar>
@@ -410,6 +411,43 @@ TEST_F(FinSheetFramesTest, TheFillColourGoesOnTheFocusedRowOfEachBillSheetAndIsW
     frame->SaveData();
     EXPECT_EQ(stored(), "") << c.table;
   }
+}
+
+// 只显示调整清单 on the bill page: ticked, the items and unit-price measures of the contract whose
+// price is not adjusted leave the sheets (an edit pending in the front sheet goes in first);
+// unticked, they come back; the state is kept for the bill node and shown when it opens again.
+TEST_F(FinSheetFramesTest, ShowingOnlyAdjustedItemsHidesTheOthersOfTheContractAndKeepsItsState) {
+  auto* sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_NE(sheet, nullptr);
+  TfmFinishWorkMainA& w = View();
+  // 挖土方 130 of 100 without a risk range: adjusted; 回填 stays within.
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  sheet->EditField("JSGCL", "130");
+  ASSERT_TRUE(w.cbShowCLQD->isEnabled());
+  const auto shown = [&] {
+    QStringList out;
+    db::Query& rows = *qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame())->qryJSFBFX;
+    for (int row = 0; row < rows.RecordCount(); ++row)
+      if (rows.RowValue(row, rows.FieldIndex("ProID")).toInt() == 1) out << rows.RowValue(row, rows.FieldIndex("GUIDC")).toString();
+    out.sort();
+    return out;
+  };
+  ASSERT_EQ(shown(), (QStringList{"c1U1i1", "c1U1i2"}));
+  w.cbShowCLQD->click();
+  EXPECT_EQ(Number("Select IsTZ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 1) << "the pending edit went in first";
+  EXPECT_EQ(shown(), QStringList{"c1U1i1"});
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where GUIDE = 'c1' And ProID = 1 And IsHidden = 1"), 3)
+      << "every unit of the contract";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where GUIDE = 'c1' And IsType = 1 And ProID = 1 And "
+                  "IsHidden = 1"),
+            2);
+  OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_TRUE(w.cbShowCLQD->isChecked()) << "the state of the bill node";
+  w.cbShowCLQD->click();
+  EXPECT_EQ(shown(), (QStringList{"c1U1i1", "c1U1i2"}));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where IsHidden = 1"), 0);
+  OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_FALSE(w.cbShowCLQD->isChecked());
 }
 
 }  // namespace
