@@ -44,7 +44,7 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 // Both kinds in one tree: the total-price rows first.
 QString SheetSelect() {
   return QStringLiteral("Select * From (") + settlement::JSCSXMSelect() + QStringLiteral(") Union All Select * From (") +
-         settlement::JSDJCSSelect() + QStringLiteral(")");
+         settlement::JSDJCSSelect(true) + QStringLiteral(")");
 }
 
 // Rows that take typed figures: bill items and the rows of fee kind "200201".
@@ -186,6 +186,7 @@ void TfmFinHTNCSXMA::LoadData(TSelfData context) {
                           {QStringLiteral("n"), FSelfData.TreeGUIDA},
                           {QStringLiteral("u"), FSelfData.TreeGUIDC}};
   if (!OpenSQLData(qryJSCSXM, SheetSelect(), params)) return;
+  settlement::HideRowsMarkedHidden(*gdListCSXM);
   SaveExpandState(kTable);
   OpenQuery(qryJSDJCSFXW, QStringLiteral("Select * From FinishWork_JSFBFX_FXW Where GUIDB = :n And GUIDE = :c And IsType = 1 "
                                          "And IsDel >= 0 Order By SID"),

@@ -255,7 +255,8 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
     }
   }
   DebugOutput(QStringLiteral("RunTime：LoadData B >>>>> ") + NowText());
-  if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(), params)) return;
+  if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(false, true), params)) return;
+  settlement::HideRowsMarkedHidden(*gdList);
   DebugOutput(QStringLiteral("RunTime：LoadData E >>>>> ") + NowText());
   SaveExpandState(kTable);
   LoadLabourContext();

@@ -21,4 +21,9 @@ void EndColumnsPaintingByRowKind(widgets::TreeList& grid) {
   };
 }
 
+void HideRowsMarkedHidden(widgets::TreeList& grid) {
+  for (const widgets::TreeNode& node : grid.AllNodes())
+    grid.SetNodeHidden(node, node.Value(QStringLiteral("IsHidden")).toInt() == 1);
+}
+
 }  // namespace settlement

@@ -9,5 +9,8 @@ namespace settlement {
 // Adds the hidden ColorID column (Tag 7, which the painters look for), closes the grid's column
 // update, and paints its indicator and cells by the row kind.
 void EndColumnsPaintingByRowKind(widgets::TreeList& grid);
+// The rows marked IsHidden (只显示调整清单) kept out of sight in the grid only: the sheet still holds
+// them, so that its headings, totals and hand-overs count them as the recalculation does.
+void HideRowsMarkedHidden(widgets::TreeList& grid);
 
 }  // namespace settlement

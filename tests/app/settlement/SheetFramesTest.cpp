@@ -426,9 +426,9 @@ TEST_F(FinSheetFramesTest, ShowingOnlyAdjustedItemsHidesTheOthersOfTheContractAn
   ASSERT_TRUE(w.cbShowCLQD->isEnabled());
   const auto shown = [&] {
     QStringList out;
-    db::Query& rows = *qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame())->qryJSFBFX;
-    for (int row = 0; row < rows.RecordCount(); ++row)
-      if (rows.RowValue(row, rows.FieldIndex("ProID")).toInt() == 1) out << rows.RowValue(row, rows.FieldIndex("GUIDC")).toString();
+    widgets::TreeList& grid = *qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame())->gdList;
+    for (const widgets::TreeNode& node : grid.AllNodes())
+      if (node.Value("ProID").toInt() == 1 && !grid.NodeHidden(node)) out << node.Value("GUIDC").toString();
     out.sort();
     return out;
   };
@@ -448,6 +448,42 @@ TEST_F(FinSheetFramesTest, ShowingOnlyAdjustedItemsHidesTheOthersOfTheContractAn
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where IsHidden = 1"), 0);
   OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
   EXPECT_FALSE(w.cbShowCLQD->isChecked());
+}
+
+// Rows kept out of sight by 只显示调整清单 still count: the heading over them, the sheet totals and
+// the resource summary are those of the whole unit, as the recalculation makes them; the grid
+// does not show them.
+TEST_F(FinSheetFramesTest, RowsKeptOutOfSightStillCountInTheHeadingTotalsAndResourceSummary) {
+  auto* sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i2"));
+  sheet->EditField("JSGCL", "50");
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  sheet->EditField("JSGCL", "130");
+  sheet->SaveData();
+  const double whole = sheet->FSelfData.JSMoney;
+  ASSERT_DOUBLE_EQ(whole, 2600 + 1000);
+  const QString figures = "Select (Select JSHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d') || '/' || "
+                          "(Select SL_FB From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g1')";
+  const QString stored = Scalar(figures).toString();
+  // 回填 within its range; its resource rows with it.
+  Exec("Update FinishWork_JSFBFX Set IsHidden = 1 Where GUIDC In ('c1U1i2', 'c1U1m1', 'c1U1m2')");
+  sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  EXPECT_FALSE(sheet->gdList->NodeHidden(sheet->gdList->FindNodeByKey(T(*sheet->qryJSFBFX, "DataID"))));
+  sheet->EditField("JSGCL", "131");
+  sheet->EditField("JSGCL", "130");
+  EXPECT_DOUBLE_EQ(sheet->FSelfData.JSMoney, whole);
+  sheet->SaveData();
+  EXPECT_EQ(Scalar(figures).toString(), stored);
+  for (const char* row : {"c1U1i2", "c1U1m1"}) {
+    ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", row)) << row;
+    EXPECT_TRUE(sheet->gdList->NodeHidden(sheet->gdList->FindNodeByKey(T(*sheet->qryJSFBFX, "DataID")))) << row;
+  }
+  // A unit-price measure kept out of sight stays in its sheet too, for the measures' totals.
+  Exec("Update FinishWork_JSCSXM Set IsHidden = 1 Where GUIDC = 'c1U1j1'");
+  auto* measures = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  ASSERT_TRUE(measures->qryJSCSXM->Locate("GUIDC", "c1U1j1"));
+  EXPECT_TRUE(measures->gdListCSXM->NodeHidden(measures->gdListCSXM->FindNodeByKey("c1U1j1")));
 }
 
 }  // namespace
