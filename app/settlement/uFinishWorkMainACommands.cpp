@@ -177,10 +177,12 @@ void TfmFinishWorkMainA::actSetFXXSExecute() {
   });
   // A composed price the coefficient leaves without beyond-risk quantity asks once for the pass.
   int decision = 0;
+  // The items 只显示调整清单 keeps out of sight are not the sheet's shown ones: they keep theirs.
   const int proID = rows.FieldIndex(QStringLiteral("ProID"));
+  const int hidden = rows.FieldIndex(QStringLiteral("IsHidden"));
   for (int row = 0; row < rows.RecordCount(); ++row) {
     progress.Step();
-    if (rows.RowValue(row, proID).toInt() != 1) continue;
+    if (rows.RowValue(row, proID).toInt() != 1 || rows.RowValue(row, hidden).toInt() == 1) continue;
     rows.CheckBrowseMode();
     rows.SetRecNo(row + 1);
     sheet->PriceItemFigure(QStringLiteral("FXXS"), RoundByFormat4(value), decision);
