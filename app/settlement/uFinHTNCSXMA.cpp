@@ -12,6 +12,7 @@
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkSelects.h"
+#include "app/settlement/uUnstoredSheetRows.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
@@ -166,6 +167,12 @@ TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
 TfmFinHTNCSXMA::~TfmFinHTNCSXMA() { gdListCSXM->SetDataSet(nullptr, {}, {}, {}); }
 
 // ---- loading ---------------------------------------------------------------------------------------
+
+void TfmFinHTNCSXMA::InitFrame() {
+  TfmBaseFarme::InitFrame();
+  // A measure added to the bill after the settlement was built is stored at its first edit.
+  settlement::InsertUnstoredRowsWhole(*qryJSCSXM);
+}
 
 void TfmFinHTNCSXMA::LoadData(TSelfData context) {
   if (HasRows(*qryJSCSXM)) SaveFocusedRow(qryJSCSXM->Name(), FSelfData.TreeGUIDC, T(*qryJSCSXM, "GUIDC"));

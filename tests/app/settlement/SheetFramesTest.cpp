@@ -486,5 +486,36 @@ TEST_F(FinSheetFramesTest, RowsKeptOutOfSightStillCountInTheHeadingTotalsAndReso
   EXPECT_TRUE(measures->gdListCSXM->NodeHidden(measures->gdListCSXM->FindNodeByKey("c1U1j1")));
 }
 
+
+
+// A measure added to the bill after the settlement was built is listed without a stored row; its
+// first edit stores it whole, with its keys, and it is found again rather than stored twice.
+TEST_F(FinSheetFramesTest, AMeasureAddedToTheBillLaterIsStoredWholeAtItsFirstEdit) {
+  ASSERT_NE(OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM), nullptr);
+  Exec("Insert Into CJZDWZJCSXM (GUIDA, GUIDB, GUIDD, GUIDE, ProID, Name, Parent, DataID, IsDel, ZHDJ, ZHHJ, GCL) Values "
+       "('c1U1zn', 'c1U1zr', 'c1', 'c1U1', 1, '夜间施工', '00000001', '0000000100000009', 0, 50, 100, 2)");
+  auto* sheet = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  db::Query& rows = *sheet->qryJSCSXM;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1zn"));
+  ASSERT_EQ(I(rows, "IsDrf"), -1);
+  const int stored = Count("Select Count(*) From FinishWork_JSCSXM");
+  ASSERT_TRUE(sheet->EditField("JSFS", "总价包干"));
+  sheet->SaveData();
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM"), stored + 1);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where GUIDC = 'c1U1zn' And GUIDB = :n And GUIDE = 'c1' And "
+                  "IsType = 0 And IsDel = 0 And JSFS = '总价包干' And JSMoney = 100",
+                  {{"n", unit}}),
+            1);
+  sheet = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  ASSERT_TRUE(sheet->qryJSCSXM->Locate("GUIDC", "c1U1zn"));
+  EXPECT_EQ(I(*sheet->qryJSCSXM, "IsDrf"), 0);
+  EXPECT_EQ(T(*sheet->qryJSCSXM, "JSFS"), "总价包干");
+  ASSERT_TRUE(sheet->EditField("JSFS", "可调措施"));
+  sheet->SaveData();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM"), stored + 1) << "found again, not stored twice";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where IfNull(GUIDB, '') = ''"), 0) << "no orphans";
+}
+
 }  // namespace
 }  // namespace settle_test
