@@ -208,7 +208,7 @@ void TfmFinHTNCSXMA::LoadData(TSelfData context) {
     if (RowI(rows, row, expanded) == 1)
       if (const widgets::TreeNode node = gdListCSXM->FindNodeByKey(RowT(rows, row, key)); node.Valid()) node.Expand(false);
   const QString focused = GetConfig()->ReadFocused(rows.Name(), FSelfData.TreeGUIDC);
-  if (focused.isEmpty() || !rows.Locate(QStringLiteral("GUIDC"), focused)) rows.First();
+  settlement::GoToRememberedShownRow(rows, QStringLiteral("GUIDC"), focused);
   ShowBottom();
 }
 

@@ -270,7 +270,7 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
     if (RowI(*qryJSFBFX, row, expanded) == 1)
       if (const widgets::TreeNode node = gdList->FindNodeByKey(RowT(*qryJSFBFX, row, key)); node.Valid()) node.Expand(false);
   const QString focused = GetConfig()->ReadFocused(gdList->objectName(), FSelfData.TreeGUIDC);
-  if (focused.isEmpty() || !qryJSFBFX->Locate(QStringLiteral("DataID"), focused)) qryJSFBFX->First();
+  settlement::GoToRememberedShownRow(*qryJSFBFX, QStringLiteral("DataID"), focused);
   ShowBottom();
   ShowBeyondRiskInfo();
 }

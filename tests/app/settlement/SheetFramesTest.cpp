@@ -479,11 +479,16 @@ TEST_F(FinSheetFramesTest, RowsKeptOutOfSightStillCountInTheHeadingTotalsAndReso
     ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", row)) << row;
     EXPECT_TRUE(sheet->gdList->NodeHidden(sheet->gdList->FindNodeByKey(T(*sheet->qryJSFBFX, "DataID")))) << row;
   }
+  // The row remembered as focused, now out of sight, is not the one the sheet opens on.
+  sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_NE(I(*sheet->qryJSFBFX, "IsHidden"), 1) << T(*sheet->qryJSFBFX, "GUIDC").toStdString();
   // A unit-price measure kept out of sight stays in its sheet too, for the measures' totals.
   Exec("Update FinishWork_JSCSXM Set IsHidden = 1 Where GUIDC = 'c1U1j1'");
   auto* measures = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
   ASSERT_TRUE(measures->qryJSCSXM->Locate("GUIDC", "c1U1j1"));
   EXPECT_TRUE(measures->gdListCSXM->NodeHidden(measures->gdListCSXM->FindNodeByKey("c1U1j1")));
+  measures = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  EXPECT_NE(T(*measures->qryJSCSXM, "GUIDC"), "c1U1j1");
 }
 
 
