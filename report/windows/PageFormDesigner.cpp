@@ -442,7 +442,13 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
   control.FReportStyle = choice.reportStyle;
   control.SetPageSize(choice.paperHeight, choice.paperWidth, choice.landscape);
   control.SetMargin(choice.margins[0], choice.margins[1], choice.margins[2], choice.margins[3]);
-  control.SetDefaultFont(font);
+  // The font the dialog opened with is no choice: the template keeps its own description, whose
+  // other members (a character set, say) would otherwise give every cell the default font.
+  const paint::LOGFONTW& own = control.FDefaultFont;
+  const bool fontKept = paint::FaceName(own).compare(choice.fontFace, Qt::CaseInsensitive) == 0 &&
+                        report::PointToFontSize(control.FDefaultFontSize) == choice.fontSizeText &&
+                        report::FontStyleIndex(own.lfWeight, own.lfItalic != 0) == choice.fontStyleIndex;
+  if (!fontKept) control.SetDefaultFont(font);
   control.FDefaultFontSize = points;
   control.FFirstPageHeader = choice.firstPageHeader;
   control.FLastPageFooter = choice.lastPageFooter;

@@ -274,3 +274,22 @@ TEST_F(PageSetup, WithoutAPrinterTheDialogDoesNotOpen) {
 }
 
 }  // namespace
+
+TEST_F(PageSetup, OkWithTheFontItOpenedWithKeepsEveryCellsFont) {
+  Control().FReportStyle = 2;
+  // A template written elsewhere: its default font differs from the window's in a member the
+  // dialog does not show.
+  paint::LOGFONTW own = Control().FDefaultFont;
+  own.lfCharSet = 134;
+  Control().FDefaultFont = own;
+  TReportCell* cell = Control().FLineList[2]->FCells[0];
+  paint::LOGFONTW bold = cell->FLogFont;
+  bold.lfWeight = 700;
+  cell->SetLogFont(bold);
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700) << "the cell keeps its own font";
+  EXPECT_EQ(Control().FDefaultFont.lfCharSet, 134);
+  RunPageSetup([](TPageFrm& page) { page.FontStyleList->setCurrentIndex(1); });
+  EXPECT_EQ(cell->FLogFont.lfWeight, 400) << "a chosen font goes to every cell";
+  EXPECT_EQ(cell->FLogFont.lfItalic, 1);
+}
