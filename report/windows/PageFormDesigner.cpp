@@ -464,7 +464,11 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
     params << report::WriteTemplateParam(p);
   }
   control.FParamKeyValList = params;
-  if (!choice.dataSource.isEmpty()) control.SetDataSource(choice.dataSource);
+  // The source the dialog opened with is kept as the template names it: a number that no longer
+  // matches the list's position would otherwise clear every cell's value expression.
+  if (!choice.dataSource.isEmpty() &&
+      report::DataSourceName(choice.dataSource) != report::DataSourceName(control.FDataSource))
+    control.SetDataSource(choice.dataSource);
   control.FOtherDataSource = choice.otherDataSource;
   control.FEmptyViewValue = choice.emptyViewValue;
   control.UpdateLines();

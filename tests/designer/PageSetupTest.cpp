@@ -162,6 +162,11 @@ TEST_F(PageSetup, AnotherDataSourceClearsTheExpressionsAndTheSameKeepsThem) {
   ASSERT_FALSE(cell->FCellValue.isEmpty());
   RunPageSetup([](TPageFrm&) {});
   EXPECT_FALSE(cell->FCellValue.isEmpty());
+  // A template made when the source stood elsewhere in the list keeps its text and its cells.
+  Control().FDataSource = QStringLiteral("清单€7");
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(Control().FDataSource, QStringLiteral("清单€7"));
+  EXPECT_FALSE(cell->FCellValue.isEmpty());
   RunPageSetup([](TPageFrm& page) { page.DataSourceList->setCurrentIndex(2); });
   EXPECT_EQ(Control().FDataSource, QStringLiteral("台账€2"));
   EXPECT_TRUE(Control().FLineList[3]->FCells[0]->FCellValue.isEmpty());
