@@ -525,6 +525,16 @@ void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, c
   if (changed & kFont) changed |= kMargin;
   // The control's operations act on the selected cells: one cell at a time here, since the
   // current cell takes the whole choice and the others only what the user changed.
+  ForEachSelectedCell(control, [&](TReportCell& target) {
+    const bool current = &target == &cell;
+    if (!current && !changed) return;
+    const TCellSettings settings = ChosenSettings(target, choice, current ? nullptr : &opened, points, height);
+    ApplySettings(control, settings, current ? kAll : changed);
+  });
+  control.UpdateLines();
+}
+
+void ForEachSelectedCell(TReportControl& control, const std::function<void(TReportCell&)>& act) {
   const QList<TReportCell*> selected = control.FSelectCells;
   struct Restore {
     TReportControl& control;
@@ -532,12 +542,7 @@ void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, c
     ~Restore() { control.FSelectCells = selected; }
   } restore{control, selected};
   for (TReportCell* target : selected) {
-    const bool current = target == &cell;
-    if (!current && !changed) continue;
-    const TCellSettings settings = ChosenSettings(*target, choice, current ? nullptr : &opened, points, height);
     control.FSelectCells = {target};
-    ApplySettings(control, settings, current ? kAll : changed);
+    act(*target);
   }
-  control.FSelectCells = selected;
-  control.UpdateLines();
 }
