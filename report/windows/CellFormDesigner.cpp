@@ -256,7 +256,8 @@ void TCellFrm::LoadDesignerCell() {
 
   // The value's shown text is a variable of the list, or what the memo holds.
   const std::optional<report::CellExpression> value = report::SplitCellExpression(cell.FCellValue);
-  const QString shown = value ? value->shown : cell.FCellValue;
+  // A value that is no expression (a page number) is not the data tab's: the memo stays empty.
+  const QString shown = value ? value->shown : QString();
   const int variable = shown.isEmpty() ? -1 : int(Variables.names.indexOf(shown));
   Memo_express->clear();
   {
@@ -525,11 +526,13 @@ void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, c
   if (changed & kFont) changed |= kMargin;
   // The control's operations act on the selected cells: one cell at a time here, since the
   // current cell takes the whole choice and the others only what the user changed.
+  // The data tab left as it opened keeps a value that is no expression (a page number).
+  const bool keepValue = !(changed & kValue) && !report::SplitCellExpression(cell.FCellValue);
   ForEachSelectedCell(control, [&](TReportCell& target) {
     const bool current = &target == &cell;
     if (!current && !changed) return;
     const TCellSettings settings = ChosenSettings(target, choice, current ? nullptr : &opened, points, height);
-    ApplySettings(control, settings, current ? kAll : changed);
+    ApplySettings(control, settings, current ? (keepValue ? kAll & ~kValue : kAll) : changed);
   });
   control.UpdateLines();
 }
