@@ -196,6 +196,19 @@ void TCellFrm::BuildDesignerTabs() {
   });
 }
 
+namespace {
+
+// The entry of the list a value shows: of two entries of one name (a field and a system variable),
+// the one whose reference the value holds; else the first of the name, or -1.
+int ListedVariable(const report::TCellVariables& variables, const QString& name, const QString& body) {
+  const int first = int(variables.names.indexOf(name));
+  for (int at = first; at >= 0; at = int(variables.names.indexOf(name, at + 1)))
+    if (report::MakeVarReferenceAt(variables, at) == body) return at;
+  return first;
+}
+
+}  // namespace
+
 void TCellFrm::LoadDesignerCell() {
   loading_ = true;
   const TReportCell& cell = *Cell;
@@ -258,7 +271,7 @@ void TCellFrm::LoadDesignerCell() {
   const std::optional<report::CellExpression> value = report::SplitCellExpression(cell.FCellValue);
   // A value that is no expression (a page number) is not the data tab's: the memo stays empty.
   const QString shown = value ? value->shown : QString();
-  const int variable = shown.isEmpty() ? -1 : int(Variables.names.indexOf(shown));
+  const int variable = shown.isEmpty() ? -1 : ListedVariable(Variables, shown, value->body);
   Memo_express->clear();
   {
     const QSignalBlocker block(cbox_Var);
@@ -365,7 +378,7 @@ report::TBuiltExpression TCellFrm::BuildFromControls() {
   Variables.numberFormat = edt_bhgs->text();
   Variables.numberStart = edt_kssz->text();
   Variables.printNameColumn = ColumnKind[1]->isChecked();
-  return report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentText(), *cacleMath);
+  return report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentIndex(), *cacleMath);
 }
 
 bool TCellFrm::BuildExpression() {

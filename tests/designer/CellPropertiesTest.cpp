@@ -404,3 +404,25 @@ TEST_F(CellProperties, APageNumberIsNoExpressionAndStaysUnlessTheDataTabIsChange
   });
   EXPECT_TRUE(CellAt(4, 0)->FCellValue.startsWith(QStringLiteral("单价") + K3 + "000" + K4));
 }
+
+TEST_F(CellProperties, OfAFieldAndASystemVariableOfOneNameTheOneReferencedIsShownAndKept) {
+  QFile ini(Path(QStringLiteral("NREP/PrintDataSource.Ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[清单]\n工程名称=000004\n单价=000002\n[系统变量]\n工程名称=000\n");
+  ini.close();
+  Select({{3, 1}});
+  const QString system = Bound(QStringLiteral("工程名称"), QStringLiteral("002000"));
+  Control().SetCellValue(system);
+  Run([](TCellFrm& cell) {
+    EXPECT_EQ(cell.cbox_Var->currentIndex(), 3) << "the system variable, not the field before it";
+    EXPECT_EQ(cell.cbox_varInfo->currentText(), QStringLiteral("002000"));
+    return true;
+  });
+  EXPECT_EQ(CellAt(3, 1)->FCellValue, system);
+  // The field chosen in the list is the field referenced.
+  Run([](TCellFrm& cell) {
+    cell.cbox_Var->setCurrentIndex(1);
+    return true;
+  });
+  EXPECT_EQ(CellAt(3, 1)->FCellValue, Bound(QStringLiteral("工程名称"), QStringLiteral("000000004")));
+}
