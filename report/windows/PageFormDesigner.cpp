@@ -431,8 +431,11 @@ void TPageFrm::BorrowParams() {
 void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice, const paint::LOGFONTW& windowFont) {
   // Everything is converted before the first write.
   const double points = report::FontSizeToPoint(choice.fontSizeText);
+  const paint::LOGFONTW& own = control.FDefaultFont;
+  // A face this machine lacks opens with none chosen: the template keeps its own.
+  const QString face = choice.fontFace.isEmpty() ? paint::FaceName(own) : choice.fontFace;
   paint::LOGFONTW font = windowFont;
-  paint::SetFaceName(font, choice.fontFace);
+  paint::SetFaceName(font, face);
   font.lfHeight = report::FontSizeToHeight(choice.fontSizeText);
   font.lfWeight = report::FontStyleWeight(choice.fontStyleIndex);
   font.lfItalic = report::FontStyleItalic(choice.fontStyleIndex) ? 1 : 0;
@@ -444,8 +447,7 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
   control.SetMargin(choice.margins[0], choice.margins[1], choice.margins[2], choice.margins[3]);
   // The font the dialog opened with is no choice: the template keeps its own description, whose
   // other members (a character set, say) would otherwise give every cell the default font.
-  const paint::LOGFONTW& own = control.FDefaultFont;
-  const bool fontKept = paint::FaceName(own).compare(choice.fontFace, Qt::CaseInsensitive) == 0 &&
+  const bool fontKept = paint::FaceName(own).compare(face, Qt::CaseInsensitive) == 0 &&
                         report::PointToFontSize(control.FDefaultFontSize) == choice.fontSizeText &&
                         report::FontStyleIndex(own.lfWeight, own.lfItalic != 0) == choice.fontStyleIndex;
   if (!fontKept) control.SetDefaultFont(font);

@@ -294,6 +294,12 @@ TEST_F(PageSetup, OkWithTheFontItOpenedWithKeepsEveryCellsFont) {
   RunPageSetup([](TPageFrm&) {});
   EXPECT_EQ(cell->FLogFont.lfWeight, 700) << "the cell keeps its own font";
   EXPECT_EQ(Control().FDefaultFont.lfCharSet, 134);
+  // A face this machine lacks is chosen by no one.
+  paint::SetFaceName(own, QStringLiteral("没有这种字体"));
+  Control().FDefaultFont = own;
+  RunPageSetup([](TPageFrm& page) { EXPECT_EQ(page.FontNameList->currentIndex(), -1); });
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700);
+  EXPECT_EQ(paint::FaceName(Control().FDefaultFont), QStringLiteral("没有这种字体"));
   RunPageSetup([](TPageFrm& page) { page.FontStyleList->setCurrentIndex(1); });
   EXPECT_EQ(cell->FLogFont.lfWeight, 400) << "a chosen font goes to every cell";
   EXPECT_EQ(cell->FLogFont.lfItalic, 1);
