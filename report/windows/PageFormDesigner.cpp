@@ -467,10 +467,11 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
   }
   control.FParamKeyValList = params;
   // The source the dialog opened with is kept as the template names it: a number that no longer
-  // matches the list's position would otherwise clear every cell's value expression.
-  if (!choice.dataSource.isEmpty() &&
-      report::DataSourceName(choice.dataSource) != report::DataSourceName(control.FDataSource))
-    control.SetDataSource(choice.dataSource);
+  // matches the list's position would otherwise clear every cell's value expression. A text
+  // without its number takes the list's.
+  const bool sourceKept = report::DataSourceName(choice.dataSource) == report::DataSourceName(control.FDataSource) &&
+                          report::DataSourceIndex(control.FDataSource).has_value();
+  if (!choice.dataSource.isEmpty() && !sourceKept) control.SetDataSource(choice.dataSource);
   control.FOtherDataSource = choice.otherDataSource;
   control.FEmptyViewValue = choice.emptyViewValue;
   control.UpdateLines();

@@ -167,6 +167,9 @@ TEST_F(PageSetup, AnotherDataSourceClearsTheExpressionsAndTheSameKeepsThem) {
   RunPageSetup([](TPageFrm&) {});
   EXPECT_EQ(Control().FDataSource, QStringLiteral("清单€7"));
   EXPECT_FALSE(cell->FCellValue.isEmpty());
+  Control().FDataSource = QStringLiteral("清单");
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(Control().FDataSource, QStringLiteral("清单€0")) << "a text without its number takes the list's";
   RunPageSetup([](TPageFrm& page) { page.DataSourceList->setCurrentIndex(2); });
   EXPECT_EQ(Control().FDataSource, QStringLiteral("台账€2"));
   EXPECT_TRUE(Control().FLineList[3]->FCells[0]->FCellValue.isEmpty());
