@@ -14,6 +14,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QHash>
 #include <optional>
 
 namespace {
@@ -38,6 +39,45 @@ bool IsPriceImportable(const db::DataSet& row) { return RowInt(row, "FXWPriceTag
 }  // namespace settlement
 
 using settlement::IsPriceImportable;
+
+namespace {
+
+// The beyond-risk price of each bill item of the sheet, by its key.
+QHash<QString, double> BeyondRiskPrices(const db::DataSet& sheet) {
+  using namespace settlement::fields;
+  QHash<QString, double> prices;
+  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), key = sheet.FieldIndex(QStringLiteral("GUIDA"));
+  const int price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    if (RowI(sheet, row, proID) == 1) prices.insert(RowT(sheet, row, key), RowF(sheet, row, price));
+  return prices;
+}
+
+// A beyond-risk price a workbook changed is the user's, as a typed one is, so that the recalculation
+// keeps it; a price composed from a breakdown keeps its own.
+void KeepImportedPrices(db::DataSet& sheet, const QHash<QString, double>& before) {
+  using namespace settlement::fields;
+  if (!HasRows(sheet)) return;
+  const db::ControlsDisabled off(sheet);
+  const db::Bookmark at = sheet.GetBookmark();
+  const int key = sheet.FieldIndex(QStringLiteral("GUIDA")), price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    const auto was = before.constFind(RowT(sheet, row, key));
+    if (was == before.cend() || RowF(sheet, row, price) == *was) continue;
+    GoTo(sheet, row);
+    sheet.Edit();
+    if (IsPriceImportable(sheet)) {
+      SetI(sheet, "FXWPriceTag", 1);
+      SetF(sheet, "FXWZHDJ", P(F(sheet, "FXWZHDJ")));
+    } else {
+      SetF(sheet, "FXWZHDJ", *was);
+    }
+    sheet.Post();
+  }
+  if (at && sheet.BookmarkValid(at)) sheet.GotoBookmark(at);
+}
+
+}  // namespace
 
 // ---- the bill sheets -----------------------------------------------------------------------------
 
@@ -106,9 +146,12 @@ void TfmFinishWorkMain::RecalcImportedBillColumn(bool measures, const QString& f
 
 // Messages 2068 and 2069: the rows matched by code and name take the workbook's values.
 void TfmFinishWorkMain::ImportBillSheetEdits() {
-  if (!qryJSFBFX->Active()) return;
-  LabelSheetFields(*qryJSFBFX);
-  if (!ImportExcelEdit(*qryJSFBFX)) return;
+  db::Query& sheet = *qryJSFBFX;
+  if (!sheet.Active()) return;
+  LabelSheetFields(sheet);
+  const QHash<QString, double> prices = BeyondRiskPrices(sheet);
+  if (!ImportExcelEdit(sheet)) return;
+  KeepImportedPrices(sheet, prices);
   RecalcFBFXSheet();
 }
 
