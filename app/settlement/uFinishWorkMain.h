@@ -94,6 +94,7 @@ struct TMaterialKey {
 };
 
 class TSheetIndex;
+struct TUnshownRows;
 
 // The figures of an itemised-works item that its labour rows take.
 struct TLabourFigures {
@@ -700,6 +701,16 @@ class TfmFinishWorkMain : public TfmBaseClassB {
                                    const QString& keyField = QStringLiteral("DataID"));
   void BindEditRules();
   QHash<QString, std::shared_ptr<settlement::TSheetIndex>> indexes_;
+  // The rows of the unit project a show-only switch hid from the itemised works and from the
+  // unit-price measures, read with each sheet: they stay settled, and the sheet's sums count them.
+  struct TUnshownSheet {
+    std::shared_ptr<db::Query> rows;
+    std::shared_ptr<settlement::TSheetIndex> index;
+  };
+  TUnshownSheet unshownJSFBFX_, unshownJSDJCS_;
+  static void ReadUnshownRows(TUnshownSheet& unshown, const QString& sql, const db::Params& params,
+                              const QString& kindField);
+  static settlement::TUnshownRows Unshown(const TUnshownSheet& unshown);
   // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
   class TDeferredResum {
    public:

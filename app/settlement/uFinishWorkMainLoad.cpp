@@ -1,7 +1,9 @@
 // Loading the settlement sheets of the unit project (or material class) chosen: each sheet into its
 // dataset, its calculation context prepared, its expanded rows and its remembered row restored.
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelects.h"
@@ -102,6 +104,19 @@ void TfmFinishWorkMain::RestoreSheetView(db::Query* sheet, widgets::TreeList* tr
   --restoringView_;
 }
 
+void TfmFinishWorkMain::ReadUnshownRows(TUnshownSheet& unshown, const QString& sql, const db::Params& params,
+                                        const QString& kindField) {
+  unshown = {};
+  Guarded("ReadUnshownRows", [&] {
+    unshown.rows = calc::OpenProjectRows(sql, params);
+    unshown.index = std::make_shared<TSheetIndex>(*unshown.rows, kindField);
+  });
+}
+
+TUnshownRows TfmFinishWorkMain::Unshown(const TUnshownSheet& unshown) {
+  return {unshown.rows.get(), unshown.index.get()};
+}
+
 // ---- the bill sheets -----------------------------------------------------------------------------
 
 void TfmFinishWorkMain::LoadJSFBFX() {
@@ -114,6 +129,7 @@ void TfmFinishWorkMain::LoadJSFBFX() {
   FlushExpandJSFBFX();
   OpenSheet(qryJSFBFX, JSFBFXSelect(), p, QStringLiteral("FinishWork_JSFBFX"));
   OpenSheet(qryJSQDFBFXCL, JSFBFXSelect(true), p, QStringLiteral("FinishWork_JSFBFX"));
+  ReadUnshownRows(unshownJSFBFX_, JSFBFXUnshownSelect(), p, QString());
   PrepareContext(SelfData.JSQDFBFX, row, unit);
   std::tie(SelfData.JSQDFBFX.Parent, SelfData.JSQDFBFX.DataID) = BillRoot("CJZDWFBFX", ContractKey, unit);
   QString stored;
@@ -183,6 +199,7 @@ void TfmFinishWorkMain::LoadJSDJCS() {
   const QString row = Text(tree, "GUIDA"), unit = Text(tree, "GUIDC");
   FlushExpandJSDJCS();
   OpenSheet(qryJSDJCS, JSDJCSSelect(), UnitParams(tree), QStringLiteral("FinishWork_JSCSXM"));
+  ReadUnshownRows(unshownJSDJCS_, JSDJCSUnshownSelect(), UnitParams(tree), QStringLiteral("IsType"));
   PrepareContext(SelfData.JSQDDJCSXM, row, unit);
   SelfData.JSQDDJCSXM.DataID = BillRoot("CJZDWDJCSXM", ContractKey, unit).second;
   if (HasRows(*qryJSDJCS)) {

@@ -34,15 +34,35 @@ const QStringList kMeasureNamed{"IsDrf",  "GUIDA",  "GUIDB",    "GUIDC", "GUIDD"
 
 }  // namespace
 
-QString JSFBFXSelect(bool mainMaterials) {
+namespace {
+
+QString ItemsSelect(bool mainMaterials, bool shown) {
   return QStringLiteral("Select b.XMTZ As XMTZ, b.QBGCL As QBGCLB, %1 From FinishWork_JSFBFX s %2 Join CJZDWFBFX b "
                         "On b.GUIDA = s.GUIDC And b.ProID %3 And +b.GUIDD = :c And +b.GUIDE = :u "
-                        "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 And IfNull(s.IsHidden, 0) = 0 "
+                        "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 And IfNull(s.IsHidden, 0) %4 "
                         "Order By s.SID")
       .arg(StoredColumns(QStringLiteral("FinishWork_JSFBFX"), {QStringLiteral("XMTZ")}),
            mainMaterials ? QString() : QStringLiteral("Left"),
-           mainMaterials ? QStringLiteral("= 3") : QStringLiteral(">= 0"));
+           mainMaterials ? QStringLiteral("= 3") : QStringLiteral(">= 0"),
+           shown ? QStringLiteral("= 0") : QStringLiteral("<> 0"));
 }
+
+QString UnitPriceMeasuresSelect(bool shown) {
+  return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(true) +
+         QStringLiteral("IfNull(s.QFJSMoney, 0.0) As QFJSMoney, '' As QFJSBDS, '' As QFJSBDS_ZhongWen, "
+                        "IfNull(s.IsType, 1) As IsType, IfNull(s.FL, 0.0) As FL, %1 "
+                        "From CJZDWDJCSXM b Join FinishWork_JSCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 "
+                        "And s.IsType = 1 And IfNull(s.IsHidden, 0) %2 And s.GUIDB = :n And +s.GUIDE = :c "
+                        "Where b.GUIDE = :u And IfNull(b.GUIDD, '') <> '' And b.ProID >= -1 Order By b.SID")
+             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed),
+                  shown ? QStringLiteral("= 0") : QStringLiteral("<> 0"));
+}
+
+}  // namespace
+
+QString JSFBFXSelect(bool mainMaterials) { return ItemsSelect(mainMaterials, true); }
+
+QString JSFBFXUnshownSelect() { return ItemsSelect(false, false); }
 
 QString JSCSXMSelect() {
   return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(false) +
@@ -56,15 +76,9 @@ QString JSCSXMSelect() {
 
 QString JSCSXMMaterialSelect() { return QStringLiteral("Select * From (") + JSCSXMSelect() + QStringLiteral(") Where ProID = 3"); }
 
-QString JSDJCSSelect() {
-  return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(true) +
-         QStringLiteral("IfNull(s.QFJSMoney, 0.0) As QFJSMoney, '' As QFJSBDS, '' As QFJSBDS_ZhongWen, "
-                        "IfNull(s.IsType, 1) As IsType, IfNull(s.FL, 0.0) As FL, %1 "
-                        "From CJZDWDJCSXM b Join FinishWork_JSCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 "
-                        "And s.IsType = 1 And IfNull(s.IsHidden, 0) = 0 And s.GUIDB = :n And +s.GUIDE = :c "
-                        "Where b.GUIDE = :u And IfNull(b.GUIDD, '') <> '' And b.ProID >= -1 Order By b.SID")
-             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed));
-}
+QString JSDJCSSelect() { return UnitPriceMeasuresSelect(true); }
+
+QString JSDJCSUnshownSelect() { return UnitPriceMeasuresSelect(false); }
 
 QString JSQTXMSelect() {
   return QStringLiteral("Select * From FinishWork_JSQTXM Where GUIDB = :n And IfNull(IsDel, 0) >= 0 Order By SID");

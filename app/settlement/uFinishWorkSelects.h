@@ -11,12 +11,16 @@ namespace settlement {
 // Itemised works with the bill's item characteristics (XMTZ) and tender-clearing quantity (QBGCLB);
 // live, visible rows. With mainMaterials only the rows of main materials (bill ProID 3).
 QString JSFBFXSelect(bool mainMaterials = false);
+// The live rows of the same unit project that a show-only switch hid.
+QString JSFBFXUnshownSelect();
 // Total-price measures: every bill row of the unit project, joined with its settlement row.
 QString JSCSXMSelect();
 // Their main-material rows.
 QString JSCSXMMaterialSelect();
 // Unit-price measures: the bill rows that have a live, visible settlement row.
 QString JSDJCSSelect();
+// The same for the rows a show-only switch hid.
+QString JSDJCSUnshownSelect();
 // Other items: the live rows (the sheet is built once, deleted rows count for that: ExtractJSQTXM).
 QString JSQTXMSelect();
 // Resource summary: every bill row of the unit project by code, joined with its settlement row.
