@@ -708,8 +708,9 @@ class TfmFinishWorkMain : public TfmBaseClassB {
     std::shared_ptr<settlement::TSheetIndex> index;
   };
   TUnshownSheet unshownJSFBFX_, unshownJSDJCS_;
-  static void ReadUnshownRows(TUnshownSheet& unshown, const QString& sql, const db::Params& params,
-                              const QString& kindField);
+  // The same for the labour and the material adjustment: the difference totals of their hidden rows.
+  double unshownLabourDifference_ = 0, unshownMaterialDifference_ = 0;
+  void WireUnshownRows();
   static settlement::TUnshownRows Unshown(const TUnshownSheet& unshown);
   // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
   class TDeferredResum {

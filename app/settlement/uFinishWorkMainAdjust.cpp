@@ -360,7 +360,7 @@ void TfmFinishWorkMain::RollUpRGFTC() {
   sheet.SetFiltered(false);
   progress::TDataSetRows rows(sheet);
   SumLabourStages(rows, key);
-  PostAdjustTotal(SelfData.RGFTC, LabourAdjustTotal(rows));
+  PostAdjustTotal(SelfData.RGFTC, LabourAdjustTotal(rows) + unshownLabourDifference_);
   SelfData.RGFTCQF.SaveState = 0;
 }
 
@@ -517,7 +517,7 @@ void TfmFinishWorkMain::RollUpCLTC() {
     progress::TDataSetRows rows(sheet);
     total = settlement::RollUpMaterialStages(rows);
   }
-  PostAdjustTotal(SelfData.CLFTC, total);
+  PostAdjustTotal(SelfData.CLFTC, total + unshownMaterialDifference_);
   SelfData.CLFTCQF.SaveState = 0;
 }
 
@@ -535,7 +535,7 @@ void TfmFinishWorkMain::RecalcAllCLTCStages() {
     total = settlement::RecalcMaterialStages(rows);
   }
   sheet.First();
-  PostAdjustTotal(SelfData.CLFTC, total);
+  PostAdjustTotal(SelfData.CLFTC, total + unshownMaterialDifference_);
   SelfData.CLFTCQF.SaveState = 0;
 }
 

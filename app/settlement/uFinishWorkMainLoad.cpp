@@ -104,13 +104,46 @@ void TfmFinishWorkMain::RestoreSheetView(db::Query* sheet, widgets::TreeList* tr
   --restoringView_;
 }
 
-void TfmFinishWorkMain::ReadUnshownRows(TUnshownSheet& unshown, const QString& sql, const db::Params& params,
-                                        const QString& kindField) {
-  unshown = {};
-  Guarded("ReadUnshownRows", [&] {
-    unshown.rows = calc::OpenProjectRows(sql, params);
-    unshown.index = std::make_shared<TSheetIndex>(*unshown.rows, kindField);
-  });
+void TfmFinishWorkMain::WireUnshownRows() {
+  // Each reading of a sheet reads with it what the show-only switches hid of its unit project or
+  // class; a closed sheet has none.
+  const auto follow = [](db::Query* sheet, const std::function<void()>& read, const std::function<void()>& forget) {
+    auto opened = sheet->AfterOpen;
+    sheet->AfterOpen = [opened, read, forget](db::DataSet& d) {
+      if (opened) opened(d);
+      forget();
+      Guarded("ReadUnshownRows", read);
+    };
+    auto closed = sheet->AfterClose;
+    sheet->AfterClose = [closed, forget](db::DataSet& d) {
+      if (closed) closed(d);
+      forget();
+    };
+  };
+  const auto rowsOf = [](TUnshownSheet& unshown, db::Query* sheet, const QString& sql, const QString& kindField) {
+    return [&unshown, sheet, sql, kindField] {
+      unshown.rows = calc::OpenProjectRows(sql, sheet->GetParams());
+      unshown.index = std::make_shared<TSheetIndex>(*unshown.rows, kindField);
+    };
+  };
+  const auto sumOf = [](double& sum, db::Query* sheet, const QString& sql) {
+    return [&sum, sheet, sql] { sum = dmData().ConJS.ScalarValue(sql, sheet->GetParams()).toDouble(); };
+  };
+  follow(qryJSFBFX, rowsOf(unshownJSFBFX_, qryJSFBFX, JSFBFXUnshownSelect(), QString()),
+         [this] { unshownJSFBFX_ = {}; });
+  follow(qryJSDJCS, rowsOf(unshownJSDJCS_, qryJSDJCS, JSDJCSUnshownSelect(), QStringLiteral("IsType")),
+         [this] { unshownJSDJCS_ = {}; });
+  // The sheet totals: the labour rows' differences, the material stages' differences.
+  follow(qryRGFTC,
+         sumOf(unshownLabourDifference_, qryRGFTC,
+               QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where GUIDB = :n And GUIDE = :c "
+                              "And IsType = 0 And ProID = 1 And IsDel >= 0 And IfNull(IsHidden, 0) <> 0")),
+         [this] { unshownLabourDifference_ = 0; });
+  follow(qryCLTC,
+         sumOf(unshownMaterialDifference_, qryCLTC,
+               QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_CLTC Where GUIDB = :n And IsType = 1 "
+                              "And IsDel >= 0 And IfNull(IsHidden, 0) <> 0")),
+         [this] { unshownMaterialDifference_ = 0; });
 }
 
 TUnshownRows TfmFinishWorkMain::Unshown(const TUnshownSheet& unshown) {
@@ -129,7 +162,6 @@ void TfmFinishWorkMain::LoadJSFBFX() {
   FlushExpandJSFBFX();
   OpenSheet(qryJSFBFX, JSFBFXSelect(), p, QStringLiteral("FinishWork_JSFBFX"));
   OpenSheet(qryJSQDFBFXCL, JSFBFXSelect(true), p, QStringLiteral("FinishWork_JSFBFX"));
-  ReadUnshownRows(unshownJSFBFX_, JSFBFXUnshownSelect(), p, QString());
   PrepareContext(SelfData.JSQDFBFX, row, unit);
   std::tie(SelfData.JSQDFBFX.Parent, SelfData.JSQDFBFX.DataID) = BillRoot("CJZDWFBFX", ContractKey, unit);
   QString stored;
@@ -199,7 +231,6 @@ void TfmFinishWorkMain::LoadJSDJCS() {
   const QString row = Text(tree, "GUIDA"), unit = Text(tree, "GUIDC");
   FlushExpandJSDJCS();
   OpenSheet(qryJSDJCS, JSDJCSSelect(), UnitParams(tree), QStringLiteral("FinishWork_JSCSXM"));
-  ReadUnshownRows(unshownJSDJCS_, JSDJCSUnshownSelect(), UnitParams(tree), QStringLiteral("IsType"));
   PrepareContext(SelfData.JSQDDJCSXM, row, unit);
   SelfData.JSQDDJCSXM.DataID = BillRoot("CJZDWDJCSXM", ContractKey, unit).second;
   if (HasRows(*qryJSDJCS)) {

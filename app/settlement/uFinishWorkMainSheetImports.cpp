@@ -201,7 +201,7 @@ void TfmFinishWorkMain::RecalcMaterialStages(const QString& field) {
     sheet.CheckBrowseMode();
     sheet.SetTag(1);
     progress::TDataSetRows rows(sheet);
-    settlement::PostAdjustTotal(SelfData.CLFTC, settlement::RecalcMaterialField(rows, field));
+    settlement::PostAdjustTotal(SelfData.CLFTC, settlement::RecalcMaterialField(rows, field) + unshownMaterialDifference_);
     SelfData.CLFTCQF.SaveState = 0;
   }
   progress->Step(sheet.RecordCount() + 1);

@@ -4,6 +4,8 @@
 #include "app/calc/uGSListValue.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
+#include <QCheckBox>
+
 namespace settle_test {
 namespace {
 
@@ -168,6 +170,28 @@ TEST_F(AdjustTest, StageFiguresTypedOnTheLabourSheetGiveTheRowsSumsAndTheSheetTo
   EXPECT_DOUBLE_EQ(F(labour, "ZBSL"), 0) << "a row without stages";
 }
 
+// A labour row hidden by "只显示超量数据" keeps its price difference in the sheet total, which the
+// labour fee table takes.
+TEST_F(AdjustTest, ALabourRowHiddenByOverQuantityOnlyStillCountsInTheSheetTotal) {
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  OpenBill();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  TfmFinishWorkMain& w = OpenLabour();
+  // Item 1 has more in its stages than settled: it stays; item 2 does not, with a difference of 300.
+  Exec("Update FinishWork_RGFTC Set JSGCL = 10, ZBSL = 12 Where GUIDC = 'c1U1i1' And IsType = 0");
+  Exec("Update FinishWork_RGFTC Set JSGCL = 10, ZBSL = 10, JCHJ = 300 Where GUIDC = 'c1U1i2' And IsType = 0");
+  w.cbCLCL->setChecked(true);
+  db::Query& labour = *w.qryRGFTC;
+  ASSERT_FALSE(labour.Locate("GUIDC", "c1U1i2"));
+  At(labour, "GUIDA", "c1U1i1-7");
+  Type(labour, "ZBXS", "25");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_DOUBLE_EQ(F(labour, "JCHJ"), 300);
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300 + 300);
+  w.RecalcAllRGFTCStages(false);
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300 + 300);
+}
+
 TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey) {
   AddTemplate("t1", "模板一", 120);
   AddTemplate("t2", "模板二", 130);
@@ -299,6 +323,30 @@ TEST_F(MaterialTest, AStagePriceInsideTheRiskBandStaysWithTheBidder) {
     EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 10 * c.difference) << c.adjusted;
     EXPECT_EQ(w.SelfData.CLFTCQF.SaveState, 0);
   }
+}
+
+// A material hidden by "只显示超量数据" keeps its stages' differences in the sheet total, which the
+// material fee table takes.
+TEST_F(MaterialTest, AMaterialHiddenByOverQuantityOnlyStillCountsInTheSheetTotal) {
+  TfmFinishWorkMain& w = OpenMaterials(100, 110, 0);
+  const QString classRow = T(*w.qryChildTreeC, "GUIDA");
+  Exec("Update FinishWork_CLTC Set ZBSL = 200 Where GUIDA = 'mat'");
+  Insert("FinishWork_CLTC", {{"GUIDA", "m2"}, {"GUIDB", classRow}, {"GUIDE", "c1"}, {"IsType", 0}, {"Name", "砂"},
+                             {"Unit", "m3"}, {"DataID", "00000002"}, {"Parent", "00000000"}, {"JSSL", 100},
+                             {"ZBSL", 10}, {"JCHJ", 40}, {"IsDel", 0}});
+  Insert("FinishWork_CLTC", {{"GUIDA", "m2s"}, {"GUIDB", classRow}, {"GUIDD", "m2"}, {"GUIDE", "c1"}, {"IsType", 1},
+                             {"DataID", "0000000200000001"}, {"Parent", "00000002"}, {"JSSL", 100}, {"ZBSL", 10},
+                             {"JCHJ", 40}, {"IsDel", 0}});
+  w.cbCLCL->setChecked(true);
+  db::Query& rows = *w.qryCLTC;
+  ASSERT_FALSE(rows.Locate("GUIDA", "m2"));
+  At(rows, "GUIDA", "st1");
+  Type(rows, "CGPrice", "120");
+  At(rows, "GUIDA", "st1");
+  EXPECT_DOUBLE_EQ(F(rows, "JCHJ"), 45);
+  EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
+  w.RecalcAllCLTCStages();
+  EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
 }
 
 TEST_F(MaterialTest, SharesMethodsAndTheFiguresOfTheRecalculation) {
