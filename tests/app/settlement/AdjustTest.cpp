@@ -192,6 +192,24 @@ TEST_F(AdjustTest, ALabourRowHiddenByOverQuantityOnlyStillCountsInTheSheetTotal)
   EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300 + 300);
 }
 
+// The drop-down offers the labour templates; a material template of the same name, made first, is
+// not the one taken.
+TEST_F(AdjustTest, ALabourTemplateIsFoundAmongTheLabourTemplatesOnly) {
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "m1"}, {"IsType", 1}, {"UseType", 2}, {"Name", "模板一"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "m1s1"}, {"GUIDB", "m1"}, {"IsType", 3}, {"Name", "材料阶段"}, {"JQXS", 100},
+                                {"TZQXS", 150}, {"IsDel", 0}});
+  AddTemplate("t1", "模板一", 120);
+  TfmFinishWorkMain& w = OpenLabour(false);
+  db::Query& labour = *w.qryRGFTC;
+  At(labour, "GUIDA", "c1U1i1");
+  w.editRepComboBoxIsRGFTCMBPropertiesCloseUp("模板一");
+  Type(labour, "Mould", "模板一");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_EQ(T(labour, "MoBanGUID"), "t1");
+  EXPECT_FALSE(labour.Locate("Code", "材料阶段"));
+  EXPECT_TRUE(labour.Locate("Code", "第一阶段"));
+}
+
 TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey) {
   AddTemplate("t1", "模板一", 120);
   AddTemplate("t2", "模板二", 130);
