@@ -42,35 +42,55 @@ using settlement::IsPriceImportable;
 
 namespace {
 
-// The beyond-risk price of each bill item of the sheet, by its key.
-QHash<QString, double> BeyondRiskPrices(const db::DataSet& sheet) {
+// The figures of a row that the itemised works take typed: settled quantity, risk coefficient and
+// beyond-risk price.
+struct TTypedFigures {
+  QString quantity, coefficient;
+  double price = 0;
+};
+
+QHash<QString, TTypedFigures> TypedFigures(const db::DataSet& sheet) {
   using namespace settlement::fields;
-  QHash<QString, double> prices;
-  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), key = sheet.FieldIndex(QStringLiteral("GUIDA"));
-  const int price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
+  QHash<QString, TTypedFigures> figures;
+  const int key = sheet.FieldIndex(QStringLiteral("GUIDA")), quantity = sheet.FieldIndex(QStringLiteral("JSGCL"));
+  const int coefficient = sheet.FieldIndex(QStringLiteral("FXXS")), price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
   for (int row = 0; row < sheet.RecordCount(); ++row)
-    if (RowI(sheet, row, proID) == 1) prices.insert(RowT(sheet, row, key), RowF(sheet, row, price));
-  return prices;
+    figures.insert(RowT(sheet, row, key),
+                   {RowT(sheet, row, quantity), RowT(sheet, row, coefficient), RowF(sheet, row, price)});
+  return figures;
 }
 
-// A beyond-risk price a workbook changed is the user's, as a typed one is, so that the recalculation
-// keeps it; a price composed from a breakdown keeps its own.
-void KeepImportedPrices(db::DataSet& sheet, const QHash<QString, double>& before) {
+// What a workbook changed of those figures stands as if typed: only on bill items, the quantity and
+// the coefficient by the quantity format, a price by the price format and as the user's own (a
+// price composed from a breakdown keeps its own); on other rows the figures stay.
+void TakeImportedFigures(db::DataSet& sheet, const QHash<QString, TTypedFigures>& before) {
   using namespace settlement::fields;
   if (!HasRows(sheet)) return;
   const db::ControlsDisabled off(sheet);
   const db::Bookmark at = sheet.GetBookmark();
-  const int key = sheet.FieldIndex(QStringLiteral("GUIDA")), price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
   for (int row = 0; row < sheet.RecordCount(); ++row) {
-    const auto was = before.constFind(RowT(sheet, row, key));
-    if (was == before.cend() || RowF(sheet, row, price) == *was) continue;
     GoTo(sheet, row);
+    const auto was = before.constFind(T(sheet, "GUIDA"));
+    if (was == before.cend()) continue;
+    const bool quantity = T(sheet, "JSGCL") != was->quantity, coefficient = T(sheet, "FXXS") != was->coefficient;
+    const bool price = F(sheet, "FXWZHDJ") != was->price;
+    if (!quantity && !coefficient && !price) continue;
     sheet.Edit();
-    if (IsPriceImportable(sheet)) {
-      SetI(sheet, "FXWPriceTag", 1);
-      SetF(sheet, "FXWZHDJ", P(F(sheet, "FXWZHDJ")));
+    db::Field& quantityField = sheet.FieldByName(QStringLiteral("JSGCL"));
+    db::Field& coefficientField = sheet.FieldByName(QStringLiteral("FXXS"));
+    if (I(sheet, "ProID") != 1) {
+      quantityField.SetAsString(was->quantity);
+      coefficientField.SetAsString(was->coefficient);
+      SetF(sheet, "FXWZHDJ", was->price);
     } else {
-      SetF(sheet, "FXWZHDJ", *was);
+      if (quantity) SetNumber(quantityField, StrRoundByFormat1(quantityField.AsString()));
+      if (coefficient) SetNumber(coefficientField, StrRoundByFormat1(coefficientField.AsString()));
+      if (price && IsPriceImportable(sheet)) {
+        SetI(sheet, "FXWPriceTag", 1);
+        SetF(sheet, "FXWZHDJ", P(F(sheet, "FXWZHDJ")));
+      } else if (price) {
+        SetF(sheet, "FXWZHDJ", was->price);
+      }
     }
     sheet.Post();
   }
@@ -149,9 +169,9 @@ void TfmFinishWorkMain::ImportBillSheetEdits() {
   db::Query& sheet = *qryJSFBFX;
   if (!sheet.Active()) return;
   LabelSheetFields(sheet);
-  const QHash<QString, double> prices = BeyondRiskPrices(sheet);
+  const QHash<QString, TTypedFigures> typed = TypedFigures(sheet);
   if (!ImportExcelEdit(sheet)) return;
-  KeepImportedPrices(sheet, prices);
+  TakeImportedFigures(sheet, typed);
   RecalcFBFXSheet();
 }
 
