@@ -246,7 +246,10 @@ void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
         materials->Append();
         materials->FieldByName(QStringLiteral("GUIDA")).SetValue(sheet.FieldByName(QStringLiteral("GUIDA")).Value());
         materials->FieldByName(QStringLiteral("DataID")).SetAsString(dataID);
-        materials->FieldByName(field).SetValue(sheet.FieldByName(field).Value());
+        // The value as one typed: a quantity by the quantity format, a price by the price format.
+        const QString value = sheet.FieldByName(field).AsString();
+        materials->FieldByName(field).SetAsFloat(field == QLatin1String("ZBSL") ? StrRoundByFormat1(value)
+                                                                                : StrRoundByFormat2(value));
         materials->Post();
         continue;
       }
@@ -256,5 +259,8 @@ void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
       sheet.Post();
     }
   }
+  // A price brought in moves the settlement prices as a typed one does; the quantity rule below
+  // only recomputes the differences from them.
+  if (field != QLatin1String("ZBSL")) RecalcMaterialStages(field);
   RecalcAllCLTCStages();
 }

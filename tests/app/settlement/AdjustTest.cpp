@@ -2,6 +2,9 @@
 // the stage rows through their field rules, the template of a labour row, the material's risk band
 // and its settled quantity from the resource summary; the figures against the recalculation's.
 #include "app/calc/uGSListValue.h"
+#include "app/import/uImportXLS.h"
+#include "app/shell/uWinMessages.h"
+#include "tests/app/import/SheetFixture.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QCheckBox>
@@ -290,6 +293,7 @@ TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey)
 
 class MaterialTest : public AdjustTest {
  protected:
+  QTemporaryDir files_;
   // A material of the contract's class root with one stage under it.
   TfmFinishWorkMain& OpenMaterials(double bid, double base, double adjusted, double settled = 100) {
     Open(Node("c1", nkBill));  // the resource summary is built
@@ -365,6 +369,39 @@ TEST_F(MaterialTest, AMaterialHiddenByOverQuantityOnlyStillCountsInTheSheetTotal
   EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
   w.RecalcAllCLTCStages();
   EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
+}
+
+// "导入采购单价" of the main window hands each material's price to its stages as one typed: by the
+// price format, and the settlement price and difference follow it.
+TEST_F(MaterialTest, AnImportedStagePriceIsTakenAsTyped) {
+  TfmFinishWorkMain& w = OpenMaterials(100, 110, 0);
+  Exec("Update FinishWork_CLTC Set Code = 'C01' Where GUIDA = 'mat'");
+  w.LoadCLTC();
+  const QString book = import_test::WriteBook(
+      files_.filePath("prices.xls"),
+      {{"材料",
+        {{import_test::T("材料编码"), import_test::T("材料名称"), import_test::T("调整期单价")},
+         {import_test::T("C01"), import_test::T("钢筋"), import_test::N(120.004)}},
+        0,
+        0}});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({book}));
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
+    EXPECT_TRUE(dialog.kmtField.Locate("Name", "CGPrice"));
+    dialog.kmtFieldSSColSetText("第3列");
+    dialog.cxButton2Click();
+    dialog.actDelExecute();
+    dialog.btnOK->click();
+    return dialog.result();
+  }));
+  SendMsg(w.Handle(), WM_CMD_JGJSInCGDJ);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  db::Query& rows = *w.qryCLTC;
+  At(rows, "GUIDA", "st1");
+  EXPECT_DOUBLE_EQ(F(rows, "CGPrice"), 120);
+  EXPECT_DOUBLE_EQ(F(rows, "JSDJ"), 104.5);
+  EXPECT_DOUBLE_EQ(F(rows, "JCHJ"), 45);
 }
 
 TEST_F(MaterialTest, SharesMethodsAndTheFiguresOfTheRecalculation) {
