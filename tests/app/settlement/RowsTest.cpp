@@ -525,6 +525,26 @@ TEST_F(RowsTest, TotalPriceMeasuresFollowTheirSettlementMethod) {
   EXPECT_DOUBLE_EQ(F(measures, "LCBL"), 0);
 }
 
+// A method chosen by hand takes the contract's price and quantity by their formats, as the fee-base
+// rule does.
+TEST_F(RowsTest, AChosenMethodTakesTheContractFiguresByTheirFormats) {
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& measures = *w.qryJSCSXM;
+  At(measures, "c1U1z3");
+  measures.Edit();
+  measures.FieldByName("YSHTDJ").SetAsFloat(120.123);
+  measures.FieldByName("HTGCL").SetAsFloat(2.0004);
+  measures.Post();
+  Type(measures, "JSFS", "总价包干");
+  EXPECT_DOUBLE_EQ(F(measures, "JSPrice"), 120.12);
+  EXPECT_DOUBLE_EQ(F(measures, "JSGCL"), 2);
+  EXPECT_DOUBLE_EQ(F(measures, "JSMoney"), 240.24);
+  Type(measures, "JSFS", "可调措施");
+  Type(measures, "JSGCL", "3");
+  EXPECT_DOUBLE_EQ(F(measures, "JSPrice"), 120.12);
+  EXPECT_DOUBLE_EQ(F(measures, "JSMoney"), 360.36);
+}
+
 TEST_F(RowsTest, TheSafeConstructionHeadingGivesItsSubItemsItsMethod) {
   TfmFinishWorkMain& w = OpenUnit();
   db::Query& measures = *w.qryJSCSXM;
