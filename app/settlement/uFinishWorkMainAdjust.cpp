@@ -433,6 +433,8 @@ void TfmFinishWorkMain::ApplyRGFTCTemplate(const QString& name) {
   for (const char* column : {"ZBSL", "ZBXS", "TZDERGFHJ", "JCHJ"}) SetF(sheet, column, 0);
   SetI(sheet, "SonCount", children);
   sheet.Post();
+  // Without new stages no roll-up ran: the former stages' differences leave the sheet total here.
+  if (found.stages.empty()) RollUpRGFTC();
 }
 
 // ---- labour field rules --------------------------------------------------------------------------

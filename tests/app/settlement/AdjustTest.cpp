@@ -213,6 +213,27 @@ TEST_F(AdjustTest, ALabourTemplateIsFoundAmongTheLabourTemplatesOnly) {
   EXPECT_TRUE(labour.Locate("Code", "第一阶段"));
 }
 
+// A template without stages takes the row's stages away, and their differences leave the sheet total.
+TEST_F(AdjustTest, ATemplateWithoutStagesLeavesTheRowAndTheSheetTotalWithoutDifference) {
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "t0"}, {"IsType", 1}, {"UseType", 1}, {"Name", "空模板"}, {"IsDel", 0}});
+  OpenBill();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  TfmFinishWorkMain& w = OpenLabour();
+  db::Query& labour = *w.qryRGFTC;
+  At(labour, "GUIDA", "c1U1i1-7");
+  Type(labour, "ZBXS", "25");
+  ASSERT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300);
+  At(labour, "GUIDA", "c1U1i1");
+  w.editRepComboBoxIsRGFTCMBPropertiesCloseUp("空模板");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_EQ(T(labour, "Mould"), "空模板");
+  EXPECT_DOUBLE_EQ(F(labour, "JCHJ"), 0);
+  EXPECT_FALSE(labour.Locate("GUIDA", "c1U1i1-7")) << "the former stage is gone";
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 0);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where IsType = 0 And IsDel >= 0"), 0);
+}
+
 TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey) {
   AddTemplate("t1", "模板一", 120);
   AddTemplate("t2", "模板二", 130);
