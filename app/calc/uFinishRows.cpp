@@ -215,10 +215,27 @@ void MeasureMoneyRule(CalcRow& row) {
   else if (way == kByActualCost)
     Set(row, "JSGCL", 1);
   else if (way == kLumpSum)
-    Set(row, "JSGCL", F(row, "HTGCL"));
+    Set(row, "JSGCL", Q(F(row, "HTGCL")));
   Set(row, "LC", Q(F(row, "JSGCL") - F(row, "HTGCL")));
   SetQuantityShare(row, "HTGCL");
   Set(row, "JSDERGFHJ", M(F(row, "DERGF") * F(row, "JSGCL")));
+}
+
+// The settlement way's price, quantity and amount, each by its format.
+void MeasureWayRule(CalcRow& row) {
+  const QString way = row.Text(QStringLiteral("JSFS"));
+  if (way == kByActualCost) {
+    Set(row, "JSPrice", P(F(row, "FL") * F(row, "QFJSAMoney") / 100));
+    Set(row, "JSGCL", 1);
+    Set(row, "JSMoney", M(F(row, "JSPrice")));
+  } else if (way == kLumpSum) {
+    Set(row, "JSPrice", P(F(row, "YSHTDJ")));
+    Set(row, "JSGCL", Q(F(row, "HTGCL")));
+    Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
+  } else if (way == kAdjustable) {
+    Set(row, "JSPrice", P(F(row, "YSHTDJ")));
+    Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
+  }
 }
 
 void MeasureBaseRule(CalcRow& row) {
@@ -226,18 +243,7 @@ void MeasureBaseRule(CalcRow& row) {
   const QString way = row.Text(QStringLiteral("JSFS"));
   const double byRate = F(row, "FL") * F(row, "QFJSAMoney") / 100;
   if (IsBillItem(row)) {
-    if (way == kByActualCost) {
-      Set(row, "JSPrice", P(byRate));
-      Set(row, "JSGCL", 1);
-      Set(row, "JSMoney", M(F(row, "JSPrice")));
-    } else if (way == kLumpSum) {
-      Set(row, "JSPrice", P(F(row, "YSHTDJ")));
-      Set(row, "JSGCL", Q(F(row, "HTGCL")));
-      Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
-    } else if (way == kAdjustable) {
-      Set(row, "JSPrice", P(F(row, "YSHTDJ")));
-      Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
-    }
+    MeasureWayRule(row);
   } else if (way == kByActualCost && row.Text(QStringLiteral("FYLB")).contains(QLatin1String("200201"))) {
     Set(row, "JSPrice", P(byRate));
     Set(row, "JSMoney", M(byRate));
@@ -311,19 +317,7 @@ void EditFinishDJCSRow(CalcRow& row, db::DataSet* details, const QString& field,
 
 void CalcFinishZJCSRow(CalcRow& row, const QString& field) {
   if (Is(field, "JSFS")) {
-    const QString way = row.Text(QStringLiteral("JSFS"));
-    if (way == kByActualCost) {
-      Set(row, "JSPrice", P(F(row, "FL") * F(row, "QFJSAMoney") / 100));
-      Set(row, "JSGCL", 1);
-      Set(row, "JSMoney", F(row, "JSPrice"));
-    } else if (way == kLumpSum) {
-      Set(row, "JSPrice", F(row, "YSHTDJ"));
-      Set(row, "JSGCL", F(row, "HTGCL"));
-      Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
-    } else if (way == kAdjustable) {
-      Set(row, "JSPrice", F(row, "YSHTDJ"));
-      Set(row, "JSMoney", M(F(row, "JSGCL") * F(row, "JSPrice")));
-    }
+    MeasureWayRule(row);
     MeasureMoneyRule(row);
   } else if (Is(field, "JSMoney")) {
     MeasureMoneyRule(row);

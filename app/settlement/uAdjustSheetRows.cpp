@@ -116,8 +116,9 @@ void RecalcLabourStages(TSheetRows& rows, bool byRatio) {
 
 bool FindLabourTemplate(const QString& name, TLabourTemplate& found) {
   const std::vector<QVariantList> templates =
+      // Among the labour templates, which the drop-down offers: a material one may have the same name.
       TPreparedStatement(QStringLiteral("Select GUIDA From FinishWork_RGFTCMB Where IsDel >= 0 And IsType = 1 And "
-                                        "Name = :n Order By SID Limit 1"))
+                                        "UseType = 1 And Name = :n Order By SID Limit 1"))
           .Rows({{QStringLiteral("n"), name}});
   if (templates.empty()) return false;
   found.key = templates.front().value(0).toString();

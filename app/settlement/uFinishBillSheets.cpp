@@ -21,10 +21,24 @@ const QStringList kItemSums = {"FXNHJ", "FXWHJ", "YSHJ", "JSHJ", "ZJHJ", "FXNDER
 const QStringList kMeasureSums = {"JSMoney", "JSDERGFHJ"};
 const QStringList kUnitPriceOtherSums = {"FXNHJ", "FXWHJ", "YSHJ", "ZJHJ", "FXNDERGFHJ", "FXWDERGFHJ"};
 
+// A figure summed over the bill items (ProID 1; of the unit-price measures, IsType 1 too) of a sheet.
+double BillItemSum(const db::DataSet* sheet, const char* column, bool unitPrice) {
+  if (!sheet || !HasRows(*sheet)) return 0;
+  const int proID = sheet->FieldIndex(QStringLiteral("ProID")), isType = sheet->FieldIndex(QStringLiteral("IsType"));
+  return SumWhere(*sheet, column, [&](int row) {
+    return RowI(*sheet, row, proID) == 1 && (!unitPrice || RowI(*sheet, row, isType) == 1);
+  });
+}
+
+// The same over the sheet and the rows of its unit project it does not show.
+double BillItemSum(const db::DataSet& sheet, const db::DataSet* unshown, const char* column, bool unitPrice) {
+  return BillItemSum(&sheet, column, unitPrice) + BillItemSum(unshown, column, unitPrice);
+}
+
 }  // namespace
 
 void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QString& field, const TRowRecalc& recalc,
-                          const TResourceRowHook& resourceRow) {
+                          const TResourceRowHook& resourceRow, const TUnshownRows& unshown) {
   if (!HasRows(sheet)) return;
   const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
   const double contract = F(sheet, "YSGCL"), settled = F(sheet, "JSGCL"), coefficient = N(sheet, "FXXS");
@@ -44,7 +58,7 @@ void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QS
     if (resourceRow && I(sheet, "ProID") == 3) resourceRow(sheet);
     SetI(sheet, "IsTZ", adjusted);
   }
-  SumAncestors(sheet, index, parent, kItemSums, false);
+  SumAncestors(sheet, index, parent, kItemSums, false, 0, unshown);
   sheet.CheckBrowseMode();
 }
 
@@ -161,23 +175,23 @@ void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index) {
   sheet.CheckBrowseMode();
 }
 
-void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context) {
+void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context, const db::DataSet* unshown) {
   if (!HasRows(sheet)) return;
-  const int proID = sheet.FieldIndex(QStringLiteral("ProID"));
-  const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1; };
-  context.FXNMoney = M(SumWhere(sheet, "FXNHJ", bill));
-  context.FXWMoney = M(SumWhere(sheet, "FXWHJ", bill));
-  context.YSMoney = M(SumWhere(sheet, "YSHJ", bill));
-  context.JSMoney = M(SumWhere(sheet, "JSHJ", bill));
-  context.ZJMoney = M(SumWhere(sheet, "ZJHJ", bill));
-  context.DE_FXNMoney = M(SumWhere(sheet, "FXNDERGFHJ", bill));
-  context.DE_FXWMoney = M(SumWhere(sheet, "FXWDERGFHJ", bill));
-  context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+  const auto sum = [&](const char* column) { return M(BillItemSum(sheet, unshown, column, false)); };
+  context.FXNMoney = sum("FXNHJ");
+  context.FXWMoney = sum("FXWHJ");
+  context.YSMoney = sum("YSHJ");
+  context.JSMoney = sum("JSHJ");
+  context.ZJMoney = sum("ZJHJ");
+  context.DE_FXNMoney = sum("FXNDERGFHJ");
+  context.DE_FXWMoney = sum("FXWDERGFHJ");
+  context.DE_JSMoney = sum("JSDERGFHJ");
   if (TGSListValue* vars = GSListValue()) vars->SetFinishFBFXGCF(context);
 }
 
 void SpreadFinishMeasureEdit(db::DataSet& sheet, const TSheetIndex& index, const QString& field, int kind,
-                             const TRowRecalc& recalc, const TResourceRowHook& resourceRow) {
+                             const TRowRecalc& recalc, const TResourceRowHook& resourceRow,
+                             const TUnshownRows& unshown) {
   if (!HasRows(sheet)) return;
   const bool unitPrice = kind == 1;
   const QString dataID = T(sheet, "DataID"), parent = T(sheet, "Parent");
@@ -196,17 +210,15 @@ void SpreadFinishMeasureEdit(db::DataSet& sheet, const TSheetIndex& index, const
     if (unitPrice && (quantity || Is(field, "FXXS"))) SetI(sheet, "IsTZ", adjusted);
     if (resourceRow && I(sheet, "ProID") == 3) resourceRow(sheet);
   }
-  SumAncestors(sheet, index, parent, kMeasureSums, true, kind);
-  if (unitPrice) SumAncestors(sheet, index, parent, kUnitPriceOtherSums, false, kind);
+  SumAncestors(sheet, index, parent, kMeasureSums, true, kind, unshown);
+  if (unitPrice) SumAncestors(sheet, index, parent, kUnitPriceOtherSums, false, kind, unshown);
   sheet.CheckBrowseMode();
 }
 
-void PostFinishDJCSTotals(const db::DataSet& sheet, TSelfData& context) {
+void PostFinishDJCSTotals(const db::DataSet& sheet, TSelfData& context, const db::DataSet* unshown) {
   if (!HasRows(sheet)) return;
-  const int proID = sheet.FieldIndex(QStringLiteral("ProID")), isType = sheet.FieldIndex(QStringLiteral("IsType"));
-  const auto bill = [&](int row) { return RowI(sheet, row, proID) == 1 && RowI(sheet, row, isType) == 1; };
-  context.JSMoney = M(SumWhere(sheet, "JSMoney", bill));
-  context.DE_JSMoney = M(SumWhere(sheet, "JSDERGFHJ", bill));
+  context.JSMoney = M(BillItemSum(sheet, unshown, "JSMoney", true));
+  context.DE_JSMoney = M(BillItemSum(sheet, unshown, "JSDERGFHJ", true));
   if (TGSListValue* vars = GSListValue()) vars->SetFinishDJCSF(context);
 }
 
@@ -249,14 +261,7 @@ bool ApplyMeasureLabourBase(db::DataSet& sheet, const TSheetIndex& index, double
 }
 
 double MeasureLabourBase(const db::DataSet* items, const db::DataSet* unitPriceMeasures) {
-  const auto billItems = [](const db::DataSet* sheet, bool unitPrice) {
-    if (!sheet || !HasRows(*sheet)) return 0.0;
-    const int proID = sheet->FieldIndex(QStringLiteral("ProID")), isType = sheet->FieldIndex(QStringLiteral("IsType"));
-    return SumWhere(*sheet, "JSDERGFHJ", [&](int row) {
-      return RowI(*sheet, row, proID) == 1 && (!unitPrice || RowI(*sheet, row, isType) == 1);
-    });
-  };
-  return billItems(items, false) + billItems(unitPriceMeasures, true);
+  return BillItemSum(items, "JSDERGFHJ", false) + BillItemSum(unitPriceMeasures, "JSDERGFHJ", true);
 }
 
 }  // namespace settlement

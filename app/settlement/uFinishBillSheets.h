@@ -28,13 +28,13 @@ using TResourceRowHook = std::function<void(db::DataSet& sheet)>;
 // amounts of the headings above are summed again. The sheet must be unfiltered and browsing; the
 // cursor ends anywhere (callers restore it).
 void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QString& field, const TRowRecalc& recalc,
-                          const TResourceRowHook& resourceRow = {});
+                          const TResourceRowHook& resourceRow = {}, const TUnshownRows& unshown = {});
 // Every heading (ProID below 1) of the itemised works summed from the rows right below it, the
 // deepest first; the cursor ends anywhere.
 void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index);
 // The eight amounts over the bill items, rounded, into the context, then "分部分项清单合计" and
-// "定额人工费" of the unit project.
-void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context);
+// "定额人工费" of the unit project; the unit's bill items the sheet does not show count too.
+void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context, const db::DataSet* unshown = nullptr);
 
 // A composed beyond-risk price (FXWPriceTag 2) of the current bill item whose beyond-risk quantity an
 // edit brought to 0 prices nothing any more: its composition goes, when the user agrees.
@@ -71,10 +71,11 @@ bool SetSplitFigure(db::DataSet& sheet, db::DataSet& compositions, const QString
 // price by the contract prices; then the headings above are summed (settled amount and labour,
 // unit-price measures also their split amounts).
 void SpreadFinishMeasureEdit(db::DataSet& sheet, const TSheetIndex& index, const QString& field, int kind,
-                             const TRowRecalc& recalc, const TResourceRowHook& resourceRow = {});
+                             const TRowRecalc& recalc, const TResourceRowHook& resourceRow = {},
+                             const TUnshownRows& unshown = {});
 // The unit-price measures' settled amount and labour over their bill items into the context, then
 // "单价措施费合计" and "单价措施定额人工费".
-void PostFinishDJCSTotals(const db::DataSet& sheet, TSelfData& context);
+void PostFinishDJCSTotals(const db::DataSet& sheet, TSelfData& context, const db::DataSet* unshown = nullptr);
 // The total-price measures' settled amount over their bill items and that of the safe-construction
 // item, then "总价措施费合计" and "安全文明施工费".
 void PostFinishZJCSTotals(const db::DataSet& sheet, TSelfData& total, TSelfData& safety);

@@ -47,14 +47,20 @@ bool TSheetIndex::Describes(const db::DataSet& rows) const {
 }
 
 void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
-                  int kind) {
+                  int kind, const TUnshownRows& unshown) {
   using namespace fields;
-  QList<int> fieldIndex;
+  QList<int> fieldIndex, unshownIndex;
   for (const QString& c : columns) fieldIndex << sheet.FieldIndex(c);
+  const bool withUnshown = unshown.rows && unshown.index && HasRows(*unshown.rows);
+  if (withUnshown)
+    for (const QString& c : columns) unshownIndex << unshown.rows->FieldIndex(c);
   for (int n = static_cast<int>(std::ceil(key.size() / 8.0)); n > 0; --n) {
     QList<double> sums(columns.size(), 0.0);
     for (int child : index.Children(key, kind))
       for (int c = 0; c < columns.size(); ++c) sums[c] += RowF(sheet, child, fieldIndex[c]);
+    if (withUnshown)
+      for (int child : unshown.index->Children(key, kind))
+        for (int c = 0; c < columns.size(); ++c) sums[c] += RowF(*unshown.rows, child, unshownIndex[c]);
     if (const int target = index.RowOf(key, kind); target >= 0) {
       GoTo(sheet, target);
       sheet.Edit();

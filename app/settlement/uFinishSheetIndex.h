@@ -46,9 +46,16 @@ class TSheetIndex {
   quint64 firstBookmark_ = 0, lastBookmark_ = 0;
 };
 
+// Rows of the sheet's unit project that the sheet does not show (a show-only switch hid them): they
+// stay settled, and the sums over the sheet count them as stored.
+struct TUnshownRows {
+  const db::DataSet* rows = nullptr;
+  const TSheetIndex* index = nullptr;  // over `rows`, with the sheet's kind column
+};
+
 // Sums of the columns over the key's children written into the row of the key, then one level up,
-// as many eight-character levels as the key has.
+// as many eight-character levels as the key has. The unshown rows' children count too.
 void SumAncestors(db::DataSet& sheet, const TSheetIndex& index, QString key, const QStringList& columns, bool rounded,
-                  int kind = 0);
+                  int kind = 0, const TUnshownRows& unshown = {});
 
 }  // namespace settlement

@@ -76,6 +76,7 @@ TfmFinishWorkMain::TfmFinishWorkMain(QWidget* parent) : TfmBaseClassB(parent) {
   WireLedgerSummaries();
   WireViews();
   BindEditRules();
+  WireUnshownRows();
   BuildSheetMenus();
   WireAdjustCommands();
   BuildSheetViewCommand();

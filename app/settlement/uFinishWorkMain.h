@@ -94,6 +94,7 @@ struct TMaterialKey {
 };
 
 class TSheetIndex;
+struct TUnshownRows;
 
 // The figures of an itemised-works item that its labour rows take.
 struct TLabourFigures {
@@ -696,6 +697,17 @@ class TfmFinishWorkMain : public TfmBaseClassB {
                                    const QString& keyField = QStringLiteral("DataID"));
   void BindEditRules();
   QHash<QString, std::shared_ptr<settlement::TSheetIndex>> indexes_;
+  // The rows of the unit project a show-only switch hid from the itemised works and from the
+  // unit-price measures, read with each sheet: they stay settled, and the sheet's sums count them.
+  struct TUnshownSheet {
+    std::shared_ptr<db::Query> rows;
+    std::shared_ptr<settlement::TSheetIndex> index;
+  };
+  TUnshownSheet unshownJSFBFX_, unshownJSDJCS_;
+  // The same for the labour and the material adjustment: the difference totals of their hidden rows.
+  double unshownLabourDifference_ = 0, unshownMaterialDifference_ = 0;
+  void WireUnshownRows();
+  static settlement::TUnshownRows Unshown(const TUnshownSheet& unshown);
   // A bulk pass runs the bill re-sum once at its end, with the widest kind asked for meanwhile.
   class TDeferredResum {
    public:

@@ -361,7 +361,7 @@ void TfmFinishWorkMain::RollUpRGFTC() {
   sheet.SetFiltered(false);
   progress::TDataSetRows rows(sheet);
   SumLabourStages(rows, key);
-  PostAdjustTotal(SelfData.RGFTC, LabourAdjustTotal(rows));
+  PostAdjustTotal(SelfData.RGFTC, LabourAdjustTotal(rows) + unshownLabourDifference_);
   SelfData.RGFTCQF.SaveState = 0;
 }
 
@@ -433,6 +433,8 @@ void TfmFinishWorkMain::ApplyRGFTCTemplate(const QString& name) {
   for (const char* column : {"ZBSL", "ZBXS", "TZDERGFHJ", "JCHJ"}) SetF(sheet, column, 0);
   SetI(sheet, "SonCount", children);
   sheet.Post();
+  // Without new stages no roll-up ran: the former stages' differences leave the sheet total here.
+  if (found.stages.empty()) RollUpRGFTC();
 }
 
 // ---- labour field rules --------------------------------------------------------------------------
@@ -518,7 +520,7 @@ void TfmFinishWorkMain::RollUpCLTC() {
     progress::TDataSetRows rows(sheet);
     total = settlement::RollUpMaterialStages(rows);
   }
-  PostAdjustTotal(SelfData.CLFTC, total);
+  PostAdjustTotal(SelfData.CLFTC, total + unshownMaterialDifference_);
   SelfData.CLFTCQF.SaveState = 0;
 }
 
@@ -536,7 +538,7 @@ void TfmFinishWorkMain::RecalcAllCLTCStages() {
     total = settlement::RecalcMaterialStages(rows);
   }
   sheet.First();
-  PostAdjustTotal(SelfData.CLFTC, total);
+  PostAdjustTotal(SelfData.CLFTC, total + unshownMaterialDifference_);
   SelfData.CLFTCQF.SaveState = 0;
 }
 

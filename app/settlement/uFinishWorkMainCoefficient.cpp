@@ -81,15 +81,23 @@ void TfmFinishWorkMain::actSetFXXSExecute() {
       }
       break;
     }
-    bool refused = false;
     for (sheet.First(); !sheet.Eof(); sheet.Next()) {
       if (IsBillItem(sheet)) {
+        const QString old = T(sheet, "FXXS");
         setCoefficient(coefficient);
         recalc(0);
         sheet.Post();
-        if (!confirm(decision)) refused = true;
+        if (!confirm(decision)) {
+          // Refused as a typed edit is: the row as it was, and the pass ends here, so that the
+          // sums above the rows already passed stay those of the rows.
+          sheet.Edit();
+          sheet.FieldByName(QStringLiteral("FXXS")).SetAsString(old);
+          recalc(0);
+          sheet.Post();
+          break;
+        }
         const bool busy = items ? FBFXBusy : DJCSBusy;
-        if (!refused && !busy) {
+        if (!busy) {
           if (items)
             SpreadJSFBFXEdit(QStringLiteral("FXXS"));
           else

@@ -1,7 +1,9 @@
 // Loading the settlement sheets of the unit project (or material class) chosen: each sheet into its
 // dataset, its calculation context prepared, its expanded rows and its remembered row restored.
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinishSheetIndex.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelects.h"
@@ -100,6 +102,52 @@ void TfmFinishWorkMain::RestoreSheetView(db::Query* sheet, widgets::TreeList* tr
       if (const widgets::TreeNode node = tree->FindNodeByKey(k)) node.Expand(false);
   if (storedKey.isEmpty() || !GotoSavedBookmarkByValue(*sheet, storedKey)) sheet->First();
   --restoringView_;
+}
+
+void TfmFinishWorkMain::WireUnshownRows() {
+  // Each reading of a sheet reads with it what the show-only switches hid of its unit project or
+  // class; a closed sheet has none.
+  const auto follow = [](db::Query* sheet, const std::function<void()>& read, const std::function<void()>& forget) {
+    auto opened = sheet->AfterOpen;
+    sheet->AfterOpen = [opened, read, forget](db::DataSet& d) {
+      if (opened) opened(d);
+      forget();
+      Guarded("ReadUnshownRows", read);
+    };
+    auto closed = sheet->AfterClose;
+    sheet->AfterClose = [closed, forget](db::DataSet& d) {
+      if (closed) closed(d);
+      forget();
+    };
+  };
+  const auto rowsOf = [](TUnshownSheet& unshown, db::Query* sheet, const QString& sql, const QString& kindField) {
+    return [&unshown, sheet, sql, kindField] {
+      unshown.rows = calc::OpenProjectRows(sql, sheet->GetParams());
+      unshown.index = std::make_shared<TSheetIndex>(*unshown.rows, kindField);
+    };
+  };
+  const auto sumOf = [](double& sum, db::Query* sheet, const QString& sql) {
+    return [&sum, sheet, sql] { sum = dmData().ConJS.ScalarValue(sql, sheet->GetParams()).toDouble(); };
+  };
+  follow(qryJSFBFX, rowsOf(unshownJSFBFX_, qryJSFBFX, JSFBFXUnshownSelect(), QString()),
+         [this] { unshownJSFBFX_ = {}; });
+  follow(qryJSDJCS, rowsOf(unshownJSDJCS_, qryJSDJCS, JSDJCSUnshownSelect(), QStringLiteral("IsType")),
+         [this] { unshownJSDJCS_ = {}; });
+  // The sheet totals: the labour rows' differences, the material stages' differences.
+  follow(qryRGFTC,
+         sumOf(unshownLabourDifference_, qryRGFTC,
+               QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where GUIDB = :n And GUIDE = :c "
+                              "And IsType = 0 And ProID = 1 And IsDel >= 0 And IfNull(IsHidden, 0) <> 0")),
+         [this] { unshownLabourDifference_ = 0; });
+  follow(qryCLTC,
+         sumOf(unshownMaterialDifference_, qryCLTC,
+               QStringLiteral("Select IfNull(Sum(JCHJ), 0) From FinishWork_CLTC Where GUIDB = :n And IsType = 1 "
+                              "And IsDel >= 0 And IfNull(IsHidden, 0) <> 0")),
+         [this] { unshownMaterialDifference_ = 0; });
+}
+
+TUnshownRows TfmFinishWorkMain::Unshown(const TUnshownSheet& unshown) {
+  return {unshown.rows.get(), unshown.index.get()};
 }
 
 // ---- the bill sheets -----------------------------------------------------------------------------

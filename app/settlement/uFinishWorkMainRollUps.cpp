@@ -123,7 +123,7 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
     };
     SpreadFinishFBFXEdit(
         sheet, IndexOf(sheet), field, [this](db::DataSet& rows, const QString& f) { RecalcFBFXRow(rows, f, 0); },
-        materialEntry);
+        materialEntry, Unshown(unshownJSFBFX_));
     // A bulk pass hands the totals on once, at its end.
     if (deferResum_ > 0)
       deferredFBFXTotals_ = true;
@@ -135,7 +135,7 @@ void TfmFinishWorkMain::SpreadJSFBFXEdit(const QString& field) {
 
 void TfmFinishWorkMain::PushJSFBFXTotals() {
   if (!HasRows(*qryJSFBFX)) return;
-  PostFinishFBFXTotals(*qryJSFBFX, SelfData.JSQDFBFX);
+  PostFinishFBFXTotals(*qryJSFBFX, SelfData.JSQDFBFX, unshownJSFBFX_.rows.get());
   SelfData.JSQDFYHZ.SaveState = 0;
 }
 
@@ -164,8 +164,9 @@ void TfmFinishWorkMain::SpreadMeasureEdit(const QString& field, bool unitPrice) 
         RecalcCSXMRow(f);
     };
     SpreadFinishMeasureEdit(sheet, IndexOf(sheet, QStringLiteral("IsType")), field, kind, recalc,
-                            unitPrice ? TResourceRowHook() : TResourceRowHook(materialEntry));
-    if (unitPrice) PostFinishDJCSTotals(sheet, SelfData.JSQDDJCSXM);
+                            unitPrice ? TResourceRowHook() : TResourceRowHook(materialEntry),
+                            unitPrice ? Unshown(unshownJSDJCS_) : TUnshownRows());
+    if (unitPrice) PostFinishDJCSTotals(sheet, SelfData.JSQDDJCSXM, unshownJSDJCS_.rows.get());
     SelfData.JSQDFYHZ.SaveState = 0;
   }
   ResumSettlementBill(kind);
@@ -228,7 +229,8 @@ void TfmFinishWorkMain::ResumSettlementBill(int kind) {
     Unfilter(measures);
     if (kind == 1)
       ApplyMeasureLabourBase(measures, IndexOf(measures, QStringLiteral("IsType")),
-                             MeasureLabourBase(qryJSFBFX, qryJSDJCS),
+                             MeasureLabourBase(qryJSFBFX, qryJSDJCS) +
+                                 MeasureLabourBase(unshownJSFBFX_.rows.get(), unshownJSDJCS_.rows.get()),
                              [this](db::DataSet&, const QString& f) { RecalcCSXMRow(f); });
     PostFinishZJCSTotals(measures, SelfData.JSQDZJCSXM, SelfData.JSQDZJCSXM_AQWMSG);
   }
@@ -246,8 +248,8 @@ void TfmFinishWorkMain::SumJSGLJHZ() {
   TSheetPosition back(resources);
   resources.CheckBrowseMode();
   Unfilter(resources);
-  TakeOverResources(resources, {qryJSFBFX}, TResourcePart::Items);
-  TakeOverResources(resources, {qryJSCSXM, qryJSDJCS}, TResourcePart::Measures);
+  TakeOverResources(resources, {qryJSFBFX, unshownJSFBFX_.rows.get()}, TResourcePart::Items);
+  TakeOverResources(resources, {qryJSCSXM, qryJSDJCS, unshownJSDJCS_.rows.get()}, TResourcePart::Measures);
   SumResourceParts(resources);
   SumOwnerSuppliedMaterials();
 }

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <utility>
+#include <vector>
 
 using namespace settlement;
 using namespace settlement::fields;
@@ -31,6 +32,8 @@ bool IsBillItem(const db::DataSet& d) { return HasRows(d) && I(d, "ProID") == 1;
 bool Composed(const db::DataSet& d) { return I(d, "ProID") == 1 && I(d, "FXWPriceTag") == 2; }
 // The routines rescale a breakdown when the settled quantity lies beyond the risk range.
 bool Beyond(const db::DataSet& d) { return I(d, "IsTZ") == 1; }
+// Only a composed price whose beyond-risk quantity became 0 has a breakdown to clear.
+bool HasBreakdownToClear(const db::DataSet& rows) { return Composed(rows) && F(rows, "FXWGCL") == 0; }
 bool SplitsQuantity(const QString& field) { return Is(field, "JSGCL") || Is(field, "FXXS"); }
 
 // The total-price sheet takes typed figures on bill items and on the safe-construction rows only.
@@ -76,6 +79,37 @@ db::DataSet* BreakdownOf(db::Query* panel, const db::DataSet& item, int isType, 
   return own.get();
 }
 
+// What a scaling changes of each breakdown row, to put back.
+struct TBreakdownFigures {
+  db::Bookmark row;
+  double quantity, labour, total;
+};
+
+std::vector<TBreakdownFigures> BreakdownFigures(const db::DataSet& details) {
+  std::vector<TBreakdownFigures> figures;
+  if (!HasRows(details)) return figures;
+  const int quantity = details.FieldIndex(QStringLiteral("FXWGCL")), labour = details.FieldIndex(QStringLiteral("FXWDERGFHJ"));
+  const int total = details.FieldIndex(QStringLiteral("FXWHJ"));
+  for (int row = 0; row < details.RecordCount(); ++row)
+    figures.push_back({details.RowBookmark(row), RowF(details, row, quantity), RowF(details, row, labour),
+                       RowF(details, row, total)});
+  return figures;
+}
+
+void PutBackBreakdown(db::DataSet& details, const std::vector<TBreakdownFigures>& figures) {
+  for (const TBreakdownFigures& f : figures) {
+    if (!details.GotoBookmark(f.row) || (F(details, "FXWGCL") == f.quantity && F(details, "FXWDERGFHJ") == f.labour &&
+                                         F(details, "FXWHJ") == f.total))
+      continue;
+    details.Edit();
+    SetF(details, "FXWGCL", f.quantity);
+    SetF(details, "FXWDERGFHJ", f.labour);
+    SetF(details, "FXWHJ", f.total);
+    details.Post();
+  }
+  details.First();
+}
+
 }  // namespace
 
 bool TfmFinishWorkMain::SaveBreakdown(db::DataSet* details, db::Query* panel) {
@@ -105,10 +139,14 @@ void TfmFinishWorkMain::RecalcSplitRow(db::DataSet& rows, const QString& field, 
                          : mode == 0 && composed ? BreakdownOf(panel, rows, items ? 0 : 1, own)
                                                  : nullptr;
   // Mode 1 (the imports) sets the beyond-risk quantity and leaves the breakdown to the recalculation.
+  const std::vector<TBreakdownFigures> before = details ? BreakdownFigures(*details) : std::vector<TBreakdownFigures>();
   if (items)
     EditFinishFBFXRow(rows, details, field, mode == 0);
   else
     EditFinishDJCSRow(rows, details, field, mode == 0);
+  // Scaled to nothing, a breakdown would lose its quantities: it stays as it was, for the
+  // confirmation that clears it or keeps it.
+  if (details && HasBreakdownToClear(rows)) PutBackBreakdown(*details, before);
   if (mode == 0 && composed && !details && Beyond(rows) && !breakdownMissingTold_) {
     breakdownMissingTold_ = true;
     ShowMessageBox(QStringLiteral("联系开发！"), 1);

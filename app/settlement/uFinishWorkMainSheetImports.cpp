@@ -14,6 +14,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QHash>
 #include <optional>
 
 namespace {
@@ -38,6 +39,65 @@ bool IsPriceImportable(const db::DataSet& row) { return RowInt(row, "FXWPriceTag
 }  // namespace settlement
 
 using settlement::IsPriceImportable;
+
+namespace {
+
+// The figures of a row that the itemised works take typed: settled quantity, risk coefficient and
+// beyond-risk price.
+struct TTypedFigures {
+  QString quantity, coefficient;
+  double price = 0;
+};
+
+QHash<QString, TTypedFigures> TypedFigures(const db::DataSet& sheet) {
+  using namespace settlement::fields;
+  QHash<QString, TTypedFigures> figures;
+  const int key = sheet.FieldIndex(QStringLiteral("GUIDA")), quantity = sheet.FieldIndex(QStringLiteral("JSGCL"));
+  const int coefficient = sheet.FieldIndex(QStringLiteral("FXXS")), price = sheet.FieldIndex(QStringLiteral("FXWZHDJ"));
+  for (int row = 0; row < sheet.RecordCount(); ++row)
+    figures.insert(RowT(sheet, row, key),
+                   {RowT(sheet, row, quantity), RowT(sheet, row, coefficient), RowF(sheet, row, price)});
+  return figures;
+}
+
+// What a workbook changed of those figures stands as if typed: only on bill items, the quantity and
+// the coefficient by the quantity format, a price by the price format and as the user's own (a
+// price composed from a breakdown keeps its own); on other rows the figures stay.
+void TakeImportedFigures(db::DataSet& sheet, const QHash<QString, TTypedFigures>& before) {
+  using namespace settlement::fields;
+  if (!HasRows(sheet)) return;
+  const db::ControlsDisabled off(sheet);
+  const db::Bookmark at = sheet.GetBookmark();
+  for (int row = 0; row < sheet.RecordCount(); ++row) {
+    GoTo(sheet, row);
+    const auto was = before.constFind(T(sheet, "GUIDA"));
+    if (was == before.cend()) continue;
+    const bool quantity = T(sheet, "JSGCL") != was->quantity, coefficient = T(sheet, "FXXS") != was->coefficient;
+    const bool price = F(sheet, "FXWZHDJ") != was->price;
+    if (!quantity && !coefficient && !price) continue;
+    sheet.Edit();
+    db::Field& quantityField = sheet.FieldByName(QStringLiteral("JSGCL"));
+    db::Field& coefficientField = sheet.FieldByName(QStringLiteral("FXXS"));
+    if (I(sheet, "ProID") != 1) {
+      quantityField.SetAsString(was->quantity);
+      coefficientField.SetAsString(was->coefficient);
+      SetF(sheet, "FXWZHDJ", was->price);
+    } else {
+      if (quantity) SetNumber(quantityField, StrRoundByFormat1(quantityField.AsString()));
+      if (coefficient) SetNumber(coefficientField, StrRoundByFormat1(coefficientField.AsString()));
+      if (price && IsPriceImportable(sheet)) {
+        SetI(sheet, "FXWPriceTag", 1);
+        SetF(sheet, "FXWZHDJ", P(F(sheet, "FXWZHDJ")));
+      } else if (price) {
+        SetF(sheet, "FXWZHDJ", was->price);
+      }
+    }
+    sheet.Post();
+  }
+  if (at && sheet.BookmarkValid(at)) sheet.GotoBookmark(at);
+}
+
+}  // namespace
 
 // ---- the bill sheets -----------------------------------------------------------------------------
 
@@ -106,9 +166,12 @@ void TfmFinishWorkMain::RecalcImportedBillColumn(bool measures, const QString& f
 
 // Messages 2068 and 2069: the rows matched by code and name take the workbook's values.
 void TfmFinishWorkMain::ImportBillSheetEdits() {
-  if (!qryJSFBFX->Active()) return;
-  LabelSheetFields(*qryJSFBFX);
-  if (!ImportExcelEdit(*qryJSFBFX)) return;
+  db::Query& sheet = *qryJSFBFX;
+  if (!sheet.Active()) return;
+  LabelSheetFields(sheet);
+  const QHash<QString, TTypedFigures> typed = TypedFigures(sheet);
+  if (!ImportExcelEdit(sheet)) return;
+  TakeImportedFigures(sheet, typed);
   RecalcFBFXSheet();
 }
 
@@ -158,7 +221,7 @@ void TfmFinishWorkMain::RecalcMaterialStages(const QString& field) {
     sheet.CheckBrowseMode();
     sheet.SetTag(1);
     progress::TDataSetRows rows(sheet);
-    settlement::PostAdjustTotal(SelfData.CLFTC, settlement::RecalcMaterialField(rows, field));
+    settlement::PostAdjustTotal(SelfData.CLFTC, settlement::RecalcMaterialField(rows, field) + unshownMaterialDifference_);
     SelfData.CLFTCQF.SaveState = 0;
   }
   progress->Step(sheet.RecordCount() + 1);
@@ -183,7 +246,10 @@ void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
         materials->Append();
         materials->FieldByName(QStringLiteral("GUIDA")).SetValue(sheet.FieldByName(QStringLiteral("GUIDA")).Value());
         materials->FieldByName(QStringLiteral("DataID")).SetAsString(dataID);
-        materials->FieldByName(field).SetValue(sheet.FieldByName(field).Value());
+        // The value as one typed: a quantity by the quantity format, a price by the price format.
+        const QString value = sheet.FieldByName(field).AsString();
+        materials->FieldByName(field).SetAsFloat(field == QLatin1String("ZBSL") ? StrRoundByFormat1(value)
+                                                                                : StrRoundByFormat2(value));
         materials->Post();
         continue;
       }
@@ -193,5 +259,8 @@ void TfmFinishWorkMain::ImportMaterialSheetEdits(const QString& field) {
       sheet.Post();
     }
   }
+  // A price brought in moves the settlement prices as a typed one does; the quantity rule below
+  // only recomputes the differences from them.
+  if (field != QLatin1String("ZBSL")) RecalcMaterialStages(field);
   RecalcAllCLTCStages();
 }

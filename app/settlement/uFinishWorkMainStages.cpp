@@ -53,6 +53,9 @@ void TfmFinishWorkMain::ApplyLabourStages() {
       }
     });
   };
+  // The sheet's edits go in first: the dialog writes the rows of the templates it deletes, which
+  // the sheet's older figures must not overwrite afterwards.
+  if (qryRGFTC->Active() && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
   TfmFinishWorkSetRGTCJD dialog(MainForm());
   dialog.CurrentTemplate = HasRows(*qryChildTreeB) ? T(*qryChildTreeB, "MouldGUID") : QString();
   dialog.LoadProjects(*qryChildTreeB);
@@ -80,7 +83,6 @@ void TfmFinishWorkMain::ApplyLabourStages() {
   }
   TCalcCond cond;
   InitCalcCond(cond, modJGRGFTC);
-  if (qryRGFTC->Active() && !ZCSaveData(qryRGFTC, QStringLiteral("FinishWork_RGFTC"))) return;
   ExtractRGFTC(ContractKey, true, QString(), QString());
   const TLabourStaging staging{ContractKey, dialog.TemplateGUID(), dialog.TemplateName(), dialog.TickedUnits(),
                                dialog.ApplyMode};

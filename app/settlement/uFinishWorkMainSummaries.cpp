@@ -1,6 +1,7 @@
 // The pages without a bill: the settlement description of a contract (its parties and the formatted
 // explanation), and the four summaries of ledger entries settled outside the bill (visas, changes,
 // claims, others), taken over from the contract's ledgers.
+#include "app/progress/uSelQZ.h"
 #include "app/settlement/uFinishLedgerImport.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/shell/uConfig.h"
@@ -17,6 +18,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QAction>
@@ -195,6 +197,29 @@ void TfmFinishWorkMain::StringField143SetText(db::Field& field, const QString& t
 
 void TfmFinishWorkMain::WireLedgerSummaries() {
   Steps.LoadLedgerSummary = [this](int kind) { LoadLedgerSummary(kind); };
+  Steps.ChooseLedgerEntries = [this](const QString& contract, const QString& node, db::DataSet& summary,
+                                     const std::function<void(db::DataSet&)>& apply) {
+    TfmSelQZ chooser(this);
+    chooser.Mode = TfmSelQZ::ModeSettlement;
+    chooser.ContractGUID = contract;
+    // The entries this node holds are offered, ticked, beside the ones no node took.
+    chooser.OwnerGUID = node;
+    try {
+      chooser.InitFilter();
+      chooser.LoadList();
+      chooser.MarkHeldEntries(summary);
+      if (widgets::Dialogs::ShowModal(chooser) != QDialog::Accepted) return false;
+      apply(*chooser.qrySel);
+      return true;
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("SelectLedgerEntries"), ErrorText(e));
+      ShowMessageBox(ErrorText(e), 3);
+      return false;
+    }
+  };
+  Steps.SyncFeeDetailTotal = [this](int feeKind, db::DataSet& summary, const QString& contractRoot) {
+    SyncFeeDetailTotal(feeKind, summary, contractRoot);
+  };
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { SelectShownLedgerEntries(); });
   auto before = qryQTHZ->AfterOpen;
   qryQTHZ->AfterOpen = [this, before](db::DataSet& d) {

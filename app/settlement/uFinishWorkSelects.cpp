@@ -34,7 +34,14 @@ const QStringList kMeasureNamed{"IsDrf",  "GUIDA",  "GUIDB",    "GUIDC", "GUIDD"
 
 }  // namespace
 
-QString JSFBFXSelect(bool mainMaterials, bool withHidden) {
+namespace {
+
+// The hidden mark's test of the rows a select takes: visible, hidden, or all (an empty test).
+QString HiddenTest(const QString& column, const char* test) {
+  return *test ? QStringLiteral("And IfNull(%1, 0) %2 ").arg(column, QLatin1String(test)) : QString();
+}
+
+QString ItemsSelect(bool mainMaterials, const char* hidden) {
   return QStringLiteral("Select b.XMTZ As XMTZ, b.QBGCL As QBGCLB, %1 From FinishWork_JSFBFX s %2 Join CJZDWFBFX b "
                         "On b.GUIDA = s.GUIDC And b.ProID %3 And +b.GUIDD = :c And +b.GUIDE = :u "
                         "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 %4"
@@ -42,8 +49,25 @@ QString JSFBFXSelect(bool mainMaterials, bool withHidden) {
       .arg(StoredColumns(QStringLiteral("FinishWork_JSFBFX"), {QStringLiteral("XMTZ")}),
            mainMaterials ? QString() : QStringLiteral("Left"),
            mainMaterials ? QStringLiteral("= 3") : QStringLiteral(">= 0"),
-           withHidden ? QString() : QStringLiteral("And IfNull(s.IsHidden, 0) = 0 "));
+           HiddenTest(QStringLiteral("s.IsHidden"), hidden));
 }
+
+QString UnitPriceMeasuresSelect(const char* hidden) {
+  return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(true) +
+         QStringLiteral("IfNull(s.QFJSMoney, 0.0) As QFJSMoney, '' As QFJSBDS, '' As QFJSBDS_ZhongWen, "
+                        "IfNull(s.IsType, 1) As IsType, IfNull(s.FL, 0.0) As FL, %1 "
+                        "From CJZDWDJCSXM b Join FinishWork_JSCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 "
+                        "And s.IsType = 1 %2And s.GUIDB = :n And +s.GUIDE = :c "
+                        "Where b.GUIDE = :u And IfNull(b.GUIDD, '') <> '' And b.ProID >= -1 Order By b.SID")
+             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed),
+                  HiddenTest(QStringLiteral("s.IsHidden"), hidden));
+}
+
+}  // namespace
+
+QString JSFBFXSelect(bool mainMaterials, bool withHidden) { return ItemsSelect(mainMaterials, withHidden ? "" : "= 0"); }
+
+QString JSFBFXUnshownSelect() { return ItemsSelect(false, "<> 0"); }
 
 QString JSCSXMSelect() {
   return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(false) +
@@ -57,16 +81,9 @@ QString JSCSXMSelect() {
 
 QString JSCSXMMaterialSelect() { return QStringLiteral("Select * From (") + JSCSXMSelect() + QStringLiteral(") Where ProID = 3"); }
 
-QString JSDJCSSelect(bool withHidden) {
-  return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(true) +
-         QStringLiteral("IfNull(s.QFJSMoney, 0.0) As QFJSMoney, '' As QFJSBDS, '' As QFJSBDS_ZhongWen, "
-                        "IfNull(s.IsType, 1) As IsType, IfNull(s.FL, 0.0) As FL, %1 "
-                        "From CJZDWDJCSXM b Join FinishWork_JSCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 "
-                        "And s.IsType = 1 %2And s.GUIDB = :n And +s.GUIDE = :c "
-                        "Where b.GUIDE = :u And IfNull(b.GUIDD, '') <> '' And b.ProID >= -1 Order By b.SID")
-             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed),
-                  withHidden ? QString() : QStringLiteral("And IfNull(s.IsHidden, 0) = 0 "));
-}
+QString JSDJCSSelect(bool withHidden) { return UnitPriceMeasuresSelect(withHidden ? "" : "= 0"); }
+
+QString JSDJCSUnshownSelect() { return UnitPriceMeasuresSelect("<> 0"); }
 
 QString JSQTXMSelect() {
   return QStringLiteral("Select * From FinishWork_JSQTXM Where GUIDB = :n And IfNull(IsDel, 0) >= 0 Order By SID");

@@ -12,12 +12,16 @@ namespace settlement {
 // live, visible rows. With mainMaterials only the rows of main materials (bill ProID 3); withHidden
 // also the rows 只显示调整清单 keeps out of sight, for a sheet that hides them in its grid only.
 QString JSFBFXSelect(bool mainMaterials = false, bool withHidden = false);
+// The live rows of the same unit project that a show-only switch hid.
+QString JSFBFXUnshownSelect();
 // Total-price measures: every bill row of the unit project, joined with its settlement row.
 QString JSCSXMSelect();
 // Their main-material rows.
 QString JSCSXMMaterialSelect();
 // Unit-price measures: the bill rows that have a live, visible settlement row (withHidden: a live one).
 QString JSDJCSSelect(bool withHidden = false);
+// The same for the rows a show-only switch hid.
+QString JSDJCSUnshownSelect();
 // Other items: the live rows (the sheet is built once, deleted rows count for that: ExtractJSQTXM).
 QString JSQTXMSelect();
 // Resource summary: every bill row of the unit project by code, joined with its settlement row.

@@ -20,6 +20,8 @@ void TfmFinishWorkMain::BuildSheetViewCommand() {
 
 void TfmFinishWorkMain::Button1Click() {
   SaveLeftPage(LeftKind);
+  // The view shows the unit-price measures of the bill page as well.
+  if (LeftKind == settlement::nkBill) ZCSaveData(qryJSDJCS, QStringLiteral("FinishWork_JSCSXM"));
   if (!fmFinishWorkMainA) fmFinishWorkMainA = new TfmFinishWorkMainA(this);
   {
     // While the view is open the contract chooser reaches it as well.

@@ -2,7 +2,12 @@
 // the stage rows through their field rules, the template of a labour row, the material's risk band
 // and its settled quantity from the resource summary; the figures against the recalculation's.
 #include "app/calc/uGSListValue.h"
+#include "app/import/uImportXLS.h"
+#include "app/shell/uWinMessages.h"
+#include "tests/app/import/SheetFixture.h"
 #include "tests/app/settlement/SettleTestProject.h"
+
+#include <QCheckBox>
 
 namespace settle_test {
 namespace {
@@ -168,6 +173,67 @@ TEST_F(AdjustTest, StageFiguresTypedOnTheLabourSheetGiveTheRowsSumsAndTheSheetTo
   EXPECT_DOUBLE_EQ(F(labour, "ZBSL"), 0) << "a row without stages";
 }
 
+// A labour row hidden by "只显示超量数据" keeps its price difference in the sheet total, which the
+// labour fee table takes.
+TEST_F(AdjustTest, ALabourRowHiddenByOverQuantityOnlyStillCountsInTheSheetTotal) {
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  OpenBill();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  TfmFinishWorkMain& w = OpenLabour();
+  // Item 1 has more in its stages than settled: it stays; item 2 does not, with a difference of 300.
+  Exec("Update FinishWork_RGFTC Set JSGCL = 10, ZBSL = 12 Where GUIDC = 'c1U1i1' And IsType = 0");
+  Exec("Update FinishWork_RGFTC Set JSGCL = 10, ZBSL = 10, JCHJ = 300 Where GUIDC = 'c1U1i2' And IsType = 0");
+  w.cbCLCL->setChecked(true);
+  db::Query& labour = *w.qryRGFTC;
+  ASSERT_FALSE(labour.Locate("GUIDC", "c1U1i2"));
+  At(labour, "GUIDA", "c1U1i1-7");
+  Type(labour, "ZBXS", "25");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_DOUBLE_EQ(F(labour, "JCHJ"), 300);
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300 + 300);
+  w.RecalcAllRGFTCStages(false);
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300 + 300);
+}
+
+// The drop-down offers the labour templates; a material template of the same name, made first, is
+// not the one taken.
+TEST_F(AdjustTest, ALabourTemplateIsFoundAmongTheLabourTemplatesOnly) {
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "m1"}, {"IsType", 1}, {"UseType", 2}, {"Name", "模板一"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "m1s1"}, {"GUIDB", "m1"}, {"IsType", 3}, {"Name", "材料阶段"}, {"JQXS", 100},
+                                {"TZQXS", 150}, {"IsDel", 0}});
+  AddTemplate("t1", "模板一", 120);
+  TfmFinishWorkMain& w = OpenLabour(false);
+  db::Query& labour = *w.qryRGFTC;
+  At(labour, "GUIDA", "c1U1i1");
+  w.editRepComboBoxIsRGFTCMBPropertiesCloseUp("模板一");
+  Type(labour, "Mould", "模板一");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_EQ(T(labour, "MoBanGUID"), "t1");
+  EXPECT_FALSE(labour.Locate("Code", "材料阶段"));
+  EXPECT_TRUE(labour.Locate("Code", "第一阶段"));
+}
+
+// A template without stages takes the row's stages away, and their differences leave the sheet total.
+TEST_F(AdjustTest, ATemplateWithoutStagesLeavesTheRowAndTheSheetTotalWithoutDifference) {
+  Insert("FinishWork_RGFTCMB", {{"GUIDA", "t0"}, {"IsType", 1}, {"UseType", 1}, {"Name", "空模板"}, {"IsDel", 0}});
+  OpenBill();
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 200, JSDERGFHJ = 10000 Where GUIDC = 'c1U1i1'");
+  TfmFinishWorkMain& w = OpenLabour();
+  db::Query& labour = *w.qryRGFTC;
+  At(labour, "GUIDA", "c1U1i1-7");
+  Type(labour, "ZBXS", "25");
+  ASSERT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 300);
+  At(labour, "GUIDA", "c1U1i1");
+  w.editRepComboBoxIsRGFTCMBPropertiesCloseUp("空模板");
+  At(labour, "GUIDA", "c1U1i1");
+  EXPECT_EQ(T(labour, "Mould"), "空模板");
+  EXPECT_DOUBLE_EQ(F(labour, "JCHJ"), 0);
+  EXPECT_FALSE(labour.Locate("GUIDA", "c1U1i1-7")) << "the former stage is gone";
+  EXPECT_DOUBLE_EQ(w.SelfData.RGFTC.JSMoney, 0);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number("Select IfNull(Sum(JCHJ), 0) From FinishWork_RGFTC Where IsType = 0 And IsDel >= 0"), 0);
+}
+
 TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey) {
   AddTemplate("t1", "模板一", 120);
   AddTemplate("t2", "模板二", 130);
@@ -248,6 +314,7 @@ TEST_F(AdjustTest, ATemplateFromTheDropDownKeepsOneRowPerStageWithTheStagingKey)
 
 class MaterialTest : public AdjustTest {
  protected:
+  QTemporaryDir files_;
   // A material of the contract's class root with one stage under it.
   TfmFinishWorkMain& OpenMaterials(double bid, double base, double adjusted, double settled = 100) {
     Open(Node("c1", nkBill));  // the resource summary is built
@@ -299,6 +366,63 @@ TEST_F(MaterialTest, AStagePriceInsideTheRiskBandStaysWithTheBidder) {
     EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 10 * c.difference) << c.adjusted;
     EXPECT_EQ(w.SelfData.CLFTCQF.SaveState, 0);
   }
+}
+
+// A material hidden by "只显示超量数据" keeps its stages' differences in the sheet total, which the
+// material fee table takes.
+TEST_F(MaterialTest, AMaterialHiddenByOverQuantityOnlyStillCountsInTheSheetTotal) {
+  TfmFinishWorkMain& w = OpenMaterials(100, 110, 0);
+  const QString classRow = T(*w.qryChildTreeC, "GUIDA");
+  Exec("Update FinishWork_CLTC Set ZBSL = 200 Where GUIDA = 'mat'");
+  Insert("FinishWork_CLTC", {{"GUIDA", "m2"}, {"GUIDB", classRow}, {"GUIDE", "c1"}, {"IsType", 0}, {"Name", "砂"},
+                             {"Unit", "m3"}, {"DataID", "00000002"}, {"Parent", "00000000"}, {"JSSL", 100},
+                             {"ZBSL", 10}, {"JCHJ", 40}, {"IsDel", 0}});
+  Insert("FinishWork_CLTC", {{"GUIDA", "m2s"}, {"GUIDB", classRow}, {"GUIDD", "m2"}, {"GUIDE", "c1"}, {"IsType", 1},
+                             {"DataID", "0000000200000001"}, {"Parent", "00000002"}, {"JSSL", 100}, {"ZBSL", 10},
+                             {"JCHJ", 40}, {"IsDel", 0}});
+  w.cbCLCL->setChecked(true);
+  db::Query& rows = *w.qryCLTC;
+  ASSERT_FALSE(rows.Locate("GUIDA", "m2"));
+  At(rows, "GUIDA", "st1");
+  Type(rows, "CGPrice", "120");
+  At(rows, "GUIDA", "st1");
+  EXPECT_DOUBLE_EQ(F(rows, "JCHJ"), 45);
+  EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
+  w.RecalcAllCLTCStages();
+  EXPECT_DOUBLE_EQ(w.SelfData.CLFTC.JSMoney, 45 + 40);
+}
+
+// "导入采购单价" of the main window hands each material's price to its stages as one typed: by the
+// price format, and the settlement price and difference follow it.
+TEST_F(MaterialTest, AnImportedStagePriceIsTakenAsTyped) {
+  TfmFinishWorkMain& w = OpenMaterials(100, 110, 0);
+  Exec("Update FinishWork_CLTC Set Code = 'C01' Where GUIDA = 'mat'");
+  w.LoadCLTC();
+  const QString book = import_test::WriteBook(
+      files_.filePath("prices.xls"),
+      {{"材料",
+        {{import_test::T("材料编码"), import_test::T("材料名称"), import_test::T("调整期单价")},
+         {import_test::T("C01"), import_test::T("钢筋"), import_test::N(120.004)}},
+        0,
+        0}});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({book}));
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
+    EXPECT_TRUE(dialog.kmtField.Locate("Name", "CGPrice"));
+    dialog.kmtFieldSSColSetText("第3列");
+    dialog.cxButton2Click();
+    dialog.actDelExecute();
+    dialog.btnOK->click();
+    return dialog.result();
+  }));
+  SendMsg(w.Handle(), WM_CMD_JGJSInCGDJ);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  db::Query& rows = *w.qryCLTC;
+  At(rows, "GUIDA", "st1");
+  EXPECT_DOUBLE_EQ(F(rows, "CGPrice"), 120);
+  EXPECT_DOUBLE_EQ(F(rows, "JSDJ"), 104.5);
+  EXPECT_DOUBLE_EQ(F(rows, "JCHJ"), 45);
 }
 
 TEST_F(MaterialTest, SharesMethodsAndTheFiguresOfTheRecalculation) {

@@ -105,6 +105,87 @@ TEST_F(ColumnImportLabelsTest, TheMenusSheetImportOffersTheSheetsFieldsUnderItsC
   EXPECT_DOUBLE_EQ(Item("JSGCL"), 135);
 }
 
+// "导入结算单价" of the main window: a beyond-risk price the workbook brings is the user's price, as
+// one typed, and stays through the recalculation that follows; a composed price keeps its own.
+TEST_F(ColumnImportLabelsTest, TheMenusPriceImportKeepsThePricesItBrings) {
+  TfmFinishWorkMain& w = Window();
+  db::Query& items = *w.qryJSFBFX;
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  Type(items, "JSGCL", "130");
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i2"));
+  items.Edit();
+  items.FieldByName("FXWPriceTag").SetAsInteger(2);
+  items.FieldByName("FXWZHDJ").SetAsFloat(33);
+  items.Post();
+  const QString book = import_test::WriteBook(
+      files_.filePath("prices.xls"),
+      {{"分部分项",
+        {{import_test::T("项目编码"), import_test::T("项目名称"), import_test::T("计量单位"), import_test::T("风险外综合单价")},
+         {import_test::T("010101001"), import_test::T("挖土方"), import_test::T("m3"), import_test::N(22)},
+         {import_test::T("010101002"), import_test::T("回填"), import_test::T("m3"), import_test::N(25)}},
+        0,
+        0}});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({book}));
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
+    EXPECT_TRUE(dialog.kmtField.Locate("Name", "FXWZHDJ"));
+    dialog.kmtFieldSSColSetText("第4列");
+    dialog.cxButton2Click();
+    dialog.actDelExecute();
+    dialog.btnOK->click();
+    return dialog.result();
+  }));
+  SendMsg(w.Handle(), WM_CMD_ImportJieSPrice);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  EXPECT_DOUBLE_EQ(F(items, "FXWZHDJ"), 22);
+  EXPECT_EQ(I(items, "FXWPriceTag"), 1);
+  EXPECT_DOUBLE_EQ(F(items, "FXWHJ"), 30 * 22);
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 2000 + 30 * 22);
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i2"));
+  EXPECT_DOUBLE_EQ(F(items, "FXWZHDJ"), 33) << "a composed price is not imported";
+  EXPECT_EQ(I(items, "FXWPriceTag"), 2);
+}
+
+// "导入结算工程量" of the main window takes a settled quantity as one typed: rounded by the quantity
+// format, and only on a bill item.
+TEST_F(ColumnImportLabelsTest, TheMenusQuantityImportTakesTheQuantitiesAsTyped) {
+  TfmFinishWorkMain& w = Window();
+  db::Query& items = *w.qryJSFBFX;
+  const QString book = import_test::WriteBook(
+      files_.filePath("quantities.xls"),
+      {{"分部分项",
+        {{import_test::T("项目编码"), import_test::T("项目名称"), import_test::T("计量单位"), import_test::T("结算工程量")},
+         {import_test::T("010101001"), import_test::T("挖土方"), import_test::T("m3"), import_test::N(130.12345)},
+         {import_test::T("0101"), import_test::T("土方工程"), import_test::T(""), import_test::N(77)}},
+        0,
+        0}});
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({book}));
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
+    EXPECT_TRUE(dialog.kmtField.Locate("Name", "JSGCL"));
+    dialog.kmtFieldSSColSetText("第4列");
+    dialog.cxButton2Click();
+    dialog.actDelExecute();
+    dialog.btnOK->click();
+    return dialog.result();
+  }));
+  shown_.clear();
+  SendMsg(w.Handle(), WM_CMD_ImportJieSGCL);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 130.123);
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 2602.46);
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1d"));
+  EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 0) << "a heading takes no typed quantity";
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 2602.46 + 0);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number("Select JSGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 130.123);
+}
+
 // The data-sheet view's price import: the rows it binds carry the captions of the sheet in front.
 class FrameColumnImportLabelsTest : public SheetViewProject {
  protected:

@@ -186,6 +186,38 @@ TEST_F(LabourStagingTest, TheWindowAppliesTheTemplateChosenInTheDialogAndSetsRat
   EXPECT_DOUBLE_EQ(w.qryRGFTC->FieldByName("ZBXS").AsFloat(), 0);
 }
 
+// The sheet's pending edits are stored before the template dialog opens: what the dialog then
+// saves for a deleted template in use is not overwritten by what the sheet showed before.
+TEST_F(LabourStagingTest, ADeletedTemplateInUseIsNotOverwrittenByTheSheetsPendingEdits) {
+  Exec("Update FinishWork_JSFBFX Set JSGCL = 10, JSDERGFHJ = 1000 Where GUIDC = 'c1U1i2' And GUIDE = 'c1'");
+  ASSERT_TRUE(Apply({u1}, 1));
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkLabour));
+  ChooseLabourRow("c1U1");
+  db::Query& labour = *w.qryRGFTC;
+  const QString stage = "c1U1i2" + Sid("S1");
+  ASSERT_TRUE(labour.Locate("GUIDA", stage));
+  Type(labour, "ZBXS", "50");
+  ASSERT_TRUE(labour.Locate("GUIDA", "c1U1i2"));
+  ASSERT_DOUBLE_EQ(labour.FieldByName("JCHJ").AsFloat(), 50);
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TfmFinishWorkSetRGTCJD&>(d);
+    EXPECT_TRUE(dialog.qryTree->Locate("GUIDA", "T1"));
+    dialog.trMobanClick();
+    EXPECT_TRUE(dialog.D1Click());
+    EXPECT_TRUE(dialog.btnSaveClick());
+    return int(QDialog::Rejected);
+  }));
+  w.actSetRGFTC->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(Rows("Select IfNull(Mould, ''), JCHJ, ZBXS From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"),
+            (std::vector<QVariantList>{{"", 0.0, 0.0}}));
+  EXPECT_EQ(Scalar("Select IsDel From FinishWork_RGFTC Where GUIDA = :k", {{"k", stage}}).toInt(), -1);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number("Select JCHJ From FinishWork_RGFTC Where GUIDA = 'c1U1i2'"), 0);
+}
+
 TEST_F(LabourStagingTest, NothingTickedWritesNothing) {
   TfmFinishWorkMain& w = Window();
   Open(Node("c1", nkLabour));

@@ -330,6 +330,18 @@ TEST_F(RowsTest, ABreakdownThatWouldBeEmptiedIsClearedOnlyWithTheUsersConsent) {
   EXPECT_DOUBLE_EQ(F(items, "FXWGCL"), 20);
   EXPECT_EQ(I(items, "FXWPriceTag"), 2);
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX_FXW"), 2);
+  // Settled 0 lies below the band: the breakdown would be scaled to nothing; cancel keeps it whole.
+  shown_.clear();
+  Type(items, "JSGCL", "0");
+  EXPECT_EQ(shown_.size(), 1);
+  EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 135);
+  EXPECT_DOUBLE_EQ(F(items, "FXWGCL"), 20);
+  EXPECT_EQ(Rows("Select FXWGCL, FXWDERGFHJ, FXWHJ From FinishWork_JSFBFX_FXW Order By SID"),
+            (std::vector<QVariantList>{{4.0, 8.0, 40.0}, {2.0, 3.0, 11.0}}));
+  ASSERT_TRUE(w.qryJSFBFXFXW->Locate("GUIDA", "x1"));
+  EXPECT_DOUBLE_EQ(F(*w.qryJSFBFXFXW, "FXWGCL"), 4) << "the panel too";
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Rows("Select FXWGCL FROM FinishWork_JSFBFX_FXW Order By SID"), (std::vector<QVariantList>{{4.0}, {2.0}}));
 
   // A failing delete: the error is shown, the row and its breakdown stay.
   answer_ = 1;
@@ -511,6 +523,26 @@ TEST_F(RowsTest, TotalPriceMeasuresFollowTheirSettlementMethod) {
   Type(measures, "JSFS", "可调措施");
   Type(measures, "JSGCL", "3");
   EXPECT_DOUBLE_EQ(F(measures, "LCBL"), 0);
+}
+
+// A method chosen by hand takes the contract's price and quantity by their formats, as the fee-base
+// rule does.
+TEST_F(RowsTest, AChosenMethodTakesTheContractFiguresByTheirFormats) {
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& measures = *w.qryJSCSXM;
+  At(measures, "c1U1z3");
+  measures.Edit();
+  measures.FieldByName("YSHTDJ").SetAsFloat(120.123);
+  measures.FieldByName("HTGCL").SetAsFloat(2.0004);
+  measures.Post();
+  Type(measures, "JSFS", "总价包干");
+  EXPECT_DOUBLE_EQ(F(measures, "JSPrice"), 120.12);
+  EXPECT_DOUBLE_EQ(F(measures, "JSGCL"), 2);
+  EXPECT_DOUBLE_EQ(F(measures, "JSMoney"), 240.24);
+  Type(measures, "JSFS", "可调措施");
+  Type(measures, "JSGCL", "3");
+  EXPECT_DOUBLE_EQ(F(measures, "JSPrice"), 120.12);
+  EXPECT_DOUBLE_EQ(F(measures, "JSMoney"), 360.36);
 }
 
 TEST_F(RowsTest, TheSafeConstructionHeadingGivesItsSubItemsItsMethod) {

@@ -67,6 +67,34 @@ TEST_F(SaveTest, AResourceAddedToTheBillLaterIsWrittenWholeWithItsKeys) {
   EXPECT_EQ(T(*again.qryJSGLJHZ, "Remarks"), "后加");
 }
 
+// The data-sheet view reads the settlement from the database: the bill page the window shows is
+// stored before the view opens, its unit-price measures too, and what the view stores meanwhile is
+// not written over when the window reads its sheets again.
+TEST_F(SaveTest, TheDataSheetViewFindsTheUnitPriceMeasuresTypedInTheWindow) {
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkBill));
+  ChooseBillRow("c1U1");
+  db::Query& measures = *w.qryJSDJCS;
+  ASSERT_TRUE(measures.Locate("GUIDC", "c1U1j1"));
+  Type(measures, "JSGCL", "12");
+  const char* stored = "Select JSGCL From FinishWork_JSCSXM Where GUIDC = 'c1U1j1' And IsType = 1";
+  double storedWhenShown = -1;
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog&) {
+    storedWhenShown = Number(stored);
+    Exec("Update FinishWork_JSCSXM Set JSGCL = 14 Where GUIDC = 'c1U1j1' And IsType = 1");
+    return int(QDialog::Rejected);
+  }));
+  ASSERT_NE(w.actSheetView, nullptr);
+  w.actSheetView->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_DOUBLE_EQ(storedWhenShown, 12);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number(stored), 14) << "what the view stored stays";
+  ASSERT_TRUE(measures.Locate("GUIDC", "c1U1j1"));
+  EXPECT_DOUBLE_EQ(F(measures, "JSGCL"), 14);
+}
+
 TEST_F(SaveTest, TheFifteenDatasetsAreListedInOrderWithTheirTables) {
   TfmFinishWorkMain& w = OpenEverything();
   for (db::Query* q : {w.qryCLTC, w.qryCLTCQF, w.qryQZHZ, w.qryBGHZ, w.qryQTHZ})

@@ -193,6 +193,43 @@ TEST_F(SheetCommandsTest, ARefusedProbeLeavesEveryRow) {
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX_FXW"), 1);
 }
 
+// A composed item refused in the apply pass (not the probe's item) keeps its coefficient and
+// figures, the pass ends there, and the sums above the rows are those of the rows as they stand.
+TEST_F(SheetCommandsTest, ARefusalInTheApplyPassEndsItWithTheSumsOfTheRows) {
+  OpenUnit();
+  // Item 1 composed and still beyond the range at 20; item 2 composed and within it at 20.
+  Exec("Update FinishWork_JSFBFX Set FXXS = '15', JSGCL = 135, FXNGCL = 115, FXWGCL = 20, FXWZHDJ = 30, "
+       "FXNHJ = 2300, FXWHJ = 600, JSHJ = 2900, FXWPriceTag = 2, IsTZ = 1 Where GUIDC = 'c1U1i1'");
+  Exec("Update FinishWork_JSFBFX Set FXXS = '5', JSGCL = 55, FXNGCL = 52.5, FXWGCL = 2.5, FXWZHDJ = 30, "
+       "FXNHJ = 1050, FXWHJ = 75, JSHJ = 1125, FXWPriceTag = 2, IsTZ = 1 Where GUIDC = 'c1U1i2'");
+  for (const char* item : {"c1U1i1", "c1U1i2"})
+    Insert("FinishWork_JSFBFX_FXW", {{"GUIDD", item}, {"GUIDE", "c1"}, {"IsType", 0}, {"FXWGCL", 4}, {"IsDel", 0}});
+  window.reset();
+  TfmFinishWorkMain& w = OpenUnit();
+  db::Query& items = *w.qryJSFBFX;
+  // The beyond-risk panel open, as beside the sheet.
+  w.OpenSQLData(w.qryJSFBFXFXW, "Select * From FinishWork_JSFBFX_FXW Where GUIDD = :d And IsDel >= 0 Order By SID",
+                {{"d", "c1U1i1"}}, true, "FinishWork_JSFBFX_FXW");
+  answer_ = 3;
+  shown_.clear();
+  widgets::DialogHook hook;
+  hook.Push(Typed("20"));
+  w.actSetFXXSExecute();
+  ASSERT_EQ(shown_.size(), 1) << shown_.join("|").toStdString();
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i2"));
+  EXPECT_DOUBLE_EQ(N(items, "FXXS"), 5) << "the refused item keeps its coefficient";
+  EXPECT_DOUBLE_EQ(F(items, "FXWGCL"), 2.5);
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 1125);
+  EXPECT_EQ(I(items, "FXWPriceTag"), 2);
+  const double item2 = F(items, "JSHJ");
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  EXPECT_DOUBLE_EQ(N(items, "FXXS"), 20);
+  const double item1 = F(items, "JSHJ");
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1d"));
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), item1 + item2);
+  EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.JSMoney, item1 + item2);
+}
+
 TEST_F(SheetCommandsTest, APriceImportMarksEveryItemWithoutRecompositionAndOnlyOnItsSheets) {
   TfmFinishWorkMain& w = OpenUnit();
   db::Query& items = *w.qryJSFBFX;

@@ -1,4 +1,5 @@
 // The description page and the four ledger summaries.
+#include "app/progress/uSelQZ.h"
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uMainState.h"
 #include "app/shell/uRichNotes.h"
@@ -8,6 +9,7 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace settle_test {
 namespace {
@@ -141,6 +143,45 @@ TEST_F(SummaryTest, TakingLedgerEntriesIntoTheOtherSummary) {
   ASSERT_TRUE(w.SelectOtherEntries());
   ASSERT_TRUE(rows.Locate("GUIDC", "e2"));
   EXPECT_EQ(rows.FieldByName("Money").AsFloat(), 250);
+}
+
+// "选择台账" on a summary page: the ledger chooser of the settlement offers the contract's approved
+// entries; those ticked there are taken, and the summary's total reaches its fee-detail line.
+TEST_F(SummaryTest, TheLedgerChooserTakesTheTickedEntriesIntoTheSummaryAndItsTotalIntoTheFeeDetails) {
+  AddEntry("e1", "SP1", 100);
+  AddEntry("e2", "SP2", 40);
+  TfmFinishWorkMain& w = Window();
+  Open(Node("c1", nkFeeDetails));
+  Open(Node("c1", nkClaims));
+  QStringList offered;
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+    auto& chooser = dynamic_cast<TfmSelQZ&>(d);
+    EXPECT_EQ(chooser.Mode, TfmSelQZ::ModeSettlement);
+    EXPECT_EQ(chooser.ContractGUID, "c1");
+    db::Query& list = *chooser.qrySel;
+    for (list.First(); !list.Eof(); list.Next()) offered << list.FieldByName("GUIDA").AsString();
+    EXPECT_TRUE(list.Locate("GUIDA", "e1"));
+    list.Edit();
+    list.FieldByName("IsSel").SetAsInteger(1);
+    list.Post();
+    chooser.btnOK->click();
+    return d.result();
+  }));
+  SendMsg(w.Handle(), WM_CMD_JGJSSelQZ);
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(offered, (QStringList{"e1", "e2"}));
+  db::Query& rows = *w.qrySPHZ;
+  ASSERT_TRUE(rows.Locate("GUIDC", "e1"));
+  EXPECT_EQ(rows.FieldByName("Code").AsString(), "SP1");
+  EXPECT_EQ(rows.FieldByName("IsType").AsInteger(), 4);
+  EXPECT_FALSE(rows.Locate("GUIDC", "e2"));
+  EXPECT_EQ(Applied("e1"), 1);
+  EXPECT_DOUBLE_EQ(Number("Select JSMoney From FinishWork_FYMX Where GUIDB = :n And Code = 'C.3'",
+                          {{"n", Node("c1", nkFeeDetails)}}),
+                   100);
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_QTHZ Where GUIDC = 'e1' And IsType = 4 And IsDel = 0"), 1);
 }
 
 TEST_F(SummaryTest, ALiveVisaRowKeepsItsFiguresAndCancelOrAnotherPageChangesNothing) {

@@ -149,6 +149,35 @@ TEST_F(ToolsTest, AdjustedOnlyHidesTheContractsRowsNotAdjustedAndShowsThemAgain)
   EXPECT_EQ(hidden("c1U2i1"), 0);
 }
 
+// A row hidden by "只显示调整清单" is still settled: the headings above it, the sheet's totals and
+// the labour base of the measures count it, as the recalculation does.
+TEST_F(ToolsTest, RowsHiddenByAdjustedOnlyStillCountInTheSumsOfTheSheet) {
+  TfmFinishWorkMain& w = OpenUnit("c1U1");
+  db::Query& items = *w.qryJSFBFX;
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i2"));
+  Type(items, "JSGCL", "50");
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  Type(items, "JSGCL", "130");
+  ASSERT_TRUE(w.SaveDataLists());
+  w.cbShowCLQD->setChecked(true);
+  ASSERT_FALSE(items.Locate("GUIDC", "c1U1i2")) << "within its band: hidden";
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
+  Type(items, "JSGCL", "140");
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 2800);
+  ASSERT_TRUE(items.Locate("GUIDC", "c1U1d"));
+  EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 2800 + 1000);
+  EXPECT_DOUBLE_EQ(F(items, "JSDERGFHJ"), 700 + 100);
+  EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.JSMoney, 3800);
+  EXPECT_DOUBLE_EQ(w.SelfData.JSQDFBFX.DE_JSMoney, 800);
+  ASSERT_TRUE(w.qryJSCSXM->Locate("GUIDC", "c1U1z1"));
+  EXPECT_DOUBLE_EQ(F(*w.qryJSCSXM, "QFJSAMoney"), 800) << "the labour base of the rate-settled measures";
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d'"), 3800);
+  RecalculateSettlement("c1");
+  EXPECT_DOUBLE_EQ(Number("Select JSHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d'"), 3800);
+  EXPECT_DOUBLE_EQ(Number("Select QFJSAMoney From FinishWork_JSCSXM Where GUIDC = 'c1U1z1'"), 800);
+}
+
 TEST_F(ToolsTest, AFailingSwitchLeavesRowsAndBoxAndIsShown) {
   TfmFinishWorkMain& w = OpenUnit("c1U1");
   ASSERT_TRUE(w.qryJSFBFX->Locate("GUIDC", "c1U1i2"));
