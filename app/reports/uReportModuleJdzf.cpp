@@ -263,8 +263,18 @@ void TReportModule_Jdzf::BuildProjectNotes(TReportInfo& entry) {
 
 void TReportModule_Jdzf::BuildTreeTypeZero(TReportInfo& entry) {
   const QString table = ProjectTable(entry.ReportTable);
-  entry.Statement = table.isEmpty() ? QString()
-                                    : QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2").arg(table, SqlText(PeriodNode(0)));
+  if (table.isEmpty()) {
+    entry.Statement.clear();
+    return;
+  }
+  const QString where = QStringLiteral(" Where IsDel>=0 And GUIDB=%1").arg(SqlText(PeriodNode(0)));
+  entry.Statement = QStringLiteral("Select * from ") + table + where;
+  // A period whose image progress has no row yet (a closed period never gets one) shows the
+  // period's own name and dates on its page, and so in its report.
+  if (entry.ReportIniKeyNode == u"进度支付_形象进度编辑" && FirstValue(QStringLiteral("Select 1 From ") + table + where).isEmpty())
+    entry.Statement = QStringLiteral("Select Name As GCGK,StartDate As BZYJ,StopDate As QTSM,'' As Content From ProgreTree "
+                                     "Where IsDel>=0 And GUIDA=%1")
+                          .arg(SqlText(period_.GUIDA));
 }
 
 bool TReportModule_Jdzf::BuildHTNDetail(TReportInfo& entry, const QString& unitGuid) {

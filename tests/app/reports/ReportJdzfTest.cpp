@@ -26,6 +26,7 @@ class Jdzf : public ReportDataTest {
     ReportDataTest::SetUp();
     SeedProgress();
     Template(QStringLiteral("进度支付"), QStringLiteral("工程说明"), QStringLiteral("进度支付_工程说明"), 0);
+    Template(QStringLiteral("进度支付"), QStringLiteral("形象进度"), QStringLiteral("进度支付_形象进度编辑"), 1);
     Template(QStringLiteral("进度支付"), QStringLiteral("分部分项"), QStringLiteral("进度支付_合同内分部分项"), 2);
     Template(QStringLiteral("进度支付"), QStringLiteral("单项汇总"), QStringLiteral("进度支付_合同内单项工程费用汇总"), 2);
     Template(QStringLiteral("进度支付"), QStringLiteral("单价措施汇总"), QStringLiteral("进度支付_合同内单价措施汇总"), 2, 16);
@@ -321,6 +322,31 @@ TEST_F(Jdzf, AFullRunTakesTheReportsByKindAndTheirTickedNodes) {
   // Organised from the cache through the entry's filter.
   ASSERT_TRUE(centre->RunList[2]->Organize(false));
   EXPECT_EQ(centre->Sheet.RowCount(), 4);
+}
+
+// The image progress report shows what the period's page shows: the texts of the period's row, or
+// the period's own name and dates while it has none (a closed period never gets one).
+TEST_F(Jdzf, TheImageProgressShowsThePeriodWhileItHasNoRow) {
+  Exec(QStringLiteral("Update ProgreTree Set StartDate='2023-12-01', StopDate='2023-12-31' Where GUIDA='p1'"));
+  Exec(QStringLiteral("Update ProgreTree Set StartDate='2024-02-01', StopDate='2024-02-29', IsEnd=1 Where GUIDA='p2'"));
+  struct Case {
+    int period;
+    QStringList shown;  // name, start, stop, note
+  };
+  const Case cases[] = {
+      {1, {"第1期", "2024-01-01", "2024-01-31", "形象进度说明"}},
+      {2, {"第2期", "2024-02-01", "2024-02-29", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    ChoosePeriod(c.period - 1);
+    Focus(1, QStringLiteral("形象进度"));
+    ASSERT_TRUE(PrepareJDZFReports(host, false));
+    ASSERT_EQ(centre->RunList.size(), 1u);
+    ASSERT_TRUE(centre->RunList[0]->Organize(false));
+    const TReportSheet& sheet = centre->Sheet;
+    EXPECT_EQ((QStringList{sheet.Cell(1, 1), sheet.Cell(3, 1), sheet.Cell(5, 1), sheet.Cell(0, 3)}), c.shown);
+  }
 }
 
 TEST_F(Jdzf, ASingleRunResolvesTheFocusedNode) {
