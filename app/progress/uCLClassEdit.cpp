@@ -45,7 +45,8 @@ bool TfmCLClassEdit::NameTaken(const QString& name) const {
 }
 
 void TfmCLClassEdit::btnOKClick() {
-  if (NameTaken(edtName->text())) {
+  // Checked as it will be stored: an added class is stored under its trimmed name.
+  if (NameTaken(Action == ActionEdit ? edtName->text() : edtName->text().trimmed())) {
     ShowMessageBox(QStringLiteral("材料分类名称已经存在，请重新输入"), 1);
     edtName->setFocus();
     return;

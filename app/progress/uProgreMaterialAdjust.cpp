@@ -357,6 +357,8 @@ void TMaterialAdjust::UpdateQuantities(const QSet<QString>& keys, const QString&
     materials->Post();
     const QString cls = Text(*materials, "GUIDB");
     if (!ChangedClasses.contains(cls)) ChangedClasses << cls;
+    // The class the sheet holds is read again when it is shown: its rows would write the old figures back.
+    RegisterDataSetName(*s_.qryCLTC);
   }
   calc::SaveRows(*materials);
   for (const QString& cls : std::as_const(ChangedClasses)) {

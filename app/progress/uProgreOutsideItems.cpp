@@ -70,10 +70,12 @@ bool CarryOutsideItems(db::DataSet& sheet, const QString& contract, int period, 
 
 void PushOutsideApprovedTotal(db::DataSet& rows, const TSelfData& context,
                               const std::function<void(TSelfData context)>& periodFeeSummary) {
-  if (!rows.Active() || rows.IsEmpty()) return;
+  if (!rows.Active()) return;
+  // With no row left the total still goes to the period: it is 0 then.
   InProjectTransaction([&] {
-    TfmProHTW::WriteOutputValue(rows.FieldByName(QStringLiteral("GUIDA")).AsString(),
-                                rows.FieldByName(QStringLiteral("SDMoney")).AsFloat());
+    if (!rows.IsEmpty())
+      TfmProHTW::WriteOutputValue(rows.FieldByName(QStringLiteral("GUIDA")).AsString(),
+                                  rows.FieldByName(QStringLiteral("SDMoney")).AsFloat());
     double total = 0;
     const int isDel = rows.FieldIndex(QStringLiteral("IsDel"));
     const int approved = rows.FieldIndex(QStringLiteral("SDMoney"));
@@ -194,6 +196,8 @@ void TakeLedgerEntries(TfmBaseForm& owner, db::Query& sheet, const QString& page
           sheet.Edit();
           sheet.FieldByName(QStringLiteral("IsDel")).SetAsInteger(-1);
           sheet.Post();
+          // A fee class the row was assigned to no longer counts its approved money.
+          TfmProHTW::WriteOutputValue(sheet.FieldByName(QStringLiteral("GUIDA")).AsString(), 0);
           mark(entry, 0);
         }
         continue;

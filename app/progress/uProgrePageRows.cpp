@@ -86,6 +86,9 @@ TImageProgress OpenImageProgressRow(db::Query& row, const QString& contract, int
                                         {{QStringLiteral("c"), contract}, {QStringLiteral("p"), period}})
                            .toString();
   if (nodeKey) *nodeKey = node;
+  // The row goes in by its cached updates. Once they are written the reopening finds nothing left
+  // to save: its row pass would store an appended row a second time.
+  if (row.Active() && ApplyUpdatesInTransaction(row)) row.SetTag(0);
   open(row, QStringLiteral("Select * From ProgreBZSM Where GUIDB = :n"), {{QStringLiteral("n"), node}});
   TImageProgress texts;
   if (HasRows(row)) {

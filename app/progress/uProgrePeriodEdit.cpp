@@ -52,6 +52,13 @@ void RenameProgressPeriod(const TPeriodRow& period, const TNewPeriod& values, co
     Db().Execute(QStringLiteral("Update ProgreJDFYHZ Set QS = :n Where Period = :p And GUIDE = :c"), rows);
     Db().Execute(QStringLiteral("Update ProgreRGFTC Set Code = :n Where IsType = 1 And PID = :sid And GUIDE = :c"),
                  rows);
+    // The stored image progress row shows the name and dates on its page, also when no window holds it.
+    Db().Execute(QStringLiteral("Update ProgreBZSM Set GCGK = :n, BZYJ = :s, QTSM = :e Where GUIDB In (Select GUIDA "
+                                "From ProgreTree Where IsDel >= 0 And ProType = 2 And IsType = 0 And GUIDB = :k)"),
+                 {{QStringLiteral("n"), values.Name},
+                  {QStringLiteral("s"), values.StartDate},
+                  {QStringLiteral("e"), values.StopDate},
+                  {QStringLiteral("k"), period.GUIDA}});
     if (alsoWrite) alsoWrite();
   });
 }

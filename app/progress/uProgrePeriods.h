@@ -50,7 +50,8 @@ TAddedPeriod AddProgressPeriod(const QString& addRowKey, const TNewPeriod& perio
                                const std::function<void()>& step = {});
 
 // The new name and dates of a period in its row, its payment records (QS) and its labour period
-// rows (ProgreRGFTC.Code of IsType 1 with PID = the period row's SID), all or none; `alsoWrite`
+// rows (ProgreRGFTC.Code of IsType 1 with PID = the period row's SID) and its stored image progress
+// row (ProgreBZSM GCGK, BZYJ, QTSM), all or none; `alsoWrite`
 // runs inside the same transaction.
 void RenameProgressPeriod(const TPeriodRow& period, const TNewPeriod& values,
                           const std::function<void()>& alsoWrite = {});

@@ -255,7 +255,9 @@ void TProgreSheets::CollectDataLists() {
   form_.AddDataList(qryHTNFYHZ, QStringLiteral("ProgreHTNFYHZ"));
   for (db::Query* fees : {qryFYHZ, qryFYHZB, qryFYHZC}) form_.AddDataList(fees, QStringLiteral("ProgreFYHZ"));
   form_.AddDataList(qryCLTCTree, QStringLiteral("ProgreChildTree"));
-  if (qryXXJDBJ->Active()) ApplyUpdatesInTransaction(*qryXXJDBJ);
+  // Written by its cached statuses, which stay pending until the save commits: a save that goes
+  // back leaves the row to be written by the next one.
+  if (qryXXJDBJ->Active()) form_.ZCArrSaveData({qryXXJDBJ}, nullptr, {QStringLiteral("ProgreBZSM")});
   form_.AddDataList(qryRGFTC, QStringLiteral("ProgreRGFTC"));
   form_.AddDataList(qryRGFTCQF, QStringLiteral("ProgreTCQFB"));
   form_.AddDataList(qryCLTC, QStringLiteral("ProgreCLTC"));

@@ -301,8 +301,9 @@ void TfmProgressPaymentA::actQrySumGCLExecute() {
 }
 
 void TfmProgressPaymentA::actOutExcelExecute() {
-  // The export reads the tables; the sheet at the front saves through its own steps first.
-  SaveActivePanelFrame();
+  // The export reads the tables; the sheet at the front saves through its own steps first, and a
+  // write that fails stops it.
+  if (!SaveActivePanelFrame()) return;
   const QString folder = widgets::Dialogs::GetExistingDirectory(this, QStringLiteral("请选择文件夹"));
   if (folder.isEmpty() || !qryChildTreeHTN->Active()) return;
   const QString periodName =

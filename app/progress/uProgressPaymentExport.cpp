@@ -27,7 +27,8 @@ bool TfmProgressPayment::WritePendingInContractRows() {
 }
 
 void TfmProgressPayment::actOutExcelExecute() {
-  WritePendingInContractRows();
+  // A workbook without the figures the sheets show would pass for them: the write's error stops it.
+  if (!WritePendingInContractRows()) return;
   const QString folder = widgets::Dialogs::GetExistingDirectory(this, QStringLiteral("请选择文件夹"));
   if (folder.isEmpty()) return;
   const progress::TNavRow nav = sheets_->NavRow();

@@ -37,6 +37,8 @@ void TfmProgressPayment::BeginQuantityImport() {
 bool TfmProgressPayment::WriteImportedQuantities(db::DataSet& items, db::DataSet* measures, int keepFilled, int target,
                                                  const QString&) {
   if (target != 0 && target != 1) return true;
+  // Every open sheet is read again after the write: what they hold goes in first.
+  if (!SaveDataLists()) return true;
   const std::vector<progress::TImportedQuantity> itemRows = progress::ImportedQuantities(items);
   std::vector<progress::TImportedQuantity> measureRows;
   if (measures) measureRows = progress::ImportedQuantities(*measures);

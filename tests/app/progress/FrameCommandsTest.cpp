@@ -431,6 +431,22 @@ TEST_F(FrameCommandsTest, TheWorkbookExportWritesWhatTheSheetAtTheFrontHolds) {
   EXPECT_TRUE(shown_.isEmpty()) << "no folder, no file";
 }
 
+TEST_F(FrameCommandsTest, TheWorkbookExportStopsAtAWriteThatFails) {
+  Show();
+  TfmProFBFXA& items = Items();
+  ASSERT_TRUE(items.EditCell(items.FindNode("GUIDC", "c1U1i1"), "SBL", "12.5"));
+  Exec(QString("Create Trigger fail_write Before Update On %1 Begin Select Raise(Abort, 'disk full'); End")
+           .arg(progress::QuotedItemTable("c1")));
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Files({out.path()}));
+  shown_.clear();
+  window->actOutExcel->trigger();
+  EXPECT_FALSE(shown_.contains("导出成功！")) << shown_.join(" | ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out.path() + "/项目_第2期"));
+}
+
 // ---- ledger entries and contracts --------------------------------------------------------------------
 
 TEST_F(FrameCommandsTest, AnEntryLosesItsAppliedMarkOnlyWhenNoOtherPeriodHoldsIt) {

@@ -48,6 +48,25 @@ class MaterialAdjustTest : public AdjustProject {
   void SetBaseRange(const QString& periods) {
     Exec("Update ProgreTree Set GUIDG = :g Where GUIDA = :n", {{"g", periods}, {"n", PageNode("c1", 3, 4)}});
   }
+  // The resource row of a material as the resource summary's save hands it over.
+  static void SavedResource(db::MemTable& resources, const QString& code) {
+    for (const char* field : {"Code", "Name", "GGXH", "Unit"}) resources.AddFieldDef(field, db::FieldType::Text, 50);
+    resources.CreateDataSet();
+    resources.Append();
+    resources.FieldByName("Code").SetAsString(code);
+    resources.FieldByName("Name").SetAsString("材料" + code);
+    resources.FieldByName("GGXH").SetAsString("规格");
+    resources.FieldByName("Unit").SetAsString("t");
+    resources.Post();
+  }
+  // The in-contract context of period 3 that the resource summary's save passes on.
+  TSelfData ResourceContext() {
+    TSelfData context = S().SelfData.CLFTC;
+    context.NavBarTreeGUIDB = PeriodNode("c1", 3);
+    context.Period = 3;
+    context.HTGUID = "c1";
+    return context;
+  }
   void AddApproved(int period, const QString& code, double quantity) {
     Insert("ProgreHTNGLJHZ", {{"GUIDA", code + QString::number(period)}, {"GUIDE", "c1"}, {"Period", period},
                               {"Code", code}, {"Name", "材料" + code}, {"GGXH", "规格"}, {"Unit", "t"}, {"SDL", quantity},
@@ -205,18 +224,8 @@ TEST_F(MaterialAdjustTest, ApprovedQuantitiesReachEveryMatchingRowOnlyWhileThePe
   AddApproved(2, "M01", 30);
   AddApproved(3, "M01", 12.5);
   db::MemTable resources;
-  for (const char* field : {"Code", "Name", "GGXH", "Unit"}) resources.AddFieldDef(field, db::FieldType::Text, 50);
-  resources.CreateDataSet();
-  resources.Append();
-  resources.FieldByName("Code").SetAsString("M01");
-  resources.FieldByName("Name").SetAsString("材料M01");
-  resources.FieldByName("GGXH").SetAsString("规格");
-  resources.FieldByName("Unit").SetAsString("t");
-  resources.Post();
-  TSelfData context = S().SelfData.CLFTC;
-  context.NavBarTreeGUIDB = PeriodNode("c1", 3);
-  context.Period = 3;
-  context.HTGUID = "c1";
+  SavedResource(resources, "M01");
+  const TSelfData context = ResourceContext();
 
   SetBaseRange("1,2");
   Material().SyncMaterialAdjustQuantities(resources, context);
@@ -238,6 +247,27 @@ TEST_F(MaterialAdjustTest, ApprovedQuantitiesReachEveryMatchingRowOnlyWhileThePe
   Material().RefreshMaterialAdjust(context);
   EXPECT_TRUE(Material().ChangedClasses.isEmpty());
   EXPECT_DOUBLE_EQ(ClassMoney(cement), RoundByFormat3(42.5 * 4.5) + RoundByFormat3(RoundByFormat3(42.5 * 4.5) * 0.09));
+}
+
+TEST_F(MaterialAdjustTest, TheClassShownAgainHoldsTheQuantitiesTheResourceSummaryBrought) {
+  AddMaterial("m1", cement, "M01", 100, 110, 1);
+  Exec("Update ProgreCLTC Set CGPrice = 120, JSDJ = 104.5, JC = 4.5");
+  Show("水泥");
+  AddApproved(3, "M01", 12.5);
+  SetBaseRange("3");
+  db::MemTable resources;
+  SavedResource(resources, "M01");
+  Material().SyncMaterialAdjustQuantities(resources, ResourceContext());
+  Show("水泥");
+  ASSERT_TRUE(Sheet().Locate("GUIDA", "m1"));
+  EXPECT_DOUBLE_EQ(Field("JSSL"), 12.5);
+  // A price typed afterwards works on that quantity, on screen and in the table.
+  ASSERT_TRUE(Material().EditMaterialCell("CGPrice", "121"));
+  EXPECT_DOUBLE_EQ(Field("JCHJ"), 68.75);
+  ASSERT_TRUE(host->SaveDataLists());
+  const auto stored = Rows("Select JSSL, JCHJ From ProgreCLTC Where GUIDA = 'm1'");
+  EXPECT_DOUBLE_EQ(stored.front()[0].toDouble(), 12.5);
+  EXPECT_DOUBLE_EQ(stored.front()[1].toDouble(), 68.75);
 }
 
 TEST_F(MaterialAdjustTest, AProjectRecalculationLeavesWhatTheSheetShowed) {

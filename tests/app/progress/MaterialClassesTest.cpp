@@ -89,13 +89,15 @@ TEST_F(MaterialClassesTest, AddingEditingAndDeletingAClassWithTheirRefusals) {
   ASSERT_FALSE(steel.isEmpty()) << "trimmed when added";
   EXPECT_EQ(Scalar("Select GUIDD From ProgreChildTree Where GUIDA = :g", {{"g", steel}}).toString(), root);
 
-  // A duplicate name is refused by the dialog, which stays open.
+  // A duplicate name, also one with spaces around it, is refused by the dialog, which stays open.
   ChooseClass("钢材");
   hook.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
     auto& edit = static_cast<TfmCLClassEdit&>(dialog);
-    edit.edtName->setText("钢材");
-    edit.btnOK->click();
-    EXPECT_TRUE(dialog.isVisible());
+    for (const char* taken : {"钢材", " 钢材 "}) {
+      edit.edtName->setText(taken);
+      edit.btnOK->click();
+      EXPECT_TRUE(dialog.isVisible()) << taken;
+    }
     edit.edtName->setText("螺纹钢");
     edit.btnOK->click();
     return dialog.result();

@@ -165,6 +165,21 @@ TEST_F(OutsideItemsTest, EntriesTakenInOutAndInAgainKeepOneRowAndTheLedgersMark)
   EXPECT_EQ(Applied("e2"), 1);
 }
 
+TEST_F(OutsideItemsTest, AnEntryTakenOutLeavesNoOutputInItsFeeClass) {
+  OpenOutside();
+  Pick({{"e1", 1}});
+  ASSERT_TRUE(Sheet().Locate("GUIDC", "e1"));
+  const QString key = Sheet().FieldByName("GUIDA").AsString();
+  // The row assigned to a fee class: its approved money is the class's output.
+  Insert("ProgreFYHZToDWGC", {{"GUIDA", key}, {"GUIDE", "c1"}, {"IsType", 1}, {"Period", 2}, {"BQCZ", 0}});
+  const QString output = "Select BQCZ From ProgreFYHZToDWGC Where GUIDA = :g";
+  Outside().EditOutsideCell("SDBL", "30");
+  ASSERT_DOUBLE_EQ(Number(output, {{"g", key}}), 300);
+  Pick({{"e1", 0}});
+  EXPECT_DOUBLE_EQ(Number(output, {{"g", key}}), 0);
+  EXPECT_DOUBLE_EQ(OutsideTotal(), 0);
+}
+
 TEST_F(OutsideItemsTest, TheRulesPriceOnTheEntrysMoneyAndARefreshedAmountMovesTheRates) {
   OpenOutside();
   Pick({{"e1", 1}});

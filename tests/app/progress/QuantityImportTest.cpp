@@ -1,5 +1,6 @@
 // Quantities handed over by the import wizards, written into a period's items and unit-price
 // measures; the window's handlers and the measured-quantity picker.
+#include "app/import/uImportJDGCLByXLS.h"
 #include "app/progress/uProgreQuantityImport.h"
 #include "app/progress/uProgreSelSBL.h"
 #include "app/progress/uProgressPayment.h"
@@ -156,6 +157,33 @@ TEST_F(QuantityWindow, TheHandlersWriteAndSayHowItWent) {
   EXPECT_TRUE(window->WriteImportedQuantities(*items, nullptr, 0, 0, QString()));
   EXPECT_EQ(shown_, QStringList{"导入失败"});
   EXPECT_EQ(Row("c1U1i11", "SBL").value(0).toDouble(), 12.5);
+}
+
+TEST_F(QuantityWindow, AnImportKeepsTheEditsPendingInTheOtherSheets) {
+  ASSERT_TRUE(window->Sheets().qryChildTreeHTN->Locate("GUIDA", UnitNode("c1", 1, "c1U1")));
+  window->ChildTreeViewAClick();
+  db::Query& others = *window->Sheets().qryHTNQTXM;
+  ASSERT_TRUE(others.Active() && !others.IsEmpty());
+  const QString row = others.FieldByName("GUIDA").AsString();
+  others.Edit();
+  others.FieldByName("Remarks").SetAsString("导入前的备注");
+  others.Post();
+  // The workbook wizard confirms a declared quantity for one item.
+  auto items = Matches({{"c1U1i11", 6}});
+  auto measures = Matches({});
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& wizard = static_cast<TfmImportJDGCLByXLS&>(dialog);
+    wizard.OnBeforeComplete();
+    wizard.OnCompletes(*items, *measures, QString(), 0, 0);
+    return int(QDialog::Accepted);
+  }));
+  window->actImportFromExcel->trigger();
+  ASSERT_EQ(shown_, QStringList{"导入成功"});
+  EXPECT_DOUBLE_EQ(Row("c1U1i11", "SBL").value(0).toDouble(), 6);
+  EXPECT_EQ(Scalar("Select Remarks From ProgreHTNQTXM Where GUIDA = :k", {{"k", row}}).toString(), "导入前的备注");
+  ASSERT_TRUE(others.Locate("GUIDA", row));
+  EXPECT_EQ(others.FieldByName("Remarks").AsString(), "导入前的备注") << "what the sheet shows after the import";
 }
 
 TEST_F(QuantityWindow, TheMeasurementImportNeedsTheContractsStages) {

@@ -287,6 +287,81 @@ TEST_F(WindowTest, AFailedAdditionLeavesNoPhantomPeriodAndShowsItsFirstError) {
   }
 }
 
+TEST_F(WindowTest, GoingFromOnePeriodsImageProgressToAnothersStoresEachRowOnce) {
+  TfmProgressPayment& w = Show();
+  Click(PageNode("c1", 2, 0));
+  EXPECT_EQ(w.edtJLMC->text(), "第2期");
+  Click(PageNode("c1", 1, 0));
+  Click(PageNode("c1", 2, 0));
+  ASSERT_TRUE(w.SaveDataLists());
+  Click(PageNode("c1", 1, 0));
+  EXPECT_EQ(Scalar("Select Count(*) From ProgreBZSM Where GUIDB = :k", {{"k", PageNode("c1", 2, 0)}}).toInt(), 1);
+}
+
+TEST_F(WindowTest, AnImageProgressRowOfASaveThatFailedGoesInWithTheNextSave) {
+  // The whole save goes back: for an item row still held from the in-contract page, or for the row itself.
+  const QString items = progress::QuotedItemTable("c1");
+  const QString triggers[] = {
+      QString("Create Trigger fail_write Before Update On %1 Begin Select Raise(Abort, 'disk full'); End").arg(items),
+      "Create Trigger fail_write Before Insert On ProgreBZSM Begin Select Raise(Abort, 'disk full'); End"};
+  const QString stored = "Select Count(*) From ProgreBZSM Where GUIDB = :k";
+  for (const QString& trigger : triggers) {
+    SCOPED_TRACE(trigger.toStdString());
+    TfmProgressPayment& w = Show();
+    Click(PageNode("c1", 2, 1));
+    ASSERT_TRUE(w.Sheets().qryChildTreeHTN->Locate("GUIDA", UnitNode("c1", 2, "c1U1")));
+    w.ChildTreeViewAClick();
+    Exec("Delete From ProgreBZSM");
+    Click(PageNode("c1", 2, 0));
+    db::Query& held = *w.Sheets().qryHTNFBFX;
+    ASSERT_TRUE(held.Active() && !held.IsEmpty());
+    held.Edit();
+    held.FieldByName("Remarks").SetAsString("写不进去");
+    held.Post();
+    Exec(trigger);
+    shown_.clear();
+    EXPECT_FALSE(w.SaveDataLists());
+    EXPECT_EQ(shown_.size(), 1) << shown_.join(" | ").toStdString();
+    ASSERT_EQ(Scalar(stored, {{"k", PageNode("c1", 2, 0)}}).toInt(), 0) << "rolled back";
+    Exec("Drop Trigger fail_write");
+    shown_.clear();
+    EXPECT_TRUE(w.SaveDataLists()) << shown_.join(" | ").toStdString();
+    EXPECT_EQ(Scalar(stored, {{"k", PageNode("c1", 2, 0)}}).toInt(), 1);
+    EXPECT_EQ(Scalar(QString("Select Count(*) From %1 Where Remarks = '写不进去'").arg(items)).toInt(), 1);
+  }
+}
+
+TEST_F(WindowTest, RenamingAPeriodWhoseImageProgressIsNotHeldRenamesItsStoredRowToo) {
+  TfmProgressPayment& w = Show();
+  Click(PageNode("c1", 2, 0));
+  ASSERT_TRUE(w.SaveDataLists());
+  const QString stored = "Select GCGK, BZYJ, QTSM From ProgreBZSM Where GUIDB = :k";
+  ASSERT_EQ(Rows(stored, {{"k", PageNode("c1", 2, 0)}}).size(), 1u);
+  // Period 1's image progress is the one held; period 2 is renamed from its in-contract node.
+  Click(PageNode("c1", 1, 0));
+  Click(PageNode("c1", 2, 1));
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+      auto& edit = static_cast<TfmProgreAdd&>(d);
+      EXPECT_EQ(edit.edtName->text(), "第2期");
+      edit.edtName->setText("二月进度");
+      edit.EdtStart->SetText("2024-02-03");
+      edit.btnOK->click();
+      return edit.result();
+    }));
+    w.actNavBarEditPeriodExecute();
+  }
+  ASSERT_TRUE(shown_.isEmpty()) << shown_.join('|').toStdString();
+  const auto row = Rows(stored, {{"k", PageNode("c1", 2, 0)}});
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].value(0).toString(), "二月进度");
+  EXPECT_EQ(row[0].value(1).toString(), "2024-02-03");
+  Click(PageNode("c1", 2, 0));
+  EXPECT_EQ(w.edtJLMC->text(), "二月进度");
+  EXPECT_EQ(w.edtJLDateB->text(), "2024-02-03");
+}
+
 TEST_F(WindowTest, RenamingAndDeletingTheOpenPeriod) {
   TfmProgressPayment& w = Show();
   Click(PageNode("c1", 2, 0));

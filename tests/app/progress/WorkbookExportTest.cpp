@@ -171,6 +171,20 @@ TEST_F(WorkbookExport, CancellingTheFolderStillWritesThePendingRows) {
   EXPECT_TRUE(shown_.isEmpty());
 }
 
+TEST_F(WorkbookExport, PendingRowsThatCannotBeWrittenStopTheExport) {
+  db::Query& items = *window->Sheets().qryHTNFBFX;
+  ASSERT_TRUE(items.Locate("GUIDA", "c1U1i21"));
+  items.Edit();
+  items.FieldByName("Remarks").SetAsString("未保存的备注");
+  items.Post();
+  Exec(QStringLiteral("Create Trigger fail_write Before Update On %1 Begin Select Raise(Abort, 'disk full'); End")
+           .arg(QuotedItemTable("c1")));
+  Export(out_.path());
+  ASSERT_EQ(shown_.size(), 1) << shown_.join(" | ").toStdString();
+  EXPECT_TRUE(shown_[0].contains("disk full")) << shown_[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Folder())) << "no workbook without the figures shown";
+}
+
 TEST_F(WorkbookExport, AUnitWhoseSheetsFailIsNamedAndTheExportIsNoSuccess) {
   Exec("Alter Table CJZDWGLJHZ Rename To CJZDWGLJHZ_gone");
   Export(out_.path());
