@@ -69,6 +69,15 @@ class SheetFramesTest : public UnitSheetsTest {
 };
 
 TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySheetAfterTheSave) {
+  // The item's labour is adjusted over this period itself (a range row of the period, coefficients
+  // 100 / 110).
+  const QString itemRow =
+      Scalar("Select DataID From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0").toString();
+  Insert("ProgreRGFTC", {{"GUIDA", "c1U1i1R2r"}, {"GUIDB", context.TreeGUIDA}, {"GUIDC", "c1U1i1"}, {"GUIDE", "c1"},
+                         {"Period", 2}, {"MID", 2}, {"IsType", 1}, {"IsDel", 0}, {"Parent", itemRow},
+                         {"DataID", itemRow + "00000009"}, {"HTGCL", 100}, {"DERGFHJ", 500}, {"JQRGFXS", 100},
+                         {"TZQRGFXS", 110}});
+  Load();
   ASSERT_TRUE(Type("c1U1i1", "SDL", "40"));
   // The row: 40 of 100 at 20 with a labour cost of 5 each.
   EXPECT_DOUBLE_EQ(Of("c1U1i1", "SDL"), 40);
@@ -87,10 +96,20 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
   frame->SaveData();
   EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SDL"), 40);
   EXPECT_DOUBLE_EQ(Stored("c1U1m2", "SDL"), 28);
-  // The item's labour row of the period.
-  EXPECT_DOUBLE_EQ(Number("Select JSGCL From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0"), 40);
-  EXPECT_DOUBLE_EQ(Number("Select OriDERGF From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0"),
-                   200);
+  // The item's range row of the period takes the approved figures, priced by its coefficients
+  // (200 × 10 %); the item's own row sums its range rows, as the progress window and the project
+  // recalculation have them.
+  const auto labour = [](const char* field, int kind) {
+    return Number(QStringLiteral("Select %1 From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = %2")
+                      .arg(QLatin1String(field))
+                      .arg(kind));
+  };
+  EXPECT_DOUBLE_EQ(labour("JSGCL", 1), 40);
+  EXPECT_DOUBLE_EQ(labour("OriDERGF", 1), 200);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 1), 20);
+  EXPECT_DOUBLE_EQ(labour("JSGCL", 0), 40);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 0), 20);
+  EXPECT_DOUBLE_EQ(labour("LJTCMoney", 0), 20);
   // The items' part of the resource summary; the measures' part stays.
   const auto resource = [&](const char* field) {
     return Number(QStringLiteral("Select %1 From ProgreHTNGLJHZ Where Name = '钢筋' And GGXH = 'HRB400' And Period = 2 "
