@@ -99,7 +99,7 @@ void WritePricingTable(const QStringList& fees, pugi::xml_node group, const TPri
   TRowReader rows(Db(),
                   QStringLiteral("Select * From %1 Where IsDel >= 0%2 And %3 In (%KEYS%) Order By SID")
                       .arg(QLatin1String(table.table), QLatin1String(condition), QLatin1String(table.feeKey)),
-                  fees, *condition ? QVariantList{kind} : QVariantList{});
+                  fees, *condition ? QVariantList{QVariant(kind)} : QVariantList{});
   WriteRows(rows, element, kRow, keep, [&](pugi::xml_node, const TRowReader&) {
     if (step) step(1);
   });
@@ -161,7 +161,7 @@ QHash<QString, int> CountExchangeRows(const QStringList& records, int kind) {
                       QStringLiteral("Select f.GUIDB, Count(*) From %1 p Join ContractQZB f On p.%2 = f.GUIDA Where "
                                      "p.IsDel >= 0%3 And f.GUIDB In (%KEYS%) Group By f.GUIDB")
                           .arg(QLatin1String(t.table), QLatin1String(t.feeKey), method),
-                      records, t.bill ? QVariantList{} : QVariantList{kind});
+                      records, t.bill ? QVariantList{} : QVariantList{QVariant(kind)});
       while (rows.Next()) counts[rows.Text(0)] += rows.Value(1).toInt();
     }
   } catch (const std::exception& e) {

@@ -92,7 +92,8 @@ void TPeriodFeeSummary::BindEdits() {
       if (opened) opened(d);
       for (const auto& entry : edits) {
         const std::function<void(const QString&)>& edit = entry.second;
-        if (db::Field* f = d.FindField(entry.first)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+        if (db::Field* f = d.FindField(entry.first))
+          f->OnSetText = [edit](db::Field&, const QString& text) { RunToldOnce([&] { edit(text); }); };
       }
     };
   };
@@ -101,7 +102,16 @@ void TPeriodFeeSummary::BindEdits() {
                      {QStringLiteral("Code"), [this](const QString& text) { EditDeductionCode(text); }}});
 }
 
-TPeriodFeeSummary::~TPeriodFeeSummary() = default;
+TPeriodFeeSummary::~TPeriodFeeSummary() { *alive_ = false; }
+
+void TPeriodFeeSummary::ForgetIfRolledBack() {
+  if (!ProjectTransactionActive()) return;
+  AfterProjectTransaction([this, alive = alive_](bool committed) {
+    if (committed || !*alive) return;
+    loadedNode_.clear();
+    for (db::Query* sheet : {host_.Items, host_.Deductions, host_.Lines}) sheet->Close();
+  });
+}
 
 bool TPeriodFeeSummary::Closed() const { return host_.Period().IsEnd == 1; }
 
@@ -130,6 +140,7 @@ void TPeriodFeeSummary::LoadPeriodFeeSummary(const QString& node) {
   // The window's closed period neither gets rows nor carries figures over.
   TSelfData load = Context;
   load.IsEnd = shown.IsEnd;
+  ForgetIfRolledBack();
   EnsureProgreFYHZRows(load, *groups_);
   loadedNode_ = node;
   const int mode = Mode();

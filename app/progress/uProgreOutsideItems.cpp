@@ -5,6 +5,7 @@
 #include "app/calc/uProgreRows.h"
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProgrePeriods.h"
+#include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uSelQZ.h"
@@ -115,7 +116,7 @@ TOutsideItems::TOutsideItems(TProgreSheets& sheets) : s_(sheets) {
     for (const char* field : {"SBBL", "SDBL", "SBMoney", "SDMoney"})
       if (db::Field* f = d.FindField(QLatin1String(field)))
         f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditOutsideCell(name, text);
+          RunToldOnce([&] { EditOutsideCell(name, text); });
         };
   };
 }

@@ -177,7 +177,7 @@ void TProgreSheetCalc::BindCellEdits() {
         if (SheetOfPage(int(handler.sheet)) != sheet) continue;
         if (db::Field* f = d.FindField(QLatin1String(handler.field)))
           f->OnSetText = [this, sheet, field = QString::fromLatin1(handler.field)](db::Field&, const QString& text) {
-            EditCell(*sheet, field, text);
+            RunToldOnce([&] { EditCell(*sheet, field, text); });
           };
       }
     };

@@ -54,6 +54,9 @@ QString SummaryStatement(int isType, const QString& contract, const QString& dat
 // condition on the bill (the whole contract or one unit, a column compared with a value) and
 // narrowed by the rows' own condition. The "+" before the bill's column keeps SQLite from reading
 // every bill row of the contract for each settled row: it looks the row up by its key instead.
+// The settlement window reads its measure sheets from the bill, so a settled measure whose bill
+// row is gone is no part of a measure report; its itemised works keep such a row, and so does
+// their report.
 QString BillStatement(FReportQueryDicType key, const QString& billCondition, const QString& rowCondition) {
   const QString table = key == DicJGJS_FBFX ? QStringLiteral("FinishWork_JSFBFX") : QStringLiteral("FinishWork_JSCSXM");
   const QString bill = key == DicJGJS_FBFX   ? QStringLiteral("CJZDWFBFX")
@@ -64,11 +67,12 @@ QString BillStatement(FReportQueryDicType key, const QString& billCondition, con
   const QString kind = key == DicJGJS_DJCS   ? QStringLiteral(" And %1.IsType=1").arg(table)
                        : key == DicJGJS_ZJCS ? QStringLiteral(" And %1.IsType=0").arg(table)
                                              : QString();
+  const QString billRow = key == DicJGJS_FBFX ? QString() : QStringLiteral(" And %1.GUIDA=%2.GUIDC").arg(bill, table);
   return QStringLiteral(
              "Select %1.QBGCL AS QBGCL,%2,%3.* From %3 LEFT JOIN (Select * From %1 Where ProID>=0 And GUIDD<>'' And "
              "+%4) %1 ON %1.GUIDA=%3.GUIDC Where %3.IsDel=0 And %5 And (%3.ProID=0 or %3.ProID=1)%6 Order By "
              "%3.DataID,%3.Parent,%3.SID")
-      .arg(bill, xmtz, table, billCondition, rowCondition, kind);
+      .arg(bill, xmtz, table, billCondition, rowCondition, kind + billRow);
 }
 
 QString CacheName(FReportQueryDicType key) {
@@ -92,7 +96,7 @@ QString NodeStatement(TReportInfo& entry, db::DataSet& tree, int level, const QS
     return entry.Level == 9 ? JgjsBillSummaryStatement(entry, contract, Text(tree, "DataID"))
                             : JgjsLabourSummaryStatement(entry, contract, Text(tree, "DataID"));
   return entry.Level == 9 ? JgjsUnitBillStatement(entry, contract, Text(tree, "GUIDC"), Text(tree, "HTNGUIDA"))
-                          : JgjsUnitLabourStatement(entry, Text(tree, "RGFGUIDA"));
+                          : JgjsUnitLabourStatement(entry, Text(tree, "GUIDC"), Text(tree, "RGFGUIDA"));
 }
 
 }  // namespace
@@ -171,11 +175,20 @@ QString JgjsUnitBillStatement(TReportInfo& entry, const QString& contract, const
   return entry.Statement;
 }
 
-QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& rgfGuida) {
+QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& unitGuidc, const QString& rgfGuida) {
   const QString table = ProjectTable(entry.ReportTable);
-  entry.Statement = table.isEmpty()
-                        ? QString()
-                        : QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2 Order by DataID,Parent").arg(table, SqlText(rgfGuida));
+  if (table.isEmpty()) {
+    entry.Statement.clear();
+    return entry.Statement;
+  }
+  // The labour sheet lists the unit's bill items with their labour rows: a labour row (or a stage
+  // of it) whose bill item is gone is not on it, nor in its report.
+  const QString billItems =
+      entry.ReportIniKeyNode == u"竣工结算_人工费调差"
+          ? QStringLiteral(" And GUIDC In (Select GUIDA From CJZDWFBFX Where ProID=1 And GUIDD<>'' And GUIDE=%1)").arg(SqlText(unitGuidc))
+          : QString();
+  entry.Statement = QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2%3 Order by DataID,Parent")
+                        .arg(table, SqlText(rgfGuida), billItems);
   return entry.Statement;
 }
 

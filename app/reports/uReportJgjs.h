@@ -31,7 +31,8 @@ QString JgjsBillSummaryStatement(TReportInfo& entry, const QString& contract, co
 QString JgjsLabourSummaryStatement(TReportInfo& entry, const QString& contract, const QString& dataId);
 QString JgjsUnitBillStatement(TReportInfo& entry, const QString& contract, const QString& unitGuidc,
                               const QString& htnGuida);
-QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& rgfGuida);
+// The unit's labour rows (its labour node RGFGUIDA) of the bill items the unit (GUIDC) still has.
+QString JgjsUnitLabourStatement(TReportInfo& entry, const QString& unitGuidc, const QString& rgfGuida);
 // The class is the material tree's current row.
 QString JgjsMaterialStatement(TReportInfo& entry, db::DataSet& materialTree);
 QString JgjsOtherSummaryStatement(TReportInfo& entry, const QString& contract);

@@ -263,8 +263,18 @@ void TReportModule_Jdzf::BuildProjectNotes(TReportInfo& entry) {
 
 void TReportModule_Jdzf::BuildTreeTypeZero(TReportInfo& entry) {
   const QString table = ProjectTable(entry.ReportTable);
-  entry.Statement = table.isEmpty() ? QString()
-                                    : QStringLiteral("Select * from %1 Where IsDel>=0 And GUIDB=%2").arg(table, SqlText(PeriodNode(0)));
+  if (table.isEmpty()) {
+    entry.Statement.clear();
+    return;
+  }
+  const QString where = QStringLiteral(" Where IsDel>=0 And GUIDB=%1").arg(SqlText(PeriodNode(0)));
+  entry.Statement = QStringLiteral("Select * from ") + table + where;
+  // A period whose image progress has no row yet (a closed period never gets one) shows the
+  // period's own name and dates on its page, and so in its report.
+  if (entry.ReportIniKeyNode == u"进度支付_形象进度编辑" && FirstValue(QStringLiteral("Select 1 From ") + table + where).isEmpty())
+    entry.Statement = QStringLiteral("Select Name As GCGK,StartDate As BZYJ,StopDate As QTSM,'' As Content From ProgreTree "
+                                     "Where IsDel>=0 And GUIDA=%1")
+                          .arg(SqlText(period_.GUIDA));
 }
 
 bool TReportModule_Jdzf::BuildHTNDetail(TReportInfo& entry, const QString& unitGuid) {
@@ -406,12 +416,15 @@ void TReportModule_Jdzf::BuildMaterialAdjustSummary(TReportInfo& entry, db::Data
 
 void TReportModule_Jdzf::QueryPaymentCertificate(TReportInfo& entry) {
   const QString node = PeriodNode(5);
-  const QString mode =
-      FirstValue(QStringLiteral("Select Distinct(ModeType) From ProgreFYHZ Where ProID=1 And GUIDB=%1").arg(SqlText(node)));
+  // The mode the certificate's window set on its rows: a deleted row keeps the mode it had.
+  const QString mode = FirstValue(
+      QStringLiteral("Select Distinct(ModeType) From ProgreFYHZ Where ProID=1 And IsDel=0 And GUIDB=%1").arg(SqlText(node)));
   const int modeType = mode.isEmpty() ? 0 : mode.toInt();
-  const QString suffix = modeType == 1   ? QStringLiteral(" And ((ProID = 1 And IsType<1000) or (ProID>1)) Order BY IsTotal,Code")
-                         : modeType == 0 ? QStringLiteral(" Order BY IsTotal,Code")
-                                         : QString();
+  // Mode 0 shows a fee's class rows only where the window does: those it hides are left out.
+  const QString suffix = modeType == 1 ? QStringLiteral(" And ((ProID = 1 And IsType<1000) or (ProID>1)) Order BY IsTotal,Code")
+                         : modeType == 0
+                             ? QStringLiteral(" And (ProID<>1 or IfNull(IsHidden,0)=0) Order BY IsTotal,Code")
+                             : QString();
   entry.Statement = QStringLiteral(
                         "Select Code,Name,BQCZ,TaxLabel,BQCZYingFu,LJYiFu,LJCZ,Remarks,Money,JSJC,ProID,ModeType From "
                         "ProgreFYHZ Where IsDel=0 And GUIDB=%1 %2")

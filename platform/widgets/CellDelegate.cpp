@@ -241,8 +241,12 @@ void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 bool CellDelegate::StoreValue(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const {
   const QVariant before = index.data(Qt::EditRole);
+  // The store can rebuild the model (a message box, a handler that reads the rows again): the
+  // cell is only looked at again while the model still holds it.
+  const QPersistentModelIndex stored(index);
   if (!model->setData(index, value, Qt::EditRole)) return false;
-  if (db::ValueToText(before) != db::ValueToText(index.data(Qt::EditRole))) view_.EmitValueChanged(index);
+  if (!stored.isValid()) return true;
+  if (db::ValueToText(before) != db::ValueToText(stored.data(Qt::EditRole))) view_.EmitValueChanged(stored);
   return true;
 }
 

@@ -55,13 +55,15 @@ void OpenScratchProject(const QString& name) {
 
 QString ArchiveProgramFolder(const QString& name) {
   const QString program = ScratchFolder() + QLatin1Char('/') + name + QLatin1Char('/');
-  static QHash<QString, sys::Result<sys::DynamicLibrary>*> kept;
-  if (!kept.contains(program)) {
+  // The libraries stay loaded for the whole run: the table is never destroyed, so nothing in it is
+  // a leak when the process ends.
+  static auto* kept = new QHash<QString, sys::Result<sys::DynamicLibrary>*>;
+  if (!kept->contains(program)) {
     QDir().mkpath(program);
     QFile::copy(QStringLiteral(QV_STAGE_DIR "/UnZip.so"), program + QStringLiteral("UnZip.so"));
-    kept.insert(program, new sys::Result<sys::DynamicLibrary>(sys::DynamicLibrary::Load(program + QStringLiteral("UnZip.so"))));
+    kept->insert(program, new sys::Result<sys::DynamicLibrary>(sys::DynamicLibrary::Load(program + QStringLiteral("UnZip.so"))));
   }
-  Require(kept.value(program)->Ok(), "the archive library loads");
+  Require(kept->value(program)->Ok(), "the archive library loads");
   return program;
 }
 

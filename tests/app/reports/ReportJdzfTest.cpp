@@ -26,6 +26,7 @@ class Jdzf : public ReportDataTest {
     ReportDataTest::SetUp();
     SeedProgress();
     Template(QStringLiteral("进度支付"), QStringLiteral("工程说明"), QStringLiteral("进度支付_工程说明"), 0);
+    Template(QStringLiteral("进度支付"), QStringLiteral("形象进度"), QStringLiteral("进度支付_形象进度编辑"), 1);
     Template(QStringLiteral("进度支付"), QStringLiteral("分部分项"), QStringLiteral("进度支付_合同内分部分项"), 2);
     Template(QStringLiteral("进度支付"), QStringLiteral("单项汇总"), QStringLiteral("进度支付_合同内单项工程费用汇总"), 2);
     Template(QStringLiteral("进度支付"), QStringLiteral("单价措施汇总"), QStringLiteral("进度支付_合同内单价措施汇总"), 2, 16);
@@ -183,7 +184,23 @@ TEST_F(Jdzf, WhatTheStatementsReadAndTheirFaults) {
   Exec(QStringLiteral("Update ProgreFYHZ Set ModeType=2"));
   EXPECT_EQ(certificate(), QStringLiteral(" "));
   Exec(QStringLiteral("Update ProgreFYHZ Set ProID=3"));
-  EXPECT_EQ(certificate(), QStringLiteral("  Order BY IsTotal,Code"));
+  EXPECT_EQ(certificate(), QStringLiteral("  And (ProID<>1 or IfNull(IsHidden,0)=0) Order BY IsTotal,Code"));
+}
+
+// The payment certificate shows the rows its window shows: the mode the window set on its rows,
+// whatever a deleted row kept, and in mode 0 no class row that the window hides.
+TEST_F(Jdzf, TheCertificateReadsTheRowsItsWindowShows) {
+  Exec(QStringLiteral("Update ProgreFYHZ Set ModeType=0 Where IsDel=0"));
+  Exec(QStringLiteral("Update ProgreFYHZ Set SID=0 Where Code='AX'"));  // the deleted row, read first
+  for (const auto& [code, hidden] : {std::pair{"A1.1", 1}, std::pair{"A2.1", 0}})
+    Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", code},
+                          {"Name", QStringLiteral("分类%1").arg(QString::fromLatin1(code))}, {"ProID", 1}, {"BQCZ", 100},
+                          {"ModeType", 0}, {"IsType", 1001}, {"IsTotal", 0}, {"IsHidden", hidden}, {"IsDel", 0}});
+  TReportModule_Jdzf module = Module();
+  TReportInfo entry;
+  module.QueryPaymentCertificate(Entry(entry, "x"));
+  EXPECT_EQ(Rows(entry.Statement, {QStringLiteral("Code"), QStringLiteral("ModeType")}),
+            (QStringList{"A1|0", "A2|0", "A2.1|0", "B1|0", "C1|0"}));
 }
 
 TEST_F(Jdzf, TheCacheStatementsOverTheWholeContract) {
@@ -305,6 +322,31 @@ TEST_F(Jdzf, AFullRunTakesTheReportsByKindAndTheirTickedNodes) {
   // Organised from the cache through the entry's filter.
   ASSERT_TRUE(centre->RunList[2]->Organize(false));
   EXPECT_EQ(centre->Sheet.RowCount(), 4);
+}
+
+// The image progress report shows what the period's page shows: the texts of the period's row, or
+// the period's own name and dates while it has none (a closed period never gets one).
+TEST_F(Jdzf, TheImageProgressShowsThePeriodWhileItHasNoRow) {
+  Exec(QStringLiteral("Update ProgreTree Set StartDate='2023-12-01', StopDate='2023-12-31' Where GUIDA='p1'"));
+  Exec(QStringLiteral("Update ProgreTree Set StartDate='2024-02-01', StopDate='2024-02-29', IsEnd=1 Where GUIDA='p2'"));
+  struct Case {
+    int period;
+    QStringList shown;  // name, start, stop, note
+  };
+  const Case cases[] = {
+      {1, {"第1期", "2024-01-01", "2024-01-31", "形象进度说明"}},
+      {2, {"第2期", "2024-02-01", "2024-02-29", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    ChoosePeriod(c.period - 1);
+    Focus(1, QStringLiteral("形象进度"));
+    ASSERT_TRUE(PrepareJDZFReports(host, false));
+    ASSERT_EQ(centre->RunList.size(), 1u);
+    ASSERT_TRUE(centre->RunList[0]->Organize(false));
+    const TReportSheet& sheet = centre->Sheet;
+    EXPECT_EQ((QStringList{sheet.Cell(1, 1), sheet.Cell(3, 1), sheet.Cell(5, 1), sheet.Cell(0, 3)}), c.shown);
+  }
 }
 
 TEST_F(Jdzf, ASingleRunResolvesTheFocusedNode) {

@@ -1,3 +1,4 @@
+#include "app/reports/uReportDataTools.h"
 #include "app/reports/uReportJgjs.h"
 #include "tests/app/reports/ReportDataFixture.h"
 
@@ -53,8 +54,9 @@ TEST_F(Jgjs, TheStatementOfEachFamilyAndKey) {
                "Select %1.QBGCL AS QBGCL,IFNULL(%1.XMTZ,'') AS XMTZ,FinishWork_JSCSXM.* From FinishWork_JSCSXM LEFT JOIN (Select * "
                "From %1 Where ProID>=0 And GUIDD<>'' And +GUIDE='cu1') %1 ON %1.GUIDA=FinishWork_JSCSXM.GUIDC Where "
                "FinishWork_JSCSXM.IsDel=0 And FinishWork_JSCSXM.GUIDE='htA' And FinishWork_JSCSXM.GUIDB='j-u1' And "
-               "(FinishWork_JSCSXM.ProID=0 or FinishWork_JSCSXM.ProID=1) And FinishWork_JSCSXM.IsType=%2 Order By "
-               "FinishWork_JSCSXM.DataID,FinishWork_JSCSXM.Parent,FinishWork_JSCSXM.SID")
+               "(FinishWork_JSCSXM.ProID=0 or FinishWork_JSCSXM.ProID=1) And FinishWork_JSCSXM.IsType=%2 And "
+               "%1.GUIDA=FinishWork_JSCSXM.GUIDC Order By FinishWork_JSCSXM.DataID,FinishWork_JSCSXM.Parent,"
+               "FinishWork_JSCSXM.SID")
         .arg(QString::fromLatin1(bill))
         .arg(kind);
   };
@@ -101,7 +103,11 @@ TEST_F(Jgjs, TheStatementOfEachFamilyAndKey) {
        QStringLiteral("Select * From \"FinishWork_JSHYHZ\" Where IsDel>=0 And GUIDB='j-u1' Order By Code")},
       {"9 another key", [&](auto& e) { JgjsUnitBillStatement(Entry(e, "竣工结算_工料机汇总", "FinishWork_JSGLJHZ"), contract, "cu1", "j-u1"); },
        QStringLiteral("Select * From \"FinishWork_JSGLJHZ\" Where IsDel>=0 And GUIDB='j-u1'")},
-      {"10 level 3", [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差", "FinishWork_RGFTC"), "r-u1"); },
+      {"10 level 3", [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差", "FinishWork_RGFTC"), "cu1", "r-u1"); },
+       QStringLiteral("Select * from \"FinishWork_RGFTC\" Where IsDel>=0 And GUIDB='r-u1' And GUIDC In (Select GUIDA From "
+                      "CJZDWFBFX Where ProID=1 And GUIDD<>'' And GUIDE='cu1') Order by DataID,Parent")},
+      {"10 level 3, another key",
+       [&](auto& e) { JgjsUnitLabourStatement(Entry(e, "竣工结算_人工费调差明细", "FinishWork_RGFTC"), "cu1", "r-u1"); },
        QStringLiteral("Select * from \"FinishWork_RGFTC\" Where IsDel>=0 And GUIDB='r-u1' Order by DataID,Parent")},
       {"12 visas", [&](auto& e) { JgjsOtherSummaryStatement(Entry(e, "竣工结算_签证汇总"), contract); }, other(6)},
       {"12 changes", [&](auto& e) { JgjsOtherSummaryStatement(Entry(e, "竣工结算_变更汇总"), contract); }, other(7)},
@@ -166,6 +172,51 @@ TEST_F(Jgjs, TheCacheStatementsAndAContractWithAnApostrophe) {
   TReportInfo entry;
   Entry(entry, "竣工结算_签证汇总");
   EXPECT_TRUE(JgjsOtherSummaryStatement(entry, QStringLiteral("h'B")).contains(QStringLiteral("GUIDE='h''B'")));
+}
+
+// A settled row whose contract-bill row is gone is in a report when the settlement window shows it:
+// the itemised works read their bill rows alongside, the measure and labour sheets from the bill.
+// Read by the report's own statement or through the contract's cache alike.
+TEST_F(Jgjs, ARowWhoseBillRowIsGoneIsInTheReportOnlyWhereTheWindowShowsIt) {
+  Insert("FinishWork_JSFBFX", {{"GUIDA", "js-gone"}, {"GUIDB", "j-u1"}, {"GUIDC", "sb-gone"}, {"GUIDE", "htA"}, {"ProID", 1},
+                               {"Name", "无清单项"}, {"DataID", "00000003"}, {"IsDel", 0}});
+  Insert("FinishWork_JSCSXM", {{"GUIDA", "cs-gone"}, {"GUIDB", "j-u1"}, {"GUIDC", "sd-gone"}, {"GUIDE", "htA"}, {"IsType", 1},
+                               {"ProID", 1}, {"Name", "模板"}, {"IsDel", 0}});
+  Insert("CJZDWZJCSXM", {{"GUIDA", "sz1"}, {"GUIDE", "cu1"}, {"GUIDD", "htA"}, {"ProID", 1}, {"IsDel", 0}});
+  Insert("FinishWork_JSCSXM", {{"GUIDA", "cs3"}, {"GUIDB", "j-u1"}, {"GUIDC", "sz1"}, {"GUIDE", "htA"}, {"IsType", 0},
+                               {"ProID", 1}, {"Name", "夜间施工"}, {"IsDel", 0}});
+  // 综合人工 (rg1) has no bill item.
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg2"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb1-1"}, {"Name", "土方人工"}, {"IsType", 0},
+                              {"DataID", "00000002"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg21"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb1-1"}, {"Name", "土方人工一阶段"},
+                              {"IsType", 1}, {"Parent", "00000002"}, {"DataID", "0000000200000001"}, {"IsDel", 0}});
+  Insert("FinishWork_RGFTC", {{"GUIDA", "rg-gone"}, {"GUIDB", "r-u1"}, {"GUIDC", "sb-gone"}, {"Name", "无清单人工"}, {"IsType", 0},
+                              {"DataID", "00000003"}, {"IsDel", 0}});
+  TReportInfo labour;
+  JgjsUnitLabourStatement(Entry(labour, "竣工结算_人工费调差", "FinishWork_RGFTC"), QStringLiteral("cu1"), QStringLiteral("r-u1"));
+  EXPECT_EQ(Rows(labour.Statement, {QStringLiteral("Name")}), (QStringList{"土方人工", "土方人工一阶段"}));
+  struct Case {
+    const char* key;
+    FReportQueryDicType cacheKey;
+    QStringList names;  // what 土建 reads
+  };
+  const Case cases[] = {
+      {"竣工结算_结算清单分部分项", DicJGJS_FBFX, {"结算1-1", "结算1-2", "无清单项"}},
+      {"竣工结算_结算清单_单价措施", DicJGJS_DJCS, {"脚手架"}},
+      // 安全文明施工 names no bill row at all.
+      {"竣工结算_结算清单_总价措施", DicJGJS_ZJCS, {"夜间施工"}},
+  };
+  BuildReportQueryCache(QStringLiteral("htA"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    TReportInfo entry;
+    JgjsUnitBillStatement(Entry(entry, c.key), QStringLiteral("htA"), QStringLiteral("cu1"), QStringLiteral("j-u1"));
+    EXPECT_EQ(Rows(entry.Statement, {QStringLiteral("Name")}), c.names);
+    db::Query* cached = centre->CachedQuery(c.cacheKey, QStringLiteral("htA"));
+    ASSERT_NE(cached, nullptr);
+    FilterFirst(*cached, entry.CacheFilter);
+    EXPECT_EQ(Rows(*cached, {QStringLiteral("Name")}), c.names);
+  }
 }
 
 TEST_F(Jgjs, TheTreesPairEachNodeWithItsPartners) {
@@ -234,7 +285,7 @@ TEST_F(Jgjs, ASingleRunResolvesItsNodeAndRefusesWhatItLacks) {
   SelectCurrentReport(centre->ReportList(2));
   FocusNode(Units(), QStringLiteral("j-u3"));
   ASSERT_TRUE(PrepareJGJSCurrent(host));
-  EXPECT_TRUE(centre->CurrentReport->Statement.endsWith(QStringLiteral("GUIDB='j-u3' Order by DataID,Parent")));
+  EXPECT_TRUE(centre->CurrentReport->Statement.contains(QStringLiteral("GUIDB='j-u3' And GUIDC In")));
   // A class with children: its first leaf.
   Focus(2, QStringLiteral("材料调差表"));
   SelectCurrentReport(centre->ReportList(2));
