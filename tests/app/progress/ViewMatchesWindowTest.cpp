@@ -226,18 +226,13 @@ TEST_F(ViewMatchesWindowTest, AnEditGivesTheSameRowsInBothWindows) {
   }
   // What the view stored of the unit work is what the project recalculation gives.
   const QString unit = UnitNode("c2", 2, "c2U1");
-  // (The other items' block rows are summed by the recalculation's own rule, which neither window
-  // follows: left out here.)
-  TFigures stored = Figures("c2", unit);
+  const TFigures stored = Figures("c2", unit);
   InProjectTransaction([] {
     TCalcCond cond;
     InitCalcCond(cond, modAll);
     RecalcProgreTree(cond, "c2", 0);
   });
-  TFigures recalculated = Figures("c2", unit);
-  stored.tables.erase("others");
-  recalculated.tables.erase("others");
-  ExpectSame(stored, recalculated);
+  ExpectSame(stored, Figures("c2", unit));
 }
 
 }  // namespace
