@@ -182,12 +182,17 @@ void TfmProFBFXA::LoadLabourContext() {
     labour.TreeGUIDB = node.value(1).toString();
     labour.TreeGUIDC = node.value(2).toString();
   }
+  ReadLabourRows();
+}
+
+void TfmProFBFXA::ReadLabourRows() {
+  const TSelfData& labour = LabourContext();
   labourRows_.clear();
   // Without the page or the node no row is found and the labour steps change nothing.
   OpenQuery(qryLabour,
             QStringLiteral("SELECT * from ProgreRGFTC where IsDel >= 0 and GUIDB = :n and :found = 1 order by Period"),
             {{QStringLiteral("n"), labour.TreeGUIDA},
-             {QStringLiteral("found"), !page.isEmpty() && !node.isEmpty() ? 1 : 0}});
+             {QStringLiteral("found"), !labour.NavBarTreeGUIDA.isEmpty() && !labour.TreeGUIDA.isEmpty() ? 1 : 0}});
 }
 
 // ---- the sheet's figures ------------------------------------------------------------------------------
@@ -314,6 +319,8 @@ void TfmProFBFXA::MemoEdited(QPlainTextEdit* memo, const QString& field) {
 
 void TfmProFBFXA::SaveData() {
   if (SheetTableName.isEmpty()) return;
+  // The labour sheet may have stored its rows since they were read: the follow-ups work on those.
+  ReadLabourRows();
   // The grid first, so that its follow-ups run; then what was written into the dataset.
   if (!ZCSaveData(*gdListFBFX, SheetTableName)) return;
   SaveDataSet(qryHTNFBFX, SheetTableName);

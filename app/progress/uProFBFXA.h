@@ -71,6 +71,8 @@ class TfmProFBFXA : public TfmProSheetFrame {
   TfmProFYHZ* FeeSummaryFrame();
   TfmProCSXMA* MeasuresFrame();
   void LoadLabourContext();
+  // The period's labour rows of the unit work as stored now.
+  void ReadLabourRows();
 
  protected:
   void FiguresChanged() override { ShowBottom(); }
