@@ -45,7 +45,8 @@ bool TfmCLClassEdit::NameTaken(const QString& name) const {
 }
 
 void TfmCLClassEdit::btnOKClick() {
-  if (NameTaken(edtName->text())) {
+  // A new class is added under its trimmed name; a rename keeps the name as typed.
+  if (NameTaken(Action == ActionAdd ? edtName->text().trimmed() : edtName->text())) {
     ShowMessageBox(QStringLiteral("材料分类名称已经存在，请重新输入"), 1);
     edtName->setFocus();
     return;

@@ -96,6 +96,10 @@ TEST_F(MaterialClassesTest, AddingEditingAndDeletingAClassWithTheirRefusals) {
     edit.edtName->setText("钢材");
     edit.btnOK->click();
     EXPECT_TRUE(dialog.isVisible());
+    // The name a class is added under: with blanks around it, still the same name.
+    edit.edtName->setText(" 钢材 ");
+    edit.btnOK->click();
+    EXPECT_TRUE(dialog.isVisible());
     edit.edtName->setText("螺纹钢");
     edit.btnOK->click();
     return dialog.result();
