@@ -136,7 +136,7 @@ QAction* TMainFrm::AddCommand(TDesignerCommand command, const QString& text) {
       case C::CellEqually: RepCtl->CellEqually(); break;
       case C::Bold:
       case C::Italic:
-      case C::Underline: StyleClicked(); break;
+      case C::Underline: StyleClicked(command); break;
       case C::AlignLeft:
       case C::AlignHCenter:
       case C::AlignRight:

@@ -119,7 +119,7 @@ class TMainFrm : public QMainWindow {
   // The font boxes: fromSizeBox converts the size text first.
   void ApplyFont(bool fromSizeBox);
   void ZoomChosen();
-  void StyleClicked();
+  void StyleClicked(TDesignerCommand button);
   void AlignClicked(TDesignerCommand button);
 
   // The control's events.

@@ -77,14 +77,21 @@ void TMainFrm::ApplyFont(bool fromSizeBox) {
   }
   if (fromSizeBox) tmpFontSizeName = sizeText;
   if (!HasTemplate()) return;
-  paint::LOGFONTW font = paint::FromQFont(this->font());
-  paint::SetFaceName(font, FontNameBox->currentText());
-  font.lfHeight = report::FontSizeToHeight(sizeText);
-  font.lfStrikeOut = 0;
-  font.lfWeight = Action(C::Bold)->isChecked() ? 700 : 400;
-  font.lfItalic = Action(C::Italic)->isChecked() ? 1 : 0;
-  font.lfUnderline = Action(C::Underline)->isChecked() ? 1 : 0;
-  RepCtl->SetCellFont(font, points);
+  // The box that changed is what the selected cells take; each keeps the rest of its own font.
+  const QString face = FontNameBox->currentText();
+  const int height = report::FontSizeToHeight(sizeText);
+  ForEachSelectedCell(*RepCtl, [&](TReportCell& cell) {
+    const TReportCell& owner = cell.FOwnerCell ? *cell.FOwnerCell : cell;
+    paint::LOGFONTW font = owner.FLogFont;
+    double size = report::CellFontPoints(owner.FFontSize, font.lfHeight);
+    if (fromSizeBox) {
+      font.lfHeight = height;
+      size = points;
+    } else {
+      paint::SetFaceName(font, face);
+    }
+    RepCtl->SetCellFont(font, size);
+  });
   RepCtl->UpdateLines();
   ScrollBox1->setFocus();
 }
@@ -97,22 +104,33 @@ void TMainFrm::ZoomChosen() {
   ScrollBox1->setFocus();
 }
 
-void TMainFrm::StyleClicked() {
-  RepCtl->SetCellFontStyle(Action(C::Bold)->isChecked() ? 700 : 400, Action(C::Italic)->isChecked() ? 1 : 0,
-                           Action(C::Underline)->isChecked() ? 1 : 0);
+void TMainFrm::StyleClicked(TDesignerCommand button) {
+  // Only the toggle clicked changes: the selected cells keep their other styles.
+  const bool down = Action(button)->isChecked();
+  ForEachSelectedCell(*RepCtl, [&](TReportCell& cell) {
+    const paint::LOGFONTW& font = (cell.FOwnerCell ? *cell.FOwnerCell : cell).FLogFont;
+    const int weight = button == C::Bold ? (down ? 700 : 400) : font.lfWeight;
+    const int italic = button == C::Italic ? int(down) : font.lfItalic;
+    const int underline = button == C::Underline ? int(down) : font.lfUnderline;
+    RepCtl->SetCellFontStyle(weight, italic, underline);
+  });
 }
 
 void TMainFrm::AlignClicked(TDesignerCommand button) {
   // At most one button of each group is down; a down button clicked again goes up.
   const QList<C> horizontal = {C::AlignLeft, C::AlignHCenter, C::AlignRight};
   const QList<C> vertical = {C::AlignTop, C::AlignVCenter, C::AlignBottom};
-  const QList<C>& group = horizontal.contains(button) ? horizontal : vertical;
+  const bool isHorizontal = horizontal.contains(button);
+  const QList<C>& group = isHorizontal ? horizontal : vertical;
   if (Action(button)->isChecked())
     for (C other : group)
       if (other != button) Action(other)->setChecked(false);
   const int horz = Action(C::AlignLeft)->isChecked() ? 0 : Action(C::AlignHCenter)->isChecked() ? 1 : 2;
   const int vert = Action(C::AlignTop)->isChecked() ? 0 : Action(C::AlignVCenter)->isChecked() ? 1 : 2;
-  RepCtl->SetCellAlign(horz, vert);
+  // The group clicked is what changes: each selected cell keeps its alignment along the other.
+  ForEachSelectedCell(*RepCtl, [&](TReportCell& cell) {
+    RepCtl->SetCellAlign(isHorizontal ? horz : cell.FHorzAlign, isHorizontal ? cell.FVertAlign : vert);
+  });
 }
 
 void TMainFrm::ShowPopup(const QPoint& globalPoint) {

@@ -25,6 +25,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridRowView.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
@@ -114,6 +115,8 @@ TfmContractQZ::TfmContractQZ(QWidget* parent) : TfmCustomLedgerForm(QStringLiter
                                                            QString::fromUtf8(caption), QLatin1String(field), width);
     column->SetEditing(false);
   }
+  // 报审进展 offers the texts the contract ledger writes into it and the payment and settlement
+  // choosers look for ("已通过" is an approved visa there); another stored text shows as it is.
   const std::pair<const char*, QStringList> statuses[] = {
       {"BSJZ", {QStringLiteral("未审核"), QStringLiteral("审核中"), QStringLiteral("已通过")}},
       {"QRZT", {QStringLiteral("已签认"), QStringLiteral("未签认")}},
@@ -224,11 +227,7 @@ std::vector<std::pair<db::DataSet*, QString>> TfmContractQZ::SavedDataSets() con
           {qryFjList, QStringLiteral("ContractFjList")}};
 }
 
-void TfmContractQZ::LoadData() {
-  ReloadLedger(0);
-  const int maxAutoID = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractQZB")).toInt();
-  FFeeCounter = maxAutoID > 0 ? maxAutoID + 1 : 1;
-}
+void TfmContractQZ::LoadData() { ReloadLedger(0); }
 
 void TfmContractQZ::showEvent(QShowEvent* event) {
   TfmCustomLedgerForm::showEvent(event);
@@ -240,6 +239,11 @@ void TfmContractQZ::showEvent(QShowEvent* event) {
 }
 
 void TfmContractQZ::ReloadLedger(int focusIndex) {
+  // The fee numbers run over the whole table, and an import or the contract list may have taken
+  // some since the window counted: the next one is above every stored number, before the blank
+  // rows of a visa without fee rows take theirs.
+  const int maxAutoID = dmData().ConJS.ScalarValue(QStringLiteral("Select Max(AutoID) From ContractQZB")).toInt();
+  FFeeCounter = qMax(FFeeCounter, maxAutoID + 1);
   // A blank ledger key is the standard ledger, whose records have none; the key is bound.
   qryList->SetParam(QStringLiteral("L"), LedgerGUID());
   OpenSQLData(qryList, QStringLiteral("Select * from ContractQZA Where IsDel >=0  And IfNull(GUIDB, '') = :L"), true,
@@ -365,10 +369,21 @@ void TfmContractQZ::DeleteFeeRows(const QString& onlyRow) {
   }
   if (rows.isEmpty()) return;
   ChosenRowsView view(*gdListQZB, rows);
-  // Each fee row's annexes, linked bill rows and pricing rows go with it.
-  SoftDeleteSelectedBranch(*qryQZB, qryFjList, &view, true, QStringLiteral("GUIDD = ") + FilterLiteral(FCurrentGUID),
-                           QStringLiteral("GUIDB = ") + FilterLiteral(FCurrentGUID), &calc::DeleteFeePricing);
-  SumFeeRows();
+  const int index = qryList->RecNo() - 1;
+  // Each fee row's annexes, linked bill rows and pricing rows go with it, and are written at once:
+  // the rows of the other tables are, so the fee row and the visa's total must be too.
+  QString error;
+  const bool deleted = RunInProjectTransaction(QStringLiteral("TfmContractQZ.DeleteFeeRows"), [&] {
+    if (!SoftDeleteSelectedBranch(*qryQZB, qryFjList, &view, true, QStringLiteral("GUIDD = ") + FilterLiteral(FCurrentGUID),
+                                  QStringLiteral("GUIDB = ") + FilterLiteral(FCurrentGUID), &calc::DeleteFeePricing))
+      throw std::runtime_error("the fee rows' bill rows could not be marked");
+    SumFeeRows();
+    if (!SaveLedgerData()) throw std::runtime_error("the ledger could not be written");
+  }, error);
+  if (deleted) return;
+  // The marks of what did not go in leave with the rows read again (the error is logged).
+  DropHeldRows();
+  ReloadLedger(index);
 }
 
 void TfmContractQZ::SetFocusedApplied(int value) {
@@ -401,11 +416,22 @@ void TfmContractQZ::DoMsgInfo(const TMsgInfoEvent& event) {
     case MSG_REROUNDED:
     case MSG_DATESREWRITTEN:
     case MSG_CONTRACTDELETED: SumFeeRows(); break;
-    case MSG_SHOWNAGAIN:
+    case MSG_SHOWNAGAIN: {
+      // The contract list beside it on the page may have stored these visas and fee rows since
+      // they were read: they are read again (after what this window holds unsaved has gone in),
+      // so that no total or save of this window works on what it showed before.
+      if (EditsPending()) SaveLedgerData();
+      const QString focused = FCurrentGUID;
       AnnexSystemFolderID.clear();
       AnnexUserFolderID.clear();
+      DropHeldRows();
+      ReloadLedger(0);
+      if (qryList->IsEmpty()) ShowPlaceholders();
+      if (!focused.isEmpty() && qryList->Locate(QStringLiteral("GUIDA"), focused))
+        FocusGridRecord(gdListView, qryList->RecNo() - 1);
       ShowDetail();
       break;
+    }
     default: break;
   }
 }

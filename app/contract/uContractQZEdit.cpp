@@ -72,6 +72,8 @@ void TfmContractQZEdit::LoadEdit() {
   edtTH->setText(text("TH"));
   edtSGBW->setText(text("SGBW"));
   memJYNR->setPlainText(text("JYNR"));
+  // A specialty outside the list (none, or one written elsewhere) is shown and kept as it is.
+  if (cbbZYLB->findText(text("ZYLB")) < 0) cbbZYLB->addItem(text("ZYLB"));
   cbbZYLB->setCurrentText(text("ZYLB"));
   edtCode->setText(text("Code"));
   edtBZDate->setText(DateText(text("BZDate")));

@@ -605,12 +605,17 @@ bool ShowContractQZImport(db::DataSet* ledgers, const QString& caption, int dire
   dialog.FKind = kind;
   dialog.ShowPage();
   dialog.FillLedgerKinds(ledgers);
+  // The window on the registry's current row, taken before anything runs: the one opened or shown
+  // last, the caller (the window opened last may be another, when the caller was shown again).
+  db::MemTable& registry = ModuleFormList();
+  const auto caller = registry.IsEmpty() ? sys::WindowHandle(0)
+                                         : sys::WindowHandle(registry.FieldByName(QStringLiteral("Handle")).AsInteger());
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return false;
-  if (CurrentModuleForm.Handle) {
+  if (caller) {
     TMsgInfoEvent event;
     ClearMsgInfoEvent(event);
     event.MsgType = MSG_PROJECTCHANGED;
-    SendMsgInfo(CurrentModuleForm.Handle, WM_MSGINFO, event);
+    SendMsgInfo(caller, WM_MSGINFO, event);
   }
   return true;
 }

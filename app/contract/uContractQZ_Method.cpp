@@ -227,11 +227,14 @@ TfmContractQZ_Method::TfmContractQZ_Method(QWidget* parent) : TfmVisaBillForm(pa
                                 : field == QLatin1String("SDGCL") || field == QLatin1String("SDMoney");
     p.readOnly = applied_ || !own || !measureItem;
   };
-  tlQTXM->OnGetEditProperties = [this](const QModelIndex&, widgets::GridColumn& column, widgets::EditorProperties& p) {
+  tlQTXM->OnGetEditProperties = [this](const QModelIndex& index, widgets::GridColumn& column, widgets::EditorProperties& p) {
     const QString field = column.FieldName();
     const QString prefix = VisaSidePrefix(FSide);
     const bool own = field == prefix + QStringLiteral("GCL") || field == prefix + QStringLiteral("Price");
-    const bool leaf = qryQTXM->Active() && !qryQTXM->IsEmpty() && qryQTXM->FieldByName(QStringLiteral("SonCount")).AsInteger() == 0;
+    // A group row has rows below it: its SonCount is numbered only for the unit projects the pick
+    // window showed, so the rows themselves tell.
+    const widgets::TreeNode node = tlQTXM->NodeOf(index);
+    const bool leaf = node.Valid() && !node.HasChildren() && node.Value(QStringLiteral("SonCount")).toInt() == 0;
     p.readOnly = applied_ || !own || !leaf;
   };
   for (widgets::ColumnView* view : {static_cast<widgets::ColumnView*>(tlFBFXMX), static_cast<widgets::ColumnView*>(tlCSXMMX),
@@ -338,7 +341,7 @@ void TfmContractQZ_Method::ApplyColumns() {
     }
   }
   const bool commands = !(FSide == 2 && FSource == 1);
-  btnSelGCL->setVisible(commands);
+  btnSelGCL->setVisible(false);  // a command without an action is not offered
   btnSelHTQD->setVisible(commands);
   btnAnewSelHTQD->setVisible(commands);
   btnSSSD->setVisible(FSide == 2 && FSource == 1);

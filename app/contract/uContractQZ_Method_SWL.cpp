@@ -93,6 +93,7 @@ TfmContractQZ_Method_SWL::TfmContractQZ_Method_SWL(QWidget* parent) : TfmBaseFor
   layout->addLayout(commands);
   btnImport = RowButton("btnImport", QStringLiteral("导入Excel文件"), this, commands);
   btnSelGCL = RowButton("btnSelGCL", QStringLiteral("选择工程量"), this, commands);
+  btnSelGCL->setEnabled(false);  // it has no action: it keeps its place, never offered for a click
   commands->addStretch(1);
 
   auto* split = new QSplitter(Qt::Vertical, this);
@@ -296,7 +297,6 @@ void TfmContractQZ_Method_SWL::SetReadOnlyMode(int mode) {
   mode_ = mode;
   const bool editing = mode == 0;
   btnImport->setEnabled(editing);
-  btnSelGCL->setEnabled(editing);
   btnImport->setVisible(mode != 2);
   btnSelGCL->setVisible(mode != 2);
   for (QPushButton* page : {btnFYMX, btnAQWMSGF, btnGFSJ}) page->setVisible(mode != 2);

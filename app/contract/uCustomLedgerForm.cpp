@@ -177,6 +177,9 @@ void TfmCustomLedgerForm::DoMsgInfo(const TMsgInfoEvent& event) {
     case MSG_REROUNDED:
     case MSG_DATESREWRITTEN:
     case MSG_CONTRACTDELETED:
+      // A notice from another window (a contract renamed, added or removed) must not take away what
+      // the list holds unsaved: it goes in first, as the main save would write it.
+      if (EditsPending()) SaveLedgerData();
       LoadGridLayout();
       DeleteAllQueryRows();
       RefreshLedgerNav();
@@ -274,6 +277,17 @@ void TfmCustomLedgerForm::ShowGridSettings() {
   ShowGridSettingsBandedView(*gdListView, QString::fromLatin1(metaObject()->className()), LedgerGUID());
 }
 
+bool TfmCustomLedgerForm::EditsPending() const {
+  gdListView->PostEditor();
+  for (const auto& [dataSet, table] : SavedDataSets())
+    if (dataSet->Active() && (dataSet->State() != db::DataSetState::Browse || dataSet->UpdatesPending())) return true;
+  return false;
+}
+
+void TfmCustomLedgerForm::DropHeldRows() {
+  for (const auto& [dataSet, table] : SavedDataSets()) DeleteQueryRows(*dataSet);
+}
+
 bool TfmCustomLedgerForm::SaveLedgerData() {
   gdListView->PostEditor();
   std::vector<db::DataSet*> sets;
@@ -305,7 +319,7 @@ bool TfmCustomLedgerForm::DeleteFocusedRecord(const QString& question,
   }, error);
   if (!deleted) {
     // The marks of what did not go in leave with the rows read again.
-    DeleteAllQueryRows();
+    DropHeldRows();
     ReloadLedger(index);
     return false;
   }

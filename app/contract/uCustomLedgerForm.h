@@ -80,6 +80,11 @@ class TfmCustomLedgerForm : public TfmBaseClassC {
   virtual std::vector<std::pair<db::DataSet*, QString>> SavedDataSets() const = 0;
   // Writes the windows' datasets (rows without a name never), in one project transaction.
   bool SaveLedgerData();
+  // Whether a dataset the window writes holds a change not yet written.
+  bool EditsPending() const;
+  // Empties the datasets the window writes, in memory only, before their rows are read again (the
+  // custom ledgers of the bar stay).
+  void DropHeldRows();
   QString table_;
 
  private:

@@ -190,6 +190,21 @@ double SumVisaFeeRows(db::DataSet& visaFees, const QString& visaGuid) {
   return VisaTotal(*fees, GroupLive(*fees, "GUIDB").value(visaGuid));
 }
 
+void StoreVisaTotals(const QStringList& visaGuids) {
+  db::Connection& connection = dmData().ConJS;
+  for (const QString& visa : visaGuids) {
+    db::Query fees(&connection);
+    fees.SetSQL(QStringLiteral("Select * From ContractQZB Where IsDel >= 0 And GUIDB = :v"));
+    fees.SetParam(QStringLiteral("v"), visa);
+    fees.SetUpdateTable(QStringLiteral("ContractQZB"));
+    fees.Open();
+    const double total = SumVisaFeeRows(fees, visa);
+    fees.ApplyUpdates();
+    connection.Execute(QStringLiteral("Update ContractQZA Set Money = :m Where IsDel >= 0 And GUIDA = :v"),
+                       {{QStringLiteral("m"), total}, {QStringLiteral("v"), visa}});
+  }
+}
+
 void RecalcVisaFees(const TLedgerDataSets& sets) {
   const auto selected = SelectedRow(sets.ledger);
   if (!selected) return;

@@ -31,6 +31,9 @@ void RecalcVisaFees(const TLedgerDataSets& sets);
 // The visa's live fee rows (GUIDB the visa, whatever the dataset shows): CEMoney := SD - SS of
 // each; returns the approved total. The dataset's view comes back.
 double SumVisaFeeRows(db::DataSet& visaFees, const QString& visaGuid);
+// The same for each visa from its stored fee rows, written to the project at once: CEMoney of its
+// live fee rows and ContractQZA.Money (0 without fee rows). Runs inside the caller's transaction.
+void StoreVisaTotals(const QStringList& visaGuids);
 // The selected row's TaiMoney := amount + its live children's; then its ancestors.
 void RollUpLedgerAmount(const TLedgerDataSets& sets, double amount);
 // TaiMoney of the live row with that DataID := the sum of its live children's, and on upwards

@@ -2,6 +2,7 @@
 
 #include "app/calc/uContractDelete.h"
 #include "app/contract/uExchangeStatements.h"
+#include "app/contract/uLedgerAmounts.h"
 #include "app/contract/uVisaExchangeFile.h"
 #include "app/contract/uVisaFeeEntry.h"
 #include "app/tools/uAnnexPaths.h"
@@ -205,6 +206,7 @@ class TImportRun {
         if (!local) continue;
         result_.resultGuid = local->GUIDA;
         ImportMatchedLedgerFees(row.file.guid, local->GUIDA);
+        written_ << local->GUIDA;
       } else {
         pugi::xml_node element;
         for (const pugi::xml_node& e : in_.root.children(kRecord))
@@ -216,6 +218,7 @@ class TImportRun {
         const QString record = CreateLedgerFromElement(element);
         result_.resultGuid = record;
         ImportNewLedgerFees(row.file.guid, record);
+        written_ << record;
       }
     }
     const pugi::xml_node pricing = in_.root.child(kPricing);
@@ -224,6 +227,9 @@ class TImportRun {
       ImportPricingTable(t, container, in_.kind, result_.fees, [this] { Step(); });
     }
   }
+
+  // The local records whose fee rows the import wrote.
+  const QStringList& Written() const { return written_; }
 
   const TContractInfo* LocalOf(const TImportRow& row) const {
     for (const TContractInfo& c : in_.candidates)
@@ -491,6 +497,7 @@ class TImportRun {
   QHash<QString, int> feeIds_;
   QHash<QString, QList<pugi::xml_node>> feesByRecord_;
   QHash<QString, QList<pugi::xml_node>> annexesByFee_;
+  QStringList written_;
 };
 
 // The applied or audit state of a paired record, read from the project: a refusal text or none.
@@ -802,6 +809,8 @@ bool ImportLedgers(const TImportInput& input, TImportTarget& target, TImportResu
     try {
       TImportRun run(input, working, result, mode, *files);
       run.Run();
+      // Their amounts follow the fee rows now held, not what the file or the rows before said.
+      StoreVisaTotals(run.Written());
       reset(total + total / 100, QStringLiteral("正在保存数据，请稍后..."));
     } catch (const std::exception& e) {
       code = -1;

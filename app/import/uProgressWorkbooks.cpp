@@ -218,12 +218,17 @@ bool ExportProgressWorkbooks(const QString& periodName, db::DataSet& tree, widge
       {"费用汇总", FeeSheetSql(), &feeGrid},
   };
   QStringList incomplete;
+  QSet<QString> written;  // the workbooks of this export, so that units of one name keep one each
   for (const TUnitProject& unit : units) {
     QString unitFolder = exportFolder;
     for (const QString& part : unit.Folders) unitFolder += u'/' + part;
     bool complete = QDir().mkpath(unitFolder);
     if (complete) {
-      xls::Workbook book(unitFolder + u'/' + SafePathComponent(unit.Name) + QStringLiteral(".xls"));
+      const QString base = unitFolder + u'/' + SafePathComponent(unit.Name);
+      QString file = base + QStringLiteral(".xls");
+      for (int n = 2; written.contains(file.toCaseFolded()); ++n) file = base + QStringLiteral("(%1).xls").arg(n);
+      written.insert(file.toCaseFolded());
+      xls::Workbook book(file);
       for (const TSheetSpec& sheet : sheets) {
         try {
           if (sheet.sql.isEmpty()) throw std::runtime_error("the contract has no items table");

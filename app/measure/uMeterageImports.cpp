@@ -38,9 +38,9 @@ struct TStageRowOf {
   QString jss, address, project;
 };
 
-// The quantity a stage takes from a match.
+// The quantity a stage takes from a match. The line written counts for the item's next match.
 void FillDetailSum(const QString& item, const TStageRowOf& row, const db::DataSet& match, const QString& stage,
-                   const QString& node, int mode, const QHash<QString, int>& lines) {
+                   const QString& node, int mode, QHash<QString, int>& lines) {
   if (mode == 1 && lines.value(item) > 0) return;
   if (mode != 0 && mode != 1) return;
   const QString gcl = Text(match, "GCL");
@@ -76,6 +76,7 @@ void FillDetailSum(const QString& item, const TStageRowOf& row, const db::DataSe
                     {QStringLiteral("jied"), row.address},
                     {QStringLiteral("jieg"), rounded},
                     {QStringLiteral("jss"), gcl}});
+  lines[item] = 1;
 }
 
 }  // namespace
@@ -113,8 +114,9 @@ bool LoadCJZorGCFXData(db::DataSet& rows, const QString& stage, int mode, const 
           progress->Run(1);
           QString item = Text(rows, "Child");
           if (item.isEmpty()) item = Text(rows, "Parent");
-          const auto row = stageRows.constFind(item);
-          if (row == stageRows.constEnd()) continue;
+          // Several matches may name one item: each sees what the ones before it wrote.
+          const auto row = stageRows.find(item);
+          if (row == stageRows.end()) continue;
           if (inputMode == kManual) {
             if (mode != 0 && !row->jss.isEmpty()) continue;
             const QString gcl = Text(rows, "GCL");
@@ -122,6 +124,7 @@ bool LoadCJZorGCFXData(db::DataSet& rows, const QString& stage, int mode, const 
             RoundTextByFormat1(rounded, RoundByFormat1(gcl.trimmed().toDouble()));
             ExecProjectSQLEx(QStringLiteral("UPDATE MeterageB SET JieG=:g,JSS=:jss WHERE SID=:s"),
                              {{QStringLiteral("g"), rounded}, {QStringLiteral("jss"), gcl}, {QStringLiteral("s"), row->sid}});
+            row->jss = gcl;
           } else {
             FillDetailSum(item, *row, rows, stage, node, mode, lines);
           }

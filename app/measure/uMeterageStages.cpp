@@ -62,10 +62,14 @@ void DeleteStageData(const QString& stage, const QString& jgkBatch, const QStrin
   ExecProjectSQLEx(QStringLiteral("UPDATE ContractFjList SET ISDEL=-1 WHERE GUIDF=:p"), p);
 }
 
-QString RenamedStageAnnex(const QString& fileName, const QString& stageName) {
+QString RenamedStageAnnex(const QString& fileName, const QString& oldName, const QString& stageName) {
   const QFileInfo info(fileName);
   const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
   QString base = fileName.left(fileName.size() - suffix.size());
+  // The window named the annex with the stage's name in brackets at the end, blanks and all.
+  const QString tail = QLatin1Char('[') + oldName + QLatin1Char(']');
+  if (!oldName.isEmpty() && base.endsWith(tail))
+    return base.left(base.size() - tail.size()) + QLatin1Char('[') + stageName + QLatin1Char(']') + suffix;
   QStringList words = base.split(QLatin1Char(' '));
   QString& last = words.last();
   const int open = last.indexOf(QLatin1Char('['));
@@ -81,13 +85,18 @@ void PropagateStage(const QString& stage, const QString& name, const QString& da
                     {QStringLiteral("DateB"), dateB},
                     {QStringLiteral("DateE"), dateE},
                     {QStringLiteral("AttribGUID"), stage}});
+  // The stage row still holds the name the annexes were given: the list is written after this.
+  const QString oldName = dmData()
+                              .ConJS.ScalarValue(QStringLiteral("SELECT IFNULL(Name,'') FROM MeterageAttr WHERE GUIDA=:stage"),
+                                                 {{QStringLiteral("stage"), stage}})
+                              .toString();
   db::Query annexes(&dmData().ConJS);
   annexes.SetSQL(QStringLiteral("SELECT SID,FJName FROM ContractFjList WHERE GUIDF=:stage AND ISDEL=0"));
   annexes.SetParam(QStringLiteral("stage"), stage);
   annexes.Open();
   for (annexes.First(); !annexes.Eof(); annexes.Next())
     ExecProjectSQLEx(QStringLiteral("UPDATE ContractFjList SET FJName=:name WHERE SID=:sid"),
-                     {{QStringLiteral("name"), RenamedStageAnnex(Text(annexes, "FJName"), name)},
+                     {{QStringLiteral("name"), RenamedStageAnnex(Text(annexes, "FJName"), oldName, name)},
                       {QStringLiteral("sid"), annexes.FieldByName(QStringLiteral("SID")).Value()}});
 }
 

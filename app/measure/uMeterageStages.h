@@ -38,9 +38,9 @@ void DeleteStageData(const QString& stage, const QString& jgkBatch, const QStrin
 // A renamed or re-dated stage: its stage rows take the name and dates, its annexes the name in the
 // brackets at the end of their names.
 void PropagateStage(const QString& stage, const QString& name, const QString& dateB, const QString& dateE);
-// "图纸 [一期].JGK" renamed for the stage "二期": the last blank-separated word of the name without
-// its extension gets the new bracketed name.
-QString RenamedStageAnnex(const QString& fileName, const QString& stageName);
+// "图纸 [一期].JGK" renamed from the stage "一期" to "二期": the old bracketed name at the end of the
+// name without its extension, else the brackets of its last blank-separated word, get the new name.
+QString RenamedStageAnnex(const QString& fileName, const QString& oldName, const QString& stageName);
 
 // Writes the edited stage list of a node (a cached-update dataset over MeterageAttr whose filter
 // shows the live rows): deleted stored stages take their data with them, changed ones pass their

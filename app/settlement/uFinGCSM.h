@@ -10,9 +10,15 @@ class TfmFinGCSM : public TfmProGCSM {
   explicit TfmFinGCSM(QWidget* parent = nullptr) : TfmProGCSM(parent) {}
 
   void LoadData(TSelfData context) override;
-  void SaveData() override { SaveNotes(); }
-  // The page keeps what it shows: it is read once.
-  void RefreshData() override {}
+  void SaveData() override { FUnwritten = !SaveNotes(); }
+  // Read again when it comes back to the front: the settlement window may have written the notes
+  // since, and leaving the front wrote what this page showed. Edits a failed write left stay shown.
+  void RefreshData() override {
+    if (!FUnwritten) LoadData(FSelfData);
+  }
   // False when a write failed (the edits stay to be written).
   bool SaveNotes();
+
+ private:
+  bool FUnwritten = false;
 };

@@ -12,6 +12,7 @@
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkSelects.h"
+#include "app/settlement/uUnstoredSheetRows.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
@@ -44,7 +45,7 @@ bool Is(const QString& field, const char* name) { return field.compare(QLatin1St
 // Both kinds in one tree: the total-price rows first.
 QString SheetSelect() {
   return QStringLiteral("Select * From (") + settlement::JSCSXMSelect() + QStringLiteral(") Union All Select * From (") +
-         settlement::JSDJCSSelect() + QStringLiteral(")");
+         settlement::JSDJCSSelect(true) + QStringLiteral(")");
 }
 
 // Rows that take typed figures: bill items and the rows of fee kind "200201".
@@ -167,6 +168,12 @@ TfmFinHTNCSXMA::~TfmFinHTNCSXMA() { gdListCSXM->SetDataSet(nullptr, {}, {}, {});
 
 // ---- loading ---------------------------------------------------------------------------------------
 
+void TfmFinHTNCSXMA::InitFrame() {
+  TfmBaseFarme::InitFrame();
+  // A measure added to the bill after the settlement was built is stored at its first edit.
+  settlement::InsertUnstoredRowsWhole(*qryJSCSXM);
+}
+
 void TfmFinHTNCSXMA::LoadData(TSelfData context) {
   if (HasRows(*qryJSCSXM)) SaveFocusedRow(qryJSCSXM->Name(), FSelfData.TreeGUIDC, T(*qryJSCSXM, "GUIDC"));
   TfmBaseFarme::LoadData(std::move(context));
@@ -186,6 +193,7 @@ void TfmFinHTNCSXMA::LoadData(TSelfData context) {
                           {QStringLiteral("n"), FSelfData.TreeGUIDA},
                           {QStringLiteral("u"), FSelfData.TreeGUIDC}};
   if (!OpenSQLData(qryJSCSXM, SheetSelect(), params)) return;
+  settlement::HideRowsMarkedHidden(*gdListCSXM);
   SaveExpandState(kTable);
   OpenQuery(qryJSDJCSFXW, QStringLiteral("Select * From FinishWork_JSFBFX_FXW Where GUIDB = :n And GUIDE = :c And IsType = 1 "
                                          "And IsDel >= 0 Order By SID"),
@@ -200,7 +208,7 @@ void TfmFinHTNCSXMA::LoadData(TSelfData context) {
     if (RowI(rows, row, expanded) == 1)
       if (const widgets::TreeNode node = gdListCSXM->FindNodeByKey(RowT(rows, row, key)); node.Valid()) node.Expand(false);
   const QString focused = GetConfig()->ReadFocused(rows.Name(), FSelfData.TreeGUIDC);
-  if (focused.isEmpty() || !rows.Locate(QStringLiteral("GUIDC"), focused)) rows.First();
+  settlement::GoToRememberedShownRow(rows, QStringLiteral("GUIDC"), focused);
   ShowBottom();
 }
 
@@ -227,9 +235,12 @@ bool TfmFinHTNCSXMA::EditField(const QString& field, const QString& text) {
     return true;
   }
   if (Is(field, "JSGCL")) {
-    rows.FieldByName(field).SetAsFloat(RoundByFormat1(TypedNumber(text)));
-    RecalcField(field);
-    if (!Busy) RecalcAll(field);
+    // A unit-price measure splits by its risk range as an itemised work does, composition and all.
+    int decision = 0;
+    if (settlement::SetSplitFigure(rows, *qryJSDJCSFXW, field, RoundByFormat1(TypedNumber(text)), decision,
+                                   [&] { RecalcField(field); }) &&
+        !Busy)
+      RecalcAll(field);
     return true;
   }
   if (!WaysOf(I(rows, "IsType")).contains(text)) return false;

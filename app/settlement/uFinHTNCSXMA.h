@@ -34,6 +34,7 @@ class TfmFinHTNCSXMA : public TfmBaseFarme {
   TSelfData& SafetyContext() { return FJGJSSelfData.JSQDZJCSXM_AQWMSG; }
   TSelfData& UnitPriceContext() { return FJGJSSelfData.JSQDDJCSXM; }
 
+  void InitFrame() override;
   void LoadData(TSelfData context) override;
   void RefreshData() override { LoadData(FSelfData); }
   void SaveData() override;

@@ -255,7 +255,8 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
     }
   }
   DebugOutput(QStringLiteral("RunTime：LoadData B >>>>> ") + NowText());
-  if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(), params)) return;
+  if (!OpenSQLData(qryJSFBFX, settlement::JSFBFXSelect(false, true), params)) return;
+  settlement::HideRowsMarkedHidden(*gdList);
   DebugOutput(QStringLiteral("RunTime：LoadData E >>>>> ") + NowText());
   SaveExpandState(kTable);
   LoadLabourContext();
@@ -269,7 +270,7 @@ void TfmFinHTNFBFXA::LoadData(TSelfData context) {
     if (RowI(*qryJSFBFX, row, expanded) == 1)
       if (const widgets::TreeNode node = gdList->FindNodeByKey(RowT(*qryJSFBFX, row, key)); node.Valid()) node.Expand(false);
   const QString focused = GetConfig()->ReadFocused(gdList->objectName(), FSelfData.TreeGUIDC);
-  if (focused.isEmpty() || !qryJSFBFX->Locate(QStringLiteral("DataID"), focused)) qryJSFBFX->First();
+  settlement::GoToRememberedShownRow(*qryJSFBFX, QStringLiteral("DataID"), focused);
   ShowBottom();
   ShowBeyondRiskInfo();
 }
@@ -320,19 +321,30 @@ bool TfmFinHTNFBFXA::FieldEditable(const QString& field) const {
 bool TfmFinHTNFBFXA::EditField(const QString& field, const QString& text) {
   db::Query& rows = *qryJSFBFX;
   if (!FieldEditable(field) || Is(field, "Remarks") || Is(field, "IsTZ")) return false;
-  rows.Edit();
   if (Is(field, "FXWZHDJ")) {
+    rows.Edit();
     // A typed price is the user's from now on.
     if (I(rows, "FXWPriceTag") == 0) SetI(rows, "FXWPriceTag", 1);
     rows.FieldByName(field).SetAsFloat(RoundByFormat2(TypedNumber(text)));
+    RecalcField(field);
+    if (!Busy) RecalcAll(field);
   } else {
-    SetNumber(rows.FieldByName(field), RoundByFormat1(TypedNumber(text)));
+    int decision = 0;
+    PriceItemFigure(field, RoundByFormat1(TypedNumber(text)), decision);
   }
-  RecalcField(field);
-  if (!Busy) RecalcAll(field);
   ShowBottom();
   ShowBeyondRiskInfo();
   return true;
+}
+
+bool TfmFinHTNFBFXA::PriceItemFigure(const QString& field, double value, int& decision) {
+  db::Query& rows = *qryJSFBFX;
+  if (!HasRows(rows) || I(rows, "ProID") != 1) return false;
+  const bool priced =
+      settlement::SetSplitFigure(rows, *qryJSFBFXFXW, field, value, decision, [&] { RecalcField(field); });
+  shownComposition_.clear();
+  if (priced && !Busy) RecalcAll(field);
+  return priced;
 }
 
 void TfmFinHTNFBFXA::RecalcField(const QString& field) {

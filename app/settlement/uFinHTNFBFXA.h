@@ -59,6 +59,11 @@ class TfmFinHTNFBFXA : public TfmBaseFarme {
   bool FieldEditable(const QString& field) const;
   // A typed settled quantity, risk coefficient or beyond-risk price; false when the row takes none.
   bool EditField(const QString& field, const QString& text);
+  // The settled quantity or the risk coefficient of the current bill item set and priced, as typed.
+  // A composed beyond-risk price whose beyond-risk quantity it brings to 0 loses its composition
+  // when the user agrees (decision 0 asks and keeps the answer, 1 clears, 2 refuses); refused, the
+  // row keeps its old figure and false is returned.
+  bool PriceItemFigure(const QString& field, double value, int& decision);
   // The row rule of the current row after a change of "JSGCL", "FXXS" or "FXWZHDJ".
   void RecalcField(const QString& field);
   // The current row's edit to the rows below it, the headings above, the sheet totals.

@@ -6,9 +6,9 @@
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkColumns.h"
 #include "app/settlement/uFinishWorkSelects.h"
+#include "app/settlement/uUnstoredSheetRows.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uErrorText.h"
-#include "app/tools/uFieldChanges.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
 #include "platform/widgets/GridColumn.h"
@@ -48,15 +48,7 @@ TfmFinHTNGLJHZ::~TfmFinHTNGLJHZ() { TreeList_JSGLJHZ->SetDataSet(nullptr, {}, {}
 
 void TfmFinHTNGLJHZ::InitFrame() {
   TfmBaseFarme::InitFrame();
-  // The frames insert only what was typed; a row with no stored row to find it by would lose its
-  // keys, and be listed anew and inserted again at every save.
-  const auto marked = qryJSGLJHZ->AfterEdit;
-  qryJSGLJHZ->AfterEdit = [marked](db::DataSet& d) {
-    const db::Field* isDrf = d.FindField(QStringLiteral("IsDrf"));
-    const bool held = isDrf && isDrf->AsInteger() == -1;
-    if (marked) marked(d);
-    if (held && isDrf->AsInteger() == 1) MarkAllFieldsChanged(d);
-  };
+  settlement::InsertUnstoredRowsWhole(*qryJSGLJHZ);
 }
 
 void TfmFinHTNGLJHZ::LoadData(TSelfData context) {

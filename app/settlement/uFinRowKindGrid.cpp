@@ -1,6 +1,7 @@
 #include "app/settlement/uFinRowKindGrid.h"
 
 #include "app/tools/uGridDraw.h"
+#include "platform/db/DataSet.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
@@ -19,6 +20,16 @@ void EndColumnsPaintingByRowKind(widgets::TreeList& grid) {
     DrawTreeListCellByColorID(*tree, info);
     DrawTreeListCellBkColor(*tree, info);
   };
+}
+
+void HideRowsMarkedHidden(widgets::TreeList& grid) {
+  for (const widgets::TreeNode& node : grid.AllNodes())
+    grid.SetNodeHidden(node, node.Value(QStringLiteral("IsHidden")).toInt() == 1);
+}
+
+void GoToRememberedShownRow(db::DataSet& sheet, const QString& keyField, const QString& key) {
+  if (key.isEmpty() || !sheet.Locate(keyField, key) || sheet.FieldByName(QStringLiteral("IsHidden")).AsInteger() == 1)
+    sheet.First();
 }
 
 }  // namespace settlement

@@ -2,6 +2,8 @@
 
 #include "app/calc/uGSListValue.h"
 #include "app/settlement/uFinishWorkFields.h"
+#include "app/tools/uShowMessage.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/Numbers.h"
 
 #include <algorithm>
@@ -44,6 +46,91 @@ void SpreadFinishFBFXEdit(db::DataSet& sheet, const TSheetIndex& index, const QS
   }
   SumAncestors(sheet, index, parent, kItemSums, false);
   sheet.CheckBrowseMode();
+}
+
+bool HasCompositionToClear(const db::DataSet& sheet) {
+  return HasRows(sheet) && I(sheet, "ProID") == 1 && I(sheet, "FXWPriceTag") == 2 && F(sheet, "FXWGCL") == 0;
+}
+
+bool AskClearComposition() {
+  return ShowMessageBox(
+             QStringLiteral("当前清单存在风险外组价信息，风险外工程量变为0时将清除风险外组价信息，是否继续？"), 6) == 1;
+}
+
+void UseDefaultBeyondPrice(db::DataSet& sheet) {
+  sheet.Edit();
+  SetI(sheet, "FXWPriceTag", 0);
+  SetF(sheet, "FXWZHDJ", P(F(sheet, "YSHTDJ")));
+}
+
+void DropComposition(db::DataSet& sheet, db::DataSet& compositions) {
+  const QString item = T(sheet, "GUIDA");
+  if (compositions.Active()) {
+    const db::ControlsDisabled quiet(compositions);
+    compositions.SetFiltered(false);
+    const int guidd = compositions.FieldIndex(QStringLiteral("GUIDD"));
+    for (int row = compositions.RecordCount() - 1; row >= 0; --row) {
+      if (RowT(compositions, row, guidd) != item) continue;
+      GoTo(compositions, row);
+      compositions.Delete();
+    }
+  }
+  UseDefaultBeyondPrice(sheet);
+}
+
+namespace {
+const char* const kCompositionFigures[] = {"FXWGCL", "FXWDERGFHJ", "FXWHJ"};
+}
+
+TCompositionFigures::TCompositionFigures(const db::DataSet& sheet, db::DataSet& compositions) : compositions_(compositions) {
+  if (!compositions.Active() || !HasRows(sheet)) return;
+  const QString item = T(sheet, "GUIDA");
+  const int guidd = compositions.FieldIndex(QStringLiteral("GUIDD"));
+  // By record over the whole set: the routines filter it to the item they scale.
+  const bool filtered = compositions.Filtered();
+  compositions.SetFiltered(false);
+  for (int row = 0; row < compositions.RecordCount(); ++row) {
+    if (RowT(compositions, row, guidd) != item) continue;
+    QVariantList values;
+    for (const char* f : kCompositionFigures) values << compositions.RowValue(row, compositions.FieldIndex(QLatin1String(f)));
+    rows_.append({row, values});
+  }
+  compositions.SetFiltered(filtered);
+}
+
+void TCompositionFigures::Restore() {
+  if (rows_.isEmpty()) return;
+  const db::ControlsDisabled quiet(compositions_);
+  compositions_.SetFiltered(false);
+  for (const auto& [row, values] : rows_) {
+    GoTo(compositions_, row);
+    compositions_.Edit();
+    for (int i = 0; i < int(std::size(kCompositionFigures)); ++i)
+      compositions_.FieldByName(QLatin1String(kCompositionFigures[i])).SetValue(values.at(i));
+    compositions_.Post();
+  }
+}
+
+bool SetSplitFigure(db::DataSet& sheet, db::DataSet& compositions, const QString& field, double value, int& decision,
+                    const std::function<void()>& recalc) {
+  sheet.Edit();
+  db::Field& cell = sheet.FieldByName(field);
+  const QVariant previous = cell.Value();
+  TCompositionFigures composition(sheet, compositions);
+  SetNumber(cell, value);
+  recalc();
+  if (!HasCompositionToClear(sheet)) return true;
+  if (decision == 0) decision = AskClearComposition() ? 1 : 2;
+  if (decision == 2) {
+    sheet.Edit();
+    cell.SetValue(previous);
+    composition.Restore();
+    recalc();
+    return false;
+  }
+  DropComposition(sheet, compositions);
+  recalc();
+  return true;
 }
 
 void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index) {

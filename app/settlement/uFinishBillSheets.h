@@ -6,7 +6,10 @@
 #include "app/settlement/uFinishSheetIndex.h"
 #include "app/tools/uDefine.h"
 
+#include <QList>
+#include <QVariant>
 #include <functional>
+#include <utility>
 
 namespace db {
 class DataSet;
@@ -32,6 +35,36 @@ void SumFinishFBFXGroups(db::DataSet& sheet, const TSheetIndex& index);
 // The eight amounts over the bill items, rounded, into the context, then "分部分项清单合计" and
 // "定额人工费" of the unit project.
 void PostFinishFBFXTotals(const db::DataSet& sheet, TSelfData& context);
+
+// A composed beyond-risk price (FXWPriceTag 2) of the current bill item whose beyond-risk quantity an
+// edit brought to 0 prices nothing any more: its composition goes, when the user agrees.
+bool HasCompositionToClear(const db::DataSet& sheet);
+// The user asked whether the composition goes; true on yes.
+bool AskClearComposition();
+// The current row priced by the default beyond-risk price again: tag 0 at its contract price.
+void UseDefaultBeyondPrice(db::DataSet& sheet);
+// A sheet frame's form of clearing a composition: the item's rows (GUIDD its GUIDA) deleted from the
+// frame's cached composition rows, written with the sheet, and the item at its default price.
+void DropComposition(db::DataSet& sheet, db::DataSet& compositions);
+// The figures of the current item's composition rows, given back to them after a refused edit
+// that had scaled them.
+class TCompositionFigures {
+ public:
+  TCompositionFigures(const db::DataSet& sheet, db::DataSet& compositions);
+  void Restore();
+
+ private:
+  db::DataSet& compositions_;
+  QList<std::pair<int, QVariantList>> rows_;
+};
+
+// A sheet frame's settled quantity or risk coefficient on its current bill item (itemised works or
+// unit-price measures), set and priced by `recalc`. A composed price whose beyond-risk quantity this
+// brings to 0 loses its composition when the user agrees (decision: 0 asks and keeps the answer,
+// 1 clears, 2 refuses); refused, the row and its composition keep their old figures and false comes
+// back, and nothing below the row is to follow.
+bool SetSplitFigure(db::DataSet& sheet, db::DataSet& compositions, const QString& field, double value, int& decision,
+                    const std::function<void()>& recalc);
 
 // The same for the measures of one kind (IsType 0 total-price, 1 unit-price; the index is per kind):
 // "JSGCL" scales the settled quantity of the rows below by the contract quantities and their settled

@@ -2,7 +2,6 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
-#include "app/progress/frames/uFrameTreeList.h"
 #include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
@@ -310,24 +309,22 @@ TfmBaseFarme* TfmFinishWorkMainA::OtherCostsFrame() const { return Find("TfmFinQ
 
 void TfmFinishWorkMainA::SetRowColor(const QColor& colour) {
   const QString text = colour.isValid() ? rtl::ColorToString(rtl::FromQColor(colour)) : QString();
-  const auto inTree = [&](TfmBaseFarme* frame, const char* treeName) {
-    if (!frame) return;
-    if (auto* tree = frame->findChild<TFrameTreeList*>(QLatin1String(treeName)))
-      SetTreeListString(*tree, QStringLiteral("gdBkColor"), text);
-  };
-  switch (ActivePage) {
-    case 5: inTree(ItemisedWorksFrame(), "gdList"); break;
-    case 6: inTree(MeasuresFrame(), "gdListCSXM"); break;
-    case 7:
-      if (TfmBaseFarme* frame = OtherItemsFrame())
-        for (db::Query* rows : frame->Queries())
-          if (rows->Name() == QLatin1String("qryJSQTXM") && rows->Active() && !rows->IsEmpty()) {
-            rows->Edit();
-            rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);  // written with the frame's next save
-          }
-      break;
-    default: break;  // the other pages have no row colours
-  }
+  // The sheet's rows are its grid's: the cursor row is the focused one.
+  const auto target = [this]() -> std::pair<TfmBaseFarme*, const char*> {
+    switch (ActivePage) {
+      case 5: return {ItemisedWorksFrame(), "qryJSFBFX"};
+      case 6: return {MeasuresFrame(), "qryJSCSXM"};
+      case 7: return {OtherItemsFrame(), "qryJSQTXM"};
+      default: return {nullptr, nullptr};  // the other pages have no row colours
+    }
+  }();
+  if (!target.first) return;
+  for (db::Query* rows : target.first->Queries())
+    if (rows->Name() == QLatin1String(target.second) && rows->Active() && !rows->IsEmpty()) {
+      rows->Edit();
+      rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);  // written with the frame's next save
+      rows->Post();
+    }
 }
 
 void TfmFinishWorkMainA::ClearRowColor() { SetRowColor(QColor()); }

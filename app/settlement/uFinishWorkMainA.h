@@ -174,6 +174,10 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void ImportChangeLedger();
   void ImportClaimLedger();
   void ImportOtherLedger();
+  // 只显示调整清单: the contract's bill items and unit-price measures whose price is not adjusted
+  // hidden (ticked) or shown again, as in the settlement window; the state kept for the bill node and
+  // the sheets read again. A failure leaves rows and state as they were and says so.
+  bool cbShowCLQDCurChange();
   // 顶 0, 目 1, 定 2, 全 3: only the other items open by level.
   void ShowTreeLevel(int level);
   void actJGJSSetGridExecute();

@@ -36,6 +36,7 @@
 #include "app/tools/uProjectTransaction.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uSysConfig.h"
 #include "app/tools/uTreeListTools.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/ColumnView.h"
@@ -43,7 +44,9 @@
 #include "platform/widgets/FieldLabels.h"
 #include "platform/widgets/TreeList.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QSignalBlocker>
 #include <QScopeGuard>
 
 using namespace settlement;
@@ -153,42 +156,37 @@ void TfmFinishWorkMainA::actRGFTC_BLExecute() {
 // ---- 风险系数设置 -------------------------------------------------------------------------------------
 
 void TfmFinishWorkMainA::actSetFXXSExecute() {
-  // The itemised works of the unit shown.
-  if (ActivePage != 5) return;
-  const TSelfData& bill = JGJSSelfData.JSQDFBFX;
-  const db::Params unit{{QStringLiteral("b"), bill.TreeGUIDA}, {QStringLiteral("c"), bill.HTGUID}};
-  if (!dmData()
-           .ConJS
-           .ScalarValue(QStringLiteral("Select SID From FinishWork_JSFBFX Where GUIDB = :b And GUIDE = :c And "
-                                       "IsDel >= 0 Limit 1"),
-                        unit)
-           .isValid())
-    return;
+  // The itemised works of the unit shown, priced item by item as a coefficient typed into each.
+  auto* sheet = ActivePage == 5 ? qobject_cast<TfmFinHTNFBFXA*>(ItemisedWorksFrame()) : nullptr;
+  if (!sheet || !sheet->qryJSFBFX->Active() || sheet->qryJSFBFX->IsEmpty()) return;
   QString text;
   if (!ShowInputBox(QStringLiteral("统一设置风险系数"), QStringLiteral("风险系数"), QString(), true, false, text)) return;
   bool number = false;
   const double value = text.trimmed().toDouble(&number);
   if (!number) return;
-  SaveActivePlainPanelFrame();
-  // The items stamped with the coefficient; the recalculation prices the stamped rows again.
-  TCalcCond cond;
-  InitCalcCond(cond, modJGGCLEnd);
-  cond.ProMod = {proModJGJS};
-  db::Params params = unit;
-  params.push_back({QStringLiteral("x"), RoundByFormat4(value)});
-  params.push_back({QStringLiteral("u"), cond.UpdateA});
-  QString error;
-  if (!RunInProjectTransaction(QStringLiteral("TfmFinishWorkMainA.actSetFXXSExecute"),
-                               [&] {
-                                 dmData().ConJS.Execute(
-                                     QStringLiteral("Update FinishWork_JSFBFX Set FXXS = :x, UpdateA = :u Where GUIDB = :b "
-                                                    "And GUIDE = :c And ProID = 1 And IsDel >= 0"),
-                                     params);
-                                 RecalcFinishTree(cond, bill.HTGUID);
-                               },
-                               error))
-    ShowMessageBox(error, 3);
-  RefreshSheetFrames(bill.HTGUID);
+  db::Query& rows = *sheet->qryJSFBFX;
+  widgets::TreeList& grid = *sheet->gdList;
+  TProgressShown progress(rows.RecordCount(), QStringLiteral("设置数据中"));
+  grid.BeginUpdate();
+  rows.CheckBrowseMode();
+  const db::Bookmark at = rows.GetBookmark();
+  const auto end = qScopeGuard([&] {
+    rows.CheckBrowseMode();
+    if (at && rows.BookmarkValid(at)) rows.GotoBookmark(at);
+    grid.EndUpdate();
+  });
+  // A composed price the coefficient leaves without beyond-risk quantity asks once for the pass.
+  int decision = 0;
+  // The items 只显示调整清单 keeps out of sight are not the sheet's shown ones: they keep theirs.
+  const int proID = rows.FieldIndex(QStringLiteral("ProID"));
+  const int hidden = rows.FieldIndex(QStringLiteral("IsHidden"));
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    progress.Step();
+    if (rows.RowValue(row, proID).toInt() != 1 || rows.RowValue(row, hidden).toInt() == 1) continue;
+    rows.CheckBrowseMode();
+    rows.SetRecNo(row + 1);
+    sheet->PriceItemFigure(QStringLiteral("FXXS"), RoundByFormat4(value), decision);
+  }
 }
 
 // ---- 导入结算单价, 导入阶段工程量 ---------------------------------------------------------------------
@@ -348,6 +346,34 @@ void TfmFinishWorkMainA::ImportLedger(TfmBaseFarme* frame, int kind) {
   }
 }
 
+// ---- 只显示调整清单 ------------------------------------------------------------------------------------
+
+bool TfmFinishWorkMainA::cbShowCLQDCurChange() {
+  const bool ticked = cbShowCLQD->isChecked();
+  const QString contract = SelfData.HTGUID;
+  // What the front sheet holds goes in before rows are marked beside it.
+  SaveActivePlainPanelFrame();
+  QString error;
+  const bool done = RunInProjectTransaction(QStringLiteral("cbShowCLQDCurChange"),
+                                            [&] {
+                                              for (const TShowOnlySheet sheet :
+                                                   {TShowOnlySheet::Items, TShowOnlySheet::UnitMeasures})
+                                                for (const TBoundStatement& s : ShowOnlyStatements(sheet, ticked, contract))
+                                                  dmData().ConJS.Execute(s.sql, s.params);
+                                              if (SetSysConfigFlag(NavText("GUIDA"), objectName(), ticked) != 0)
+                                                throw std::runtime_error("SetSysConfigFlag");
+                                            },
+                                            error);
+  if (!done) {
+    const QSignalBlocker quiet(cbShowCLQD);
+    cbShowCLQD->setChecked(!ticked);
+    ShowMessageBox(QStringLiteral("cbShowCLQDCurChange\r\n") + error, 3);
+    return false;
+  }
+  RefreshSheetFrames(contract);
+  return true;
+}
+
 // ---- display levels and grid settings ---------------------------------------------------------------
 
 void TfmFinishWorkMainA::ShowTreeLevel(int level) {
@@ -395,6 +421,8 @@ void TfmFinishWorkMainA::WireRowCommands() {
   connect(actCLZJ, &QAction::triggered, this, [this] { actCLZJExecute(); });
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { actJGJSSelQZExecute(); });
   connect(btnSetGrid, &QAction::triggered, this, [this] { actJGJSSetGridExecute(); });
+  // The user's click only: opening the bill node sets the box from its stored state.
+  connect(cbShowCLQD, &QCheckBox::clicked, this, [this] { cbShowCLQDCurChange(); });
   const std::pair<QAction*, int> levels[] = {{btnDing, 0}, {btnMu, 1}, {btnD, 2}, {btnQuan, 3}};
   for (const auto& [action, level] : levels)
     connect(action, &QAction::triggered, this, [this, l = level] { ShowTreeLevel(l); });

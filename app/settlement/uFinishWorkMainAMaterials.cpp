@@ -162,6 +162,8 @@ void TfmFinishWorkMainA::actCLTCTreeAddClassExecute() {
   dialog.OwnerKind = 2;
   dialog.LoadList();
   if (widgets::Dialogs::ShowModal(dialog) != QDialog::Accepted) return;
+  // The picks go below the root, the tree's first row, whatever class was current.
+  qryChildTreeC->First();
   const QString parent = Current(*qryChildTreeC, "GUIDA"), page = Current(*qryChildTreeC, "GUIDC");
   // A pick whose name a live class of the contract has already is skipped.
   for (const auto& picked : dialog.TickedClasses()) AddCLTCClass(picked.second, parent, page);

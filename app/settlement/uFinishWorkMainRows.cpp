@@ -4,6 +4,7 @@
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uProgreData.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uFinishBillSheets.h"
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/tools/uDataModule.h"
@@ -23,8 +24,6 @@ using progress::InProjectTransaction;
 namespace {
 
 const QString kBreakdownTable = QStringLiteral("FinishWork_JSFBFX_FXW");
-const QString kClearQuestion =
-    QStringLiteral("当前清单存在风险外组价信息，风险外工程量变为0时将清除风险外组价信息，是否继续？");
 
 bool Is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
@@ -192,31 +191,23 @@ bool TfmFinishWorkMain::ClearBreakdown(db::DataSet& rows, bool items) {
     ShowMessageBox(QStringLiteral("清除风险外组价信息失败：") + ErrorText(e), 3);
     return false;
   }
-  SetI(rows, "FXWPriceTag", 0);
-  SetF(rows, "FXWZHDJ", P(F(rows, "YSHTDJ")));
+  UseDefaultBeyondPrice(rows);
   return true;
 }
 
-namespace {
-
-// Only a composed price whose beyond-risk quantity became 0 has a breakdown to clear.
-bool HasBreakdownToClear(const db::DataSet& rows) { return Composed(rows) && F(rows, "FXWGCL") == 0; }
-
-}  // namespace
-
 bool TfmFinishWorkMain::ConfirmClearBreakdown(db::DataSet& rows, bool items) {
-  if (!HasRows(rows) || !HasBreakdownToClear(rows)) return true;
-  if (ShowMessageBox(kClearQuestion, 6) != 1) return false;
+  if (!HasCompositionToClear(rows)) return true;
+  if (!AskClearComposition()) return false;
   if (!ClearBreakdown(rows, items)) return false;
   RefreshBeyondRiskPanel(items);
   return true;
 }
 
 bool TfmFinishWorkMain::ConfirmClearBreakdownBatch(db::DataSet& rows, int& decision, bool items) {
-  if (!HasRows(rows) || !HasBreakdownToClear(rows)) return true;
+  if (!HasCompositionToClear(rows)) return true;
   switch (decision) {
     case 0:
-      if (ShowMessageBox(kClearQuestion, 6) != 1) {
+      if (!AskClearComposition()) {
         decision = 2;
         return false;
       }

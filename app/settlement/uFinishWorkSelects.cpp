@@ -34,14 +34,15 @@ const QStringList kMeasureNamed{"IsDrf",  "GUIDA",  "GUIDB",    "GUIDC", "GUIDD"
 
 }  // namespace
 
-QString JSFBFXSelect(bool mainMaterials) {
+QString JSFBFXSelect(bool mainMaterials, bool withHidden) {
   return QStringLiteral("Select b.XMTZ As XMTZ, b.QBGCL As QBGCLB, %1 From FinishWork_JSFBFX s %2 Join CJZDWFBFX b "
                         "On b.GUIDA = s.GUIDC And b.ProID %3 And +b.GUIDD = :c And +b.GUIDE = :u "
-                        "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 And IfNull(s.IsHidden, 0) = 0 "
+                        "Where s.GUIDB = :n And s.GUIDE = :c And s.IsDel = 0 %4"
                         "Order By s.SID")
       .arg(StoredColumns(QStringLiteral("FinishWork_JSFBFX"), {QStringLiteral("XMTZ")}),
            mainMaterials ? QString() : QStringLiteral("Left"),
-           mainMaterials ? QStringLiteral("= 3") : QStringLiteral(">= 0"));
+           mainMaterials ? QStringLiteral("= 3") : QStringLiteral(">= 0"),
+           withHidden ? QString() : QStringLiteral("And IfNull(s.IsHidden, 0) = 0 "));
 }
 
 QString JSCSXMSelect() {
@@ -56,14 +57,15 @@ QString JSCSXMSelect() {
 
 QString JSCSXMMaterialSelect() { return QStringLiteral("Select * From (") + JSCSXMSelect() + QStringLiteral(") Where ProID = 3"); }
 
-QString JSDJCSSelect() {
+QString JSDJCSSelect(bool withHidden) {
   return QStringLiteral("Select ") + kBillRowState + QStringLiteral(", ") + MeasureBillColumns(true) +
          QStringLiteral("IfNull(s.QFJSMoney, 0.0) As QFJSMoney, '' As QFJSBDS, '' As QFJSBDS_ZhongWen, "
                         "IfNull(s.IsType, 1) As IsType, IfNull(s.FL, 0.0) As FL, %1 "
                         "From CJZDWDJCSXM b Join FinishWork_JSCSXM s On s.GUIDC = b.GUIDA And s.IsDel = 0 "
-                        "And s.IsType = 1 And IfNull(s.IsHidden, 0) = 0 And s.GUIDB = :n And +s.GUIDE = :c "
+                        "And s.IsType = 1 %2And s.GUIDB = :n And +s.GUIDE = :c "
                         "Where b.GUIDE = :u And IfNull(b.GUIDD, '') <> '' And b.ProID >= -1 Order By b.SID")
-             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed));
+             .arg(StoredColumns(QStringLiteral("FinishWork_JSCSXM"), kMeasureNamed),
+                  withHidden ? QString() : QStringLiteral("And IfNull(s.IsHidden, 0) = 0 "));
 }
 
 QString JSQTXMSelect() {

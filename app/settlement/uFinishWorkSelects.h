@@ -9,14 +9,15 @@
 namespace settlement {
 
 // Itemised works with the bill's item characteristics (XMTZ) and tender-clearing quantity (QBGCLB);
-// live, visible rows. With mainMaterials only the rows of main materials (bill ProID 3).
-QString JSFBFXSelect(bool mainMaterials = false);
+// live, visible rows. With mainMaterials only the rows of main materials (bill ProID 3); withHidden
+// also the rows 只显示调整清单 keeps out of sight, for a sheet that hides them in its grid only.
+QString JSFBFXSelect(bool mainMaterials = false, bool withHidden = false);
 // Total-price measures: every bill row of the unit project, joined with its settlement row.
 QString JSCSXMSelect();
 // Their main-material rows.
 QString JSCSXMMaterialSelect();
-// Unit-price measures: the bill rows that have a live, visible settlement row.
-QString JSDJCSSelect();
+// Unit-price measures: the bill rows that have a live, visible settlement row (withHidden: a live one).
+QString JSDJCSSelect(bool withHidden = false);
 // Other items: the live rows (the sheet is built once, deleted rows count for that: ExtractJSQTXM).
 QString JSQTXMSelect();
 // Resource summary: every bill row of the unit project by code, joined with its settlement row.

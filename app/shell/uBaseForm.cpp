@@ -321,14 +321,17 @@ void TfmBaseForm::RefreshQuery(db::DataSet* d) {
 }
 
 void TfmBaseForm::DeleteAllQueryRows() {
+  for (db::Query* q : queries_)
+    if (!q->Name().isEmpty()) DeleteQueryRows(*q);
+}
+
+void TfmBaseForm::DeleteQueryRows(db::DataSet& dataSet) {
+  if (!dataSet.Active() || dataSet.IsEmpty()) return;
   Suspend s(*this);
-  for (db::Query* q : queries_) {
-    if (q->Name().isEmpty() || !q->Active() || q->IsEmpty()) continue;
-    q->First();
-    while (!q->IsEmpty()) q->Delete();
-    // The rows leave the window, not the table: no deletion waits to be written.
-    q->CommitUpdates();
-  }
+  dataSet.First();
+  while (!dataSet.IsEmpty()) dataSet.Delete();
+  // The rows leave the window, not the table: no deletion waits to be written.
+  dataSet.CommitUpdates();
 }
 
 void TfmBaseForm::CloseAllQueries() {

@@ -199,6 +199,8 @@ class TfmBaseForm : public QDialog {
   // Empties every named query of the window that shows rows, in memory only: nothing is left to be
   // deleted from its table and nothing is marked as a user's edit.
   void DeleteAllQueryRows();
+  // The same for one dataset.
+  void DeleteQueryRows(db::DataSet& dataSet);
   // Closes every named query that has rows and detaches it from the connection.
   void CloseAllQueries();
   // Writes OperType, BillType, IEditID and the operation id into AOperType, ABillType, AIEditID and

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace report {
 
@@ -144,7 +145,9 @@ void TReportControl::FillLineValues(QList<TReportLine*>& lines, TPrintParameters
       cell->FVertAlign = 1;
     }
   };
-  std::vector<char16_t> buffer(kValueBufferUnits);
+  // Taken once a cell asks the caller and left unfilled: the caller ends its text, and both ends
+  // are set before each call. Many lines are filled one by one, so no page pays for a cleared buffer.
+  std::unique_ptr<char16_t[]> buffer;
   for (TReportLine* line : lines) {
     for (TReportCell* cell : line->FCells) {
       if (cell->FOwnerCell) continue;
@@ -155,14 +158,15 @@ void TReportControl::FillLineValues(QList<TReportLine*>& lines, TPrintParameters
           setValue(cell, QString());
           continue;
         }
+        if (!buffer) buffer.reset(new char16_t[kValueBufferUnits]);
         buffer[0] = 0;
         buffer[kValueBufferUnits - 1] = 0;
         TCellInfo* info = reinterpret_cast<TCellInfo*>(intptr_t(-1));
-        FGetExpressValue(reinterpret_cast<const char16_t*>(cell->FCellValue.utf16()), FCurrentRow, buffer.data(),
+        FGetExpressValue(reinterpret_cast<const char16_t*>(cell->FCellValue.utf16()), FCurrentRow, buffer.get(),
                          FProgramIndex, info);
         qsizetype n = 0;
-        while (n < kValueBufferUnits - 1 && buffer[size_t(n)] != 0) ++n;
-        const report::ValueResult result = report::ReadValueResult(QString::fromUtf16(buffer.data(), n));
+        while (n < kValueBufferUnits - 1 && buffer[n] != 0) ++n;
+        const report::ValueResult result = report::ReadValueResult(QString::fromUtf16(buffer.get(), n));
         if (result.hasRow && !rowSeen) {
           rowSeen = true;
           firstRow = result.row;

@@ -61,9 +61,11 @@ QString DeleteSpaces(const QString& text) {
   return result;
 }
 
-QString MakeVarReference(const TCellVariables& v, const QString& name) {
-  const qsizetype at = v.names.indexOf(name);
-  if (at < 0 || at >= v.codes.size()) return QString();
+QString MakeVarReference(const TCellVariables& v, const QString& name) { return MakeVarReferenceAt(v, v.names.indexOf(name)); }
+
+QString MakeVarReferenceAt(const TCellVariables& v, qsizetype at) {
+  if (at < 0 || at >= v.names.size() || at >= v.codes.size()) return QString();
+  const QString& name = v.names[at];
   const QString& code = v.codes[at];
   const QString kind = code.left(3);
   if (kind == u"003") return MakeVariableReference(name, QStringLiteral("003") + v.numberFormat + kNumberStart + v.numberStart);
@@ -77,15 +79,16 @@ QString MakeVarReference(const TCellVariables& v, const QString& name) {
   return QString();
 }
 
-TBuiltExpression BuildCellExpression(const TCellVariables& v, const QString& memo, const QString& chosen,
+TBuiltExpression BuildCellExpression(const TCellVariables& v, const QString& memo, qsizetype chosenAt,
                                      TMathParser& parser) {
+  const QString chosen = chosenAt >= 0 ? v.names.value(chosenAt) : QString();
   QString t = DeleteSpaces(memo);
   t.replace(QStringLiteral("[换行]"), kLineBreak, Qt::CaseInsensitive);
   t.replace(QStringLiteral("[连接]"), kJoin, Qt::CaseInsensitive);
   if (CountCharIn(u'%', t) % 2 != 0) return {QString(), kPercentUnpaired};
 
   if (t.isEmpty()) {
-    const QString reference = MakeVarReference(v, chosen);
+    const QString reference = MakeVarReferenceAt(v, chosenAt);
     if (reference.isEmpty()) return {QString(), Invalid(chosen)};
     return {Expression(chosen, kKindReference, reference), QString()};
   }

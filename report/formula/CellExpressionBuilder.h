@@ -24,14 +24,16 @@ struct TCellVariables {
 // The reference of a listed variable by its code; empty for a name not listed, a code of no kind,
 // or a kind that needs the data-source position when there is none.
 QString MakeVarReference(const TCellVariables& variables, const QString& name);
+// The same for the entry at that place of the list: of two entries of one name, the one meant.
+QString MakeVarReferenceAt(const TCellVariables& variables, qsizetype at);
 
 struct TBuiltExpression {
   QString expression;  // empty when it could not be made
   QString error;       // the reason; may be empty too
 };
-// From the memo text (as typed) or, when it holds nothing but blanks, from the chosen variable. An
-// arithmetic text is checked with parser.
-TBuiltExpression BuildCellExpression(const TCellVariables& variables, const QString& memo, const QString& chosen,
+// From the memo text (as typed) or, when it holds nothing but blanks, from the variable chosen at
+// that place of the list (-1: none). An arithmetic text is checked with parser.
+TBuiltExpression BuildCellExpression(const TCellVariables& variables, const QString& memo, qsizetype chosenAt,
                                      TMathParser& parser);
 
 qsizetype CountCharIn(QChar c, const QString& text);

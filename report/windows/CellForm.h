@@ -2,6 +2,7 @@
 // "单元格属性": a cell's font and alignment, borders and shading. The preview's form also says
 // whether the change goes to every cell at the same place of the report; the designer's form adds
 // the data the cell shows (a variable or an expression) and how its background picture sits.
+#include <functional>
 #include <QDialog>
 #include <memory>
 
@@ -145,6 +146,11 @@ class TCellFrm : public QDialog {
 // Applies a choice to the control: every cell at the selected cells' places with the box ticked,
 // else the selected cells. A face or size not chosen keeps the cell's own.
 void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice);
+
+// Calls act for each selected cell with that cell alone selected, so that the control's
+// operations, which set the whole selection alike, give each cell its own settings; the
+// selection is back as it was afterwards, also when act throws.
+void ForEachSelectedCell(TReportControl& control, const std::function<void(TReportCell&)>& act);
 
 // Applies a choice of the designer's form in the designer's order: font, colours, picture
 // placement, alignment, margin, value, borders; then UpdateLines. The current cell takes all of

@@ -196,6 +196,19 @@ void TCellFrm::BuildDesignerTabs() {
   });
 }
 
+namespace {
+
+// The entry of the list a value shows: of two entries of one name (a field and a system variable),
+// the one whose reference the value holds; else the first of the name, or -1.
+int ListedVariable(const report::TCellVariables& variables, const QString& name, const QString& body) {
+  const int first = int(variables.names.indexOf(name));
+  for (int at = first; at >= 0; at = int(variables.names.indexOf(name, at + 1)))
+    if (report::MakeVarReferenceAt(variables, at) == body) return at;
+  return first;
+}
+
+}  // namespace
+
 void TCellFrm::LoadDesignerCell() {
   loading_ = true;
   const TReportCell& cell = *Cell;
@@ -256,8 +269,9 @@ void TCellFrm::LoadDesignerCell() {
 
   // The value's shown text is a variable of the list, or what the memo holds.
   const std::optional<report::CellExpression> value = report::SplitCellExpression(cell.FCellValue);
-  const QString shown = value ? value->shown : cell.FCellValue;
-  const int variable = shown.isEmpty() ? -1 : int(Variables.names.indexOf(shown));
+  // A value that is no expression (a page number) is not the data tab's: the memo stays empty.
+  const QString shown = value ? value->shown : QString();
+  const int variable = shown.isEmpty() ? -1 : ListedVariable(Variables, shown, value->body);
   Memo_express->clear();
   {
     const QSignalBlocker block(cbox_Var);
@@ -364,7 +378,7 @@ report::TBuiltExpression TCellFrm::BuildFromControls() {
   Variables.numberFormat = edt_bhgs->text();
   Variables.numberStart = edt_kssz->text();
   Variables.printNameColumn = ColumnKind[1]->isChecked();
-  return report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentText(), *cacleMath);
+  return report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentIndex(), *cacleMath);
 }
 
 bool TCellFrm::BuildExpression() {
@@ -525,6 +539,18 @@ void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, c
   if (changed & kFont) changed |= kMargin;
   // The control's operations act on the selected cells: one cell at a time here, since the
   // current cell takes the whole choice and the others only what the user changed.
+  // The data tab left as it opened keeps a value that is no expression (a page number).
+  const bool keepValue = !(changed & kValue) && !report::SplitCellExpression(cell.FCellValue);
+  ForEachSelectedCell(control, [&](TReportCell& target) {
+    const bool current = &target == &cell;
+    if (!current && !changed) return;
+    const TCellSettings settings = ChosenSettings(target, choice, current ? nullptr : &opened, points, height);
+    ApplySettings(control, settings, current ? (keepValue ? kAll & ~kValue : kAll) : changed);
+  });
+  control.UpdateLines();
+}
+
+void ForEachSelectedCell(TReportControl& control, const std::function<void(TReportCell&)>& act) {
   const QList<TReportCell*> selected = control.FSelectCells;
   struct Restore {
     TReportControl& control;
@@ -532,12 +558,7 @@ void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, c
     ~Restore() { control.FSelectCells = selected; }
   } restore{control, selected};
   for (TReportCell* target : selected) {
-    const bool current = target == &cell;
-    if (!current && !changed) continue;
-    const TCellSettings settings = ChosenSettings(*target, choice, current ? nullptr : &opened, points, height);
     control.FSelectCells = {target};
-    ApplySettings(control, settings, current ? kAll : changed);
+    act(*target);
   }
-  control.FSelectCells = selected;
-  control.UpdateLines();
 }

@@ -431,8 +431,11 @@ void TPageFrm::BorrowParams() {
 void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice, const paint::LOGFONTW& windowFont) {
   // Everything is converted before the first write.
   const double points = report::FontSizeToPoint(choice.fontSizeText);
+  const paint::LOGFONTW& own = control.FDefaultFont;
+  // A face this machine lacks opens with none chosen: the template keeps its own.
+  const QString face = choice.fontFace.isEmpty() ? paint::FaceName(own) : choice.fontFace;
   paint::LOGFONTW font = windowFont;
-  paint::SetFaceName(font, choice.fontFace);
+  paint::SetFaceName(font, face);
   font.lfHeight = report::FontSizeToHeight(choice.fontSizeText);
   font.lfWeight = report::FontStyleWeight(choice.fontStyleIndex);
   font.lfItalic = report::FontStyleItalic(choice.fontStyleIndex) ? 1 : 0;
@@ -442,7 +445,12 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
   control.FReportStyle = choice.reportStyle;
   control.SetPageSize(choice.paperHeight, choice.paperWidth, choice.landscape);
   control.SetMargin(choice.margins[0], choice.margins[1], choice.margins[2], choice.margins[3]);
-  control.SetDefaultFont(font);
+  // The font the dialog opened with is no choice: the template keeps its own description, whose
+  // other members (a character set, say) would otherwise give every cell the default font.
+  const bool fontKept = paint::FaceName(own).compare(face, Qt::CaseInsensitive) == 0 &&
+                        report::PointToFontSize(control.FDefaultFontSize) == choice.fontSizeText &&
+                        report::FontStyleIndex(own.lfWeight, own.lfItalic != 0) == choice.fontStyleIndex;
+  if (!fontKept) control.SetDefaultFont(font);
   control.FDefaultFontSize = points;
   control.FFirstPageHeader = choice.firstPageHeader;
   control.FLastPageFooter = choice.lastPageFooter;
@@ -458,7 +466,12 @@ void ApplyDesignerPageChoice(TReportControl& control, const TPageChoice& choice,
     params << report::WriteTemplateParam(p);
   }
   control.FParamKeyValList = params;
-  if (!choice.dataSource.isEmpty()) control.SetDataSource(choice.dataSource);
+  // The source the dialog opened with is kept as the template names it: a number that no longer
+  // matches the list's position would otherwise clear every cell's value expression. A text
+  // without its number takes the list's.
+  const bool sourceKept = report::DataSourceName(choice.dataSource) == report::DataSourceName(control.FDataSource) &&
+                          report::DataSourceIndex(control.FDataSource).has_value();
+  if (!choice.dataSource.isEmpty() && !sourceKept) control.SetDataSource(choice.dataSource);
   control.FOtherDataSource = choice.otherDataSource;
   control.FEmptyViewValue = choice.emptyViewValue;
   control.UpdateLines();

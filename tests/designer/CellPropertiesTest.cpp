@@ -383,3 +383,46 @@ TEST_F(CellProperties, TheNumberBoxesKeepTheirRules) {
 }
 
 }  // namespace
+
+TEST_F(CellProperties, APageNumberIsNoExpressionAndStaysUnlessTheDataTabIsChanged) {
+  Select({{4, 0}});
+  Control().SetCellValue(QStringLiteral("共&[总页数]页第&[页码]页"));
+  const QString pageNumber = CellAt(4, 0)->FCellValue;
+  Run([](TCellFrm& cell) {
+    EXPECT_TRUE(cell.Memo_express->toPlainText().isEmpty());
+    EXPECT_EQ(cell.cbox_Var->currentIndex(), -1);
+    cell.ComboBox3->setCurrentIndex(2);  // 粗体
+    return true;
+  });
+  EXPECT_TRUE(Messages().isEmpty()) << "OK is not refused";
+  EXPECT_EQ(CellAt(4, 0)->FLogFont.lfWeight, 700);
+  EXPECT_EQ(CellAt(4, 0)->FCellValue, pageNumber);
+  // A variable chosen on the data tab takes the page number's place.
+  Run([](TCellFrm& cell) {
+    cell.cbox_Var->setCurrentIndex(cell.cbox_Var->findText(QStringLiteral("单价")));
+    return true;
+  });
+  EXPECT_TRUE(CellAt(4, 0)->FCellValue.startsWith(QStringLiteral("单价") + K3 + "000" + K4));
+}
+
+TEST_F(CellProperties, OfAFieldAndASystemVariableOfOneNameTheOneReferencedIsShownAndKept) {
+  QFile ini(Path(QStringLiteral("NREP/PrintDataSource.Ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[清单]\n工程名称=000004\n单价=000002\n[系统变量]\n工程名称=000\n");
+  ini.close();
+  Select({{3, 1}});
+  const QString system = Bound(QStringLiteral("工程名称"), QStringLiteral("002000"));
+  Control().SetCellValue(system);
+  Run([](TCellFrm& cell) {
+    EXPECT_EQ(cell.cbox_Var->currentIndex(), 3) << "the system variable, not the field before it";
+    EXPECT_EQ(cell.cbox_varInfo->currentText(), QStringLiteral("002000"));
+    return true;
+  });
+  EXPECT_EQ(CellAt(3, 1)->FCellValue, system);
+  // The field chosen in the list is the field referenced.
+  Run([](TCellFrm& cell) {
+    cell.cbox_Var->setCurrentIndex(1);
+    return true;
+  });
+  EXPECT_EQ(CellAt(3, 1)->FCellValue, Bound(QStringLiteral("工程名称"), QStringLiteral("000000004")));
+}

@@ -249,6 +249,57 @@ TEST_F(TemplateCommands, StylesAndAlignmentsGoToTheSelectedCells) {
   EXPECT_FALSE(window->Action(C::Bold)->isChecked()) << "the toggles follow the current cell";
 }
 
+TEST_F(TemplateCommands, EachToolOfTheBarsChangesOnlyItsOwnSettingOnEverySelectedCell) {
+  // Two cells that differ in everything the bars show.
+  TReportCell* first = CellAt(2, 0);
+  TReportCell* second = CellAt(2, 1);
+  paint::LOGFONTW italic = first->FLogFont;
+  italic.lfItalic = 1;
+  first->SetLogFont(italic);
+  first->FHorzAlign = 0;
+  first->FVertAlign = 0;
+  paint::LOGFONTW other = second->FLogFont;
+  paint::SetFaceName(other, QStringLiteral("别的字体"));
+  other.lfUnderline = 1;
+  second->SetLogFont(other);
+  second->SetFontSize(14);
+  second->FHorzAlign = 2;
+  second->FVertAlign = 2;
+  Select({{2, 0}, {2, 1}});
+
+  window->Action(C::Bold)->trigger();
+  EXPECT_EQ(first->FLogFont.lfWeight, 700);
+  EXPECT_EQ(second->FLogFont.lfWeight, 700);
+  EXPECT_EQ(first->FLogFont.lfItalic, 1);
+  EXPECT_EQ(second->FLogFont.lfItalic, 0) << "italic was not clicked";
+  EXPECT_EQ(second->FLogFont.lfUnderline, 1) << "underline was not clicked";
+
+  window->Action(C::AlignHCenter)->trigger();
+  EXPECT_EQ(first->FHorzAlign, 1);
+  EXPECT_EQ(second->FHorzAlign, 1);
+  EXPECT_EQ(second->FVertAlign, 2) << "the vertical group was not clicked";
+  window->Action(C::AlignVCenter)->trigger();
+  EXPECT_EQ(first->FVertAlign, 1);
+  EXPECT_EQ(second->FVertAlign, 1);
+  EXPECT_EQ(second->FHorzAlign, 1);
+
+  PressEnterInSizeBox(QStringLiteral("小四"));
+  EXPECT_EQ(first->FFontSize, 12);
+  EXPECT_EQ(second->FFontSize, 12);
+  EXPECT_EQ(paint::FaceName(second->FLogFont), QStringLiteral("别的字体")) << "the face box was not touched";
+  EXPECT_EQ(second->FLogFont.lfUnderline, 1);
+  EXPECT_EQ(second->FLogFont.lfWeight, 700);
+
+  second->SetFontSize(14);
+  const int face = window->FontNameBox->findText(QStringLiteral("宋体"));
+  ASSERT_GE(face, 0);
+  window->FontNameBox->setCurrentIndex(face);
+  emit window->FontNameBox->activated(face);
+  EXPECT_EQ(paint::FaceName(second->FLogFont), QStringLiteral("宋体"));
+  EXPECT_EQ(second->FFontSize, 14) << "the size box was not touched";
+  EXPECT_EQ(first->FLogFont.lfItalic, 1);
+}
+
 TEST_F(TemplateCommands, AddLineTakesTheLineStyleDialogsChoice) {
   hook.Push(DialogAnswer::Drive([](QDialog& dialog) {
     auto& style = static_cast<TLineStyleFrm&>(dialog);

@@ -162,6 +162,14 @@ TEST_F(PageSetup, AnotherDataSourceClearsTheExpressionsAndTheSameKeepsThem) {
   ASSERT_FALSE(cell->FCellValue.isEmpty());
   RunPageSetup([](TPageFrm&) {});
   EXPECT_FALSE(cell->FCellValue.isEmpty());
+  // A template made when the source stood elsewhere in the list keeps its text and its cells.
+  Control().FDataSource = QStringLiteral("清单€7");
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(Control().FDataSource, QStringLiteral("清单€7"));
+  EXPECT_FALSE(cell->FCellValue.isEmpty());
+  Control().FDataSource = QStringLiteral("清单");
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(Control().FDataSource, QStringLiteral("清单€0")) << "a text without its number takes the list's";
   RunPageSetup([](TPageFrm& page) { page.DataSourceList->setCurrentIndex(2); });
   EXPECT_EQ(Control().FDataSource, QStringLiteral("台账€2"));
   EXPECT_TRUE(Control().FLineList[3]->FCells[0]->FCellValue.isEmpty());
@@ -274,3 +282,28 @@ TEST_F(PageSetup, WithoutAPrinterTheDialogDoesNotOpen) {
 }
 
 }  // namespace
+
+TEST_F(PageSetup, OkWithTheFontItOpenedWithKeepsEveryCellsFont) {
+  Control().FReportStyle = 2;
+  // A template written elsewhere: its default font differs from the window's in a member the
+  // dialog does not show.
+  paint::LOGFONTW own = Control().FDefaultFont;
+  own.lfCharSet = 134;
+  Control().FDefaultFont = own;
+  TReportCell* cell = Control().FLineList[2]->FCells[0];
+  paint::LOGFONTW bold = cell->FLogFont;
+  bold.lfWeight = 700;
+  cell->SetLogFont(bold);
+  RunPageSetup([](TPageFrm&) {});
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700) << "the cell keeps its own font";
+  EXPECT_EQ(Control().FDefaultFont.lfCharSet, 134);
+  // A face this machine lacks is chosen by no one.
+  paint::SetFaceName(own, QStringLiteral("没有这种字体"));
+  Control().FDefaultFont = own;
+  RunPageSetup([](TPageFrm& page) { EXPECT_EQ(page.FontNameList->currentIndex(), -1); });
+  EXPECT_EQ(cell->FLogFont.lfWeight, 700);
+  EXPECT_EQ(paint::FaceName(Control().FDefaultFont), QStringLiteral("没有这种字体"));
+  RunPageSetup([](TPageFrm& page) { page.FontStyleList->setCurrentIndex(1); });
+  EXPECT_EQ(cell->FLogFont.lfWeight, 400) << "a chosen font goes to every cell";
+  EXPECT_EQ(cell->FLogFont.lfItalic, 1);
+}

@@ -6,6 +6,7 @@
 #include "app/contract/uQuantityPricing.h"
 #include "platform/db/MemTable.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,6 +300,19 @@ TEST_F(QuantityPricing, TheWindowsSelectModeTicksEveryRowAndWritesOnlyTheMarks) 
   view.qryList->Post();
   view.done(QDialog::Accepted);
   EXPECT_EQ(Scalar("Select PID From QZZJ_SWL_List Where Code = '1'").toInt(), 1);
+}
+
+// "选择工程量" has no action: it is never offered for a click, in any mode.
+TEST_F(QuantityPricing, TheQuantityChoiceWithoutAnActionIsNeverOfferedForAClick) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    TfmContractQZ_Method_SWL window;
+    window.LoadData("F1", 0);
+    window.SetReadOnlyMode(mode);
+    window.show();
+    EXPECT_FALSE(window.btnSelGCL->isVisible() && window.btnSelGCL->isEnabled());
+    EXPECT_EQ(window.btnImport->isVisible() && window.btnImport->isEnabled(), mode == 0);
+  }
 }
 
 TEST_F(QuantityPricing, TheSelectModeTicksEveryRow) {

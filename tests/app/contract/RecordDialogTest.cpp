@@ -113,6 +113,38 @@ TEST_F(RecordDialogs, OnlyACommittedNewRecordAdvancesTheNumbering) {
   }
 }
 
+// A record opened for editing and confirmed untouched keeps what it held, also a specialty that is
+// none of the list's and dates it never had.
+TEST_F(RecordDialogs, ARecordConfirmedUntouchedKeepsWhatItHeld) {
+  Exec("Update ContractQZA Set GLHTID = 'HT', ZYLB = '', BZDate = '' Where GUIDA = 'R1'");
+  Exec("Update ContractHJA Set GLHTID = 'HT', BZDate = '', SDDate = '' Where GUIDA = 'R1'");
+  // R1 of the table opened in the dialog and confirmed: its columns before and after.
+  auto confirmUntouched = [this](TfmRecordDialog& dialog, const char* table, const QStringList& columns) {
+    auto stored = [&] {
+      QStringList values;
+      for (const QString& c : columns)
+        values << Scalar(QStringLiteral("Select IfNull(%1, '') From %2 Where GUIDA = 'R1'").arg(c, QLatin1String(table))).toString();
+      return values;
+    };
+    const QStringList before = stored();
+    dialog.FEditMode = 2;
+    dialog.FEditSID = Scalar(QStringLiteral("Select SID From %1 Where GUIDA = 'R1'").arg(QLatin1String(table))).toInt();
+    dialog.FLedgerGUID = "L1";
+    dialog.show();
+    dialog.Confirm();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(), before);
+  };
+  for (const char* specialty : {"", "其他专业", "安装工程"}) {
+    SCOPED_TRACE(specialty);
+    Exec(QStringLiteral("Update ContractQZA Set ZYLB = '%1' Where GUIDA = 'R1'").arg(QString::fromUtf8(specialty)));
+    TfmContractQZEdit visa;
+    confirmUntouched(visa, "ContractQZA", {"Code", "Name", "GLHT", "GLHTID", "ZYLB", "BZDate"});
+  }
+  TfmContractHJEdit letter;
+  confirmUntouched(letter, "ContractHJA", {"Code", "Name", "GLHT", "GLHTID", "BZDate", "SDDate"});
+}
+
 TEST_F(RecordDialogs, ANewVisaProposesTheFirstContractAndRefusesNone) {
   TfmContractQZEdit visa;
   visa.FLedgerGUID = "L1";

@@ -134,6 +134,61 @@ TEST_F(VisaBillWindow, TheDetailPaneFollowsTheArrowKeysAndShowsTheCharacteristic
   EXPECT_EQ(window.mmCSXMXMTZ->toPlainText(), "钢管脚手架");
 }
 
+// Other items of a unit project the pick window never showed: their group rows take no quantity or
+// price (only the items below them do), as in the unit project it showed.
+TEST_F(VisaBillWindow, TheGroupRowsOfOtherItemsTakeNoTypingInEveryUnitProject) {
+  Exec("Insert Into CJZDWQTXM_ZLJE (GUIDD, GUIDE, GUIDA, GUIDB, Name, Unit, Money, IsDel) Values "
+       "('HT1', 'HT1-U2', 'HT1-Z1', '', '暂列项', '项', 100, 0)");
+  TfmContractQZ_Method window;
+  Open(window);
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Accept());   // the contract chooser
+  // 挖土方 of 土建 (the unit project the pick window shows) and 配管 of 安装 ticked.
+  dialogs.Push(widgets::DialogAnswer::Drive([](QDialog& dialog) {
+    auto& pick = static_cast<TfmContractQZ_SelCJZInfo&>(dialog);
+    for (const auto& [unit, item] : {std::pair{"HT1-U1", "HT1-I1"}, std::pair{"HT1-U2", "HT1-I3"}}) {
+      pick.qryFBFX->SetFilter(QStringLiteral("GUIDE = '%1'").arg(QLatin1String(unit)));
+      pick.qryFBFX->SetFiltered(true);
+      EXPECT_TRUE(pick.qryFBFX->Locate("GUIDA", QLatin1String(item)));
+      pick.ToggleSelection(false);
+    }
+    return int(QDialog::Accepted);
+  }));
+  ASSERT_TRUE(window.actSelHTQDExecute());
+  for (const char* unit : {"3", "4"}) {
+    SCOPED_TRACE(unit);
+    ASSERT_NO_FATAL_FAILURE(ShowUnit(window, unit));
+    window.btnQTXM->click();
+    int groups = 0, items = 0;
+    for (const widgets::TreeNode& node : window.tlQTXM->AllNodes()) {
+      window.tlQTXM->SetFocusedNode(node);
+      const bool group = node.HasChildren();
+      (group ? groups : items) += 1;
+      for (const char* field : {"SSGCL", "SSPrice"}) {
+        const widgets::GridColumn* column = window.tlQTXM->ColumnByFieldName(field);
+        EXPECT_EQ(window.tlQTXM->CellEditable(node.Index(column->Id())), !group)
+            << window.qryQTXM->FieldByName("Name").AsString().toStdString() << " " << field;
+      }
+    }
+    EXPECT_GT(groups, 0);
+    EXPECT_GT(items, 0);
+  }
+}
+
+// "选择工程量" has no action: it is not shown; the choice commands are where the Part puts them.
+TEST_F(VisaBillWindow, TheQuantityChoiceWithoutAnActionIsNotShown) {
+  for (const auto& [source, side] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+    SCOPED_TRACE(source * 10 + side);
+    TfmContractQZ_Method window;
+    window.FSource = source;
+    window.FSide = side;
+    Open(window);
+    EXPECT_FALSE(window.btnSelGCL->isVisible());
+    EXPECT_EQ(window.btnSelHTQD->isVisible(), !(source == 1 && side == 2));
+    EXPECT_EQ(window.btnSSSD->isVisible(), source == 1 && side == 2);
+  }
+}
+
 TEST_F(VisaBillWindow, AChoiceWithNothingTickedShowsAnEmptyTree) {
   TfmContractQZ_Method window;
   Open(window);

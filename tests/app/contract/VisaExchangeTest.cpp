@@ -4,6 +4,7 @@
 // whose hostile values do no harm.
 #include "ContractTestUtil.h"
 #include "app/contract/uVisaExchangeFile.h"
+#include "app/contract/uContractQZ.h"
 #include "app/contract/uContractQZIptEpt.h"
 #include "app/contract/uTempWorkFolder.h"
 #include "app/contract/uVisaLedgerExport.h"
@@ -16,11 +17,13 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/zip/Pack.h"
 #include "platform/zip/Unpack.h"
+#include "tests/support/ModulePageHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QFile>
 #include <QScopeGuard>
@@ -341,6 +344,41 @@ TEST_F(VisaExchange, AnApprovedFileUpdatesTheApprovedFiguresOfRowsPricedOnTheSub
   EXPECT_EQ(Count("Select Count(*) From QZZJ_EditHTQD_FBFX Where GUIDC = '" + labour + "'"), 1);
 }
 
+// The fee rows an import writes change the amounts of their visas: each visa's Money is the sum of
+// its fee rows' approved amounts and each fee row's difference is approved less submitted, for the
+// paired records and for the records the import creates, whatever the file said.
+TEST_F(VisaExchange, AnImportLeavesEveryVisaItWroteWithItsApprovedTotalAndDifferences) {
+  BuildSource();
+  Exec("Update ContractQZA Set Money = 777");
+  const QString approved = Export(2, "审定");
+  SwitchProject();
+  BuildTarget();
+  Exec("Update ContractQZA Set Money = 2 Where GUIDA = 'L1'");
+  TTempWorkFolder folder("test");
+  pugi::xml_document document;
+  TImportInput input = Input(approved, 2, folder, document);
+  ASSERT_EQ(input.rows[0].localCode, "qz-1");
+  TImportTarget target = Target();
+  TImportResult result;
+  choice_ = 0;  // "自动匹配": 人工 takes the file's approved side, 材料 is added, 旧 stays
+  ASSERT_TRUE(ImportLedgers(input, target, result));
+  auto fee = [&](const QString& visa, const QString& name, const char* column) {
+    return Scalar(QString("Select %1 From ContractQZB Where IsDel = 0 And GUIDB = '%2' And FYName = '%3'")
+                      .arg(QLatin1String(column), visa, name))
+        .toDouble();
+  };
+  EXPECT_DOUBLE_EQ(fee("L1", "人工", "SDMoney"), 90);
+  EXPECT_DOUBLE_EQ(fee("L1", "人工", "CEMoney"), 89);
+  EXPECT_DOUBLE_EQ(fee("L1", "材料", "CEMoney"), 9);
+  EXPECT_DOUBLE_EQ(fee("L1", "旧", "CEMoney"), 0);
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractQZA Where GUIDA = 'L1'").toDouble(), 90 + 9 + 1);
+  // The records made from the file's second and third visa: one fee row of 4, none.
+  const QString second = Scalar("Select GUIDB From ContractQZB Where IsDel = 0 And FYName = '机械'").toString();
+  EXPECT_DOUBLE_EQ(Scalar("Select Money From ContractQZA Where GUIDA = '" + second + "'").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(fee(second, "机械", "CEMoney"), 4);
+  EXPECT_EQ(Count("Select Count(*) From ContractQZA Where IsDel >= 0 And Money = 777"), 0);
+}
+
 // A file whose document is written by the test.
 QString HandMade(const QString& folder, const QString& name, const QByteArray& project, const QList<zip::PackEntry>& more = {}) {
   QList<zip::PackEntry> entries;
@@ -505,10 +543,14 @@ TEST_F(VisaExchange, TheVisaWindowsImportTellsItsWindowOnlyAfterAnImportThatWrot
     received.push_back(message);
     return sys::LResult{0};
   });
-  const TCurrentModuleForm kept = CurrentModuleForm;
-  CurrentModuleForm.Handle = window;
+  // The window on the registry's current row, as the window opened or shown last is.
+  CreateModuleFormList();
+  db::MemTable& registry = ModuleFormList();
+  registry.Append();
+  registry.FieldByName("Handle").SetAsInteger(qint64(window));
+  registry.Post();
   auto restore = qScopeGuard([&] {
-    CurrentModuleForm = kept;
+    CreateModuleFormList();
     sys::UnregisterWindow(window);
   });
   const int fees = Count("Select Count(*) From ContractQZB");
@@ -539,6 +581,42 @@ TEST_F(VisaExchange, TheVisaWindowsImportTellsItsWindowOnlyAfterAnImportThatWrot
     EXPECT_EQ(received, c.imported ? std::vector<quint32>{WM_MSGINFO} : std::vector<quint32>{}) << shown_.join('|').toStdString();
     EXPECT_EQ(Count("Select Count(*) From ContractQZB"), fees + (c.imported ? 1 : 0));
   }
+}
+
+// Two visa ledgers open on the ledger page, the first shown again after the second was opened:
+// the import from the first makes the first read its visas again, which now hold the new record.
+TEST_F(VisaExchange, TheVisaLedgerShownAgainReadsItsVisasAgainAfterItsImport) {
+  BuildTarget();
+  RegisterContractQZForm();
+  CreateModuleFormList();
+  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+  SetModuleFormHost(&host);
+  host.tabs.show();
+  auto restore = qScopeGuard([] {
+    SetModuleFormHost(nullptr);
+    CreateModuleFormList();
+  });
+  auto open = [](const QString& caption, const QString& ledger) {
+    return dynamic_cast<TfmContractQZ*>(OpenModuleForm(caption, "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, ledger));
+  };
+  TfmContractQZ* standard = open("签证台账", QString());
+  ASSERT_NE(standard, nullptr);
+  TfmContractQZ* custom = open("现场签证", "CL1");
+  ASSERT_NE(custom, nullptr);
+  ASSERT_EQ(open("签证台账", QString()), standard);
+  const QString file = HandMade(out_.path(), "新.JSTZS", Document("JSTZS", kRecordElement, kFeeElement, {}));
+  answers_ = {1, 1};
+  widgets::DialogHook dialogs;
+  dialogs.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    auto& page = static_cast<TfmContractQZIptEpt&>(dialog);
+    page.LoadExchangeFile(file);
+    page.Confirm();
+    return dialog.result();
+  }));
+  standard->btnImportSS->click();
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+  EXPECT_TRUE(shown_.contains("导入成功！")) << shown_.join('|').toStdString();
+  EXPECT_TRUE(standard->qryList->Locate("Name", "新签证"));
 }
 
 TEST_F(VisaExchange, KeysMarksAndPathsOfTheFileDoNoHarm) {

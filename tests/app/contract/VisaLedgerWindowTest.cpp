@@ -11,6 +11,7 @@
 #include "app/contract/uVisaExchangeFile.h"
 #include "app/contract/uContractWLHJ.h"
 #include "app/contract/uVisaFeeEntry.h"
+#include "app/shell/uContractSync.h"
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 #include "app/tools/uZipFiles.h"
@@ -24,12 +25,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -51,7 +54,32 @@ class VisaLedger : public contracttest::ContractProject {
   }
   void TearDown() override {
     form_.reset();
+    if (host_) {
+      SetModuleFormHost(nullptr);
+      CreateModuleFormList();
+      host_.reset();
+    }
     ContractProject::TearDown();
+  }
+  // The visa ledger opened from the ledger menu on the main window's ledger page (a second time:
+  // the same window, told it is shown again), with visa V focused.
+  TfmContractQZ* OpenOnPage() {
+    if (!host_) {
+      RegisterContractQZForm();
+      CreateModuleFormList();
+      host_.emplace(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
+      SetModuleFormHost(&*host_);
+      host_->tabs.show();
+    }
+    auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+    if (visas && visas->qryList->Locate("GUIDA", "V")) visas->ShowDetail();
+    return visas;
+  }
+  // A cell of the grid's row given the text as its editor hands it over.
+  static void Type(widgets::GridView& grid, int row, const char* field, const QString& text) {
+    const QModelIndex cell = grid.CellIndex(row, grid.ColumnByFieldName(QLatin1String(field)));
+    ASSERT_TRUE(grid.CellEditable(cell)) << field;
+    ASSERT_TRUE(grid.ItemModel()->setData(cell, text, Qt::EditRole)) << field;
   }
   void Focus(const QString& visa) {
     ASSERT_TRUE(form_->qryList->Locate("GUIDA", visa));
@@ -64,6 +92,7 @@ class VisaLedger : public contracttest::ContractProject {
     return action ? action->text() : QString();
   }
   std::unique_ptr<TfmContractQZ> form_;
+  std::optional<testsupport::ModulePageHost> host_;
 };
 
 TEST_F(VisaLedger, TheAmountsOfAVisaAreItsApprovedFeeAmountsAndBlankRowsAreNeverStored) {
@@ -109,30 +138,74 @@ TEST_F(VisaLedger, AnEmptyLedgerShowsTenPlaceholdersThatNoSaveStores) {
 // of a visa without any do not.
 TEST_F(VisaLedger, TheMainSaveOfTheLedgerPageWritesTheStatusesChosenInTheList) {
   AddVisa("V", "QZ-1", "签证一");
-  RegisterContractQZForm();
-  CreateModuleFormList();
-  testsupport::ModulePageHost host(QStringLiteral("tsTZGL_New"), 1, QSize(1200, 700));
-  SetModuleFormHost(&host);
-  host.tabs.show();
-  auto* visas = dynamic_cast<TfmContractQZ*>(OpenModuleForm("签证台账", "TfmContractQZ", "台账管理", 4, 2, 0, 0, 0, QString()));
+  TfmContractQZ* visas = OpenOnPage();
   ASSERT_NE(visas, nullptr);
-  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
-  visas->ShowDetail();
   // The list's status cells as their drop-downs hand the choice over.
-  widgets::GridView& list = *visas->gdListView;
   const int row = visas->qryList->RecNo() - 1;
-  for (const auto& [field, value] : {std::pair{"QRZT", "已签认"}, std::pair{"BSJZ", "审核中"}}) {
-    const QModelIndex cell = list.CellIndex(row, list.ColumnByFieldName(field));
-    ASSERT_TRUE(list.CellEditable(cell)) << field;
-    ASSERT_TRUE(list.ItemModel()->setData(cell, QString::fromUtf8(value), Qt::EditRole)) << field;
-  }
+  for (const auto& [field, value] : {std::pair{"QRZT", "已签认"}, std::pair{"BSJZ", "审核中"}})
+    ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListView, row, field, QString::fromUtf8(value)));
   ModuleWindowHandles = {};  // whatever handles the main window keeps
   NotifyActiveModuleWindow();
   EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
   EXPECT_EQ(Stored("Select BSJZ From ContractQZA Where GUIDA = 'V'").toString(), "审核中");
   EXPECT_EQ(Stored("Select Count(*) From ContractQZB Where GUIDB = 'V'").toInt(), 0) << "blank fee rows stay unsaved";
-  SetModuleFormHost(nullptr);
-  CreateModuleFormList();
+}
+
+// A contract renamed in the contract ledger makes the ledger windows read their rows again: what
+// the visa ledger's list held unsaved goes in first, not lost.
+TEST_F(VisaLedger, ARenamedContractReloadsTheLedgerWithoutLosingWhatItsListHeld) {
+  AddVisa("V", "QZ-1", "签证一");
+  Exec("Update ContractQZA Set GLHTID = 'HT', GLHT = '合同一' Where GUIDA = 'V'");
+  TfmContractQZ* visas = OpenOnPage();
+  ASSERT_NE(visas, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListView, visas->qryList->RecNo() - 1, "QRZT", QStringLiteral("已签认")));
+  ASSERT_TRUE(RenameContractInModules("HT", "合同甲"));
+  EXPECT_EQ(Stored("Select QRZT From ContractQZA Where GUIDA = 'V'").toString(), "已签认");
+  EXPECT_EQ(Stored("Select GLHT From ContractQZA Where GUIDA = 'V'").toString(), "合同甲");
+  ASSERT_TRUE(visas->qryList->Locate("GUIDA", "V"));
+  EXPECT_EQ(visas->qryList->FieldByName("QRZT").AsString(), "已签认");
+  EXPECT_EQ(visas->qryList->FieldByName("GLHT").AsString(), "合同甲");
+}
+
+// The contract list beside it on the ledger page stores a visa's fee amount; the visa ledger shown
+// again works on the amount stored, so its total saved next is the sum of what is stored.
+TEST_F(VisaLedger, ShownAgainTheLedgerWorksOnTheFeeAmountsAnotherWindowStored) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisaFeeRow("V", "人工", 100, 100);
+  AddVisaFeeRow("V", "材料", 10, 10);
+  Exec("Update ContractQZB Set SSZJFS = '手动录入', SDZJFS = '手动录入', SSZJMethod = 1, SDZJMethod = 1");
+  Exec("Insert Into ContractTZGNBtn (GUIDA, AutoID, Name, Type, Position, IsDel) Values ('CL1', 1, '现场签证', 1, 2, 0)");
+  TfmContractQZ* visas = OpenOnPage();
+  ASSERT_NE(visas, nullptr);
+  Exec("Update ContractQZB Set SDMoney = 200 Where GUIDA = 'V-人工'");  // the other window's save
+  ASSERT_EQ(OpenOnPage(), visas);
+  // The custom ledgers of its bar are still at hand (the exchange dialog offers them).
+  EXPECT_TRUE(visas->qryTZGL->Active() && visas->qryTZGL->Locate("GUIDA", "CL1"));
+  ASSERT_TRUE(visas->qryQZB->Locate("GUIDA", "V-材料"));
+  ASSERT_NO_FATAL_FAILURE(Type(*visas->gdListQZB, visas->qryQZB->RecNo() - 1, "SDMoney", QStringLiteral("20")));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(visas->Save());
+  EXPECT_DOUBLE_EQ(Stored("Select SDMoney From ContractQZB Where GUIDA = 'V-人工'").toDouble(), 200);
+  EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 220);
+}
+
+// What the list held when its project was closed without a save never goes into the project that
+// is opened next (here the same file again), whose notice makes the window read its rows.
+TEST_F(VisaLedger, EditsLeftInAClosedProjectAreNotWrittenByTheNextOnesNotice) {
+  AddVisa("V", "QZ-1", "签证一");
+  Open();
+  Focus("V");
+  ASSERT_NO_FATAL_FAILURE(Type(*form_->gdListView, form_->qryList->RecNo() - 1, "QRZT", QStringLiteral("已签认")));
+  const QString file = dmData().ConJS.Path();
+  dmData().ConJS.Close();
+  dmData().ConJS.Open(file);
+  TMsgInfoEvent notice;
+  ClearMsgInfoEvent(notice);
+  notice.MsgType = MSG_PROJECTCHANGED;
+  form_->DoMsgInfo(notice);
+  EXPECT_EQ(Stored("Select IfNull(QRZT, '') From ContractQZA Where GUIDA = 'V'").toString(), "");
+  ASSERT_TRUE(form_->qryList->Locate("GUIDA", "V"));
+  EXPECT_EQ(form_->qryList->FieldByName("QRZT").AsString(), "");
 }
 
 TEST_F(VisaLedger, TheReportProgressOffersTheTextsTheContractLedgerStores) {
@@ -183,6 +256,80 @@ TEST_F(VisaLedger, DeletingAVisaTakesItsFeeRowsWithTheirPricingAnnexesAndBillRow
   EXPECT_EQ(Stored("Select IsDel From ContractQZA Where GUIDA = 'V1'").toInt(), 0);
   // The last visa went: the new last row is focused.
   EXPECT_EQ(form_->qryList->FieldByName("GUIDA").AsString(), "V1");
+}
+
+// "删除" under the fee rows, or a fee name emptied: the fee row goes at once with its pricing rows
+// and annexes, so the project never holds a live fee row whose pricing is gone (as it would when
+// the window is then closed without a save); the visa's total follows.
+TEST_F(VisaLedger, ADeletedFeeRowGoesAtOnceWithItsPricingAndTheVisasTotalFollows) {
+  for (const bool byName : {false, true}) {
+    SCOPED_TRACE(byName ? "name emptied" : "删除");
+    Exec("Delete From ContractQZA");
+    Exec("Delete From ContractQZB");
+    Exec("Delete From QZZJ_EditHTQD_FBFX");
+    Exec("Delete From ContractFjList");
+    AddVisa("V", "QZ-1", "签证一");
+    AddVisaFeeRow("V", "人工", 100, 90);
+    AddVisaFeeRow("V", "材料", 10, 9);
+    Exec("Update ContractQZA Set Money = 99 Where GUIDA = 'V'");
+    Exec("Insert Into QZZJ_EditHTQD_FBFX (GUIDA, GUIDC, Method, IsDel) Values ('P1', 'V-人工', 1, 0)");
+    Exec("Insert Into ContractFjList (GUIDA, GUIDC, GUIDD, FJType, Source, IsDel, Method) Values "
+         "('A1', 'V-人工', 'V', 1, 4, 0, 1)");
+    Open();
+    Focus("V");
+    ASSERT_TRUE(Fee("V-人工"));
+    widgets::GridView& fees = *form_->gdListQZB;
+    const int row = form_->qryQZB->RecNo() - 1;
+    if (byName) {
+      ASSERT_NO_FATAL_FAILURE(Type(fees, row, "FYName", QString()));
+      QCoreApplication::processEvents();
+    } else {
+      fees.SetFocusedRow(row);
+      fees.SelectRows({row});
+      form_->btnFYDelete->click();
+    }
+    EXPECT_EQ(Stored("Select IsDel From ContractQZB Where GUIDA = 'V-人工'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From QZZJ_EditHTQD_FBFX Where GUIDA = 'P1'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From ContractFjList Where GUIDA = 'A1'").toInt(), -1);
+    EXPECT_EQ(Stored("Select IsDel From ContractQZB Where GUIDA = 'V-材料'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(Stored("Select Money From ContractQZA Where GUIDA = 'V'").toDouble(), 9);
+    form_.reset();
+  }
+}
+
+// Fee rows stored meanwhile by an import or another window take numbers; a fee row added after the
+// ledger read its rows again takes the next one over the whole table, never one already used (it
+// names the fee row's annexes and pricing files).
+TEST_F(VisaLedger, AFeeRowAddedAfterAReloadTakesANumberNoStoredFeeRowHas) {
+  AddVisa("V", "QZ-1", "签证一");
+  AddVisa("W", "QZ-2", "签证二");
+  AddVisaFeeRow("V", "人工", 1, 1);
+  Exec("Update ContractQZB Set AutoID = 1");
+  Open();
+  // The numbers the window would give next are taken meanwhile.
+  const int next = form_->FFeeCounter;
+  for (int i = 0; i < 6; ++i)
+    Exec(QString("Insert Into ContractQZB (GUIDA, GUIDB, FYName, AutoID, IsDel) Values ('W-%1', 'W', '导入的%1', %2, 0)")
+             .arg(i)
+             .arg(next + i));
+  TMsgInfoEvent notice;
+  ClearMsgInfoEvent(notice);
+  notice.MsgType = MSG_PROJECTCHANGED;  // what the exchange dialog sends after an import
+  form_->DoMsgInfo(notice);
+  Focus("V");
+  form_->btnFYAdd->click();
+  // Every row the window made meanwhile (the one added, blank ones of other visas) is named and saved.
+  db::Query& fees = *form_->qryQZB;
+  fees.SetFiltered(false);
+  for (fees.First(); !fees.Eof(); fees.Next())
+    if (fees.FieldByName("SID").IsNull()) {
+      fees.Edit();
+      fees.FieldByName("FYName").SetAsString("新的" + fees.FieldByName("GUIDA").AsString());
+      fees.Post();
+    }
+  ASSERT_TRUE(form_->Save());
+  EXPECT_GT(Stored("Select Count(*) From ContractQZB Where FYName Like '新的%'").toInt(), 0);
+  EXPECT_EQ(Stored("Select Count(*) From (Select AutoID From ContractQZB Group By AutoID Having Count(*) > 1)").toInt(), 0);
 }
 
 TEST_F(VisaLedger, AnAppliedVisaIsLockedAndTheFilterButtonsSetItsMark) {

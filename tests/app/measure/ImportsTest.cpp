@@ -100,6 +100,24 @@ TEST_F(StageQuantities, ManualModeFillsTheStageRows) {
   EXPECT_EQ(Lines("I1").size(), 1);  // lines are not touched in manual mode
 }
 
+// Two imported items matched to one measured item (several items of one code): what the first
+// wrote counts as present for the second when existing data is kept, and is replaced when not.
+TEST_F(StageQuantities, TwoMatchesOfOneItemKeepTheFirstOrTheLast) {
+  SetInputModeRow(0);
+  Matches({{"I2", "", "2"}, {"I2", "", "3"}});
+  ASSERT_TRUE(measure::LoadCJZorGCFXData(matches, "S1", 1, "N1"));
+  EXPECT_EQ(Lines("I2"), QStringList{"2|2|阶段S1|U2|N1|010101"});
+  ASSERT_TRUE(measure::LoadCJZorGCFXData(matches, "S1", 0, "N1"));
+  EXPECT_EQ(Lines("I2"), QStringList{"3|3|阶段S1|U2|N1|010101"});
+
+  SetInputModeRow(1);
+  Exec("Update MeterageB Set JieG='',JSS=NULL Where SID=:s", {{"s", s2}});
+  ASSERT_TRUE(measure::LoadCJZorGCFXData(matches, "S1", 1, "N1"));
+  EXPECT_EQ(StageRow(s2), "2|2");
+  ASSERT_TRUE(measure::LoadCJZorGCFXData(matches, "S1", 0, "N1"));
+  EXPECT_EQ(StageRow(s2), "3|3");
+}
+
 TEST_F(StageQuantities, AFailureWritesNothing) {
   SetInputModeRow(0);
   Exec("Create Trigger Refuse Before Insert On MeterageB Begin Select Raise(Abort,'拒绝'); End;");

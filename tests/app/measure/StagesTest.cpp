@@ -145,6 +145,21 @@ TEST_F(Stages, RenamingReachesStageRowsAndAnnexNames) {
   EXPECT_EQ(Count("Select Count(*) From MeterageB Where Level=0"), 1);  // no stage rows twice
 }
 
+// A stage name with blanks in it: the annex names end with it in brackets all the same.
+TEST_F(Stages, AStageNameWithBlanksIsRenamedInItsAnnexNames) {
+  AddStage("N1", "S1", "第 1 期");
+  Insert("ContractFjList", {{"GUIDA", "F1"}, {"GUIDF", "S1"}, {"FJName", "图纸 [第 1 期].xlsx"}, {"IsDel", 0}});
+  TfmMeterageSetAttribute dialog;
+  Open(dialog);
+  Rename(dialog, "第 2 期 土方");
+  ASSERT_EQ(Save(dialog), int(QDialog::Accepted));
+  EXPECT_EQ(Text("Select FJName From ContractFjList Where GUIDA='F1'"), "图纸 [第 2 期 土方].xlsx");
+  Open(dialog);
+  Rename(dialog, "三期");
+  ASSERT_EQ(Save(dialog), int(QDialog::Accepted));
+  EXPECT_EQ(Text("Select FJName From ContractFjList Where GUIDA='F1'"), "图纸 [三期].xlsx");
+}
+
 TEST_F(Stages, DeletingAStageTakesItsDataAndFiles) {
   AddStage("N1", "S1", "一期");
   AddStage("N1", "S2", "二期");

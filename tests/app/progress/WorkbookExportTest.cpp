@@ -181,6 +181,20 @@ TEST_F(WorkbookExport, AUnitWhoseSheetsFailIsNamedAndTheExportIsNoSuccess) {
   EXPECT_EQ(book.SheetCount(), 4);
 }
 
+// Two unit projects of one name in one single project: each keeps its own workbook.
+TEST_F(WorkbookExport, UnitsOfOneNameInOneFolderGetAWorkbookEach) {
+  Exec("Update ProgreChildTree Set Name = '单位工程1' Where CJZLeve = 3");
+  window->Sheets().ReloadOpenQueries();
+  Export(out_.path());
+  EXPECT_EQ(shown_, QStringList{"导出成功！"});
+  const QStringList files = QDir(Folder() + QStringLiteral("/单项")).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files, (QStringList{"单位工程1(2).xls", "单位工程1.xls"}));
+  for (const QString& file : files) {
+    xls::Workbook book(Folder() + QStringLiteral("/单项/") + file, xls::Workbook::OpenMode::ReadExisting);
+    EXPECT_EQ(book.SheetCount(), 6) << file.toStdString();
+  }
+}
+
 TEST_F(WorkbookExport, NamesFromTheProjectStayInsideTheChosenFolder) {
   Exec("Update ProgreChildTree Set Name = '../..' Where CJZLeve = 1");
   Exec("Update ProgreChildTree Set Name = '..' Where CJZLeve = 2");

@@ -3,6 +3,7 @@
 // figures and their sums; material stages priced by the risk band, typed shares, the price method
 // of a material reaching its stages; and the material commands of the view.
 #include "app/progress/frames/uFrameCache.h"
+#include "app/progress/uCLClass.h"
 #include "app/progress/uCLClassEdit.h"
 #include "app/progress/uProgrePLSZXS.h"
 #include "app/settlement/uFinishWorkSelCLTC.h"
@@ -416,6 +417,27 @@ TEST_F(FinMaterialCommandsTest, ClassesAreRefusedWhereTheyWouldLoseDataAndAShare
   ASSERT_TRUE(w.qryChildTreeC->Locate("Name", "水泥"));
   w.actCLTCClassDel->trigger();
   EXPECT_EQ(Count("Select Count(*) From FinishWork_RGFTCMB Where GUIDA = 'M2' And IsDel = -1"), 1);
+}
+
+// Classes picked from the catalogue go below the root, whatever class is current; a name the
+// contract has already is skipped.
+TEST_F(FinMaterialCommandsTest, PickedClassesGoBelowTheRootWhateverClassIsCurrent) {
+  TfmFinishWorkMainA& w = View();
+  Exec("Insert Into CLClass (GUIDA, Name, Parent, DataID, IsDel) Values ('k1', '型钢', '00000000', '00000001', 0), "
+       "('k2', '钢材', '00000000', '00000002', 0)");
+  ASSERT_TRUE(w.qryChildTreeC->Locate("Name", "钢材"));
+  ASSERT_NE(T(*w.qryChildTreeC, "GUIDA"), root);
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    dynamic_cast<TfmCLClass&>(d).SetAllTicks(1);
+    return int(QDialog::Accepted);
+  }));
+  w.actCLTCTreeAddClass->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '型钢' And IsDel >= 0 And GUIDB = :r",
+                  {{"r", root}}),
+            1);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_ChildTree Where Name = '钢材' And IsDel >= 0"), 1);
 }
 
 }  // namespace

@@ -374,6 +374,8 @@ TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAga
   }));
   w.actSetFXXS->trigger();
   EXPECT_EQ(hook.PendingAnswers(), 0);
+  EXPECT_EQ(rows(), before) << "the rows go in with the sheet's next save";
+  w.btnJSCSXM->click();
   const double contract = Number("Select YSGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'");
   EXPECT_DOUBLE_EQ(Number("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"), 5);
   EXPECT_DOUBLE_EQ(Number("Select FXWGCL From FinishWork_JSFBFX Where GUIDC = 'c1U1i1' And GUIDE = 'c1'"),
@@ -387,7 +389,27 @@ TEST_F(FrameCommandsTest, ARiskCoefficientGoesOnEveryItemOfTheUnitAndPricesItAga
                   {{"u", TreeRow("c1", "c1U1", 3)}}),
             0)
       << "the other unit and the headings keep theirs";
-  EXPECT_NE(Front()->FLoadStamp, loaded) << "the sheet read again";
+}
+
+// The items 只显示调整清单 keeps out of sight are not among the sheet's shown rows the coefficient
+// goes on: they keep theirs.
+TEST_F(FrameCommandsTest, ARiskCoefficientLeavesTheItemsKeptOutOfSightAsTheyWere) {
+  TfmFinishWorkMainA& w = View();
+  OpenNav(Node("c1", nkBill));
+  Exec("Update FinishWork_JSFBFX Set IsHidden = 1 Where GUIDC = 'c1U1i2'");
+  const QString kept = Scalar("Select IfNull(FXXS, '') From FinishWork_JSFBFX Where GUIDC = 'c1U1i2'").toString();
+  ChooseBill("c1U1");
+  ASSERT_EQ(w.ActivePage, 5);
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([](QDialog& d) {
+    static_cast<TfmInputBox&>(d).edtInput->setText("5");
+    return int(QDialog::Accepted);
+  }));
+  w.actSetFXXS->trigger();
+  EXPECT_EQ(hook.PendingAnswers(), 0);
+  w.btnJSCSXM->click();
+  EXPECT_DOUBLE_EQ(Number("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 5);
+  EXPECT_EQ(Scalar("Select IfNull(FXXS, '') From FinishWork_JSFBFX Where GUIDC = 'c1U1i2'").toString(), kept);
 }
 
 TEST_F(FrameCommandsTest, SettledPricesFromAWorkbookPriceTheItemsByHandBesideTheRecomposedOnes) {

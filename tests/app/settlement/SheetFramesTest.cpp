@@ -15,8 +15,11 @@
 #include "platform/db/Query.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace settle_test {
@@ -363,6 +366,160 @@ TEST_F(FinSheetFramesTest, TheSafeConstructionWayGoesToItsRowsBelowAndChosenWays
   ASSERT_TRUE(rows.Locate("GUIDC", "c1U1z2a"));
   EXPECT_EQ(T(rows, "JSFS"), "总价包干") << "the way chosen is kept";
   EXPECT_DOUBLE_EQ(F(rows, "JSMoney"), 100);
+}
+
+// ---- row colours -----------------------------------------------------------------------------------
+
+// 填充颜色 and 恢复初始颜色 on the three sheets that take row colours: the focused row of the sheet
+// gets the colour and is written with the sheet's save; 恢复初始颜色 takes it off again.
+TEST_F(FinSheetFramesTest, TheFillColourGoesOnTheFocusedRowOfEachBillSheetAndIsWrittenWithIt) {
+  struct TCase {
+    QToolButton* TfmFinishWorkMainA::*button;
+    const char* table;
+    const char* row;  // GUIDC of the sheet row
+  } const cases[] = {{&TfmFinishWorkMainA::btnJSFBFX, "FinishWork_JSFBFX", "c1U1i2"},
+                     {&TfmFinishWorkMainA::btnJSCSXM, "FinishWork_JSCSXM", "c1U1z3"},
+                     {&TfmFinishWorkMainA::btnJSQTXM, "FinishWork_JSQTXM", "c1U1q1"}};
+  for (const TCase& c : cases) {
+    TfmBaseFarme* frame = OpenSheet<TfmBaseFarme>("c1U1", c.button);
+    ASSERT_NE(frame, nullptr) << c.table;
+    TfmFinishWorkMainA& w = View();
+    ASSERT_TRUE(w.barShow->isEnabled()) << c.table;
+    db::Query* rows = nullptr;
+    for (db::Query* q : frame->Queries())
+      if (q->Name() == QLatin1String("qryJSFBFX") || q->Name() == QLatin1String("qryJSCSXM") ||
+          q->Name() == QLatin1String("qryJSQTXM"))
+        rows = q;
+    ASSERT_NE(rows, nullptr) << c.table;
+    ASSERT_TRUE(rows->Locate("GUIDC", c.row)) << c.table;
+    const auto stored = [&] {
+      return Scalar(QStringLiteral("Select IfNull(gdBkColor, '') From %1 Where GUIDC = :r").arg(c.table), {{"r", c.row}})
+          .toString();
+    };
+    QAction* red = nullptr;
+    for (QAction* a : w.color)
+      if (a->objectName() == "colorRed") red = a;
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(red->isEnabled()) << c.table;
+    red->trigger();
+    EXPECT_EQ(T(*rows, "gdBkColor"), "clRed") << c.table;
+    frame->SaveData();
+    EXPECT_EQ(stored(), "clRed") << c.table;
+    ASSERT_TRUE(rows->Locate("GUIDC", c.row)) << c.table;
+    w.btnOldColor->trigger();
+    EXPECT_EQ(T(*rows, "gdBkColor"), "") << c.table;
+    frame->SaveData();
+    EXPECT_EQ(stored(), "") << c.table;
+  }
+}
+
+// 只显示调整清单 on the bill page: ticked, the items and unit-price measures of the contract whose
+// price is not adjusted leave the sheets (an edit pending in the front sheet goes in first);
+// unticked, they come back; the state is kept for the bill node and shown when it opens again.
+TEST_F(FinSheetFramesTest, ShowingOnlyAdjustedItemsHidesTheOthersOfTheContractAndKeepsItsState) {
+  auto* sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_NE(sheet, nullptr);
+  TfmFinishWorkMainA& w = View();
+  // 挖土方 130 of 100 without a risk range: adjusted; 回填 stays within.
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  sheet->EditField("JSGCL", "130");
+  ASSERT_TRUE(w.cbShowCLQD->isEnabled());
+  const auto shown = [&] {
+    QStringList out;
+    widgets::TreeList& grid = *qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame())->gdList;
+    for (const widgets::TreeNode& node : grid.AllNodes())
+      if (node.Value("ProID").toInt() == 1 && !grid.NodeHidden(node)) out << node.Value("GUIDC").toString();
+    out.sort();
+    return out;
+  };
+  ASSERT_EQ(shown(), (QStringList{"c1U1i1", "c1U1i2"}));
+  w.cbShowCLQD->click();
+  EXPECT_EQ(Number("Select IsTZ From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'"), 1) << "the pending edit went in first";
+  EXPECT_EQ(shown(), QStringList{"c1U1i1"});
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where GUIDE = 'c1' And ProID = 1 And IsHidden = 1"), 3)
+      << "every unit of the contract";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where GUIDE = 'c1' And IsType = 1 And ProID = 1 And "
+                  "IsHidden = 1"),
+            2);
+  OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_TRUE(w.cbShowCLQD->isChecked()) << "the state of the bill node";
+  w.cbShowCLQD->click();
+  EXPECT_EQ(shown(), (QStringList{"c1U1i1", "c1U1i2"}));
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSFBFX Where IsHidden = 1"), 0);
+  OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_FALSE(w.cbShowCLQD->isChecked());
+}
+
+// Rows kept out of sight by 只显示调整清单 still count: the heading over them, the sheet totals and
+// the resource summary are those of the whole unit, as the recalculation makes them; the grid
+// does not show them.
+TEST_F(FinSheetFramesTest, RowsKeptOutOfSightStillCountInTheHeadingTotalsAndResourceSummary) {
+  auto* sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i2"));
+  sheet->EditField("JSGCL", "50");
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  sheet->EditField("JSGCL", "130");
+  sheet->SaveData();
+  const double whole = sheet->FSelfData.JSMoney;
+  ASSERT_DOUBLE_EQ(whole, 2600 + 1000);
+  const QString figures = "Select (Select JSHJ From FinishWork_JSFBFX Where GUIDC = 'c1U1d') || '/' || "
+                          "(Select SL_FB From FinishWork_JSGLJHZ Where GUIDC = 'c1U1g1')";
+  const QString stored = Scalar(figures).toString();
+  // 回填 within its range; its resource rows with it.
+  Exec("Update FinishWork_JSFBFX Set IsHidden = 1 Where GUIDC In ('c1U1i2', 'c1U1m1', 'c1U1m2')");
+  sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", "c1U1i1"));
+  EXPECT_FALSE(sheet->gdList->NodeHidden(sheet->gdList->FindNodeByKey(T(*sheet->qryJSFBFX, "DataID"))));
+  sheet->EditField("JSGCL", "131");
+  sheet->EditField("JSGCL", "130");
+  EXPECT_DOUBLE_EQ(sheet->FSelfData.JSMoney, whole);
+  sheet->SaveData();
+  EXPECT_EQ(Scalar(figures).toString(), stored);
+  for (const char* row : {"c1U1i2", "c1U1m1"}) {
+    ASSERT_TRUE(sheet->qryJSFBFX->Locate("GUIDC", row)) << row;
+    EXPECT_TRUE(sheet->gdList->NodeHidden(sheet->gdList->FindNodeByKey(T(*sheet->qryJSFBFX, "DataID")))) << row;
+  }
+  // The row remembered as focused, now out of sight, is not the one the sheet opens on.
+  sheet = OpenSheet<TfmFinHTNFBFXA>("c1U1", &TfmFinishWorkMainA::btnJSFBFX);
+  EXPECT_NE(I(*sheet->qryJSFBFX, "IsHidden"), 1) << T(*sheet->qryJSFBFX, "GUIDC").toStdString();
+  // A unit-price measure kept out of sight stays in its sheet too, for the measures' totals.
+  Exec("Update FinishWork_JSCSXM Set IsHidden = 1 Where GUIDC = 'c1U1j1'");
+  auto* measures = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  ASSERT_TRUE(measures->qryJSCSXM->Locate("GUIDC", "c1U1j1"));
+  EXPECT_TRUE(measures->gdListCSXM->NodeHidden(measures->gdListCSXM->FindNodeByKey("c1U1j1")));
+  measures = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  EXPECT_NE(T(*measures->qryJSCSXM, "GUIDC"), "c1U1j1");
+}
+
+
+
+// A measure added to the bill after the settlement was built is listed without a stored row; its
+// first edit stores it whole, with its keys, and it is found again rather than stored twice.
+TEST_F(FinSheetFramesTest, AMeasureAddedToTheBillLaterIsStoredWholeAtItsFirstEdit) {
+  ASSERT_NE(OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM), nullptr);
+  Exec("Insert Into CJZDWZJCSXM (GUIDA, GUIDB, GUIDD, GUIDE, ProID, Name, Parent, DataID, IsDel, ZHDJ, ZHHJ, GCL) Values "
+       "('c1U1zn', 'c1U1zr', 'c1', 'c1U1', 1, '夜间施工', '00000001', '0000000100000009', 0, 50, 100, 2)");
+  auto* sheet = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  db::Query& rows = *sheet->qryJSCSXM;
+  ASSERT_TRUE(rows.Locate("GUIDC", "c1U1zn"));
+  ASSERT_EQ(I(rows, "IsDrf"), -1);
+  const int stored = Count("Select Count(*) From FinishWork_JSCSXM");
+  ASSERT_TRUE(sheet->EditField("JSFS", "总价包干"));
+  sheet->SaveData();
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM"), stored + 1);
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where GUIDC = 'c1U1zn' And GUIDB = :n And GUIDE = 'c1' And "
+                  "IsType = 0 And IsDel = 0 And JSFS = '总价包干' And JSMoney = 100",
+                  {{"n", unit}}),
+            1);
+  sheet = OpenSheet<TfmFinHTNCSXMA>("c1U1", &TfmFinishWorkMainA::btnJSCSXM);
+  ASSERT_TRUE(sheet->qryJSCSXM->Locate("GUIDC", "c1U1zn"));
+  EXPECT_EQ(I(*sheet->qryJSCSXM, "IsDrf"), 0);
+  EXPECT_EQ(T(*sheet->qryJSCSXM, "JSFS"), "总价包干");
+  ASSERT_TRUE(sheet->EditField("JSFS", "可调措施"));
+  sheet->SaveData();
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM"), stored + 1) << "found again, not stored twice";
+  EXPECT_EQ(Count("Select Count(*) From FinishWork_JSCSXM Where IfNull(GUIDB, '') = ''"), 0) << "no orphans";
 }
 
 }  // namespace

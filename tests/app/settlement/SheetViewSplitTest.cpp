@@ -156,7 +156,8 @@ TEST_F(FinSheetViewSplitTest, AFigureTypedInTheViewGivesAndSavesTheRowsTheSettle
 }
 
 // The view's "风险系数设置" over the unit's items whose settled quantities were imported and never
-// priced: each item as a coefficient typed into it gives.
+// priced: each item, and the rows below it, as a coefficient typed into it gives, and as the
+// settlement window's command gives.
 TEST_F(FinSheetViewSplitTest, TheViewsCoefficientForTheSheetPricesTheItemsAsATypedCoefficient) {
   ViewItems();
   Exec("Update FinishWork_JSFBFX Set JSGCL = 10 Where GUIDC = 'c1U1i2'");
@@ -170,9 +171,7 @@ TEST_F(FinSheetViewSplitTest, TheViewsCoefficientForTheSheetPricesTheItemsAsATyp
   TfmFinHTNFBFXA& sheet = ViewItems();
   for (const auto& e : expected) TypeInGrid(sheet, e.item, "FXXS", "10");
   sheet.SaveData();
-  // The items and the division that sums them.
-  const QStringList priced = {"c1U1d", "c1U1i1", "c1U1i2"};
-  const QStringList typed = Stored(priced);
+  const QStringList typed = Stored();
 
   RestoreBuilt();
   ViewItems();
@@ -191,7 +190,17 @@ TEST_F(FinSheetViewSplitTest, TheViewsCoefficientForTheSheetPricesTheItemsAsATyp
     EXPECT_DOUBLE_EQ(F(rows, "JSHJ"), e.settledMoney) << e.item;
     EXPECT_DOUBLE_EQ(F(rows, "ZJHJ"), e.difference) << e.item;
   }
-  EXPECT_EQ(Stored(priced), typed);
+  again.SaveData();
+  EXPECT_EQ(Stored(), typed) << "the resource rows below an item take its coefficient too";
+
+  // The settlement window's command on the same rows gives the same.
+  RestoreBuilt();
+  TfmFinishWorkMain& window = WindowUnit();
+  hook.Push(Typed("10"));
+  window.actSetFXXS->trigger();
+  ASSERT_EQ(hook.PendingAnswers(), 0);
+  ASSERT_TRUE(window.SaveDataLists());
+  EXPECT_EQ(Stored(), typed);
 }
 
 // 脚手架: 10 at 30, quota labour 4 a unit, no risk band (every difference lies beyond it); once
@@ -262,6 +271,114 @@ TEST_F(FinSheetViewSplitTest, AUnitPriceMeasureTypedInTheViewGivesTheWindowsRows
     ASSERT_TRUE(w.SaveDataLists()) << trace;
     EXPECT_EQ(StoredFigures("FinishWork_JSCSXM", unit, figures, {"c1U1j1"}), viewStored) << trace;
     EXPECT_EQ(details(), c.details) << trace;
+  }
+
+  // Back within the range the composed measure asks, as an itemised work does; refused, it stays.
+  built(true);
+  TfmFinHTNCSXMA& sheet = ViewMeasures();
+  answer_ = 3;
+  shown_.clear();
+  TypeInGrid(*sheet.gdListCSXM, "c1U1j1", "JSGCL", "10");
+  EXPECT_EQ(shown_.size(), 1);
+  sheet.SaveData();
+  EXPECT_EQ(Rows("Select JSGCL, FXWGCL, FXWPriceTag From FinishWork_JSCSXM Where GUIDC = 'c1U1j1'").at(0),
+            (QVariantList{13.0, 2.0, 2}));
+  EXPECT_EQ(details(), (QStringList{"x1: 1.5/40/60/3", "x2: 0.5/40/20/1"}));
+}
+
+// 挖土方 composed beyond its risk range: 135 of 100 at 15 %, the 20 beyond priced by two rows. A
+// figure that leaves it without beyond-risk quantity asks whether the composition goes, as in the
+// settlement window: refused, the item and its composition keep what they had (also a settled 0,
+// which would have scaled the composition to nothing); agreed, the item takes the contract price
+// again and its composition goes with the save, as the window gives it. The view's coefficient for
+// the sheet asks once for all items.
+TEST_F(FinSheetViewSplitTest, AComposedPriceLeftWithoutBeyondQuantityGoesOnlyWithTheUsersConsent) {
+  ViewItems();
+  const QString unit = Unit();
+  Exec("Update FinishWork_JSFBFX Set FXXS = '15', JSGCL = 135, FXNGCL = 115, FXWGCL = 20, FXWZHDJ = 30, "
+       "FXWPriceTag = 2, IsTZ = 1 Where GUIDC = 'c1U1i1'");
+  const QString item = Scalar("Select GUIDA From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'").toString();
+  for (const auto& [key, quantity, price, labour] : {std::tuple{"x1", 4.0, 10.0, 8.0}, std::tuple{"x2", 16.0, 5.5, 3.0}})
+    Insert("FinishWork_JSFBFX_FXW", {{"GUIDA", key}, {"GUIDB", unit}, {"GUIDD", item}, {"GUIDE", "c1"}, {"IsType", 0},
+                                     {"FXWGCL", quantity}, {"FXWZHDJ", price}, {"FXWDERGFHJ", labour},
+                                     {"FXWHJ", quantity * price}, {"IsDel", 0}});
+  RecalculateSettlement("c1");
+  Exec("Create Temp Table built As Select * From FinishWork_JSFBFX");
+  Exec("Create Temp Table builtFXW As Select * From FinishWork_JSFBFX_FXW");
+  const auto restore = [] {
+    RestoreBuilt();
+    Exec("Delete From FinishWork_JSFBFX_FXW");
+    Exec("Insert Into FinishWork_JSFBFX_FXW Select * From builtFXW");
+  };
+  const auto composition = [] {
+    QStringList out;
+    for (const QVariantList& r : Rows("Select GUIDA, FXWGCL, FXWDERGFHJ, FXWHJ From FinishWork_JSFBFX_FXW Order By GUIDA"))
+      out << r.at(0).toString() + ": " + r.at(1).toString() + "/" + r.at(2).toString() + "/" + r.at(3).toString();
+    return out;
+  };
+  const QStringList builtRows = Stored(), builtComposition = composition();
+  ASSERT_EQ(builtComposition.size(), 2);
+  const auto tag = [] { return Scalar("Select FXWPriceTag From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'").toInt(); };
+
+  // Refused, a settled quantity within the range and a settled 0.
+  for (const char* settled : {"110", "0"}) {
+    restore();
+    TfmFinHTNFBFXA& sheet = ViewItems();
+    answer_ = 3;
+    shown_.clear();
+    TypeInGrid(sheet, "c1U1i1", "JSGCL", settled);
+    EXPECT_EQ(shown_.size(), 1) << settled;
+    EXPECT_TRUE(shown_.value(0).startsWith("当前清单存在风险外组价信息")) << settled;
+    EXPECT_DOUBLE_EQ(F(*sheet.qryJSFBFX, "JSGCL"), 135) << settled;
+    sheet.SaveData();
+    EXPECT_EQ(Stored(), builtRows) << settled;
+    EXPECT_EQ(composition(), builtComposition) << settled;
+    EXPECT_EQ(tag(), 2) << settled;
+  }
+
+  // Agreed: as the settlement window gives it.
+  restore();
+  TfmFinHTNFBFXA& sheet = ViewItems();
+  answer_ = 1;
+  TypeInGrid(sheet, "c1U1i1", "JSGCL", "110");
+  EXPECT_EQ(I(*sheet.qryJSFBFX, "FXWPriceTag"), 0);
+  EXPECT_DOUBLE_EQ(F(*sheet.qryJSFBFX, "FXWZHDJ"), 20);
+  EXPECT_DOUBLE_EQ(F(*sheet.qryJSFBFX, "JSHJ"), 2200);
+  EXPECT_EQ(composition(), builtComposition) << "written with the sheet";
+  sheet.SaveData();
+  const QStringList viewStored = Stored();
+  EXPECT_TRUE(composition().isEmpty());
+  EXPECT_EQ(tag(), 0);
+
+  restore();
+  TfmFinishWorkMain& w = WindowUnit();
+  db::Query& window = *w.qryJSFBFX;
+  ASSERT_TRUE(window.Locate("GUIDC", "c1U1i1"));
+  w.OpenSQLData(w.qryJSFBFXFXW, "Select * From FinishWork_JSFBFX_FXW Where GUIDD = :d And IsDel >= 0 Order By SID",
+                {{"d", item}}, true, "FinishWork_JSFBFX_FXW");
+  Type(window, "JSGCL", "110");
+  ASSERT_TRUE(w.SaveDataLists());
+  EXPECT_EQ(Stored(), viewStored);
+  EXPECT_TRUE(composition().isEmpty());
+
+  // The coefficient for the sheet, 40 %: 135 lies within it. Refused: that item keeps its figures
+  // and the other takes the coefficient; agreed: the composition goes.
+  widgets::DialogHook hook;
+  for (const int answer : {3, 1}) {
+    restore();
+    ViewItems();
+    answer_ = answer;
+    shown_.clear();
+    hook.Push(Typed("40"));
+    View().actSetFXXS->trigger();
+    ASSERT_EQ(hook.PendingAnswers(), 0);
+    EXPECT_EQ(shown_.size(), 1) << answer;
+    TfmFinHTNFBFXA& again = *qobject_cast<TfmFinHTNFBFXA*>(ActivePlainPanelFrame());
+    again.SaveData();
+    EXPECT_EQ(Scalar("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i2'").toString(), "40") << answer;
+    EXPECT_EQ(Scalar("Select FXXS From FinishWork_JSFBFX Where GUIDC = 'c1U1i1'").toString(), answer == 1 ? "40" : "15");
+    EXPECT_EQ(tag(), answer == 1 ? 0 : 2);
+    EXPECT_EQ(composition(), answer == 1 ? QStringList{} : builtComposition);
   }
 }
 

@@ -540,6 +540,26 @@ TEST_F(FinSheetViewTest, TheNotesPageKeepsOnePartyRowAndItsNotesOnTheNotesNode) 
   EXPECT_EQ(page->edtJSDW->text(), "建设单位甲") << "kept as shown";
 }
 
+// What the settlement window wrote into the parties while the view was closed is what the notes
+// page shows and writes when the view is shown again, not what it showed before.
+TEST_F(FinSheetViewTest, TheNotesPageShownAgainShowsAndKeepsWhatTheSettlementWindowWrote) {
+  TfmFinishWorkMainA& w = View();
+  const QString notes = Node("c1", nkDescription);
+  OpenNav(notes);
+  auto* page = qobject_cast<TfmFinGCSM*>(Front());
+  ASSERT_NE(page, nullptr);
+  page->edtJSDW->setText("建设单位甲");
+  OpenNav(Node("c1", nkFeeDetails));
+  ASSERT_EQ(Scalar("Select JSUnit From FinishWork_GCSM Where GUIDB = :n", {{"n", notes}}).toString(), "建设单位甲");
+  w.hide();
+  Exec("Update FinishWork_GCSM Set JSUnit = '建设单位乙' Where GUIDB = :n", {{"n", notes}});
+  w.show();
+  OpenNav(notes);
+  EXPECT_EQ(page->edtJSDW->text(), "建设单位乙");
+  OpenNav(Node("c1", nkFeeDetails));
+  EXPECT_EQ(Scalar("Select JSUnit From FinishWork_GCSM Where GUIDB = :n", {{"n", notes}}).toString(), "建设单位乙");
+}
+
 TEST_F(FinSheetViewTest, VisaRowsTakeOnlyRemarksAndTheirTotalReachesTheFeeDetailOnSaving) {
   // The rows hang under their summary's node, as the settlement window and the reports keep them.
   const QString visaNode = Node("c1", nkVisas), changeNode = Node("c1", nkChanges);

@@ -36,7 +36,7 @@ class CellExpressions : public ::testing::Test {
   void SetUp() override {
     designer = root.filePath(QStringLiteral("NREP"));
     Write(designer + QStringLiteral("/PrintDataSource.Ini"),
-          "[合同]\n序号=000001\n[清单]\n单价=000005\n数量=000006\n单价1=000007\n名称=001002\n合同名称=001003\n"
+          "[合同]\n序号=000001\n工程名称=000010\n[清单]\n单价=000005\n数量=000006\n单价1=000007\n名称=001002\n合同名称=001003\n"
           "A=000008\nB=001009\n[合同计价表]\n金额=000004\n[工程设置]\n[系统变量]\n工程名称=000\n");
     Write(root.filePath(QStringLiteral("GCSZ/repini.ini")),
           "[recordcount]\ncount=2\n[0]\nname= 建设单位 \nid= 11 \ntype=3\n[1]\nname=施工单位\nid=12\ntype=4\n"
@@ -112,7 +112,7 @@ TEST_F(CellExpressions, TheBuilderTable) {
   TCellVariables numbered = v;
   numbered.numberFormat = QStringLiteral("第##号");
   for (const Case& c : cases) {
-    const report::TBuiltExpression built = report::BuildCellExpression(numbered, c.memo, c.chosen, parser);
+    const report::TBuiltExpression built = report::BuildCellExpression(numbered, c.memo, numbered.names.indexOf(c.chosen), parser);
     EXPECT_EQ(built.expression, c.expression) << c.memo.toStdString() << " / " << c.chosen.toStdString();
     EXPECT_EQ(built.error, c.error) << c.memo.toStdString();
   }
@@ -136,10 +136,17 @@ TEST_F(CellExpressions, ReferencesByKind) {
   const TCellVariables open = Variables(QStringLiteral("清单"));
   EXPECT_FALSE(open.sourceIndex);
   EXPECT_EQ(report::MakeVarReference(open, QStringLiteral("单价")), QString());
-  EXPECT_EQ(report::BuildCellExpression(open, QStringLiteral("单价"), QString(), parser).error,
+  EXPECT_EQ(report::BuildCellExpression(open, QStringLiteral("单价"), -1, parser).error,
             QStringLiteral("变量[单价]是无效变量"));
-  EXPECT_EQ(report::BuildCellExpression(open, QString(), QStringLiteral("自动编号"), parser).expression.isEmpty(), false)
+  EXPECT_EQ(report::BuildCellExpression(open, QString(), open.names.indexOf(QStringLiteral("自动编号")), parser).expression.isEmpty(), false)
       << "the automatic number needs no source";
+  // A field and a system variable of one name: the entry chosen is the one referenced.
+  const TCellVariables twice = Variables(QStringLiteral("合同€0"));
+  ASSERT_EQ(twice.names, (QStringList{" ", "序号", "工程名称", "工程名称", "自动编号"}));
+  EXPECT_EQ(report::BuildCellExpression(twice, QString(), 3, parser).expression,
+            QStringLiteral("工程名称") + K3 + "000" + K4 + Ref("工程名称", "002000"));
+  EXPECT_EQ(report::BuildCellExpression(twice, QString(), 2, parser).expression,
+            QStringLiteral("工程名称") + K3 + "000" + K4 + Ref("工程名称", "000000010"));
   EXPECT_EQ(report::CountCharIn(u'%', QStringLiteral("%a%b%")), 3);
   EXPECT_EQ(report::DeleteSpaces(QStringLiteral(" a\tb　c ")), QStringLiteral("a\tb　c")) << "U+0020 only";
 }
