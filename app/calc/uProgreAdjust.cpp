@@ -218,8 +218,9 @@ void RollUpProgreRGFTC(db::DataSet& labour, TSelfData& context) {
       if (it == byItem.constEnd()) continue;
       labour.Edit();
       labour.FieldByName(QStringLiteral("IsDrf")).SetAsInteger(2);
-      labour.FieldByName(QStringLiteral("JCHJ")).SetAsFloat(it->money);
-      labour.FieldByName(QStringLiteral("JSGCL")).SetAsFloat(it->quantity);
+      // Summed as the labour sheet and the recalculation sum an item: rounded, its cumulative along.
+      calc::DataSetRow item(labour);
+      SumProgreRGFTCItem(item, it->quantity, it->money);
       labour.Post();
     }
     labour.SetFilter(QStringLiteral(" IsDel >=0"));

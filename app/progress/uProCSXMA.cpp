@@ -97,6 +97,13 @@ void TfmProCSXMA::LoadData(TSelfData context) {
   if (gdListCSXM->ColumnCount() == 0) BuildSheetColumns(*qryHTNCSXM, kTable, Bands());
   index_.reset();
   FillSheet(*qryHTNCSXM, QStringLiteral("GUIDD"), QStringLiteral("GUIDC"), QStringLiteral("GUIDC"), focused);
+  if (!RowsLocked()) {
+    // The lump-sum rows take their formula and rate from the bill once, as in the progress window.
+    gdListCSXM->BeginUpdate();
+    const auto resume = qScopeGuard([&] { gdListCSXM->EndUpdate(); });
+    progress::TTreeListRows rows(*gdListCSXM);
+    progress::TakeBillCalculations(rows, 0);
+  }
   MeasureTotals();
 }
 
@@ -135,7 +142,7 @@ void TfmProCSXMA::RecalcField(const QString& field) {
     progress::RecalcCSXMRow(row, field, LumpSumContext());
 }
 
-void TfmProCSXMA::RecalcAll(const QString& field) {
+void TfmProCSXMA::Recalculating(const std::function<void(int cursor)>& work) {
   if (RowsLocked() || gdListCSXM->NodeCount() == 0) return;
   const bool wasBusy = std::exchange(Busy, true);
   const int cursor = qBound(0, gdListCSXM->RowCursor(), gdListCSXM->NodeCount() - 1);
@@ -145,17 +152,46 @@ void TfmProCSXMA::RecalcAll(const QString& field) {
     gdListCSXM->EndUpdate();
     Busy = wasBusy;
   });
-  const bool lumpSum = Index().Kind(cursor) == 0;
-  const progress::TBillRollUp rules{progre::kMoneyCount, lumpSum};
-  progress::TTreeListRows rows(*gdListCSXM);
-  progress::SpreadEntry(rows, Index(), cursor, field, rules, [&](calc::CalcRow& row, const QString& f) {
+  work(cursor);
+}
+
+void TfmProCSXMA::RecalcAll(const QString& field) {
+  Recalculating([&](int cursor) {
+    const bool lumpSum = Index().Kind(cursor) == 0;
+    const progress::TBillRollUp rules{progre::kMoneyCount, lumpSum};
+    progress::TTreeListRows rows(*gdListCSXM);
+    progress::SpreadEntry(rows, Index(), cursor, field, rules, [&](calc::CalcRow& row, const QString& f) {
+      if (lumpSum)
+        progress::RecalcCSXMRow(row, f, LumpSumContext());
+      else
+        progress::RecalcDJCSRow(row, f);
+    });
+    progress::SumGroupRows(rows, Index(), progress::AncestorKeys(Index(), cursor), rules);
+    // The lump-sum rows price off the unit-price total too.
     if (lumpSum)
-      progress::RecalcCSXMRow(row, f, LumpSumContext());
+      MeasureTotals();
     else
-      progress::RecalcDJCSRow(row, f);
+      RepriceLumpSums();
   });
-  progress::SumGroupRows(rows, Index(), progress::AncestorKeys(Index(), cursor), rules);
-  MeasureTotals();
+}
+
+void TfmProCSXMA::RepriceLumpSums() {
+  Recalculating([&](int) {
+    // The totals the rows price off, as the sheet holds them now.
+    MeasureTotals();
+    const progress::TBillRollUp rules{progre::kMoneyCount, true};
+    progress::TTreeListRows rows(*gdListCSXM);
+    QSet<QPair<QString, int>> ancestors;
+    progress::RepriceLumpSumRows(rows, LumpSumContext(), 0, [&](int row, const QString& entry) {
+      progress::SpreadEntry(rows, Index(), row, entry, rules, [&](calc::CalcRow& below, const QString& f) {
+        progress::RecalcCSXMRow(below, f, LumpSumContext());
+      });
+      for (const auto& key : progress::AncestorKeys(Index(), row)) ancestors.insert(key);
+    });
+    // Each group once at the end, the deepest first, from its children's final figures.
+    progress::SumGroupRows(rows, Index(), QList<QPair<QString, int>>(ancestors.cbegin(), ancestors.cend()), rules);
+    MeasureTotals();
+  });
 }
 
 void TfmProCSXMA::MeasureTotals() {

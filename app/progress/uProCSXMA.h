@@ -11,6 +11,7 @@
 // becomes one on its first edit.
 #include "app/progress/uProSheetFrame.h"
 
+#include <functional>
 #include <memory>
 
 class TfmProFYHZ;
@@ -42,6 +43,9 @@ class TfmProCSXMA : public TfmProSheetFrame {
   // The cursor row's entry to the rows below it and the sums above it (its kind only), then the
   // three totals.
   void RecalcAll(const QString& field);
+  // The lump-sum rows priced again off the totals they take, as the progress window does after an
+  // item or unit-price entry, rolled up and totalled.
+  void RepriceLumpSums();
   bool EditCell(const widgets::TreeNode& node, const QString& field, const QString& text) override;
   bool CellOpen(const widgets::TreeNode& node, const QString& field) const override;
   progress::TSheetGrid CellsOf(const widgets::TreeNode& node) const override;
@@ -53,6 +57,9 @@ class TfmProCSXMA : public TfmProSheetFrame {
   QString BuildSheetSQL(const db::Params& params) const;
   const progress::TSheetIndex& Index();
   void MeasureTotals();
+  // The work with the busy flag on and the grid's updates suspended; the row cursor comes back after,
+  // also after an error.
+  void Recalculating(const std::function<void(int cursor)>& work);
 
   std::unique_ptr<progress::TSheetIndex> index_;
 };

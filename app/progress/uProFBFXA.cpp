@@ -3,6 +3,7 @@
 #include "app/calc/uProgreAdjust.h"
 #include "app/calc/uProgrePaySheet.h"
 #include "app/progress/frames/uFrameBottomPages.h"
+#include "app/progress/uProCSXMA.h"
 #include "app/progress/uProFYHZ.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/progress/uProGLJHZ.h"
@@ -143,6 +144,7 @@ void TfmProFBFXA::LoadData(TSelfData context) {
   SaveExpandState(SheetTableName);
   if (gdListFBFX->ColumnCount() == 0) BuildSheetColumns(*qryHTNFBFX, SheetTableName, Bands());
   index_.reset();
+  approvedItems_.clear();
   FillSheet(*qryHTNFBFX, QStringLiteral("Parent"), QStringLiteral("DataID"), QStringLiteral("GUIDC"), focused);
   qryHTNFBFX->Last();
   SheetTotals();
@@ -180,12 +182,17 @@ void TfmProFBFXA::LoadLabourContext() {
     labour.TreeGUIDB = node.value(1).toString();
     labour.TreeGUIDC = node.value(2).toString();
   }
+  ReadLabourRows();
+}
+
+void TfmProFBFXA::ReadLabourRows() {
+  const TSelfData& labour = LabourContext();
   labourRows_.clear();
   // Without the page or the node no row is found and the labour steps change nothing.
   OpenQuery(qryLabour,
             QStringLiteral("SELECT * from ProgreRGFTC where IsDel >= 0 and GUIDB = :n and :found = 1 order by Period"),
             {{QStringLiteral("n"), labour.TreeGUIDA},
-             {QStringLiteral("found"), !page.isEmpty() && !node.isEmpty() ? 1 : 0}});
+             {QStringLiteral("found"), !labour.NavBarTreeGUIDA.isEmpty() && !labour.TreeGUIDA.isEmpty() ? 1 : 0}});
 }
 
 // ---- the sheet's figures ------------------------------------------------------------------------------
@@ -200,7 +207,14 @@ void TfmProFBFXA::RecalcField(const QString& field) {
   const int cursor = qBound(0, gdListFBFX->RowCursor(), gdListFBFX->NodeCount() - 1);
   progress::TTreeNodeRow row(*gdListFBFX, gdListFBFX->Nodes()[size_t(cursor)]);
   row.Edit();
-  progress::RecalcFBFXRow(row, field);
+  progress::RecalcFBFXRow(row, field, ApprovedHandOver());
+}
+
+
+progress::TLabourHandOver TfmProFBFXA::ApprovedHandOver() {
+  // As the progress window hands an approved item to the labour adjustment the moment it changes,
+  // the item is remembered here and handed over when its row is written.
+  return [this](calc::CalcRow& row) { approvedItems_.insert(row.Text(QStringLiteral("GUIDC"))); };
 }
 
 void TfmProFBFXA::SpreadToDescendants(const QString& field) {
@@ -209,8 +223,9 @@ void TfmProFBFXA::SpreadToDescendants(const QString& field) {
   const auto done = qScopeGuard([&] { Busy = wasBusy; });
   progress::TTreeListRows rows(*gdListFBFX);
   const int cursor = qBound(0, gdListFBFX->RowCursor(), gdListFBFX->NodeCount() - 1);
+  const progress::TLabourHandOver handOver = ApprovedHandOver();
   progress::SpreadEntry(rows, Index(), cursor, field, {},
-                        [](calc::CalcRow& row, const QString& f) { progress::RecalcFBFXRow(row, f); });
+                        [&handOver](calc::CalcRow& row, const QString& f) { progress::RecalcFBFXRow(row, f, handOver); });
 }
 
 void TfmProFBFXA::RollUpGroupTotals() {
@@ -304,6 +319,8 @@ void TfmProFBFXA::MemoEdited(QPlainTextEdit* memo, const QString& field) {
 
 void TfmProFBFXA::SaveData() {
   if (SheetTableName.isEmpty()) return;
+  // The labour sheet may have stored its rows since they were read: the follow-ups work on those.
+  ReadLabourRows();
   // The grid first, so that its follow-ups run; then what was written into the dataset.
   if (!ZCSaveData(*gdListFBFX, SheetTableName)) return;
   SaveDataSet(qryHTNFBFX, SheetTableName);
@@ -313,19 +330,23 @@ void TfmProFBFXA::AfterSaveTreeListRow(TFrameTreeList& treeList) {
   TfmProSheetFrame::AfterSaveTreeListRow(treeList);
   if (&treeList != gdListFBFX || treeList.NodeCount() == 0 || TreeListGetInt(treeList, QStringLiteral("ProID")) != 1)
     return;
+  // Only an item whose approved figures changed, as in the progress window.
+  const QString item = TreeListGetString(treeList, QStringLiteral("GUIDC"));
+  if (!approvedItems_.remove(item)) return;
   db::Query& labour = *qryLabour;
   if (!labour.Active() || labour.IsEmpty()) return;
-  // The item's own labour row of the period, found through the rows by bill key (made once a save).
+  // The item's range row whose chosen period is this period (MID): the row the progress window and
+  // the recalculation give the period's approved figures. The item's own row sums its range rows.
   if (labourRows_.isEmpty()) {
     const int guidcField = labour.FieldIndex(QStringLiteral("GUIDC"));
-    const int periodField = labour.FieldIndex(QStringLiteral("Period"));
+    const int chosenField = labour.FieldIndex(QStringLiteral("MID"));
     const int typeField = labour.FieldIndex(QStringLiteral("IsType"));
     for (int row = labour.RecordCount() - 1; row >= 0; --row)
-      if (progress::IntAt(labour, row, periodField) == LabourContext().Period &&
-          progress::IntAt(labour, row, typeField) == 0)
+      if (progress::IntAt(labour, row, chosenField) == LabourContext().Period &&
+          progress::IntAt(labour, row, typeField) == 1)
         labourRows_.insert(progress::TextAt(labour, row, guidcField), row);
   }
-  const auto it = labourRows_.constFind(TreeListGetString(treeList, QStringLiteral("GUIDC")));
+  const auto it = labourRows_.constFind(item);
   if (it == labourRows_.cend()) return;
   progress::TKeptRow kept(labour);
   labour.SetRecNo(*it + 1);
@@ -344,6 +365,11 @@ void TfmProFBFXA::AfterSaveTreeList(TFrameTreeList& treeList) {
     resources->TakeOverItemisedWorks(0, *gdListFBFX);
     resources->SaveData();
   }
+  // The lump-sum measures that price off the items' total follow it, as in the progress window.
+  if (TfmProCSXMA* measures = MeasuresFrame()) {
+    measures->RepriceLumpSums();
+    measures->SaveData();
+  }
   if (TfmProFYHZ* fees = FeeSummaryFrame()) fees->RecalcAndSave();
   if (qryLabour->Active() && !qryLabour->IsEmpty()) {
     RollUpProgreRGFTC(*qryLabour, LabourContext());
@@ -353,3 +379,4 @@ void TfmProFBFXA::AfterSaveTreeList(TFrameTreeList& treeList) {
 
 TfmProGLJHZ* TfmProFBFXA::ResourceSummaryFrame() { return DependentFrame<TfmProGLJHZ>(*this); }
 TfmProFYHZ* TfmProFBFXA::FeeSummaryFrame() { return DependentFrame<TfmProFYHZ>(*this); }
+TfmProCSXMA* TfmProFBFXA::MeasuresFrame() { return DependentFrame<TfmProCSXMA>(*this); }

@@ -9,7 +9,9 @@
 // Rows the sheet hides (IsHidden) stay in the grid out of sight and count in every total; a bill
 // row without a stored row of the period becomes one on its first edit.
 #include "app/progress/uProSheetFrame.h"
+#include "app/progress/uProgreRowRules.h"
 
+#include <QSet>
 #include <memory>
 
 class QPlainTextEdit;
@@ -17,6 +19,7 @@ class QSplitter;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+class TfmProCSXMA;
 class TfmProFYHZ;
 class TfmProGLJHZ;
 namespace progress {
@@ -66,18 +69,23 @@ class TfmProFBFXA : public TfmProSheetFrame {
 
   TfmProGLJHZ* ResourceSummaryFrame();
   TfmProFYHZ* FeeSummaryFrame();
+  TfmProCSXMA* MeasuresFrame();
   void LoadLabourContext();
+  // The period's labour rows of the unit work as stored now.
+  void ReadLabourRows();
 
  protected:
   void FiguresChanged() override { ShowBottom(); }
 
  private:
   const progress::TSheetIndex& Index();
+  progress::TLabourHandOver ApprovedHandOver();
   void SheetTotals();
   void ShowBottom();
   void MemoEdited(QPlainTextEdit* memo, const QString& field);
 
   std::unique_ptr<progress::TSheetIndex> index_;
-  QHash<QString, int> labourRows_;  // the period's item labour rows by bill key, during a save
+  QHash<QString, int> labourRows_;  // the period's range rows of this period by bill key, during a save
+  QSet<QString> approvedItems_;     // items whose approved figures changed since they were written
   bool showingBottom_ = false;
 };

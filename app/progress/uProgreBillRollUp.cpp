@@ -1,6 +1,7 @@
 #include "app/progress/uProgreBillRollUp.h"
 
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreRows.h"
 #include "app/tools/uRadix.h"
 
 #include <QSet>
@@ -164,6 +165,63 @@ void SumLumpSumRows(const TSheetRows& rows, TMoneySet& all, TMoneySet& safety, i
     progre::AddRounded(all, figures);
     if (rows.Text(row, name).contains(kSafetyFee)) progre::AddRounded(safety, figures);
   }
+}
+
+void TakeBillCalculations(TSheetRows& rows, int kind) {
+  const int ver = rows.Field(QStringLiteral("Ver"));
+  const int base = rows.Field(QStringLiteral("QFJSBDS_ZhongWen"));
+  const int rate = rows.Field(QStringLiteral("YS_FL"));
+  const int calcType = rows.Field(QStringLiteral("SB_JSGSType"));
+  const int proID = rows.Field(QStringLiteral("ProID"));
+  const int isType = rows.Field(QStringLiteral("IsType"));
+  if (ver < 0) return;
+  for (int row = 0; row < rows.Count(); ++row) {
+    if (rows.Int(row, ver) != 0 || !OfKind(rows, row, isType, kind)) continue;
+    const QString formula = rows.Text(row, base);
+    const double percent = rows.Float(row, rate);
+    const bool typed = rows.Text(row, calcType).isEmpty() && rows.Int(row, proID) > 0;
+    calc::CalcRow& r = rows.Edit(row);
+    r.SetText(QStringLiteral("SB_JSGS"), formula);
+    r.SetText(QStringLiteral("SD_JSGS"), formula);
+    r.SetFloat(QStringLiteral("SB_FL"), percent);
+    r.SetFloat(QStringLiteral("SD_FL"), percent);
+    if (typed) r.SetText(QStringLiteral("SB_JSGSType"), QStringLiteral("手工录入"));
+    r.SetInt(QStringLiteral("Ver"), 1);
+    rows.Post();
+  }
+}
+
+void RepriceLumpSumRows(TSheetRows& rows, const TSelfData& context, int kind, const TEntryRollUp& rollUp) {
+  const int name = rows.Field(QStringLiteral("Name"));
+  const int proID = rows.Field(QStringLiteral("ProID"));
+  const int guidc = rows.Field(QStringLiteral("GUIDC"));
+  const int guidd = rows.Field(QStringLiteral("GUIDD"));
+  const int isType = rows.Field(QStringLiteral("IsType"));
+  const auto reprice = [&](int row) {
+    for (const char* side : {"SBBLTag", "SDBLTag"}) {
+      const int tag = int(rows.Int(row, rows.Field(QLatin1String(side))));
+      CalcProgreCSXMRow(rows.Edit(row), QLatin1String(side), context);
+      rows.Post();
+      const bool declared = side[1] == 'B';
+      const char* entry = tag == 1 ? (declared ? "SBBL" : "SDBL") : tag == 2 ? (declared ? "SBMoney" : "SDHJ")
+                                                                             : (declared ? "SBL" : "SDL");
+      if (rollUp) rollUp(row, QLatin1String(entry));
+    }
+  };
+  int safety = -1;
+  for (int row = 0; row < rows.Count() && safety < 0; ++row)
+    if (OfKind(rows, row, isType, kind) && rows.Text(row, name).contains(kSafetyFee)) safety = row;
+  if (safety >= 0) {
+    calc::CalcRow& r = rows.Edit(safety);
+    for (const char* f : {"SBL", "SBBL", "SDBL", "SDL", "LJL", "SYL"}) r.SetFloat(QLatin1String(f), 0);
+    rows.Post();
+    const QString group = rows.Text(safety, guidc);
+    for (int row = safety + 1; row < rows.Count(); ++row)
+      if (OfKind(rows, row, isType, kind) && rows.Text(row, guidd) == group) reprice(row);
+  }
+  for (int row = 0; row < rows.Count(); ++row)
+    if (OfKind(rows, row, isType, kind) && !rows.Text(row, name).contains(kSafetyFee) && rows.Int(row, proID) == 1)
+      reprice(row);
 }
 
 void PutItemTotals(const TMoneySet& sum, TSelfData& context) {

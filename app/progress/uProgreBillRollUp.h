@@ -47,6 +47,19 @@ progre::TMoneySet SumPricedRows(const TSheetRows& rows, int kind = -1);
 // ("安全文明施工") among them.
 void SumLumpSumRows(const TSheetRows& rows, progre::TMoneySet& all, progre::TMoneySet& safety, int kind = -1);
 
+// The lump-sum measures' calculation columns start from the bill once (rows of Ver 0): both sides
+// take the bill's base formula and rate, and a priced row without a calculation type is typed by
+// hand. Of one kind (IsType) when kind >= 0.
+void TakeBillCalculations(TSheetRows& rows, int kind = -1);
+
+// The lump-sum measures priced again when the totals they price off changed, as the project
+// recalculation prices them: each side from the figure its tag marks as entered, formula rows by
+// their formula in the context. The first safety measure ("安全文明施工") has its quantities and
+// rates cleared and the rows under it priced; then every other priced row. Each side priced is
+// handed to the caller's roll-up with its entry. Of one kind (IsType) when kind >= 0.
+using TEntryRollUp = std::function<void(int row, const QString& entry)>;
+void RepriceLumpSumRows(TSheetRows& rows, const TSelfData& context, int kind, const TEntryRollUp& rollUp);
+
 // The totals into the sheet contexts and their variables.
 // Items: rounded once, "分部分项清单合计" and "定额人工费".
 void PutItemTotals(const progre::TMoneySet& sum, TSelfData& context);

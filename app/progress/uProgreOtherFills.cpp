@@ -1,8 +1,13 @@
 // The fills that write row by row: the other items of a unit work (tree keys are made as the rows
 // are written) and the money rows of a period's project tree.
 #include "app/progress/uProgreFills.h"
+
+#include "app/calc/uProgreData.h"
+#include "app/progress/uProgreBillRollUp.h"
+#include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreTables.h"
 #include "app/tools/uDataModule.h"
+#include "app/tools/uFieldChanges.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uTreeKey.h"
@@ -154,6 +159,22 @@ class TOtherItemWriter {
   TPreparedStatement nested_;
 };
 
+// The headers and groups of a node's new sheet hold the sums of their rows, as an edit below them
+// and the recalculation leave them; a bill row made a group is summed in place of its own amount.
+void SumBuiltSections(const QString& node) {
+  auto rows = calc::OpenProjectRows(
+      QStringLiteral("Select * From ProgreHTNQTXM Where IsDel >= 0 And GUIDB = :n Order By SID"),
+      {{QStringLiteral("n"), node}});
+  rows->SetName(QStringLiteral("ProgreHTNQTXM"));
+  TrackFieldChanges(*rows);
+  {
+    TDataSetRows sheet(*rows);
+    const TSheetIndex index(sheet);
+    SumGroupRows(sheet, index, GroupKeys(sheet, index), TBillRollUp{5, false});
+  }
+  calc::SaveRows(*rows);
+}
+
 }  // namespace
 
 void FillOtherItemSheet(const QString& periodKey, const QString& node, int period, const QString& unit) {
@@ -166,6 +187,7 @@ void FillOtherItemSheet(const QString& periodKey, const QString& node, int perio
   InProjectTransaction([&] {
     TOtherItemWriter writer(contract, node, period);
     for (const TOtherCategory& category : kOtherCategories) writer.Category(category, unit);
+    SumBuiltSections(node);
   });
 }
 

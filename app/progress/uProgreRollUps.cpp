@@ -258,35 +258,11 @@ void TProgreSheetCalc::RecalcMeasureItems() {
   if (Closed() || !rows.Active() || rows.IsEmpty()) return;
   const TBatch batch(*this);
   TSheetWalk walk(rows);
-  const int name = rows.FieldIndex(QStringLiteral("Name"));
-  const int proID = rows.FieldIndex(QStringLiteral("ProID"));
-  const int guidd = rows.FieldIndex(QStringLiteral("GUIDD"));
-  const auto reprice = [&](int row) {
-    for (const char* side : {"SBBLTag", "SDBLTag"}) {
-      walk.Edit(row);
-      const int tag = int(rows.FieldByName(QLatin1String(side)).AsInteger());
-      calc::DataSetRow current(rows);
-      CalcProgreCSXMRow(current, QLatin1String(side), s_.SelfData.HTNZJCSXM);
-      rows.Post();
-      const bool declared = side[1] == 'B';
-      const char* entry = tag == 1 ? (declared ? "SBBL" : "SDBL") : tag == 2 ? (declared ? "SBMoney" : "SDHJ")
-                                                                             : (declared ? "SBL" : "SDL");
-      if (!RollingUp(TInContractSheet::LumpSum)) RollUpCSXM(QLatin1String(entry), true);
-    }
-  };
-  int safety = -1;
-  for (int row = 0; row < rows.RecordCount() && safety < 0; ++row)
-    if (TextAt(rows, row, name).contains(kSafetyFee)) safety = row;
-  if (safety >= 0) {
-    walk.Edit(safety);
-    for (const char* f : {"SBL", "SBBL", "SDBL", "SDL", "LJL", "SYL"}) rows.FieldByName(QLatin1String(f)).SetAsFloat(0);
-    rows.Post();
-    const QString group = TextAt(rows, safety, rows.FieldIndex(QStringLiteral("GUIDC")));
-    for (int row = safety + 1; row < rows.RecordCount(); ++row)
-      if (TextAt(rows, row, guidd) == group) reprice(row);
-  }
-  for (int row = 0; row < rows.RecordCount(); ++row)
-    if (!TextAt(rows, row, name).contains(kSafetyFee) && IntAt(rows, row, proID) == 1) reprice(row);
+  TDataSetRows sheet(rows);
+  // Each row priced is the current one: its entry rolls up from there.
+  RepriceLumpSumRows(sheet, s_.SelfData.HTNZJCSXM, -1, [this](int, const QString& entry) {
+    if (!RollingUp(TInContractSheet::LumpSum)) RollUpCSXM(entry, true);
+  });
   RollUpCSXM(QString(), false);
 }
 

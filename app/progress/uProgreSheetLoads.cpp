@@ -3,6 +3,7 @@
 // and the expanded and focused rows restored.
 #include "app/calc/uGSListValue.h"
 #include "app/calc/uProgreRecalcTools.h"
+#include "app/progress/uProgreBillRollUp.h"
 #include "app/progress/uProgreFills.h"
 #include "app/progress/uProgrePageRows.h"
 #include "app/progress/uProgrePeriods.h"
@@ -179,21 +180,9 @@ void TProgreSheets::LoadMeasures() {
     }
     // The calculation columns start from the bill once; a closed period is only shown.
     if (!Closed()) {
-      ForEachRow(sheet, [](db::DataSet& row) {
-        if (row.FieldByName(QStringLiteral("Ver")).AsInteger() != 0) return;
-        const QString base = row.FieldByName(QStringLiteral("QFJSBDS_ZhongWen")).AsString();
-        const QVariant rate = row.FieldByName(QStringLiteral("YS_FL")).Value();
-        row.Edit();
-        row.FieldByName(QStringLiteral("SB_JSGS")).SetAsString(base);
-        row.FieldByName(QStringLiteral("SD_JSGS")).SetAsString(base);
-        row.FieldByName(QStringLiteral("SB_FL")).SetValue(rate);
-        row.FieldByName(QStringLiteral("SD_FL")).SetValue(rate);
-        if (row.FieldByName(QStringLiteral("SB_JSGSType")).AsString().isEmpty() &&
-            row.FieldByName(QStringLiteral("ProID")).AsInteger() > 0)
-          row.FieldByName(QStringLiteral("SB_JSGSType")).SetAsString(QStringLiteral("手工录入"));
-        row.FieldByName(QStringLiteral("Ver")).SetAsInteger(1);
-        row.Post();
-      });
+      TSheetWalk walk(sheet);
+      TDataSetRows rows(sheet);
+      TakeBillCalculations(rows);
     }
   }
   RestoreBillSheet(sheet, QStringLiteral("GUIDC"), MeasureQueue);

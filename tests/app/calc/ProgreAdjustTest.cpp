@@ -201,7 +201,8 @@ TEST_F(AdjustRollUp, LabourItemsTakeTheirDetailSumsAndTheTotalReachesThePaymentS
   db::MemTable labour;
   for (const char* field : {"Parent", "DataID"}) labour.AddFieldDef(field, db::FieldType::Text, 40);
   for (const char* field : {"IsType", "IsDel", "IsDrf"}) labour.AddFieldDef(field, db::FieldType::Integer);
-  for (const char* field : {"JCHJ", "JSGCL"}) labour.AddFieldDef(field, db::FieldType::Float);
+  for (const char* field : {"JCHJ", "JSGCL", "UpTCMoney", "UpTCL", "LJTCMoney", "LJTCL"})
+    labour.AddFieldDef(field, db::FieldType::Float);
   labour.CreateDataSet();
   struct LabourRow {
     const char* parent;
@@ -221,6 +222,12 @@ TEST_F(AdjustRollUp, LabourItemsTakeTheirDetailSumsAndTheTotalReachesThePaymentS
     labour.FieldByName("JSGCL").SetAsFloat(r.quantity);
     labour.Post();
   }
+  // The item's figures up to the last period, which its cumulative carries.
+  ASSERT_TRUE(labour.Locate("DataID", "D1"));
+  labour.Edit();
+  labour.FieldByName("UpTCMoney").SetAsFloat(20);
+  labour.FieldByName("UpTCL").SetAsFloat(1);
+  labour.Post();
   labour.Locate("DataID", "D1B");
   TSelfData context = Context();
   context.NavBarTreeGUIDA = "ADJL";
@@ -233,6 +240,8 @@ TEST_F(AdjustRollUp, LabourItemsTakeTheirDetailSumsAndTheTotalReachesThePaymentS
   EXPECT_DOUBLE_EQ(labour.FieldByName("JCHJ").AsFloat(), 100.5);
   EXPECT_DOUBLE_EQ(labour.FieldByName("JSGCL").AsFloat(), 5);
   EXPECT_EQ(labour.FieldByName("IsDrf").AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(labour.FieldByName("LJTCMoney").AsFloat(), 120.5);
+  EXPECT_DOUBLE_EQ(labour.FieldByName("LJTCL").AsFloat(), 6);
   ASSERT_TRUE(labour.Locate("DataID", "D2"));
   EXPECT_DOUBLE_EQ(labour.FieldByName("JCHJ").AsFloat(), 8);  // no detail rows: left alone
 

@@ -174,7 +174,7 @@ TEST_F(FillsTest, OtherItemsMakeHeadersOnlyForCategoriesWithRows) {
   FillOtherItemSheet(PeriodNode("c1", 1), u1, 1, "c1U1");
   FillOtherItemSheet(PeriodNode("c1", 1), u1, 1, "c1U1");  // once only
   const auto rows = Rows("Select GUIDA, GUIDC, GUIDD, Name, IsType, ProID, ColorID, DataID, Parent, SonCount, YSHTDJ, "
-                         "YSHTHJ, SYL From ProgreHTNQTXM Where GUIDB = :u Order By SID",
+                         "YSHTHJ, SYL, SYMoney From ProgreHTNQTXM Where GUIDB = :u Order By SID",
                          {{"u", u1}});
   QStringList names;
   for (const auto& r : rows) names << r.value(3).toString();
@@ -203,6 +203,13 @@ TEST_F(FillsTest, OtherItemsMakeHeadersOnlyForCategoriesWithRows) {
   EXPECT_EQ(other.value(9).toInt(), 1);
   EXPECT_EQ(child.value(8).toString(), other.value(7).toString());
   EXPECT_EQ(child.value(2).toString(), "c1U1t1");
+  // Headers and groups start as the sums of their rows, as the recalculation and an edit below them
+  // sum them (a row made a group sums its children in place of its own amount).
+  EXPECT_DOUBLE_EQ(rows[0].value(13).toDouble(), 500);
+  EXPECT_DOUBLE_EQ(dayWork.value(13).toDouble(), 400);
+  EXPECT_DOUBLE_EQ(labour.value(13).toDouble(), 300);
+  EXPECT_DOUBLE_EQ(rows[6].value(13).toDouble(), 50);
+  EXPECT_DOUBLE_EQ(other.value(13).toDouble(), 50);
   // Every key is unique, and the counter row holds the last top-level number.
   QSet<QString> keys;
   for (const auto& r : rows) keys.insert(r.value(7).toString());

@@ -58,6 +58,17 @@ class SheetFramesTest : public UnitSheetsTest {
                       .arg(QLatin1String(field), progress::QuotedItemTable("c1")),
                   {{"g", guidc}});
   }
+  // The labour of item c1U1i1 adjusted over this period itself (a range row of the period,
+  // coefficients 100 / 110), and the frame loaded again.
+  void AdjustItemLabourOverThisPeriod() {
+    const QString itemRow =
+        Scalar("Select DataID From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0").toString();
+    Insert("ProgreRGFTC", {{"GUIDA", "c1U1i1R2r"}, {"GUIDB", context.TreeGUIDA}, {"GUIDC", "c1U1i1"},
+                           {"GUIDE", "c1"}, {"Period", 2}, {"MID", 2}, {"IsType", 1}, {"IsDel", 0},
+                           {"Parent", itemRow}, {"DataID", itemRow + "00000009"}, {"HTGCL", 100}, {"DERGFHJ", 500},
+                           {"JQRGFXS", 100}, {"TZQRGFXS", 110}});
+    Load();
+  }
   double Fyhz(const char* field) const {
     return Number(QStringLiteral("Select %1 From FYHZ Where IsType = 1 And GUIDB = :g And GUIDA = :a").arg(field),
                   {{"g", PageNode("c1", 2, 1)}, {"a", UnitNode("c1", 2, "c1U1")}});
@@ -69,6 +80,7 @@ class SheetFramesTest : public UnitSheetsTest {
 };
 
 TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySheetAfterTheSave) {
+  AdjustItemLabourOverThisPeriod();
   ASSERT_TRUE(Type("c1U1i1", "SDL", "40"));
   // The row: 40 of 100 at 20 with a labour cost of 5 each.
   EXPECT_DOUBLE_EQ(Of("c1U1i1", "SDL"), 40);
@@ -87,10 +99,20 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
   frame->SaveData();
   EXPECT_DOUBLE_EQ(Stored("c1U1i1", "SDL"), 40);
   EXPECT_DOUBLE_EQ(Stored("c1U1m2", "SDL"), 28);
-  // The item's labour row of the period.
-  EXPECT_DOUBLE_EQ(Number("Select JSGCL From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0"), 40);
-  EXPECT_DOUBLE_EQ(Number("Select OriDERGF From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0"),
-                   200);
+  // The item's range row of the period takes the approved figures, priced by its coefficients
+  // (200 × 10 %); the item's own row sums its range rows, as the progress window and the project
+  // recalculation have them.
+  const auto labour = [](const char* field, int kind) {
+    return Number(QStringLiteral("Select %1 From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = %2")
+                      .arg(QLatin1String(field))
+                      .arg(kind));
+  };
+  EXPECT_DOUBLE_EQ(labour("JSGCL", 1), 40);
+  EXPECT_DOUBLE_EQ(labour("OriDERGF", 1), 200);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 1), 20);
+  EXPECT_DOUBLE_EQ(labour("JSGCL", 0), 40);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 0), 20);
+  EXPECT_DOUBLE_EQ(labour("LJTCMoney", 0), 20);
   // The items' part of the resource summary; the measures' part stays.
   const auto resource = [&](const char* field) {
     return Number(QStringLiteral("Select %1 From ProgreHTNGLJHZ Where Name = '钢筋' And GGXH = 'HRB400' And Period = 2 "
@@ -112,6 +134,32 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
                           {{"g", PageNode("c1", 2, 1)}, {"a", project}}),
                    880);
   EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 880);
+}
+
+// The labour sheet saved while the itemised works stay loaded: the items' next save prices the
+// approved figures by the coefficients the labour sheet stored, and keeps what it stored for the
+// other items.
+TEST_F(SheetFramesTest, AnItemsSaveWorksOnTheLabourRowsAsTheLabourSheetLastStoredThem) {
+  AdjustItemLabourOverThisPeriod();
+  // What the labour sheet stores meanwhile: a coefficient of 120 and the item summed by it.
+  Exec("Update ProgreRGFTC Set TZQRGFXS = 120, JSGCL = 10, OriDERGF = 50, JCHJ = 10 Where GUIDA = 'c1U1i1R2r'");
+  Exec("Update ProgreRGFTC Set JSGCL = 10, JCHJ = 10 Where GUIDC = 'c1U1i1' And Period = 2 And IsType = 0");
+  const auto labour = [](const char* field, int kind) {
+    return Number(QStringLiteral("Select %1 From ProgreRGFTC Where GUIDC = 'c1U1i1' And Period = 2 And IsType = %2")
+                      .arg(QLatin1String(field))
+                      .arg(kind));
+  };
+  // A save of another item leaves the item's labour rows as stored.
+  ASSERT_TRUE(Type("c1U1i2", "SBL", "5"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 0), 10);
+  EXPECT_DOUBLE_EQ(labour("TZQRGFXS", 1), 120);
+  // An approved quantity of 40: 200 of labour at 20 %.
+  ASSERT_TRUE(Type("c1U1i1", "SDL", "40"));
+  frame->SaveData();
+  EXPECT_DOUBLE_EQ(labour("JSGCL", 1), 40);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 1), 40);
+  EXPECT_DOUBLE_EQ(labour("JCHJ", 0), 40);
 }
 
 // A text that is no number, typed into a figure cell of the frame's grid, enters 0 as the frame's
