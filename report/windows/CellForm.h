@@ -142,9 +142,11 @@ class TCellFrm : public QDialog {
   TCellChoice opened_;
 };
 
-// Applies a choice to the control: every cell at the selected cells' places with the box ticked,
-// else the selected cells. A face or size not chosen keeps the cell's own.
-void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice);
+// Applies a choice to the control: every cell at the selected cells' places with the box ticked;
+// else the selected cells, where cell takes all of it and the others only what differs from
+// `opened` (the dialog's Opened()). A face or size not chosen keeps the cell's own.
+void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                     const TCellChoice& opened);
 
 // Applies a choice of the designer's form in the designer's order: font, colours, picture
 // placement, alignment, margin, value, borders; then UpdateLines. The current cell takes all of
