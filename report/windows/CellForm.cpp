@@ -352,22 +352,8 @@ void TCellFrm::DrawLinePreview() {
 
 void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
                      const TCellChoice& opened) {
-  if (choice.wholeReport) {
-    paint::LOGFONTW font = cell.FLogFont;
-    if (!choice.faceName.isEmpty()) paint::SetFaceName(font, choice.faceName);
-    double points = cell.FFontSize;
-    if (!choice.sizeText.isEmpty()) {
-      font.lfHeight = report::FontSizeToHeight(choice.sizeText);
-      points = report::FontSizeToPoint(choice.sizeText);
-    }
-    font.lfWeight = report::FontStyleWeight(choice.styleIndex);
-    font.lfItalic = report::FontStyleItalic(choice.styleIndex);
-    control.BatchCellProperty(font, report::IntToColor(choice.textColorIndex), report::IntToColor(choice.backColorIndex),
-                              choice.lines[0], choice.lines[1], choice.lines[2], choice.lines[3], choice.widths[0],
-                              choice.widths[1], choice.widths[2], choice.widths[3], points, choice.horzAlign,
-                              choice.vertAlign);
-    return;
-  }
-  // The runtime form offers no picture placement, margin or value.
-  ApplyChoiceToSelection(control, cell, choice, opened, kFont | kColors | kAlign | kLines);
+  if (choice.wholeReport)
+    ApplyChoiceToSameCells(control, cell, choice, opened);
+  else  // the runtime form offers no picture placement, margin or value
+    ApplyChoiceToSelection(control, cell, choice, opened, kFont | kColors | kAlign | kLines);
 }

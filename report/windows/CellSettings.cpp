@@ -1,5 +1,7 @@
 #include "report/windows/CellSettings.h"
 
+#include <functional>
+
 #include "report/engine/ReportCell.h"
 #include "report/engine/ReportControl.h"
 #include "report/windows/DialogUnits.h"
@@ -110,18 +112,18 @@ void ApplySettings(TReportControl& control, const TCellSettings& s, int groups) 
                          s.widths[3]);
 }
 
-}  // namespace
-
-void ApplyChoiceToSelection(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
-                            const TCellChoice& opened, int groups) {
+// The control's operations act on the selected cells: apply gets them one at a time, each with
+// its settings (the current cell's from the whole choice, the others' from what the user changed)
+// and the groups to set; the selection is given back afterwards.
+void ForEachSelectedCell(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                         const TCellChoice& opened, int groups,
+                         const std::function<void(const TCellSettings&, int groups)>& apply) {
   // No size chosen (one the list lacks) keeps each cell's own.
   const double points = choice.sizeText.isEmpty() ? 0 : report::FontSizeToPoint(choice.sizeText);
   const int height = choice.sizeText.isEmpty() ? 0 : report::FontSizeToHeight(choice.sizeText);
   int changed = ChangedGroups(choice, opened) & groups;
   // A new font gives a cell the margin of its font: the others get their own back.
   if (changed & kFont) changed |= groups & kMargin;
-  // The control's operations act on the selected cells: one cell at a time here, since the
-  // current cell takes the whole choice and the others only what the user changed.
   const QList<TReportCell*> selected = control.FSelectCells;
   struct Restore {
     TReportControl& control;
@@ -133,8 +135,25 @@ void ApplyChoiceToSelection(TReportControl& control, const TReportCell& cell, co
     if (!current && !changed) continue;
     const TCellSettings settings = ChosenSettings(*target, choice, current ? nullptr : &opened, points, height);
     control.FSelectCells = {target};
-    ApplySettings(control, settings, current ? groups : changed);
+    apply(settings, current ? groups : changed);
   }
-  control.FSelectCells = selected;
+}
+
+}  // namespace
+
+void ApplyChoiceToSelection(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                            const TCellChoice& opened, int groups) {
+  ForEachSelectedCell(control, cell, choice, opened, groups,
+                      [&](const TCellSettings& settings, int set) { ApplySettings(control, settings, set); });
   control.UpdateLines();
+}
+
+void ApplyChoiceToSameCells(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                            const TCellChoice& opened) {
+  ForEachSelectedCell(control, cell, choice, opened, kFont | kColors | kAlign | kLines,
+                      [&](const TCellSettings& s, int) {
+                        control.BatchCellProperty(s.font, s.textColor, s.backColor, s.lines[0], s.lines[1], s.lines[2],
+                                                  s.lines[3], s.widths[0], s.widths[1], s.widths[2], s.widths[3],
+                                                  s.points, s.horzAlign, s.vertAlign);
+                      });
 }

@@ -17,3 +17,9 @@ inline constexpr int kAllCellGroups = 127;
 // A face or size not chosen and a text colour the palette lacks leave each cell its own.
 void ApplyChoiceToSelection(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
                             const TCellChoice& opened, int groups);
+
+// With "修改适用于整个报表的相同单元格": for each selected cell, BatchCellProperty over the cells at
+// its place in every page and in the template, with the settings ApplyChoiceToSelection would give
+// that cell (the runtime form's groups: font, colours, alignment, borders).
+void ApplyChoiceToSameCells(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                            const TCellChoice& opened);

@@ -193,4 +193,30 @@ TEST_F(CellOnPreview, WithSeveralCellsSelectedOnlyTheChangedPropertiesReachThemA
   EXPECT_EQ(first->FLeftLine, firstLeft);
 }
 
+// The same with "修改适用于整个报表的相同单元格": the other cell's column takes only the new shading.
+TEST_F(CellOnPreview, TheBoxWithSeveralCellsSelectedGivesTheOtherColumnsOnlyTheChange) {
+  for (TReportCell* cell : DetailColumn(0)) {
+    cell->FHorzAlign = 2;
+    cell->SetTextColor(0x0000FFu);
+  }
+  Select(DetailColumn(1)[0]);
+  form->RepCtl->AddSelectedCell(DetailColumn(0)[0]);
+  DialogHook hook;
+  hook.Push(DialogAnswer::Drive([](QDialog& dialog) {
+    auto& cellForm = static_cast<TCellFrm&>(dialog);
+    cellForm.ComboBox5->setCurrentIndex(11);  // yellow shading
+    cellForm.CheckBox1->setChecked(true);
+    return int(QDialog::Accepted);
+  }));
+  form->ToolButton(9)->click();
+  ASSERT_EQ(hook.PendingAnswers(), 0);
+  for (const int column : {0, 1})
+    for (const TReportCell* cell : DetailColumn(column)) EXPECT_EQ(cell->FBackGroundColor, 0x00FFFFu) << column;
+  for (const TReportCell* cell : DetailColumn(0)) {
+    EXPECT_EQ(cell->FHorzAlign, 2);
+    EXPECT_EQ(cell->FTextColor, 0x0000FFu);
+  }
+  for (const TReportCell* cell : DetailColumn(1)) EXPECT_NE(cell->FTextColor, 0x0000FFu);
+}
+
 }  // namespace
