@@ -117,7 +117,7 @@ void ApplySettings(TReportControl& control, const TCellSettings& s, int groups) 
 // and the groups to set; the selection is given back afterwards.
 void ForEachSelectedCell(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
                          const TCellChoice& opened, int groups,
-                         const std::function<void(const TCellSettings&, int groups)>& apply) {
+                         const std::function<void(TReportCell& target, const TCellSettings&, int groups)>& apply) {
   // No size chosen (one the list lacks) keeps each cell's own.
   const double points = choice.sizeText.isEmpty() ? 0 : report::FontSizeToPoint(choice.sizeText);
   const int height = choice.sizeText.isEmpty() ? 0 : report::FontSizeToHeight(choice.sizeText);
@@ -135,7 +135,7 @@ void ForEachSelectedCell(TReportControl& control, const TReportCell& cell, const
     if (!current && !changed) continue;
     const TCellSettings settings = ChosenSettings(*target, choice, current ? nullptr : &opened, points, height);
     control.FSelectCells = {target};
-    apply(settings, current ? groups : changed);
+    apply(*target, settings, current ? groups : changed);
   }
 }
 
@@ -144,16 +144,38 @@ void ForEachSelectedCell(TReportControl& control, const TReportCell& cell, const
 void ApplyChoiceToSelection(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
                             const TCellChoice& opened, int groups) {
   ForEachSelectedCell(control, cell, choice, opened, groups,
-                      [&](const TCellSettings& settings, int set) { ApplySettings(control, settings, set); });
+                      [&](TReportCell&, const TCellSettings& settings, int set) { ApplySettings(control, settings, set); });
   control.UpdateLines();
 }
 
 void ApplyChoiceToSameCells(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
                             const TCellChoice& opened) {
+  struct Place {
+    int style, row, left;
+    TCellSettings settings;
+  };
+  QList<Place> places;
   ForEachSelectedCell(control, cell, choice, opened, kFont | kColors | kAlign | kLines,
-                      [&](const TCellSettings& s, int) {
-                        control.BatchCellProperty(s.font, s.textColor, s.backColor, s.lines[0], s.lines[1], s.lines[2],
-                                                  s.lines[3], s.widths[0], s.widths[1], s.widths[2], s.widths[3],
-                                                  s.points, s.horzAlign, s.vertAlign);
+                      [&](TReportCell& target, const TCellSettings& settings, int) {
+                        if (target.FOwnerLine)
+                          places.append({target.FOwnerLine->FLineStyle, target.FOwnerLine->FRowIndex,
+                                         target.FCellLeft, settings});
                       });
+  // Each call lays the pages out again, which may free built cells: a place's cell is found anew.
+  const QList<TReportCell*> selected = control.FSelectCells;
+  for (const Place& place : places) {
+    TReportCell* at = nullptr;
+    for (TReportLine* line : control.FLineList) {
+      if (line->FLineStyle != place.style || line->FRowIndex != place.row) continue;
+      for (TReportCell* c : line->FCells)
+        if (c->FCellLeft == place.left) at = c;
+      if (at) break;
+    }
+    if (!at) continue;
+    const TCellSettings& s = place.settings;
+    control.FSelectCells = {at};
+    control.BatchCellProperty(s.font, s.textColor, s.backColor, s.lines[0], s.lines[1], s.lines[2], s.lines[3],
+                              s.widths[0], s.widths[1], s.widths[2], s.widths[3], s.points, s.horzAlign, s.vertAlign);
+  }
+  control.FSelectCells = selected;
 }
