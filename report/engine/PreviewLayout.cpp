@@ -1,5 +1,7 @@
 // The layout pass of a built report: the pages from the shown one (or all of them) laid out
 // again after cells changed, with the build's placement rules.
+#include <QSet>
+
 #include "report/engine/Accumulators.h"
 #include "report/engine/LinePlacement.h"
 #include "report/engine/ReportControl.h"
@@ -35,6 +37,14 @@ int TReportControl::PreviewRestartLine() const {
   return restart;
 }
 
+void TReportControl::DropFreedSelection() {
+  // Compared by address only: a freed cell is never read.
+  QSet<const TReportCell*> live;
+  for (const TReportLine* line : FLineList)
+    for (const TReportCell* cell : line->FCells) live.insert(cell);
+  FSelectCells.removeIf([&](const TReportCell* cell) { return !live.contains(cell); });
+}
+
 void TReportControl::UpdateBuiltLines() {
   Updating = true;
   QList<TReportLine*>* savedSubtotals = FCurSubTotalLines;
@@ -51,6 +61,7 @@ void TReportControl::UpdateBuiltLines() {
     Statistics().FreeLines(totals);
     FCurSubTotalLines = savedSubtotals;
     FCurTotalLines = savedTotals;
+    DropFreedSelection();
     Updating = false;
   };
   // Nothing built, or the shown page is not among the built ones: nothing to lay out.

@@ -452,6 +452,8 @@ class TReportControl : public QWidget {
 
   // A merge asked while the pages are laid out again leaves the layout to the running pass.
   bool FRepaginating = false;
+  // Drops from the selection the cells that a layout pass freed with their lines.
+  void DropFreedSelection();
   // The layout pass of a built report (the preview): the pages from the shown one on, or all of
   // them with FUpdateAll, laid out again; heads and feet kept, subtotals and totals rebuilt from the
   // placed details, lines cut or split at the new page ends.
