@@ -42,7 +42,8 @@ void TReportControl::DropFreedSelection() {
   QSet<const TReportCell*> live;
   for (const TReportLine* line : FLineList)
     for (const TReportCell* cell : line->FCells) live.insert(cell);
-  FSelectCells.removeIf([&](const TReportCell* cell) { return !live.contains(cell); });
+  // The window that shows the selection hears of the change.
+  if (FSelectCells.removeIf([&](const TReportCell* cell) { return !live.contains(cell); }) > 0) DoCellSelected();
 }
 
 void TReportControl::UpdateBuiltLines() {
@@ -61,8 +62,8 @@ void TReportControl::UpdateBuiltLines() {
     Statistics().FreeLines(totals);
     FCurSubTotalLines = savedSubtotals;
     FCurTotalLines = savedTotals;
-    DropFreedSelection();
     Updating = false;
+    DropFreedSelection();
   };
   // Nothing built, or the shown page is not among the built ones: nothing to lay out.
   if (FLineList.isEmpty() || FPageIndexList.isEmpty() || FPageIndexList.size() < FCurPageNum) {

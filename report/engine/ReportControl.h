@@ -275,6 +275,9 @@ class TReportControl : public QWidget {
   // white page and what lies on it.
   void EraseRect(const TRect& rect);
 
+  // Drops from the selection the cells that a layout pass freed with their lines, and tells
+  // OnCellSelected when it did.
+  void DropFreedSelection();
   // The layout pass: lines stacked in the editing view and during a build, pages laid out again
   // in a built report.
   void UpdateLines();
@@ -452,8 +455,6 @@ class TReportControl : public QWidget {
 
   // A merge asked while the pages are laid out again leaves the layout to the running pass.
   bool FRepaginating = false;
-  // Drops from the selection the cells that a layout pass freed with their lines.
-  void DropFreedSelection();
   // The layout pass of a built report (the preview): the pages from the shown one on, or all of
   // them with FUpdateAll, laid out again; heads and feet kept, subtotals and totals rebuilt from the
   // placed details, lines cut or split at the new page ends.

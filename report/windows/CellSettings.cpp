@@ -178,4 +178,5 @@ void ApplyChoiceToSameCells(TReportControl& control, const TReportCell& cell, co
                               s.widths[0], s.widths[1], s.widths[2], s.widths[3], s.points, s.horzAlign, s.vertAlign);
   }
   control.FSelectCells = selected;
+  control.DropFreedSelection();
 }

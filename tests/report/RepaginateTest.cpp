@@ -259,8 +259,11 @@ TEST_F(Repaginate, TheLayoutPassDropsSelectedCellsOfTheLinesItFrees) {
   ASSERT_TRUE(subtotal && detail);
   control.AddSelectedCell(subtotal);
   control.AddSelectedCell(detail);
+  QList<qsizetype> told;
+  control.OnCellSelected = [&](TReportControl*, const QList<TReportCell*>& cells) { told << cells.size(); };
   control.FUpdateAll = true;
   control.UpdateLines();
+  EXPECT_EQ(told, QList<qsizetype>{1}) << "the window hears of the smaller selection";
   QSet<const TReportCell*> live;
   for (const TReportLine* line : control.FLineList)
     for (const TReportCell* cell : line->FCells) live.insert(cell);
