@@ -1,5 +1,7 @@
 // The layout pass of a built report: the pages from the shown one (or all of them) laid out
 // again after cells changed, with the build's placement rules.
+#include <QSet>
+
 #include "report/engine/Accumulators.h"
 #include "report/engine/LinePlacement.h"
 #include "report/engine/ReportControl.h"
@@ -35,6 +37,15 @@ int TReportControl::PreviewRestartLine() const {
   return restart;
 }
 
+void TReportControl::DropFreedSelection() {
+  // Compared by address only: a freed cell is never read.
+  QSet<const TReportCell*> live;
+  for (const TReportLine* line : FLineList)
+    for (const TReportCell* cell : line->FCells) live.insert(cell);
+  // The window that shows the selection hears of the change.
+  if (FSelectCells.removeIf([&](const TReportCell* cell) { return !live.contains(cell); }) > 0) DoCellSelected();
+}
+
 void TReportControl::UpdateBuiltLines() {
   Updating = true;
   QList<TReportLine*>* savedSubtotals = FCurSubTotalLines;
@@ -52,6 +63,7 @@ void TReportControl::UpdateBuiltLines() {
     FCurSubTotalLines = savedSubtotals;
     FCurTotalLines = savedTotals;
     Updating = false;
+    DropFreedSelection();
   };
   // Nothing built, or the shown page is not among the built ones: nothing to lay out.
   if (FLineList.isEmpty() || FPageIndexList.isEmpty() || FPageIndexList.size() < FCurPageNum) {

@@ -275,6 +275,9 @@ class TReportControl : public QWidget {
   // white page and what lies on it.
   void EraseRect(const TRect& rect);
 
+  // Drops from the selection the cells that a layout pass freed with their lines, and tells
+  // OnCellSelected when it did.
+  void DropFreedSelection();
   // The layout pass: lines stacked in the editing view and during a build, pages laid out again
   // in a built report.
   void UpdateLines();

@@ -304,9 +304,13 @@ void TExportToExcelFrm::PageAdded(bool addFinish) {
 
 bool TExportToExcelFrm::CreateExcelFileEx(const QString& fileName) {
   TLibraryState& library = Library();
-  const std::optional<QString> path = TemplateOutputPath(RootName, fileName);
-  if (!path) return false;
-  const QFileInfo info(*path);
+  const std::optional<QString> named = TemplateOutputPath(RootName, fileName);
+  if (!named) return false;
+  // Two templates of one name (units of one name) each keep a workbook: the later one takes the
+  // name with a number after it; a file of an earlier run is replaced as before.
+  const QString path = FileNameNotIn(*named, writtenFiles_);
+  XlsFileName = path;
+  const QFileInfo info(path);
   const QString folder = info.path();
   if (info.fileName().isEmpty() || folder.isEmpty()) return false;
   if (!QDir().mkpath(folder)) return false;
@@ -314,9 +318,11 @@ bool TExportToExcelFrm::CreateExcelFileEx(const QString& fileName) {
   const QString root = QFileInfo(RootName).canonicalFilePath();
   const QString made = QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || (made != root && !made.startsWith(root + QLatin1Char('/')))) return false;
-  if (!ClearForNewFile(*path)) return false;
+  if (!ClearForNewFile(path)) return false;
   if (library.ExcelBook && !CloseExcelFile(XlsFileName)) return false;
-  return BeginWorkbook(*path);
+  if (!BeginWorkbook(path)) return false;
+  writtenFiles_.insert(path.toCaseFolded());
+  return true;
 }
 
 void TExportToExcelFrm::ExportToExcel(const QString& sheetName) {

@@ -94,6 +94,7 @@ class TExportToExcelFrm : public TReportRunForm {
   QString OpenWorkbookFile() const;
   QString outFile_;  // the caller's out-file text of the template being built
   TReplacingFile workbookFile_;  // where the open workbook is written
+  QSet<QString> writtenFiles_;   // the per-template workbooks of this run, case-folded
   bool writing_ = false;
   QWidget* pageArrow_;
   QWidget* colArrow_;

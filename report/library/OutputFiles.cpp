@@ -49,6 +49,17 @@ bool ClearForNewFile(const QString& path) {
   return info.isFile();
 }
 
+QString FileNameNotIn(const QString& path, const QSet<QString>& taken) {
+  if (!taken.contains(path.toCaseFolded())) return path;
+  const QFileInfo info(path);
+  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  const QString base = path.left(path.size() - suffix.size());
+  for (int n = 2;; ++n) {
+    const QString file = QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(suffix);
+    if (!taken.contains(file.toCaseFolded())) return file;
+  }
+}
+
 bool MayReplaceFile(QWidget* parent, const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return true;

@@ -2,6 +2,7 @@
 // The files the export windows write: the per-template workbook under the chosen folder, the
 // question before an existing file is replaced, and its removal.
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,10 @@ std::optional<QString> TemplateOutputPath(const QString& rootName, const QString
 // file stays until the new one, written beside it, is renamed over it. True when the new file may
 // be written.
 bool ClearForNewFile(const QString& path);
+
+// path, or when taken holds it (case-folded) the first of "<name>(2).<suffix>", "<name>(3)..."
+// that it does not hold.
+QString FileNameNotIn(const QString& path, const QSet<QString>& taken);
 
 // The save question of the export windows for a chosen file that exists ("文件 "<name>" 已存在,
 // 你确定覆盖它吗? "), and on Yes ClearForNewFile ("文件操作失败" when that fails). True when the

@@ -65,13 +65,16 @@ QString SheetNameOf(const QString& title, bool oneWorkbook, QStringList& used) {
   if (base.isEmpty()) base = QStringLiteral("sheet");
   QString name = base.size() > kSheetNameMax ? base.left(kSheetNameMax - 1) + QLatin1Char('~') : base;
   if (!oneWorkbook) return name;
-  for (int n = 1; used.contains(name, Qt::CaseInsensitive); ++n) {
+  // Names are told apart as the workbook gets them, in its code page: a character without a form
+  // there becomes "?", and two names that differ only in such characters would share one sheet.
+  const auto written = [](const QString& text) { return rtl::FromGbk(rtl::ToGbk(text)); };
+  for (int n = 1; used.contains(written(name), Qt::CaseInsensitive); ++n) {
     const QString digits = QString::number(n);
     name = base.size() + digits.size() + 1 > kSheetNameMax
                ? base.left(kSheetNameMax - 1 - digits.size()) + QLatin1Char('~') + digits
                : base + QLatin1Char('-') + digits;
   }
-  used << name;
+  used << written(name);
   return name;
 }
 

@@ -31,8 +31,9 @@ struct TSheetOptions {
 };
 
 // The sheet name of a title: the characters a sheet name cannot hold removed, at most 31
-// characters, and in one workbook made unique against `used` (letter case not regarded), where
-// it is then added. A title left empty is "sheet".
+// characters, and in one workbook made unique against `used` (letter case not regarded, names
+// compared as the workbook's code page writes them), where it is then added in that form. A title
+// left empty is "sheet".
 QString SheetNameOf(const QString& title, bool oneWorkbook, QStringList& used);
 
 class TSheetWriter {

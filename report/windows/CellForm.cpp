@@ -22,6 +22,7 @@
 #include "platform/widgets/Fonts.h"
 #include "report/engine/ReportCell.h"
 #include "report/engine/ReportControl.h"
+#include "report/windows/CellSettings.h"
 #include "report/windows/DialogUnits.h"
 #include "report/formula/Parser.h"
 #include "report/windows/PaletteList.h"
@@ -249,6 +250,7 @@ void TCellFrm::LoadCell() {
   loading_ = false;
   DrawFontPreview();
   DrawLinePreview();
+  opened_ = Choice();
 }
 
 int TCellFrm::Down(int first) const {
@@ -348,28 +350,10 @@ void TCellFrm::DrawLinePreview() {
   Image2->setPixmap(QPixmap::fromImage(image));
 }
 
-void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice) {
-  paint::LOGFONTW font = cell.FLogFont;
-  if (!choice.faceName.isEmpty()) paint::SetFaceName(font, choice.faceName);
-  double points = cell.FFontSize;
-  if (!choice.sizeText.isEmpty()) {
-    font.lfHeight = report::FontSizeToHeight(choice.sizeText);
-    points = report::FontSizeToPoint(choice.sizeText);
-  }
-  font.lfWeight = report::FontStyleWeight(choice.styleIndex);
-  font.lfItalic = report::FontStyleItalic(choice.styleIndex);
-  const unsigned textColor = report::IntToColor(choice.textColorIndex);
-  const unsigned backColor = report::IntToColor(choice.backColorIndex);
-  if (choice.wholeReport) {
-    control.BatchCellProperty(font, textColor, backColor, choice.lines[0], choice.lines[1], choice.lines[2],
-                              choice.lines[3], choice.widths[0], choice.widths[1], choice.widths[2], choice.widths[3],
-                              points, choice.horzAlign, choice.vertAlign);
-    return;
-  }
-  control.SetCellFont(font, points);
-  control.SetCellColor(textColor, backColor);
-  control.SetCellAlign(choice.horzAlign, choice.vertAlign);
-  control.SetCellLines(choice.lines[0], choice.lines[1], choice.lines[2], choice.lines[3], choice.widths[0],
-                       choice.widths[1], choice.widths[2], choice.widths[3]);
-  control.UpdateLines();
+void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                     const TCellChoice& opened) {
+  if (choice.wholeReport)
+    ApplyChoiceToSameCells(control, cell, choice, opened);
+  else  // the runtime form offers no picture placement, margin or value
+    ApplyChoiceToSelection(control, cell, choice, opened, kFont | kColors | kAlign | kLines);
 }

@@ -143,9 +143,11 @@ class TCellFrm : public QDialog {
   TCellChoice opened_;
 };
 
-// Applies a choice to the control: every cell at the selected cells' places with the box ticked,
-// else the selected cells. A face or size not chosen keeps the cell's own.
-void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice);
+// Applies a choice to the control: every cell at the selected cells' places with the box ticked;
+// else the selected cells, where cell takes all of it and the others only what differs from
+// `opened` (the dialog's Opened()). A face or size not chosen keeps the cell's own.
+void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                     const TCellChoice& opened);
 
 // Calls act for each selected cell with that cell alone selected, so that the control's
 // operations, which set the whole selection alike, give each cell its own settings; the

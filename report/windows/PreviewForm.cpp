@@ -342,7 +342,7 @@ void TPreviewFrm::CellProperties() {
   if (!Cell || !RepCtl || !RepCtl->FSelectCells.contains(Cell)) return;
   CellFrm->Cell = Cell;
   if (!CellFrm->Execute()) return;
-  ApplyCellChoice(*RepCtl, *Cell, CellFrm->Choice());
+  ApplyCellChoice(*RepCtl, *Cell, CellFrm->Choice(), CellFrm->Opened());
 }
 
 void TPreviewFrm::BandFonts() {

@@ -243,6 +243,34 @@ TEST_F(Repaginate, TheLayoutPassOfAnUnchangedReportKeepsItsPages) {
   }
 }
 
+// The layout pass makes the subtotal lines afresh: a selected cell of one leaves the selection
+// with its line (the control paints the selection from it), the other selected cells stay.
+TEST_F(Repaginate, TheLayoutPassDropsSelectedCellsOfTheLinesItFrees) {
+  const QString path = WriteTemplate();
+  script = Script{};
+  script.lastRow = 3;
+  Build(path, kNoFillers);
+  TReportCell* subtotal = nullptr;
+  TReportCell* detail = nullptr;
+  for (TReportLine* line : control.FLineList) {
+    if (line->FLineStyle == lsSubtotal && !subtotal) subtotal = line->FCells[0];
+    if (line->FLineStyle == lsDetail && !detail) detail = line->FCells[1];
+  }
+  ASSERT_TRUE(subtotal && detail);
+  control.AddSelectedCell(subtotal);
+  control.AddSelectedCell(detail);
+  QList<qsizetype> told;
+  control.OnCellSelected = [&](TReportControl*, const QList<TReportCell*>& cells) { told << cells.size(); };
+  control.FUpdateAll = true;
+  control.UpdateLines();
+  EXPECT_EQ(told, QList<qsizetype>{1}) << "the window hears of the smaller selection";
+  QSet<const TReportCell*> live;
+  for (const TReportLine* line : control.FLineList)
+    for (const TReportCell* cell : line->FCells) live.insert(cell);
+  for (const TReportCell* cell : control.FSelectCells) EXPECT_TRUE(live.contains(cell)) << "a freed cell stays selected";
+  EXPECT_TRUE(control.FSelectCells.contains(detail));
+}
+
 TEST_F(Repaginate, TheLayoutPassOfAChangedReportBreaksItsPagesAgain) {
   const QString path = WriteTemplate();
   const int perPage = DetailsPerPage(path);

@@ -65,6 +65,16 @@ TEST(UpdateInfoTest, OlderVersionsAddOnlyNamesTheNewerListsLack) {
   EXPECT_LT(merged.indexOf("\"Forcibly\": false", d), merged.indexOf("\"FileSHA256\"", d));
   EXPECT_TRUE(merged.contains("第三")) << "not escaped";
   EXPECT_TRUE(ErrLogKeys(install).isEmpty());
+
+  // An installed 1.1.1812.4500 the list lacks: its build key becomes 1812.14500, smaller than the
+  // first line's, so the index is -1 and every listed version is gathered, the first one included.
+  install.SaveVersionList({versions[0], versions[1]});
+  install.site->WriteVersion(versions[0], {{"e.zip", "e0"}}, "第零");
+  updatetest::WriteBytes(install.Path("Data/Ver.txt"), "1.1.1812.4500\r\n");
+  ASSERT_EQ(update::UpdateInfoBuilder(install.AppDir(), install.site->DownloadSite(), info, {}), 0);
+  EXPECT_EQ(info.Index, -1);
+  EXPECT_EQ(info.Installed, "1.1.1812.14500");
+  EXPECT_EQ(Names(info.Files), QStringList({"a.zip@1.1.1901.11005", "c.zip@1.1.1901.11005", "e.zip@1.1.1812.31083"}));
 }
 
 TEST(UpdateInfoTest, UpToDateFetchesNothingAndFailuresAreNoticedOrLogged) {

@@ -110,6 +110,42 @@ TEST_F(ExcelExport, AWorkbookPerTemplateGoesIntoSubFoldersAndNeverOutOfTheChosen
   EXPECT_TRUE(driver.messages[0].endsWith(QStringLiteral("失败。")));
 }
 
+
+// Two templates of one name in one folder (two unit projects of one name): each keeps its own
+// workbook, the later one under the name with a number after it; a file of an earlier run is
+// still replaced.
+TEST_F(ExcelExport, TemplatesOfOneFileNameInOneRunGetAWorkbookEach) {
+  QList<reportlist::Listed> listed{Template(QStringLiteral("甲")), Template(QStringLiteral("乙")),
+                                   Template(QStringLiteral("丙"))};
+  listed[0].out = QStringLiteral("\\单项\\报表.XLS");
+  listed[1].out = QStringLiteral("\\单项\\报表.xls");
+  listed[2].out = QStringLiteral("\\单项\\报表.XLS");
+  reportlist::Reset(listed);
+  RowsPerCall({1, 2, 3});
+  const QString root = dir.filePath(QStringLiteral("报表"));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/单项")));
+  QFile older(root + QStringLiteral("/单项/报表.XLS"));
+  ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+  older.write("an earlier export");
+  older.close();
+  ChooseFolder(QStringLiteral("报表"));
+  TExportToExcelFrm form;
+  form.List = TReportList(&reportlist::NewReportExcel);
+  Run(form, [](TExportToExcelFrm& excel) { excel.chk1->setChecked(true); });
+
+  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join('\n').toStdString();
+  EXPECT_EQ(QDir(root + QStringLiteral("/单项")).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("报表(2).xls"), QStringLiteral("报表(3).XLS"), QStringLiteral("报表.XLS")}));
+  // Each workbook holds its own template's rows: 1, 2 and 3 detail rows under the two heads.
+  const QStringList files{QStringLiteral("报表.XLS"), QStringLiteral("报表(2).xls"), QStringLiteral("报表(3).XLS")};
+  for (int i = 0; i < files.size(); ++i) {
+    const xls::BookData book = xls::ReadWorkbook(root + QStringLiteral("/单项/") + files[i]);
+    ASSERT_EQ(book.SheetNames(), QStringList{"Sheet1"}) << files[i].toStdString();
+    const xls::SheetData& sheet = book.SheetAt(0);
+    EXPECT_EQ(sheet.Text(2 + i, 0), QStringLiteral("材料%1").arg(i + 1)) << files[i].toStdString();
+    EXPECT_TRUE(sheet.Text(3 + i, 0).isEmpty()) << files[i].toStdString();
+  }
+}
 TEST_F(ExcelExport, RightAlignedNumbersStayNumbersWhenAsked) {
   // A template whose amount column is right-aligned.
   {

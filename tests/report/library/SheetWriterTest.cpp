@@ -152,9 +152,13 @@ TEST(SheetNames, RemovedCharactersLengthAndDuplicatesInOneWorkbook) {
       {thirty, thirty.left(29) + "~1"},
       {"：？＊［］＼／", "sheet"},
       {"", "sheet-1"},
+      // Characters without a form in the workbook's code page become "?" there: names that
+      // differ only in them would fall on one sheet.
+      {"体积m²", "体积m²"},
+      {"体积m³", "体积m³-1"},
   };
   for (const auto& [title, name] : cases) EXPECT_EQ(SheetNameOf(title, true, used), name) << title.toStdString();
-  EXPECT_EQ(used.size(), 9);
+  EXPECT_EQ(used.size(), 11);
   // A workbook per template: no numbering.
   QStringList none{"Name"};
   EXPECT_EQ(SheetNameOf(QStringLiteral("Name"), false, none), QStringLiteral("Name"));

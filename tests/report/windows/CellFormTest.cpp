@@ -149,4 +149,74 @@ TEST_F(CellOnPreview, WithoutTheBoxOnlyTheSelectedCellChangesAndA13PointCellKeep
   EXPECT_NE(DetailColumn(1)[1]->FBackGroundColor, 0x00FFFFu);
 }
 
+// Two selected cells of different looks: only what the user changed in the dialog (opened on
+// the first) reaches both; each keeps the rest of its own.
+TEST_F(CellOnPreview, WithSeveralCellsSelectedOnlyTheChangedPropertiesReachThemAll) {
+  TReportCell* first = DetailColumn(1)[0];
+  TReportCell* second = DetailColumn(0)[1];
+  second->FHorzAlign = 2;
+  second->SetTextColor(0x0000FFu);
+  paint::LOGFONTW bold = second->FLogFont;
+  bold.lfWeight = 700;
+  second->SetLogFont(bold);
+  second->SetFontSize(12);
+  second->SetLeftLine(false);
+  first->FHorzAlign = 0;
+  const paint::LOGFONTW firstFont = first->FLogFont;
+  const double firstSize = first->FFontSize;
+  const unsigned firstText = first->FTextColor;
+  const bool firstLeft = first->FLeftLine;
+  Select(first);
+  form->RepCtl->AddSelectedCell(second);
+  DialogHook hook;
+  hook.Push(DialogAnswer::Drive([](QDialog& dialog) {
+    auto& cellForm = static_cast<TCellFrm&>(dialog);
+    cellForm.ComboBox5->setCurrentIndex(11);  // yellow shading
+    cellForm.SpeedButton[4]->click();         // middle
+    return int(QDialog::Accepted);
+  }));
+  form->ToolButton(9)->click();
+  ASSERT_EQ(hook.PendingAnswers(), 0);
+  for (const TReportCell* cell : {first, second}) {
+    EXPECT_EQ(cell->FBackGroundColor, 0x00FFFFu);
+    EXPECT_EQ(cell->FVertAlign, 1);
+  }
+  EXPECT_EQ(second->FHorzAlign, 2);
+  EXPECT_EQ(second->FTextColor, 0x0000FFu);
+  EXPECT_EQ(second->FLogFont.lfWeight, 700);
+  EXPECT_EQ(second->FFontSize, 12);
+  EXPECT_FALSE(second->FLeftLine);
+  EXPECT_EQ(first->FHorzAlign, 0);
+  EXPECT_EQ(first->FTextColor, firstText);
+  EXPECT_EQ(paint::FaceName(first->FLogFont), paint::FaceName(firstFont));
+  EXPECT_EQ(first->FFontSize, firstSize);
+  EXPECT_EQ(first->FLeftLine, firstLeft);
+}
+
+// The same with "修改适用于整个报表的相同单元格": the other cell's column takes only the new shading.
+TEST_F(CellOnPreview, TheBoxWithSeveralCellsSelectedGivesTheOtherColumnsOnlyTheChange) {
+  for (TReportCell* cell : DetailColumn(0)) {
+    cell->FHorzAlign = 2;
+    cell->SetTextColor(0x0000FFu);
+  }
+  Select(DetailColumn(1)[0]);
+  form->RepCtl->AddSelectedCell(DetailColumn(0)[0]);
+  DialogHook hook;
+  hook.Push(DialogAnswer::Drive([](QDialog& dialog) {
+    auto& cellForm = static_cast<TCellFrm&>(dialog);
+    cellForm.ComboBox5->setCurrentIndex(11);  // yellow shading
+    cellForm.CheckBox1->setChecked(true);
+    return int(QDialog::Accepted);
+  }));
+  form->ToolButton(9)->click();
+  ASSERT_EQ(hook.PendingAnswers(), 0);
+  for (const int column : {0, 1})
+    for (const TReportCell* cell : DetailColumn(column)) EXPECT_EQ(cell->FBackGroundColor, 0x00FFFFu) << column;
+  for (const TReportCell* cell : DetailColumn(0)) {
+    EXPECT_EQ(cell->FHorzAlign, 2);
+    EXPECT_EQ(cell->FTextColor, 0x0000FFu);
+  }
+  for (const TReportCell* cell : DetailColumn(1)) EXPECT_NE(cell->FTextColor, 0x0000FFu);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "report/windows/PreviewForm.h"
 #include "report/windows/TerThrForm.h"
 #include "tests/report/BuiltReport.h"
+#include "tests/support/FakePrinters.h"
 
 namespace {
 
@@ -246,6 +247,22 @@ TEST_F(Preview, PageSetupWaitsForTheTextLayout) {
   ASSERT_EQ(hook.Requests().size(), 1u);
   EXPECT_EQ(hook.Requests()[0].text, QStringLiteral("页面还在生成中，请等完成后再使用该功能。"));
   EXPECT_EQ(hook.Requests()[0].title, QStringLiteral("提示"));
+}
+
+TEST_F(Preview, PrintingWithoutAPrinterSaysSoAndPrintsNothing) {
+  auto printer = std::make_shared<testsupport::FakePrinters>();
+  printer->installed = false;
+  const testsupport::FakePrinterScope scope(printer);
+  form->SetCanPrint(true);
+  ShowBuilt(1);
+  ASSERT_TRUE(Enabled(5));
+  DialogHook hook;
+  hook.Push(DialogAnswer::Result(QMessageBox::Ok));
+  form->ToolButton(5)->click();
+  ASSERT_EQ(hook.Requests().size(), 1u);
+  EXPECT_EQ(hook.Requests()[0].text, QStringLiteral("系统未检测到打印机, 请检查。"));
+  EXPECT_EQ(hook.Requests()[0].title, QStringLiteral("提示"));
+  EXPECT_EQ(printer->opened, 0);
 }
 
 TEST_F(Preview, ASampleViewAsksToSaveOnlyAModifiedTemplate) {
