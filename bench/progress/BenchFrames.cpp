@@ -185,6 +185,19 @@ void RawOtherItems(Raw& raw, const QString& node, const QString& unit) {
     raw.Exec(QStringLiteral("Update ProgreHTNQTXM Set SonCount = %1 Where DataID = '00000000'").arg(number));
   }
   for (sqlite3_stmt* s : {insert, sums, nested}) sqlite3_finalize(s);
+  // Headers and groups with a priced row below them hold the sums of their rows, deepest first.
+  const int deepest = raw.Text(QStringLiteral("Select IfNull(Max(Level), 0) From ProgreHTNQTXM Where GUIDB = '%1'").arg(node)).toInt();
+  QStringList sets;
+  for (const char* column : {"SBMoney", "SDHJ", "LJMoney", "SYMoney", "SHCEHJC"})
+    sets << QStringLiteral("%1 = (Select total(c.%1) From ProgreHTNQTXM c Where c.GUIDB = g.GUIDB And c.Parent = g.DataID "
+                           "And c.IsDel >= 0)")
+                .arg(QLatin1String(column));
+  for (int level = deepest; level >= 1; --level)
+    raw.Exec(QStringLiteral("Update ProgreHTNQTXM As g Set %1 Where g.GUIDB = '%2' And g.IsDel >= 0 And g.ProID < 1 "
+                            "And g.Level = %3 And Exists (Select 1 From ProgreHTNQTXM p Where p.GUIDB = g.GUIDB And "
+                            "p.IsDel >= 0 And p.ProID = 1 And p.DataID > g.DataID And substr(p.DataID, 1, length(g.DataID)) = g.DataID)")
+                 .arg(sets.join(QStringLiteral(", ")), node)
+                 .arg(level));
 }
 
 double SetUpRaw(const QString& path, const QString& items) {
