@@ -89,7 +89,9 @@ class Finder {
     const QFontMetrics metrics(label.font());
     int indent = label.indent();
     if (indent < 0) indent = label.frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2 : 0;
-    if (label.alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.adjust(indent, 0, -indent, 0);
+    // The indent lies on the side the text is aligned to.
+    if (label.alignment() & Qt::AlignLeft) room.setLeft(room.left() + indent);
+    else if (label.alignment() & Qt::AlignRight) room.setRight(room.right() - indent);
     QSize needed;
     const bool rich = label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     if (rich) {

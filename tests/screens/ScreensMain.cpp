@@ -14,9 +14,11 @@
 #include "app/progress/uProgressPayment.h"
 #include "app/reports/uReportCentre.h"
 #include "app/reports/uReportMain.h"
+#include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uWorkMain.h"
 #include "app/shell/uMainServices.h"
 #include "app/shell/uMainState.h"
+#include "app/shell/uMessAgeBox.h"
 #include "app/shell/uNewMain.h"
 #include "app/shell/uOnlineUpdate.h"
 #include "app/shell/uStartUp.h"
@@ -39,6 +41,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -64,13 +67,21 @@ using screens::Fail;
 using screens::Save;
 using screens::Settle;
 
+// The pointer moved to point of widget and the left button clicked there: some windows ask where
+// the pointer is.
+void ClickAt(QWidget* widget, const QPoint& point) {
+  QCursor::setPos(widget->mapToGlobal(point));
+  Settle(50);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
 // A click of the left button on the middle of widget, as a user gives it.
 bool Click(QWidget* widget, const QString& what) {
   if (!widget || !widget->isVisible()) {
     Fail(what + QStringLiteral(" is not there to click"));
     return false;
   }
-  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  ClickAt(widget, widget->rect().center());
   return true;
 }
 
@@ -82,9 +93,22 @@ bool ClickRow(QAbstractItemView* view, const QString& text) {
                                                Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty()) continue;
     view->scrollTo(found.first());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
+    ClickAt(view->viewport(), view->visualRect(found.first()).center());
     Settle();
     return true;
+  }
+  Fail(QStringLiteral("no row ") + text + QStringLiteral(" to click"));
+  return false;
+}
+
+// The row showing text clicked in the first shown tree of window that has one.
+bool ClickRowIn(QWidget& window, const QString& text) {
+  for (QTreeView* tree : window.findChildren<QTreeView*>()) {
+    if (!tree->isVisible() || !tree->model()) continue;
+    for (int column = 0; column < tree->model()->columnCount(); ++column)
+      if (!tree->model()->match(tree->model()->index(0, column), Qt::DisplayRole, text, 1,
+                                Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
+        return ClickRow(tree, text);
   }
   Fail(QStringLiteral("no row ") + text + QStringLiteral(" to click"));
   return false;
@@ -201,7 +225,7 @@ QString PageName(int index, const QString& caption) {
 void ClickTab(TfmNewMain& main, int index) {
   QTabBar* bar = main.pcMenu->tabBar();
   const QRect tab = bar->tabRect(index);
-  if (bar->rect().contains(tab.center())) QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+  if (bar->rect().contains(tab.center())) ClickAt(bar, tab.center());
   if (main.pcMenu->currentIndex() != index) Fail(QStringLiteral("the tab ") + bar->tabText(index) + QStringLiteral(" did not open"));
   Settle();
 }
@@ -278,19 +302,23 @@ void WalkProgress(TfmNewMain& main, const progress::TAddedPeriod& second) {
   divide.close();
 }
 
-// The settlement page's commands that open a choice.
+// The settlement page: the risk rates of the bill, then the material adjustment of the first
+// contract clicked in the navigation tree and its stages.
 void WalkSettlement(TfmNewMain& main) {
   ClickTab(main, TabIndex(main, QStringLiteral("竣工结算")));
-  for (const auto& [button, picture] : {std::pair{"actSelCLTC", "settlement-choose-materials"},
-                                        std::pair{"actSetFXXS", "settlement-risk-rates"},
-                                        std::pair{"actSetTCJieD", "settlement-adjust-stages"}}) {
+  auto* settlement = main.findChild<TfmFinishWorkMain*>();
+  if (!settlement) return Fail(QStringLiteral("no settlement window"));
+  const auto command = [&main](const char* button, const char* picture) {
     Next(QLatin1String(picture));
-    if (Click(Command(main, button), QLatin1String(button))) Settle();
-    if (!pictures.count(QLatin1String(picture))) {
-      std::fprintf(stderr, "screens: %s opened no dialog\n", button);
-      nextDialogs.clear();
-    }
-  }
+    if (Click(Command(main, button), QLatin1String(button))) Shown(QLatin1String(picture));
+  };
+  command("actSetFXXS", "settlement-risk-rates");
+  if (!ClickRow(settlement->gdNavBar->View(), QStringLiteral("材料费调差(汇总)"))) return;
+  // "选择调差内容" needs a class with its list of materials open, which the sample's settlement has
+  // not.
+  if (!ClickRowIn(*settlement, QStringLiteral("材料自分类"))) return;
+  Save(main, QStringLiteral("settlement-materials"));
+  command("actSetTCJieD", "settlement-adjust-stages");
 }
 
 // Two reports of the report centre's progress page, for period 2 of the first contract, previewed
@@ -311,7 +339,9 @@ void WalkReports(TfmNewMain& main) {
       continue;
     }
     Next(QLatin1String(picture), [picture = QLatin1String(picture)](QDialog& dialog) {
-      static_cast<TPreviewFrm&>(dialog).ComboBox1->setCurrentText(QStringLiteral("70%"));
+      auto* preview = qobject_cast<TPreviewFrm*>(&dialog);
+      if (!preview) return EscapeResult(dialog);
+      preview->ComboBox1->setCurrentText(QStringLiteral("70%"));
       Settle(800);
       Save(dialog, picture + QStringLiteral("-70"));
       return int(QDialog::Rejected);
@@ -359,6 +389,7 @@ int main(int argc, char** argv) {
   const progress::TAddedPeriod second = BuildProject();
 
   InstallMainWindowServices();
+  InstallMessageBox();
   RegisterContractForms();
   RegisterMeterageForms();
   RegisterProgressForms();
