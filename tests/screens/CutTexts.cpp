@@ -291,9 +291,13 @@ QString CutText::Describe() const {
 
 QList<CutText> FindCutTexts(QWidget& window) {
   QList<CutText> found;
-  Finder finder(window, found);
-  finder.Window();
-  finder.Walk(window);
+  Finder(window, found).Walk(window);
+  return found;
+}
+
+QList<CutText> OutsideScreen(QWidget& window) {
+  QList<CutText> found;
+  Finder(window, found).Window();
   return found;
 }
 

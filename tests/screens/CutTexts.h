@@ -2,7 +2,7 @@
 // Texts a window shows cut: a label, button, tab, group title, header section or first-column item
 // whose text in the widget's font needs more room than the widget gives it, or that the widget
 // shortened with "…". Only what is visible counts (a page not shown, a row scrolled away is not
-// cut). Also a window larger than its screen that cannot be made smaller.
+// cut). Also a window that lies beyond its screen.
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +22,7 @@ struct CutText {
 
 // Every cut text of window and of its visible children.
 QList<CutText> FindCutTexts(QWidget& window);
+// The window where it lies beyond its screen's free area (kind "window ...", its title as text).
+QList<CutText> OutsideScreen(QWidget& window);
 
 }  // namespace screens

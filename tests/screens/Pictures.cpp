@@ -36,7 +36,7 @@ void Save(QWidget& window, const QString& name) {
   const QString path = QDir(outFolder).filePath(name + QStringLiteral(".png"));
   if (window.grab().save(path)) std::printf("%s\n", qPrintable(path));
   else Fail(path + QStringLiteral(" not written"));
-  for (const CutText& cut : FindCutTexts(window)) {
+  for (const CutText& cut : OutsideScreen(window) + FindCutTexts(window)) {
     std::printf("cut: %s: %s\n", qPrintable(name), qPrintable(cut.Describe()));
     ++cutTexts;
   }

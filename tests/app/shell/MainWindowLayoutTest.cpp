@@ -7,6 +7,7 @@
 
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
+#include "tests/screens/CutTexts.h"
 
 #include <QAbstractButton>
 #include <QTabBar>
@@ -69,6 +70,7 @@ TEST_F(MainWindowTest, EverythingIsWholeEmptyAndOnEveryTab) {
     SCOPED_TRACE(main.pcMenu->tabText(tab).toStdString());
     EXPECT_TRUE(layoutcheck::CutTexts(main).isEmpty()) << layoutcheck::CutTexts(main).join('\n').toStdString();
     EXPECT_TRUE(OutsideOrCovered(main).isEmpty()) << OutsideOrCovered(main).join('\n').toStdString();
+    for (const screens::CutText& cut : screens::FindCutTexts(main)) ADD_FAILURE() << cut.Describe().toStdString();
     layoutcheck::SaveShot(main, "main-tab-" + main.pcMenu->currentWidget()->objectName());
   }
 
