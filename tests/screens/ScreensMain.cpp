@@ -40,6 +40,8 @@
 #include "update/common/UpdateNames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
@@ -73,6 +75,16 @@ void ClickAt(QWidget* widget, const QPoint& point) {
   QCursor::setPos(widget->mapToGlobal(point));
   Settle(50);
   QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+// Text typed into widget a character at a time, as the input method hands Chinese text over.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
 }
 
 // A click of the left button on the middle of widget, as a user gives it.
@@ -284,7 +296,14 @@ void WalkProgress(TfmNewMain& main, const progress::TAddedPeriod& second) {
   if (!progress) return Fail(QStringLiteral("no progress window"));
   const QString addNode =
       dmData().ConJS.ScalarValue(QStringLiteral("Select Name From ProgreTree Where IsDel >= 0 And ProType = 0 And GUIDE = 'c1'")).toString();
-  Next(QStringLiteral("progress-new-period"));
+  // The period's name typed into the focused field, the dialog left with Escape.
+  Next(QStringLiteral("progress-new-period"), [](QDialog& dialog) {
+    if (QWidget* field = dialog.focusWidget()) TypeText(field, QStringLiteral("第3期（2024年5月）"));
+    Settle();
+    Save(dialog, QStringLiteral("progress-new-period-typed"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    return int(QDialog::Rejected);
+  });
   if (ClickRow(progress->gdNavBar->View(), addNode)) Shown(QStringLiteral("progress-new-period"));
   ClickNode(*progress, progress_sample::SamplePeriodNode(second, 5));
   Save(main, QStringLiteral("progress-fees"));
