@@ -30,6 +30,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QShortcut>
@@ -89,11 +91,15 @@ bool Busy() {
 
 TfmNewMain* NewMainForm() { return gMainWindow.data(); }
 
+QSize MainMinimumClientSize(const QMargins& frame) {
+  return {1024 - frame.left() - frame.right(), 728 - frame.top() - frame.bottom()};
+}
+
 TfmNewMain::TfmNewMain(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TfmNewMain"));
   setWindowTitle(kProductTitle);
-  setMinimumSize(1024, 728);
-  resize(1024, 728);
+  setMinimumSize(MainMinimumClientSize({}));
+  resize(minimumSize());
   Arguments = QCoreApplication::arguments().mid(1);
   EndProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
 
@@ -404,8 +410,24 @@ bool TfmNewMain::RunNewOpenProjectDialog(int kind, const QString& argument) {
 
 void TfmNewMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  FitMinimumToFrame();
   CenterMainCaption();
   PlaceTabMarker();
+}
+
+void TfmNewMain::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitMinimumToFrame();
+}
+
+void TfmNewMain::FitMinimumToFrame() {
+  const QWindow* window = windowHandle();
+  const QSize least = MainMinimumClientSize(window ? window->frameMargins() : QMargins());
+  if (least == minimumSize()) return;
+  setMinimumSize(least);
+  // A maximised window the old least size kept taller than the screen is fitted to it now.
+  if (isMaximized() && screen() && frameGeometry().height() > screen()->availableGeometry().height())
+    QTimer::singleShot(0, this, [this] { setGeometry(screen()->availableGeometry() - windowHandle()->frameMargins()); });
 }
 
 void TfmNewMain::changeEvent(QEvent* event) {

@@ -32,6 +32,10 @@ class PageControl;
 class StatusBar;
 }  // namespace widgets
 
+// The least size of the main window's client area: 1024 x 728 with its frame, so that a screen of
+// that size holds the whole window, its status bar too.
+QSize MainMinimumClientSize(const QMargins& frame);
+
 // The module pages, 1 to 7, in the order of their tabs.
 inline constexpr int kModulePageCount = 7;
 
@@ -140,6 +144,7 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,6 +167,8 @@ class TfmNewMain : public QWidget, public TModuleFormHost, public TCustomLedgerM
   void UpdateMainCaption();
   void SetMainCaption(const QString& text);
   void CenterMainCaption();
+  // The least size again once the window manager has framed the window.
+  void FitMinimumToFrame();
   void PlaceTabMarker();
   void SetMainEnabled(bool enabled);
   void SendUpdateMode();

@@ -22,6 +22,9 @@ int StatusBar::AddPanel(int width, const QString& text) {
   auto* panel = new QLabel(text, this);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setContentsMargins(3, 0, 3, 0);
+  // The margins alone keep the text off the bevel: a framed label's own indent would take half an
+  // "x" more and cut the text of a narrow panel ("版本：8" in 50 pixels).
+  panel->setIndent(0);
   panel->setFixedWidth(width);
   addWidget(panel);
   panels_.push_back(panel);

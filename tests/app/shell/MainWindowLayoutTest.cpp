@@ -7,6 +7,7 @@
 
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
+#include "tests/screens/CutTexts.h"
 
 #include <QAbstractButton>
 #include <QTabBar>
@@ -40,11 +41,22 @@ QStringList OutsideOrCovered(TfmNewMain& main) {
   return wrong;
 }
 
+// The least size 1024 x 728 is the window's with its frame: a screen of that size holds the framed
+// window whole, its status bar too.
+TEST(MainWindowLeastSize, TheFrameComesOffTheClientArea) {
+  struct Case {
+    QMargins frame;
+    QSize client;
+  };
+  for (const Case& c : {Case{{}, {1024, 728}}, Case{{0, 19, 0, 0}, {1024, 709}}, Case{{1, 19, 1, 6}, {1022, 703}}})
+    EXPECT_EQ(MainMinimumClientSize(c.frame), c.client) << c.frame.top();
+}
+
 TEST_F(MainWindowTest, EverythingIsWholeEmptyAndOnEveryTab) {
   TfmNewMain& main = Main({"-"});
   main.resize(main.minimumSize());
   QCoreApplication::processEvents();
-  EXPECT_EQ(main.size(), QSize(1024, 728));
+  EXPECT_EQ(main.frameGeometry().size(), QSize(1024, 728));
   EXPECT_TRUE(layoutcheck::CutTexts(main).isEmpty()) << layoutcheck::CutTexts(main).join('\n').toStdString();
   EXPECT_TRUE(OutsideOrCovered(main).isEmpty()) << OutsideOrCovered(main).join('\n').toStdString();
   layoutcheck::SaveShot(main, "main-empty");
@@ -58,6 +70,7 @@ TEST_F(MainWindowTest, EverythingIsWholeEmptyAndOnEveryTab) {
     SCOPED_TRACE(main.pcMenu->tabText(tab).toStdString());
     EXPECT_TRUE(layoutcheck::CutTexts(main).isEmpty()) << layoutcheck::CutTexts(main).join('\n').toStdString();
     EXPECT_TRUE(OutsideOrCovered(main).isEmpty()) << OutsideOrCovered(main).join('\n').toStdString();
+    for (const screens::CutText& cut : screens::FindCutTexts(main)) ADD_FAILURE() << cut.Describe().toStdString();
     layoutcheck::SaveShot(main, "main-tab-" + main.pcMenu->currentWidget()->objectName());
   }
 

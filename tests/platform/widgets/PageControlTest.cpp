@@ -3,6 +3,7 @@
 #include "platform/widgets/StatusBar.h"
 #include "tests/support/GaugeLook.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
@@ -77,6 +78,22 @@ TEST(StatusBar, PanelsWithTextsWidthsAndOneStretched) {
   EXPECT_TRUE(bar.PanelVisible(3));
   EXPECT_GT(bar.Panel(3)->width(), 180) << "the stretched panel takes the width left over";
   EXPECT_EQ(bar.Panel(4)->width(), 70);
+}
+
+// A panel's text starts at its frame and margin, no further in: the panel's width is the room its
+// text has ("版本：8" in the 50 pixels of the preview's version panel).
+TEST(StatusBar, APanelsTextStartsAtItsMargin) {
+  StatusBar bar;
+  bar.resize(200, 24);
+  QLabel& panel = *bar.Panel(bar.AddPanel(50, QStringLiteral("版本：8")));
+  bar.show();
+  const QImage picture = panel.grab().toImage();
+  int ink = -1;
+  for (int x = panel.frameWidth(); x < picture.width() && ink < 0; ++x)
+    for (int y = panel.frameWidth(); y < picture.height() - panel.frameWidth() && ink < 0; ++y)
+      if (qGray(picture.pixel(x, y)) < 128) ink = x;
+  ASSERT_GE(ink, 0) << "the text is drawn";
+  EXPECT_LE(ink - panel.contentsRect().left(), 1) << "a glyph's own side bearing at most";
 }
 
 TEST(StatusBar, TheGaugeIsResetSteppedAndHidden) {
