@@ -93,6 +93,7 @@ TfmFinishWorkMain::~TfmFinishWorkMain() {
   for (widgets::GridView* grid : findChildren<widgets::GridView*>()) grid->SetDataSet(nullptr);
   // The sheets' close handlers are this window's: they run while it is still whole.
   CloseAllQueries();
+  CloseOpenQueries();
 }
 
 void TfmFinishWorkMain::UnderDevelopment() const { ShowMessageBox(kUnderDevelopment, 1); }

@@ -82,13 +82,18 @@ TfmBaseForm::~TfmBaseForm() {
   // Rows never committed: the table may still name the replaced files, so both files stay.
   for (const TReplacedAnnexFile& file : replacedAnnexFiles_) file.swap->Release();
   CloseAllQueries();
+  CloseOpenQueries();
+  config_.reset();
+}
+
+void TfmBaseForm::CloseOpenQueries() {
   for (db::Query* q : queries_) {
+    if (!q->Active()) continue;
     try {
       q->Close();
     } catch (...) {
     }
   }
-  config_.reset();
 }
 
 void TfmBaseForm::SilenceViews() {

@@ -203,6 +203,9 @@ class TfmBaseForm : public QDialog {
   void DeleteQueryRows(db::DataSet& dataSet);
   // Closes every named query that has rows and detaches it from the connection.
   void CloseAllQueries();
+  // Closes every query still open, without saving: a derived window whose close handlers use its
+  // own members calls it in its destructor, while it is still whole.
+  void CloseOpenQueries();
   // Writes OperType, BillType, IEditID and the operation id into AOperType, ABillType, AIEditID and
   // AOperID of every row (where the fields exist); the filter is switched off and stays off, the
   // cursor comes back to its row.
