@@ -609,6 +609,22 @@ TEST_F(IntegratedFileTest, LoadingAnIntegratedFileWhoseAnnexesCannotBeCopiedLeav
   EXPECT_TRUE(CacheFolders().isEmpty()) << CacheFolders().join(',').toStdString();
 }
 
+// Opening such a file fails the same way without writing its project file: none stands beside the
+// archive without its annexes, and the project is not open.
+TEST_F(IntegratedFileTest, OpeningAnIntegratedFileWhoseAnnexesCannotBeCopiedWritesNoProjectFile) {
+  QString folder = elsewhere_.path();
+  constexpr qsizetype kFolderBytes = 4059;  // as above: room for the project file, not for the annex
+  while (folder.toUtf8().size() < kFolderBytes)
+    folder += QLatin1Char('/') + QString(qMin<qsizetype>(200, kFolderBytes - folder.toUtf8().size() - 1), u'd');
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString archive = folder + "/带附件.JSFX";
+  ASSERT_TRUE(QFile::copy(Archive(), archive));
+  EXPECT_FALSE(NewProjectForm()->OpenProjectFile(archive));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/带附件.JSF"));
+  EXPECT_TRUE(OpenProjectName.isEmpty());
+  EXPECT_FALSE(Db().Connected());
+}
+
 // An integrated file whose extension is written in other letters opens when browsed to, and is
 // converted by "载入集成文件".
 TEST_F(IntegratedFileTest, AnIntegratedFileWithALowerCaseExtensionOpensAndLoads) {
