@@ -24,6 +24,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -48,6 +54,33 @@ bool InsideFolder(const QString& path, const QString& folder) {
   const QString inner = CleanPath(path);
   const QString outer = CleanPath(folder);
   return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
+// The current annexes copied into the new project's annex folder. The annexes of a project the user
+// chose to replace are moved aside and dropped once the copy is complete; when it fails they come
+// back, and a folder made here goes again.
+bool PlaceSavedAsAnnexes(const QString& currentAnnex, const QString& newAnnex, bool replacing) {
+  const QString target = CleanPath(newAnnex);
+  const QFileInfo old(target);
+  QString aside;
+  if (replacing && old.isDir()) {
+    QTemporaryDir free(target + QStringLiteral("-old-XXXXXX"));
+    if (!free.isValid()) return false;
+    aside = free.path();
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside).constData()) != 0) return false;
+    free.setAutoRemove(false);
+  }
+  const bool made = !QFileInfo::exists(target);
+  const bool placed =
+      QDir().mkpath(target) && (!QFileInfo(currentAnnex).isDir() || CopyFolderFiles(currentAnnex, target, 1, [] {}));
+  if (placed) {
+    if (!aside.isEmpty() && !DeleteFolder(aside))
+      WriteLog(QStringLiteral("actSaveASExecute"), QStringLiteral("the replaced annexes %1 could not be removed").arg(aside));
+    return true;
+  }
+  if (made && QFileInfo(target).isDir()) DeleteFolder(target);
+  if (!aside.isEmpty()) std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(target).constData());
+  return false;
 }
 
 }  // namespace
@@ -137,24 +170,29 @@ bool SaveProjectAs(QWidget* parent) {
   }
 
   TProgressShown progress(12, kSavingText);
-  // The file is replaced in one step, so a failed copy leaves the one that was there; nothing of
-  // the other project's annexes is touched before it is written.
+  // The database goes to a file of its own beside the target first and takes the target's place
+  // only once the annexes are in place: a failure leaves a replaced project as it was and no new
+  // project file without its annexes.
+  QTemporaryFile written(newFolder + QStringLiteral(".") + newName + QStringLiteral("-XXXXXX.JSF"));
   try {
-    PackProjectFile(newFolder + newName, QStringLiteral(".JSF"), newAnnex, ProjectWorkDir, ProjectDBFileName(), 0);
+    if (!written.open()) throw std::runtime_error(written.errorString().toStdString());
+    written.close();
+    const QFileInfo part(written.fileName());
+    PackProjectFile(part.absolutePath() + QLatin1Char('/') + part.completeBaseName(), QStringLiteral(".JSF"), newAnnex,
+                    ProjectWorkDir, ProjectDBFileName(), 0);
   } catch (...) {
     WriteLog(QStringLiteral("actSaveASExecute"), ErrorText(std::current_exception()));
     ShowMessageBox(QStringLiteral("工程文件创建失败，请检查另存为目录下是否存在此工程文件并手动删除！"), 3);
     return false;
   }
-  if (!sameAnnex) {
-    // The annexes of a project the user chose to replace go with it.
-    const bool placed = (!replacing || !QFileInfo(newAnnex).isDir() || DeleteFolder(newAnnex)) &&
-                        QDir().mkpath(newAnnex) &&
-                        (!QFileInfo(currentAnnex).isDir() || CopyFolderFiles(currentAnnex, newAnnex, 1, [] {}));
-    if (!placed) {
-      ShowMessageBox(QStringLiteral("附件文件夹创建失败，请检查另存为目录下是否存在此文件夹并手动删除！"), 3);
-      return false;
-    }
+  if (!sameAnnex && !PlaceSavedAsAnnexes(currentAnnex, newAnnex, replacing)) {
+    ShowMessageBox(QStringLiteral("附件文件夹创建失败，请检查另存为目录下是否存在此文件夹并手动删除！"), 3);
+    return false;
+  }
+  if (std::rename(QFile::encodeName(written.fileName()).constData(), QFile::encodeName(newFile).constData()) != 0) {
+    WriteLog(QStringLiteral("actSaveASExecute"), QStringLiteral("%1: %2").arg(newFile, QString::fromLocal8Bit(std::strerror(errno))));
+    ShowMessageBox(QStringLiteral("工程文件创建失败，请检查另存为目录下是否存在此工程文件并手动删除！"), 3);
+    return false;
   }
   Step();
   SavedAsMark = 1;

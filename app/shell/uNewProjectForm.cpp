@@ -580,6 +580,11 @@ bool TfmNewProject::LoadIntegratedFile() {
   }
   const QString unpacked = CacheFolderPath(temp);
   bool loaded = false;
+  // Neither lay there before: a loading that fails half-way takes away what it wrote, or the
+  // project file would stand without its annexes and refuse the next try.
+  const QString written = folder + name + QStringLiteral(".JSF");
+  bool wroteFile = false;
+  bool madeAnnex = false;
   try {
     // Files that did not come out are told before the project is written without them.
     UnpackIntegratedProject(QFileInfo(path).absoluteFilePath(), QString(), unpacked);
@@ -588,6 +593,8 @@ bool TfmNewProject::LoadIntegratedFile() {
       ShowMessageBox(QStringLiteral("工程文件格式错误！"), 3);
     } else {
       PackProjectFile(folder + name, QStringLiteral(".JSF"), unpacked, unpacked, database, 1);
+      wroteFile = true;
+      madeAnnex = true;
       if (!QDir().mkpath(annex)) throw std::runtime_error(("cannot create " + annex).toStdString());
       for (const QString& module : IntegratedAnnexFolders) {
         const QString source = unpacked + module;
@@ -603,6 +610,10 @@ bool TfmNewProject::LoadIntegratedFile() {
     }
   } catch (const std::exception& error) {
     WriteLog(QStringLiteral("TfmNewProject.LoadIntegratedFile"), QString::fromUtf8(error.what()));
+    if (madeAnnex && QFileInfo(annex).isDir() && !DeleteFolder(annex))
+      WriteLog(QStringLiteral("TfmNewProject.LoadIntegratedFile"), QStringLiteral("cannot remove ") + annex);
+    if (wroteFile && !QFile::remove(written))
+      WriteLog(QStringLiteral("TfmNewProject.LoadIntegratedFile"), QStringLiteral("cannot remove ") + written);
     ShowMessageBox(ErrorMessage(QStringLiteral("载入集成文件失败！"), error), 3);
   }
   NormalizeConfiguredFolders();

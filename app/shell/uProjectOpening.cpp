@@ -95,14 +95,16 @@ int LoadIntegratedProjectFile(const QString& path) {
     ProjectCacheDir = unpacked;
     ProjectWorkDir = unpacked;
     if (!LoadAPPDefInfoChipA()) return 2;
-    // A failed save is shown by SaveProject; the project is open and can be saved again.
-    SaveProject(ProjectName, 1);
     if (!QDir().mkpath(ProjectAnnexDir)) Fail(QStringLiteral("cannot create %1").arg(ProjectAnnexDir));
     for (const QString& folder : IntegratedAnnexFolders) {
       const QString source = unpacked + folder;
       if (QFileInfo(source).isDir() && !CopyFolderShell(source, ProjectAnnexDir))
         Fail(QStringLiteral("cannot copy %1 into %2").arg(source, ProjectAnnexDir));
     }
+    // The project file is written once its annexes are beside it: a failed opening leaves none
+    // without them, and an earlier one as it was. A failed save is shown by SaveProject; the
+    // project is open and can be saved again.
+    SaveProject(ProjectName, 1);
     ProjectOpened = 1;
     SendMsgProject(true, 0);
     return 0;

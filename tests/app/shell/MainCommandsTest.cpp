@@ -153,6 +153,50 @@ TEST_F(MainCommandsTest, ReplacingAProjectWhoseAnnexFolderHoldsTheOpenOneIsRefus
   EXPECT_EQ(QFileInfo(target).size(), targetSize);
 }
 
+// An annex folder that cannot be made (a file stands at its path) stops the command with the
+// project files as they were: no new project file, a replaced one unchanged.
+TEST_F(MainCommandsTest, SaveAsWhoseAnnexFolderCannotBeMadeLeavesTheFilesAsTheyWere) {
+  const QString folder = NormalizeFolder(ExtSavePathDef);
+  const QString other = MakeProjectFile(QStringLiteral("丙"));
+  const auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray otherBefore = bytes(other);
+  ASSERT_FALSE(otherBefore.isEmpty());
+  ASSERT_TRUE(QDir(folder + QStringLiteral("丙_附件")).removeRecursively());
+  for (const QString& name : {QStringLiteral("乙"), QStringLiteral("丙")}) {
+    QFile blocker(folder + name + QStringLiteral("_附件"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+  }
+  struct Case {
+    QString chosen;
+    QList<int> answers;
+    QStringList shown;
+  };
+  const QString refused = QStringLiteral("附件文件夹创建失败，请检查另存为目录下是否存在此文件夹并手动删除！");
+  const QList<Case> cases = {
+      {folder + QStringLiteral("乙.JSF"), {}, {refused}},
+      {other, {1}, {QStringLiteral("当前目录下已存在此工程，是否替换？"), refused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    shown.clear();
+    answers = c.answers;
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({c.chosen}));
+    EXPECT_FALSE(SaveProjectAs(nullptr));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ProjectName, "甲");
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("乙.JSF"))) << "a project file without its annexes stays";
+  EXPECT_EQ(bytes(other), otherBefore) << "the replaced project was overwritten by a failed save as";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("JSF")),
+            QStringList({QStringLiteral("丙.JSF"), QStringLiteral("甲.JSF")}))
+      << "no temporary file is left beside them";
+}
+
 TEST_F(MainCommandsTest, TheIntegratedFileIsWrittenOrItsFailureShown) {
   const QString target = NormalizeFolder(ExtSavePathDef) + QStringLiteral("交换.JSFX");
   // Without the archive library nothing can be written, and the command says so.

@@ -581,6 +581,50 @@ TEST_F(IntegratedFileTest, LoadingAnIntegratedFileMakesAProjectFileBesideIt) {
   }
 }
 
+// Annexes that cannot be copied beside the archive (here their paths grow too long for the system
+// there) stop the loading with its message and leave the folder as it was: no project file without
+// its annexes, which would refuse the next try.
+TEST_F(IntegratedFileTest, LoadingAnIntegratedFileWhoseAnnexesCannotBeCopiedLeavesNothingBehind) {
+  // The folder's path leaves room for the project file and its temporary copy, not for the annex
+  // "台账管理/合同.txt" below the annex folder.
+  QString folder = elsewhere_.path();
+  constexpr qsizetype kFolderBytes = 4059;
+  while (folder.toUtf8().size() < kFolderBytes)
+    folder += QLatin1Char('/') + QString(qMin<qsizetype>(200, kFolderBytes - folder.toUtf8().size() - 1), u'd');
+  ASSERT_EQ(folder.toUtf8().size(), kFolderBytes);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString archive = folder + "/带附件.JSFX";
+  ASSERT_TRUE(QFile::copy(Archive(), archive));
+  hook_.Push(DriveForm([](TfmNewProject& f) {
+    f.pcMain->SetActivePageIndex(1);
+    f.BtnLoadX->click();
+  }));
+  hook_.Push(DialogAnswer::Files({archive}));
+  EXPECT_EQ(ShowNewProject(1), 0);
+  EXPECT_FALSE(Shown("载入成功！", 1));
+  ASSERT_EQ(shown_.size(), 1u) << ShownTexts().join('|').toStdString();
+  EXPECT_TRUE(shown_[0].text.startsWith("载入集成文件失败！")) << ShownTexts().join('|').toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"带附件.JSFX"});
+  EXPECT_TRUE(ReadProjectRecords("test").isEmpty());
+  EXPECT_TRUE(CacheFolders().isEmpty()) << CacheFolders().join(',').toStdString();
+}
+
+// Opening such a file fails the same way without writing its project file: none stands beside the
+// archive without its annexes, and the project is not open.
+TEST_F(IntegratedFileTest, OpeningAnIntegratedFileWhoseAnnexesCannotBeCopiedWritesNoProjectFile) {
+  QString folder = elsewhere_.path();
+  constexpr qsizetype kFolderBytes = 4059;  // as above: room for the project file, not for the annex
+  while (folder.toUtf8().size() < kFolderBytes)
+    folder += QLatin1Char('/') + QString(qMin<qsizetype>(200, kFolderBytes - folder.toUtf8().size() - 1), u'd');
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString archive = folder + "/带附件.JSFX";
+  ASSERT_TRUE(QFile::copy(Archive(), archive));
+  EXPECT_FALSE(NewProjectForm()->OpenProjectFile(archive));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/带附件.JSF"));
+  EXPECT_TRUE(OpenProjectName.isEmpty());
+  EXPECT_FALSE(Db().Connected());
+}
+
 // An integrated file whose extension is written in other letters opens when browsed to, and is
 // converted by "载入集成文件".
 TEST_F(IntegratedFileTest, AnIntegratedFileWithALowerCaseExtensionOpensAndLoads) {
