@@ -372,5 +372,17 @@ TEST_F(PlainArchives, FoldersArePackedAndAnExistingArchiveReplaced) {
   EXPECT_EQ(TreeOf(box.Path("u")), QStringList{"a.txt"});
 }
 
+
+TEST_F(HeaderArchives, ABidFileWrittenIntoItsOwnSourceFolderHoldsNoTemporaryArchive) {
+  const QString source = box.Folder("src");
+  box.Make("src/标书.xml", "bid");
+  const QString bid = box.Path("src/out.TBF");
+  ASSERT_EQ(ZipBid(Header("TBWJ", "QV"), source, bid), 0);
+  const QString target = box.Folder("t");
+  ASSERT_EQ(lib.unzipTBFile(Ansi(bid), Ansi(target), ""), 0);
+  EXPECT_EQ(TreeOf(target), QStringList{"标书.xml"});
+  EXPECT_EQ(TreeOf(source), (QStringList{"out.TBF", "标书.xml"}));
+}
+
 }  // namespace
 }  // namespace archivetest
