@@ -53,8 +53,11 @@ int Engine::ZipFolder(const QString& archive, const QString& folder, bool recurs
   try {
     QList<zip::PackEntry> entries;
     bool stopped = false;
+    // The archive being written may stand in the folder it packs; it is never a member of itself.
+    const QString self = QFileInfo(archive).absoluteFilePath();
     for (const zip::PackEntry& found : zip::FolderEntries(folder, QString(), recursion)) {
       if (found.Kind != zip::EntryKind::File) continue;
+      if (QFileInfo(found.SourcePath).absoluteFilePath() == self) continue;
       if (!FileFilter.isEmpty()) {
         const QString path = QFileInfo(found.SourcePath).absoluteFilePath();
         const bool listed = std::any_of(FileFilter.cbegin(), FileFilter.cend(), [&](const QString& entry) {

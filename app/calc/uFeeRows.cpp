@@ -7,6 +7,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uRowEdit.h"
 #include "platform/db/Field.h"
 
 #include <array>
@@ -251,7 +252,7 @@ class TFeeRun {
     } else if (variant_.kind == TFeeKind::Finish) {
       fees_.FieldByName(QStringLiteral("JC")).SetAsFloat(RoundByFormat3(row.amounts[0] - row.inputs[0]));
     }
-    if (fDrf_ >= 0) fees_.Fields(fDrf_).SetAsInteger(2);
+    if (fDrf_ >= 0) fees_.Fields(fDrf_).SetAsInteger(EditedRowMark(int(fees_.Fields(fDrf_).AsInteger())));
   }
 
   const TFeeVariant& variant_;

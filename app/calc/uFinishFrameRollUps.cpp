@@ -8,6 +8,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
 
 using namespace finish;
@@ -106,7 +107,8 @@ void RollUpFinishRGFTC(db::DataSet& labourRows, TSelfData& context) {
     const auto sum = sums.constFind(Text(labourRows, "DataID"));
     if (sum == sums.cend()) continue;
     labourRows.Edit();
-    labourRows.FieldByName(QStringLiteral("IsDrf")).SetAsInteger(2);
+    db::Field& mark = labourRows.FieldByName(QStringLiteral("IsDrf"));
+    mark.SetAsInteger(EditedRowMark(int(mark.AsInteger())));
     SetFloat(labourRows, "JCHJ", sum->difference);
     SetFloat(labourRows, "ZBSL", sum->quantity);
     SetFloat(labourRows, "ZBXS", sum->share);

@@ -6,6 +6,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/DataSet.h"
 
@@ -159,7 +160,7 @@ void SumProgreRGFTCItem(CalcRow& item, double quantity, double money) {
 void CalcProgreRGFTCFrameRow(CalcRow& row, const QString& field) {
   row.Edit();
   // A row the next save inserts stays one.
-  if (row.Int(QStringLiteral("IsDrf")) != 1) row.SetInt(QStringLiteral("IsDrf"), 2);
+  row.SetInt(QStringLiteral("IsDrf"), EditedRowMark(int(row.Int(QStringLiteral("IsDrf")))));
   LabourQuantityAndMoney(row, field);
 }
 
@@ -217,7 +218,8 @@ void RollUpProgreRGFTC(db::DataSet& labour, TSelfData& context) {
       const auto it = byItem.constFind(labour.FieldByName(QStringLiteral("DataID")).AsString());
       if (it == byItem.constEnd()) continue;
       labour.Edit();
-      labour.FieldByName(QStringLiteral("IsDrf")).SetAsInteger(2);
+      db::Field& mark = labour.FieldByName(QStringLiteral("IsDrf"));
+      mark.SetAsInteger(EditedRowMark(int(mark.AsInteger())));
       // Summed as the labour sheet and the recalculation sum an item: rounded, its cumulative along.
       calc::DataSetRow item(labour);
       SumProgreRGFTCItem(item, it->quantity, it->money);

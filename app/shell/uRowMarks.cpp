@@ -2,6 +2,7 @@
 
 #include "app/shell/uBaseForm.h"
 #include "app/tools/uFieldChanges.h"
+#include "app/tools/uRowEdit.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -25,11 +26,7 @@ void MarkEditedRow(db::DataSet& d, const TRowMarkRule& rule) {
   MarkChangedDataSet(d);
   db::Field* f = IsDrfField(d);
   if (!f) return;
-  const qint64 mark = f->AsInteger();
-  if (mark == 0) {
-    f->SetAsInteger(2);
-  } else if (mark == -1) {
-    f->SetAsInteger(1);
-    if (rule.storeHeldRowWhole) MarkAllFieldsChanged(d);
-  }
+  const int mark = int(f->AsInteger());
+  if (EditedRowMark(mark) != mark) f->SetAsInteger(EditedRowMark(mark));
+  if (mark == -1 && rule.storeHeldRowWhole) MarkAllFieldsChanged(d);
 }

@@ -22,6 +22,10 @@ class RowGridView {
   virtual bool PostEditor() = 0;
 };
 
+// The edit state of a row after an edit, by a user or a recalculation: a stored row (0) becomes
+// edited (2), a placeholder (-1) new (1); a new row stays new, so that the next save inserts it.
+inline int EditedRowMark(int mark) { return mark == 0 ? 2 : mark == -1 ? 1 : mark; }
+
 // Defaults: each member names a field and gives its value (stored as the field's type; a member
 // naming a field the dataset lacks raises the field-not-found error).
 using TRowDefaults = nlohmann::ordered_json;

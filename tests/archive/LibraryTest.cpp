@@ -370,6 +370,22 @@ TEST_F(PlainArchives, FoldersArePackedAndAnExistingArchiveReplaced) {
   EXPECT_EQ(TreeOf(target), QStringList{"a.txt"});
   EXPECT_EQ(lib.IUnzipFile(Ansi(box.Path("dir.zip")), Ansi(box.Path("u")), 0, 1, 0, 1), 0);
   EXPECT_EQ(TreeOf(box.Path("u")), QStringList{"a.txt"});
+
+  // An archive standing in the folder it packs is replaced, not packed into itself.
+  const QString inside = box.Make("src/in.zip", "old");
+  EXPECT_EQ(lib.qvsZipDIR(0, Ansi(inside), Ansi(box.Path("src"))), 0);
+  EXPECT_EQ(NamesOf(ReadBack(inside)), (QStringList{"a.txt", "d/b.txt"}));
+}
+
+TEST_F(HeaderArchives, ABidFileWrittenIntoItsOwnSourceFolderHoldsNoTemporaryArchive) {
+  const QString source = box.Folder("src");
+  box.Make("src/标书.xml", "bid");
+  const QString bid = box.Path("src/out.TBF");
+  ASSERT_EQ(ZipBid(Header("TBWJ", "QV"), source, bid), 0);
+  const QString target = box.Folder("t");
+  ASSERT_EQ(lib.unzipTBFile(Ansi(bid), Ansi(target), ""), 0);
+  EXPECT_EQ(TreeOf(target), QStringList{"标书.xml"});
+  EXPECT_EQ(TreeOf(source), (QStringList{"out.TBF", "标书.xml"}));
 }
 
 }  // namespace

@@ -224,6 +224,39 @@ TEST_F(FeeRows, SettlementRowsGetTheSettledAmountAndItsDifference) {
   EXPECT_EQ(At(*fees, "J3", "IsDrf").toInt(), 0);
 }
 
+// A row the window added and has not stored yet must still be inserted by the next save: the run
+// marks only stored rows as edited, as a typed edit does.
+TEST_F(FeeRows, AComputedRowKeepsTheMarkThatGetsItInsertedByTheNextSave) {
+  const struct {
+    int before;
+    int after;
+  } cases[] = {{0, 2}, {1, 1}, {-1, 1}, {2, 2}};
+  for (const bool settlement : {false, true}) {
+    SCOPED_TRACE(settlement ? "settlement fee summary" : "adjustment fee sheet");
+    const QString sheet = settlement ? QStringLiteral("FIN") : QStringLiteral("ADJ");
+    for (const auto& c : cases)
+      Exec(settlement ? "Insert Into FinishWork_JSHYHZ (GUIDB, Code, JSGS, FL, Money, CalcState) Values (:s, :code, '2', 0, 0, 0)"
+                      : "Insert Into ProgreTCQFB (GUIDB, Code, JSJC, Tax, Money, CalcState) Values (:s, :code, '2', 0, 0, 0)",
+           {{"s", sheet}, {"code", QString::number(c.before)}});
+    auto fees = OpenQuery(settlement ? "Select * From FinishWork_JSHYHZ Where GUIDB = 'FIN' Order By SID"
+                                     : "Select * From ProgreTCQFB Where GUIDB = 'ADJ' Order By SID");
+    for (const auto& c : cases) {
+      ASSERT_TRUE(fees->Locate("Code", QString::number(c.before)));
+      fees->Edit();
+      fees->FieldByName("IsDrf").SetAsInteger(c.before);
+      fees->Post();
+    }
+    const TFeeRowsResult result = settlement ? vars_->CalcFinishFeeRows(rec_, *fees) : vars_->CalcFeeRows(rec_, *fees);
+    ASSERT_TRUE(result.Complete());
+    for (const auto& c : cases) {
+      const char* field = settlement ? "JSMoney" : "Money";
+      const QByteArray code = QByteArray::number(c.before);
+      EXPECT_DOUBLE_EQ(At(*fees, code.constData(), field).toDouble(), 2) << c.before;
+      EXPECT_EQ(At(*fees, code.constData(), "IsDrf").toInt(), c.after) << c.before;
+    }
+  }
+}
+
 TEST_F(FeeRows, AFormulaOfVariablesReadsTheNamedColumn) {
   SetVariable(&TGSListValue::SetProgreFBFXGCF, 300, 200);
   SetVariable(&TGSListValue::SetProgreZLJE, -40, -20);

@@ -97,7 +97,8 @@ std::unique_ptr<calc_test::Table> LabourRows() {
   rows.Add({{"GUIDA", "s11"}, {"IsType", 1}, {"IsDel", 0}, {"Parent", "00000001"}, {"JCHJ", 6}, {"ZBSL", 60}, {"ZBXS", 50}});
   rows.Add({{"GUIDA", "s12"}, {"IsType", 1}, {"IsDel", 0}, {"Parent", "00000001"}, {"JCHJ", 4.005}, {"ZBSL", 30}, {"ZBXS", 25}});
   rows.Add({{"GUIDA", "s13"}, {"IsType", 1}, {"IsDel", -1}, {"Parent", "00000001"}, {"JCHJ", 100}, {"ZBSL", 1}, {"ZBXS", 1}});
-  rows.Add({{"GUIDA", "L2"}, {"IsType", 0}, {"IsDel", 0}, {"DataID", "00000002"}, {"Parent", "0"}, {"JCHJ", 9}});
+  // A row the window added and has not stored yet.
+  rows.Add({{"GUIDA", "L2"}, {"IsType", 0}, {"IsDel", 0}, {"DataID", "00000002"}, {"Parent", "0"}, {"JCHJ", 9}, {"IsDrf", 1}});
   rows.Add({{"GUIDA", "s21"}, {"IsType", 1}, {"IsDel", 0}, {"Parent", "00000002"}, {"JCHJ", 2.5}, {"ZBSL", 10}, {"ZBXS", 100}});
   rows.Add({{"GUIDA", "L3"}, {"IsType", 0}, {"IsDel", 0}, {"DataID", "00000003"}, {"Parent", "0"}, {"JCHJ", 7}});
   return table;
@@ -121,6 +122,7 @@ TEST_F(FinishAdjust, LabourRollUpSumsLiveStagesIntoTheirRowsTheVariableTheFeeTab
   EXPECT_DOUBLE_EQ(rows->Number("L1", "ZBXS"), 75);
   EXPECT_EQ(rows->Value("L1", "IsDrf").toInt(), 2);
   EXPECT_DOUBLE_EQ(rows->Number("L2", "JCHJ"), 2.5);
+  EXPECT_EQ(rows->Value("L2", "IsDrf").toInt(), 1);  // still inserted by the next save
   EXPECT_DOUBLE_EQ(rows->Number("L3", "JCHJ"), 7);
   EXPECT_DOUBLE_EQ(context.JSMoney, 12.505);
   EXPECT_DOUBLE_EQ(Var("调差合价", 4, "lu1"), 12.51);

@@ -222,6 +222,16 @@ TEST_F(AdjustRollUp, LabourItemsTakeTheirDetailSumsAndTheTotalReachesThePaymentS
     labour.FieldByName("JSGCL").SetAsFloat(r.quantity);
     labour.Post();
   }
+  // An item the window added and has not stored yet, with a detail that adds nothing.
+  for (const LabourRow& r : {LabourRow{"00000000", "D3", 0, 0, 0, 0}, LabourRow{"D3", "D3A", 1, 0, 0, 0}}) {
+    labour.Append();
+    labour.FieldByName("Parent").SetAsString(r.parent);
+    labour.FieldByName("DataID").SetAsString(r.dataId);
+    labour.FieldByName("IsType").SetAsInteger(r.isType);
+    labour.FieldByName("IsDel").SetAsInteger(r.isDel);
+    labour.FieldByName("IsDrf").SetAsInteger(1);
+    labour.Post();
+  }
   // The item's figures up to the last period, which its cumulative carries.
   ASSERT_TRUE(labour.Locate("DataID", "D1"));
   labour.Edit();
@@ -244,6 +254,8 @@ TEST_F(AdjustRollUp, LabourItemsTakeTheirDetailSumsAndTheTotalReachesThePaymentS
   EXPECT_DOUBLE_EQ(labour.FieldByName("LJTCL").AsFloat(), 6);
   ASSERT_TRUE(labour.Locate("DataID", "D2"));
   EXPECT_DOUBLE_EQ(labour.FieldByName("JCHJ").AsFloat(), 8);  // no detail rows: left alone
+  ASSERT_TRUE(labour.Locate("DataID", "D3"));
+  EXPECT_EQ(labour.FieldByName("IsDrf").AsInteger(), 1);  // still inserted by the next save
 
   EXPECT_DOUBLE_EQ(Col("FYHZ", "L1", "SDMoney"), 100.5);
   EXPECT_DOUBLE_EQ(Col("FYHZ", "TOP2", "SDMoney"), 100.5);
