@@ -423,6 +423,8 @@ class TReportControl : public QWidget {
   void InvalidateGrown(const TRect& rect);
   // After a whole template was read: laid out for editing, or distributed by style for a build.
   void MakeTemplateReady();
+  // The sample-view block of the template's file as it now stands on disk.
+  void ReadSampleViewBlock();
   void ShowMissingFile(const QString& fileName);
   void ShowUnrecognised();
   void ShowUnreadable(const QString& fileName, const std::exception& error);
