@@ -70,6 +70,8 @@ void TReportControl::ClearAllLines() {
   DeleteLines(FPageFoodLines);
   FPageIndexList.clear();
   FBesidesLines.clear();
+  FAddedPageFoodLine = nullptr;
+  FFilledEmptyCells.clear();
 }
 
 QList<TReportLine*>* TReportControl::StyleList(TLineStyle style) {

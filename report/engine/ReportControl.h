@@ -16,6 +16,7 @@ class QPainter;
 class QPaintEvent;
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -101,6 +102,15 @@ class TReportControl : public QWidget {
   QString FAddPageFoodText;
   paint::LOGFONTW FAddPageFoodFont{};
   int FAddPageFoodAlign = 0;
+  // What reading for a build added to the template: its own page-foot line, and the texts given to
+  // the empty cells of subtotal and total lines (with the alignment each had). A save of the
+  // template writes neither.
+  struct TFilledCell {
+    QString Text;
+    int HorzAlign = 0;
+  };
+  const TReportLine* FAddedPageFoodLine = nullptr;
+  QHash<const TReportCell*, TFilledCell> FFilledEmptyCells;
   bool FUpdateAll = false;
   bool FConversionM2 = false;
   bool FConversionM3 = true;

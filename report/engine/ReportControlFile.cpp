@@ -96,7 +96,9 @@ void TReportControl::MakeTemplateReady() {
       UpdateLines();
       ChangeModified(FVersion < 6);
     } else {
-      if (FAddPageFood) AddPageFoodLine(FAddPageFoodText, FAddPageFoodFont, FAddPageFoodAlign);
+      FAddedPageFoodLine = nullptr;
+      FFilledEmptyCells.clear();
+      if (FAddPageFood) FAddedPageFoodLine = AddPageFoodLine(FAddPageFoodText, FAddPageFoodFont, FAddPageFoodAlign);
       for (TReportLine* line : FLineList) {
         QList<TReportLine*>* list = StyleList(line->FLineStyle);
         if (!list) {
@@ -112,8 +114,10 @@ void TReportControl::MakeTemplateReady() {
         if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal) {
           for (TReportCell* cell : line->FCells) {
             if (!cell->FCellText.isEmpty()) continue;
+            const int storedAlign = cell->FHorzAlign;
             cell->SetCellText(FEmptyViewValue);
             cell->FHorzAlign = 1;
+            FFilledEmptyCells.insert(cell, {cell->FCellText, storedAlign});
           }
         }
       }

@@ -146,8 +146,41 @@ void WriteCell(ByteWriter& w, const TReportCell& cell, int gutter) {
 
 QList<TReportLine*> WrittenLines(TReportControl& c) {
   if (c.FDesignStatus) return c.FLineList;
-  return c.FPageHeadLines + c.FColHeadLines + c.FDetailLines + c.FSubtotalLines + c.FTotalLines + c.FPageFoodLines;
+  QList<TReportLine*> lines =
+      c.FPageHeadLines + c.FColHeadLines + c.FDetailLines + c.FSubtotalLines + c.FTotalLines + c.FPageFoodLines;
+  lines.removeIf([&](const TReportLine* line) { return line == c.FAddedPageFoodLine; });
+  return lines;
 }
+
+// The empty cells that reading for a build filled, written as the template has them; a text the
+// user changed since is the template's.
+class StoredEmptyCells {
+ public:
+  StoredEmptyCells(const TReportControl& c, const QList<TReportLine*>& lines) {
+    for (TReportLine* line : lines)
+      for (TReportCell* cell : line->FCells) {
+        const auto found = c.FFilledEmptyCells.constFind(cell);
+        if (found == c.FFilledEmptyCells.constEnd() || cell->FCellText != found->Text) continue;
+        kept_ << Kept{cell, cell->FHorzAlign, cell->FCellText};
+        cell->FCellText.clear();
+        cell->FHorzAlign = found->HorzAlign;
+      }
+  }
+  ~StoredEmptyCells() {
+    for (const Kept& k : kept_) {
+      k.cell->FHorzAlign = k.horzAlign;
+      k.cell->FCellText = k.text;
+    }
+  }
+
+ private:
+  struct Kept {
+    TReportCell* cell;
+    int horzAlign;
+    QString text;
+  };
+  QList<Kept> kept_;
+};
 
 // ---- Reading -------------------------------------------------------------------------------------
 
@@ -666,7 +699,11 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
   // References name lines by their written position.
   for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
   for (TReportLine* line : lines) line->LineRect();
-  const QByteArray body = LinesImage(lines, gutter);
+  QByteArray body;
+  {
+    const StoredEmptyCells stored(c, lines);
+    body = LinesImage(lines, gutter);
+  }
   if (c.FVersion < kCurrentVersion) {
     // A template not yet read back as version 8 is saved again and again; each entry goes in once.
     const ordered_json zero = "0";
