@@ -71,7 +71,7 @@ void TReportControl::ClearAllLines() {
   FPageIndexList.clear();
   FBesidesLines.clear();
   FAddedPageFoodLine = nullptr;
-  FFilledEmptyCells.clear();
+  FBuildCellChanges.clear();
 }
 
 QList<TReportLine*>* TReportControl::StyleList(TLineStyle style) {

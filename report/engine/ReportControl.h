@@ -102,15 +102,21 @@ class TReportControl : public QWidget {
   QString FAddPageFoodText;
   paint::LOGFONTW FAddPageFoodFont{};
   int FAddPageFoodAlign = 0;
-  // What reading for a build added to the template: its own page-foot line, and the texts given to
-  // the empty cells of subtotal and total lines (with the alignment each had). A save of the
-  // template writes neither.
-  struct TFilledCell {
-    QString Text;
+  // What reading for a build changed in the template: its own page-foot line, the empty cells of
+  // subtotal and total lines given the empty-value text, the page-number cells cleared. A save of
+  // the template writes the template as read.
+  struct TBuildCellChange {
+    QString Text, Value;  // as the build set them
     int HorzAlign = 0;
+    QString StoredText, StoredValue;  // as read
+    int StoredHorzAlign = 0;
   };
   const TReportLine* FAddedPageFoodLine = nullptr;
-  QHash<const TReportCell*, TFilledCell> FFilledEmptyCells;
+  QHash<const TReportCell*, TBuildCellChange> FBuildCellChanges;
+  // Remembers the cell as read before a build changes it.
+  void KeepCellAsRead(const TReportCell* cell);
+  // Notes what the build made of it.
+  void NoteBuildCellChange(const TReportCell* cell);
   bool FUpdateAll = false;
   bool FConversionM2 = false;
   bool FConversionM3 = true;

@@ -152,32 +152,35 @@ QList<TReportLine*> WrittenLines(TReportControl& c) {
   return lines;
 }
 
-// The empty cells that reading for a build filled, written as the template has them; a text the
-// user changed since is the template's.
-class StoredEmptyCells {
+// The cells that reading for a build changed, written as read; what the user changed since is the
+// template's.
+class CellsAsRead {
  public:
-  StoredEmptyCells(const TReportControl& c, const QList<TReportLine*>& lines) {
+  CellsAsRead(const TReportControl& c, const QList<TReportLine*>& lines) {
     for (TReportLine* line : lines)
       for (TReportCell* cell : line->FCells) {
-        const auto found = c.FFilledEmptyCells.constFind(cell);
-        if (found == c.FFilledEmptyCells.constEnd() || cell->FCellText != found->Text) continue;
-        kept_ << Kept{cell, cell->FHorzAlign, cell->FCellText};
-        cell->FCellText.clear();
-        cell->FHorzAlign = found->HorzAlign;
+        const auto found = c.FBuildCellChanges.constFind(cell);
+        if (found == c.FBuildCellChanges.constEnd()) continue;
+        if (cell->FCellText != found->Text || cell->FCellValue != found->Value) continue;
+        kept_ << Kept{cell, cell->FCellText, cell->FCellValue, cell->FHorzAlign};
+        cell->FCellText = found->StoredText;
+        cell->FCellValue = found->StoredValue;
+        if (cell->FHorzAlign == found->HorzAlign) cell->FHorzAlign = found->StoredHorzAlign;
       }
   }
-  ~StoredEmptyCells() {
+  ~CellsAsRead() {
     for (const Kept& k : kept_) {
-      k.cell->FHorzAlign = k.horzAlign;
       k.cell->FCellText = k.text;
+      k.cell->FCellValue = k.value;
+      k.cell->FHorzAlign = k.horzAlign;
     }
   }
 
  private:
   struct Kept {
     TReportCell* cell;
+    QString text, value;
     int horzAlign;
-    QString text;
   };
   QList<Kept> kept_;
 };
@@ -701,7 +704,7 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
   for (TReportLine* line : lines) line->LineRect();
   QByteArray body;
   {
-    const StoredEmptyCells stored(c, lines);
+    const CellsAsRead asRead(c, lines);
     body = LinesImage(lines, gutter);
   }
   if (c.FVersion < kCurrentVersion) {
