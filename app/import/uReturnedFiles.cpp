@@ -178,7 +178,9 @@ bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& f
   }
   try {
     if (!ProjectDbReady()) return false;
-    const db::Params keyParam = {{QStringLiteral("k"), key}};
+    // The contract's own pricing file is its annex in the system-files folder; its user attachments
+    // carry the same keys.
+    const db::Params keyParam = {{QStringLiteral("k"), key}, {QStringLiteral("addr"), StoredAddress(subFolder)}};
     // The contract the annex belongs to, and the number its annex rows carry in FYID.
     db::Query ownerRow(&Db());
     ownerRow.SetSQL(kind == 1 ? QStringLiteral("Select GUIDA As Owner, SID As FYID From ContractHT Where IsDel=0 And GUIDA=:k")
@@ -192,7 +194,7 @@ bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& f
     const QString owner = ownerRow.FieldByName(QStringLiteral("Owner")).AsString();
     const qint64 fyid = ownerRow.FieldByName(QStringLiteral("FYID")).AsInteger();
     ownerRow.Close();
-    const QString current = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:k And ifnull(GUIDC,'')=''")
+    const QString current = kind == 1 ? QStringLiteral("IsDel=0 And FJType=1 And GUIDD=:k And ifnull(GUIDC,'')='' And Address=:addr")
                                       : QStringLiteral("IsDel=0 And GUIDC=:k");
     const QString oldName =
         Scalar(QStringLiteral("Select FjNewName From ContractFjList Where ") + current + QStringLiteral(" Order By SID"),
@@ -223,7 +225,7 @@ bool ToSaveUpFile(const QString& key, const QString& subFolder, const QString& f
         return;
       }
       Db().Execute(QStringLiteral("Update ContractFjList Set FjName=:n, FjNewName=:n, FJSize=:s, UpdateA=:u Where ") + current,
-                   {{QStringLiteral("k"), key}, {QStringLiteral("n"), newName},
+                   {{QStringLiteral("k"), key}, {QStringLiteral("addr"), StoredAddress(subFolder)}, {QStringLiteral("n"), newName},
                     {QStringLiteral("s"), FormatFileSize(file)}, {QStringLiteral("u"), NowStamp()}});
     });
     if (!stored) return false;

@@ -70,6 +70,8 @@ void TReportControl::ClearAllLines() {
   DeleteLines(FPageFoodLines);
   FPageIndexList.clear();
   FBesidesLines.clear();
+  FAddedPageFoodLine = nullptr;
+  FBuildCellChanges.clear();
 }
 
 QList<TReportLine*>* TReportControl::StyleList(TLineStyle style) {
@@ -92,19 +94,20 @@ void TReportControl::CalcWndSize() {
 void TReportControl::ChangeModified(bool value) {
   if (FModified != value) {
     FModified = value;
-    if (FMSSampleView.isEmpty() && !FFileName.isEmpty()) {
-      QFile file(FFileName);
-      if (file.open(QIODevice::ReadOnly) && file.seek(FSampleViewOffset)) {
-        const QByteArray sizeBytes = file.read(4);
-        if (sizeBytes.size() == 4) {
-          const qint32 size = qint32(uint8_t(sizeBytes[0]) | uint8_t(sizeBytes[1]) << 8 |
-                                     uint8_t(sizeBytes[2]) << 16 | uint32_t(uint8_t(sizeBytes[3])) << 24);
-          if (size > 0 && size <= file.size() - file.pos()) FMSSampleView = file.read(size);
-        }
-      }
-    }
+    if (FMSSampleView.isEmpty()) ReadSampleViewBlock();
   }
   if (OnReportChange) OnReportChange(this, value);
+}
+
+void TReportControl::ReadSampleViewBlock() {
+  if (FFileName.isEmpty()) return;
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(FSampleViewOffset)) return;
+  const QByteArray sizeBytes = file.read(4);
+  if (sizeBytes.size() != 4) return;
+  const qint32 size = qint32(uint8_t(sizeBytes[0]) | uint8_t(sizeBytes[1]) << 8 | uint8_t(sizeBytes[2]) << 16 |
+                             uint32_t(uint8_t(sizeBytes[3])) << 24);
+  if (size > 0 && size <= file.size() - file.pos()) FMSSampleView = file.read(size);
 }
 
 void TReportControl::InvalidateRect(const TRect& rect, bool /*erase*/) {

@@ -16,6 +16,7 @@ class QPainter;
 class QPaintEvent;
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -101,6 +102,21 @@ class TReportControl : public QWidget {
   QString FAddPageFoodText;
   paint::LOGFONTW FAddPageFoodFont{};
   int FAddPageFoodAlign = 0;
+  // What reading for a build changed in the template: its own page-foot line, the empty cells of
+  // subtotal and total lines given the empty-value text, the page-number cells cleared. A save of
+  // the template writes the template as read.
+  struct TBuildCellChange {
+    QString Text, Value;  // as the build set them
+    int HorzAlign = 0;
+    QString StoredText, StoredValue;  // as read
+    int StoredHorzAlign = 0;
+  };
+  const TReportLine* FAddedPageFoodLine = nullptr;
+  QHash<const TReportCell*, TBuildCellChange> FBuildCellChanges;
+  // Remembers the cell as read before a build changes it.
+  void KeepCellAsRead(const TReportCell* cell);
+  // Notes what the build made of it.
+  void NoteBuildCellChange(const TReportCell* cell);
   bool FUpdateAll = false;
   bool FConversionM2 = false;
   bool FConversionM3 = true;
@@ -423,6 +439,8 @@ class TReportControl : public QWidget {
   void InvalidateGrown(const TRect& rect);
   // After a whole template was read: laid out for editing, or distributed by style for a build.
   void MakeTemplateReady();
+  // The sample-view block of the template's file as it now stands on disk.
+  void ReadSampleViewBlock();
   void ShowMissingFile(const QString& fileName);
   void ShowUnrecognised();
   void ShowUnreadable(const QString& fileName, const std::exception& error);

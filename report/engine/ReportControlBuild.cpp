@@ -49,8 +49,10 @@ void TReportControl::ClearPageNumberCells() {
     for (TReportLine* line : *list)
       for (TReportCell* cell : line->FCells) {
         if (!cell->HoldsPageNumber()) continue;
+        KeepCellAsRead(cell);
         cell->FCellValue.clear();
         cell->SetCellText(QString());
+        NoteBuildCellChange(cell);
       }
 }
 

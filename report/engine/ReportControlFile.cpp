@@ -96,7 +96,8 @@ void TReportControl::MakeTemplateReady() {
       UpdateLines();
       ChangeModified(FVersion < 6);
     } else {
-      if (FAddPageFood) AddPageFoodLine(FAddPageFoodText, FAddPageFoodFont, FAddPageFoodAlign);
+      FAddedPageFoodLine = nullptr;
+      if (FAddPageFood) FAddedPageFoodLine = AddPageFoodLine(FAddPageFoodText, FAddPageFoodFont, FAddPageFoodAlign);
       for (TReportLine* line : FLineList) {
         QList<TReportLine*>* list = StyleList(line->FLineStyle);
         if (!list) {
@@ -112,14 +113,31 @@ void TReportControl::MakeTemplateReady() {
         if (line->FLineStyle == lsSubtotal || line->FLineStyle == lsTotal) {
           for (TReportCell* cell : line->FCells) {
             if (!cell->FCellText.isEmpty()) continue;
+            KeepCellAsRead(cell);
             cell->SetCellText(FEmptyViewValue);
             cell->FHorzAlign = 1;
+            NoteBuildCellChange(cell);
           }
         }
       }
       FLineList.clear();
     }
   }
+}
+
+void TReportControl::KeepCellAsRead(const TReportCell* cell) {
+  if (FBuildCellChanges.contains(cell)) return;
+  TBuildCellChange& change = FBuildCellChanges[cell];
+  change.StoredText = cell->FCellText;
+  change.StoredValue = cell->FCellValue;
+  change.StoredHorzAlign = cell->FHorzAlign;
+}
+
+void TReportControl::NoteBuildCellChange(const TReportCell* cell) {
+  TBuildCellChange& change = FBuildCellChanges[cell];
+  change.Text = cell->FCellText;
+  change.Value = cell->FCellValue;
+  change.HorzAlign = cell->FHorzAlign;
 }
 
 bool TReportControl::LoadFromFile(const QString& fileName) {

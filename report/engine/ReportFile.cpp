@@ -146,8 +146,44 @@ void WriteCell(ByteWriter& w, const TReportCell& cell, int gutter) {
 
 QList<TReportLine*> WrittenLines(TReportControl& c) {
   if (c.FDesignStatus) return c.FLineList;
-  return c.FPageHeadLines + c.FColHeadLines + c.FDetailLines + c.FSubtotalLines + c.FTotalLines + c.FPageFoodLines;
+  QList<TReportLine*> lines =
+      c.FPageHeadLines + c.FColHeadLines + c.FDetailLines + c.FSubtotalLines + c.FTotalLines + c.FPageFoodLines;
+  lines.removeIf([&](const TReportLine* line) { return line == c.FAddedPageFoodLine; });
+  return lines;
 }
+
+// The cells that reading for a build changed, written as read; what the user changed since is the
+// template's.
+class CellsAsRead {
+ public:
+  CellsAsRead(const TReportControl& c, const QList<TReportLine*>& lines) {
+    for (TReportLine* line : lines)
+      for (TReportCell* cell : line->FCells) {
+        const auto found = c.FBuildCellChanges.constFind(cell);
+        if (found == c.FBuildCellChanges.constEnd()) continue;
+        if (cell->FCellText != found->Text || cell->FCellValue != found->Value) continue;
+        kept_ << Kept{cell, cell->FCellText, cell->FCellValue, cell->FHorzAlign};
+        cell->FCellText = found->StoredText;
+        cell->FCellValue = found->StoredValue;
+        if (cell->FHorzAlign == found->HorzAlign) cell->FHorzAlign = found->StoredHorzAlign;
+      }
+  }
+  ~CellsAsRead() {
+    for (const Kept& k : kept_) {
+      k.cell->FCellText = k.text;
+      k.cell->FCellValue = k.value;
+      k.cell->FHorzAlign = k.horzAlign;
+    }
+  }
+
+ private:
+  struct Kept {
+    TReportCell* cell;
+    QString text, value;
+    int horzAlign;
+  };
+  QList<Kept> kept_;
+};
 
 // ---- Reading -------------------------------------------------------------------------------------
 
@@ -666,7 +702,11 @@ QByteArray BuildTemplateImage(TReportControl& c, qsizetype* sampleViewOffset, co
   // References name lines by their written position.
   for (int i = 0; i < lines.size(); ++i) lines[i]->FIndex = i;
   for (TReportLine* line : lines) line->LineRect();
-  const QByteArray body = LinesImage(lines, gutter);
+  QByteArray body;
+  {
+    const CellsAsRead asRead(c, lines);
+    body = LinesImage(lines, gutter);
+  }
   if (c.FVersion < kCurrentVersion) {
     // A template not yet read back as version 8 is saved again and again; each entry goes in once.
     const ordered_json zero = "0";

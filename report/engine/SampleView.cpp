@@ -272,4 +272,8 @@ bool EditSampleViewTitle(QString& text) {
   return confirmed;
 }
 
-void TReportControl::UpdateSampleViewInfo() { ShowSampleViews(FFileName, FSampleViewOffset); }
+void TReportControl::UpdateSampleViewInfo() {
+  ShowSampleViews(FFileName, FSampleViewOffset);
+  // The list may have deleted views: a later save of this template writes the block as it is now.
+  ReadSampleViewBlock();
+}

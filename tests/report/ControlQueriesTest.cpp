@@ -255,4 +255,56 @@ TEST_F(ControlQueries, APreviewAskedForTheExtraFootReadsItWithTheTemplate) {
   EXPECT_EQ(preview.FPageFoodLines[1]->FCells[0]->FHorzAlign, 2);
 }
 
+// A preview that saves the template's format writes the template as stored: not the foot line it
+// added for itself, nor the empty-value text it showed in an empty total cell, and the page-number
+// cells it cleared keep their values.
+TEST_F(ControlQueries, APreviewSavingTheFormatWritesNothingItsReadingAdded) {
+  const QString path = WriteTemplate(1, 0, QString());
+  {
+    TReportControl design;
+    design.FDesignStatus = true;
+    ASSERT_TRUE(design.LoadFromFileXE(path, 1, 0));
+    design.FEmptyViewValue = QStringLiteral("－");
+    ASSERT_TRUE(design.SaveToFile(path, false));
+  }
+  TReportControl stored;
+  stored.FDesignStatus = true;
+  ASSERT_TRUE(stored.LoadFromFileXE(path, 1, 0));
+  QStringList storedTexts;
+  for (const TReportLine* line : stored.FLineList)
+    for (const TReportCell* cell : line->FCells) storedTexts << cell->FCellText + QString::number(cell->FHorzAlign) + cell->FCellValue;
+  const int storedLines = int(stored.FPageHeadLines.size() + stored.FColHeadLines.size() + stored.FDetailLines.size() +
+                              stored.FSubtotalLines.size() + stored.FTotalLines.size() + stored.FPageFoodLines.size());
+  const int storedBottom = stored.FBottomMargin1;
+  const auto previous = paint::InstallPrinters(std::make_shared<NoPrinters>());
+  control.FAddPageFoodText = QStringLiteral("附页");
+  control.FAddPageFoodFont = control.FDefaultFont;
+  control.FAddPageFoodAlign = 2;
+  for (int round = 0; round < 2; ++round) {
+    // Without page numbers and with the extra foot.
+    control.Prepare(path, QStringLiteral("标题"), true, QString(), 1, 1, false, true, 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (control.FPrepareing && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(control.FPrepareing);
+    ASSERT_TRUE(control.SaveToFile(path, false));
+    ASSERT_EQ(control.FTotalLines.size(), 1);
+    EXPECT_EQ(control.FTotalLines[0]->FCells[1]->FCellText, QStringLiteral("－")) << "the preview goes on showing it";
+    EXPECT_EQ(control.FTotalLines[0]->FCells[1]->FHorzAlign, 1);
+  }
+  paint::InstallPrinters(previous);
+  TReportControl reread;
+  reread.FDesignStatus = true;
+  ASSERT_TRUE(reread.LoadFromFileXE(path, 1, 0));
+  QStringList rereadTexts;
+  for (const TReportLine* line : reread.FLineList)
+    for (const TReportCell* cell : line->FCells) rereadTexts << cell->FCellText + QString::number(cell->FHorzAlign) + cell->FCellValue;
+  EXPECT_EQ(rereadTexts, storedTexts);
+  EXPECT_EQ(reread.FPageFoodLines.size(), stored.FPageFoodLines.size());
+  const int rereadLines = int(reread.FPageHeadLines.size() + reread.FColHeadLines.size() + reread.FDetailLines.size() +
+                              reread.FSubtotalLines.size() + reread.FTotalLines.size() + reread.FPageFoodLines.size());
+  EXPECT_EQ(rereadLines, storedLines);
+  EXPECT_EQ(reread.FBottomMargin1, storedBottom);
+}
+
 }  // namespace

@@ -156,6 +156,28 @@ TEST_F(SampleViews, DeletingTheSecondOfThreeShowsTheFormerThirdAsTheSecond) {
   EXPECT_EQ(control.FcurSampleViewDetile, QStringLiteral("第三样图"));
 }
 
+TEST_F(SampleViews, AViewDeletedFromTheListStaysDeletedWhenTheTemplateIsSavedAfterwards) {
+  const QString path = WithViews({QStringLiteral("甲表"), QStringLiteral("乙表")},
+                                 {QStringLiteral("第一样图"), QStringLiteral("第二样图")});
+  TReportControl control;
+  ASSERT_TRUE(control.LoadFromFileXE(path, 1, 0));
+  widgets::DialogHook hook;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& dialog) {
+    static_cast<TfrmSampleView&>(dialog).btnDel->click();
+    return int(QDialog::Rejected);
+  }));
+  hook.Push(widgets::DialogAnswer::Result(QMessageBox::Yes));
+  control.UpdateSampleViewInfo();
+  ASSERT_EQ(ViewCount(path), 1);
+  // The template's own save, as the preview does on closing with its format changed.
+  control.ChangeModified(true);
+  ASSERT_TRUE(control.SaveToFile(path, false));
+  EXPECT_EQ(ViewCount(path), 1) << "the deleted view must not come back";
+  TReportControl reread;
+  ASSERT_TRUE(reread.LoadFromFileXE(path, 3, 1));
+  EXPECT_EQ(reread.FcurSampleViewDetile, QStringLiteral("第二样图"));
+}
+
 TEST_F(SampleViews, DeletingTheOnlyViewLeavesTheEmptyBlockAndNoEntries) {
   const QString path = WithViews({QStringLiteral("甲表")}, {QStringLiteral("唯一样图")});
   widgets::DialogHook hook;

@@ -73,6 +73,22 @@ TEST_F(ReturnedFiles, AContractsAnnexIsReplacedOnlyOnceItsRowsAreIn) {
   EXPECT_FALSE(ToSaveUpFile("HT1", "台账管理", Returned("x.GCFX", "x"), 3));
 }
 
+TEST_F(ReturnedFiles, TheContractsUserAttachmentsAreNotTakenForItsPricingFile) {
+  const QString userFolder = ProjectAnnexDir + "台账管理/用户文件夹/";
+  ASSERT_TRUE(WriteFileBytes(userFolder + "合同扫描件.pdf", "scan"));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "old-stored.GCFX", "old"));
+  // The user's attachment came first: it is the contract's first row without a bill row.
+  Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
+               "('U1', 'HT1', '', 0, 1, '合同扫描件.pdf', '合同扫描件.pdf', '台账管理\\用户文件夹\\'),"
+               "('A1', 'HT1', '', 0, 1, '报价.GCFX', 'old-stored.GCFX', '台账管理\\系统文件夹\\')");
+  ASSERT_TRUE(ToSaveUpFile("HT1", "台账管理", Returned("新报价.GCFX", "new"), 1));
+  EXPECT_EQ(Rows("GUIDA='U1'"), QStringList({"0 合同扫描件.pdf 合同扫描件.pdf "}));
+  EXPECT_EQ(FileBytes(userFolder + "合同扫描件.pdf"), "scan");
+  EXPECT_EQ(Rows("GUIDA='A1'"), QStringList({"0 新报价.GCFX 新报价.GCFX "}));
+  EXPECT_EQ(FileBytes(Folder() + "新报价.GCFX"), "new");
+  EXPECT_FALSE(QFileInfo::exists(Folder() + "old-stored.GCFX"));
+}
+
 TEST_F(ReturnedFiles, AFailedRowUpdateKeepsTheOldAnnexAndItsFile) {
   ASSERT_TRUE(WriteFileBytes(Folder() + "b.GCFX", "old"));
   Db().Execute("Insert Into ContractFjList (GUIDA, GUIDD, GUIDC, IsDel, FJType, FjName, FjNewName, Address) Values "
