@@ -406,7 +406,8 @@ void CommandSweep::Again(std::vector<SweptCommand>& outcomes, const QString& nam
 SweptCommand CommandSweep::Perform(const Reach& reach) {
   SweptCommand outcome{reach.caption, reach.name, reach.via, {}, {}};
   shown_.clear();
-  State before = Capture(reach.mask);
+  // The picture to compare with is taken under the pressed button or the open menu.
+  State before = Capture();
   running_ = true;
   if (reach.entry.isEmpty()) {
     QPointer<QAbstractButton> button = reach.button;
@@ -436,7 +437,7 @@ SweptCommand CommandSweep::Perform(const Reach& reach) {
     pendingEntry_.clear();
     CloseAllPopups();
     Pump();
-    if (!pictureBeforeEntry_.isNull()) before.picture = pictureBeforeEntry_;
+    before.picture = pictureBeforeEntry_;
     outcome.problem = entryProblem_;
   }
   watcher_->stop();
@@ -453,7 +454,11 @@ SweptCommand CommandSweep::Perform(const Reach& reach) {
     window_->show();
     Pump();
   }
-  Compare(before, Capture(reach.mask), outcome.evidence);
+  // The picture is the dearest part: only looked at when nothing else shows what the command did.
+  const State after = Capture();
+  Compare(before, after, outcome.evidence);
+  if (outcome.evidence.isEmpty() && Picture(reach.mask) != before.picture)
+    outcome.evidence << QStringLiteral("the window changed");
   return outcome;
 }
 
@@ -557,10 +562,9 @@ QByteArray CommandSweep::ModelDigest() const {
   return hash.result();
 }
 
-CommandSweep::State CommandSweep::Capture(QWidget* mask) const {
+CommandSweep::State CommandSweep::Capture() const {
   State state;
   state.writes = project_ ? sqlite3_total_changes(project_) : 0;
-  state.picture = Picture(mask);
   state.models = ModelDigest();
   state.clipboard = QApplication::clipboard()->text().toUtf8();
   if (extraState) state.extra = extraState();
@@ -571,7 +575,6 @@ CommandSweep::State CommandSweep::Capture(QWidget* mask) const {
 void CommandSweep::Compare(const State& before, const State& after, QStringList& evidence) const {
   if (after.writes != before.writes) evidence << QStringLiteral("%1 rows written").arg(after.writes - before.writes);
   if (after.models != before.models) evidence << QStringLiteral("the views' data changed");
-  if (after.picture != before.picture) evidence << QStringLiteral("the window changed");
   if (after.clipboard != before.clipboard) evidence << QStringLiteral("the clipboard changed");
   if (after.extra != before.extra) evidence << QStringLiteral("the test's state changed");
 }

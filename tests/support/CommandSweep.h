@@ -129,7 +129,8 @@ class CommandSweep {
   void CloseNewWindows(const QSet<QWidget*>& before, QStringList& evidence);
   QImage Picture(QWidget* mask) const;
   QByteArray ModelDigest() const;
-  State Capture(QWidget* mask) const;
+  // All but the picture, which is taken under the pressed button or the open menu.
+  State Capture() const;
   void Compare(const State& before, const State& after, QStringList& evidence) const;
 
   QPointer<QWidget> window_;
