@@ -24,11 +24,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <cstdio>
 #include <sqlite3.h>
 
 #include "platform/widgets/ButtonEdit.h"
 #include "platform/widgets/ColumnView.h"
 #include "platform/widgets/GridColumn.h"
+#include "platform/widgets/NavBarGroup.h"
+#include "platform/widgets/NavBarItem.h"
 
 namespace testsupport {
 namespace {
@@ -54,7 +57,7 @@ QList<QPointer<T>> Guarded(const QList<T*>& items) {
 // A widget by its object name, else by its nearest named parent's.
 QString Name(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
-    if (!w->objectName().isEmpty()) return w->objectName();
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
   return QString::fromLatin1(widget->metaObject()->className());
 }
 
@@ -178,9 +181,7 @@ void CommandSweep::Discover() {
   offered_.clear();
   probedMenus_.clear();
   if (!window_) return;
-  // Opening menus runs the event loop, which may delete widgets: each is held by a guard.
-  for (const QPointer<QAbstractButton>& button : Guarded(window_->findChildren<QAbstractButton*>()))
-    if (button) AddButton(button);
+  DiscoverClickables(true);
   for (const QPointer<QMenuBar>& bar : Guarded(window_->findChildren<QMenuBar*>())) {
     if (!bar || !bar->isVisible()) continue;
     for (const QPointer<QAction>& title : Guarded(bar->actions())) {
@@ -201,7 +202,41 @@ void CommandSweep::Discover() {
   for (const auto& [via, open] : openers_) Probe(open, via, nullptr);
 }
 
-void CommandSweep::AddButton(QAbstractButton* button) {
+void CommandSweep::DiscoverClickables(bool withMenus) {
+  // Opening menus runs the event loop, which may delete widgets: each is held by a guard.
+  for (const QPointer<QAbstractButton>& button : Guarded(window_->findChildren<QAbstractButton*>()))
+    if (button) AddButton(button, withMenus);
+  for (widgets::NavBarItem* link : window_->findChildren<widgets::NavBarItem*>()) {
+    if (!link->isVisible()) continue;
+    Reach reach;
+    reach.caption = link->Caption();
+    reach.name = link->Hint();
+    reach.via = QStringLiteral("link of ") + Name(&link->Group());
+    reach.button = link;
+    reach.mask = link;
+    reaches_.push_back(reach);
+  }
+}
+
+bool CommandSweep::Refind(Reach& reach) {
+  if (!reach.entry.isEmpty() || reach.button || !window_) return true;
+  std::vector<Reach> found;
+  std::swap(found, reaches_);
+  DiscoverClickables(false);
+  std::swap(found, reaches_);
+  for (const Reach& fresh : found)
+    if (Way(fresh) == Way(reach)) {
+      reach = fresh;
+      return true;
+    }
+  return false;
+}
+
+QString CommandSweep::Way(const Reach& reach) {
+  return reach.via + u'|' + reach.entry.join(u'>') + u'|' + reach.name + u'|' + reach.caption;
+}
+
+void CommandSweep::AddButton(QAbstractButton* button, bool withMenus) {
   auto* tool = qobject_cast<QToolButton*>(button);
   auto* push = qobject_cast<QPushButton*>(button);
   if ((!tool && !push) || !button->isVisible() || IsPartOfAControl(button, window_)) return;
@@ -222,7 +257,7 @@ void CommandSweep::AddButton(QAbstractButton* button) {
     reaches_.push_back(reach);
     if (action) offered_ << action;
   }
-  if (!menu) return;
+  if (!menu || !withMenus) return;
   QPointer<QAbstractButton> opener(button);
   std::function<void()> open;
   if (menuOnly) {
@@ -343,13 +378,14 @@ std::vector<SweptCommand> CommandSweep::Run() {
   QSet<QAction*> clicked;
   QSet<QString> ways;
   for (size_t i = 0; i < reaches_.size() && window_; ++i) {
-    const Reach reach = reaches_[i];
-    const QString way = reach.via + u'|' + reach.entry.join(u'>') + u'|' + reach.name + u'|' + reach.caption;
+    Reach reach = reaches_[i];
+    const QString way = Way(reach);
     if ((reach.action && clicked.contains(reach.action)) || ways.contains(way) || IsSkipped(reach)) continue;
     // Whether the command is offered is judged in the state it starts from.
     if (beforeEach) beforeEach();
     Pump();
-    if (!Enabled(reach)) continue;
+    // A button or link made again since (a bar filled anew) is found again by its name.
+    if (!Refind(reach) || !Enabled(reach)) continue;
     ways << way;
     if (reach.action) clicked << reach.action;
     SweptCommand outcome = Perform(reach);
@@ -410,7 +446,7 @@ SweptCommand CommandSweep::Perform(const Reach& reach) {
   State before = Capture();
   running_ = true;
   if (reach.entry.isEmpty()) {
-    QPointer<QAbstractButton> button = reach.button;
+    QPointer<QWidget> button = reach.button;
     runningOpen_ = [button] {
       if (button) QTest::mouseClick(button, Qt::LeftButton);
     };
@@ -459,6 +495,8 @@ SweptCommand CommandSweep::Perform(const Reach& reach) {
   Compare(before, after, outcome.evidence);
   if (outcome.evidence.isEmpty() && Picture(reach.mask) != before.picture)
     outcome.evidence << QStringLiteral("the window changed");
+  // QV_SWEEP_TRACE=1 prints each command as it is done, to find the one that upset the next.
+  if (qEnvironmentVariableIsSet("QV_SWEEP_TRACE")) std::printf("sweep: %s\n", qPrintable(outcome.Line()));
   return outcome;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Clicks every command a user can reach on a shown window, the way the user reaches it: its push
-// and tool buttons, the entries of the menus those buttons open, of its menu bars and of the context
+// and tool buttons, the links of its navigation bars, the entries of the menus those buttons open, of its menu bars and of the context
 // menus its views open on a right click, each by a mouse press and release on the widget. Dialogs are
 // answered through the dialog hook (and the program's message hook, which reports here), recorded
 // and cancelled, so that the sweep goes on. Each command is judged by what it left behind: a dialog
@@ -101,7 +101,7 @@ class CommandSweep {
   // caption) from the menu that `open` shows.
   struct Reach {
     QString caption, name, via;
-    QPointer<QAbstractButton> button;  // clicked, when it is no menu entry
+    QPointer<QWidget> button;          // clicked (a button, a link), when it is no menu entry
     QPointer<QAction> action;          // the command, when it is an action
     std::function<void()> open;        // opens the menu of an entry
     QStringList entry;                 // empty: a click on `button`
@@ -115,7 +115,12 @@ class CommandSweep {
   };
 
   void Discover();
-  void AddButton(QAbstractButton* button);
+  // The buttons and links; with their menus opened to take the entries, or not.
+  void DiscoverClickables(bool withMenus);
+  void AddButton(QAbstractButton* button, bool withMenus);
+  // A button or link deleted since it was found: the one made in its place, if any.
+  bool Refind(Reach& reach);
+  static QString Way(const Reach& reach);
   void AddContextMenus(QWidget* target);
   // Opens a menu the way `open` does and takes its entries as commands reached that way.
   void Probe(const std::function<void()>& open, const QString& via, QWidget* mask);
