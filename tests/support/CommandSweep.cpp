@@ -404,12 +404,17 @@ SweptCommand CommandSweep::Click(const SweptCommand& command) {
   if (beforeEach) beforeEach();
   Pump();
   Discover();
-  const bool anyWay = command.via.isEmpty();
+  // The same way first; else the command reached another way (a menu's button may have changed
+  // its caption with the state).
+  const Reach* found = nullptr;
   for (const Reach& reach : reaches_) {
-    const bool same = anyWay ? (reach.name == command.name || reach.caption == command.caption)
-                             : (reach.name == command.name && reach.caption == command.caption && reach.via == command.via);
-    if (same && Enabled(reach)) return Perform(reach);
+    const bool same = command.via.isEmpty() ? (reach.name == command.name || reach.caption == command.caption)
+                                            : (reach.name == command.name && reach.caption == command.caption);
+    if (!same || !Enabled(reach)) continue;
+    if (!found || reach.via == command.via) found = &reach;
+    if (reach.via == command.via) break;
   }
+  if (found) return Perform(*found);
   SweptCommand none = command;
   none.evidence.clear();
   none.problem = QStringLiteral("not reachable or disabled");
