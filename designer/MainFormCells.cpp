@@ -149,7 +149,7 @@ void TMainFrm::CellPropertiesClick() {
   if (!CellFrm->Execute()) return;
   const TCellChoice choice = CellFrm->Choice();
   try {
-    ApplyDesignerCellChoice(*RepCtl, *SelCell, choice);
+    ApplyDesignerCellChoice(*RepCtl, *SelCell, choice, CellFrm->Opened());
   } catch (const report::FontSizeError&) {
     widgets::Dialogs::ExecMessage(this, QMessageBox::Critical, QStringLiteral("错误"), report::FontSizeError::Text(),
                                   QMessageBox::Ok);

@@ -132,7 +132,7 @@ PdfDocument::PdfDocument(const QString& fileName)
     throw std::runtime_error("cannot create the PDF file");
   }
   cr_ = cairo_create(surface_);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+  SetSource(0, 0, 0);
   cairo_set_line_width(cr_, 1);
   SetActiveFont(QStringLiteral("宋体"), 0, 12, 1);
 }
@@ -144,6 +144,7 @@ PdfDocument::~PdfDocument() {
 bool PdfDocument::Close() {
   if (closed_) return true;
   closed_ = true;
+  FlushText();
   // cairo leaves out a last page that has nothing on it; the document has it all the same.
   if (!pageDrawn_ && page_ > 1) cairo_show_page(cr_);
   cairo_status_t status = cairo_status(cr_);
@@ -165,11 +166,12 @@ bool PdfDocument::SetPage(double width, double height, int frameWidth, const Fra
   // The page sizes a PDF may have; cairo fails on far larger pages when the file is closed.
   const auto allowed = [](double side) { return side >= kMinPageSide && side <= kMaxPageSide; };
   if (!allowed(width) || !allowed(height)) return false;
+  FlushText();
   // The size belongs to the page's start; once something is drawn it stays.
   if (!pageDrawn_) cairo_pdf_surface_set_size(surface_, width, height);
   if (!frame) return true;
-  cairo_set_source_rgb(cr_, 0, 0, 0);
-  cairo_set_dash(cr_, nullptr, 0, 0);
+  SetSource(0, 0, 0);
+  SetDash(QStringLiteral("[ ] 0"));
   cairo_set_line_width(cr_, StrokeWidth(frameWidth * 0.5));
   cairo_new_path(cr_);
   cairo_move_to(cr_, frame->Left, frame->Top);
@@ -183,6 +185,7 @@ bool PdfDocument::SetPage(double width, double height, int frameWidth, const Fra
 }
 
 void PdfDocument::NewPage() {
+  FlushText();
   cairo_new_path(cr_);
   cairo_show_page(cr_);
   ++page_;
@@ -213,17 +216,34 @@ PdfOutline* PdfDocument::AddOutline(PdfOutline* parent, int number, int index,
 
 void PdfDocument::SetLine(double gray, const QString& dash, double width) {
   const double g = Clamp01(std::isfinite(gray) ? gray : 0);
-  cairo_set_source_rgb(cr_, g, g, g);
+  SetSource(g, g, g);
+  SetDash(dash);
+  cairo_set_line_width(cr_, StrokeWidth(width));
+}
+
+void PdfDocument::SetSource(double r, double g, double b) {
+  // Every cell sets the colours again; the texts waiting to be shown keep theirs.
+  if (r == source_[0] && g == source_[1] && b == source_[2]) return;
+  FlushText();
+  cairo_set_source_rgb(cr_, r, g, b);
+  source_[0] = r;
+  source_[1] = g;
+  source_[2] = b;
+}
+
+void PdfDocument::SetDash(const QString& dash) {
+  if (dash == dash_) return;
+  dash_ = dash;
   const std::optional<DashPattern> pattern = ParseDashPattern(dash);
   if (pattern && !pattern->dashes.empty())
     cairo_set_dash(cr_, pattern->dashes.data(), int(pattern->dashes.size()), pattern->offset);
   else
     cairo_set_dash(cr_, nullptr, 0, 0);
-  cairo_set_line_width(cr_, StrokeWidth(width));
 }
 
 void PdfDocument::DrawLine(double x1, double y1, double x2, double y2, bool stroke) {
   if (!Finite({x1, y1, x2, y2})) return;
+  FlushText();
   cairo_move_to(cr_, x1, y1);
   cairo_line_to(cr_, x2, y2);
   if (stroke) cairo_stroke(cr_);
@@ -231,6 +251,7 @@ void PdfDocument::DrawLine(double x1, double y1, double x2, double y2, bool stro
 }
 
 void PdfDocument::Stroke() {
+  FlushText();
   cairo_stroke(cr_);
   Touch();
 }
@@ -239,8 +260,9 @@ void PdfDocument::Background(double r, double g, double b, double x1, double y1,
                              double y2, bool noFill) {
   if (!Finite({r, g, b})) return;
   // Components above 1 are taken as full intensity, as a PDF viewer would.
-  cairo_set_source_rgb(cr_, Clamp01(r), Clamp01(g), Clamp01(b));
+  SetSource(Clamp01(r), Clamp01(g), Clamp01(b));
   if (noFill || !Finite({x1, y1, x2, y2})) return;
+  FlushText();
   cairo_rectangle(cr_, std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1),
                   std::fabs(y2 - y1));
   cairo_fill_preserve(cr_);
@@ -263,13 +285,18 @@ void PdfDocument::SetActiveFont(const QString& faceName, int style, double size,
     ascent_ = -1;
   }
   underline_ = style & 4;
-  if (std::isfinite(size) && size != 0 && std::fabs(size) != fontSize_) {
+  // No text is larger than the largest page; far larger ones bring cairo down when the file is
+  // closed. Such a size, like none at all, leaves the size as it was.
+  const bool allowed = std::isfinite(size) && size != 0 && std::fabs(size) <= kMaxPageSide;
+  if (allowed && std::fabs(size) != fontSize_) {
     fontSize_ = std::fabs(size);
     ascent_ = -1;
   }
 }
 
 void PdfDocument::UseFace(const MatchedFont* font) {
+  // Texts waiting to be shown were laid out in the face and size the context holds.
+  if (font->face != setFace_ || fontSize_ != setSize_ || font->slanted != setSlanted_) FlushText();
   if (font->face != setFace_) {
     cairo_set_font_face(cr_, font->face);
     setFace_ = font->face;
@@ -314,19 +341,25 @@ void PdfDocument::TextOut(double x, double y, double angle, const QString& text)
     i += units - 1;
   }
 
-  // A path collected by PdfDrawLine1 survives the text.
-  cairo_path_t* pending = nullptr;
-  if (cairo_has_current_point(cr_)) pending = cairo_copy_path(cr_);
-  cairo_new_path(cr_);
-
-  UseFace(font_);
   if (ascent_ < 0) {
+    UseFace(font_);
     cairo_font_extents_t extents;
     cairo_font_extents(cr_, &extents);
     ascent_ = extents.ascent;
   }
   // (x, y) is the top of the text as on screen; the baseline lies one ascent lower.
   const bool turned = angle != 0;
+  if (!turned && !underline_ && runs.size() == 1 && QueueText(runs.front().font, x, y + ascent_, runs.front().utf8)) {
+    Touch();
+    return;
+  }
+  FlushText();
+
+  // A path collected by PdfDrawLine1 survives the text.
+  cairo_path_t* pending = nullptr;
+  if (cairo_has_current_point(cr_)) pending = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  UseFace(font_);
   if (turned) {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
@@ -358,6 +391,41 @@ void PdfDocument::TextOut(double x, double y, double angle, const QString& text)
     cairo_path_destroy(pending);
   }
   Touch();
+}
+
+bool PdfDocument::QueueText(const MatchedFont* font, double x, double baseline, const QByteArray& utf8) {
+  UseFace(font);
+  constexpr int kLocal = 16;
+  cairo_glyph_t localGlyphs[kLocal];
+  cairo_text_cluster_t localClusters[kLocal];
+  cairo_glyph_t* glyphs = localGlyphs;
+  cairo_text_cluster_t* clusters = localClusters;
+  int glyphCount = kLocal;
+  int clusterCount = kLocal;
+  cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+  const cairo_status_t status =
+      cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), x, baseline, utf8.constData(), int(utf8.size()),
+                                       &glyphs, &glyphCount, &clusters, &clusterCount, &flags);
+  const bool queued = status == CAIRO_STATUS_SUCCESS && !(flags & CAIRO_TEXT_CLUSTER_FLAG_BACKWARD);
+  if (queued) {
+    queuedGlyphs_.insert(queuedGlyphs_.end(), glyphs, glyphs + glyphCount);
+    queuedClusters_.insert(queuedClusters_.end(), clusters, clusters + clusterCount);
+    queuedText_.append(utf8);
+  }
+  if (glyphs != localGlyphs) cairo_glyph_free(glyphs);
+  if (clusters != localClusters) cairo_text_cluster_free(clusters);
+  return queued;
+}
+
+void PdfDocument::FlushText() {
+  if (queuedGlyphs_.empty()) return;
+  // Showing glyphs leaves the path as it is: one collected by PdfDrawLine1 stays.
+  cairo_show_text_glyphs(cr_, queuedText_.constData(), int(queuedText_.size()), queuedGlyphs_.data(),
+                         int(queuedGlyphs_.size()), queuedClusters_.data(), int(queuedClusters_.size()),
+                         cairo_text_cluster_flags_t(0));
+  queuedGlyphs_.clear();
+  queuedClusters_.clear();
+  queuedText_.clear();
 }
 
 }  // namespace sheetpress

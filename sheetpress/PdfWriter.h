@@ -1,5 +1,6 @@
 #pragma once
 // The PDF document behind the Pdf* exports: one cairo PDF surface, drawn page by page.
+#include <QByteArray>
 #include <QString>
 #include <cairo.h>
 #include <memory>
@@ -51,6 +52,7 @@ struct PdfDocument {
   void Stroke();
   void Background(double r, double g, double b, double x1, double y1, double x2, double y2,
                   bool noFill);
+  // A size of 0, none at all or one beyond the largest page keeps the size the text had.
   void SetActiveFont(const QString& faceName, int style, double size, int charset);
   void TextOut(double x, double y, double angle, const QString& text);
 
@@ -58,8 +60,20 @@ struct PdfDocument {
 
  private:
   void Touch() { pageDrawn_ = true; }
-  // Selects a face and the active size on the context unless they are set already.
+  // Selects a face and the active size on the context unless they are set already; the texts
+  // queued in another face or size are shown first.
   void UseFace(const MatchedFont* font);
+  // Texts in one face, unturned and not underlined, wait to be shown together: cairo takes a run
+  // of glyphs in one step for the price of one glyph. False, with nothing queued, when the text
+  // cannot be laid out so.
+  bool QueueText(const MatchedFont* font, double x, double baseline, const QByteArray& utf8);
+  // Shows the queued texts; every other drawing, and every change of the colour, the font or the
+  // page, comes after it.
+  void FlushText();
+  // The colour for filling and stroking, and the dash pattern in the PDF dash-array syntax
+  // (anything else is solid); set on the context only when they change.
+  void SetSource(double r, double g, double b);
+  void SetDash(const QString& dash);
 
   QString fileName_;
   std::unique_ptr<sys::SafeFileWriter> file_;
@@ -82,6 +96,12 @@ struct PdfDocument {
   bool italic_ = false;
   bool underline_ = false;
   double fontSize_ = 12;
+
+  double source_[3] = {-1, -1, -1};  // what the context holds; none at first
+  QString dash_ = QStringLiteral("[ ] 0");  // a new context's solid line
+  std::vector<cairo_glyph_t> queuedGlyphs_;
+  std::vector<cairo_text_cluster_t> queuedClusters_;
+  QByteArray queuedText_;
 
   std::vector<std::unique_ptr<PdfOutline>> outlines_;
   std::unordered_set<const PdfOutline*> outlineSet_;

@@ -25,9 +25,14 @@ int ParseNamedValues(const QString& text);
 // Adds or replaces the pairs; when any name is invalid, or the two lists differ in length,
 // nothing is taken and 0 is returned; otherwise the number of pairs.
 int RegisterNamedValues(const QStringList& names, const QList<double>& values);
-// Replaces every whole-word occurrence of a registered name by its value's text (15 significant
-// digits), names in the order they were registered.
+// Replaces every whole-word occurrence of a registered name by its value's FormulaNumberText,
+// names in the order they were registered.
 void SubstituteNamedValues(QString& text);
+
+// A number as it goes into a formula text: at most 15 significant digits, never in exponent form
+// (the evaluator would read "E" as Euler's number and refuse the text), a negative number in
+// brackets. Every number that is put into a formula goes in this form.
+QString FormulaNumberText(double value);
 
 // Empties the named values and registers "pi", "PI" (π) and "e", "E" (Euler's number).
 void InitExpressionConstants();

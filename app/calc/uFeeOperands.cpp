@@ -1,7 +1,5 @@
 #include "app/calc/uFeeOperands.h"
 
-#include "platform/rtl/Numbers.h"
-
 namespace {
 
 bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
@@ -50,18 +48,4 @@ QString ReplaceFormulaOperands(const QString& formula, const TOperandReplacer& r
   if (!stop) finishOperand();
   if (stopped) *stopped = stop;
   return result;
-}
-
-QString FormulaNumberText(double value) {
-  QString text = rtl::FloatToStr(value);
-  if (text.contains(u'E') || text.contains(u'e')) {
-    // Far below 0.00001 or from 1E15 up: the same digits written out in full.
-    text = QString::number(rtl::StrToFloatDef(text, 0), 'f', 20);
-    if (text.contains(u'.')) {
-      while (text.endsWith(u'0')) text.chop(1);
-      if (text.endsWith(u'.')) text.chop(1);
-    }
-    if (text == QLatin1String("-0")) text = QStringLiteral("0");
-  }
-  return text.startsWith(u'-') ? u'(' + text + u')' : text;
 }

@@ -12,7 +12,3 @@ using TOperandReplacer = std::function<std::optional<QString>(const QString& ope
 // The formula with its operands replaced. An operand split by a bracket ("A(B)") is not found as
 // one text in the formula and stays as it is. `stopped` tells whether the replacer ended the scan.
 QString ReplaceFormulaOperands(const QString& formula, const TOperandReplacer& replace, bool* stopped = nullptr);
-
-// A number as it goes into a formula text: at most 15 significant digits, never in exponent form
-// (the evaluator would read "E" as Euler's number), a negative number in brackets.
-QString FormulaNumberText(double value);

@@ -122,8 +122,9 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, const TSplitRule
   const bool bill = IsBillItem(row);
   const int tag = PriceTag(row);
   const bool items = rules.items;
-  // The window follows the contract price wherever the price is the default one; the
-  // recalculation keeps a stored beyond-range price of an itemised work on a decrease.
+  // With the default price, the window and the unit-price measures follow the contract price
+  // wherever the quantity lies, the recalculation of an itemised work beyond the band only; that
+  // recalculation also keeps the split of a composed itemised work on a decrease.
   const bool defaultPriceFollows = !items || rules.edited;
 
   if (settledQuantity > contract) {
@@ -160,10 +161,13 @@ void SplitBySettledQuantity(CalcRow& row, db::DataSet* details, const TSplitRule
           ComposedBeyond(row, details, rules, settledQuantity);
         else
           Set(row, "FXWGCL", settledQuantity);
-        if (!defaultPriceFollows)
-          Set(row, "FXWZHDJ", P(F(row, "FXWZHDJ")));
-        else if (tag == 0)
+        // A default price (tag 0, or none yet on a row as built) is the contract price on either
+        // side of the band, also where only the recalculation prices the row; a price set by
+        // hand stays, rounded by the recalculation.
+        if (tag == 0)
           Set(row, "FXWZHDJ", P(F(row, "YSHTDJ")));
+        else if (!defaultPriceFollows)
+          Set(row, "FXWZHDJ", P(F(row, "FXWZHDJ")));
       } else {
         Set(row, "FXNGCL", settledQuantity);
         if (items && !rules.edited) Set(row, "FXNHJ", M(F(row, "YSHTDJ") * settledQuantity));

@@ -19,6 +19,8 @@ class DataSet;
 
 // Itemised works (FinishWork_JSFBFX). details: the beyond-range detail rows (FinishWork_JSFBFX_FXW)
 // or null; a row with FXWPriceTag 2 scales its detail rows and leaves that set filtered to them.
+// Beyond the risk range on either side a default beyond-range price (tag 0, or no tag) is the
+// contract price; a price set by hand (tag 1) stays.
 void CalcFinishFBFXRow(calc::CalcRow& row, db::DataSet* details, const QString& field);
 void ScaleFinishFBFXFXW(calc::CalcRow& row, db::DataSet* details);
 // The itemised-works formula without detail rows; with withDetails a composed beyond-range price

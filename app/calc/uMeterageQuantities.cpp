@@ -4,14 +4,11 @@
 #include "app/calc/uContractMoney.h"
 #include "app/calc/uDataSetFields.h"
 #include "app/calc/uExpression.h"
-#include "app/calc/uFeeOperands.h"
 #include "app/tools/uCommon.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-
-#include <QRegularExpression>
 
 namespace calc {
 
@@ -127,13 +124,9 @@ bool EvaluateItemFormula(const QString& text, const QVariant& ysgcl, const QVari
     value = 0;
     return true;
   }
-  // Whole words only: a name inside a longer one stays. The evaluator reads no exponent form, so
-  // the quantities go in written out.
-  QString formula = text;
-  formula.replace(QRegularExpression(QStringLiteral("\\bYSGCL\\b")), FormulaNumberText(VarToFloatSafe(ysgcl)));
-  formula.replace(QRegularExpression(QStringLiteral("\\bQBGCL\\b")), FormulaNumberText(VarToFloatSafe(qbgcl)));
   InitExpressionConstants();
-  return EvaluateExpression(formula, value, message);
+  RegisterNamedValues({QStringLiteral("YSGCL"), QStringLiteral("QBGCL")}, {VarToFloatSafe(ysgcl), VarToFloatSafe(qbgcl)});
+  return EvaluateExpression(text, value, message);
 }
 
 void DecimalFormatToJLGL(const TCalcCond& cond, const TCalcProgress& progress) {

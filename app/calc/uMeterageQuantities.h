@@ -26,9 +26,9 @@ int StoredMeterageInputMode();
 // A quantity formula in the form the evaluator reads: trimmed, line breaks removed, capitals.
 QString NormalFormula(const QString& text);
 
-// Evaluates a measured-quantity formula (as given) with YSGCL and QBGCL of the item, each 0 when it
-// has no value; the two stand as whole words and go into the text written out in full (never in
-// exponent form, a negative one in brackets). An empty text is 0. False with the evaluator's messages (";" after each) when it does not evaluate.
+// Evaluates a measured-quantity formula (as given) with YSGCL and QBGCL of the item as named
+// values, each 0 when it has no value. An empty text is 0. False with the evaluator's messages
+// (";" after each) when it does not evaluate.
 bool EvaluateItemFormula(const QString& text, const QVariant& ysgcl, const QVariant& qbgcl, double& value,
                          QString& message);
 

@@ -40,7 +40,7 @@ class NamedValueTable {
     NamedValue entry;
     entry.name = name;
     entry.value = value;
-    entry.text = rtl::FloatToStr(value);
+    entry.text = FormulaNumberText(value);
     entry.plain = IsPlainNumberText(entry.text);
     entry.number = entry.plain ? rtl::StrToFloat(entry.text) : 0;
     const auto found = index_.constFind(name);
@@ -69,6 +69,25 @@ NamedValueTable& Table() {
   return table;
 }
 
+// The digits of "d.ddd" (a sign in front allowed) with the point moved by the exponent.
+QString WithoutExponent(const QString& mantissa, int exponent) {
+  const bool negative = mantissa.startsWith(u'-');
+  QString digits = mantissa.mid(negative ? 1 : 0);
+  qsizetype point = digits.indexOf(u'.');
+  if (point < 0)
+    point = digits.size();
+  else
+    digits.remove(point, 1);
+  point += exponent;
+  if (point <= 0)
+    digits = QStringLiteral("0.") + QString(-point, u'0') + digits;
+  else if (point >= digits.size())
+    digits += QString(point - digits.size(), u'0');
+  else
+    digits.insert(point, u'.');
+  return negative ? u'-' + digits : digits;
+}
+
 bool IsWholeWordAt(const QString& text, qsizetype at, qsizetype length) {
   if (at > 0 && IsNameChar(text.at(at - 1))) return false;
   const qsizetype end = at + length;
@@ -87,6 +106,14 @@ bool IsValidName(const QString& name) {
 const NamedValue* FindNamedValue(const QString& name) { return Table().Find(name); }
 
 }  // namespace calc
+
+QString FormulaNumberText(double value) {
+  QString text = rtl::FloatToStr(value);
+  // Below 0.00001 or from 1E15 up the general text has an exponent: the same digits written out.
+  const qsizetype exponent = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+  if (exponent >= 0) text = calc::WithoutExponent(text.left(exponent), text.mid(exponent + 1).toInt());
+  return text.startsWith(u'-') ? u'(' + text + u')' : text;
+}
 
 void InitExpressionConstants() { calc::Table().Reset(); }
 

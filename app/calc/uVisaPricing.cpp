@@ -1,6 +1,7 @@
 #include "app/calc/uVisaPricing.h"
 
 #include "app/calc/uDataSetFields.h"
+#include "app/calc/uExpression.h"
 #include "app/tools/uAnnexTree.h"
 #include "app/tools/uArithmeticText.h"
 #include "app/tools/uLog.h"
@@ -286,11 +287,11 @@ double CalcVisaFeeRow(db::DataSet& fees, const QString& prefix, const QString& c
       formula = replaced;
     };
     for (const char* name : kBaseVariables) {
-      replace(QString::fromUtf8(name), FormulaOperandText(values.value(QString::fromUtf8(name))));
-      if (qstrcmp(name, "DERGF") == 0) replace(QStringLiteral("费率"), FormulaOperandText(rate));
+      replace(QString::fromUtf8(name), FormulaNumberText(values.value(QString::fromUtf8(name))));
+      if (qstrcmp(name, "DERGF") == 0) replace(QStringLiteral("费率"), FormulaNumberText(rate));
     }
     for (const char* name : kCodeVariables)
-      replace(QString::fromUtf8(name), FormulaOperandText(values.value(QString::fromUtf8(name))));
+      replace(QString::fromUtf8(name), FormulaNumberText(values.value(QString::fromUtf8(name))));
     value = EvaluateVisaFormula(formula);
   }
   fees.Edit();
@@ -353,11 +354,6 @@ double EvaluateVisaFormula(const QString& formula) {
   QString lastOperator;
   if (!EvaluateArithmeticText(kNoFactorText, formula, result, lastOperator)) return 0;
   return StrRoundByFormat3(result);
-}
-
-QString FormulaOperandText(double value) {
-  const QString text = rtl::FloatToStr(value);
-  return value < 0 ? QStringLiteral("(") + text + QStringLiteral(")") : text;
 }
 
 double PriceVisaFeeByContractBill(const QString& feeKey, const QString& prefix, int flag, VisaBillTables& tables) {

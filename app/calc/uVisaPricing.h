@@ -67,10 +67,6 @@ double OwnerMaterialTotal(db::DataSet& resources, const QString& unitFilter, con
 // The side's Method: 1 for "SS", 2 for "SD" (letter case ignored), 0 otherwise.
 int VisaSideMethod(const QString& prefix);
 
-// A figure as a formula operand: full precision, a negative one in brackets so that "A-B" with
-// B = -5 reads "A-(-5)".
-QString FormulaOperandText(double value);
-
 // A base formula whose variables are replaced, evaluated with no factor and rounded as an amount;
 // 0 when it does not evaluate.
 double EvaluateVisaFormula(const QString& formula);

@@ -1,6 +1,7 @@
 // Visa fees priced from a list of work quantities: unit price from the parts, safety fee,
 // statutory fees and tax per item, as the visa pricing window computes them one item at a time.
 #include "app/calc/uDataSetFields.h"
+#include "app/calc/uExpression.h"
 #include "app/calc/uVisaPricing.h"
 #include "app/calc/uVisaQuantityPricing.h"
 #include "app/tools/uArithmeticText.h"
@@ -18,11 +19,6 @@ const QString kLabourField = QStringLiteral("定额人工费");
 // Rows of one item of the fee on the quantity list's side.
 QString ItemRows(const QString& item, const QString& feeKey, int method) {
   return QStringLiteral("GUIDC=%1 And GUIDD=%2 And Method=%3").arg(QuotedStr(item), QuotedStr(feeKey)).arg(method);
-}
-
-// A formatted figure as a formula operand, a negative one in brackets.
-QString OperandText(const QString& text) {
-  return text.startsWith(u'-') ? QStringLiteral("(") + text + QStringLiteral(")") : text;
 }
 
 }  // namespace
@@ -120,9 +116,9 @@ void RecalcRateRow(db::DataSet& fees, const QString& rows, double labour, double
     amount = StrRoundByFormat3(formula);
   } else {
     QString withBase;
-    ReplaceFormulaVariable(formula, QStringLiteral("定额人工费合价"), OperandText(AmountText(base)), withBase);
+    ReplaceFormulaVariable(formula, QStringLiteral("定额人工费合价"), FormulaNumberText(RoundByFormat3(base)), withBase);
     QString withRate;
-    ReplaceFormulaVariable(withBase, QStringLiteral("费率"), OperandText(RatioText(rate)), withRate);
+    ReplaceFormulaVariable(withBase, QStringLiteral("费率"), FormulaNumberText(RoundByFormat4(rate)), withRate);
     amount = EvaluateVisaFormula(withRate);
   }
   fees.Edit();

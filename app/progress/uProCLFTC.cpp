@@ -9,6 +9,7 @@
 #include "app/shell/uConfig.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -129,10 +130,10 @@ bool TfmCLFTC::EditCell(const QString& field, const QString& text) {
   } else if (field == QLatin1String("JPrice") || field == QLatin1String("CGPrice") || field == QLatin1String("JSDJ")) {
     if (field == QLatin1String("JSDJ") && rows.FieldByName(QStringLiteral("GS")).AsString() == kByRisk) return false;
     rows.Edit();
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat2(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat2(TypedNumber(text)));
   } else if (field == QLatin1String("TZFW")) {
     rows.Edit();
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat4(TypedNumber(text)));
   } else {
     return false;
   }

@@ -10,6 +10,7 @@
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/GridColumn.h"
 
@@ -170,11 +171,11 @@ bool TfmProCSXMA::EditCell(const widgets::TreeNode& node, const QString& field, 
   if (RowsLocked() || !node.Valid() || !CellOpen(node, field)) return false;
   double value = 0;
   if (Is(field, "SBL") || Is(field, "SDL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (Is(field, "SBBL") || Is(field, "SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   GotoNode(node);
   gdListCSXM->BeginUpdate();
   const auto done = qScopeGuard([&] { gdListCSXM->EndUpdate(); });

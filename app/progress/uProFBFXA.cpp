@@ -15,6 +15,7 @@
 #include "app/tools/uCommon.h"
 #include "app/tools/uDateText.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/GridColumn.h"
 
@@ -249,9 +250,9 @@ bool TfmProFBFXA::EditCell(const widgets::TreeNode& node, const QString& field, 
   if (!CellOpen(node, field)) return false;
   double value = 0;
   if (Is(field, "SBL") || Is(field, "SDL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (Is(field, "SBBL") || Is(field, "SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else
     return false;
   GotoNode(node);

@@ -8,6 +8,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -106,9 +107,9 @@ bool TfmProHTW::EditCell(const QString& field, const QString& text) {
   if (closed_ || !rows.Active() || rows.IsEmpty()) return false;
   double value = 0;
   if (field == QLatin1String("SBBL") || field == QLatin1String("SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else if (field == QLatin1String("SBMoney") || field == QLatin1String("SDMoney"))
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   else
     return false;
   rows.Edit();

@@ -10,6 +10,7 @@
 #include "app/progress/uProgreRowRules.h"
 #include "app/progress/uProgreSheetWalk.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -133,11 +134,11 @@ bool TfmProQTXM::EditField(const QString& field, const QString& text) {
   if (!FieldEditable(field)) return false;
   double value = 0;
   if (Is(field, "SBL") || Is(field, "SDL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (Is(field, "SBBL") || Is(field, "SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   rows.Edit();
   rows.FieldByName(field).SetAsFloat(value);
   RecalcField(field);

@@ -8,6 +8,7 @@
 #include "app/progress/uProgreSheetRows.h"
 #include "app/progress/uProgreSheetSelects.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/DataSet.h"
 
 #include <QScopeGuard>
@@ -88,11 +89,11 @@ bool TfmProRGFTCA::EditCell(const widgets::TreeNode& node, const QString& field,
   }
   double value = 0;
   if (Is(field, "JSGCL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (Is(field, "OriDERGF"))
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   else
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   row.SetFloat(field, value);
   RecalcField(field);
   RecalcTotals();

@@ -10,6 +10,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uGuid.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 #include <stdexcept>
@@ -103,11 +104,12 @@ void CalcAdjustFeeItems(const TSelfData& context, db::DataSet& fees) {
 bool TypeAdjustFeeItem(db::DataSet& fees, const TSelfData& context, const QString& field, const QString& text) {
   const bool base = field == QLatin1String("JSJC");
   if (!base && field != QLatin1String("Tax")) return false;
+  const double rate = base ? 0 : RoundByFormat4(TypedNumber(text));
   fees.Edit();
   if (base)
     fees.FieldByName(field).SetAsString(text);
   else
-    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    fees.FieldByName(field).SetAsFloat(rate);
   fees.Post();
   CalcAdjustFeeItems(context, fees);
   return true;

@@ -10,6 +10,7 @@
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/rtl/Numbers.h"
 
@@ -91,7 +92,8 @@ void TPeriodFeeSummary::BindEdits() {
       if (opened) opened(d);
       for (const auto& entry : edits) {
         const std::function<void(const QString&)>& edit = entry.second;
-        if (db::Field* f = d.FindField(entry.first)) f->OnSetText = [edit](db::Field&, const QString& text) { edit(text); };
+        if (db::Field* f = d.FindField(entry.first))
+          f->OnSetText = [edit](db::Field&, const QString& text) { RunToldOnce([&] { edit(text); }); };
       }
     };
   };
@@ -100,7 +102,16 @@ void TPeriodFeeSummary::BindEdits() {
                      {QStringLiteral("Code"), [this](const QString& text) { EditDeductionCode(text); }}});
 }
 
-TPeriodFeeSummary::~TPeriodFeeSummary() = default;
+TPeriodFeeSummary::~TPeriodFeeSummary() { *alive_ = false; }
+
+void TPeriodFeeSummary::ForgetIfRolledBack() {
+  if (!ProjectTransactionActive()) return;
+  AfterProjectTransaction([this, alive = alive_](bool committed) {
+    if (committed || !*alive) return;
+    loadedNode_.clear();
+    for (db::Query* sheet : {host_.Items, host_.Deductions, host_.Lines}) sheet->Close();
+  });
+}
 
 bool TPeriodFeeSummary::Closed() const { return host_.Period().IsEnd == 1; }
 
@@ -129,6 +140,7 @@ void TPeriodFeeSummary::LoadPeriodFeeSummary(const QString& node) {
   // The window's closed period neither gets rows nor carries figures over.
   TSelfData load = Context;
   load.IsEnd = shown.IsEnd;
+  ForgetIfRolledBack();
   EnsureProgreFYHZRows(load, *groups_);
   loadedNode_ = node;
   const int mode = Mode();
@@ -249,11 +261,12 @@ void TPeriodFeeSummary::EditRate(const QString& text) {
   if (editing_ || Closed()) return;
   const QScopedValueRollback<bool> guard(editing_, true);
   db::Query& items = *host_.Items;
+  const double typed = TypedNumber(text);
   QString rate;
-  StrRoundTextByFormat4(text, rate);
+  RoundTextByFormat4(rate, typed);
   items.Edit();
   items.FieldByName(QStringLiteral("TaxLabel")).SetAsString(rate);
-  items.FieldByName(QStringLiteral("Tax")).SetAsFloat(StrRoundByFormat4(text));
+  items.FieldByName(QStringLiteral("Tax")).SetAsFloat(RoundByFormat4(typed));
   items.Post();
   RecalcPeriodFeeSummary(Context);
 }
@@ -263,7 +276,7 @@ void TPeriodFeeSummary::EditDeduction(const QString& text) {
   const QScopedValueRollback<bool> guard(editing_, true);
   db::Query& deductions = *host_.Deductions;
   QString money;
-  StrRoundTextByFormat3(text, money);
+  RoundTextByFormat3(money, TypedNumber(text));
   deductions.Edit();
   deductions.FieldByName(QStringLiteral("Money")).SetAsString(money);
   deductions.Post();

@@ -100,11 +100,15 @@ class TPeriodFeeSummary {
   void BindEdits();
   bool OpenOn(const QString& node) const;
   void SaveSheets();
+  // Sheets read inside a project transaction that is rolled back hold rows the database never
+  // kept: they are closed then, and the next use reads them again.
+  void ForgetIfRolledBack();
 
   TFeeSummaryHost host_;
   std::unique_ptr<TPaySheetGroups> groups_;
   QString loadedNode_;
   bool editing_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace progress

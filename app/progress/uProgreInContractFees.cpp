@@ -16,6 +16,7 @@
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTextTools.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 #include <QHash>
@@ -205,7 +206,7 @@ void TProgreSheetCalc::EditInContractFee(const QString& field, const QString& te
   if (Closed() || !fees.Active() || fees.IsEmpty()) return;
   fees.Edit();
   if (field == QLatin1String("FL"))
-    fees.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    fees.FieldByName(field).SetAsFloat(RoundByFormat4(TypedNumber(text)));
   else
     fees.FieldByName(field).SetAsString(text);
   fees.Post();

@@ -25,6 +25,7 @@
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTextTools.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -174,11 +175,11 @@ bool TLabourAdjust::EditLabourCell(const QString& field, const QString& text) {
   if (Closed() || !HasRows(rows)) return false;
   double value = 0;
   if (field == QLatin1String("JSGCL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (field == QLatin1String("OriDERGF") || field == QLatin1String("DERGF"))
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   else if (field == QLatin1String("JQRGFXS") || field == QLatin1String("TZQRGFXS"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else
     return false;
   rows.Edit();

@@ -29,6 +29,7 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uSysConfig.h"
 #include "app/tools/uTextTools.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -135,9 +136,9 @@ bool TMaterialAdjust::EditMaterialCell(const QString& field, const QString& text
     rows.FieldByName(field).SetAsString(text);
     rule = QStringLiteral("CGPrice");
   } else if (field == QLatin1String("JPrice") || field == QLatin1String("CGPrice") || field == QLatin1String("JSDJ")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat2(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat2(TypedNumber(text)));
   } else if (field == QLatin1String("TZFW")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat4(TypedNumber(text)));
   } else {
     rows.Cancel();
     return false;

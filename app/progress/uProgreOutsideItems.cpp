@@ -5,6 +5,7 @@
 #include "app/calc/uProgreRows.h"
 #include "app/progress/uProHTW.h"
 #include "app/progress/uProgrePeriods.h"
+#include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/progress/uProgreTables.h"
 #include "app/progress/uSelQZ.h"
@@ -16,6 +17,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -114,7 +116,7 @@ TOutsideItems::TOutsideItems(TProgreSheets& sheets) : s_(sheets) {
     for (const char* field : {"SBBL", "SDBL", "SBMoney", "SDMoney"})
       if (db::Field* f = d.FindField(QLatin1String(field)))
         f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          EditOutsideCell(name, text);
+          RunToldOnce([&] { EditOutsideCell(name, text); });
         };
   };
 }
@@ -126,9 +128,9 @@ bool TOutsideItems::EditOutsideCell(const QString& field, const QString& text) {
   if (s_.Closed() || !rows.Active() || rows.IsEmpty()) return false;
   double value = 0;
   if (Is(field, "SBBL") || Is(field, "SDBL"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else if (Is(field, "SBMoney") || Is(field, "SDMoney"))
-    value = StrRoundByFormat3(text);
+    value = RoundByFormat3(TypedNumber(text));
   else
     return false;
   rows.Edit();

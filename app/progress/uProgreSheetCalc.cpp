@@ -7,6 +7,7 @@
 #include "app/shell/uMainState.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 namespace progress {
@@ -83,11 +84,11 @@ const THandler kHandlers[] = {
     {TInContractSheet::Resources, "SBL", AnyRow, TRounding::Quantity},
 };
 
-double Rounded(TRounding rounding, const QString& text) {
+double Rounded(TRounding rounding, double value) {
   switch (rounding) {
-    case TRounding::Quantity: return StrRoundByFormat1(text);
-    case TRounding::Amount: return StrRoundByFormat3(text);
-    case TRounding::Ratio: return StrRoundByFormat4(text);
+    case TRounding::Quantity: return RoundByFormat1(value);
+    case TRounding::Amount: return RoundByFormat3(value);
+    case TRounding::Ratio: return RoundByFormat4(value);
     case TRounding::Text: break;
   }
   return 0;
@@ -176,7 +177,7 @@ void TProgreSheetCalc::BindCellEdits() {
         if (SheetOfPage(int(handler.sheet)) != sheet) continue;
         if (db::Field* f = d.FindField(QLatin1String(handler.field)))
           f->OnSetText = [this, sheet, field = QString::fromLatin1(handler.field)](db::Field&, const QString& text) {
-            EditCell(*sheet, field, text);
+            RunToldOnce([&] { EditCell(*sheet, field, text); });
           };
       }
     };
@@ -190,6 +191,7 @@ bool TProgreSheetCalc::EditCell(db::DataSet& rows, const QString& field, const Q
     if (SheetOfPage(int(h.sheet)) == &rows && field.compare(QLatin1String(h.field), Qt::CaseInsensitive) == 0) handler = &h;
   if (!handler || !handler->guard(rows)) return false;
   const TInContractSheet sheet = handler->sheet;
+  const double typed = handler->rounding == TRounding::Text ? 0 : TypedNumber(text);
   undo_.BeginChange();
   rows.Edit();
   if (field == QLatin1String("SB_JSGSType")) {
@@ -199,14 +201,14 @@ bool TProgreSheetCalc::EditCell(db::DataSet& rows, const QString& field, const Q
   } else if (field == QLatin1String("SB_FL")) {
     // One rate for both sides; a formula row is priced again at it.
     QString rate;
-    StrRoundTextByFormat4(text, rate);
+    RoundTextByFormat4(rate, typed);
     rows.FieldByName(QStringLiteral("SB_FL")).SetAsString(rate);
     rows.FieldByName(QStringLiteral("SD_FL")).SetAsString(rate);
     RecalcCSXMRow(QStringLiteral("SBMoney"));
     rows.Post();
     if (!RollingUp(sheet)) RollUpCSXM(QStringLiteral("SBMoney"), false);
   } else {
-    rows.FieldByName(field).SetAsFloat(Rounded(handler->rounding, text));
+    rows.FieldByName(field).SetAsFloat(Rounded(handler->rounding, typed));
     if (sheet == TInContractSheet::Resources) resourceInputs_.remove(rows.GetBookmark());
     RunRowRule(sheet, rows, field);
     rows.Post();

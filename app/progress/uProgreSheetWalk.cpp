@@ -9,6 +9,13 @@ void WriteSheet(TfmBaseForm& form, db::DataSet& sheet, const QString& table) {
   if (!form.ZCSaveData(&sheet, table)) throw TWriteFailed();
 }
 
+void RunToldOnce(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const TWriteFailed&) {
+  }
+}
+
 TSheetWalk::TSheetWalk(db::DataSet& sheet) : sheet_(sheet), active_(sheet.Active()) {
   if (!active_) return;
   sheet_.DisableControls();

@@ -5,6 +5,7 @@
 #include "platform/db/DataSet.h"
 
 #include <QHash>
+#include <functional>
 #include <QString>
 #include <QVector>
 #include <stdexcept>
@@ -20,6 +21,10 @@ class TWriteFailed : public std::runtime_error {
 };
 // Writes the dataset's marked rows through the window's save routine; throws TWriteFailed.
 void WriteSheet(TfmBaseForm& form, db::DataSet& sheet, const QString& table);
+// Runs work (a typed entry, a follow-up of a save) in which a failed write has been told by the
+// save routine already: the failure goes no further, so that no caller says it again in words of
+// its own. The failed write has marked the project transaction for rollback.
+void RunToldOnce(const std::function<void()>& work);
 
 // The dataset's row, filter and controls are back when the walk ends; meanwhile every row is
 // visible and observers hear nothing. A walk of a closed dataset does nothing.

@@ -3,6 +3,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uProgrePageRows.h"
 #include "app/progress/uProgreSheetSelects.h"
+#include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uBaseForm.h"
 #include "app/shell/uConfig.h"
@@ -263,6 +264,10 @@ void TProgreSheets::CollectDataLists() {
 }
 
 void TProgreSheets::AfterDataSetSaved(db::DataSet& dataSet) {
+  RunToldOnce([&] { FollowUpSavedDataSet(dataSet); });
+}
+
+void TProgreSheets::FollowUpSavedDataSet(db::DataSet& dataSet) {
   const QString name = dataSet.Name();
   static const QStringList inContract{QStringLiteral("qryHTNFBFX"), QStringLiteral("qryHTNCSXM"),
                                       QStringLiteral("qryHTNDJCS"), QStringLiteral("qryHTNQTXM"),

@@ -226,6 +226,7 @@ class TProgreSheets {
   void ReopenFeeSheets();
 
  private:
+  void FollowUpSavedDataSet(db::DataSet& dataSet);
   void SetUpContext(TSelfData& context, const db::DataSet& tree) const;
   void StoreFocus(db::Query& sheet);
   void RestoreBillSheet(db::Query& sheet, const QString& keyField, const TExpansionQueue& queue);

@@ -6,6 +6,7 @@
 #include "app/progress/uProgreCellRules.h"
 #include "app/progress/uProgreFeeSummary.h"
 #include "app/progress/uProgreFeeSummaryView.h"
+#include "app/progress/uProgreSheetWalk.h"
 #include "app/progress/uProgressPayment.h"
 #include "app/shell/uGSCom.h"
 #include "app/shell/uInputBox.h"
@@ -150,11 +151,13 @@ void TfmProgressPayment::WireInContractFees() {
   rows->AfterOpen = [this, opened](db::DataSet& d) {
     if (opened) opened(d);
     if (db::Field* code = d.FindField(QStringLiteral("Code")))
-      code->OnSetText = [this](db::Field&, const QString& text) { calc_->RenameInContractFeeCode(text.trimmed().toUpper()); };
+      code->OnSetText = [this](db::Field&, const QString& text) {
+        progress::RunToldOnce([&] { calc_->RenameInContractFeeCode(text.trimmed().toUpper()); });
+      };
     for (const char* field : {"FL", "JSGS"})
       if (db::Field* f = d.FindField(QLatin1String(field)))
         f->OnSetText = [this, name = QString::fromLatin1(field)](db::Field&, const QString& text) {
-          calc_->EditInContractFee(name, text);
+          progress::RunToldOnce([&] { calc_->EditInContractFee(name, text); });
         };
   };
 }

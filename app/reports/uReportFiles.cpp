@@ -73,6 +73,16 @@ QStringList ReportRows(db::MemTable& rows, bool checked) {
   return guids;
 }
 
+// The rows of a template file, which an import replaces.
+void RemoveTemplateRows(db::MemTable& rows, const QString& fileName) {
+  const int field = rows.FieldIndex(QStringLiteral("ReportFileName"));
+  for (int r = rows.RecordCount() - 1; r >= 0; --r) {
+    if (rows.RowValue(r, field).toString() != fileName) continue;
+    rows.GotoBookmark(rows.RowBookmark(r));
+    rows.Delete();
+  }
+}
+
 }  // namespace
 
 void CreateReportGroup(int module) {
@@ -127,17 +137,19 @@ void ImportReportTemplate(int module, QWidget* parent) {
   const QString folder = c->GroupPath(module);
   QDir().mkpath(folder);
   const QString target = folder + u'/' + QFileInfo(chosen).fileName();
-  if (QFileInfo::exists(target)) {
-    if (ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kOkCancel) != 1) return;
-    QFile::remove(target);
-  }
+  // The file replaced stays until its copy is complete (the chosen file may be that file itself).
+  if (QFileInfo::exists(target) && ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kOkCancel) != 1) return;
   db::MemTable& rows = c->ReportList(module);
   const QString filter = rows.Filter();
   const QString focused = rows.RecNo() >= 1 ? Text(rows, "GUIDA") : QString();
   QString added;
-  if (sys::CopyFile(chosen, target, false).Ok()) {
+  if (sys::CopyFile(chosen, target, true).Ok()) {
     rows.SetFiltered(false);
-    if (AddReportFileToList(target, module, rows, module == 3 ? &c->VariantList : nullptr, added))
+    db::MemTable* variants = module == 3 ? &c->VariantList : nullptr;
+    // A replaced template is listed once, by its new header.
+    RemoveTemplateRows(rows, target);
+    if (variants) RemoveTemplateRows(*variants, target);
+    if (AddReportFileToList(target, module, rows, variants, added))
       ShowMessageBox(QStringLiteral("报表格式文件导入成功！"), kWarning);
   } else {
     ShowMessageBox(QStringLiteral("报表格式文件导入失败！"), kError);
@@ -156,11 +168,9 @@ void ExportReportTemplate(int module, QWidget* parent) {
   const QString chosen = widgets::Dialogs::GetSaveFileName(parent, QStringLiteral("导出当前报表格式文件"),
                                                            Text(rows, "ReportName"), kFilter + QStringLiteral(";;*.rpt"));
   if (chosen.isEmpty()) return;
-  if (QFileInfo::exists(chosen)) {
-    if (ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kOkCancel) != 1) return;
-    QFile::remove(chosen);
-  }
-  if (sys::CopyFile(Text(rows, "ReportFileName"), chosen, false).Ok())
+  // The file replaced stays until its copy is complete (it may be the template itself).
+  if (QFileInfo::exists(chosen) && ShowMessageBox(QStringLiteral("当前文件已存在，是否替换？"), kOkCancel) != 1) return;
+  if (sys::CopyFile(Text(rows, "ReportFileName"), chosen, true).Ok())
     ShowMessageBox(QStringLiteral("报表格式文件导出成功！"), kWarning);
   else
     ShowMessageBox(QStringLiteral("报表格式文件导出失败！"), kError);

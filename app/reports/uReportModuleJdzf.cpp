@@ -406,12 +406,15 @@ void TReportModule_Jdzf::BuildMaterialAdjustSummary(TReportInfo& entry, db::Data
 
 void TReportModule_Jdzf::QueryPaymentCertificate(TReportInfo& entry) {
   const QString node = PeriodNode(5);
-  const QString mode =
-      FirstValue(QStringLiteral("Select Distinct(ModeType) From ProgreFYHZ Where ProID=1 And GUIDB=%1").arg(SqlText(node)));
+  // The mode the certificate's window set on its rows: a deleted row keeps the mode it had.
+  const QString mode = FirstValue(
+      QStringLiteral("Select Distinct(ModeType) From ProgreFYHZ Where ProID=1 And IsDel=0 And GUIDB=%1").arg(SqlText(node)));
   const int modeType = mode.isEmpty() ? 0 : mode.toInt();
-  const QString suffix = modeType == 1   ? QStringLiteral(" And ((ProID = 1 And IsType<1000) or (ProID>1)) Order BY IsTotal,Code")
-                         : modeType == 0 ? QStringLiteral(" Order BY IsTotal,Code")
-                                         : QString();
+  // Mode 0 shows a fee's class rows only where the window does: those it hides are left out.
+  const QString suffix = modeType == 1 ? QStringLiteral(" And ((ProID = 1 And IsType<1000) or (ProID>1)) Order BY IsTotal,Code")
+                         : modeType == 0
+                             ? QStringLiteral(" And (ProID<>1 or IfNull(IsHidden,0)=0) Order BY IsTotal,Code")
+                             : QString();
   entry.Statement = QStringLiteral(
                         "Select Code,Name,BQCZ,TaxLabel,BQCZYingFu,LJYiFu,LJCZ,Remarks,Money,JSJC,ProID,ModeType From "
                         "ProgreFYHZ Where IsDel=0 And GUIDB=%1 %2")

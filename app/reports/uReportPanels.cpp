@@ -111,6 +111,22 @@ KeptTree KeepTree(db::Query& tree) {
   return kept;
 }
 
+// The key of a combo's chosen entry, and the position of the entry with a key (−1 without one): a
+// choice is shown again by what it is, not by where it stood in a list that may have changed.
+template <class Entry>
+QString ChosenKey(const TEntryCombo<Entry>& combo) {
+  const Entry* entry = combo.Selected();
+  return entry ? entry->GUIDA : QString();
+}
+
+template <class Entry>
+int IndexOfKey(const TEntryCombo<Entry>& combo, const QString& key) {
+  if (key.isEmpty()) return -1;
+  for (size_t i = 0; i < combo.Entries.size(); ++i)
+    if (combo.Entries[i] && combo.Entries[i]->GUIDA == key) return int(i);
+  return -1;
+}
+
 void RestoreTree(db::Query& tree, const KeptTree& kept) {
   if (!tree.Active() || tree.IsEmpty()) return;
   db::ControlsDisabled off(tree);
@@ -352,11 +368,11 @@ QString FocusedUnitProjectGuid(db::Query& tree) {
 void RefreshReportSelections() {
   TReportCentre* c = ReportCentre();
   if (!c) return;
-  std::array<int, 3> contracts{};
-  for (int m = 0; m < 3; ++m) contracts[size_t(m)] = c->ContractCombos[size_t(m)].Index;
-  const int period = c->PeriodCombo.Index;
-  const int cls = c->ClassCombo.Index;
-  const int detail = c->DetailClassCombo.Index;
+  std::array<QString, 3> contracts;
+  for (int m = 0; m < 3; ++m) contracts[size_t(m)] = ChosenKey(c->ContractCombos[size_t(m)]);
+  const QString period = ChosenKey(c->PeriodCombo);
+  const QString cls = ChosenKey(c->ClassCombo);
+  const QString detail = ChosenKey(c->DetailClassCombo);
   std::array<KeptTree, 3> units;
   std::array<KeptTree, 2> materials;
   for (int m = 0; m < 3; ++m) units[size_t(m)] = KeepTree(c->UnitTree[m]);
@@ -365,16 +381,22 @@ void RefreshReportSelections() {
 
   InitSelectionPanels();
 
-  ChooseContract(1, contracts[0]);
-  if (period >= 0 && period < c->PeriodCombo.Items.size()) ChoosePeriod(period);
+  ChooseContract(1, IndexOfKey(c->ContractCombos[0], contracts[0]));
+  if (const int at = IndexOfKey(c->PeriodCombo, period); at >= 0) ChoosePeriod(at);
   RestoreTree(c->MaterialTree[0], materials[0]);
   RestoreTree(c->UnitTree[0], units[0]);
-  ChooseContract(2, contracts[1]);
+  const int settlement = IndexOfKey(c->ContractCombos[1], contracts[1]);
+  // A contract gone meanwhile leaves no trees of its own behind.
+  if (settlement < 0) {
+    c->UnitTree[1].Close();
+    c->MaterialTree[1].Close();
+  }
+  ChooseContract(2, settlement);
   RestoreTree(c->MaterialTree[1], materials[1]);
   RestoreTree(c->UnitTree[1], units[1]);
-  ChooseContract(3, contracts[2]);
-  if (cls >= 0 && cls < c->ClassCombo.Items.size()) ChooseMeasurementClass(cls);
-  if (detail >= 0 && detail < c->DetailClassCombo.Items.size()) ChooseMeasurementDetailClass(detail);
+  ChooseContract(3, IndexOfKey(c->ContractCombos[2], contracts[2]));
+  if (const int at = IndexOfKey(c->ClassCombo, cls); at >= 0) ChooseMeasurementClass(at);
+  if (const int at = IndexOfKey(c->DetailClassCombo, detail); at >= 0) ChooseMeasurementDetailClass(at);
   RestoreTree(c->UnitTree[2], units[2]);
   RestoreTree(c->StageList, stages);
 }

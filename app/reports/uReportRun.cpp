@@ -158,6 +158,11 @@ void CallLibrary(TReportLibraryScope& library, int operation, TNewReport next) {
   ReportLibraryFailure(library, result);
 }
 
+// A report of the focused node reads its rows as they are now. The whole-scope queries an earlier
+// full run left hold the rows of that run, which the module windows may have changed since; without
+// them each entry runs its own statement.
+void ForgetEarlierRunsCache(TReportCentre& c) { c.ClearQueryCache(); }
+
 // The window on again when the run ends, however it ends.
 struct RunEnabled {
   TReportRunHost& host;
@@ -348,6 +353,7 @@ void ReportDoPrint(TReportRunHost& host, int operation, bool all) {
     return;
   }
   try {
+    if (!all) ForgetEarlierRunsCache(*c);
     if (!PrepareJDZFReports(host, all)) return;
     if (!library.LoadReportLibrary()) return;
     c->NextReportIndex = 0;
@@ -418,6 +424,12 @@ void ReportOperation_Less(TReportRunHost& host, int operation) {
                                   QMessageBox::Ok);
     return;
   }
+  ForgetEarlierRunsCache(*c);
+  // The report is the one the page's list shows focused now: the current report may have been
+  // taken from another page, or from this row before it was renamed. A measurement family finds
+  // its variant of the ticked stages itself.
+  db::MemTable& rows = c->CurrentList();
+  if (FocusedIsReport(rows) && !(c->CurrentModule == 3 && Number(rows, "ProgramIndex") == 0)) SelectCurrentReport(rows);
   const bool prepared = c->CurrentModule == 2 ? PrepareJGJSCurrent(host)
                         : c->CurrentModule == 3 ? PrepareJLGLCurrent(host)
                                                 : PreparePoolCurrent(host);

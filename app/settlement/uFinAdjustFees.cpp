@@ -9,6 +9,7 @@
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
@@ -108,7 +109,7 @@ void TfmFinAdjustFees::TaxSetText(db::Field& field, const QString& text) {
   busy_ = true;
   const auto done = qScopeGuard([this] { busy_ = false; });
   if (fees_->State() == db::DataSetState::Browse) fees_->Edit();
-  field.SetAsFloat(StrRoundByFormat4(text));
+  field.SetAsFloat(RoundByFormat4(TypedNumber(text)));
   fees_->Post();
   Recalc();
   ReSum();

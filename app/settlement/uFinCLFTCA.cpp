@@ -9,6 +9,7 @@
 #include "app/settlement/uFinishWorkSelects.h"
 #include "app/shell/uHint.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 
 #include <QScopeGuard>
@@ -138,11 +139,11 @@ bool TfmFinCLFTCA::EditCell(const widgets::TreeNode& node, const QString& field,
   }
   double value = 0;
   if (Is(field, "ZBSL"))
-    value = StrRoundByFormat1(text);
+    value = RoundByFormat1(TypedNumber(text));
   else if (Is(field, "ZBXS"))
-    value = StrRoundByFormat4(text);
+    value = RoundByFormat4(TypedNumber(text));
   else
-    value = StrRoundByFormat2(text);
+    value = RoundByFormat2(TypedNumber(text));
   SetTreeListFloat(*gdListCLTC, field, value);
   RecalcField(field);
   RecalcStages();

@@ -5,6 +5,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
@@ -73,7 +74,7 @@ void TfmFinFYMXView::qryFYMXCKJSMoneySetText(db::Field& field, const QString& te
   db::DataSet& lines = *qryFYMXCK;
   if (!OnOtherCosts(lines)) return;
   if (lines.State() == db::DataSetState::Browse) lines.Edit();
-  field.SetAsFloat(StrRoundByFormat3(text));
+  field.SetAsFloat(RoundByFormat3(TypedNumber(text)));
   lines.Post();
   const db::Bookmark at = lines.GetBookmark();
   {

@@ -2,6 +2,7 @@
 
 #include "app/calc/uFinishRows.h"
 #include "app/calc/uGSListValue.h"
+#include "app/calc/uProgreData.h"
 #include "app/progress/frames/uFrameBottomPages.h"
 #include "app/progress/uProFrameLinks.h"
 #include "app/settlement/uFinHTNFYHZ.h"
@@ -15,6 +16,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -73,6 +75,8 @@ QStringList TfmFinHTNCSXMA::WaysOf(int kind) {
 
 TfmFinHTNCSXMA::TfmFinHTNCSXMA(QWidget* parent) : TfmBaseFarme(parent) {
   qryJSCSXM = CreateQuery(QStringLiteral("qryJSCSXM"));
+  // The compositions are written by the row routines' own pass, never marked by the frame.
+  qryJSDJCSFXW = CreateQuery(QStringLiteral("qryJSDJCSFXW"), -1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -183,6 +187,10 @@ void TfmFinHTNCSXMA::LoadData(TSelfData context) {
                           {QStringLiteral("u"), FSelfData.TreeGUIDC}};
   if (!OpenSQLData(qryJSCSXM, SheetSelect(), params)) return;
   SaveExpandState(kTable);
+  OpenQuery(qryJSDJCSFXW, QStringLiteral("Select * From FinishWork_JSFBFX_FXW Where GUIDB = :n And GUIDE = :c And IsType = 1 "
+                                         "And IsDel >= 0 Order By SID"),
+            {{QStringLiteral("n"), FSelfData.TreeGUIDA}, {QStringLiteral("c"), FSelfData.HTGUID}});
+  qryJSDJCSFXW->SetUpdateTable(QStringLiteral("FinishWork_JSFBFX_FXW"));
   if (!HasRows(*qryJSCSXM)) return;
   if (TGSListValue* vars = GSListValue()) vars->LoadVarNames();
   db::Query& rows = *qryJSCSXM;
@@ -213,13 +221,13 @@ bool TfmFinHTNCSXMA::EditField(const QString& field, const QString& text) {
   if (!FieldEditable(field)) return false;
   rows.Edit();
   if (Is(field, "FL")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat4(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat4(TypedNumber(text)));
     RecalcField(field);
     if (!Busy) RecalcAll(field);
     return true;
   }
   if (Is(field, "JSGCL")) {
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat1(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat1(TypedNumber(text)));
     RecalcField(field);
     if (!Busy) RecalcAll(field);
     return true;
@@ -255,10 +263,15 @@ void TfmFinHTNCSXMA::RecalcField(const QString& field) {
   db::Query& rows = *qryJSCSXM;
   if (!HasRows(rows)) return;
   rows.Edit();
-  if (I(rows, "IsType") == 0)
+  if (I(rows, "IsType") == 0) {
     CalcFinishZJCSRow(rows, field);
-  else
-    CalcFinishDJCSRow(rows, nullptr, field);
+    return;
+  }
+  // The settlement window's split of an edited unit-price measure; a composed price scales its
+  // composition along.
+  db::DataSet* details = I(rows, "FXWPriceTag") == 2 && qryJSDJCSFXW->Active() ? qryJSDJCSFXW : nullptr;
+  EditFinishDJCSRow(rows, details, field, true);
+  if (details) details->SetFiltered(false);
 }
 
 void TfmFinHTNCSXMA::RecalcAll(const QString& field) {
@@ -331,6 +344,7 @@ void TfmFinHTNCSXMA::AfterSaveDataSet(db::DataSet& dataSet) {
     resources->SaveData();
   }
   if (TfmFinHTNFYHZ* fees = FeeSummaryFrame()) fees->RecalcAndSave();
+  if (qryJSDJCSFXW->Active() && qryJSDJCSFXW->UpdatesPending()) calc::SaveRows(*qryJSDJCSFXW);
 }
 
 TfmFinHTNGLJHZ* TfmFinHTNCSXMA::ResourceSummaryFrame() { return DependentFrame<TfmFinHTNGLJHZ>(*this); }

@@ -24,6 +24,7 @@ class TfmFinHTNCSXMA : public TfmBaseFarme {
   ~TfmFinHTNCSXMA() override;
 
   db::Query* qryJSCSXM;
+  db::Query* qryJSDJCSFXW;  // the unit-price measures' beyond-risk compositions
   widgets::TreeList* gdListCSXM;
   QStackedWidget* pcBottom;
   QToolButton *btnXMTZ, *btnGCLJSS, *btnRemarks;

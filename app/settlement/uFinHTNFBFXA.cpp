@@ -21,6 +21,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridBand.h"
 #include "platform/widgets/GridColumn.h"
@@ -323,9 +324,9 @@ bool TfmFinHTNFBFXA::EditField(const QString& field, const QString& text) {
   if (Is(field, "FXWZHDJ")) {
     // A typed price is the user's from now on.
     if (I(rows, "FXWPriceTag") == 0) SetI(rows, "FXWPriceTag", 1);
-    rows.FieldByName(field).SetAsFloat(StrRoundByFormat2(text));
+    rows.FieldByName(field).SetAsFloat(RoundByFormat2(TypedNumber(text)));
   } else {
-    SetNumber(rows.FieldByName(field), StrRoundByFormat1(text));
+    SetNumber(rows.FieldByName(field), RoundByFormat1(TypedNumber(text)));
   }
   RecalcField(field);
   if (!Busy) RecalcAll(field);
@@ -338,9 +339,10 @@ void TfmFinHTNFBFXA::RecalcField(const QString& field) {
   db::Query& rows = *qryJSFBFX;
   if (!HasRows(rows)) return;
   if (!Is(field, "JSGCL") && !Is(field, "FXXS") && !Is(field, "FXWZHDJ")) return;
-  // A composed price scales its composition along.
+  // The settlement window's split of an edited row, so that a figure typed here and there gives the
+  // same row; a composed price scales its composition along.
   db::DataSet* details = I(rows, "FXWPriceTag") == 2 && qryJSFBFXFXW->Active() ? qryJSFBFXFXW : nullptr;
-  CalcFinishFBFXRow(rows, details, field);
+  EditFinishFBFXRow(rows, details, field, true);
   if (details) {
     details->SetFiltered(false);
     shownComposition_.clear();

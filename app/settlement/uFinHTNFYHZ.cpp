@@ -9,6 +9,7 @@
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
@@ -88,7 +89,7 @@ void TfmFinHTNFYHZ::qryJSFYHZFLSetText(db::Field& field, const QString& text) {
   busy_ = true;
   const auto done = qScopeGuard([this] { busy_ = false; });
   if (qryJSFYHZ->State() == db::DataSetState::Browse) qryJSFYHZ->Edit();
-  field.SetAsFloat(StrRoundByFormat4(text));
+  field.SetAsFloat(RoundByFormat4(TypedNumber(text)));
   qryJSFYHZ->Post();
   Recalc();
 }

@@ -11,6 +11,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uGridDraw.h"
 #include "app/tools/uLog.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
@@ -142,7 +143,7 @@ bool TfmFinHTNQTXM::EditField(const QString& field, const QString& text) {
   db::Query& rows = *qryJSQTXM;
   if (!FieldEditable(field)) return false;
   rows.Edit();
-  rows.FieldByName(field).SetAsFloat(Is(field, "JSMoney") ? StrRoundByFormat3(text) : StrRoundByFormat1(text));
+  rows.FieldByName(field).SetAsFloat(Is(field, "JSMoney") ? RoundByFormat3(TypedNumber(text)) : RoundByFormat1(TypedNumber(text)));
   RecalcField(field);
   if (!FRollingUp) RollUpToParents(field);
   return true;

@@ -8,6 +8,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
@@ -128,5 +129,5 @@ void TfmFinQZOther::StringField143SetText(db::Field& field, const QString& text)
 void TfmFinQZOther::qryQTHZMoneySetText(db::Field& field, const QString& text) {
   if (!OtherCostTakesAmount(*qryQTHZ)) return;
   if (qryQTHZ->State() == db::DataSetState::Browse) qryQTHZ->Edit();
-  field.SetAsFloat(StrRoundByFormat3(text));
+  field.SetAsFloat(RoundByFormat3(TypedNumber(text)));
 }

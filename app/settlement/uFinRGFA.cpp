@@ -14,6 +14,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uRadix.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/GridColumn.h"
 
 #include <QScopeGuard>
@@ -165,7 +166,7 @@ bool TfmFinRGFA::EditCell(const widgets::TreeNode& node, const QString& field, c
         Qt::QueuedConnection);
     return true;
   }
-  const double value = Is(field, "ZBSL") ? StrRoundByFormat1(text) : StrRoundByFormat4(text);
+  const double value = Is(field, "ZBSL") ? RoundByFormat1(TypedNumber(text)) : RoundByFormat4(TypedNumber(text));
   gdListRGFTC->BeginUpdate();
   const auto done = qScopeGuard([this] { gdListRGFTC->EndUpdate(); });
   SetTreeListFloat(*gdListRGFTC, field, value);

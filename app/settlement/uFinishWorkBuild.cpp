@@ -131,17 +131,6 @@ bool BuildMaterialClassRoot(const QString& node, const QString& contract) {
   return true;
 }
 
-QString LongestChildName(const QString& node, int kind) {
-  const QString where = kind == kBillTree     ? QStringLiteral("GUIDB = :n And IsDel >= 0")
-                        : kind == kLabourTree ? QStringLiteral("GUIDB = :n And IsType = 4 And IsDel >= 0")
-                                              : QStringLiteral("GUIDC = :n And IsType = 6 And IsDel >= 0");
-  return Db()
-      .ScalarValue(QStringLiteral("Select Name From FinishWork_ChildTree Where %1 Order By Length(Name) Desc, SID Limit 1")
-                       .arg(where),
-                   {{QStringLiteral("n"), node}})
-      .toString();
-}
-
 // ---- contract-wide sheets ------------------------------------------------------------------------
 
 bool ExtractJSFBFX(const QString& contract) {

@@ -57,8 +57,4 @@ bool ExtractRGFTC(const QString& contract, bool contractOnly, const QString& uni
 bool CreateTCQFBRows(int kind, const QString& treeRow, bool deleteFirst, const QString& node,
                      const QString& contract);
 
-// The longest name among the live child rows of a node: kind 3 any row of the node, kind 4 the
-// labour rows, kind 6 the material classes. Empty when there is none.
-QString LongestChildName(const QString& node, int kind);
-
 }  // namespace settlement

@@ -670,10 +670,6 @@ class TfmFinishWorkMain : public TfmBaseClassB {
   void ReReadAfterImport(TProgressShown& progress);
 
   bool RunBuild(const QString& routine, const QString& sheet, const std::function<bool()>& work);
-  // The name column of a project or class tree as wide as its widest name at its level, plus the
-  // room of the node's image and margins; 150 at the least.
-  static constexpr int kMinChildTreeNameWidth = 150, kChildTreeNameMargin = 84;
-  void FitChildTreeNameColumn(widgets::TreeList* tree);
   void PrepareContext(TSelfData& context, const QString& treeRow, const QString& treeGUIDC) const;
   // Opens a sheet through the base's opener (pending rows are saved first); false with the sheet
   // closed when its statement failed.

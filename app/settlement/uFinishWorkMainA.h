@@ -20,7 +20,6 @@ class QAction;
 class QCheckBox;
 class QColor;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -64,7 +63,6 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   QToolButton *btnCLAdd, *btnCLEdit, *btnCLDel;
   QAction *actCLTCClassAdd, *actCLTCClassEdit, *actCLTCClassDel, *actCLTCTreeAddClass;
   QMenu* pmCLTree;
-  QLabel* lblWidth;  // hidden: measures the longest name of a page tree
   db::Query *qryTreeNavBar, *qryChildTreeA, *qryChildTreeB, *qryChildTreeC;
 
   // ---- the frame host and its strips ----
@@ -79,8 +77,8 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   TSelfData SelfData;           // the window context
   TJGJSSelfData JGJSSelfData;   // JSQDFBFX bill, RGFTC labour, CLFTC material, QZHZ/BGHZ/SPHZ/QTHZ ledgers
   int ActivePage = 0;
+  // The widths of the page trees' name columns (FitChildTreeNameColumn), 150 until measured.
   int BillNameWidth = 150, LabourNameWidth = 150, ClassNameWidth = 150;
-  static constexpr int kNameMargin = 84;
 
   // ---- navigation ----
   void InitNavBar();
@@ -206,8 +204,6 @@ class TfmFinishWorkMainA : public TfmBaseClassB {
   void WriteImportedRows(db::DataSet& rows, const QString& contract, const std::function<void()>& recalculate);
   std::unique_ptr<db::Query> importRows_;  // the rows a workbook form fills
   TSelfData& ContextOf(settlement::TFinContext context);
-  // 84 + the width of the longest name among the live rows (150 when there is none).
-  int MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind);
   // The remembered row (setting control/key) of a page tree's query made current, else its first.
   void FocusRemembered(widgets::TreeList* tree, db::Query* query, const QString& control, const QString& key,
                        const char* nodeKeyField);

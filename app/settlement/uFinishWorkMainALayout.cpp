@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -260,9 +259,6 @@ void TfmFinishWorkMainA::BuildClient(QWidget* parent) {
   connect(gdCLFTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { pmCLTree->popup(gdCLFTree->mapToGlobal(pos)); });
   for (QWidget* panel : {plHTNTree, plRGFTree, plCLTree}) row->addWidget(panel);
-  lblWidth = new QLabel(parent);
-  lblWidth->setObjectName(QStringLiteral("lblWidth"));
-  lblWidth->hide();
 
   plClient = new QFrame(parent);
   plClient->setObjectName(QStringLiteral("plClient"));

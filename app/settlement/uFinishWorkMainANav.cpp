@@ -4,6 +4,7 @@
 #include "app/contract/uImportYSHT.h"
 #include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProgreTables.h"
+#include "app/settlement/uChildTreeNameWidth.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkDefs.h"
 #include "app/settlement/uFinishWorkMainA.h"
@@ -17,11 +18,9 @@
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uSysConfig.h"
 #include "platform/db/Query.h"
-#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QScopeGuard>
 
 using namespace settlement;
@@ -151,34 +150,17 @@ void TfmFinishWorkMainA::FocusRemembered(widgets::TreeList* tree, db::Query* que
   if (const widgets::TreeNode node = tree->FindNodeByKey(nodeKey)) tree->SetFocusedNode(node);
 }
 
-int TfmFinishWorkMainA::MeasureNameWidth(widgets::TreeList* tree, const QString& node, int kind) {
-  int width = 150;
-  try {
-    const QString longest = LongestChildName(node, kind);
-    if (!longest.isEmpty()) {
-      lblWidth->setFont(tree->font());
-      lblWidth->setText(longest);
-      width = std::max(150, kNameMargin + lblWidth->fontMetrics().horizontalAdvance(longest));
-    }
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("TfmFinishWorkMainA.MeasureNameWidth"), ErrorText(e));
-  }
-  if (widgets::GridColumn* name = tree->ColumnByFieldName(QStringLiteral("Name"))) name->SetWidth(width);
-  return width;
-}
-
 // ---- page trees ------------------------------------------------------------------------------------
 
 void TfmFinishWorkMainA::LoadBillTree() {
   const QString node = NavText("GUIDA");
-  BillNameWidth = MeasureNameWidth(gdJSQDTree, node, kBillTree);
   const db::Params params{{QStringLiteral("n"), node}};
   OpenSQLData(qryChildTreeA, ChildTreeSelect(kBillTree), params, true, QString());
   if (!HasRows(*qryChildTreeA)) {
     BuildSilently("TfmFinishWorkMainA.LoadBillTree", [&] { BuildChildTree(node, kBillTree); });
     RefreshQuery(qryChildTreeA);
-    BillNameWidth = MeasureNameWidth(gdJSQDTree, node, kBillTree);
   }
+  BillNameWidth = FitChildTreeNameColumn(*gdJSQDTree);
   if (!HasRows(*qryChildTreeA)) return;
   // The contract-wide sheets of the units, made once by the settlement builders.
   const QString contract = NavText("GUIDE");
@@ -196,13 +178,12 @@ void TfmFinishWorkMainA::LoadLabourTree() {
   LockFormRedraw(this);
   const auto resume = qScopeGuard([this] { UnlockFormRedraw(this); });
   const QString node = NavText("GUIDA");
-  LabourNameWidth = MeasureNameWidth(gdRGFTree, node, kLabourTree);
   OpenSQLData(qryChildTreeB, ChildTreeSelect(kLabourTree), {{QStringLiteral("n"), node}}, true, QString());
   if (!HasRows(*qryChildTreeB)) {
     BuildSilently("TfmFinishWorkMainA.LoadLabourTree", [&] { BuildChildTree(node, kLabourTree); });
     RefreshQuery(qryChildTreeB);
-    LabourNameWidth = MeasureNameWidth(gdRGFTree, node, kLabourTree);
   }
+  LabourNameWidth = FitChildTreeNameColumn(*gdRGFTree);
   if (!HasRows(*qryChildTreeB)) return;
   // Remembered under "qryTreeNavBar" keyed by the page row, beside the key "NavBar".
   FocusRemembered(gdRGFTree, qryChildTreeB, QStringLiteral("qryTreeNavBar"), Text(*qryChildTreeB, "GUIDB"), "GUIDC");
@@ -211,12 +192,12 @@ void TfmFinishWorkMainA::LoadLabourTree() {
 
 void TfmFinishWorkMainA::LoadMaterialClassTree() {
   const QString node = NavText("GUIDA");
-  ClassNameWidth = MeasureNameWidth(gdCLFTree, node, kMaterialClasses);
   OpenSQLData(qryChildTreeC, MaterialClassSelect(), {{QStringLiteral("n"), node}}, true, QString());
   if (!HasRows(*qryChildTreeC)) {
     BuildSilently("TfmFinishWorkMainA.LoadMaterialClassTree", [&] { BuildMaterialClassRoot(node, SelfData.HTGUID); });
     RefreshQuery(qryChildTreeC);
   }
+  ClassNameWidth = FitChildTreeNameColumn(*gdCLFTree);
   if (!HasRows(*qryChildTreeC)) return;
   FocusRemembered(gdCLFTree, qryChildTreeC, QStringLiteral("qryChildTreeC"), Text(*qryChildTreeC, "GUIDC"), "GUIDA");
   tvCLClassClick();

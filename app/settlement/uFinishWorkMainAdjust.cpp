@@ -20,6 +20,7 @@
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 #include <QApplication>
@@ -445,13 +446,13 @@ void TfmFinishWorkMain::LabourFigureSetText(db::Field& field, double value) {
 }
 
 void TfmFinishWorkMain::qryRGFTCRGFXS_JQSetText(db::Field& field, const QString& text) {
-  LabourFigureSetText(field, StrRoundByFormat4(text));
+  LabourFigureSetText(field, RoundByFormat4(TypedNumber(text)));
 }
 void TfmFinishWorkMain::qryRGFTCTZDERGFHJSetText(db::Field& field, const QString& text) {
-  LabourFigureSetText(field, StrRoundByFormat3(text));
+  LabourFigureSetText(field, RoundByFormat3(TypedNumber(text)));
 }
 void TfmFinishWorkMain::qryRGFTCZBSLSetText(db::Field& field, const QString& text) {
-  LabourFigureSetText(field, StrRoundByFormat1(text));
+  LabourFigureSetText(field, RoundByFormat1(TypedNumber(text)));
 }
 
 void TfmFinishWorkMain::qryRGFTCMouldSetText(db::Field& field, const QString& text) {
@@ -471,7 +472,7 @@ void TfmFinishWorkMain::AdjustFeeSetText(db::Field& field, const QString& text, 
   db::Query& fees = labour ? *qryRGFTCQF : *qryCLTCQF;
   field.Owner()->Edit();
   if (Is(field.FieldName(), "Tax"))
-    SetNumber(field, StrRoundByFormat4(text));
+    SetNumber(field, RoundByFormat4(TypedNumber(text)));
   else
     field.SetAsString(text);
   CalcAdjustFees(fees, labour ? SelfData.RGFTC : SelfData.CLFTCQF);
@@ -550,19 +551,19 @@ void TfmFinishWorkMain::MaterialFigureSetText(db::Field& field, double value, bo
 }
 
 void TfmFinishWorkMain::qryCLTCJPriceSetText(db::Field& field, const QString& text) {
-  MaterialFigureSetText(field, StrRoundByFormat2(text), true);
+  MaterialFigureSetText(field, RoundByFormat2(TypedNumber(text)), true);
 }
 void TfmFinishWorkMain::qryCLTCPrice_JSSetText(db::Field& field, const QString& text) {
-  MaterialFigureSetText(field, StrRoundByFormat2(text), true);
+  MaterialFigureSetText(field, RoundByFormat2(TypedNumber(text)), true);
 }
 void TfmFinishWorkMain::qryCLTCZBSLSetText(db::Field& field, const QString& text) {
-  MaterialFigureSetText(field, StrRoundByFormat1(text), true);
+  MaterialFigureSetText(field, RoundByFormat1(TypedNumber(text)), true);
 }
 void TfmFinishWorkMain::qryCLTCZBXSSetText(db::Field& field, const QString& text) {
-  MaterialFigureSetText(field, StrRoundByFormat4(text), true);
+  MaterialFigureSetText(field, RoundByFormat4(TypedNumber(text)), true);
 }
 void TfmFinishWorkMain::qryCLTCFXXSSetText(db::Field& field, const QString& text) {
-  MaterialFigureSetText(field, StrRoundByFormat4(text), false);
+  MaterialFigureSetText(field, RoundByFormat4(TypedNumber(text)), false);
 }
 
 void TfmFinishWorkMain::qryCLTCJSGSSetText(db::Field& field, const QString& text) {

@@ -1,5 +1,6 @@
 // The settlement window's side of the first building: which node and contract a builder works on,
 // the reopening of the trees it fills, and the one report of a build that failed.
+#include "app/settlement/uChildTreeNameWidth.h"
 #include "app/settlement/uFinishWorkBuild.h"
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/settlement/uFinishWorkSelects.h"
@@ -10,12 +11,8 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
-#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/TreeList.h"
 
-#include <QFontMetrics>
-#include <QTreeView>
-#include <algorithm>
 #include <optional>
 
 using namespace settlement;
@@ -46,22 +43,6 @@ bool TfmFinishWorkMain::RunBuild(const QString& routine, const QString& sheet, c
   }
 }
 
-void TfmFinishWorkMain::FitChildTreeNameColumn(widgets::TreeList* tree) {
-  widgets::GridColumn* name = tree->ColumnByFieldName(QStringLiteral("Name"));
-  if (!name) return;
-  // A name is as wide as its text and the indent of its level: the deepest rows are the unit
-  // projects, whose names would be cut by a width taken from the longest text alone.
-  const QFontMetrics metrics(tree->View()->font());
-  const int indent = tree->TreeView()->indentation();
-  int widest = 0;
-  tree->ForEachNode([&](const widgets::TreeNode& node) {
-    const int level = node.Level() + 1;
-    widest = std::max(widest, metrics.horizontalAdvance(node.Value(QStringLiteral("Name")).toString()) + indent * level);
-    return true;
-  });
-  name->SetWidth(std::max(kMinChildTreeNameWidth, widest + kChildTreeNameMargin));
-}
-
 // ---- trees ---------------------------------------------------------------------------------------
 
 bool TfmFinishWorkMain::BuildJSQDChildTree() {
@@ -69,7 +50,7 @@ bool TfmFinishWorkMain::BuildJSQDChildTree() {
   const bool built = RunBuild(QStringLiteral("BuildJSQDChildTree"), QStringLiteral("结算清单"),
                               [&] { return BuildChildTree(node, kBillTree); });
   OpenSheet(qryChildTreeA, ChildTreeSelect(kBillTree), {{QStringLiteral("n"), node}}, QString());
-  FitChildTreeNameColumn(gdJSQDTree);
+  FitChildTreeNameColumn(*gdJSQDTree);
   return built;
 }
 
@@ -78,7 +59,7 @@ bool TfmFinishWorkMain::BuildRGFTCChildTree() {
   const bool built = RunBuild(QStringLiteral("BuildRGFTCChildTree"), QStringLiteral("人工费调差"),
                               [&] { return BuildChildTree(node, kLabourTree); });
   OpenSheet(qryChildTreeB, ChildTreeSelect(kLabourTree), {{QStringLiteral("n"), node}}, QString());
-  FitChildTreeNameColumn(gdRGFTree);
+  FitChildTreeNameColumn(*gdRGFTree);
   if (!built && qryChildTreeB->Active() && !qryChildTreeB->IsEmpty()) {
     // The tree was there: back to the unit project focused last.
     QString remembered;
@@ -93,7 +74,7 @@ bool TfmFinishWorkMain::LoadCLTCClassTree() {
   const QString node = NavText("GUIDA");
   const db::Params params{{QStringLiteral("n"), node}};
   OpenSheet(qryChildTreeC, MaterialClassSelect(), params, QString());
-  FitChildTreeNameColumn(gdCLFTree);
+  FitChildTreeNameColumn(*gdCLFTree);
   if (qryChildTreeC->Active() && !qryChildTreeC->IsEmpty()) {
     QString remembered;
     GetConfig()->LoadFocused(QStringLiteral("qryChildTreeC"), node, remembered);
@@ -105,7 +86,7 @@ bool TfmFinishWorkMain::LoadCLTCClassTree() {
   const bool built = RunBuild(QStringLiteral("LoadCLTCClassTree"), kMaterialRootName,
                               [&] { return BuildMaterialClassRoot(node, contract); });
   OpenSheet(qryChildTreeC, MaterialClassSelect(), params, QString());
-  FitChildTreeNameColumn(gdCLFTree);
+  FitChildTreeNameColumn(*gdCLFTree);
   return built;
 }
 

@@ -15,6 +15,7 @@
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
 #include "app/tools/uTextTools.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 using namespace settlement;
@@ -68,14 +69,14 @@ void TfmFinishWorkMain::OtherItemFigureStored(const QString& field) {
 void TfmFinishWorkMain::qryJSQTXMJSGCLSetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!TakesOtherItemFigure(*qryJSQTXM)) return;
-  StoreNumber(field, StrRoundByFormat1(text));
+  StoreNumber(field, RoundByFormat1(TypedNumber(text)));
   OtherItemFigureStored(QStringLiteral("JSGCL"));
 }
 
 void TfmFinishWorkMain::qryJSQTXMJSMoneySetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!TakesOtherItemFigure(*qryJSQTXM)) return;
-  StoreNumber(field, StrRoundByFormat3(text));
+  StoreNumber(field, RoundByFormat3(TypedNumber(text)));
   OtherItemFigureStored(QStringLiteral("JSMoney"));
 }
 
@@ -105,7 +106,7 @@ void TfmFinishWorkMain::qryJSFYHZFeeSetText(db::Field& field, const QString& tex
   } clear{FYHZBusy};
   field.Owner()->Edit();
   if (Is(field.FieldName(), "FL"))
-    SetNumber(field, StrRoundByFormat4(text));
+    SetNumber(field, RoundByFormat4(TypedNumber(text)));
   else
     field.SetAsString(text);
   CalcSettlementFees();
@@ -304,7 +305,7 @@ void TfmFinishWorkMain::RollUpFeeDetails(int kind, bool fromCurrent) {
 void TfmFinishWorkMain::qryFYMXCKJSMoneySetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!HasRows(*qryFYMXCK)) return;
-  StoreNumber(field, StrRoundByFormat3(text));
+  StoreNumber(field, RoundByFormat3(TypedNumber(text)));
   RollUpFeeDetails(I(*qryFYMXCK, "IsType"), true);
 }
 
@@ -313,7 +314,7 @@ void TfmFinishWorkMain::qryQTHZMoneySetText(db::Field& field, const QString& tex
   db::Query& rows = *qryQTHZ;
   // Only a row added on the page, and one with a name, takes an amount.
   if (!OtherCostTakesAmount(rows)) return;
-  StoreNumber(field, StrRoundByFormat3(text));
+  StoreNumber(field, RoundByFormat3(TypedNumber(text)));
   rows.Post();
   SyncFeeDetailTotal(fylOther, rows, NavText("GUIDB"));
 }

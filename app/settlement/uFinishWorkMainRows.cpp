@@ -10,6 +10,7 @@
 #include "app/tools/uErrorText.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 
 #include <QLabel>
@@ -41,9 +42,9 @@ bool AcceptsTotalPriceEdit(const db::DataSet& d) {
 // Typed figures of the measures: amounts by the amount format, ratios by the ratio format, the
 // quantities and the quantity difference by the quantity format.
 double RoundMeasureFigure(const QString& field, const QString& text) {
-  if (Is(field, "JSMoney")) return StrRoundByFormat3(text);
-  if (Is(field, "LCBL") || Is(field, "FL")) return StrRoundByFormat4(text);
-  return StrRoundByFormat1(text);
+  if (Is(field, "JSMoney")) return RoundByFormat3(TypedNumber(text));
+  if (Is(field, "LCBL") || Is(field, "FL")) return RoundByFormat4(TypedNumber(text));
+  return RoundByFormat1(TypedNumber(text));
 }
 
 struct TUndoScope {
@@ -274,7 +275,7 @@ void TfmFinishWorkMain::SplitQuantitySetText(db::Field& field, const QString& te
   if (!IsBillItem(sheet)) return;
   const QString name = field.FieldName();
   const QString previous = field.AsString();
-  StoreNumber(field, StrRoundByFormat1(text));
+  StoreNumber(field, RoundByFormat1(TypedNumber(text)));
   const auto recalc = [&] {
     if (items)
       RecalcFBFXRow(sheet, name, 0);
@@ -299,7 +300,7 @@ void TfmFinishWorkMain::BeyondPriceSetText(db::Field& field, const QString& text
   if (!IsBillItem(sheet)) return;
   // The price is now the user's.
   if (I(sheet, "FXWPriceTag") == 0) SetI(sheet, "FXWPriceTag", 1);
-  StoreNumber(field, StrRoundByFormat2(text));
+  StoreNumber(field, RoundByFormat2(TypedNumber(text)));
   if (items) {
     RecalcFBFXRow(sheet, QStringLiteral("FXWZHDJ"), 0);
     if (!FBFXBusy) SpreadJSFBFXEdit(QStringLiteral("FXWZHDJ"));
@@ -336,7 +337,7 @@ void TfmFinishWorkMain::qryJSCSXMJSGCLSetText(db::Field& field, const QString& t
 void TfmFinishWorkMain::qryJSCSXMFLSetText(db::Field& field, const QString& text) {
   TUndoScope undo(FUndo);
   if (!AcceptsTotalPriceEdit(*qryJSCSXM)) return;
-  StoreNumber(field, StrRoundByFormat4(text));
+  StoreNumber(field, RoundByFormat4(TypedNumber(text)));
   RecalcCSXMRow(field.FieldName());
   if (!CSXMBusy) SpreadJSCSXMEdit(field.FieldName());
 }

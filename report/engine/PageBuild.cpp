@@ -73,6 +73,8 @@ void TBuildThread::Sync(const std::function<void()>& step, bool yieldAfter) {
 }
 
 bool TBuildThread::HasData() const {
+  // Rows come from the value callback and only it says when they end: without one there are none.
+  if (!control_->FGetExpressValue) return false;
   if (control_->FProgramIndex >= 0) return true;
   for (const TReportLine* line : control_->FDetailLines)
     for (const TReportCell* cell : line->FCells)

@@ -82,6 +82,12 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
   const QList<TReportLine*> tail = FLineList.mid(restart);
   FLineList.resize(restart);
   const QSet<const TReportLine*> kept(FLineList.begin(), FLineList.end());
+  // Whether a continuation's first part stays, asked before any line goes: a text over three
+  // pages hangs its third part on the second, which may go first.
+  QSet<const TReportLine*> keptParts;
+  if (!FUpdateAll)
+    for (const TReportLine* line : tail)
+      if (line->FOwnerLine && kept.contains(FirstPart(line))) keptParts.insert(line);
   for (TReportLine* line : tail) {
     switch (line->FLineStyle) {
       case lsPageHead: heads << line; continue;
@@ -97,7 +103,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       default: break;
     }
     if (line->FOwnerLine) {
-      if (!FUpdateAll && kept.contains(FirstPart(line))) {
+      if (keptParts.contains(line)) {
         details << line;
       } else {
         DetachOwnedCells(line);
@@ -170,6 +176,7 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
     const int detailTop = at.y;
     const int detailsBefore = int(details.size());
     bool broken = false;
+    bool cutShown = false;  // a line cut at the page end showed rows of its text here
     while (!details.isEmpty()) {
       TReportLine* line = details.first();
       line->FLineTop = at.y;
@@ -237,6 +244,9 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       line->FIndex = at.number;
       line->FPageIndex = at.page;
       CutLineToPageEnd(line);
+      cutShown = fit == 1 && std::any_of(line->FCells.begin(), line->FCells.end(), [](const TReportCell* cell) {
+                   return cell->FLastChar > cell->FFirstChar;
+                 });
       report::AppendLine(this, line, at);
       // What the line drew before it was cut goes.
       EraseRect({FLeftMargin, at.y + 2, FPageWidth - FRightMargin, FPageEndPoint});
@@ -298,7 +308,8 @@ void TReportControl::LayOutBuiltPages(QList<TReportLine*>& heads, QList<TReportL
       if (!report::PlaceKeptRun(this, feet, at) && !FPageFoodLines.isEmpty())
         report::PlaceFreshLines(this, FPageFoodLines, at, true);
     }
-    const bool progress = int(details.size()) != detailsBefore || int(keptTotals.size()) != keptBefore ||
+    // A text over several pages leaves as many lines waiting as it found: its rows are the progress.
+    const bool progress = int(details.size()) != detailsBefore || cutShown || int(keptTotals.size()) != keptBefore ||
                           totalsBefore != !totals.isEmpty();
     emptyPages = progress ? 0 : emptyPages + 1;
     if (details.isEmpty() && keptTotals.isEmpty() && totals.isEmpty()) break;

@@ -255,15 +255,23 @@ void TExportToExcelFrm::CreateExcelFile() {
   if (file.isEmpty()) return;
   const QString path = QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".xls") : file;
   if (!MayReplaceFile(this, path)) return;
-  const std::optional<QByteArray> gbk = GbkPath(path);
-  sheetpress::XlsWorkbook* book = gbk ? CreateXlsFile(gbk->constData()) : nullptr;
-  if (!book) {
+  if (!BeginWorkbook(path)) {
     SaveFailed(path);
     return;
   }
-  Library().ExcelBook = book;
   ExcelFileName = path;
   FileSuccess = true;
+}
+
+bool TExportToExcelFrm::BeginWorkbook(const QString& path) {
+  // A fresh workbook beside the file: the file there stays until the new one is written whole.
+  TReplacingFile file(path);
+  const std::optional<QByteArray> gbk = GbkPath(file.Path());
+  sheetpress::XlsWorkbook* book = gbk ? CreateXlsFile(gbk->constData()) : nullptr;
+  if (!book) return false;
+  Library().ExcelBook = book;
+  workbookFile_ = std::move(file);
+  return true;
 }
 
 void TExportToExcelFrm::CreateNewDir() {
@@ -306,21 +314,16 @@ bool TExportToExcelFrm::CreateExcelFileEx(const QString& fileName) {
   const QString root = QFileInfo(RootName).canonicalFilePath();
   const QString made = QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || (made != root && !made.startsWith(root + QLatin1Char('/')))) return false;
-  if (!RemoveExistingFile(*path)) return false;
+  if (!ClearForNewFile(*path)) return false;
   if (library.ExcelBook && !CloseExcelFile(XlsFileName)) return false;
-  const std::optional<QByteArray> gbk = GbkPath(*path);
-  library.ExcelBook = gbk ? CreateXlsFile(gbk->constData()) : nullptr;
-  return library.ExcelBook != nullptr;
+  return BeginWorkbook(*path);
 }
 
 void TExportToExcelFrm::ExportToExcel(const QString& sheetName) {
   TLibraryState& library = Library();
   TSheetWriter writer(*RepCtl, SheetOptions(), SheetpressCalls());
   writer.Stopped = [] { return Library().ExcelStopped; };
-  writer.LineDone = [this] {
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-    LineWritten();
-  };
+  writer.LineDone = [this] { LineWritten(*ProgressBar1); };
   library.ExcelSheet = writer.ExportToExcel(library.ExcelBook, sheetName, library.OneWorkbook, SheetNames);
 }
 
@@ -333,8 +336,13 @@ bool TExportToExcelFrm::CloseExcelFile(const QString& fileName) {
   sheetpress::XlsWorkbook* book = library.ExcelBook;
   library.ExcelBook = nullptr;
   library.ExcelSheet = nullptr;
-  if (!book || CloseXlsFile(book) == SP_OK) return true;
-  FreeXls(book);
+  if (!book) return true;
+  TReplacingFile file = std::move(workbookFile_);
+  if (CloseXlsFile(book) == SP_OK) {
+    if (file.Commit()) return true;
+  } else {
+    FreeXls(book);
+  }
   // A workbook that could not be written is no success.
   const QString why = QStringLiteral("保存文件%1失败。").arg(QDir::toNativeSeparators(fileName));
   sys::DailyLog(QStringLiteral("CloseExcelFile"), why);
@@ -354,8 +362,7 @@ void TExportToExcelFrm::BuildFinished(bool terminated) {
     Label1->setText(QStringLiteral("正在保存为Excel文件："));
     Label2->hide();
     Label3->hide();
-    ProgressBar1->setRange(0, int(RepCtl->FLineList.size()));
-    ProgressBar1->setValue(0);
+    StartLines(*ProgressBar1, int(RepCtl->FLineList.size()));
     QApplication::processEvents();
     writing_ = true;
     if (library.OneWorkbook) {

@@ -4,6 +4,7 @@
 // and writes it as a sheet.
 #include <QFont>
 
+#include "report/library/OutputFiles.h"
 #include "report/library/ReportRunForm.h"
 #include "report/library/SheetWriter.h"
 
@@ -57,8 +58,8 @@ class TExportToExcelFrm : public TReportRunForm {
   QPushButton* Button3;  // 退  出
   QWidget* CoverPanel;
 
-  // The workbook of a template at fileName: folders made, an existing file removed, the open
-  // workbook closed and a new one begun; false when any of it fails.
+  // The workbook of a template at fileName: folders made, the open workbook closed and a new one
+  // begun, which replaces a file of that name once it is written; false when any of it fails.
   bool CreateExcelFileEx(const QString& fileName);
   // The sheet options the window's controls give.
   TSheetOptions SheetOptions() const;
@@ -82,12 +83,17 @@ class TExportToExcelFrm : public TReportRunForm {
   void ShowBuilding(bool building);
   void ChooseFont();
   void UpdateOptions();
-  // Writes and frees the open workbook; false (and said) when it could not be written.
+  // Begins the open workbook, a new one that replaces path when it is closed; false when it
+  // cannot be made.
+  bool BeginWorkbook(const QString& path);
+  // Writes and frees the open workbook, which then takes the place of its file; false (and said)
+  // when it could not be written, and then the file that was there is kept.
   bool CloseExcelFile(const QString& fileName);
   void SaveFailed(const QString& fileName);
   // The workbook file being written: the one of the run, or the template's.
   QString OpenWorkbookFile() const;
   QString outFile_;  // the caller's out-file text of the template being built
+  TReplacingFile workbookFile_;  // where the open workbook is written
   bool writing_ = false;
   QWidget* pageArrow_;
   QWidget* colArrow_;

@@ -134,17 +134,11 @@ void TPdfFrm::BuildFinished(bool terminated) {
   if (HasLines()) {
     Label1->setText(QStringLiteral("正在保存为PDF文件..."));
     Label2->hide();
-    ProgressBar1->setRange(0, int(RepCtl->FLineList.size()));
-    ProgressBar1->setValue(0);
+    StartLines(*ProgressBar1, int(RepCtl->FLineList.size()));
     QApplication::processEvents();
     writing_ = true;
-    report::WriteReportPages(
-        PdfDocument, *RepCtl, RepCount, RepCount,
-        [this] {
-          ProgressBar1->setValue(ProgressBar1->value() + 1);
-          LineWritten();
-        },
-        pagesWritten_);
+    report::WriteReportPages(PdfDocument, *RepCtl, RepCount, RepCount, [this] { LineWritten(*ProgressBar1); },
+                             pagesWritten_);
     writing_ = false;
     pagesWritten_ = true;
     if (Library().PdfStopped) {

@@ -1,6 +1,7 @@
 #include "report/library/ReportRunForm.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "platform/sys/DailyLog.h"
@@ -54,9 +55,18 @@ bool TReportRunForm::PrepareListed(const TListedReport& report, const report::Pr
 
 bool TReportRunForm::HasLines() const { return !RepCtl->FLineList.isEmpty(); }
 
-void TReportRunForm::LineWritten() {
+void TReportRunForm::StartLines(QProgressBar& progress, int lines) {
+  progress.setRange(0, lines);
+  progress.setValue(0);
+  unshownLines_ = 0;
+}
+
+void TReportRunForm::LineWritten(QProgressBar& progress) {
+  ++unshownLines_;
   constexpr qint64 kFrameMs = 16;
   if (pumped_.isValid() && pumped_.elapsed() < kFrameMs) return;
+  progress.setValue(progress.value() + unshownLines_);
+  unshownLines_ = 0;
   QApplication::processEvents();
   pumped_.start();
 }

@@ -10,6 +10,7 @@
 #include "report/library/ReportList.h"
 #include "report/windows/PageNumbering.h"
 
+class QProgressBar;
 class TExportAnimation;
 class TRepRichEdit;
 class TReportControl;
@@ -40,11 +41,15 @@ class TReportRunForm : public QDialog {
   virtual void BuildFinished(bool terminated) = 0;
   // The built template has lines to print or write.
   bool HasLines() const;
-  // After a line written: the queue runs (the progress shows, the stop button answers), at most
-  // once a frame, so that thousands of lines do not spend their time in the event loop.
-  void LineWritten();
+  // The progress bar at 0 of the lines to write.
+  void StartLines(QProgressBar& progress, int lines);
+  // After a line written: the bar advances and the queue runs (the progress shows, the stop
+  // button answers), at most once a frame, so that thousands of lines do not spend their time in
+  // the event loop and in painting the bar.
+  void LineWritten(QProgressBar& progress);
   QWidget* HiddenPanel;
 
  private:
   QElapsedTimer pumped_;
+  int unshownLines_ = 0;  // written since the bar last advanced
 };

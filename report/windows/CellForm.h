@@ -119,6 +119,9 @@ class TCellFrm : public QDialog {
   void ClearClicked();
   // "确定": the expression built first; a failure keeps the dialog open.
   void OkClicked();
+  // The choice as the dialog opened, the expression that OK would build with nothing touched
+  // included; what differs from it is what the user changed.
+  const TCellChoice& Opened() const { return opened_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +129,8 @@ class TCellFrm : public QDialog {
  private:
   void BuildDesignerTabs();
   void LoadDesignerCell();
+  // The memo's text, else the chosen variable, built; nothing (no data) when neither is given.
+  report::TBuiltExpression BuildFromControls();
   // The memo's text, else the chosen variable, built; false with the reason shown when it fails.
   bool BuildExpression();
   void ShowExpressionBox(const QString& text);
@@ -134,13 +139,17 @@ class TCellFrm : public QDialog {
   QButtonGroup* horz_;
   QButtonGroup* vert_;
   bool loading_ = false;
+  TCellChoice opened_;
 };
 
 // Applies a choice to the control: every cell at the selected cells' places with the box ticked,
 // else the selected cells. A face or size not chosen keeps the cell's own.
 void ApplyCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice);
 
-// Applies a choice of the designer's form to the selected cells in the designer's order: font,
-// colours, picture placement, alignment, margin, value, borders; then UpdateLines. The size text
-// is converted first: report::FontSizeError leaves every cell as it was.
-void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice);
+// Applies a choice of the designer's form in the designer's order: font, colours, picture
+// placement, alignment, margin, value, borders; then UpdateLines. The current cell takes all of
+// it, the other selected cells only what differs from `opened` (the dialog's Opened()); a text
+// colour that no one chose (one the palette lacks) leaves every cell its own. The size text is
+// converted first: report::FontSizeError leaves every cell as it was.
+void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                             const TCellChoice& opened);

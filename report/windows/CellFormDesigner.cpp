@@ -67,6 +67,20 @@ class TVariableList : public QComboBox {
   QPoint pressed_;
 };
 
+// "列类型" as a value's project-setting references were made: "打印名称列" when the first of them
+// names the print-name column.
+bool PrintNameColumnOf(const QString& body) {
+  qsizetype at = 0;
+  while ((at = body.indexOf(report::kReferenceStart, at)) >= 0) {
+    const qsizetype end = body.indexOf(report::kReferenceEnd, at);
+    if (end < 0) break;
+    const std::optional<report::VariableReference> reference = report::ParseVariableReference(body.mid(at, end - at + 1));
+    if (reference && reference->code.startsWith(QStringLiteral("004"))) return reference->code.mid(6, 3) == u"004";
+    at = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TCellFrm::BuildDesignerTabs() {
@@ -266,6 +280,10 @@ void TCellFrm::LoadDesignerCell() {
     }
     ShowNumberPreview();
   }
+  ColumnKind[value && PrintNameColumnOf(value->body) ? 1 : 0]->setChecked(true);
+  // What OK would give with nothing touched: the measure of what the user changed.
+  opened_ = Choice();
+  opened_.expression = BuildFromControls().expression;
 }
 
 void TCellFrm::VariableChosen(int index) {
@@ -340,12 +358,17 @@ void TCellFrm::ShowExpressionBox(const QString& text) {
   widgets::Dialogs::ExecMessage(this, QMessageBox::Information, QStringLiteral("表达式"), text, QMessageBox::Ok);
 }
 
-bool TCellFrm::BuildExpression() {
+report::TBuiltExpression TCellFrm::BuildFromControls() {
+  // Nothing to build: the cells are to show no data.
+  if (Memo_express->toPlainText().trimmed().isEmpty() && cbox_Var->currentIndex() <= 0) return {};
   Variables.numberFormat = edt_bhgs->text();
   Variables.numberStart = edt_kssz->text();
   Variables.printNameColumn = ColumnKind[1]->isChecked();
-  const report::TBuiltExpression built =
-      report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentText(), *cacleMath);
+  return report::BuildCellExpression(Variables, Memo_express->toPlainText(), cbox_Var->currentText(), *cacleMath);
+}
+
+bool TCellFrm::BuildExpression() {
+  const report::TBuiltExpression built = BuildFromControls();
   if (built.expression.isEmpty()) {
     ShowExpressionBox(built.error);
     return false;
@@ -381,21 +404,140 @@ void TCellFrm::OkClicked() {
   accept();
 }
 
-void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice) {
+namespace {
+
+// What the designer's choice sets on one cell, in the control's own terms.
+struct TCellSettings {
+  paint::LOGFONTW font;
+  double points = 0;
+  unsigned textColor = 0;
+  unsigned backColor = 0;
+  int image[3] = {};  // horizontal, vertical, display mode
+  int horzAlign = 0;
+  int vertAlign = 0;
+  int leftMargin = 0;
+  QString value;
+  bool lines[4] = {};
+  double widths[4] = {};
+};
+
+// The control's operations, each over the selected cells.
+enum TCellGroup { kFont = 1, kColors = 2, kImage = 4, kAlign = 8, kMargin = 16, kValue = 32, kLines = 64, kAll = 127 };
+
+// A cell's own settings: what the control keeps on the owner of a merged cell from the owner.
+TCellSettings SettingsOf(const TReportCell& cell) {
+  const TReportCell& owner = cell.FOwnerCell ? *cell.FOwnerCell : cell;
+  TCellSettings s;
+  s.font = owner.FLogFont;
+  s.points = owner.FFontSize;
+  s.textColor = cell.FTextColor;
+  s.backColor = cell.FBackGroundColor;
+  s.image[0] = owner.FBackImage.FHAlign;
+  s.image[1] = owner.FBackImage.FVAlign;
+  s.image[2] = owner.FBackImage.FDisplayMode;
+  s.horzAlign = cell.FHorzAlign;
+  s.vertAlign = cell.FVertAlign;
+  s.leftMargin = owner.FLeftMargin;
+  s.value = cell.FCellValue;
+  const bool lines[4] = {owner.FLeftLine, owner.FTopLine, owner.FRightLine, owner.FBottomLine};
+  const double widths[4] = {owner.FLeftLineWidthEx, owner.FTopLineWidthEx, owner.FRightLineWidthEx,
+                            owner.FBottomLineWidthEx};
+  for (int i = 0; i < 4; ++i) {
+    s.lines[i] = lines[i];
+    s.widths[i] = widths[i];
+  }
+  return s;
+}
+
+// The groups in which choice differs from what the dialog opened with.
+int ChangedGroups(const TCellChoice& choice, const TCellChoice& opened) {
+  int groups = 0;
+  if (choice.faceName != opened.faceName || choice.sizeText != opened.sizeText || choice.styleIndex != opened.styleIndex)
+    groups |= kFont;
+  if (choice.textColorIndex != opened.textColorIndex || choice.backColorIndex != opened.backColorIndex) groups |= kColors;
+  if (choice.imageHAlign != opened.imageHAlign || choice.imageVAlign != opened.imageVAlign ||
+      choice.imageDisplayMode != opened.imageDisplayMode)
+    groups |= kImage;
+  if (choice.horzAlign != opened.horzAlign || choice.vertAlign != opened.vertAlign) groups |= kAlign;
+  if (choice.leftMargin != opened.leftMargin) groups |= kMargin;
+  if (choice.expression != opened.expression) groups |= kValue;
+  for (int i = 0; i < 4; ++i)
+    if (choice.lines[i] != opened.lines[i] || choice.widths[i] != opened.widths[i]) groups |= kLines;
+  return groups;
+}
+
+// The cell's settings with what the choice sets in place of its own: all of it, or only what
+// changed since the dialog opened.
+TCellSettings ChosenSettings(const TReportCell& cell, const TCellChoice& choice, const TCellChoice* opened,
+                             double points, int height) {
+  TCellSettings s = SettingsOf(cell);
+  const auto take = [&](auto TCellChoice::*member) { return !opened || choice.*member != opened->*member; };
+  if (!opened) s.font = cell.FLogFont;
+  if (!choice.faceName.isEmpty() && take(&TCellChoice::faceName)) paint::SetFaceName(s.font, choice.faceName);
+  if (take(&TCellChoice::sizeText)) {
+    s.font.lfHeight = height;
+    s.points = points;
+  }
+  if (take(&TCellChoice::styleIndex)) {
+    s.font.lfWeight = report::FontStyleWeight(choice.styleIndex);
+    s.font.lfItalic = report::FontStyleItalic(choice.styleIndex) ? 1 : 0;
+  }
+  // A text colour the palette lacks is chosen by no one: each cell keeps its own.
+  if (choice.textColorIndex >= 0 && take(&TCellChoice::textColorIndex))
+    s.textColor = report::IntToColor(choice.textColorIndex);
+  if (take(&TCellChoice::backColorIndex)) s.backColor = report::IntToColor(choice.backColorIndex);
+  if (take(&TCellChoice::imageHAlign)) s.image[0] = choice.imageHAlign;
+  if (take(&TCellChoice::imageVAlign)) s.image[1] = choice.imageVAlign;
+  if (take(&TCellChoice::imageDisplayMode)) s.image[2] = choice.imageDisplayMode;
+  if (take(&TCellChoice::horzAlign)) s.horzAlign = choice.horzAlign;
+  if (take(&TCellChoice::vertAlign)) s.vertAlign = choice.vertAlign;
+  if (take(&TCellChoice::leftMargin)) s.leftMargin = choice.leftMargin;
+  if (take(&TCellChoice::expression)) s.value = choice.expression;
+  for (int i = 0; i < 4; ++i) {
+    if (!opened || choice.lines[i] != opened->lines[i]) s.lines[i] = choice.lines[i];
+    if (!opened || choice.widths[i] != opened->widths[i]) s.widths[i] = choice.widths[i];
+  }
+  return s;
+}
+
+// The designer's order: font, colours, picture placement, alignment, margin, value, borders.
+void ApplySettings(TReportControl& control, const TCellSettings& s, int groups) {
+  if (groups & kFont) control.SetCellFont(s.font, s.points);
+  if (groups & kColors) control.SetCellColor(s.textColor, s.backColor);
+  if (groups & kImage) control.SetCellImage(s.image[0], s.image[1], s.image[2]);
+  if (groups & kAlign) control.SetCellAlign(s.horzAlign, s.vertAlign);
+  if (groups & kMargin) control.SetCellLeftMargin(s.leftMargin);
+  if (groups & kValue) control.SetCellValue(s.value);
+  if (groups & kLines)
+    control.SetCellLines(s.lines[0], s.lines[1], s.lines[2], s.lines[3], s.widths[0], s.widths[1], s.widths[2],
+                         s.widths[3]);
+}
+
+}  // namespace
+
+void ApplyDesignerCellChoice(TReportControl& control, const TReportCell& cell, const TCellChoice& choice,
+                             const TCellChoice& opened) {
   // The size first: a text that is no size changes no cell.
   const double points = report::FontSizeToPoint(choice.sizeText);
-  paint::LOGFONTW font = cell.FLogFont;
-  if (!choice.faceName.isEmpty()) paint::SetFaceName(font, choice.faceName);
-  font.lfHeight = report::FontSizeToHeight(choice.sizeText);
-  font.lfWeight = report::FontStyleWeight(choice.styleIndex);
-  font.lfItalic = report::FontStyleItalic(choice.styleIndex) ? 1 : 0;
-  control.SetCellFont(font, points);
-  control.SetCellColor(report::IntToColor(choice.textColorIndex), report::IntToColor(choice.backColorIndex));
-  control.SetCellImage(choice.imageHAlign, choice.imageVAlign, choice.imageDisplayMode);
-  control.SetCellAlign(choice.horzAlign, choice.vertAlign);
-  control.SetCellLeftMargin(choice.leftMargin);
-  control.SetCellValue(choice.expression);
-  control.SetCellLines(choice.lines[0], choice.lines[1], choice.lines[2], choice.lines[3], choice.widths[0],
-                       choice.widths[1], choice.widths[2], choice.widths[3]);
+  const int height = report::FontSizeToHeight(choice.sizeText);
+  // A new font gives a cell the margin of its font: the others get their own back.
+  int changed = ChangedGroups(choice, opened);
+  if (changed & kFont) changed |= kMargin;
+  // The control's operations act on the selected cells: one cell at a time here, since the
+  // current cell takes the whole choice and the others only what the user changed.
+  const QList<TReportCell*> selected = control.FSelectCells;
+  struct Restore {
+    TReportControl& control;
+    const QList<TReportCell*>& selected;
+    ~Restore() { control.FSelectCells = selected; }
+  } restore{control, selected};
+  for (TReportCell* target : selected) {
+    const bool current = target == &cell;
+    if (!current && !changed) continue;
+    const TCellSettings settings = ChosenSettings(*target, choice, current ? nullptr : &opened, points, height);
+    control.FSelectCells = {target};
+    ApplySettings(control, settings, current ? kAll : changed);
+  }
+  control.FSelectCells = selected;
   control.UpdateLines();
 }

@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -39,11 +40,19 @@ class CellProperties : public DesignerTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
-    QFile ini(Path(QStringLiteral("PrintDataSource.Ini")));
+    // The designer's folder, with the project-setting file beside it.
+    const QString folder = Path(QStringLiteral("NREP"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("GCSZ"))));
+    QFile ini(folder + QStringLiteral("/PrintDataSource.Ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[清单]\n名称=001001\n单价=000002\n数量=000003\n[系统变量]\n工程名称=000\n");
+    ini.write("[清单]\n名称=001001\n单价=000002\n数量=000003\n[工程设置]\n[系统变量]\n工程名称=000\n");
     ini.close();
-    window = std::make_unique<TMainFrm>(dir.path());
+    QFile settings(Path(QStringLiteral("GCSZ/repini.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[recordcount]\ncount=1\n[0]\nname=建设单位\nid=11\ntype=3\n[1]\nname=施工单位\nid=12\ntype=4\n");
+    settings.close();
+    window = std::make_unique<TMainFrm>(folder);
     ShowWith(designertest::WriteTemplate(Path(QStringLiteral("单元格.rpt"))));
     Control().SetDataSource(QStringLiteral("清单€0"));
     // A new data source cleared the values: the detail shows 名称 again.
@@ -128,7 +137,7 @@ TEST_F(CellProperties, OkAppliesEverythingInOrderAndABadSizeChangesNothing) {
   EXPECT_EQ(cell->FFontSize, 12);
   EXPECT_EQ(cell->FLogFont.lfWeight, 700);
   EXPECT_TRUE(cell->FLogFont.lfItalic);
-  EXPECT_EQ(cell->FTextColor, 0x1FFFFFFFu) << "no colour chosen passes the no-colour value";
+  EXPECT_EQ(cell->FTextColor, 0x123456u) << "a colour the palette lacks stays: no one chose another";
   EXPECT_EQ(cell->FBackGroundColor, 0x1FFFFFFFu);
   EXPECT_EQ(cell->FLeftMargin, 4);
   EXPECT_DOUBLE_EQ(cell->FTopLineWidthEx, 1.2);
@@ -148,6 +157,80 @@ TEST_F(CellProperties, OkAppliesEverythingInOrderAndABadSizeChangesNothing) {
   EXPECT_EQ(hook.Requests().back().text, QStringLiteral("你输入的内容不是合法的整数值"));
   EXPECT_EQ(cell->FLeftMargin, 4) << "no cell changed";
   EXPECT_EQ(cell->FLogFont.lfHeight, before.lfHeight);
+}
+
+// A value of one variable: shown text, kind, the reference of name with code.
+QString Bound(const QString& name, const QString& code) {
+  return name + K3 + "000" + K4 + QChar(1) + name + QChar(0x14) + code + QChar(2);
+}
+
+TEST_F(CellProperties, TheOtherSelectedCellsTakeOnlyWhatWasChanged) {
+  Select({{3, 1}});
+  Control().SetCellValue(Bound(QStringLiteral("单价"), QStringLiteral("000000002")));
+  Select({{3, 2}});
+  Control().SetCellValue(Bound(QStringLiteral("数量"), QStringLiteral("000000003")));
+  TReportCell* other = CellAt(3, 2);
+  other->FHorzAlign = 2;
+  other->FTextColor = 0x00FF00;  // lime, in the palette
+  other->SetLeftMargin(3);
+  other->SetRightLine(false);
+  CellAt(3, 1)->FTextColor = 0x123456;  // the current cell's, outside the palette
+  CellAt(3, 1)->SetLeftMargin(2);
+  const double otherPoints = other->FFontSize;
+
+  Select({{3, 1}, {3, 2}});
+  Run([](TCellFrm& cell) {
+    cell.ComboBox3->setCurrentIndex(2);  // 粗体, nothing else
+    return true;
+  });
+  EXPECT_EQ(other->FCellValue, Bound(QStringLiteral("数量"), QStringLiteral("000000003"))) << "its own value";
+  EXPECT_EQ(other->FLogFont.lfWeight, 700) << "what was changed";
+  EXPECT_EQ(other->FFontSize, otherPoints);
+  EXPECT_EQ(other->FHorzAlign, 2);
+  EXPECT_EQ(other->FTextColor, 0x00FF00u);
+  EXPECT_EQ(other->FLeftMargin, 3);
+  EXPECT_FALSE(other->FRightLine);
+  TReportCell* current = CellAt(3, 1);
+  EXPECT_EQ(current->FCellValue, Bound(QStringLiteral("单价"), QStringLiteral("000000002")));
+  EXPECT_EQ(current->FLogFont.lfWeight, 700);
+  EXPECT_EQ(current->FTextColor, 0x123456u);
+
+  // A change of the value and of the alignment goes to both.
+  Select({{3, 1}, {3, 2}});
+  Run([](TCellFrm& cell) {
+    cell.cbox_Var->setCurrentIndex(cell.cbox_Var->findText(QStringLiteral("名称")));
+    cell.SpeedButton[1]->setChecked(true);
+    return true;
+  });
+  for (TReportCell* cell : {current, other}) {
+    EXPECT_EQ(cell->FCellValue, Bound(QStringLiteral("名称"), QStringLiteral("000000001")));
+    EXPECT_EQ(cell->FHorzAlign, 1);
+  }
+  EXPECT_EQ(other->FLeftMargin, 3);
+}
+
+// "列类型" shows how the cell's project-setting reference was made, so that OK with nothing
+// touched gives the cell the value it had.
+TEST_F(CellProperties, TheColumnKindFollowsTheCell) {
+  Control().SetDataSource(QStringLiteral("工程设置€0"));
+  const QString printName = Bound(QStringLiteral("施工单位"), QStringLiteral("00400000412"));
+  const QString content = Bound(QStringLiteral("建设单位"), QStringLiteral("00400000311"));
+  Select({{3, 0}});
+  Control().SetCellValue(printName);
+  Select({{3, 1}});
+  Control().SetCellValue(content);
+
+  Open(3, 0);
+  EXPECT_FALSE(Dialog().rgipbox_l->isHidden());
+  EXPECT_TRUE(Dialog().ColumnKind[1]->isChecked()) << "打印名称列";
+  Open(3, 1);
+  EXPECT_TRUE(Dialog().ColumnKind[0]->isChecked()) << "数据内容列, after the other cell's opening";
+
+  for (const auto& [cell, value] : {std::pair{0, printName}, std::pair{1, content}}) {
+    Select({{3, cell}});
+    Run([](TCellFrm&) { return true; });
+    EXPECT_EQ(CellAt(3, cell)->FCellValue, value) << cell;
+  }
 }
 
 TEST_F(CellProperties, TheLineSampleDrawsEveryWidthThatIsNotNothing) {

@@ -6,8 +6,6 @@
 #include <QImage>
 #include <memory>
 
-#include "platform/paint/FontMetrics.h"
-#include "platform/paint/Screen.h"
 #include "platform/widgets/Dialogs.h"
 #include "report/engine/ReportControl.h"
 #include "report/engine/ByteStream.h"
@@ -17,23 +15,11 @@
 #include <QPainter>
 #include <cstring>
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/fuzz/FuzzWidgets.h"
+#include "tests/fuzz/ReportWidgets.h"
 
 namespace fuzz {
 
 namespace {
-
-// The control is a widget; a run of this target alone has no application yet, and in a run of
-// every target another may have made it.
-void EnsureWidgets() {
-  static const bool ready = [] {
-    EnsureWidgetsApplication();
-    paint::SetScreenPixelsPerInch(96);
-    paint::InstallFontMeasurer(std::make_shared<paint::FixedAdvanceMeasurer>(1));
-    return true;
-  }();
-  (void)ready;
-}
 
 bool IsEmpty(const TReportControl& c) {
   return c.FLineList.isEmpty() && c.FPageHeadLines.isEmpty() && c.FColHeadLines.isEmpty() &&
@@ -44,7 +30,7 @@ bool IsEmpty(const TReportControl& c) {
 }  // namespace
 
 int FuzzReport(const uint8_t* data, size_t size) {
-  EnsureWidgets();
+  EnsureReportWidgets();
   widgets::DialogHook hook;
   hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
   const QString file = WriteScratchFile(QStringLiteral("input.rpt"), data, size);
@@ -116,7 +102,7 @@ int FuzzReport(const uint8_t* data, size_t size) {
 }
 
 void SeedReport(const QString& folder) {
-  EnsureWidgets();
+  EnsureReportWidgets();
   widgets::DialogHook hook;
   hook.handler = [](const widgets::DialogRequest&) { return widgets::DialogAnswer::Result(QMessageBox::Ok); };
   const auto save = [&](TReportControl& control, const char* name) {

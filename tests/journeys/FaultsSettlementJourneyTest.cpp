@@ -409,11 +409,15 @@ TEST_F(FaultsSettlementJourney, DamagedWorkbooksAtTheMenusSheetImportChangeNothi
 // the project-wide recalculation.
 TEST_F(FaultsSettlementJourney, DamagedRecomposedFilesChangeNothing) {
   MakeSavedProject();
-  // The recalculation moves no figure of the unit the window priced; it prices the measures of the
+  // The recalculation moves no figure of the rows the window priced; it prices the measures of the
   // unit never opened ("安全文明施工" settles quantity 1 by its method), as the window does at the
-  // first edit there. The file's figures are therefore taken after it.
+  // first edit there, and gives the items never settled (0, below their band) their default
+  // beyond-risk price, the contract price, as the window shows it for a settled 0. The file's
+  // figures are therefore taken after it.
   QString priced = saved_;
   priced.replace("c1U2z2=0.0/0.0;", "c1U2z2=1.0/0.0;");
+  for (const char* item : {"c1U1i2", "c1U2i1", "c1U2i2"})
+    priced.replace(QString("%1=0.0/0.0/0.0;").arg(item), QString("%1=0.0/0.0/20.0;").arg(item));
   ASSERT_NE(priced, saved_);
   TSettlementBuilder::RecalculateSettlement("c1");
   EXPECT_EQ(FiguresOpen(), priced);

@@ -196,6 +196,34 @@ TEST_F(PageBuild, ATemplateWithoutDataGivesOnePageAndAsksNoDetail) {
   }
 }
 
+// Rows come from the value callback alone: without one, a template with detail expressions or a
+// program index builds its one page without details and ends.
+TEST_F(PageBuild, WithoutAValueCallbackThereAreNoRows) {
+  for (const bool programIndex : {false, true}) {
+    SCOPED_TRACE(programIndex);
+    TReportControl design;
+    ASSERT_TRUE(design.LoadFromFileXE(WriteTemplate(), 1, 0));
+    design.FProgramIndex = programIndex ? 3 : -1;
+    design.SaveToFile(dir.filePath(QStringLiteral("t.rpt")), false);
+    control.SetExpressValue(nullptr);
+    control.Prepare(dir.filePath(QStringLiteral("t.rpt")), QStringLiteral("标题"), false, QString(), 1, 1, false, false, 0);
+    QElapsedTimer timer;
+    timer.start();
+    // A build that never ends is stopped before it takes the machine's memory.
+    while (control.FPrepareing && control.GetPageCount() < 20 && timer.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (control.FPrepareing) {
+      control.TerminateBuild();
+      while (control.FPrepareing) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      FAIL() << "the build went on adding pages";
+    }
+    EXPECT_EQ(control.GetPageCount(), 1);
+    EXPECT_EQ(Details(1), 0);
+    EXPECT_EQ(TextOf(1, lsTotal), QStringLiteral("合计"));
+    EXPECT_EQ(finishes.last(), false) << "it ended, not stopped";
+  }
+}
+
 // A statistic column whose details carry no figures stays 0: its subtotal and total cells show
 // nothing, centred, after the build and after the layout pass alike.
 TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
@@ -232,28 +260,40 @@ TEST_F(PageBuild, AZeroRunningFigureShowsBlankAndCentred) {
 
 // A detail cell whose text runs over three pages shows consecutive rows on each: its own piece
 // from the first row, each continuation from where the piece before stopped, the last to the end.
+// The layout pass from the first page lays it out so again: a page that only carries the text on
+// is progress, and the third piece, which hangs on the second, goes with it.
 TEST_F(PageBuild, ATextOverThreePagesShowsConsecutiveRowsOnEach) {
   const QString path = WriteTemplate();
   script.lastRow = 1;
   script.names[1] = QStringLiteral("长\r\n").repeated(160);
   Build(path, QStringLiteral("{\"GroupIndex\":99,\"ParamTypeIndex\":1,\"ParamName\":\"尾页空行\",\"ParamValue\":\"禁止\"}"));
-  ASSERT_EQ(control.GetPageCount(), 3);
-  QList<const TReportCell*> pieces;
-  for (const TReportLine* line : control.FLineList)
-    if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) pieces << line->FCells[0];
-  ASSERT_EQ(pieces.size(), 3);
-  EXPECT_EQ(pieces[0]->FOwnerCell, nullptr);
-  EXPECT_EQ(pieces[0]->FFirstChar, 0);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(pieces[i]->FOwnerLine->FPageIndex, i + 1);
-    if (i > 0) {
-      EXPECT_EQ(pieces[i]->FOwnerCell, pieces[0]);
-      EXPECT_EQ(pieces[i]->FFirstChar, pieces[i - 1]->FLastChar) << "rows go on where the page before stopped";
+  const auto check = [this] {
+    ASSERT_EQ(control.GetPageCount(), 3);
+    QList<const TReportCell*> pieces;
+    for (const TReportLine* line : control.FLineList)
+      if (line->FLineStyle == lsDetail && !line->FIsEmptyLine) pieces << line->FCells[0];
+    ASSERT_EQ(pieces.size(), 3);
+    EXPECT_EQ(pieces[0]->FOwnerCell, nullptr);
+    EXPECT_EQ(pieces[0]->FFirstChar, 0);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pieces[i]->FOwnerLine->FPageIndex, i + 1);
+      if (i > 0) {
+        EXPECT_EQ(pieces[i]->FOwnerCell, pieces[0]);
+        EXPECT_EQ(pieces[i]->FOwnerLine->FOwnerLine, pieces[i - 1]->FOwnerLine) << "each piece goes on from the one before";
+        EXPECT_EQ(pieces[i]->FFirstChar, pieces[i - 1]->FLastChar) << "rows go on where the page before stopped";
+      }
+      if (i < 2) EXPECT_GT(pieces[i]->FLastChar, pieces[i]->FFirstChar);
     }
-    if (i < 2) EXPECT_GT(pieces[i]->FLastChar, pieces[i]->FFirstChar);
-  }
-  EXPECT_EQ(pieces[2]->FLastChar, -1) << "the last piece shows the rest";
+    EXPECT_EQ(pieces[2]->FLastChar, -1) << "the last piece shows the rest";
+    EXPECT_EQ(TextOf(3, lsTotal), QStringLiteral("合计")) << "the totals after it";
+  };
+  check();
+  SCOPED_TRACE("the layout pass");
+  control.FCurPageNum = 1;
+  control.FUpdateAll = false;
+  control.UpdateLines();
+  check();
 }
 
 TEST_F(PageBuild, FillerLinesCompleteTheLastPageUpToTheTotals) {

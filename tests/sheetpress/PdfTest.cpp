@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -197,6 +198,37 @@ TEST_F(PdfTest, PageSizesNoPdfPageMayHaveAreRefused) {
         << i;
 }
 
+// A font far larger than any page, with an outline and a turned text, once brought cairo down
+// when the file was closed. Such sizes are refused as page sizes are: the text keeps the size
+// it had. (cairo itself leaves out texts of several thousand units; the largest allowed size is
+// only drawn without harm.)
+TEST_F(PdfTest, FontSizesNoPageCouldShowAreRefused) {
+  PdfDocument* doc = Create("huge-font.pdf");
+  AddOutline(doc, nullptr, 1, 1, "");
+  const struct {
+    long double size;
+    double em;  // of the text drawn after it; 0: not looked at
+    double y, angle;
+  } cases[] = {{20, 20, 150, 45},    {1e5, 20, 150, 45},        {-14401, 20, 150, 45}, {-30, 30, 150, 45},
+               {5000, 5000, -3673, 0}, {1e300L, 5000, -3673, 0}, {14400, 0, 150, 45},  {12, 12, 150, 45}};
+  for (const auto& c : cases) {
+    if (&c != cases) PdfNewPage(doc);
+    PdfSetPage(doc, 400, 300, 0, nullptr);
+    PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, c.size, 134);
+    PdfTextOut(doc, 20, c.y, c.angle, Gbk("工程进度款支付表").constData());
+  }
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+  const PdfProbe pdf(PathOf("huge-font.pdf"));
+  ASSERT_EQ(pdf.Contents().size(), qsizetype(std::size(cases)));
+  static const QRegularExpression tm(QStringLiteral("(-?[\\d.]+) (-?[\\d.]+) -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ -?[\\d.]+ Tm"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].em == 0) continue;
+    const QRegularExpressionMatch m = tm.match(QString::fromLatin1(pdf.Contents()[qsizetype(i)]));
+    ASSERT_TRUE(m.hasMatch()) << i;
+    EXPECT_NEAR(std::hypot(m.captured(1).toDouble(), m.captured(2).toDouble()), cases[i].em, 0.01) << i;
+  }
+}
+
 TEST_F(PdfTest, LinesOfWidthZeroAreDrawnAsTheThinnestLine) {
   PdfDocument* doc = Create("hairline.pdf");
   const FrameRect frame{10, 20, 390, 280};
@@ -263,6 +295,33 @@ TEST_F(PdfTest, DocumentsThatCannotBeWrittenAreNotReportedAsWritten) {
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), "%PDF- the export of last month");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"progress.pdf"});
+}
+
+// Texts are shown together where nothing else is drawn between them; each keeps its colour and
+// its place among the lines, and a path collected before a text is stroked after it.
+TEST_F(PdfTest, TextsShownTogetherKeepTheirColourAndPlaceInTheDrawing) {
+  PdfDocument* doc = Create("order.pdf");
+  PdfSetActiveFont(doc, Gbk("宋体").constData(), 0, 12, 134);
+  PdfBg(doc, 1, 0, 0, 0, 0, 0, 0, 1);
+  PdfTextOut(doc, 10, 10, 0, Gbk("红").constData());
+  PdfTextOut(doc, 30, 10, 0, Gbk("字").constData());
+  PdfDrawLine1(doc, 1, 1, 9, 9);
+  PdfBg(doc, 0, 0, 1, 0, 0, 0, 0, 1);
+  PdfTextOut(doc, 10, 40, 0, Gbk("蓝").constData());
+  PdfStroke(doc);
+  PdfDrawLine(doc, 0, 50, 100, 50);
+  ASSERT_EQ(ClosePdfFile(doc), SP_OK);
+
+  const QString content = QString::fromLatin1(PdfProbe(PathOf("order.pdf")).Contents().value(0));
+  const qsizetype red = content.indexOf(QLatin1String("1 0 0 rg"));
+  const qsizetype blue = content.indexOf(QLatin1String("0 0 1 rg"));
+  const qsizetype path = content.indexOf(QLatin1String("1 1 m 9 9 l S"));
+  const qsizetype line = content.indexOf(QLatin1String("0 50 m 100 50 l S"));
+  ASSERT_GE(red, 0) << content.toStdString();
+  EXPECT_EQ(content.mid(red, blue - red).count(QLatin1String("BT")), 1) << "the red texts in one text object";
+  EXPECT_LT(red, blue);
+  EXPECT_LT(content.indexOf(QLatin1String("BT"), blue), path) << "the blue text before the path's stroke";
+  EXPECT_LT(path, line);
 }
 
 TEST_F(PdfTest, NullDocumentsAreIgnored) {

@@ -60,15 +60,4 @@ TEST(FeeOperands, TheReplacerCanEndTheScan) {
   EXPECT_EQ(out, "1+1+C");
 }
 
-TEST(FeeOperands, NumbersGoIntoFormulasWithoutExponentsAndNegativesInBrackets) {
-  const struct {
-    double value;
-    const char* text;
-  } cases[] = {
-      {1234.5, "1234.5"}, {0.03, "0.03"},          {0, "0"},   {-12.5, "(-12.5)"},
-      {0.000005, "0.000005"}, {1e15, "1000000000000000"}, {1.0 / 3, "0.333333333333333"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormulaNumberText(c.value), c.text) << c.value;
-}
-
 }  // namespace

@@ -197,6 +197,44 @@ TEST_F(FinishRecalc, ItemisedWorksCarryTheirBillRowsDownAndTotalTheDivisions) {
   EXPECT_DOUBLE_EQ(vars_->GetVarValue("分部分项清单合计", u3, "SBMoney"), 77);
 }
 
+// Items settled below their band that only the recalculation prices, as the settlement builds them
+// (beyond-risk price 0): the default price and a row without a tag take the contract price, a price
+// set by hand stays, a composed price keeps its split.
+TEST_F(FinishRecalc, AnItemBelowItsBandIsPricedAtItsDefaultPriceOrTheOneSetByHand) {
+  const struct {
+    const char* key;
+    QVariant tag;
+    double storedPrice;
+    double inside, beyond, price, settled, difference;
+  } cases[] = {
+      {"never priced", QVariant(), 0, 0, 10, 12.5, 125, -37.5},
+      {"default price", 0, 0, 0, 10, 12.5, 125, -37.5},
+      {"by hand", 1, 15.004, 0, 10, 15, 150, -12.5},
+      {"composed", 2, 20, 13, 0, 20, 162.5, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    // 13 at 12.5 settled 10 with a band of 10 %: 23 % below the contract quantity.
+    Row("FinishWork_JSFBFX", {{"GUIDA", c.key}, {"GUIDB", "u1"}, {"ProID", 1}, {"DataID", QString("0000000%1").arg(++n)},
+                              {"Parent", "0"}, {"YSGCL", 13}, {"JSGCL", 10}, {"FXXS", "10"}, {"YSHTDJ", 12.5},
+                              {"YSHTHJ", 162.5}, {"YSHJ", 0}, {"FXWZHDJ", c.storedPrice}, {"FXWPriceTag", c.tag},
+                              {"FXNGCL", 13}});
+  }
+  RecalcFinishTree(Cond(modAll), "c1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto at = [&](const char* column) {
+      return Number(QString("Select %1 From FinishWork_JSFBFX Where GUIDA = :k").arg(column), {{"k", c.key}});
+    };
+    EXPECT_DOUBLE_EQ(at("IsTZ"), 1);
+    EXPECT_DOUBLE_EQ(at("FXNGCL"), c.inside);
+    EXPECT_DOUBLE_EQ(at("FXWGCL"), c.beyond);
+    EXPECT_DOUBLE_EQ(at("FXWZHDJ"), c.price);
+    EXPECT_DOUBLE_EQ(at("JSHJ"), c.settled);
+    EXPECT_DOUBLE_EQ(at("ZJHJ"), c.difference);
+  }
+}
+
 TEST_F(FinishRecalc, PartialModeWithoutStampedBillRowsWritesNoItemisedWorks) {
   AddBill();
   // A stamp that would end the statement if it were spliced in is only a value.

@@ -29,7 +29,7 @@ const QStringList kSplitFields = {"GUIDA", "ProID", "YSGCL", "HTGCL", "JSGCL", "
                                   "YSHJ", "ZJHJ"};
 
 // A bill item with contract quantity 100 at 10.00, quota labour 2 per unit, beyond-range price 12.
-MemRow SplitRow(const char* contractColumn, double settled, const QVariant& range, int tag = 0, int proID = 1) {
+MemRow SplitRow(const char* contractColumn, double settled, const QVariant& range, const QVariant& tag = 0, int proID = 1) {
   MemRow row(kSplitFields);
   row.Put("GUIDA", "r1");
   row.Put("ProID", proID);
@@ -50,6 +50,7 @@ struct TSplitCase {
   const char* name;
   double settled;
   QVariant range;
+  QVariant tag;  // null: a row as the settlement builds it
   int proID;
   double pcl, inside, beyond, beyondPrice;
   int isTZ;
@@ -58,16 +59,18 @@ struct TSplitCase {
 
 TEST_F(FinishRows, ItemisedWorksSplitAtTheRiskRange) {
   const TSplitCase cases[] = {
-      {"110 lies on the upper bound", 110, "10", 1, 10, 110, 0, 12, 0, 1100},
-      {"120 is beyond: contract price above the range", 120, "10", 1, 20, 110, 10, 10, 1, 1200},
-      {"90 lies on the lower bound", 90, "10", 1, -10, 90, 0, 12, 0, 900},
-      {"80 is beyond: all of it at the beyond-range price", 80, "10", 1, -20, 0, 80, 12, 1, 960},
-      {"a range that is no number counts as 0", 101, "abc", 1, 1, 100, 1, 10, 1, 1010},
-      {"a heading keeps its inside quantity and has no beyond part", 120, "10", 0, 20, 55, 0, 0, 1, 550},
+      {"110 lies on the upper bound", 110, "10", 0, 1, 10, 110, 0, 12, 0, 1100},
+      {"120 is beyond: contract price above the range", 120, "10", 0, 1, 20, 110, 10, 10, 1, 1200},
+      {"90 lies on the lower bound", 90, "10", 0, 1, -10, 90, 0, 12, 0, 900},
+      {"80 is beyond: all of it at the default price, the contract's", 80, "10", 0, 1, -20, 0, 80, 10, 1, 800},
+      {"80 is beyond on a row never priced: the contract price", 80, "10", QVariant(), 1, -20, 0, 80, 10, 1, 800},
+      {"80 is beyond: all of it at the price set by hand", 80, "10", 1, 1, -20, 0, 80, 12, 1, 960},
+      {"a range that is no number counts as 0", 101, "abc", 0, 1, 1, 100, 1, 10, 1, 1010},
+      {"a heading keeps its inside quantity and has no beyond part", 120, "10", 0, 0, 20, 55, 0, 0, 1, 550},
   };
   for (const TSplitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemRow row = SplitRow("YSGCL", c.settled, c.range, 0, c.proID);
+    MemRow row = SplitRow("YSGCL", c.settled, c.range, c.tag, c.proID);
     CalcFinishFBFXRow(row, nullptr, "JSGCL");
     EXPECT_TRUE(row.Editing());
     EXPECT_DOUBLE_EQ(row.Float("PCL"), c.pcl);

@@ -241,18 +241,6 @@ TEST_F(ExpressionTest, NamedValuesStandAsWholeWords) {
   EXPECT_EQ(RegisterNamedValues({"X", "Y"}, {1.5, 2.5}), 2);
   ExpectValue({"X+Y", 4});
 
-  // Negative values are signs in the text: they bind as unary signs do.
-  EXPECT_EQ(RegisterNamedValues({"N"}, {-3}), 1);
-  ExpectValue({"2*N", -6});
-  ExpectValue({"N^2", 9});
-  ExpectValue({"2-N", 5});
-
-  // A value below 0.00001 is written in exponent form, which the check refuses.
-  EXPECT_EQ(RegisterNamedValues({"T"}, {0.000001}), 1);
-  ExpectFailure({"T*2", "表达式中有无效字符;"});
-  EXPECT_EQ(RegisterNamedValues({"T"}, {0.00001}), 1);
-  ExpectValue({"T*2", 0.00002});
-
   // A value is written with 15 significant digits.
   EXPECT_EQ(RegisterNamedValues({"L"}, {1.0 / 3}), 1);
   text = "L";
@@ -262,6 +250,67 @@ TEST_F(ExpressionTest, NamedValuesStandAsWholeWords) {
   InitExpressionConstants();
   ExpectFailure({"A*B", "表达式中有无效字符;"});
   ExpectValue({"PI", 3.14159265358979});
+}
+
+// Every number goes into a formula written out: an exponent's "E" would be read as Euler's number.
+TEST(FormulaNumberText, NoExponentFormAndNegativesInBrackets) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1234.5, "1234.5"},
+      {0.03, "0.03"},
+      {0, "0"},
+      {-12.5, "(-12.5)"},
+      {1.0 / 3, "0.333333333333333"},
+      {0.00001, "0.00001"},
+      {0.000005, "0.000005"},
+      {1e-7, "0.0000001"},
+      {-1e-7, "(-0.0000001)"},
+      {1.23456789012345e-7, "0.000000123456789012345"},  // all 15 digits, none made up
+      {999999999999999, "999999999999999"},
+      {1e15, "1000000000000000"},
+      {1.5e15, "1500000000000000"},
+      {1e20, "100000000000000000000"},
+      {-2.5e16, "(-25000000000000000)"},
+      {1.23456789012345e20, "123456789012345000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormulaNumberText(c.value), c.text) << c.value;
+}
+
+// A named value of any magnitude is substituted so that the check takes it, on the cached path and
+// on the full one.
+TEST_F(ExpressionTest, NamedValuesOfAnyMagnitude) {
+  const struct {
+    double value;
+    const char* text;
+    double result;
+  } cases[] = {
+      {1e-7, "T*20000000", 2},
+      {0.000123, "T*1000", 0.123},
+      {0.00001, "T*2", 0.00002},
+      {1e20, "T/100000000000000000000", 1},
+      {1e20, "T*2+1", 2e20},
+      {-3, "2*T", -6},
+      {-3, "T^2", 9},
+      {-3, "2-T", 5},
+      {-1e-7, "1-T*10000000", 2},
+      {-1e20, "T/10000000000000000000", -10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(RegisterNamedValues({"T"}, {c.value}), 1);
+    ExpectValue({c.text, c.result});
+    double full = 0;
+    QString message;
+    EXPECT_TRUE(calc::EvaluateExpressionUncached(QString::fromUtf8(c.text), full, message)) << message.toStdString();
+    EXPECT_DOUBLE_EQ(full, c.result);
+  }
+  // The same through the text a caller gives.
+  EXPECT_EQ(ParseNamedValues("T=1E-7,U=-2"), 2);
+  QString text = "T+U";
+  SubstituteNamedValues(text);
+  EXPECT_EQ(text, "0.0000001+(-2)");
 }
 
 // Every pushed result is its 15-digit text read back; the evaluator does that without the text.

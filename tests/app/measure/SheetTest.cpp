@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -163,6 +165,52 @@ TEST_F(Sheet, TheFormulaEditorStoresTheFormulaAsTyped) {
   }));
   sheet.BtnCalcPropertiesButtonClick(1);
   EXPECT_EQ(StageRow(r12), "ysgcl / 5|7");
+}
+
+// The item's quantities of any magnitude go into a formula typed in the cell and into the
+// editor's check alike; none is refused for the way its number is written.
+TEST_F(Sheet, FormulasTakeItemQuantitiesOfAnyMagnitude) {
+  const struct {
+    double ysgcl;
+    const char* formula;
+    const char* result;
+  } cases[] = {
+      {1e-7, "YSGCL*20000000", "2"},
+      {0.000123, "YSGCL*1000", "0.123"},
+      {1e20, "YSGCL/100000000000000000000", "1"},
+      {-3, "2-YSGCL", "5"},
+      {-1e-7, "1-YSGCL*10000000", "2"},
+      {-1e20, "YSGCL/(-10000000000000000000)", "10"},
+  };
+  sheet.SetEntryMode(1);
+  QSignalSpy errors(&sheet, &TFmeMeterageQD::SheetError);
+  widgets::DialogHook hook;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    Exec("Update MeterageA Set YSGCL=:v Where GUIDA='I1'", {{"v", c.ysgcl}});
+    Exec("Update MeterageB Set JSS='',JieG='' Where SID=:s", {{"s", r11}});
+    sheet.LoadItems("U1");
+    Focus("I1");
+    Type(0, c.formula);
+    EXPECT_EQ(StageRow(r11), QString(c.formula) + "|" + c.result);
+
+    Exec("Update MeterageB Set JSS='',JieG='' Where SID=:s", {{"s", r11}});
+    sheet.LoadItems("U1");
+    Focus("I1");
+    hook.Push(widgets::DialogAnswer::Drive([&c, this](QDialog& dialog) {
+      auto& calc = dynamic_cast<TfmMeterageCalc&>(dialog);
+      calc.FrmCalc1->cxMemo1->clear();
+      QTest::keyClicks(calc.FrmCalc1->cxMemo1, QString::fromLatin1(c.formula));
+      shown_.clear();
+      QTest::mouseClick(calc.FrmCalc1->btnTest, Qt::LeftButton);
+      EXPECT_EQ(shown_, QStringList{QString("验证无误,结果为:") + c.result});
+      QTest::mouseClick(calc.FrmCalc1->btnOK, Qt::LeftButton);
+      return calc.result();
+    }));
+    sheet.BtnCalcPropertiesButtonClick(0);
+    EXPECT_EQ(StageRow(r11), QString(c.formula) + "|" + c.result);
+  }
+  EXPECT_EQ(errors.size(), 0);
 }
 
 TEST_F(Sheet, ExpandingToALevelIsStored) {

@@ -15,6 +15,7 @@
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/GridFitCheck.h"
+#include "tests/app/progress/GridTyping.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -61,6 +63,20 @@ class EditsWindowTest : public ProgreAppProject {
   }
   double F(db::DataSet& sheet, const char* row, const char* field) {
     return sheet.RowValue(sheet.FindRow("GUIDC", row), sheet.FieldIndex(field)).toDouble();
+  }
+  // The in-contract fee sheet of the unit shown with the key of its row of that code.
+  QString OpenFeeRow(const char* code) {
+    OpenUnit();
+    W().pcHTN->SetActivePageIndex(int(TInContractSheet::Fees));
+    db::Query& fees = *W().Sheets().qryHTNFYHZ;
+    return fees.RowValue(fees.FindRow("Code", QString::fromLatin1(code)), fees.FieldIndex("GUIDA")).toString();
+  }
+  // The grids' own messages come as dialogs: they join the shown texts.
+  void TellGridMessages(widgets::DialogHook& hook) {
+    hook.handler = [this](const widgets::DialogRequest& request) {
+      shown_ << request.text;
+      return widgets::DialogAnswer::Result(QMessageBox::Ok);
+    };
   }
   // The input box answered with a text.
   static widgets::DialogAnswer Answer(const QString& text) {
@@ -109,6 +125,17 @@ TEST_F(EditsWindowTest, TheItemGridOpensTheRowsCellsByItsRulesAndTakesATypedFigu
   }
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_DOUBLE_EQ(F(rows, "c1U1i1", "SDL"), 50);
+}
+
+// A text that is no number, typed into a figure cell of the item grid, enters 0 as the sheet's rule
+// has it; the user is told so.
+TEST_F(EditsWindowTest, ATextThatIsNoNumberTypedIntoAFigureCellEntersZeroAndSaysSo) {
+  OpenUnit();
+  widgets::TreeList& items = *W().gdHTNFBFX;
+  db::Query& rows = *W().Sheets().qryHTNFBFX;
+  ExpectTextsThatAreNoNumberEnterZero(
+      items, [&](const char* field) { return Cell(items, "000000010000000100000001", field); },
+      [&](const char* row, const char* field) { return F(rows, row, field); }, shown_);
 }
 
 TEST_F(EditsWindowTest, AFeeCodeTypedIntoTheFeeGridRenamesThatCodeOnly) {
@@ -160,6 +187,76 @@ TEST_F(EditsWindowTest, AFeeCodeTypedIntoTheFeeGridRenamesThatCodeOnly) {
   EXPECT_EQ(shown_, QStringList{"存在相同的费用项目编码。"});
   EXPECT_GE(row("B"), 0);
   EXPECT_EQ(text("F9", "JSGS"), "B+A.1+B.1");
+}
+
+TEST_F(EditsWindowTest, AFeeCodeOrRateThatCannotBeWrittenSaysItsFirstErrorOnce) {
+  // The code's own write fails; the rate's fails when the period fee summary is written after it.
+  struct TCase {
+    const char* field;
+    const char* typed;
+    const char* trigger;
+  } cases[] = {
+      {"Code", "G", "Create Trigger fail_write Before Update Of Code On ProgreHTNFYHZ Begin Select Raise(Abort, 'disk full'); End"},
+      {"FL", "5", "Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End"},
+  };
+  widgets::TreeList& grid = *W().gdHTNFYHZ;
+  const QString key = OpenFeeRow("F5");
+  widgets::DialogHook boxes;
+  TellGridMessages(boxes);
+  for (const TCase& c : cases) {
+    Exec(c.trigger);
+    shown_.clear();
+    const widgets::TreeNode node = grid.FindNodeByKey(key);
+    ASSERT_TRUE(node) << c.field;
+    grid.ItemModel()->setData(node.Index(grid.ColumnByFieldName(c.field)->Id()), QString::fromLatin1(c.typed),
+                              Qt::EditRole);
+    grid.PostEditor();
+    ASSERT_EQ(shown_.size(), 1) << c.field << ": " << shown_.join(" | ").toStdString();
+    EXPECT_TRUE(shown_.front().contains("disk full")) << shown_.front().toStdString();
+    EXPECT_EQ(Scalar("Select Code From ProgreHTNFYHZ Where GUIDA = :k", {{"k", key}}).toString(), "F5")
+        << c.field << ": nothing of the entry was written";
+    Exec("Drop Trigger fail_write");
+  }
+
+  // The payment rate of the period fee summary, written with the summary.
+  Click(PageNode("c1", 1, 5));
+  widgets::GridView& a = *W().gdFYHZ;
+  db::Query& items = *W().Sheets().qryFYHZ;
+  ASSERT_TRUE(items.Locate("Code", "A.1"));
+  Exec("Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End");
+  shown_.clear();
+  a.ItemModel()->setData(a.CellIndex(items.RecNo() - 1, a.ColumnByFieldName("TaxLabel")), QStringLiteral("80"),
+                         Qt::EditRole);
+  a.PostEditor();
+  ASSERT_EQ(shown_.size(), 1) << "TaxLabel: " << shown_.join(" | ").toStdString();
+  EXPECT_TRUE(shown_.front().contains("disk full")) << shown_.front().toStdString();
+  EXPECT_DOUBLE_EQ(Number("Select Tax From ProgreFYHZ Where Code = 'A.1' And Period = 1"), 100);
+}
+
+TEST_F(EditsWindowTest, AFailedFirstFeeSummaryLeavesNoRowsBehindThatLaterSavesCannotWrite) {
+  // The period fee summary is made by the in-contract fee entry whose transaction then fails.
+  widgets::TreeList& grid = *W().gdHTNFYHZ;
+  const QString key = OpenFeeRow("F5");
+  widgets::DialogHook boxes;
+  TellGridMessages(boxes);
+  ASSERT_EQ(Count("Select Count(*) From ProgreFYHZ"), 0);
+  Exec("Create Trigger fail_write Before Update On ProgreFYHZ Begin Select Raise(Abort, 'disk full'); End");
+  const widgets::TreeNode node = grid.FindNodeByKey(key);
+  ASSERT_TRUE(node);
+  grid.ItemModel()->setData(node.Index(grid.ColumnByFieldName("FL")->Id()), QStringLiteral("5"), Qt::EditRole);
+  grid.PostEditor();
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ"), 0) << "rolled back";
+
+  // Saving now writes what the window holds, once, and the one failure of a save is said once.
+  shown_.clear();
+  EXPECT_FALSE(W().SaveDataLists()) << "the summary still cannot be written";
+  EXPECT_EQ(shown_.size(), 1) << shown_.join(" | ").toStdString();
+  Exec("Drop Trigger fail_write");
+  shown_.clear();
+  EXPECT_TRUE(W().SaveDataLists()) << shown_.join(" | ").toStdString();
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join(" | ").toStdString();
+  EXPECT_DOUBLE_EQ(Number("Select FL From ProgreHTNFYHZ Where GUIDA = :k", {{"k", key}}), 5);
+  EXPECT_EQ(Count("Select Count(*) From ProgreFYHZ Where Period = 1 And IsDel >= 0"), 12) << "the summary is made";
 }
 
 TEST_F(EditsWindowTest, LocksAndUniformRatesActOnTheSheetShown) {
@@ -246,3 +343,4 @@ TEST_F(EditsWindowTest, ThePeriodFeeSummaryKeepsEveryColumnOnThePageInEitherMode
 
 }  // namespace
 }  // namespace progress_test
+

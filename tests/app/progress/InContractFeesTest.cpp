@@ -2,6 +2,7 @@
 // into the period's fee tree, the contract-level output and the period fee summary; its code
 // rename, insert and delete; and the resource summary re-summed from the resource rows.
 #include "app/progress/uProgreFeeSummary.h"
+#include "app/tools/uTypedNumber.h"
 #include "tests/app/progress/ProgreUnitSheets.h"
 
 namespace progress_test {
@@ -64,6 +65,13 @@ TEST_F(InContractFeesTest, TheFeeTotalReachesTheFeeTreeTheContractOutputAndThePe
   ASSERT_TRUE(Fees().Locate("Code", "F5"));
   C().EditInContractFee("FL", "20.004");
   EXPECT_DOUBLE_EQ(Fee("F5", "FL"), 20);
+  EXPECT_DOUBLE_EQ(fyhz(unit), 1200);
+  // A rate that is no number is 0, and the user is told.
+  shown_.clear();
+  C().EditInContractFee("FL", "二十");
+  EXPECT_DOUBLE_EQ(Fee("F5", "FL"), 0);
+  EXPECT_EQ(shown_, QStringList{kTypedNotNumberText});
+  C().EditInContractFee("FL", "20");
   EXPECT_DOUBLE_EQ(fyhz(unit), 1200);
 
   // A closed period is left alone.

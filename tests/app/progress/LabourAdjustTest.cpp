@@ -6,6 +6,7 @@
 #include "app/progress/uProgreAdjustFees.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "tests/app/progress/ProgreAdjustProject.h"
 
 namespace progress_test {
@@ -146,6 +147,11 @@ TEST_F(LabourAdjustTest, CoefficientEditsPriceTheRowAndSumIntoItsItem) {
   Labour().EditLabourCell("OriDERGF", "300");
   EXPECT_DOUBLE_EQ(Sheet().FieldByName("JSGCL").AsFloat(), 0);
   EXPECT_FALSE(Labour().EditLabourCell("Remarks", "x")) << "not a figure of the rules";
+  // A text that is no number enters 0, and the user is told.
+  shown_.clear();
+  ASSERT_TRUE(Labour().EditLabourCell("TZQRGFXS", "12abc"));
+  EXPECT_DOUBLE_EQ(Sheet().FieldByName("TZQRGFXS").AsFloat(), 0);
+  EXPECT_EQ(shown_, QStringList{kTypedNotNumberText});
 }
 
 TEST_F(LabourAdjustTest, FeeItemsAreMadeOnceAndTheirTotalRollsUpTheTreeIntoThePeriodFeeSummary) {

@@ -5,6 +5,7 @@
 #include "app/calc/uProgreRecalc.h"
 #include "app/tools/uFieldChanges.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/MemTable.h"
 #include "tests/app/progress/ProgreAdjustProject.h"
 
@@ -82,11 +83,14 @@ TEST_F(MaterialAdjustTest, TheRiskBandSetsTheSettlementPriceFromTheHigherAndTheL
     EXPECT_DOUBLE_EQ(Field("LJTCL"), 12);
     if (c.settlement == 100) EXPECT_DOUBLE_EQ(Field("PCXS"), 0) << "inside the band";
   }
-  // A text that is no number is stored as 0; without a price the lower limit gives HTDJ − 95.
+  // A text that is no number is stored as 0, and the user is told; without a price the lower
+  // limit gives HTDJ − 95.
   ASSERT_TRUE(Sheet().Locate("GUIDA", "m1"));
+  shown_.clear();
   Material().EditMaterialCell("CGPrice", "abc");
   EXPECT_DOUBLE_EQ(Field("CGPrice"), 0);
   EXPECT_DOUBLE_EQ(Field("JSDJ"), 5);
+  EXPECT_EQ(shown_, QStringList{kTypedNotNumberText});
 }
 
 TEST_F(MaterialAdjustTest, APriceEnteredDirectlyStandsUntilTheRowGoesBackToTheBand) {

@@ -4,6 +4,7 @@
 #include "app/calc/uGSListValue.h"
 #include "app/progress/uSelQZ.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/widgets/Dialogs.h"
 #include "tests/app/progress/ProgreAdjustProject.h"
 
@@ -175,6 +176,12 @@ TEST_F(OutsideItemsTest, TheRulesPriceOnTheEntrysMoneyAndARefreshedAmountMovesTh
   EXPECT_DOUBLE_EQ(Sheet().FieldByName("LJMoney").AsFloat(), 300);
   EXPECT_DOUBLE_EQ(Sheet().FieldByName("SHCEHJC").AsFloat(), 0);
   EXPECT_DOUBLE_EQ(OutsideTotal(), 300) << "the period's total";
+  // A text that is no number enters 0, and the user is told.
+  shown_.clear();
+  ASSERT_TRUE(Outside().EditOutsideCell("SBBL", "30%"));
+  EXPECT_DOUBLE_EQ(Sheet().FieldByName("SBMoney").AsFloat(), 0);
+  EXPECT_EQ(shown_, QStringList{kTypedNotNumberText});
+  ASSERT_TRUE(Outside().EditOutsideCell("SBBL", "30"));
   Outside().EditOutsideCell("SDMoney", "250");
   EXPECT_DOUBLE_EQ(Sheet().FieldByName("SDBL").AsFloat(), 25);
   EXPECT_DOUBLE_EQ(Sheet().FieldByName("SHCEHJC").AsFloat(), -50);

@@ -8,6 +8,7 @@
 #include "app/progress/uProgreSheetCalc.h"
 #include "app/progress/uProgreSheets.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "tests/app/progress/ProgreUnitSheets.h"
 
@@ -58,9 +59,20 @@ TEST_F(SheetCalcTest, CellGuardsRoundingAndInvalidText) {
   db::Query& items = *S().qryHTNFBFX;
   Type(items, "c1U1d", "SBL", "9");
   EXPECT_DOUBLE_EQ(F(items, "c1U1d", "SBL"), 0) << "a section row takes no entry";
+  Type(items, "c1U1d", "SBL", "abc");
+  EXPECT_TRUE(shown_.isEmpty()) << "a row that takes no entry says nothing of its text";
+  // A text that is no number enters 0, and the user is told.
+  Type(items, "c1U1i1", "SBL", "50");
   Type(items, "c1U1i1", "SBL", "abc");
   EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBL"), 0);
   EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBMoney"), 0);
+  EXPECT_EQ(shown_, QStringList{kTypedNotNumberText});
+  // A cleared cell is 0 without a word.
+  shown_.clear();
+  Type(items, "c1U1i1", "SBL", "50");
+  Type(items, "c1U1i1", "SBL", "");
+  EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SBL"), 0);
+  EXPECT_TRUE(shown_.isEmpty());
   Type(items, "c1U1i1", "SYBL", "12.3456");
   EXPECT_DOUBLE_EQ(F(items, "c1U1i1", "SYBL"), 12.346) << "the remaining figures are rounded as quantities";
 

@@ -9,6 +9,7 @@
 #include "app/progress/uProgreTables.h"
 #include "app/shell/uFrameDictionaries.h"
 #include "platform/widgets/GridColumn.h"
+#include "tests/app/progress/GridTyping.h"
 #include "tests/app/progress/ProgreUnitSheets.h"
 
 #include <QFrame>
@@ -111,6 +112,16 @@ TEST_F(SheetFramesTest, AnApprovedQuantityReachesTheRowsBelowTheGroupsAndEverySh
                           {{"g", PageNode("c1", 2, 1)}, {"a", project}}),
                    880);
   EXPECT_DOUBLE_EQ(Number("Select BQCZ From ProgreFYHZ Where IsType = 11 And ProID = 1 And Period = 2"), 880);
+}
+
+// A text that is no number, typed into a figure cell of the frame's grid, enters 0 as the frame's
+// rule has it; the user is told so.
+TEST_F(SheetFramesTest, ATextThatIsNoNumberTypedIntoAFigureCellEntersZeroAndSaysSo) {
+  panel->show();
+  TFrameTreeList& grid = *frame->SheetGrid();
+  ExpectTextsThatAreNoNumberEnterZero(
+      grid, [&](const char* field) { return Node("c1U1i1").Index(grid.FieldColumn(field)->Id()); },
+      [&](const char* row, const char* field) { return Of(row, field); }, shown_);
 }
 
 TEST_F(SheetFramesTest, TheFeeSummaryBehindFollowsEverySaveOfTheItems) {

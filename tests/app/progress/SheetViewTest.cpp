@@ -363,6 +363,39 @@ TEST_F(SheetViewTest, TheOrdinaryWindowSavesFirstAndShowsTheViewsEditsAfter) {
   EXPECT_EQ(fmProgressPaymentA, first);
 }
 
+TEST_F(SheetViewTest, TheOrdinaryWindowWritesTheUnitPriceMeasuresItHoldsBeforeTheView) {
+  // The unit-price measures are saved with the window's save, not with a node switch: the view
+  // must not make the window read them again over an entry not yet written.
+  ordinary = std::make_unique<TfmProgressPayment>();
+  ordinary->resize(1024, 600);
+  ordinary->show();
+  progress::TProgreSheets& s = ordinary->Sheets();
+  ASSERT_TRUE(s.qryTreeNavBar->Locate("GUIDA", PageNode("c1", 2, 1)));
+  ordinary->OpenNavNode();
+  ASSERT_TRUE(s.qryChildTreeHTN->Locate("GUIDC", "c1U1"));
+  ordinary->ChildTreeViewAClick();
+  db::Query& unitPrice = *s.qryHTNDJCS;
+  ASSERT_TRUE(unitPrice.Locate("GUIDC", "c1U1j1"));
+  unitPrice.Edit();
+  unitPrice.FieldByName("Remarks").SetAsString("单价措施的备注");
+  unitPrice.Post();
+  const QString stored = "Select Remarks From ProgreHTNCSXM Where GUIDC = 'c1U1j1' And Period = 2 And IsType = 1";
+  widgets::DialogHook hook;
+  QString seen;
+  hook.Push(widgets::DialogAnswer::Drive([&](QDialog&) {
+    seen = Scalar(stored).toString();
+    // The view writes the same row's remark.
+    Exec("Update ProgreHTNCSXM Set Remarks = '数据表视图的备注' Where GUIDC = 'c1U1j1' And Period = 2 And IsType = 1");
+    return int(QDialog::Rejected);
+  }));
+  ordinary->actSheetView->trigger();
+  EXPECT_EQ(seen, "单价措施的备注") << "written before the view opened";
+  EXPECT_EQ(Scalar(stored).toString(), "数据表视图的备注") << "the view's edit stays";
+  ASSERT_TRUE(unitPrice.Active());
+  ASSERT_TRUE(unitPrice.Locate("GUIDC", "c1U1j1"));
+  EXPECT_EQ(unitPrice.FieldByName("Remarks").AsString(), "数据表视图的备注") << "and is what the window shows after";
+}
+
 TEST_F(SheetViewTest, TheViewShownAgainReadsWhatTheProgressWindowWroteMeanwhileAndKeepsIt) {
   for (const char* sql : {"Update ProgreHTNFYHZ Set JSGS = '分部分项清单合计', FL = 100 Where Code = 'F1'",
                           "Update ProgreHTNFYHZ Set JSGS = 'F1+F5', FL = 100 Where Code = 'F9'",

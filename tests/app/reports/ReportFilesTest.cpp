@@ -115,6 +115,52 @@ TEST_F(ReportFiles, ImportsCopyIntoTheGroupAndListWhatBelongsToThePage) {
   EXPECT_FALSE(Locate(centre->ReportList(3), QStringLiteral("三阶段")));
 }
 
+// A template replaced by an import or an export is kept until its copy is complete: importing the
+// group's own file or exporting a template onto itself keeps it; a replaced template is listed
+// once, by what its new header says.
+TEST_F(ReportFiles, ATemplateReplacedByItsOwnFileIsKept) {
+  const QString own = Group(QStringLiteral("标准报表")) + QStringLiteral("/合同台账.rpt");
+  QFile original(own);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+  const auto rowsNamed = [this](const QString& name) {
+    int count = 0;
+    for (int r = 0; r < Rows().RecordCount(); ++r)
+      if (Rows().RowValue(r, Rows().FieldIndex(QStringLiteral("ReportName"))).toString() == name) ++count;
+    return count;
+  };
+  dialogs.Push(DialogAnswer::Files({own}));
+  ImportReportTemplate(4);
+  EXPECT_EQ(boxes.Last(), QStringLiteral("4:报表格式文件导入成功！"));
+  ASSERT_TRUE(QFile::exists(own));
+  QFile again(own);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+  again.close();
+  EXPECT_EQ(rowsNamed(QStringLiteral("合同台账")), 1);
+
+  ASSERT_TRUE(Locate(Rows(), QStringLiteral("合同台账")));
+  dialogs.Push(DialogAnswer::Files({own}));
+  ExportReportTemplate(4);
+  EXPECT_EQ(boxes.Last(), QStringLiteral("4:报表格式文件导出成功！"));
+  ASSERT_TRUE(QFile::exists(own));
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+  again.close();
+
+  // Replaced by another file of that name: one row, with the new data source.
+  const QString outside = dir.filePath(QStringLiteral("outside"));
+  reportstest::WriteHeaderTemplate(outside + QStringLiteral("/合同台账.rpt"), QStringLiteral("综合_金额台账€9"), 14);
+  dialogs.Push(DialogAnswer::Files({outside + QStringLiteral("/合同台账.rpt")}));
+  ImportReportTemplate(4);
+  EXPECT_EQ(boxes.Last(), QStringLiteral("4:报表格式文件导入成功！"));
+  EXPECT_EQ(rowsNamed(QStringLiteral("合同台账")), 1);
+  ASSERT_TRUE(Locate(Rows(), QStringLiteral("合同台账")));
+  EXPECT_EQ(Rows().FieldByName(QStringLiteral("ReportDatasource")).AsInteger(), 9);
+  EXPECT_EQ(Rows().FieldByName(QStringLiteral("ReportIniKeyNode")).AsString(), QStringLiteral("综合_金额台账"));
+}
+
 TEST_F(ReportFiles, RenamingRefusesBadNamesAndKeepsOthersUntrimmed) {
   struct Case {
     const char* typed;

@@ -183,7 +183,23 @@ TEST_F(Jdzf, WhatTheStatementsReadAndTheirFaults) {
   Exec(QStringLiteral("Update ProgreFYHZ Set ModeType=2"));
   EXPECT_EQ(certificate(), QStringLiteral(" "));
   Exec(QStringLiteral("Update ProgreFYHZ Set ProID=3"));
-  EXPECT_EQ(certificate(), QStringLiteral("  Order BY IsTotal,Code"));
+  EXPECT_EQ(certificate(), QStringLiteral("  And (ProID<>1 or IfNull(IsHidden,0)=0) Order BY IsTotal,Code"));
+}
+
+// The payment certificate shows the rows its window shows: the mode the window set on its rows,
+// whatever a deleted row kept, and in mode 0 no class row that the window hides.
+TEST_F(Jdzf, TheCertificateReadsTheRowsItsWindowShows) {
+  Exec(QStringLiteral("Update ProgreFYHZ Set ModeType=0 Where IsDel=0"));
+  Exec(QStringLiteral("Update ProgreFYHZ Set SID=0 Where Code='AX'"));  // the deleted row, read first
+  for (const auto& [code, hidden] : {std::pair{"A1.1", 1}, std::pair{"A2.1", 0}})
+    Insert("ProgreFYHZ", {{"GUIDB", Node(1, 5)}, {"GUIDE", "htA"}, {"Period", 1}, {"Code", code},
+                          {"Name", QStringLiteral("分类%1").arg(QString::fromLatin1(code))}, {"ProID", 1}, {"BQCZ", 100},
+                          {"ModeType", 0}, {"IsType", 1001}, {"IsTotal", 0}, {"IsHidden", hidden}, {"IsDel", 0}});
+  TReportModule_Jdzf module = Module();
+  TReportInfo entry;
+  module.QueryPaymentCertificate(Entry(entry, "x"));
+  EXPECT_EQ(Rows(entry.Statement, {QStringLiteral("Code"), QStringLiteral("ModeType")}),
+            (QStringList{"A1|0", "A2|0", "A2.1|0", "B1|0", "C1|0"}));
 }
 
 TEST_F(Jdzf, TheCacheStatementsOverTheWholeContract) {

@@ -1,15 +1,21 @@
 #include "app/reports/uReportMain.h"
+#include "app/shell/uInputBox.h"
+#include "app/shell/uStartUp.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/NavBar.h"
 #include "platform/widgets/NavBarItem.h"
 #include "platform/widgets/Ribbon.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/app/reports/ReportOutputs.h"
 #include "tests/app/reports/ReportsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QToolBar>
 
 namespace {
@@ -96,6 +102,63 @@ TEST_F(Window, PopupItemsFollowTheFocusAndTicks) {
   EXPECT_EQ(c.GroupText(4), QStringLiteral("自定义"));
 }
 
+// A double click previews the report the row shows now: a report renamed through the pop-up menu,
+// or focused before another page chose its own current report.
+TEST_F(Window, ADoubleClickPreviewsTheFocusedReportAsItIsNow) {
+  struct LibraryPath {
+    QString saved = ReportLibraryPath;
+    LibraryPath() { ReportLibraryPath = QStringLiteral(QV_STAGE_DIR "/Report.so"); }
+    ~LibraryPath() { ReportLibraryPath = saved; }
+  } library;
+  QFile::remove(Module(QStringLiteral("综合")) + QStringLiteral("/标准报表/合同台账.rpt"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QV_STAGE_DIR "/NREP/综合/标准报表/合同台账.rpt"),
+                          Module(QStringLiteral("综合")) + QStringLiteral("/标准报表/合同台账.rpt")));
+  reporttest::Driver driver;
+  QStringList previewed;
+  driver.windows[QStringLiteral("TPreviewFrm")] = [&previewed](QDialog& dialog) {
+    reportstest::NotePreview(static_cast<TPreviewFrm&>(dialog), previewed);
+  };
+  driver.windows[QStringLiteral("TfmInputBox")] = [](QDialog& dialog) {
+    static_cast<TfmInputBox&>(dialog).edtInput->setText(QStringLiteral("合同总台账"));
+    static_cast<TfmInputBox&>(dialog).btnOK->click();
+  };
+  form->ShowModulePage(4);
+  form->CbbPool_SelType->setCurrentIndex(3);
+  widgets::TreeList* tree = form->TreeListSelRpt[3];
+  // The view's double click on the row's name: a modal preview inside a test's double click leaves
+  // the next simulated clicks to the preview, so the view's own signal stands for them.
+  const auto doubleClick = [tree](const QString& name) {
+    QModelIndex cell;
+    tree->ForEachNode([&](const widgets::TreeNode& node) {
+      if (node.Text(1) != name) return true;
+      cell = node.Index(1);
+      return false;
+    });
+    ASSERT_TRUE(cell.isValid()) << name.toStdString();
+    tree->View()->setCurrentIndex(cell);
+    emit tree->View()->doubleClicked(cell);
+  };
+
+  doubleClick(QStringLiteral("合同台账"));
+  ASSERT_EQ(previewed.size(), 1) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[0].startsWith(QStringLiteral("合同台账:")));
+  // Renamed through the pop-up menu: the preview reads the renamed file.
+  form->actRptReName->trigger();
+  ASSERT_EQ(form->Centre().ReportList(4).FieldByName(QStringLiteral("ReportName")).AsString(), QStringLiteral("合同总台账"));
+  doubleClick(QStringLiteral("合同总台账"));
+  ASSERT_EQ(previewed.size(), 2) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[1].startsWith(QStringLiteral("合同总台账:"))) << previewed[1].toStdString();
+  // Another page's report focused meanwhile: back here, the row double-clicked is the one previewed.
+  form->ShowModulePage(1);
+  ASSERT_TRUE(Locate(form->Centre().ReportList(1), QStringLiteral("合同内")));
+  SelectCurrentReport(form->Centre().ReportList(1));
+  form->ShowModulePage(4);
+  doubleClick(QStringLiteral("合同总台账"));
+  ASSERT_EQ(previewed.size(), 3) << driver.messages.join(u'\n').toStdString();
+  EXPECT_TRUE(previewed[2].startsWith(QStringLiteral("合同总台账:"))) << previewed[2].toStdString();
+  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(u'\n').toStdString();
+}
+
 TEST_F(Window, RefreshMessageKeepsTheContract) {
   TReportCentre& c = form->Centre();
   form->CbbSelFWHT[0]->setCurrentIndex(0);
@@ -103,6 +166,45 @@ TEST_F(Window, RefreshMessageKeepsTheContract) {
   form->WndProc(WM_REPORTREFRESH, 0, 0);
   EXPECT_EQ(c.ContractCombos[0].Index, 0);
   EXPECT_EQ(form->CbbSelFWHT[0]->currentText(), QStringLiteral("土建合同"));
+}
+
+// The choices shown again after a refresh are the contracts, periods and classes chosen before,
+// found by their keys: a contract listed before the chosen one and deleted meanwhile changes
+// nothing; a chosen contract deleted meanwhile leaves the box without a choice.
+TEST_F(Window, RefreshShowsTheSameContractWhenAnEarlierOneIsGone) {
+  Exec(QStringLiteral("Insert Into ContractHTA (GUIDA, Code, Name, IsDel) Values ('htB', 'B-01', '安装合同', 0), "
+                      "('htC', 'C-01', '景观合同', 0)"));
+  Exec(QStringLiteral("Insert Into ProgreTree (GUIDA, GUIDB, Name, ProType, IsType, Period, IsDel) Values "
+                      "('ptB', 'htB', '安装合同', 0, 0, 0, 0), ('q1', 'ptB', '安装第1期', 2, -1, 1, 0), "
+                      "('q2', 'ptB', '安装第2期', 2, -1, 2, 0)"));
+  Exec(QStringLiteral("Insert Into MeterageTree (GUIDA, GUIDE, Name, ProType, IsDel) Values ('mB', 'htB', '安装合同', 1, 0)"));
+  Exec(QStringLiteral("Insert Into MeterageTree (GUIDA, GUIDB, Name, ProType, IsDel) Values ('mB1', 'mB', '清单计量', 2, 0), "
+                      "('mB2', 'mB', '分段计量', 3, 0), ('mB21', 'mB2', '二标段', 10, 0), ('mB22', 'mB2', '一标段', 10, 0)"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  TReportCentre& c = form->Centre();
+  for (QComboBox* box : form->CbbSelFWHT) box->setCurrentIndex(1);
+  form->CbbSelFWQS_JDZF->setCurrentIndex(1);
+  form->CbbGCLGL_JLGL->setCurrentIndex(1);
+  form->CbbGCLGL_MX_JLGL->setCurrentIndex(1);
+  ASSERT_EQ(c.DetailClassCombo.Text(), QStringLiteral("一标段"));
+  // The contract, the period and the class listed first go.
+  Exec(QStringLiteral("Update ContractHTA Set IsDel=-1 Where GUIDA='htA'"));
+  Exec(QStringLiteral("Update ProgreTree Set IsDel=-1 Where GUIDA='q1'"));
+  Exec(QStringLiteral("Update MeterageTree Set IsDel=-1 Where GUIDA='mB1'"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  for (QComboBox* box : form->CbbSelFWHT) EXPECT_EQ(box->currentText(), QStringLiteral("安装合同"));
+  EXPECT_EQ(form->CbbSelFWQS_JDZF->currentText(), QStringLiteral("安装第2期"));
+  EXPECT_EQ(form->CbbGCLGL_JLGL->currentText(), QStringLiteral("分段计量"));
+  EXPECT_EQ(form->CbbGCLGL_MX_JLGL->currentText(), QStringLiteral("一标段"));
+  EXPECT_EQ(ReportSysFieldValue(QStringLiteral("合同名称")), QStringLiteral("安装合同"));
+  // The chosen contract itself goes: no contract is chosen, none of another is shown.
+  Exec(QStringLiteral("Update ContractHTA Set IsDel=-1 Where GUIDA='htB'"));
+  form->WndProc(WM_REPORTREFRESH, 0, 0);
+  for (QComboBox* box : form->CbbSelFWHT) EXPECT_EQ(box->currentIndex(), -1);
+  EXPECT_EQ(form->CbbSelFWHT[0]->count(), 1);
+  EXPECT_EQ(c.ContractCombos[0].Index, -1);
+  EXPECT_EQ(c.PeriodCombo.Index, -1);
+  EXPECT_FALSE(c.UnitTree[1].Active()) << "no settlement tree of the contract gone";
 }
 
 }  // namespace

@@ -176,4 +176,49 @@ TEST_F(ModulesEndToEnd, MeasurementWithAndWithoutStages) {
   EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(u'\n').toStdString();
 }
 
+// A report of the focused node previewed after a full run and a change of its rows shows the rows
+// as they are now, on every page whose full run keeps whole-scope queries.
+TEST_F(ModulesEndToEnd, ASingleReportAfterAFullRunShowsTheRowsAsTheyAreNow) {
+  struct Case {
+    int module;
+    const char* report;
+    const char* before;
+    const char* change;
+    const char* after;
+  };
+  const Case cases[] = {
+      {1, "合同内分部分项", "u1项目1", "Update \"%1\" Set Name='改过的清单' Where GUIDA='u1-f1'", "改过的清单"},
+      {2, "结算清单分部分项", "结算1-1", "Update FinishWork_JSFBFX Set Name='改过的结算' Where GUIDA='js11'", "改过的结算"},
+      {3, "分部分项工程量计量表", "土方工程", "Update MeterageA Set Name='改过的计量' Where GUIDA='a1'", "改过的计量"},
+  };
+  ChooseProgress(1);
+  ChooseContract(2, 0);
+  ChooseContract(3, 0);
+  ChooseMeasurementClass(0);
+  const char* units[] = {"u1", "j-u1", "u-a"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    const QString report = QString::fromUtf8(c.report);
+    centre->CurrentModule = c.module;
+    centre->SetAllChecks(c.module, 0);
+    Tick(c.module, report);
+    db::Query& tree = centre->UnitTree[c.module - 1];
+    TickNode(tree, QString::fromLatin1(units[c.module - 1]));
+    previewed.clear();
+    ReportDoPrint(host, 1, true);
+    ASSERT_TRUE(Preview(report).contains(QString::fromUtf8(c.before))) << driver.messages.join(u'\n').toStdString();
+    const QString change = QString::fromUtf8(c.change);
+    Exec(change.contains(QStringLiteral("%1")) ? change.arg(bills) : change);
+    Focus(c.module, report);
+    SelectCurrentReport(centre->ReportList(c.module));
+    FocusNode(tree, QString::fromLatin1(units[c.module - 1]));
+    previewed.clear();
+    ReportDoPrint(host, 1, false);
+    const QString shown = Preview(report);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.after))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(c.before))) << shown.toStdString();
+  }
+  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(u'\n').toStdString();
+}
+
 }  // namespace

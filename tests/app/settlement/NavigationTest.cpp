@@ -6,7 +6,6 @@
 #include "app/shell/uModuleForms.h"
 #include "app/shell/uWinMessages.h"
 #include "platform/widgets/BarManager.h"
-#include "platform/widgets/GridColumn.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/GridView.h"
 #include "platform/widgets/PageControl.h"
@@ -14,12 +13,10 @@
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace settle_test {
 namespace {
@@ -53,30 +50,10 @@ class NavigationTest : public SettleProject {
 // The project trees of the bill and labour pages show every name whole, the first time (before the
 // trees are made) and after a reopen, at every level.
 TEST_F(NavigationTest, TheProjectTreesShowTheirNamesWhole) {
-  const auto namesShownWhole = [](widgets::TreeList& tree) {
-    tree.FullExpand();
-    const widgets::GridColumn* name = tree.ColumnByFieldName("Name");
-    QStringList cut;
-    int rows = 0;
-    tree.ForEachNode([&](const widgets::TreeNode& node) {
-      ++rows;
-      const QRect cell = tree.View()->visualRect(node.Index(name->Id()));
-      // The cell's text goes right of the node's image, three pixels in from either side.
-      const int room = cell.width() - (16 + 3) - 6;
-      const QString text = node.Value("Name").toString();
-      if (QFontMetrics(tree.View()->font()).elidedText(text, Qt::ElideRight, room) != text) cut << text;
-      return true;
-    });
-    EXPECT_GT(rows, 2);
-    return cut;
-  };
-  for (int opening = 0; opening < 2; ++opening) {
-    window.reset();
-    Open(Node("c1", nkBill));
-    EXPECT_EQ(namesShownWhole(*Window().gdJSQDTree), QStringList()) << "opening " << opening;
-    Open(Node("c1", nkLabour));
-    EXPECT_EQ(namesShownWhole(*Window().gdRGFTree), QStringList()) << "opening " << opening;
-  }
+  ExpectTreeNamesWholeAtEachOpening([this] { window.reset(); }, [this](int kind) -> widgets::TreeList& {
+    Open(Node("c1", kind));
+    return kind == nkBill ? *Window().gdJSQDTree : *Window().gdRGFTree;
+  });
 }
 
 TEST_F(NavigationTest, WithoutChosenContractsTheDefaultPageShowsAndTheGroupsAreOff) {

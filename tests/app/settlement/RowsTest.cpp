@@ -4,9 +4,12 @@
 // the project-wide recalculation runs after the save.
 #include "app/tools/uDataModule.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "tests/app/settlement/SettleTestProject.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -175,6 +178,69 @@ TEST_F(RowsTest, AFreshItemSettledBeyondItsBandIsPricedAtTheContractPrice) {
   }
 }
 
+// Items as the settlement builds them, settled once by an import that only the project-wide
+// recalculation prices and once by figures typed into the window: the recalculation prices them as
+// the window does, and run after the window's save it changes no figure of the rows the window
+// priced.
+TEST_F(RowsTest, TheRecalculationPricesFreshItemsAsTheWindowAndKeepsWhatTheWindowShowed) {
+  Exec("Update CJZDWFBFX Set GCL = 13, ZHDJ = 12.5, ZHHJ = 162.5 Where GUIDA = 'c1U1i2'");
+  OpenUnit();
+  Exec("Create Temp Table built As Select * From FinishWork_JSFBFX");
+  const QString unit = TreeRow("c1", "c1U1", 3);
+  // What an import or the recalculation writes the same as an edit: the beyond-risk price of a row
+  // with no quantity beyond the band prices nothing and is left out.
+  const QStringList priced = {"JSGCL", "PC",    "PCL",        "IsTZ",       "FXNGCL",    "FXNZHDJ", "FXNHJ", "FXWGCL",
+                              "FXWHJ", "FXNDERGFHJ", "FXWDERGFHJ", "JSDERGFHJ", "YSHJ",      "JSHJ",    "ZJHJ"};
+  const struct {
+    const char* item;
+    const char* band;
+    double settled;
+    QStringList rows;  // the item and the rows below it
+    double price;      // beyond the band, 0 when nothing lies there
+  } cases[] = {
+      {"c1U1i2", "10", 10, {"c1U1i2"}, 12.5},                       // below the band
+      {"c1U1i2", "10", 12, {"c1U1i2"}, 0},                          // within
+      {"c1U1i2", "10", 15, {"c1U1i2"}, 12.5},                       // above
+      {"c1U1i1", "15", 80, {"c1U1i1", "c1U1m1", "c1U1m2"}, 20},     // below, with resource rows
+      {"c1U1i1", "15", 130, {"c1U1i1", "c1U1m1", "c1U1m2"}, 20},    // above
+  };
+  for (const auto& c : cases) {
+    const std::string trace = std::string(c.item) + " settled " + std::to_string(c.settled);
+    const auto fromBuilt = [] {
+      Exec("Delete From FinishWork_JSFBFX");
+      Exec("Insert Into FinishWork_JSFBFX Select * From built");
+    };
+    // Imported, then recalculated.
+    fromBuilt();
+    Exec("Update FinishWork_JSFBFX Set JSGCL = :q, FXXS = :f Where GUIDC = :i",
+         {{"q", c.settled}, {"f", QString(c.band)}, {"i", c.item}});
+    RecalculateSettlement("c1");
+    const QStringList recalculated = StoredFigures("FinishWork_JSFBFX", unit, priced, {c.item});
+    if (c.price != 0) {
+      EXPECT_DOUBLE_EQ(Number("Select FXWZHDJ From FinishWork_JSFBFX Where GUIDC = :i", {{"i", c.item}}), c.price)
+          << trace;
+    }
+
+    // Typed into the window, saved, then recalculated.
+    fromBuilt();
+    TfmFinishWorkMain& w = OpenUnit();
+    db::Query& items = *w.qryJSFBFX;
+    At(items, c.item);
+    Type(items, "FXXS", c.band);
+    Type(items, "JSGCL", QString::number(c.settled));
+    EXPECT_EQ(SheetFigures(items, priced, {c.item}), recalculated) << trace;
+    // The sheet shows a row without a price tag as tag 0.
+    QStringList figures = kSplitColumns;
+    figures.removeAll("FXWPriceTag");
+    const QStringList shown = SheetFigures(items, figures, c.rows);
+    ASSERT_TRUE(w.SaveDataLists()) << trace;
+    const QStringList saved = StoredFigures("FinishWork_JSFBFX", unit, kSplitColumns, c.rows);
+    RecalculateSettlement("c1");
+    EXPECT_EQ(StoredFigures("FinishWork_JSFBFX", unit, kSplitColumns, c.rows), saved) << trace;
+    EXPECT_EQ(StoredFigures("FinishWork_JSFBFX", unit, figures, c.rows), shown) << trace;
+  }
+}
+
 TEST_F(RowsTest, AContractQuantityOfZeroStaysWithinAndACoefficientThatIsNoNumberCountsAsZero) {
   Exec("Update CJZDWFBFX Set GCL = 0 Where GUIDA = 'c1U1i2'");
   TfmFinishWorkMain& w = OpenUnit();
@@ -188,8 +254,15 @@ TEST_F(RowsTest, AContractQuantityOfZeroStaysWithinAndACoefficientThatIsNoNumber
   EXPECT_DOUBLE_EQ(F(items, "JSHJ"), 1200);
 
   At(items, "c1U1i1");
+  QStringList shown;
+  const TMessageBoxHook saved = SetMessageBoxHook([&shown](const QString& text, int) {
+    shown << text;
+    return 1;
+  });
+  const auto restore = qScopeGuard([&saved] { SetMessageBoxHook(saved); });
   Type(items, "FXXS", "abc");
   EXPECT_EQ(T(items, "FXXS"), "0");
+  EXPECT_EQ(shown, QStringList{kTypedNotNumberText}) << "the 0 is not taken unnoticed";
   Type(items, "JSGCL", "101");
   EXPECT_DOUBLE_EQ(F(items, "PCL"), 1);
   EXPECT_EQ(I(items, "IsTZ"), 1) << "any rate that is not 0 is beyond a coefficient of 0";

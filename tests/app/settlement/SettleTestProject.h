@@ -9,11 +9,16 @@
 #include "app/settlement/uFinishWorkMain.h"
 #include "app/tools/uProjectFolders.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/GridColumn.h"
+#include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreTestProject.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
+#include <functional>
 #include <memory>
 
 namespace settle_test {
@@ -156,6 +161,66 @@ class SettleProject : public progress_test::ProgreProject {
         EXPECT_EQ(stored.toString(), shown.toString()) << trace << " " << column.toStdString();
       else
         EXPECT_NEAR(stored.toDouble(), shown.toDouble(), 1e-9) << trace << " " << column.toStdString();
+    }
+  }
+
+  // The figures of a sheet's rows, each "GUIDC: value/value/...", sorted; only the rows named in
+  // `only` when it is not empty.
+  static QStringList SheetFigures(const db::DataSet& rows, const QStringList& columns, const QStringList& only = {}) {
+    QStringList out;
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+      const QString key = rows.RowValue(row, rows.FieldIndex("GUIDC")).toString();
+      if (!only.isEmpty() && !only.contains(key)) continue;
+      QStringList figures;
+      for (const QString& c : columns) figures << rows.RowValue(row, rows.FieldIndex(c)).toString();
+      out << key + ": " + figures.join('/');
+    }
+    out.sort();
+    return out;
+  }
+  // The same of the stored rows of a unit project (GUIDB) in a table.
+  static QStringList StoredFigures(const QString& table, const QString& unit, const QStringList& columns,
+                                   const QStringList& only = {}) {
+    QStringList out;
+    for (const QVariantList& r : Rows(QStringLiteral("Select GUIDC, %1 From %2 Where GUIDB = :u").arg(columns.join(", "), table),
+                                      {{"u", unit}})) {
+      if (!only.isEmpty() && !only.contains(r.at(0).toString())) continue;
+      QStringList figures;
+      for (int i = 1; i < r.size(); ++i) figures << r.at(i).toString();
+      out << r.at(0).toString() + ": " + figures.join('/');
+    }
+    out.sort();
+    return out;
+  }
+
+  // The names a page tree, fully expanded, shows cut: the cell's text goes right of the node's
+  // image, three pixels in from either side.
+  static QStringList NamesCut(widgets::TreeList& tree) {
+    tree.FullExpand();
+    const widgets::GridColumn* name = tree.ColumnByFieldName("Name");
+    QStringList cut;
+    int rows = 0;
+    tree.ForEachNode([&](const widgets::TreeNode& node) {
+      ++rows;
+      const QRect cell = tree.View()->visualRect(node.Index(name->Id()));
+      const int room = cell.width() - (16 + 3) - 6;
+      const QString text = node.Value("Name").toString();
+      if (QFontMetrics(tree.View()->font()).elidedText(text, Qt::ElideRight, room) != text) cut << text;
+      return true;
+    });
+    EXPECT_GT(rows, 2) << tree.objectName().toStdString();
+    return cut;
+  }
+  // The bill and labour trees show their names whole at two openings of a window, the first making
+  // the trees: `reset` closes the window, `open` opens the navigation node of a kind and gives its
+  // tree. A unit's name, at the deepest level, is longer than the narrowest column takes.
+  static void ExpectTreeNamesWholeAtEachOpening(const std::function<void()>& reset,
+                                                const std::function<widgets::TreeList&(int kind)>& open) {
+    Exec("Update CJZTree Set Name = '单位工程1综合楼土建及安装工程' Where GUIDA = 'c1U1'");
+    for (int opening = 0; opening < 2; ++opening) {
+      reset();
+      for (const int kind : {settlement::nkBill, settlement::nkLabour})
+        EXPECT_EQ(NamesCut(open(kind)), QStringList()) << "opening " << opening << " kind " << kind;
     }
   }
 

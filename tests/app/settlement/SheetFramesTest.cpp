@@ -10,10 +10,13 @@
 #include "app/settlement/uFinishWorkFields.h"
 #include "app/settlement/uFinishWorkMainA.h"
 #include "app/tools/uRadix.h"
+#include "app/tools/uShowMessage.h"
+#include "app/tools/uTypedNumber.h"
 #include "platform/db/Query.h"
 #include "tests/app/settlement/SheetViewProject.h"
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace settle_test {
@@ -60,6 +63,12 @@ TEST_F(FinSheetFramesTest, TheItemisedWorksSplitASettledQuantityByTheRiskRange) 
       {"10", "90", 0, -10, 90, 0, 1800, 0, 0},        // a decrease right at the coefficient
       {"10", "80", 1, -20, 0, 80, 0, 1600, 400},      // beyond it: all at the beyond-risk price
   };
+  QStringList shown;
+  const TMessageBoxHook saved = SetMessageBoxHook([&shown](const QString& text, int) {
+    shown << text;
+    return 1;
+  });
+  const auto restore = qScopeGuard([&saved] { SetMessageBoxHook(saved); });
   for (const auto& c : cases) {
     ASSERT_TRUE(rows.Locate("GUIDC", "c1U1i1"));
     ASSERT_TRUE(sheet->EditField("FXXS", c.coefficient));
@@ -76,6 +85,7 @@ TEST_F(FinSheetFramesTest, TheItemisedWorksSplitASettledQuantityByTheRiskRange) 
     EXPECT_DOUBLE_EQ(F(rows, "FXWDERGFHJ"), c.beyondLabour) << trace;
   }
   EXPECT_EQ(T(rows, "FXXS"), "10") << "the coefficient is kept as text";
+  EXPECT_EQ(shown, QStringList{kTypedNotNumberText}) << "the coefficient that is no number, and it alone";
 
   // A typed beyond-risk price is the user's: later quantities keep it.
   ASSERT_TRUE(sheet->EditField("JSGCL", "120"));

@@ -214,6 +214,15 @@ TEST_F(FinSheetViewTest, EachNavigationKindShowsItsPageBarsAndTrees) {
   }
 }
 
+// The bill and labour trees show every name whole at every level, when the trees are first made
+// and after the view is opened again.
+TEST_F(FinSheetViewTest, ThePageTreesShowTheirNamesWholeAlsoAfterAReopen) {
+  ExpectTreeNamesWholeAtEachOpening([this] { view.reset(); }, [this](int kind) -> widgets::TreeList& {
+    OpenNav(Node("c1", kind));
+    return kind == nkBill ? *View().gdJSQDTree : *View().gdRGFTree;
+  });
+}
+
 TEST_F(FinSheetViewTest, TheBillTreeIsFilledOnceAndItsNodesOpenTheirPages) {
   TfmFinishWorkMainA& w = View();
   const QString bill = Node("c1", nkBill);
@@ -227,6 +236,7 @@ TEST_F(FinSheetViewTest, TheBillTreeIsFilledOnceAndItsNodesOpenTheirPages) {
   EXPECT_FALSE(w.btnJSFBFX->isVisible());
   // The name column fits the longest name.
   EXPECT_GE(w.BillNameWidth, 150);
+  EXPECT_EQ(w.gdJSQDTree->ColumnByFieldName("Name")->Width(), w.BillNameWidth);
 
   EXPECT_EQ(Count("Select Count(*) From FinishWork_JSQTXM"), 0) << "no unit chosen yet";
   ChooseBill("c1U1");

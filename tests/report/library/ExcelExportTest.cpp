@@ -16,6 +16,7 @@
 #include "report/library/NewDirForm.h"
 #include "report/library/OutputFiles.h"
 #include "tests/report/library/RunFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -205,6 +206,58 @@ TEST_F(ExcelExport, AWorkbookThatCannotBeWrittenIsAFailure) {
   EXPECT_TRUE(driver.messages[0].startsWith(QStringLiteral("保存文件"))) << driver.messages[0].toStdString();
   EXPECT_TRUE(Library().Failed()) << "the export answers −1";
   EXPECT_EQ(Library().ExcelBook, nullptr);
+}
+
+// In either layout the workbook's file exists and the disk fills while the new one is written: the
+// failure is said and the file that was there stays as it was, with nothing of the new one beside
+// it. With room the new workbook takes its place, holding none of the older one's sheets.
+TEST_F(ExcelExport, AWorkbookThatCannotBeWrittenKeepsTheOlderFile) {
+  const struct {
+    bool perTemplate;
+    const char* file;
+  } layouts[] = {{false, "汇总.xls"}, {true, "报表/汇总.xls"}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.file);
+    const QString out = dir.filePath(QString::fromUtf8(layout.file));
+    const auto run = [&](const QString& title) {
+      Library().BeginCall();
+      driver.messages.clear();
+      QList<reportlist::Listed> listed{Template(title)};
+      listed[0].out = QStringLiteral("\\汇总.xls");
+      reportlist::Reset(listed);
+      RowsPerCall({Rows(1)});
+      if (layout.perTemplate)
+        ChooseFolder(QStringLiteral("报表"));
+      else
+        driver.files << out;
+      TExportToExcelFrm form;
+      form.List = TReportList(&reportlist::NewReport);
+      Run(form, [&](TExportToExcelFrm& excel) { excel.chk1->setChecked(layout.perTemplate); });
+    };
+    run(QStringLiteral("旧表"));
+    ASSERT_EQ(xls::ReadWorkbook(out).SheetNames(), QStringList{layout.perTemplate ? "Sheet1" : "旧表"});
+    QFile older(out);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+
+    {
+      const testsupport::FileSizeLimit fullDisk(1024);
+      run(QStringLiteral("新表"));
+    }
+    EXPECT_TRUE(Library().Failed()) << "the export answers −1";
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_EQ(driver.messages.last(), QStringLiteral("保存文件%1失败。").arg(out));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), olderBytes);
+    older.close();
+    const QFileInfo info(out);
+    EXPECT_EQ(info.dir().entryList({QStringLiteral("*汇总.xls*")}, QDir::Files | QDir::Hidden), QStringList{"汇总.xls"});
+
+    run(QStringLiteral("新表"));
+    EXPECT_FALSE(Library().Failed());
+    EXPECT_EQ(xls::ReadWorkbook(out).SheetNames(), QStringList{layout.perTemplate ? "Sheet1" : "新表"});
+  }
 }
 
 TEST_F(ExcelExport, TheFolderDialogRefusesBadCharactersAnEmptyNameAndAFolderItCannotMake) {

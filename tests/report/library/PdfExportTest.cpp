@@ -1,4 +1,6 @@
 // The PDF export window: pages, bookmarks, text and fonts of the document it writes.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 
@@ -6,6 +8,7 @@
 #include "report/library/PdfForm.h"
 #include "tests/report/library/RunFixture.h"
 #include "tests/sheetpress/PdfProbe.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -65,6 +68,48 @@ TEST_F(PdfExport, TwoTemplatesGiveTheirPagesBookmarksTextAndEmbeddedFonts) {
     EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << "embedded: " << line.toStdString();
     EXPECT_EQ(columns[columns.size() - 3], QStringLiteral("yes")) << "Unicode map: " << line.toStdString();
   }
+}
+
+// The chosen file exists and the disk fills while the new document is written: the failure is
+// said and the file that was there stays as it was, with nothing of the new one beside it.
+TEST_F(PdfExport, ADocumentThatCannotBeWrittenKeepsTheOlderFile) {
+  const QString out = dir.filePath(QStringLiteral("out.pdf"));
+  QFile older(out);
+  ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+  older.write("older document");
+  older.close();
+  driver.files << out;
+  reportlist::Reset({Template(QStringLiteral("表"))});
+  RowsPerCall({Rows(3)});
+  {
+    const testsupport::FileSizeLimit fullDisk(2048);
+    TPdfFrm form;
+    ASSERT_TRUE(form.FileSuccess) << "Yes to the question";
+    UseBuiltCallbacks(form);
+    form.List = TReportList(&reportlist::NewReport);
+    widgets::Dialogs::ShowModal(form);
+    form.done(QDialog::Accepted);
+  }
+  EXPECT_TRUE(Library().Failed()) << "the export answers −1";
+  EXPECT_EQ(driver.messages.last(), QStringLiteral("保存文件%1失败。").arg(out));
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), QByteArray("older document"));
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*out.pdf*")}, QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+
+  // With room on the disk the new document takes its place.
+  driver.files << out;
+  reportlist::Reset({Template(QStringLiteral("表"))});
+  RowsPerCall({Rows(3)});
+  Library().BeginCall();
+  {
+    TPdfFrm form;
+    UseBuiltCallbacks(form);
+    form.List = TReportList(&reportlist::NewReport);
+    widgets::Dialogs::ShowModal(form);
+    form.done(QDialog::Accepted);
+  }
+  EXPECT_FALSE(Library().Failed());
+  EXPECT_EQ(PdfProbe(out).PageCount(), 3);
 }
 
 TEST_F(PdfExport, NoDocumentMeansNoRun) {
