@@ -283,11 +283,15 @@ void TfmProgressPaymentA::ShowTreeLevel(int kind, int value) {
   });
 }
 
-void TfmProgressPaymentA::actJDZFSetGridExecute() {
+widgets::ColumnView* TfmProgressPaymentA::GridSettingsTarget() const {
   TFindData* current = FFind->Current();
-  if (ActivePage == 18 || !FFind->Enabled() || !current || !current->Control()) return;
-  if (auto* grid = qobject_cast<widgets::ColumnView*>(current->Control()))
-    ShowGridSettings(*grid, QStringLiteral("TfmProgressPayment"), QString());
+  if (ActivePage == 18 || !FFind->Enabled() || !current) return nullptr;
+  auto* grid = qobject_cast<widgets::ColumnView*>(current->Control());
+  return grid && TakesGridSettings(*grid) ? grid : nullptr;
+}
+
+void TfmProgressPaymentA::actJDZFSetGridExecute() {
+  if (widgets::ColumnView* grid = GridSettingsTarget()) ShowGridSettings(*grid, QStringLiteral("TfmProgressPayment"), QString());
 }
 
 // ---- the quantity query and the workbooks -------------------------------------------------------------

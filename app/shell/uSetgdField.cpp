@@ -379,11 +379,16 @@ bool ShowGridSettingsTreeList(widgets::TreeList& treeList, const QString& fmName
   return RunGridSettings(TGridKind::TreeList, treeList, fmName, fmGUID, refresh);
 }
 
+bool TakesGridSettings(const widgets::ColumnView& grid) {
+  if (qobject_cast<const widgets::GridView*>(&grid)) return true;
+  const auto* tree = qobject_cast<const widgets::TreeList*>(&grid);
+  return tree && tree->Bound();
+}
+
 bool ShowGridSettings(widgets::ColumnView& grid, const QString& fmName, const QString& fmGUID) {
+  if (!TakesGridSettings(grid)) return false;
   if (auto* view = qobject_cast<widgets::GridView*>(&grid))
     return view->Columns().Banded() ? ShowGridSettingsBandedView(*view, fmName, fmGUID)
                                     : ShowGridSettingsTableView(*view, fmName, fmGUID);
-  if (auto* tree = qobject_cast<widgets::TreeList*>(&grid); tree && tree->Bound())
-    return ShowGridSettingsTreeList(*tree, fmName, fmGUID, false);
-  return false;
+  return ShowGridSettingsTreeList(static_cast<widgets::TreeList&>(grid), fmName, fmGUID, false);
 }

@@ -89,6 +89,9 @@ class TfmSetgdField : public TfmBaseForm {
 // has bands, a tree list bound to a dataset to the tree-list member without refresh; any other
 // control shows nothing (false).
 bool ShowGridSettings(widgets::ColumnView& grid, const QString& fmName, const QString& fmGUID);
+// Whether ShowGridSettings shows anything for the control (a command offering it on a control that
+// takes none is off).
+bool TakesGridSettings(const widgets::ColumnView& grid);
 // True when the layout was saved ("保存").
 bool ShowGridSettingsTableView(widgets::GridView& view, const QString& fmName, const QString& fmGUID);
 bool ShowGridSettingsBandedView(widgets::GridView& view, const QString& fmName, const QString& fmGUID);

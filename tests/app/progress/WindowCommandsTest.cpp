@@ -4,6 +4,7 @@
 #include "app/progress/uProgressPayment.h"
 #include "app/progress/uProgressPaymentA.h"
 #include "app/progress/uProgreTables.h"
+#include "app/shell/uFrameDictionaries.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/TreeList.h"
@@ -19,6 +20,15 @@ namespace {
 
 using testsupport::CommandSweep;
 using testsupport::SweptCommand;
+
+// A node of the contract a user opens: its own pages, and the pages of the open period.
+struct TStart {
+  const char* page;
+  int proType, isType;
+  bool labourUnit;  // the labour page on the unit work, not on the summary node
+  bool afterLabourUnit = false;  // reached from there
+  const char* tab = "btnHTNFBFX";  // the in-contract sheet in front
+};
 
 // Contract c1 of two periods; the second, open one has declared and approved quantities on its
 // items, so that what a lock greys out shows, and an item outside the contract.
@@ -49,6 +59,19 @@ class WindowCommands : public ProgreAppProject {
     EXPECT_EQ(CommandSweep::Idle(outcomes), QString())
         << CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n" << sweep.Unreached().join('\n').toStdString();
   }
+  static QString NodeOf(const TStart& start) {
+    return Scalar("Select GUIDA From ProgreTree Where IsDel >= 0 And GUIDE = 'c1' And ProType = :t And IsType = :k And "
+                  "(ProType = 1 Or Period = 2)",
+                  {{"t", start.proType}, {"k", start.isType}})
+        .toString();
+  }
+  // A command the start offers, clicked again once `prepare` has made it something to do.
+  static void Again(CommandSweep& sweep, std::vector<SweptCommand>& outcomes, const char* command,
+                    const std::function<void()>& prepare) {
+    for (const SweptCommand& outcome : outcomes)
+      if (outcome.name == QLatin1String(command) || outcome.caption == QString::fromUtf8(command))
+        return sweep.Again(outcomes, QString::fromUtf8(command), prepare);
+  }
   // The unit work clicked in the labour page's tree, its adjustment sheet in front.
   static void ChooseLabourUnit(TfmProgressPayment& w) {
     for (const widgets::TreeNode& n : w.gdRGFTree->AllNodes())
@@ -62,24 +85,13 @@ class WindowCommands : public ProgreAppProject {
   std::unique_ptr<TfmProgressPayment> window_;
 };
 
-// A node of the contract a user opens: its own pages, and the pages of the open period.
-struct TStart {
-  const char* page;
-  int proType, isType;
-  bool labourUnit;  // the labour page on the unit work, not on the summary node
-  bool afterLabourUnit = false;  // reached from there
-};
-
 class ProgressWindowCommands : public WindowCommands, public ::testing::WithParamInterface<TStart> {};
 
 // The window on the node, a unit work chosen on the in-contract page; the finder has a text to
 // find in the sheet shown.
 TEST_P(ProgressWindowCommands, EveryCommandActs) {
   const TStart start = GetParam();
-  const QString node = Scalar("Select GUIDA From ProgreTree Where IsDel >= 0 And GUIDE = 'c1' And ProType = :t And "
-                              "IsType = :k And (ProType = 1 Or Period = 2)",
-                              {{"t", start.proType}, {"k", start.isType}})
-                           .toString();
+  const QString node = NodeOf(start);
   ASSERT_FALSE(node.isEmpty());
   const bool labourUnit = start.labourUnit;
   window_ = std::make_unique<TfmProgressPayment>();
@@ -103,7 +115,7 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
       // The unit work's item sheet, whichever sheet a command before put in front.
       if (w.PageControlChild->ActivePage() == w.tsHTN && w.Sheets().qryChildTreeHTN->Locate("GUIDC", "c1U1")) {
         w.ChildTreeViewAClick();
-        w.btnHTNFBFX->click();
+        w.findChild<QToolButton*>(start.tab)->click();
       }
       if (labourUnit) ChooseLabourUnit(w);
       testsupport::TypeTextToFind(*w.FFind, w.FindBar);
@@ -118,11 +130,8 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
         sweep->Skip(level, "the labour rows are of one level");
     }
     auto outcomes = sweep->Run();
-    // A command this node offers, clicked again once `prepare` has made it something to do.
     const auto again = [&](const char* command, const std::function<void()>& prepare) {
-      for (const SweptCommand& outcome : outcomes)
-        if (outcome.name == QLatin1String(command) || outcome.caption == QString::fromUtf8(command))
-          return sweep->Again(outcomes, QString::fromUtf8(command), prepare);
+      Again(*sweep, outcomes, command, prepare);
     };
     // "清除" clears a search that ran.
     again("BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
@@ -143,14 +152,66 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ProgressWindowCommands,
-                         ::testing::Values(TStart{"notes", 1, 0, false}, TStart{"payments", 1, 1, false},
+const auto kStarts = ::testing::Values(TStart{"notes", 1, 0, false}, TStart{"payments", 1, 1, false},
                                            TStart{"period", 2, -1, false}, TStart{"image", 2, 0, false},
                                            TStart{"inContract", 2, 1, false}, TStart{"outside", 2, 2, false},
                                            TStart{"labour", 2, 3, false}, TStart{"labourUnit", 2, 3, true},
                                            TStart{"material", 2, 4, false},
-                                           TStart{"materialAfterLabourUnit", 2, 4, false, true}, TStart{"periodFees", 2, 5, false}),
-                         [](const ::testing::TestParamInfo<TStart>& info) { return std::string(info.param.page); });
+                                           TStart{"materialAfterLabourUnit", 2, 4, false, true}, TStart{"periodFees", 2, 5, false});
+std::string StartName(const ::testing::TestParamInfo<TStart>& info) { return info.param.page; }
+INSTANTIATE_TEST_SUITE_P(Pages, ProgressWindowCommands, kStarts, StartName);
+
+// The data-sheet view, on its own, on the same nodes; its pages are frames kept between openings.
+class SheetViewCommands : public WindowCommands, public ::testing::WithParamInterface<TStart> {
+ protected:
+  void SetUp() override {
+    ReleaseProjectFrames();
+    WindowCommands::SetUp();
+  }
+  void TearDown() override {
+    view_.reset();
+    ReleaseProjectFrames();
+    WindowCommands::TearDown();
+  }
+  std::unique_ptr<TfmProgressPaymentA> view_;
+};
+
+TEST_P(SheetViewCommands, EveryCommandActs) {
+  const TStart start = GetParam();
+  const QString node = NodeOf(start);
+  ASSERT_FALSE(node.isEmpty());
+  view_ = std::make_unique<TfmProgressPaymentA>();
+  TfmProgressPaymentA& w = *view_;
+  w.resize(2600, 800);
+  w.show();
+  const auto open = [&w, tab_ = start.tab](const QString& row, bool labourUnit) {
+    ASSERT_TRUE(w.qryTreeNavBar->Locate("GUIDA", row));
+    w.NavigateToNavRow();
+    // The unit work's item sheet, whichever sheet a command before put in front.
+    if (w.qryChildTreeHTN->Active() && w.gdHTNTree->isVisible() && w.qryChildTreeHTN->Locate("GUIDC", "c1U1")) {
+      w.ChildTreeViewAClick();
+      if (auto* tab = w.findChild<QToolButton*>(tab_)) tab->click();
+    }
+    if (labourUnit && w.qryChildTreeTC->Locate("GUIDC", "c1U1")) w.tvRGFTCClick();
+  };
+  if (start.afterLabourUnit) open(PageNode("c1", 2, 3), true);
+  auto sweep = Sweep(w);
+  sweep->Skip("lblShowLevel", "the caption of the level buttons");
+  for (const char* summary : {"btnRGFTCHZ", "btnCLTCHZ"}) sweep->Skip(summary, "the only page of a summary node, shown");
+  sweep->beforeEach = [&] {
+    open(node, start.labourUnit);
+    testsupport::TypeTextToFind(*w.FFind, w.FindBar);
+  };
+  auto outcomes = sweep->Run();
+  Again(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
+  Again(*sweep, outcomes, "btnHTNFBFX", [&] { w.btnHTNCSXM->click(); });
+  // The item sheet's notes show the item's features first.
+  Again(*sweep, outcomes, "btnXMTZ", [&] { w.findChild<QToolButton*>("btnGCLJSS")->click(); });
+  Again(*sweep, outcomes, "actShowLevel4", [&] { w.btnDing->trigger(); });
+  ExpectNoIdle(*sweep, outcomes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SheetViewCommands, kStarts, StartName);
 
 }  // namespace
 }  // namespace progress_test
