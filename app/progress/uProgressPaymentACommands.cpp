@@ -284,10 +284,7 @@ void TfmProgressPaymentA::ShowTreeLevel(int kind, int value) {
 }
 
 widgets::ColumnView* TfmProgressPaymentA::GridSettingsTarget() const {
-  TFindData* current = FFind->Current();
-  if (ActivePage == 18 || !FFind->Enabled() || !current) return nullptr;
-  auto* grid = qobject_cast<widgets::ColumnView*>(current->Control());
-  return grid && TakesGridSettings(*grid) ? grid : nullptr;
+  return ActivePage == 18 ? nullptr : SearchedGridWithSettings(*FFind);
 }
 
 void TfmProgressPaymentA::actJDZFSetGridExecute() {

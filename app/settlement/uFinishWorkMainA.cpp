@@ -3,6 +3,7 @@
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
 #include "app/progress/frames/uFrameTreeList.h"
+#include "app/shell/uSetgdField.h"
 #include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
@@ -256,6 +257,10 @@ void TfmFinishWorkMainA::ShowTab(int code, const TSelfData& context) {
     FFind->Register(grid, FindColumnNames(*grid, {QStringLiteral("Code"), QStringLiteral("Name")}), QStringLiteral("GUIDA"));
   else
     FFind->SetEnabled(false);
+  // What the display tools cannot act on here is off: the levels open the other items alone, and
+  // the settings dialog takes no sheet its frame draws itself.
+  for (QAction* level : {btnDing, btnMu, btnD, btnQuan}) level->setEnabled(grid && code == 7);
+  if (!SearchedGridWithSettings(*FFind)) btnSetGrid->setEnabled(false);
 }
 
 void TfmFinishWorkMainA::PageButtonClick(QToolButton* button) {
@@ -310,10 +315,16 @@ TfmBaseFarme* TfmFinishWorkMainA::OtherCostsFrame() const { return Find("TfmFinQ
 
 void TfmFinishWorkMainA::SetRowColor(const QColor& colour) {
   const QString text = colour.isValid() ? rtl::ColorToString(rtl::FromQColor(colour)) : QString();
+  // The current row of the sheet's dataset; written with the frame's next save.
+  const auto inRows = [&](db::DataSet* rows) {
+    if (!rows || !rows->Active() || rows->IsEmpty()) return;
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);
+  };
+  // The bill and measure sheets are tree lists on their frames' datasets.
   const auto inTree = [&](TfmBaseFarme* frame, const char* treeName) {
     if (!frame) return;
-    if (auto* tree = frame->findChild<TFrameTreeList*>(QLatin1String(treeName)))
-      SetTreeListString(*tree, QStringLiteral("gdBkColor"), text);
+    if (auto* tree = frame->findChild<widgets::TreeList*>(QLatin1String(treeName))) inRows(tree->DataSet());
   };
   switch (ActivePage) {
     case 5: inTree(ItemisedWorksFrame(), "gdList"); break;
@@ -321,10 +332,7 @@ void TfmFinishWorkMainA::SetRowColor(const QColor& colour) {
     case 7:
       if (TfmBaseFarme* frame = OtherItemsFrame())
         for (db::Query* rows : frame->Queries())
-          if (rows->Name() == QLatin1String("qryJSQTXM") && rows->Active() && !rows->IsEmpty()) {
-            rows->Edit();
-            rows->FieldByName(QStringLiteral("gdBkColor")).SetAsString(text);  // written with the frame's next save
-          }
+          if (rows->Name() == QLatin1String("qryJSQTXM")) inRows(rows);
       break;
     default: break;  // the other pages have no row colours
   }

@@ -370,10 +370,7 @@ void TfmFinishWorkMainA::ShowTreeLevel(int level) {
 }
 
 void TfmFinishWorkMainA::actJGJSSetGridExecute() {
-  TFindData* data = FFind->Current();
-  if (!FFind->Enabled() || !data) return;
-  if (auto* grid = qobject_cast<widgets::ColumnView*>(data->Control()))
-    ShowGridSettings(*grid, QStringLiteral("TfmFinishWorkMain"), QString());
+  if (widgets::ColumnView* grid = SearchedGridWithSettings(*FFind)) ShowGridSettings(*grid, QStringLiteral("TfmFinishWorkMain"), QString());
 }
 
 // ---- wiring -----------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "app/shell/uSetgdField.h"
 
 #include "app/shell/uAddgdField.h"
+#include "app/shell/uFind.h"
 #include "app/shell/uGridPreview.h"
 #include "app/shell/uMainForm.h"
 #include "app/tools/uDataModule.h"
@@ -383,6 +384,13 @@ bool TakesGridSettings(const widgets::ColumnView& grid) {
   if (qobject_cast<const widgets::GridView*>(&grid)) return true;
   const auto* tree = qobject_cast<const widgets::TreeList*>(&grid);
   return tree && tree->Bound();
+}
+
+widgets::ColumnView* SearchedGridWithSettings(const TFind& find) {
+  const TFindData* current = find.Current();
+  if (!find.Enabled() || !current) return nullptr;
+  auto* grid = qobject_cast<widgets::ColumnView*>(current->Control());
+  return grid && TakesGridSettings(*grid) ? grid : nullptr;
 }
 
 bool ShowGridSettings(widgets::ColumnView& grid, const QString& fmName, const QString& fmGUID) {
