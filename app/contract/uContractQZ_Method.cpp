@@ -338,7 +338,8 @@ void TfmContractQZ_Method::ApplyColumns() {
     }
   }
   const bool commands = !(FSide == 2 && FSource == 1);
-  btnSelGCL->setVisible(commands);
+  // "选择工程量" has no action of its own: it is not offered.
+  btnSelGCL->setVisible(false);
   btnSelHTQD->setVisible(commands);
   btnAnewSelHTQD->setVisible(commands);
   btnSSSD->setVisible(FSide == 2 && FSource == 1);
