@@ -11,6 +11,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
 #include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,11 +160,8 @@ TEST_F(VisaBillWindow, EveryCommandActs) {
   TfmContractQZ_Method window;
   window.resize(1200, 700);
   Open(window);
-  testsupport::CommandSweep sweep(window, dmData().ConJS.Handle());
-  SetMessageBoxHook([&sweep](const QString& text, int kind) {
-    sweep.Shown(QStringLiteral("message ") + text);
-    return testsupport::CommandSweep::CancelMessage(kind);
-  });
+  auto swept = testsupport::SweepWithMessages(window, dmData().ConJS.Handle());
+  testsupport::CommandSweep& sweep = *swept;
   for (const char* unit : {"2", "4"}) {
     SCOPED_TRACE(unit);
     sweep.beforeEach = [&] {
@@ -175,8 +173,6 @@ TEST_F(VisaBillWindow, EveryCommandActs) {
     // The sheet a button shows is in front already: from another one.
     sweep.Again(outcomes, "btnFBFX", [&] { window.btnCSXM->click(); });
     sweep.Again(outcomes, "btnFBFXMX", [&] { window.btnFBFXXMTZ->click(); });
-    EXPECT_EQ(testsupport::CommandSweep::Idle(outcomes), QString())
-        << testsupport::CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n"
-        << sweep.Unreached().join('\n').toStdString();
+    testsupport::ExpectNoIdle(sweep, outcomes);
   }
 }

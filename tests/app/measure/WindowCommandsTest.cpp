@@ -14,6 +14,7 @@
 #include "platform/widgets/TreeNode.h"
 #include "tests/app/progress/ProgreSampleBill.h"
 #include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 #include "tests/support/ModulePageHost.h"
 
 #include <QAction>
@@ -73,11 +74,8 @@ TEST_F(MeteragePage, EveryCommandActs) {
   AddItem(project, "P1U", "P1i", 1, 1);
   auto* form = dynamic_cast<TfmMeterage*>(OpenModuleForm("计量管理", "TfmMeterage", "计量管理", 7, 0, 0, 0, 0, QString()));
   ASSERT_NE(form, nullptr);
-  CommandSweep sweep(host_.tabs, dmData().ConJS.Handle());
-  SetMessageBoxHook([&sweep](const QString& text, int kind) {
-    sweep.Shown(QStringLiteral("message ") + text);
-    return CommandSweep::CancelMessage(kind);
-  });
+  auto swept = testsupport::SweepWithMessages(host_.tabs, dmData().ConJS.Handle());
+  CommandSweep& sweep = *swept;
   struct Start {
     QString navNode, unit, found;  // the text the finder finds there
   };
@@ -114,8 +112,7 @@ TEST_F(MeteragePage, EveryCommandActs) {
         form->gdNavBarClick(true);
         form->FmeMeterage1->btnFBFX->click();
       });
-    EXPECT_EQ(CommandSweep::Idle(outcomes), QString())
-        << CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n" << sweep.Unreached().join('\n').toStdString();
+    testsupport::ExpectNoIdle(sweep, outcomes);
   }
 }
 

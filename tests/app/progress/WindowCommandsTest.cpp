@@ -10,6 +10,7 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/progress/ProgreTestProject.h"
 #include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 #include "tests/support/FindBarText.h"
 
 #include <QAction>
@@ -45,32 +46,11 @@ class WindowCommands : public ProgreAppProject {
     window_.reset();
     ProgreAppProject::TearDown();
   }
-  // A sweep over the window, the program's message hook reporting to it.
-  std::unique_ptr<CommandSweep> Sweep(QWidget& window) {
-    auto sweep = std::make_unique<CommandSweep>(window, dmData().ConJS.Handle());
-    CommandSweep* reported = sweep.get();
-    SetMessageBoxHook([reported](const QString& text, int kind) {
-      reported->Shown(QStringLiteral("message ") + text);
-      return CommandSweep::CancelMessage(kind);
-    });
-    return sweep;
-  }
-  static void ExpectNoIdle(const CommandSweep& sweep, const std::vector<SweptCommand>& outcomes) {
-    EXPECT_EQ(CommandSweep::Idle(outcomes), QString())
-        << CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n" << sweep.Unreached().join('\n').toStdString();
-  }
   static QString NodeOf(const TStart& start) {
     return Scalar("Select GUIDA From ProgreTree Where IsDel >= 0 And GUIDE = 'c1' And ProType = :t And IsType = :k And "
                   "(ProType = 1 Or Period = 2)",
                   {{"t", start.proType}, {"k", start.isType}})
         .toString();
-  }
-  // A command the start offers, clicked again once `prepare` has made it something to do.
-  static void Again(CommandSweep& sweep, std::vector<SweptCommand>& outcomes, const char* command,
-                    const std::function<void()>& prepare) {
-    for (const SweptCommand& outcome : outcomes)
-      if (outcome.name == QLatin1String(command) || outcome.caption == QString::fromUtf8(command))
-        return sweep.Again(outcomes, QString::fromUtf8(command), prepare);
   }
   // The unit work clicked in the labour page's tree, its adjustment sheet in front.
   static void ChooseLabourUnit(TfmProgressPayment& w) {
@@ -105,7 +85,7 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
     ChooseLabourUnit(w);
   }
   {
-    auto sweep = Sweep(w);
+    auto sweep = testsupport::SweepWithMessages(w, dmData().ConJS.Handle());
     sweep->Skip("lblShowLevel", "the caption of the level buttons");
     // A unit project above the unit works shows only its summary, in front already.
     for (const char* summary : {"btnRGFTCHZ", "btnCLTCHZ"}) sweep->Skip(summary, "the only page of a summary node, shown");
@@ -131,7 +111,7 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
     }
     auto outcomes = sweep->Run();
     const auto again = [&](const char* command, const std::function<void()>& prepare) {
-      Again(*sweep, outcomes, command, prepare);
+      testsupport::AgainIfOffered(*sweep, outcomes, command, prepare);
     };
     // "清除" clears a search that ran.
     again("BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
@@ -148,7 +128,7 @@ TEST_P(ProgressWindowCommands, EveryCommandActs) {
       for (const widgets::TreeNode& n : w.gdHTNFBFX->AllNodes())
         if (n.Value("IsType").toInt() == 1) w.gdHTNFBFX->SetFocusedNode(n);
     });
-    ExpectNoIdle(*sweep, outcomes);
+    testsupport::ExpectNoIdle(*sweep, outcomes);
   }
 }
 
@@ -195,7 +175,7 @@ TEST_P(SheetViewCommands, EveryCommandActs) {
     if (labourUnit && w.qryChildTreeTC->Locate("GUIDC", "c1U1")) w.tvRGFTCClick();
   };
   if (start.afterLabourUnit) open(PageNode("c1", 2, 3), true);
-  auto sweep = Sweep(w);
+  auto sweep = testsupport::SweepWithMessages(w, dmData().ConJS.Handle());
   sweep->Skip("lblShowLevel", "the caption of the level buttons");
   for (const char* summary : {"btnRGFTCHZ", "btnCLTCHZ"}) sweep->Skip(summary, "the only page of a summary node, shown");
   sweep->beforeEach = [&] {
@@ -203,12 +183,12 @@ TEST_P(SheetViewCommands, EveryCommandActs) {
     testsupport::TypeTextToFind(*w.FFind, w.FindBar);
   };
   auto outcomes = sweep->Run();
-  Again(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
-  Again(*sweep, outcomes, "btnHTNFBFX", [&] { w.btnHTNCSXM->click(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "btnHTNFBFX", [&] { w.btnHTNCSXM->click(); });
   // The item sheet's notes show the item's features first.
-  Again(*sweep, outcomes, "btnXMTZ", [&] { w.findChild<QToolButton*>("btnGCLJSS")->click(); });
-  Again(*sweep, outcomes, "actShowLevel4", [&] { w.btnDing->trigger(); });
-  ExpectNoIdle(*sweep, outcomes);
+  testsupport::AgainIfOffered(*sweep, outcomes, "btnXMTZ", [&] { w.findChild<QToolButton*>("btnGCLJSS")->click(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "actShowLevel4", [&] { w.btnDing->trigger(); });
+  testsupport::ExpectNoIdle(*sweep, outcomes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SheetViewCommands, kStarts, StartName);

@@ -9,6 +9,7 @@
 #include "tests/app/reports/ReportOutputs.h"
 #include "tests/app/reports/ReportsFixture.h"
 #include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 #include "tests/support/FileBytes.h"
 
 #include <QCheckBox>
@@ -227,11 +228,8 @@ TEST_F(Window, EveryCommandActs) {
   form->show();
   for (int module = 1; module <= 4; ++module) {
     SCOPED_TRACE(module);
-    testsupport::CommandSweep sweep(*form, dmData().ConJS.Handle());
-    SetMessageBoxHook([&sweep](const QString& text, int kind) {
-      sweep.Shown(QStringLiteral("message ") + text);
-      return testsupport::CommandSweep::CancelMessage(kind);
-    });
+    auto swept = testsupport::SweepWithMessages(*form, dmData().ConJS.Handle());
+    testsupport::CommandSweep& sweep = *swept;
     // The default group goes into the program's settings; templates copied over their like are
     // written anew.
     sweep.extraState = [this] {
@@ -273,9 +271,7 @@ TEST_F(Window, EveryCommandActs) {
     sweep.Again(outcomes, "actRefreshRpt", [&] {
       reportstest::WriteHeaderTemplate(form->Centre().GroupPath(module) + QStringLiteral("/新报表.rpt"), name + QStringLiteral("_新报表€1"), styles[module - 1]);
     });
-    EXPECT_EQ(testsupport::CommandSweep::Idle(outcomes), QString())
-        << testsupport::CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n"
-        << sweep.Unreached().join('\n').toStdString();
+    testsupport::ExpectNoIdle(sweep, outcomes);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/shell/uFrameDictionaries.h"
 #include "tests/app/settlement/SheetViewProject.h"
 #include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 #include "tests/support/FindBarText.h"
 #include "platform/db/DataSet.h"
 #include "platform/widgets/TreeList.h"
@@ -43,20 +44,6 @@ class SettlementCommands : public SheetViewProject, public ::testing::WithParamI
     SheetViewProject::TearDown();
     ReleaseProjectFrames();
   }
-  // A sweep over the window, the program's message hook reporting to it.
-  std::unique_ptr<CommandSweep> Sweep(QWidget& window) {
-    auto sweep = std::make_unique<CommandSweep>(window, dmData().ConJS.Handle());
-    CommandSweep* reported = sweep.get();
-    SetMessageBoxHook([reported](const QString& text, int kind) {
-      reported->Shown(QStringLiteral("message ") + text);
-      return CommandSweep::CancelMessage(kind);
-    });
-    return sweep;
-  }
-  static void ExpectNoIdle(const CommandSweep& sweep, const std::vector<SweptCommand>& outcomes) {
-    EXPECT_EQ(CommandSweep::Idle(outcomes), QString())
-        << CommandSweep::Describe(outcomes).toStdString() << "\nnot offered:\n" << sweep.Unreached().join('\n').toStdString();
-  }
   // The material node above its classes shows only its summary, in front already.
   static void SkipSummaryPage(CommandSweep& sweep) {
     sweep.Skip("btnCLFHZ", "the only page of a summary node, shown");
@@ -66,20 +53,13 @@ class SettlementCommands : public SheetViewProject, public ::testing::WithParamI
     if (typed) return;
     for (const char* find : {"BarBtnBeginFind", "BarBtnStopFind"}) sweep.Skip(find, "the sheet shows no text to find");
   }
-  // A command the start offers, clicked again once `prepare` has made it something to do.
-  static void Again(CommandSweep& sweep, std::vector<SweptCommand>& outcomes, const char* command,
-                    const std::function<void()>& prepare) {
-    for (const SweptCommand& outcome : outcomes)
-      if (outcome.name == QLatin1String(command) || outcome.caption == QString::fromUtf8(command))
-        return sweep.Again(outcomes, QString::fromUtf8(command), prepare);
-  }
 };
 
 TEST_P(SettlementCommands, TheSettlementWindow) {
   const TStart start = GetParam();
   TfmFinishWorkMain& w = Window();
   w.resize(2600, 800);
-  auto sweep = Sweep(w);
+  auto sweep = testsupport::SweepWithMessages(w, dmData().ConJS.Handle());
   sweep->Skip("lblShowLevel", "the caption of the level buttons");
   SkipSummaryPage(*sweep);
   // "定" reveals the quota rows, which the sample bill has none of.
@@ -96,18 +76,18 @@ TEST_P(SettlementCommands, TheSettlementWindow) {
     SkipFindWithoutText(*sweep, testsupport::TypeTextToFind(*w.FFind, w.FindBar));
   };
   auto outcomes = sweep->Run();
-  Again(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
   // The sheet and the notes a command shows are shown already: each from another one.
-  Again(*sweep, outcomes, "btnJSFBFX", [&] { w.btnJSCSXM->click(); });
-  Again(*sweep, outcomes, "MlSkinButton1_0", [&] { w.findChild<QToolButton*>("MlSkinButton1_1")->click(); });
-  ExpectNoIdle(*sweep, outcomes);
+  testsupport::AgainIfOffered(*sweep, outcomes, "btnJSFBFX", [&] { w.btnJSCSXM->click(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "MlSkinButton1_0", [&] { w.findChild<QToolButton*>("MlSkinButton1_1")->click(); });
+  testsupport::ExpectNoIdle(*sweep, outcomes);
 }
 
 TEST_P(SettlementCommands, TheDataSheetView) {
   const TStart start = GetParam();
   TfmFinishWorkMainA& w = View();
   w.resize(2600, 800);
-  auto sweep = Sweep(w);
+  auto sweep = testsupport::SweepWithMessages(w, dmData().ConJS.Handle());
   sweep->Skip("lblShowLevel", "the caption of the level buttons");
   SkipSummaryPage(*sweep);
   sweep->beforeEach = [&] {
@@ -128,12 +108,12 @@ TEST_P(SettlementCommands, TheDataSheetView) {
     return colours;
   };
   auto outcomes = sweep->Run();
-  Again(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
-  Again(*sweep, outcomes, "btnJSFBFX", [&] { w.findChild<QToolButton*>("btnJSCSXM")->click(); });
-  Again(*sweep, outcomes, "btnXMTZ", [&] { w.findChild<QToolButton*>("btnGCLJSS")->click(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "btnJSFBFX", [&] { w.findChild<QToolButton*>("btnJSCSXM")->click(); });
+  testsupport::AgainIfOffered(*sweep, outcomes, "btnXMTZ", [&] { w.findChild<QToolButton*>("btnGCLJSS")->click(); });
   // The other costs of the sample are none: one added is there to delete.
-  Again(*sweep, outcomes, "actTZ_QT_Del", [&] { w.findChild<QAction*>("actTZ_QT_Add")->trigger(); });
-  ExpectNoIdle(*sweep, outcomes);
+  testsupport::AgainIfOffered(*sweep, outcomes, "actTZ_QT_Del", [&] { w.findChild<QAction*>("actTZ_QT_Add")->trigger(); });
+  testsupport::ExpectNoIdle(*sweep, outcomes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
