@@ -195,6 +195,16 @@ void TfmFinishWorkMain::StringField143SetText(db::Field& field, const QString& t
 
 void TfmFinishWorkMain::WireLedgerSummaries() {
   Steps.LoadLedgerSummary = [this](int kind) { LoadLedgerSummary(kind); };
+  Steps.ChooseLedgerEntries = [this](const QString& contract, const QString& node, db::DataSet& summary,
+                                     const std::function<void(db::DataSet&)>& apply) {
+    try {
+      return settlement::ChooseLedgerEntries(this, contract, node, summary, apply);
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("TfmFinishWorkMain.SelectLedgerEntries"), ErrorText(e));
+      ShowMessageBox(ErrorText(e), 3);
+      return false;
+    }
+  };
   connect(actJGJSSelQZ, &QAction::triggered, this, [this] { SelectShownLedgerEntries(); });
   auto before = qryQTHZ->AfterOpen;
   qryQTHZ->AfterOpen = [this, before](db::DataSet& d) {

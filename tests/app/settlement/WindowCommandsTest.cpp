@@ -77,6 +77,10 @@ TEST_P(SettlementCommands, TheSettlementWindow) {
   };
   auto outcomes = sweep->Run();
   testsupport::AgainIfOffered(*sweep, outcomes, "BarBtnStopFind", [&] { w.FindBar.find->trigger(); });
+  // A ledger summary takes entries of the contract's ledger: the chooser shows.
+  for (const SweptCommand& outcome : outcomes)
+    if (outcome.name == QLatin1String("actJGJSSelQZ"))
+      EXPECT_TRUE(outcome.evidence.join(u' ').contains(QLatin1String("TfmSelQZ"))) << outcome.Line().toStdString();
   // The sheet and the notes a command shows are shown already: each from another one.
   testsupport::AgainIfOffered(*sweep, outcomes, "btnJSFBFX", [&] { w.btnJSCSXM->click(); });
   testsupport::AgainIfOffered(*sweep, outcomes, "MlSkinButton1_0", [&] { w.findChild<QToolButton*>("MlSkinButton1_1")->click(); });
