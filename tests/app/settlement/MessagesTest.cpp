@@ -191,9 +191,16 @@ TEST_F(MessagesTest, CommandsOfLaterStepsSayTheyAreUnderDevelopmentAndChangeNoth
   shown_.clear();
   for (quint32 command : {2054u, 2055u, 2056u, WM_CMD_JGJSSelQZ}) SendMsg(w.Handle(), command);
   EXPECT_TRUE(shown_.isEmpty()) << "nothing, and choosing ledgers only on a summary page";
+  // On a summary page the ledger chooser shows; cancelled, nothing changes.
   Open(Node("c1", nkClaims));
-  SendMsg(w.Handle(), WM_CMD_JGJSSelQZ);
-  EXPECT_EQ(shown_, QStringList{kUnderDevelopment});
+  {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Reject());
+    SendMsg(w.Handle(), WM_CMD_JGJSSelQZ);
+    ASSERT_EQ(hook.Requests().size(), 1u);
+    EXPECT_EQ(hook.Requests()[0].objectName, "TfmSelQZ");
+  }
+  EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
 }
 
 TEST_F(MessagesTest, NotificationsReReadWhatIsOpen) {
