@@ -17,11 +17,13 @@ TDisplayBarState DisplayBarState(TShownSheet sheet, bool flag) {
     case TShownSheet::LabourSheet:
       s = {true, false, true, kNumberedLevelCaptions, flag, true};
       break;
+    // The data levels open the bill sheets and the labour sheet alone: where they would do
+    // nothing they are off, not left as the sheet shown before had them.
     case TShownSheet::FeeItems:
-      s = {true, false, false, {}, flag, false};
+      s = {true, false, false, {}, false, false};
       break;
     case TShownSheet::Summary:
-      s = {false, false, false, {}, std::nullopt, std::nullopt};
+      s = {false, false, false, {}, false, std::nullopt};
       break;
     case TShownSheet::PageFirstForm:
       s = {flag, flag, flag, {}, flag, false};

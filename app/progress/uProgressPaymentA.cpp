@@ -244,6 +244,10 @@ void TfmProgressPaymentA::ShowTab(int code, const TSelfData& context) {
   if (!page.findOn) FFind->SetEnabled(false);
   if (page.frameClass.isEmpty()) return;  // the frame at the front stays
   TfmBaseFarme* frame = ShowFrameInPanel(FrameClassNamed(page.frameClass), plClientA, context);
+  // The sheets drawn by their frames (not bound to a dataset) have no settings to show.
+  const auto offerGridSettings = qScopeGuard([this] {
+    if (!GridSettingsTarget()) btnSetGrid->setEnabled(false);
+  });
   if (!page.findOn) return;
   if (QWidget* grid = frame->findChild<QWidget*>(page.findGrid))
     FFind->Register(grid, FindColumnNames(*grid, page.findFields), page.findKey);

@@ -34,6 +34,7 @@ class TMaterialClasses;
 }
 namespace widgets {
 class BarManager;
+class ColumnView;
 class Ribbon;
 class TreeList;
 }  // namespace widgets
@@ -157,6 +158,8 @@ class TfmProgressPaymentA : public TfmBaseClassB {
   void SetAllRates(int side);
   void ShowTreeLevel(int kind, int value);
   void actJDZFSetGridExecute();
+  // The grid the settings command opens: the sheet's searched grid, when the dialog takes it.
+  widgets::ColumnView* GridSettingsTarget() const;
   void actQrySumGCLExecute();
   void actOutExcelExecute();
   void actHTWJSelExecute();

@@ -283,11 +283,12 @@ void TfmProgressPaymentA::ShowTreeLevel(int kind, int value) {
   });
 }
 
+widgets::ColumnView* TfmProgressPaymentA::GridSettingsTarget() const {
+  return ActivePage == 18 ? nullptr : SearchedGridWithSettings(*FFind);
+}
+
 void TfmProgressPaymentA::actJDZFSetGridExecute() {
-  TFindData* current = FFind->Current();
-  if (ActivePage == 18 || !FFind->Enabled() || !current || !current->Control()) return;
-  if (auto* grid = qobject_cast<widgets::ColumnView*>(current->Control()))
-    ShowGridSettings(*grid, QStringLiteral("TfmProgressPayment"), QString());
+  if (widgets::ColumnView* grid = GridSettingsTarget()) ShowGridSettings(*grid, QStringLiteral("TfmProgressPayment"), QString());
 }
 
 // ---- the quantity query and the workbooks -------------------------------------------------------------

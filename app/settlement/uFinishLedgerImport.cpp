@@ -1,9 +1,11 @@
 #include "app/settlement/uFinishLedgerImport.h"
 
+#include "app/progress/uSelQZ.h"
 #include "app/settlement/uFinishOtherCosts.h"
 #include "app/shell/uContractSync.h"
 #include "app/tools/uGuid.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/Dialogs.h"
 
 namespace settlement {
 
@@ -62,6 +64,20 @@ void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const
     }
     SetLedgerApplied(entry, 1, 1);
   }
+}
+
+bool ChooseLedgerEntries(QWidget* parent, const QString& contract, const QString& owner, db::DataSet& held,
+                         const std::function<void(db::DataSet& entries)>& apply) {
+  TfmSelQZ chooser(parent);
+  chooser.Mode = TfmSelQZ::ModeSettlement;
+  chooser.ContractGUID = contract;
+  chooser.OwnerGUID = owner;
+  chooser.InitFilter();
+  chooser.LoadList();
+  chooser.MarkHeldEntries(held);
+  if (widgets::Dialogs::ShowModal(chooser) != QDialog::Accepted) return false;
+  apply(*chooser.qrySel);
+  return true;
 }
 
 }  // namespace settlement

@@ -5,6 +5,9 @@
 // as it is unless asked to take the figures again. The rows are written with the sheet's next save.
 #include <QString>
 
+#include <functional>
+
+class QWidget;
 namespace db {
 class DataSet;
 }
@@ -16,5 +19,10 @@ namespace settlement {
 // root navigation row; contract: the contract; refreshLive: a live row takes the entry's figures again.
 void ApplyLedgerEntries(db::DataSet& rows, db::DataSet& entries, int kind, const QString& root,
                         const QString& contract, bool refreshLive = false);
+
+// The ledger chooser in its settlement mode over the contract's entries, those the rows of the
+// owner node hold ticked; on OK its list is handed to `apply`. False when it was cancelled.
+bool ChooseLedgerEntries(QWidget* parent, const QString& contract, const QString& owner, db::DataSet& held,
+                         const std::function<void(db::DataSet& entries)>& apply);
 
 }  // namespace settlement

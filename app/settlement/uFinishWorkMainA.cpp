@@ -2,6 +2,7 @@
 
 #include "app/progress/frames/uBaseFarme.h"
 #include "app/progress/frames/uFrameCache.h"
+#include "app/shell/uSetgdField.h"
 #include "app/progress/frames/uFrameWindowParts.h"
 #include "app/progress/uProPendingFrame.h"
 #include "app/settlement/uFinAdjustFees.h"
@@ -255,6 +256,10 @@ void TfmFinishWorkMainA::ShowTab(int code, const TSelfData& context) {
     FFind->Register(grid, FindColumnNames(*grid, {QStringLiteral("Code"), QStringLiteral("Name")}), QStringLiteral("GUIDA"));
   else
     FFind->SetEnabled(false);
+  // What the display tools cannot act on here is off: the levels open the other items alone, and
+  // the settings dialog takes no sheet its frame draws itself.
+  for (QAction* level : {btnDing, btnMu, btnD, btnQuan}) level->setEnabled(grid && code == 7);
+  if (!SearchedGridWithSettings(*FFind)) btnSetGrid->setEnabled(false);
 }
 
 void TfmFinishWorkMainA::PageButtonClick(QToolButton* button) {

@@ -9,7 +9,6 @@
 #include "app/import/uXLSImport.h"
 #include "app/import/uXLSImportOption.h"
 #include "app/progress/frames/uFrameCache.h"
-#include "app/progress/uSelQZ.h"
 #include "app/settlement/uFinHTNFBFXA.h"
 #include "app/settlement/uFinHTNQTXM.h"
 #include "app/settlement/uFinRGFA.h"
@@ -326,20 +325,14 @@ void TfmFinishWorkMainA::ImportLedger(TfmBaseFarme* frame, int kind) {
                                       "(Select r.GUIDB From FinishWork_Tree r Where r.GUIDA = :b)"),
                        {{QStringLiteral("b"), NavText("GUIDB")}})
           .toString();
-  TfmSelQZ chooser(this);
-  chooser.Mode = TfmSelQZ::ModeSettlement;
-  chooser.ContractGUID = contract;
-  // The rows' owner: the entries this sheet holds are offered (ticked) beside the free ones.
-  chooser.OwnerGUID = summary->FSelfData.NavBarTreeGUIDA;
   try {
-    chooser.InitFilter();
-    chooser.LoadList();
-    chooser.MarkHeldEntries(rows);
-    if (widgets::Dialogs::ShowModal(chooser) != QDialog::Accepted) return;
-    rows.SetFiltered(false);
-    ApplyLedgerEntries(rows, *chooser.qrySel, kind, summary->FSelfData.NavBarTreeGUIDA, summary->FSelfData.HTGUID);
+    // The rows' owner: the entries this sheet holds are offered (ticked) beside the free ones.
+    const bool chosen = ChooseLedgerEntries(this, contract, summary->FSelfData.NavBarTreeGUIDA, rows, [&](db::DataSet& entries) {
+      rows.SetFiltered(false);
+      ApplyLedgerEntries(rows, entries, kind, summary->FSelfData.NavBarTreeGUIDA, summary->FSelfData.HTGUID);
+    });
     // The visa total follows with the sheet's next save.
-    if (kind != kQTHZVisa) summary->PostTotal();
+    if (chosen && kind != kQTHZVisa) summary->PostTotal();
   } catch (const std::exception& e) {
     WriteLog(QStringLiteral("TfmFinishWorkMainA.ImportLedger"), ErrorText(e));
     ShowMessageBox(ErrorText(e), 3);
@@ -396,10 +389,7 @@ void TfmFinishWorkMainA::ShowTreeLevel(int level) {
 }
 
 void TfmFinishWorkMainA::actJGJSSetGridExecute() {
-  TFindData* data = FFind->Current();
-  if (!FFind->Enabled() || !data) return;
-  if (auto* grid = qobject_cast<widgets::ColumnView*>(data->Control()))
-    ShowGridSettings(*grid, QStringLiteral("TfmFinishWorkMain"), QString());
+  if (widgets::ColumnView* grid = SearchedGridWithSettings(*FFind)) ShowGridSettings(*grid, QStringLiteral("TfmFinishWorkMain"), QString());
 }
 
 // ---- wiring -----------------------------------------------------------------------------------------

@@ -199,20 +199,10 @@ void TfmFinishWorkMain::WireLedgerSummaries() {
   Steps.LoadLedgerSummary = [this](int kind) { LoadLedgerSummary(kind); };
   Steps.ChooseLedgerEntries = [this](const QString& contract, const QString& node, db::DataSet& summary,
                                      const std::function<void(db::DataSet&)>& apply) {
-    TfmSelQZ chooser(this);
-    chooser.Mode = TfmSelQZ::ModeSettlement;
-    chooser.ContractGUID = contract;
-    // The entries this node holds are offered, ticked, beside the ones no node took.
-    chooser.OwnerGUID = node;
     try {
-      chooser.InitFilter();
-      chooser.LoadList();
-      chooser.MarkHeldEntries(summary);
-      if (widgets::Dialogs::ShowModal(chooser) != QDialog::Accepted) return false;
-      apply(*chooser.qrySel);
-      return true;
+      return settlement::ChooseLedgerEntries(this, contract, node, summary, apply);
     } catch (const std::exception& e) {
-      WriteLog(QStringLiteral("SelectLedgerEntries"), ErrorText(e));
+      WriteLog(QStringLiteral("TfmFinishWorkMain.SelectLedgerEntries"), ErrorText(e));
       ShowMessageBox(ErrorText(e), 3);
       return false;
     }

@@ -1,6 +1,7 @@
 #include "app/shell/uSetgdField.h"
 
 #include "app/shell/uAddgdField.h"
+#include "app/shell/uFind.h"
 #include "app/shell/uGridPreview.h"
 #include "app/shell/uMainForm.h"
 #include "app/tools/uDataModule.h"
@@ -379,11 +380,23 @@ bool ShowGridSettingsTreeList(widgets::TreeList& treeList, const QString& fmName
   return RunGridSettings(TGridKind::TreeList, treeList, fmName, fmGUID, refresh);
 }
 
+bool TakesGridSettings(const widgets::ColumnView& grid) {
+  if (qobject_cast<const widgets::GridView*>(&grid)) return true;
+  const auto* tree = qobject_cast<const widgets::TreeList*>(&grid);
+  return tree && tree->Bound();
+}
+
+widgets::ColumnView* SearchedGridWithSettings(const TFind& find) {
+  const TFindData* current = find.Current();
+  if (!find.Enabled() || !current) return nullptr;
+  auto* grid = qobject_cast<widgets::ColumnView*>(current->Control());
+  return grid && TakesGridSettings(*grid) ? grid : nullptr;
+}
+
 bool ShowGridSettings(widgets::ColumnView& grid, const QString& fmName, const QString& fmGUID) {
+  if (!TakesGridSettings(grid)) return false;
   if (auto* view = qobject_cast<widgets::GridView*>(&grid))
     return view->Columns().Banded() ? ShowGridSettingsBandedView(*view, fmName, fmGUID)
                                     : ShowGridSettingsTableView(*view, fmName, fmGUID);
-  if (auto* tree = qobject_cast<widgets::TreeList*>(&grid); tree && tree->Bound())
-    return ShowGridSettingsTreeList(*tree, fmName, fmGUID, false);
-  return false;
+  return ShowGridSettingsTreeList(static_cast<widgets::TreeList&>(grid), fmName, fmGUID, false);
 }

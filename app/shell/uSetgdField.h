@@ -85,10 +85,17 @@ class TfmSetgdField : public TfmBaseForm {
   bool building_ = false;
 };
 
+class TFind;
+
 // The settings dialog of a grid: a grid view goes to the banded or the table member by whether it
 // has bands, a tree list bound to a dataset to the tree-list member without refresh; any other
 // control shows nothing (false).
 bool ShowGridSettings(widgets::ColumnView& grid, const QString& fmName, const QString& fmGUID);
+// Whether ShowGridSettings shows anything for the control (a command offering it on a control that
+// takes none is off).
+bool TakesGridSettings(const widgets::ColumnView& grid);
+// The control a window's find bar searches now, when the settings dialog takes it; else none.
+widgets::ColumnView* SearchedGridWithSettings(const TFind& find);
 // True when the layout was saved ("保存").
 bool ShowGridSettingsTableView(widgets::GridView& view, const QString& fmName, const QString& fmGUID);
 bool ShowGridSettingsBandedView(widgets::GridView& view, const QString& fmName, const QString& fmGUID);

@@ -10,6 +10,8 @@
 #include "app/contract/uVisaBillPick.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/TreeList.h"
+#include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -205,3 +207,27 @@ TEST_F(VisaBillWindow, AChoiceWithNothingTickedShowsAnEmptyTree) {
 }
 
 }  // namespace
+
+// Every command of the window, clicked as a user clicks it, on each unit project of the stored
+// pricing: each must show something, write something or change what the window shows.
+TEST_F(VisaBillWindow, EveryCommandActs) {
+  StorePricing();
+  TfmContractQZ_Method window;
+  window.resize(1200, 700);
+  Open(window);
+  auto swept = testsupport::SweepWithMessages(window, dmData().ConJS.Handle());
+  testsupport::CommandSweep& sweep = *swept;
+  for (const char* unit : {"2", "4"}) {
+    SCOPED_TRACE(unit);
+    sweep.beforeEach = [&] {
+      if (!window.isVisible()) window.show();
+      ShowUnit(window, unit);
+      window.btnFBFX->click();
+    };
+    auto outcomes = sweep.Run();
+    // The sheet a button shows is in front already: from another one.
+    sweep.Again(outcomes, "btnFBFX", [&] { window.btnCSXM->click(); });
+    sweep.Again(outcomes, "btnFBFXMX", [&] { window.btnFBFXXMTZ->click(); });
+    testsupport::ExpectNoIdle(sweep, outcomes);
+  }
+}

@@ -8,9 +8,16 @@
 #include "platform/widgets/TreeList.h"
 #include "tests/app/reports/ReportOutputs.h"
 #include "tests/app/reports/ReportsFixture.h"
+#include "tests/support/CommandSweep.h"
+#include "tests/support/SweepOfWindow.h"
+#include "tests/support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +212,67 @@ TEST_F(Window, RefreshShowsTheSameContractWhenAnEarlierOneIsGone) {
   EXPECT_EQ(c.ContractCombos[0].Index, -1);
   EXPECT_EQ(c.PeriodCombo.Index, -1);
   EXPECT_FALSE(c.UnitTree[1].Active()) << "no settlement tree of the contract gone";
+}
+
+// Every command of the report centre, clicked as a user clicks it, on each module page with a
+// report of its own focused: each must show something, write something or change what the window
+// shows.
+TEST_F(Window, EveryCommandActs) {
+  // A template's style names its module (and its category there).
+  const int styles[] = {2, 8, 13, 14};
+  for (const auto& [module, style] : {std::pair{"竣工结算", 8}, std::pair{"计量管理", 13}})
+    reportstest::WriteHeaderTemplate(Module(QString::fromUtf8(module)) + QStringLiteral("/标准报表/汇总.rpt"),
+                                     QString::fromUtf8(module) + QStringLiteral("_汇总€1"), style);
+  form->actRefreshRpt->trigger();
+  form->resize(1200, 700);
+  form->show();
+  for (int module = 1; module <= 4; ++module) {
+    SCOPED_TRACE(module);
+    auto swept = testsupport::SweepWithMessages(*form, dmData().ConJS.Handle());
+    testsupport::CommandSweep& sweep = *swept;
+    // The default group goes into the program's settings; templates copied over their like are
+    // written anew.
+    sweep.extraState = [this] {
+      QByteArray state = testsupport::FileBytes(AppDir + QStringLiteral("config.ini"));
+      QDirIterator files(Module(QString()), QDir::Files, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        state += file.filePath().toUtf8() + ' ' + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + '\n';
+      }
+      return state;
+    };
+    sweep.Skip(QString::number(module), QStringLiteral("the link of the page shown"));
+    for (const char* designer : {"actTablewright", "actUpdateRptName", "编辑报表", "报表设计器"})
+      sweep.Skip(QString::fromUtf8(designer), QStringLiteral("starts the designer program, which the test installation lacks "
+                                                             "and whose absence the report centre does not report"));
+    const QString name = QString::fromUtf8(module == 1 ? "进度支付" : module == 2 ? "竣工结算" : module == 3 ? "计量管理" : "综合");
+    form->ShowModulePage(module);
+    const QStringList groups = form->Centre().Groups(module);
+    sweep.beforeEach = [&] {
+      form->ShowModulePage(module);
+      // A group deleted by a command before is there again, with a template.
+      bool made = false;
+      for (const QString& group : groups)
+        if (!QFileInfo::exists(Module(name) + u'/' + group)) {
+          reportstest::WriteHeaderTemplate(Module(name) + u'/' + group + QStringLiteral("/汇总.rpt"), name + QStringLiteral("_汇总€1"),
+                                           styles[module - 1]);
+          made = true;
+        }
+      if (made) {
+        form->actRefreshRpt->trigger();
+        form->ShowModulePage(module);
+      }
+      form->CbbRptGroup[module - 1]->setCurrentIndex(0);  // the group chosen at the start
+      widgets::TreeList& reports = *form->TreeListSelRpt[module - 1];
+      if (reports.AbsoluteCount() > 0) reports.SetFocusedNode(reports.AllNodes().back());
+    };
+    auto outcomes = sweep.Run();
+    // A template put into the group's folder since is listed by a refresh.
+    sweep.Again(outcomes, "actRefreshRpt", [&] {
+      reportstest::WriteHeaderTemplate(form->Centre().GroupPath(module) + QStringLiteral("/新报表.rpt"), name + QStringLiteral("_新报表€1"), styles[module - 1]);
+    });
+    testsupport::ExpectNoIdle(sweep, outcomes);
+  }
 }
 
 }  // namespace
