@@ -49,6 +49,28 @@ class ColumnImportLabelsTest : public SettleProject {
     return F(*window->qryJSFBFX, field);
   }
 
+  // The main window's workbook import `command` of book, its fourth column taken into field;
+  // offered gets the captions of the fields the dialog offers.
+  void ImportFourthColumn(quint32 command, const QString& book, const char* field, QStringList* offered = nullptr) {
+    widgets::DialogHook hook;
+    hook.Push(widgets::DialogAnswer::Files({book}));
+    hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
+      auto& dialog = dynamic_cast<TfmImportXLS&>(d);
+      if (offered)
+        for (int r = 0; r < dialog.kmtField.RecordCount(); ++r)
+          *offered << dialog.kmtField.RowValue(r, dialog.kmtField.FieldIndex("Caption")).toString();
+      EXPECT_TRUE(dialog.kmtField.Locate("Name", field));
+      dialog.kmtFieldSSColSetText("第4列");
+      dialog.cxButton2Click();
+      dialog.actDelExecute();
+      dialog.btnOK->click();
+      return dialog.result();
+    }));
+    shown_.clear();
+    SendMsg(Window().Handle(), command);
+    EXPECT_EQ(hook.PendingAnswers(), 0);
+  }
+
   QTemporaryDir files_;
 };
 
@@ -81,22 +103,7 @@ TEST_F(ColumnImportLabelsTest, TheMenusSheetImportOffersTheSheetsFieldsUnderItsC
   TfmFinishWorkMain& w = Window();
   const QString book = Book("结算工程量", 135);
   QStringList offered;
-  widgets::DialogHook hook;
-  hook.Push(widgets::DialogAnswer::Files({book}));
-  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
-    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
-    for (int r = 0; r < dialog.kmtField.RecordCount(); ++r)
-      offered << dialog.kmtField.RowValue(r, dialog.kmtField.FieldIndex("Caption")).toString();
-    EXPECT_TRUE(dialog.kmtField.Locate("Name", "JSGCL"));
-    dialog.kmtFieldSSColSetText("第4列");
-    dialog.cxButton2Click();
-    dialog.actDelExecute();
-    dialog.btnOK->click();
-    return dialog.result();
-  }));
-  shown_.clear();
-  SendMsg(w.Handle(), WM_CMD_ImportJieSGCL);
-  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ImportFourthColumn(WM_CMD_ImportJieSGCL, book, "JSGCL", &offered);
   // The keys first, then the sheet's captioned fields; hidden columns are not offered.
   ASSERT_GE(offered.size(), 3) << offered.join('|').toStdString();
   EXPECT_EQ(offered.mid(0, 2), (QStringList{" * 编码", " * 名称"}));
@@ -125,19 +132,7 @@ TEST_F(ColumnImportLabelsTest, TheMenusPriceImportKeepsThePricesItBrings) {
          {import_test::T("010101002"), import_test::T("回填"), import_test::T("m3"), import_test::N(25)}},
         0,
         0}});
-  widgets::DialogHook hook;
-  hook.Push(widgets::DialogAnswer::Files({book}));
-  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
-    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
-    EXPECT_TRUE(dialog.kmtField.Locate("Name", "FXWZHDJ"));
-    dialog.kmtFieldSSColSetText("第4列");
-    dialog.cxButton2Click();
-    dialog.actDelExecute();
-    dialog.btnOK->click();
-    return dialog.result();
-  }));
-  SendMsg(w.Handle(), WM_CMD_ImportJieSPrice);
-  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ImportFourthColumn(WM_CMD_ImportJieSPrice, book, "FXWZHDJ");
   ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
   EXPECT_DOUBLE_EQ(F(items, "FXWZHDJ"), 22);
   EXPECT_EQ(I(items, "FXWPriceTag"), 1);
@@ -161,20 +156,7 @@ TEST_F(ColumnImportLabelsTest, TheMenusQuantityImportTakesTheQuantitiesAsTyped) 
          {import_test::T("0101"), import_test::T("土方工程"), import_test::T(""), import_test::N(77)}},
         0,
         0}});
-  widgets::DialogHook hook;
-  hook.Push(widgets::DialogAnswer::Files({book}));
-  hook.Push(widgets::DialogAnswer::Drive([&](QDialog& d) {
-    auto& dialog = dynamic_cast<TfmImportXLS&>(d);
-    EXPECT_TRUE(dialog.kmtField.Locate("Name", "JSGCL"));
-    dialog.kmtFieldSSColSetText("第4列");
-    dialog.cxButton2Click();
-    dialog.actDelExecute();
-    dialog.btnOK->click();
-    return dialog.result();
-  }));
-  shown_.clear();
-  SendMsg(w.Handle(), WM_CMD_ImportJieSGCL);
-  EXPECT_EQ(hook.PendingAnswers(), 0);
+  ImportFourthColumn(WM_CMD_ImportJieSGCL, book, "JSGCL");
   EXPECT_TRUE(shown_.isEmpty()) << shown_.join("|").toStdString();
   ASSERT_TRUE(items.Locate("GUIDC", "c1U1i1"));
   EXPECT_DOUBLE_EQ(F(items, "JSGCL"), 130.123);
