@@ -16,6 +16,7 @@
 #include "app/tools/uGuid.h"
 #include "app/tools/uLog.h"
 #include "app/tools/uProjectTransaction.h"
+#include "app/tools/uRowEdit.h"
 #include "app/tools/uShowMessage.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/Dialogs.h"
@@ -54,7 +55,8 @@ void TfmFinishWorkMain::SaveDescriptionPage() {
     } else {
       d.Edit();
       // A row whose insert was rolled back is still new.
-      if (d.FieldByName(QStringLiteral("IsDrf")).AsInteger() != 1) d.FieldByName(QStringLiteral("IsDrf")).SetAsInteger(2);
+      db::Field& mark = d.FieldByName(QStringLiteral("IsDrf"));
+      mark.SetAsInteger(EditedRowMark(int(mark.AsInteger())));
     }
     for (const auto& [box, field] : DescriptionBoxes()) d.FieldByName(QLatin1String(field)).SetAsString(box->text());
     d.Post();

@@ -31,6 +31,19 @@ class ModulePageHost : public TModuleFormHost {
   int MainMenuPageIndex() const override { return menuPageIndex_; }
   QString ActiveMenuPage() const override { return menuPage; }
 
+  // Hosts the module windows of a fresh list (the forms registered before), shown.
+  void Install() {
+    CreateModuleFormList();
+    SetModuleFormHost(this);
+    tabs.show();
+  }
+  // Deletes the module windows it hosts and leaves a fresh list without a host.
+  void Remove() {
+    while (tabs.count() > 0) delete tabs.widget(0);
+    SetModuleFormHost(nullptr);
+    CreateModuleFormList();
+  }
+
   QTabWidget tabs;
   QString menuPage;
   std::vector<int> shownPages;

@@ -54,14 +54,10 @@ class ContractWindows : public contracttest::ContractProject {
     AddAnnexRoots({{"A", 3}, {"K", 3}, {"V", 4}, {"L", 6}, {"V2", 4}, {"H2", 6}});
     services_ = MainWindowServices();
     RegisterContractForms();
-    CreateModuleFormList();
-    SetModuleFormHost(&host_);
-    host_.tabs.show();
+    host_.Install();
   }
   void TearDown() override {
-    while (host_.tabs.count() > 0) delete host_.tabs.widget(0);
-    SetModuleFormHost(nullptr);
-    CreateModuleFormList();
+    host_.Remove();
     SetMainWindowServices(services_);
     ContractProject::TearDown();
   }

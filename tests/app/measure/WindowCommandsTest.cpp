@@ -40,14 +40,10 @@ class MeteragePage : public measure_test::MeterageProject {
     progress_sample::AddSampleContract("c1", 1, "1#综合楼总承包合同", 4051640);
     node_ = measure_sample::AddSampleMeasurement(0);
     RegisterMeterageForms();
-    CreateModuleFormList();
-    SetModuleFormHost(&host_);
-    host_.tabs.show();
+    host_.Install();
   }
   void TearDown() override {
-    while (host_.tabs.count() > 0) delete host_.tabs.widget(0);
-    SetModuleFormHost(nullptr);
-    CreateModuleFormList();
+    host_.Remove();
     AppDir = savedAppDir_;
     MeterageProject::TearDown();
   }
